@@ -1,0 +1,75 @@
+#include "app/AppDelegate/AppLauncher.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/AppDelegate/RootView.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Application.h"
+#include "platform/base/DeviceSettings.h"
+#include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Window.h"
+
+AppLauncher::AppLauncher(LaunchOptions options, int argc, const char* const* argv)
+    : options_(std::move(options)), argc_(argc), argv_(argv) {}
+
+int AppLauncher::run() {
+    base::setupLogging();
+    if (options_.home) base::AppFolders::setDataRoot(*options_.home);
+    base::DeviceSettings::shared().configure(argc_, argv_);
+    if (options_.apiUrl) spdlog::info("platform at {}", *options_.apiUrl);
+    if (options_.script) spdlog::info("script {} accepted; scripted sessions are not supported yet", options_.script->string());
+    LaunchOptions::setCurrent(options_);
+
+    auto& application = base::Application::shared();
+    if (!application.installSignalHandlers()) spdlog::warn("signal handlers could not be installed");
+
+    std::shared_ptr<ui::Host> host;
+    bool headless = options_.headless;
+    if (!headless) {
+        auto sdl = ui::SdlHost::create("quenvar");
+        if (sdl) {
+            host = *sdl;
+        } else {
+            spdlog::warn("{}; running headless", sdl.error().localizedDescription());
+            headless = true;
+            if (!options_.screenshot) options_.screenshot = kDefaultScreenshot;
+        }
+    }
+    if (!host) host = ui::OffscreenHost::create();
+
+    auto& screen = ui::Screen::main();
+    spdlog::info("starting {} on a {}x{} point screen at scale {}", headless ? "offscreen" : "in a window",
+                 screen.bounds().size.width, screen.bounds().size.height, screen.scale());
+    auto window = ui::Window::create(screen.bounds());
+    window->setRootView(RootView::create());
+    host->setWindow(window);
+
+    int exitCode = 0;
+    if (options_.screenshot) {
+        std::filesystem::path path = *options_.screenshot;
+        host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
+            if (auto written = frame.writePng(path); written) {
+                spdlog::info("screenshot written to {}", path.string());
+            } else {
+                spdlog::error("{}", written.error().localizedDescription());
+                exitCode = 1;
+            }
+            base::RunLoop::main().stop();
+        });
+    }
+
+    application.raise(base::AppEvent::DidFinishLaunching);
+    // A window becomes active when it gets the focus; offscreen nothing else will say so.
+    if (headless) application.raise(base::AppEvent::DidBecomeActive);
+
+    host->start();
+    base::RunLoop::main().run();
+    host->stop();
+    application.uninstallSignalHandlers();
+    return exitCode;
+}

@@ -1,0 +1,95 @@
+#include "app/AppDelegate/LaunchOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+
+namespace {
+
+constexpr std::string_view kErrorDomain = "LaunchOptionsErrorDomain";
+
+// Options handled by the device settings; we only step over their values.
+constexpr std::array<std::string_view, 4> kDeviceOptions = {"--scale", "--screen", "--model", "--system-version"};
+
+base::Error optionError(std::string message) { return base::Error(std::string(kErrorDomain), 1, message); }
+
+LaunchOptions& storedOptions() {
+    static LaunchOptions options;
+    return options;
+}
+
+} // namespace
+
+base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* argv) {
+    LaunchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i] ? argv[i] : "";
+        std::string_view name = argument;
+        std::optional<std::string_view> inlineValue;
+        if (auto equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            inlineValue = argument.substr(equals + 1);
+        }
+
+        auto flag = [&](bool& field) -> std::optional<base::Error> {
+            if (inlineValue) return optionError(fmt::format("{} takes no value", name));
+            field = true;
+            return std::nullopt;
+        };
+        // The option's value, from "--name=value" or the next argument.
+        auto takeValue = [&]() -> base::Result<std::string> {
+            if (inlineValue) {
+                if (inlineValue->empty()) return optionError(fmt::format("{} needs a value", name));
+                return std::string(*inlineValue);
+            }
+            if (i + 1 >= argc || !argv[i + 1]) return optionError(fmt::format("{} needs a value", name));
+            return std::string(argv[++i]);
+        };
+
+        std::optional<base::Error> problem;
+        if (name == "--headless") {
+            problem = flag(options.headless);
+        } else if (name == "--help" || name == "-h") {
+            problem = flag(options.help);
+        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            if (name == "--screenshot") options.screenshot = *value;
+            if (name == "--home") options.home = *value;
+            if (name == "--api") options.apiUrl = *value;
+            if (name == "--script") options.script = *value;
+        } else if (std::find(kDeviceOptions.begin(), kDeviceOptions.end(), name) != kDeviceOptions.end()) {
+            if (auto value = takeValue(); !value) return value.error();
+        } else if (!argument.starts_with('-')) {
+            return optionError(fmt::format("unexpected argument '{}'", argument));
+        } else {
+            return optionError(fmt::format("unknown option '{}'", argument));
+        }
+        if (problem) return *problem;
+    }
+    return options;
+}
+
+std::string LaunchOptions::usage(std::string_view program) {
+    return fmt::format(
+        "Usage: {} [options]\n"
+        "\n"
+        "  --headless            render offscreen, without a window\n"
+        "  --screenshot FILE     write a PNG of the first settled frame to FILE and exit\n"
+        "  --home DIR            keep the app's data below DIR\n"
+        "  --api URL             talk to the platform at URL\n"
+        "  --script FILE         run a scripted session\n"
+        "  --scale N             pixels per point (default 2)\n"
+        "  --screen WxH          screen size in points (default 375x667)\n"
+        "  --model ID            device model identifier\n"
+        "  --system-version V    system version the device reports\n"
+        "  -h, --help            show this help\n"
+        "\n"
+        "Without a display the app runs headless and writes quenvar-screenshot.png\n"
+        "unless --screenshot names another file.\n",
+        program);
+}
+
+const LaunchOptions& LaunchOptions::current() { return storedOptions(); }
+
+void LaunchOptions::setCurrent(LaunchOptions options) { storedOptions() = std::move(options); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Result.h"
+
+// What the command line asks of a run of the app.
+struct LaunchOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::filesystem::path> screenshot;  // write the first settled frame here and exit
+    std::optional<std::filesystem::path> home;        // data root
+    std::optional<std::string> apiUrl;                // the platform to talk to, instead of the configured one
+    std::optional<std::filesystem::path> script;      // a scripted session to run
+
+    // Understands the options above and the device overrides (--scale, --screen,
+    // --model, --system-version), each as "--name value" or "--name=value".
+    // Anything else is an error naming it.
+    static base::Result<LaunchOptions> parse(int argc, const char* const* argv);
+    static std::string usage(std::string_view program);
+
+    // The options of this run, for the parts of the app that read them later.
+    static const LaunchOptions& current();
+    static void setCurrent(LaunchOptions options);
+};

@@ -1,0 +1,236 @@
+// JSON reading and writing: our reader and writer against RapidJSON.
+//
+// The document is a generated but realistic reply: room lists and chat
+// messages with 64-bit ids, Chinese text, emoji, escapes, floats and nulls.
+// Besides RapidJSON's own DOM, the benchmark also measures RapidJSON's SAX
+// reader building our value objects, which is what we would ship if it beat
+// our own reader.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "platform/base/Json.h"
+#include "platform/base/Values.h"
+
+namespace {
+
+std::string jsonQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+std::string makeDocument(std::size_t targetBytes) {
+    std::mt19937_64 random(20240607);
+    const char* nicknames[] = {"小明", "阿飞🎉", "Lily", "夜猫子", "Tom \"the cat\"", "主播小雨", "😀😀", "路人甲"};
+    const char* messages[] = {"你好", "主播好厉害！", "666666", "hello everyone\nnew line", "送出了一个火箭🚀",
+                              "Is the stream lagging?", "哈哈哈哈哈哈", "C:\\path\\to"};
+    std::string out = "{\"code\":0,\"msg\":\"ok\",\"data\":{\"rooms\":[";
+    std::size_t index = 0;
+    while (out.size() < targetBytes / 2) {
+        if (index++) out += ",";
+        std::uint64_t roomId = 1'000'000'000'000'000ULL + random() % 1'000'000'000'000ULL;
+        out += "{\"rid\":" + std::to_string(roomId) + ",\"anchorId\":" + std::to_string(random() % 100000000) +
+               ",\"nickName\":" + jsonQuoted(nicknames[random() % 8]) +
+               ",\"faceUrl\":\"https://img.example.com/face/" + std::to_string(random() % 100000) + ".jpg\"" +
+               ",\"onlineNum\":" + std::to_string(random() % 50000) + ",\"live\":" +
+               (random() % 2 ? "true" : "false") + ",\"score\":" + std::to_string((random() % 100000) / 97.0) +
+               ",\"tags\":[\"music\",\"talk\",\"新人\"],\"badge\":null,\"geo\":{\"lat\":" +
+               std::to_string(30.0 + (random() % 1000) / 1000.0) +
+               ",\"lng\":" + std::to_string(120.0 + (random() % 1000) / 1000.0) + "}}";
+    }
+    out += "],\"messages\":[";
+    index = 0;
+    while (out.size() < targetBytes) {
+        if (index++) out += ",";
+        out += "{\"i\":\"" + std::to_string(random() % 10000000) + "\",\"n\":" + jsonQuoted(nicknames[random() % 8]) +
+               ",\"m\":" + jsonQuoted(messages[random() % 8]) + ",\"cn\":" + std::to_string(random() % 10) +
+               ",\"t\":" + std::to_string(1700000000000LL + static_cast<long long>(random() % 100000000)) +
+               ",\"lv\":" + std::to_string(random() % 60) + "}";
+    }
+    out += "]}}";
+    return out;
+}
+
+const std::string& document() {
+    static const std::string text = makeDocument(1 << 20);
+    return text;
+}
+
+// RapidJSON's SAX reader building our values.
+class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
+public:
+    bool Null() { return add(base::Null::null()); }
+    bool Bool(bool value) { return add(base::Number::make(value)); }
+    bool Int(int value) { return add(base::Number::make(static_cast<std::int64_t>(value))); }
+    bool Uint(unsigned value) { return add(base::Number::make(static_cast<std::int64_t>(value))); }
+    bool Int64(std::int64_t value) { return add(base::Number::make(value)); }
+    bool Uint64(std::uint64_t value) {
+        if (value <= static_cast<std::uint64_t>(INT64_MAX)) return add(base::Number::make(static_cast<std::int64_t>(value)));
+        return add(base::Number::make(value));
+    }
+    bool Double(double value) { return add(base::Number::make(value)); }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return add(base::String::adopt(std::string(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        frames_.back().key = base::String::adopt(std::string(text, length));
+        return true;
+    }
+    bool StartObject() {
+        frames_.push_back({base::MutableDictionary::make(), {}, {}});
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) { return finish(); }
+    bool StartArray() {
+        frames_.push_back({nullptr, {}, {}});
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) { return finish(); }
+
+    base::ObjectPtr result;
+
+private:
+    struct Frame {
+        std::shared_ptr<base::MutableDictionary> dictionary; // null for an array
+        std::vector<base::ObjectPtr> items;
+        base::ObjectPtr key;
+    };
+
+    bool add(base::ObjectPtr value) {
+        if (frames_.empty()) {
+            result = std::move(value);
+        } else if (Frame& frame = frames_.back(); frame.dictionary) {
+            frame.dictionary->setObjectForKey(std::move(value), std::move(frame.key));
+        } else {
+            frame.items.push_back(std::move(value));
+        }
+        return true;
+    }
+
+    bool finish() {
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        if (frame.dictionary) return add(std::move(frame.dictionary));
+        return add(base::Array::make(std::move(frame.items)));
+    }
+
+    std::vector<Frame> frames_;
+};
+
+constexpr unsigned kSaxFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+
+void BM_ParseOurs(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        auto result = base::Json::parse(text);
+        if (!result.ok()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRapidJsonSaxToOurValues(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        ValueBuilder builder;
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(text.c_str());
+        if (!reader.Parse<kSaxFlags>(stream, builder)) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(builder.result);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseRapidJsonSaxToOurValues)->Unit(benchmark::kMillisecond);
+
+void BM_ParseRapidJsonDom(benchmark::State& state) {
+    const std::string& text = document();
+    for (auto _ : state) {
+        rapidjson::Document dom;
+        dom.Parse(text.c_str(), text.size());
+        if (dom.HasParseError()) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(dom);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseRapidJsonDom)->Unit(benchmark::kMillisecond);
+
+void BM_WriteOurs(benchmark::State& state) {
+    auto value = base::Json::parse(document()).value();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto text = base::Json::write(value, {.escapeSlashes = false});
+        bytes = text.value().size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRapidJson(benchmark::State& state) {
+    rapidjson::Document dom;
+    dom.Parse(document().c_str(), document().size());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        dom.Accept(writer);
+        bytes = buffer.GetSize();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteRapidJson)->Unit(benchmark::kMillisecond);
+
+// Console output as usual, plus the time per iteration of each benchmark.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("document: %zu bytes\n", document().size());
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto ratio = [&](const char* ours, const char* peer) {
+        auto a = reporter.seconds.find(ours);
+        auto b = reporter.seconds.find(peer);
+        if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return -1.0;
+        return a->second / b->second;
+    };
+    std::printf("our reader vs RapidJSON SAX building our values: %.3f\n",
+                ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"));
+    std::printf("RATIO json_parse_vs_rapidjson %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
+    std::printf("RATIO json_write_vs_rapidjson %.3f\n", ratio("BM_WriteOurs", "BM_WriteRapidJson"));
+    return 0;
+}

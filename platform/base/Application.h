@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/AppEvent.h"
+
+namespace base {
+
+class ApplicationDelegate;
+class SignalWatcher;
+template <class T>
+class NoDestructor;
+
+enum class ApplicationState { Active, Inactive, Background };
+
+struct SignalHandlingOptions {
+    // After going to the background on SIGTSTP, stop the process as the
+    // terminal asked (SIGCONT brings it back to the foreground).
+    bool stopProcessOnSuspend = true;
+};
+
+// The process as an application: its life-cycle state and the events that
+// change it. Events come from the window, from signals and from tests, and are
+// delivered on the main thread: first to the delegate, then as notifications
+// on the default center.
+class Application {
+public:
+    static Application& shared();
+
+    // Delivers the event on the main thread (at once when called there,
+    // otherwise through the main run loop). The order the phone guarantees is
+    // kept: entering the background from the active state resigns active
+    // first, and becoming active from the background enters the foreground
+    // first.
+    void raise(AppEvent event);
+    ApplicationState state() const { return state_.load(); }
+
+    void setDelegate(std::weak_ptr<ApplicationDelegate> delegate);
+
+    // SIGINT and SIGTERM: will-terminate, then the main run loop stops.
+    // SIGUSR1: memory warning. SIGTSTP / SIGCONT: background / foreground.
+    // The handlers only write to a pipe; a helper thread hands the events to
+    // the main run loop. Returns false if the handlers could not be set.
+    bool installSignalHandlers(SignalHandlingOptions options = {});
+    void uninstallSignalHandlers();
+
+private:
+    friend class NoDestructor<Application>;
+    Application();
+    ~Application();
+
+    void deliver(AppEvent event);
+    void handleSignal(int signal);
+
+    std::atomic<ApplicationState> state_{ApplicationState::Inactive};
+    std::mutex mutex_;  // delegate, signal watcher, options
+    std::weak_ptr<ApplicationDelegate> delegate_;
+    std::unique_ptr<SignalWatcher> signals_;
+    SignalHandlingOptions signalOptions_;
+};
+
+} // namespace base

@@ -1,0 +1,18 @@
+#include "platform/base/Null.h"
+
+namespace base {
+
+const std::shared_ptr<Null>& Null::null() {
+    static const std::shared_ptr<Null> instance = std::make_shared<Null>(Token{});
+    return instance;
+}
+
+bool Null::isEqual(const Object& other) const { return dynamic_cast<const Null*>(&other) != nullptr; }
+
+std::size_t Null::hash() const { return 0x6e756c6cU; }
+
+std::string Null::description() const { return "<null>"; }
+
+bool isAbsent(const Object* object) { return object == nullptr || dynamic_cast<const Null*>(object) != nullptr; }
+
+} // namespace base

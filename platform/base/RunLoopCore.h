@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/base/RunLoop.h"
+#include "platform/base/TimeSource.h"
+
+namespace base::detail {
+
+// The state and passes behind a RunLoop. Timers and the virtual clock reach it
+// through weak pointers, so a thread's loop may go away with its thread.
+class RunLoopCore final : public TimeSource, public std::enable_shared_from_this<RunLoopCore> {
+public:
+    explicit RunLoopCore(int ownerThread);
+    ~RunLoopCore() override;
+
+    static int currentThreadId();
+    bool isOwnerThread() const { return currentThreadId() == ownerThread_; }
+
+    void post(std::function<void()> task);
+    bool hasTasks() const;
+
+    void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode);
+    void removeTimer(const Timer& timer);
+    void rescheduleTimer(const std::shared_ptr<Timer>& timer, TimePoint date);
+    void cancelPerforms(const void* owner);
+
+    RunLoop::ObserverId addObserver(unsigned activities, RunLoopMode mode,
+                                    std::function<void(RunLoopActivity)> callback, std::int64_t order);
+    void removeObserver(RunLoop::ObserverId id);
+
+    void setWaiter(std::shared_ptr<RunLoop::Waiter> waiter);
+    void wake();
+    void stop();
+
+    RunLoop::RunResult runMode(RunLoopMode mode, Duration timeout, bool returnAfterSourceHandled);
+    bool runUntil(const std::function<bool()>& done, Duration timeout);
+    std::size_t runPending();
+    bool isRunning() const;
+    RunLoopMode currentMode() const;
+
+    std::optional<TimePoint> nextDeadline() override;
+    void fireDue(TimePoint now) override;
+    void timeChanged() override;
+
+private:
+    using TimerKey = std::pair<TimePoint, std::uint64_t>;
+    struct Observer {
+        RunLoop::ObserverId id;
+        unsigned activities;
+        unsigned modes;
+        std::int64_t order;
+        std::shared_ptr<std::function<void(RunLoopActivity)>> callback;
+        std::shared_ptr<std::atomic<bool>> removed;
+    };
+
+    static unsigned modeBits(RunLoopMode mode);
+    static TimerKey keyOf(const Timer& timer);
+
+    std::size_t fireDueTimers(RunLoopMode mode, TimePoint now);
+    std::optional<TimePoint> nextTimerDeadline(RunLoopMode mode) const;
+    std::size_t runTasks(std::size_t limit);
+    std::size_t runOnePass(RunLoopMode mode, std::size_t taskLimit, std::size_t* tasksRun);
+    // Blocks until there is work, the next eligible timer is due, or `limit`.
+    void waitForWork(RunLoopMode mode, std::optional<TimePoint> limit, bool honourStop);
+    void notify(RunLoopActivity activity, RunLoopMode mode);
+    void enter(RunLoopMode mode);
+    void leave(RunLoopMode mode);
+    std::shared_ptr<RunLoop::Waiter> waiter() const;
+
+    const int ownerThread_;
+    mutable std::mutex mutex_;
+    std::deque<std::function<void()>> tasks_;
+    std::map<TimerKey, std::shared_ptr<Timer>> timers_;
+    std::vector<Observer> observers_;
+    std::vector<RunLoopMode> modeStack_;
+    std::shared_ptr<RunLoop::Waiter> waiter_;
+    std::uint64_t nextSequence_ = 1;
+    std::atomic<bool> stopRequested_{false};
+};
+
+} // namespace base::detail

@@ -1,0 +1,52 @@
+#include "platform/base/Semaphore.h"
+
+#include "platform/base/ClockCondition.h"
+
+namespace base {
+
+struct Semaphore::State {
+    ClockCondition condition;
+    long value = 0;
+    long waiters = 0;
+};
+
+Semaphore::Semaphore(long value) : state_(std::make_shared<State>()) {
+    state_->value = value;
+}
+
+bool Semaphore::signal() {
+    auto lock = state_->condition.lock();
+    ++state_->value;
+    const bool hadWaiters = state_->waiters > 0;
+    lock.unlock();
+    state_->condition.notifyAll();
+    return hadWaiters;
+}
+
+void Semaphore::wait() {
+    auto lock = state_->condition.lock();
+    ++state_->waiters;
+    state_->condition.wait(lock, [this] { return state_->value > 0; });
+    --state_->waiters;
+    --state_->value;
+}
+
+bool Semaphore::wait(Duration timeout) {
+    auto lock = state_->condition.lock();
+    ++state_->waiters;
+    const bool acquired = state_->condition.waitFor(lock, timeout, [this] { return state_->value > 0; });
+    --state_->waiters;
+    if (acquired) --state_->value;
+    return acquired;
+}
+
+bool Semaphore::waitUntil(TimePoint deadline) {
+    auto lock = state_->condition.lock();
+    ++state_->waiters;
+    const bool acquired = state_->condition.waitUntil(lock, deadline, [this] { return state_->value > 0; });
+    --state_->waiters;
+    if (acquired) --state_->value;
+    return acquired;
+}
+
+} // namespace base

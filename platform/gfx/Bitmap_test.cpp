@@ -1,0 +1,79 @@
+#include "platform/gfx/Bitmap.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/GraphicsError.h"
+
+namespace gfx {
+namespace {
+
+class BitmapTest : public ::testing::Test {
+protected:
+    base::testing::TempFolder temp_{"qv-bitmap"};
+    const std::filesystem::path& folder_ = temp_.path();
+};
+
+TEST_F(BitmapTest, PixelsRoundTripThroughPng) {
+    Bitmap bitmap(4, 3);
+    bitmap.fill(Color::whiteColor());
+    bitmap.setPixel(1, 2, Color::fromRgb(0x3366CC));
+    bitmap.setPixel(3, 0, Color(1, 0, 0, 0.5));
+
+    auto path = folder_ / "pixels.png";
+    ASSERT_TRUE(bitmap.writePng(path).ok());
+    auto loaded = Bitmap::readPng(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().description();
+    EXPECT_EQ(loaded->width(), 4);
+    EXPECT_EQ(loaded->height(), 3);
+    EXPECT_TRUE(loaded->pixel(1, 2).isClose(Color::fromRgb(0x3366CC)));
+    EXPECT_TRUE(loaded->pixel(0, 0).isClose(Color::whiteColor()));
+    EXPECT_TRUE(loaded->pixel(3, 0).isClose(Color(1, 0, 0, 0.5), 2.0 / 255));
+}
+
+TEST_F(BitmapTest, OutsidePixelsAreClearAndIgnored) {
+    Bitmap bitmap(2, 2);
+    bitmap.setPixel(-1, 0, Color::redColor());
+    bitmap.setPixel(0, 2, Color::redColor());
+    EXPECT_EQ(bitmap.pixel(5, 5), Color::clearColor());
+    EXPECT_EQ(bitmap.rawPixel(-1, 0), 0u);
+    EXPECT_EQ(bitmap.pixel(0, 0), Color::clearColor());
+}
+
+TEST_F(BitmapTest, DamagedOrMissingPngIsAnError) {
+    auto damaged = folder_ / "damaged.png";
+    std::ofstream(damaged) << "\x89PNG\r\n\x1a\nnot really";
+    for (const auto& path : {damaged, folder_ / "missing.png"}) {
+        auto result = Bitmap::readPng(path);
+        ASSERT_FALSE(result.ok()) << path;
+        EXPECT_EQ(result.error().domain, kGraphicsErrorDomain);
+        EXPECT_EQ(result.error().code, static_cast<int>(GraphicsErrorCode::ReadFailed));
+    }
+}
+
+TEST_F(BitmapTest, EmptyBitmapsAreSafe) {
+    Bitmap empty(0, 10);
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.pixel(0, 0), Color::clearColor());
+    auto written = empty.writePng(folder_ / "empty.png");
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().code, static_cast<int>(GraphicsErrorCode::EmptyBitmap));
+    EXPECT_FALSE(empty.writePng(folder_ / "no-such-folder" / "x.png").ok());
+    Bitmap bitmap(1, 1);
+    EXPECT_FALSE(bitmap.writePng(folder_ / "no-such-folder" / "x.png").ok());
+}
+
+TEST_F(BitmapTest, CopyIsIndependent) {
+    Bitmap original(2, 1);
+    original.fill(Color::blueColor());
+    Bitmap duplicate = original.copy();
+    original.fill(Color::redColor());
+    EXPECT_TRUE(duplicate.pixel(1, 0).isClose(Color::blueColor()));
+    Bitmap moved = std::move(duplicate);
+    EXPECT_EQ(moved.width(), 2);
+    EXPECT_TRUE(duplicate.isEmpty());
+}
+
+} // namespace
+} // namespace gfx

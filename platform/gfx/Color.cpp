@@ -1,0 +1,75 @@
+#include "platform/gfx/Color.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace gfx {
+namespace {
+
+std::optional<unsigned> hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+unsigned channel(double value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
+
+} // namespace
+
+std::optional<Color> Color::fromHex(std::string_view text) {
+    if (text.starts_with('#'))
+        text.remove_prefix(1);
+    else if (text.starts_with("0x") || text.starts_with("0X"))
+        text.remove_prefix(2);
+    if (text.size() != 3 && text.size() != 6 && text.size() != 8) return std::nullopt;
+
+    std::uint32_t value = 0;
+    for (char c : text) {
+        auto digit = hexDigit(c);
+        if (!digit) return std::nullopt;
+        value = (value << 4) | *digit;
+    }
+    if (text.size() == 3) {
+        auto expand = [](std::uint32_t nibble) { return nibble * 0x11; };
+        value = (expand((value >> 8) & 0xf) << 16) | (expand((value >> 4) & 0xf) << 8) | expand(value & 0xf);
+    }
+    if (text.size() == 8) return fromRgb(value >> 8, (value & 0xff) / 255.0);
+    return fromRgb(value);
+}
+
+Color Color::fromHsb(double hue, double saturation, double brightness, double alpha) {
+    hue = hue - std::floor(hue);
+    saturation = std::clamp(saturation, 0.0, 1.0);
+    brightness = std::clamp(brightness, 0.0, 1.0);
+    double sector = hue * 6;
+    int index = static_cast<int>(sector) % 6;
+    double fraction = sector - std::floor(sector);
+    double p = brightness * (1 - saturation);
+    double q = brightness * (1 - saturation * fraction);
+    double t = brightness * (1 - saturation * (1 - fraction));
+    switch (index) {
+    case 0: return {brightness, t, p, alpha};
+    case 1: return {q, brightness, p, alpha};
+    case 2: return {p, brightness, t, alpha};
+    case 3: return {p, q, brightness, alpha};
+    case 4: return {t, p, brightness, alpha};
+    default: return {brightness, p, q, alpha};
+    }
+}
+
+std::uint32_t Color::rgb() const { return (channel(red) << 16) | (channel(green) << 8) | channel(blue); }
+
+std::string Color::hexString() const {
+    if (isOpaque()) return fmt::format("#{:06X}", rgb());
+    return fmt::format("#{:06X}{:02X}", rgb(), channel(alpha));
+}
+
+bool Color::isClose(const Color& other, double tolerance) const {
+    tolerance += 1e-9;
+    return std::abs(red - other.red) <= tolerance && std::abs(green - other.green) <= tolerance &&
+           std::abs(blue - other.blue) <= tolerance && std::abs(alpha - other.alpha) <= tolerance;
+}
+
+} // namespace gfx

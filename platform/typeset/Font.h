@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Object.h"
+#include "platform/typeset/FontWeight.h"
+
+typedef struct hb_font_t hb_font_t;
+
+namespace typeset {
+
+class FontFace;
+
+// A face at a size in points. Fonts are shared and immutable; the same face,
+// size and weight give the same object.
+class Font : public base::Object {
+public:
+    // The family the interface is set in: a Chinese sans-serif that also has Latin.
+    static constexpr std::string_view kSystemFamily = "Noto Sans CJK SC";
+
+    // The installed face closest to `family` (fontconfig substitutes when it is missing).
+    // Nothing only when the machine has no fonts at all.
+    static std::shared_ptr<Font> create(std::string_view family, double size, FontWeight weight = FontWeight::Regular);
+    static std::shared_ptr<Font> create(std::shared_ptr<FontFace> face, double size, FontWeight weight);
+    static std::shared_ptr<Font> systemFont(double size);
+    static std::shared_ptr<Font> boldSystemFont(double size);
+
+    Font(std::shared_ptr<FontFace> face, double size, FontWeight weight);
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool isEqual(const base::Object& other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+
+    std::shared_ptr<Font> withSize(double size) const;
+
+    const std::shared_ptr<FontFace>& face() const { return face_; }
+    const std::string& familyName() const;
+    double pointSize() const { return size_; }
+    FontWeight weight() const { return weight_; }
+
+    double ascent() const;   // positive, above the baseline
+    double descent() const;  // positive, below the baseline
+    double leading() const;
+    double lineHeight() const { return ascent() + descent() + leading(); }
+
+    bool hasGlyph(char32_t codepoint) const;
+    // The font of this size to draw `codepoint` with when this one lacks it:
+    // this font when it has the glyph, else an installed face that does (a colour
+    // face first when `preferColor`), else this font (which draws a missing-glyph box).
+    std::shared_ptr<const Font> fallbackFor(char32_t codepoint, bool preferColor = false) const;
+
+    // HarfBuzz font scaled so one unit is 1/kShapingUnitsPerPoint of a point.
+    hb_font_t* harfBuzzFont() const { return hbFont_; }
+    static constexpr int kShapingUnitsPerPoint = 64;
+
+private:
+    std::shared_ptr<FontFace> face_;
+    double size_;
+    FontWeight weight_;
+    hb_font_t* hbFont_ = nullptr;
+};
+
+} // namespace typeset

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace typeset {
+
+enum class FontWeight {
+    Light,
+    Regular,
+    Medium,
+    Bold,
+};
+
+} // namespace typeset

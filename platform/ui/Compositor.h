@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Rect.h"
+
+namespace gfx {
+class Context;
+}
+
+namespace ui {
+
+class View;
+class Window;
+
+// Draws a window's view tree into a bitmap at the screen scale. It keeps the
+// bitmap between frames and repaints only the area the window collected as
+// changed, so a frame with no change costs nothing.
+class Compositor {
+public:
+    Compositor(std::shared_ptr<Window> window, double scale);
+
+    // Lays the tree out and repaints what changed; true when it drew.
+    bool renderIfNeeded();
+    bool needsRender() const;
+
+    const gfx::Bitmap& bitmap() const { return bitmap_; }
+    double scale() const { return scale_; }
+    // The pixels the last render changed.
+    gfx::Rect lastDamage() const { return lastDamage_; }
+    std::uint64_t framesRendered() const { return frames_; }
+
+    // What shows where no view draws.
+    static constexpr gfx::Color kBackdrop = gfx::Color::blackColor();
+
+private:
+    void drawTree(View& view, gfx::Context& context, const gfx::Rect& dirty);
+
+    std::shared_ptr<Window> window_;
+    double scale_;
+    gfx::Bitmap bitmap_;
+    gfx::Rect lastDamage_;
+    std::uint64_t frames_ = 0;
+};
+
+} // namespace ui

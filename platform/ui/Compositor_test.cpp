@@ -1,0 +1,150 @@
+#include "platform/ui/Compositor.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx/Context.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+class CountingView : public View {
+public:
+    using View::View;
+    void draw(gfx::Context& context, const gfx::Rect& rect) override {
+        ++draws;
+        lastRect = rect;
+        context.setFillColor(ink);
+        context.fillRect({0, 0, 4, 4});
+    }
+    int draws = 0;
+    gfx::Rect lastRect;
+    gfx::Color ink = gfx::Color::redColor();
+};
+
+class CompositorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = Window::create({0, 0, 100, 100});
+        window->setBackgroundColor(gfx::Color::whiteColor());
+        topLeft = std::make_shared<CountingView>(gfx::Rect{0, 0, 20, 20});
+        bottomRight = std::make_shared<CountingView>(gfx::Rect{80, 80, 20, 20});
+        window->addSubview(topLeft);
+        window->addSubview(bottomRight);
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<CountingView> topLeft, bottomRight;
+};
+
+TEST_F(CompositorTest, DrawsOnlyWhenSomethingChanged) {
+    Compositor compositor(window, 2);
+    EXPECT_TRUE(compositor.needsRender());
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_EQ(compositor.bitmap().width(), 200);
+    EXPECT_EQ(compositor.bitmap().height(), 200);
+    EXPECT_EQ(topLeft->draws, 1);
+    EXPECT_EQ(bottomRight->draws, 1);
+
+    EXPECT_FALSE(compositor.needsRender());
+    EXPECT_FALSE(compositor.renderIfNeeded());
+    EXPECT_EQ(topLeft->draws, 1);
+    EXPECT_EQ(compositor.framesRendered(), 1u);
+
+    // Only the view whose area changed draws again, and only that area is repainted.
+    topLeft->setNeedsDisplay();
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_EQ(topLeft->draws, 2);
+    EXPECT_EQ(bottomRight->draws, 1);
+    EXPECT_EQ(compositor.lastDamage(), (gfx::Rect{0, 0, 40, 40}));
+}
+
+TEST_F(CompositorTest, PaintsTheTreeWithBackgroundsAndContent) {
+    Compositor compositor(window, 2);
+    bottomRight->setBackgroundColor(gfx::Color::blueColor());
+    compositor.renderIfNeeded();
+    auto pixel = [&](double x, double y) { return compositor.bitmap().pixel(int(x * 2), int(y * 2)); };
+    EXPECT_TRUE(pixel(50, 50).isClose(gfx::Color::whiteColor()));
+    EXPECT_TRUE(pixel(1, 1).isClose(gfx::Color::redColor()));      // topLeft's content
+    EXPECT_TRUE(pixel(81, 81).isClose(gfx::Color::redColor()));     // bottomRight's content...
+    EXPECT_TRUE(pixel(90, 90).isClose(gfx::Color::blueColor()));    // ...over its background
+}
+
+TEST_F(CompositorTest, ChangesRepaintOldAndNewPlaces) {
+    Compositor compositor(window, 1);
+    compositor.renderIfNeeded();
+    auto pixel = [&](int x, int y) { return compositor.bitmap().pixel(x, y); };
+
+    topLeft->setCenter({50, 50});  // content moves to 40...44
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_TRUE(pixel(1, 1).isClose(gfx::Color::whiteColor()));
+    EXPECT_TRUE(pixel(41, 41).isClose(gfx::Color::redColor()));
+    EXPECT_EQ(compositor.lastDamage(), (gfx::Rect{0, 0, 60, 60}));
+
+    topLeft->setHidden(true);
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_TRUE(pixel(41, 41).isClose(gfx::Color::whiteColor()));
+
+    // Changes a hidden view makes need no frame.
+    topLeft->setNeedsDisplay();
+    topLeft->setBackgroundColor(gfx::Color::greenColor());
+    EXPECT_FALSE(compositor.renderIfNeeded());
+
+    topLeft->setHidden(false);
+    bottomRight->removeFromSuperview();
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_TRUE(pixel(45, 45).isClose(gfx::Color::greenColor()));
+    EXPECT_TRUE(pixel(85, 85).isClose(gfx::Color::whiteColor()));
+}
+
+TEST_F(CompositorTest, AlphaAndClippingApplyToSubtrees) {
+    Compositor compositor(window, 1);
+    auto clipper = View::create({50, 0, 10, 10});
+    clipper->setClipsToBounds(true);
+    auto wide = View::create({0, 0, 30, 10});
+    wide->setBackgroundColor(gfx::Color::blackColor());
+    clipper->addSubview(wide);
+    window->addSubview(clipper);
+    topLeft->setAlpha(0.5);
+    topLeft->ink = gfx::Color::blackColor();
+    compositor.renderIfNeeded();
+    auto pixel = [&](int x, int y) { return compositor.bitmap().pixel(x, y); };
+    EXPECT_TRUE(pixel(55, 5).isClose(gfx::Color::blackColor()));
+    EXPECT_TRUE(pixel(65, 5).isClose(gfx::Color::whiteColor()));
+    EXPECT_NEAR(pixel(1, 1).red, 0.5, 0.01);
+}
+
+TEST_F(CompositorTest, LayoutHappensBeforeDrawing) {
+    struct SplitView : View {
+        using View::View;
+        void layoutSubviews() override { subviews().front()->setFrame({0, 0, bounds().size.width / 2, 10}); }
+    };
+    auto split = std::make_shared<SplitView>(gfx::Rect{0, 50, 100, 10});
+    auto half = View::create();
+    half->setBackgroundColor(gfx::Color::blueColor());
+    split->addSubview(half);
+    window->addSubview(split);
+    Compositor compositor(window, 1);
+    compositor.renderIfNeeded();
+    EXPECT_TRUE(compositor.bitmap().pixel(49, 55).isClose(gfx::Color::blueColor()));
+    EXPECT_TRUE(compositor.bitmap().pixel(51, 55).isClose(gfx::Color::whiteColor()));
+
+    split->setFrame({0, 50, 40, 10});
+    EXPECT_TRUE(compositor.needsRender());
+    compositor.renderIfNeeded();
+    EXPECT_TRUE(compositor.bitmap().pixel(19, 55).isClose(gfx::Color::blueColor()));
+    EXPECT_TRUE(compositor.bitmap().pixel(21, 55).isClose(gfx::Color::whiteColor()));
+}
+
+TEST_F(CompositorTest, ResizedWindowGetsANewBitmap) {
+    Compositor compositor(window, 2);
+    compositor.renderIfNeeded();
+    window->setFrame({0, 0, 50, 60});
+    EXPECT_TRUE(compositor.needsRender());
+    EXPECT_TRUE(compositor.renderIfNeeded());
+    EXPECT_EQ(compositor.bitmap().width(), 100);
+    EXPECT_EQ(compositor.bitmap().height(), 120);
+}
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,60 @@
+#include "platform/ui/Host.h"
+
+#include "platform/base/DisplayLink.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+Host::Host() = default;
+
+Host::~Host() {
+    if (displayLink_) displayLink_->invalidate();
+}
+
+void Host::setWindow(std::shared_ptr<Window> window) {
+    window_ = std::move(window);
+    compositor_ = window_ ? std::make_unique<Compositor>(window_, Screen::main().scale()) : nullptr;
+}
+
+bool Host::renderFrame() {
+    if (!compositor_ || !compositor_->renderIfNeeded()) return false;
+    present(compositor_->bitmap(), compositor_->lastDamage());
+    return true;
+}
+
+void Host::onSettled(FrameCallback callback) { settledCallback_ = std::move(callback); }
+
+void Host::start() {
+    if (displayLink_) return;
+    std::weak_ptr<Host> weakSelf = weak_from_this();
+    displayLink_ = base::DisplayLink::create([weakSelf](base::DisplayLink& link) {
+        if (auto self = weakSelf.lock())
+            self->tick();
+        else
+            link.invalidate();
+    });
+    displayLink_->add(base::RunLoop::main());
+}
+
+void Host::stop() {
+    if (!displayLink_) return;
+    displayLink_->invalidate();
+    displayLink_.reset();
+}
+
+bool Host::isStarted() const { return displayLink_ != nullptr; }
+
+void Host::tick() {
+    bool drew = renderFrame();
+    if (!settledCallback_ || !compositor_ || compositor_->framesRendered() == 0) return;
+    if (!drew || compositor_->framesRendered() >= kMaxFramesBeforeSettled) {
+        auto callback = std::move(settledCallback_);
+        settledCallback_ = nullptr;
+        callback(compositor_->bitmap());
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/base/AppEvent.h"
+#include "platform/base/TimePoint.h"
+#include "platform/ui/PointerEvent.h"
+
+union SDL_Event;
+
+namespace ui {
+
+// The mouse part of an SDL event, in window points (the SDL window is sized in
+// points); nothing for other events, other buttons, or motion with the left
+// button up.
+std::optional<PointerEvent> pointerEventFromSdl(const SDL_Event& event, base::TimePoint now);
+
+// The application life-cycle event an SDL window event stands for: focus
+// gained or lost makes the app active or inactive, minimising sends it to the
+// background and restoring brings it back.
+std::optional<base::AppEvent> lifecycleEventFromSdl(const SDL_Event& event);
+
+} // namespace ui

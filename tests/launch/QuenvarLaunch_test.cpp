@@ -1,0 +1,140 @@
+// Starts the real executable and checks what the first screen looks like.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+
+extern char** environ;
+
+namespace {
+
+// The first screen's colours: the app colour and its name in white.
+constexpr gfx::Color kBackground = gfx::Color::fromRgb(0xFF4F79);
+constexpr gfx::Color kText = gfx::Color::whiteColor();
+
+struct Run {
+    int exitCode = -1;
+};
+
+// Runs build/quenvar with `arguments` in `folder`, without the variables in `unset`;
+// its output goes to quenvar.log there.
+Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+               const std::vector<std::string>& unset = {}) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string variable = *entry;
+        bool dropped = false;
+        for (const auto& name : unset) dropped |= variable.starts_with(name + "=");
+        if (!dropped) environment.push_back(variable);
+    }
+    std::vector<std::string> argv{QV_QUENVAR_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+    auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> result;
+        for (auto& s : strings) result.push_back(s.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    auto argvPointers = pointers(argv);
+    auto envPointers = pointers(environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::string log = (folder / "quenvar.log").string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return {};
+    return {WEXITSTATUS(status)};
+}
+
+// The screenshot shows the background everywhere except around the centre,
+// where the title is drawn in the text colour.
+void expectFirstScreen(const std::filesystem::path& png) {
+    auto shot = gfx::Bitmap::readPng(png);
+    ASSERT_TRUE(shot.ok()) << shot.error().description();
+    ASSERT_EQ(shot->width(), 750);
+    ASSERT_EQ(shot->height(), 1334);
+
+    // Four 28-point characters at scale 2: about 224 × 80 pixels around the centre.
+    const int centreX = 375, centreY = 667;
+    const int textHalfWidth = 130, textHalfHeight = 50;
+    int textPixels = 0, strayPixels = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            gfx::Color pixel = shot->pixel(x, y);
+            bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - centreY) <= textHalfHeight;
+            if (nearTitle)
+                textPixels += pixel.isClose(kText, 0.05);
+            else
+                strayPixels += !pixel.isClose(kBackground);
+        }
+    EXPECT_GT(textPixels, 1500);
+    EXPECT_EQ(strayPixels, 0);
+}
+
+TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
+    base::testing::TempFolder temp("qv-launch");
+    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screenshot", (temp / "shot.png").string()},
+                          temp.path());
+    EXPECT_EQ(run.exitCode, 0);
+    expectFirstScreen(temp / "shot.png");
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "home")) << "--home is the data root";
+}
+
+TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
+    base::testing::TempFolder temp("qv-launch");
+    auto run = runQuenvar({"--home", (temp / "home").string()}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(run.exitCode, 0);
+    expectFirstScreen(temp / "quenvar-screenshot.png");
+}
+
+TEST(QuenvarLaunchTest, DeviceOverridesSizeTheScreen) {
+    base::testing::TempFolder temp("qv-launch");
+    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screen=320x480", "--scale", "3",
+                           "--screenshot", (temp / "small.png").string()},
+                          temp.path());
+    EXPECT_EQ(run.exitCode, 0);
+    auto shot = gfx::Bitmap::readPng(temp / "small.png");
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot->width(), 960);
+    EXPECT_EQ(shot->height(), 1440);
+}
+
+TEST(QuenvarLaunchTest, CommandLineErrors) {
+    base::testing::TempFolder temp("qv-launch");
+    const struct {
+        std::vector<std::string> arguments;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"--no-such-option"}, 2},
+        {{"--screenshot"}, 2},
+        {{"--headless=yes"}, 2},
+        {{"stray"}, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runQuenvar(c.arguments, temp.path()).exitCode, c.exitCode) << c.arguments.front();
+
+    // A screenshot that cannot be written fails the run instead of hanging it.
+    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screenshot",
+                           (temp / "missing-folder" / "shot.png").string()},
+                          temp.path());
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+} // namespace

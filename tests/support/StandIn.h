@@ -1,0 +1,35 @@
+#pragma once
+// Starts the stand-in platform (standin/server.js) on a free loopback port for a
+// test, waits until it accepts connections, and stops it on destruction.
+
+#include <string>
+#include <sys/types.h>
+
+namespace testing_support {
+
+class StandIn {
+ public:
+  // Starts the server; ok() says whether it came up within the time-out.
+  explicit StandIn(int readyTimeoutMs = 20000);
+  ~StandIn();
+  StandIn(const StandIn&) = delete;
+  StandIn& operator=(const StandIn&) = delete;
+
+  bool ok() const { return !baseUrl_.empty(); }
+  const std::string& baseUrl() const { return baseUrl_; }  // "http://127.0.0.1:<port>/"
+  int port() const { return port_; }
+  // Everything the server wrote to stderr so far (for failure messages).
+  std::string log() const;
+  // Stops the server now; returns its exit status (0 when it shut down cleanly).
+  int stop();
+
+ private:
+  pid_t pid_ = -1;
+  int stdinFd_ = -1;
+  int stdoutFd_ = -1;
+  std::string logPath_;
+  std::string baseUrl_;
+  int port_ = 0;
+};
+
+}  // namespace testing_support

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,9 @@ struct Run {
 
 // Runs build/quenvar with `arguments` in `folder`, without the variables in `unset`;
 // its output goes to quenvar.log there.
+// `wrapper` runs before the executable (xvfb-run and its options), when given.
 Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               const std::vector<std::string>& unset = {}) {
+               const std::vector<std::string>& unset = {}, const std::vector<std::string>& wrapper = {}) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         std::string variable = *entry;
@@ -35,7 +38,8 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
         for (const auto& name : unset) dropped |= variable.starts_with(name + "=");
         if (!dropped) environment.push_back(variable);
     }
-    std::vector<std::string> argv{QV_QUENVAR_PATH};
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(QV_QUENVAR_PATH);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 
     auto pointers = [](std::vector<std::string>& strings) {
@@ -54,7 +58,7 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return {};
     int status = 0;
@@ -101,6 +105,18 @@ TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
     auto run = runQuenvar({"--home", (temp / "home").string()}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "quenvar-screenshot.png");
+}
+
+TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    base::testing::TempFolder temp("qv-launch");
+    auto run = runQuenvar({"--home", (temp / "home").string(), "--screenshot", (temp / "window.png").string()},
+                          temp.path(), {"WAYLAND_DISPLAY"}, {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+    EXPECT_EQ(run.exitCode, 0);
+    expectFirstScreen(temp / "window.png");
+    std::ifstream log(temp / "quenvar.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("in a window"), std::string::npos) << text;
 }
 
 TEST(QuenvarLaunchTest, DeviceOverridesSizeTheScreen) {

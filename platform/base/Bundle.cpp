@@ -1,4 +1,5 @@
 #include "platform/base/Bundle.h"
+#include "platform/base/SourceDirectory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ void Bundle::setResourcePath(const fs::path& path) {
 
 fs::path Bundle::defaultResourcePath() {
     if (const char* env = std::getenv("QUENVAR_RESOURCES"); env && *env) return env;
-    return fs::path(QV_SOURCE_DIR) / "resources";
+    return base::sourceDirectory() / "resources";
 }
 
 std::shared_ptr<Bundle> Bundle::named(std::string_view name) { return main()->bundleNamed(name); }

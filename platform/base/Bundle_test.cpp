@@ -1,4 +1,5 @@
 #include "platform/base/Bundle.h"
+#include "platform/base/SourceDirectory.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -129,13 +130,13 @@ TEST(Bundle, MainBundleFollowsTheEnvironmentAndOverride) {
 
     ::unsetenv("QUENVAR_RESOURCES");
     Bundle::setResourcePath({});
-    EXPECT_EQ(Bundle::main()->resourcePath(), fs::path(QV_SOURCE_DIR) / "resources");
+    EXPECT_EQ(Bundle::main()->resourcePath(), base::sourceDirectory() / "resources");
     if (saved) ::setenv("QUENVAR_RESOURCES", savedValue.c_str(), 1);
     Bundle::setResourcePath({});
 }
 
 TEST(Bundle, InfoDictionaryOfTheAppResources) {
-    Bundle bundle(fs::path(QV_SOURCE_DIR) / "resources");
+    Bundle bundle(base::sourceDirectory() / "resources");
     EXPECT_EQ(bundle.bundleIdentifier(), "com.korvu.quenvar");
     EXPECT_EQ(bundle.version(), "3.2.0");
     EXPECT_EQ(bundle.buildNumber(), "320");

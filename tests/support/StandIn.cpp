@@ -1,5 +1,7 @@
 #include "tests/support/StandIn.h"
 
+#include "platform/base/SourceDirectory.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,7 +16,7 @@ namespace testing_support {
 
 namespace {
 
-std::string serverScript() { return std::string(QV_SOURCE_DIR) + "/standin/server.js"; }
+std::string serverScript() { return (base::sourceDirectory() / "standin" / "server.js").string(); }
 
 }  // namespace
 

@@ -23,7 +23,8 @@ class String;
 // through them, so a subclass that overrides them (for instance to add a
 // lock) is honoured everywhere.
 class Array : public Object {
-public:
+    QV_CLASS_NAMED(Array, "NSArray", Object)
+
     static std::shared_ptr<Array> make(std::vector<ObjectPtr> objects = {});
     static std::shared_ptr<Array> make(std::initializer_list<ObjectPtr> objects);
 

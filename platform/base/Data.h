@@ -17,7 +17,8 @@ class MutableData;
 
 // An immutable run of bytes.
 class Data : public Object {
-public:
+    QV_CLASS_NAMED(Data, "NSData", Object)
+
     static std::shared_ptr<Data> make(std::span<const std::uint8_t> bytes = {});
     static std::shared_ptr<Data> make(std::string_view bytes);
     static std::shared_ptr<Data> adopt(std::vector<std::uint8_t> bytes);

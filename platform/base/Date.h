@@ -12,7 +12,8 @@ namespace base {
 
 // A moment in time, stored as seconds since 1970-01-01 00:00:00 UTC.
 class Date : public Object {
-public:
+    QV_CLASS_NAMED(Date, "NSDate", Object)
+
     static std::shared_ptr<Date> make(double secondsSince1970);
     static std::shared_ptr<Date> fromTimePoint(std::chrono::system_clock::time_point time);
     // Now, by the process clock (virtual in tests).

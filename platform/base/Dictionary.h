@@ -26,7 +26,8 @@ struct DictionaryAccess;
 // primitives; every other read goes through them. A subclass that overrides
 // one should add `using Dictionary::objectForKey;` to keep the overloads.
 class Dictionary : public Object {
-public:
+    QV_CLASS_NAMED(Dictionary, "NSDictionary", Object)
+
     using Entry = std::pair<ObjectPtr, ObjectPtr>; // key, value
     using Enumerator = std::function<void(const ObjectPtr& key, const ObjectPtr& value, bool& stop)>;
 

@@ -12,7 +12,8 @@ namespace base {
 // convenience below is built on them, so a subclass overriding the primitives
 // (a locked array, an observed one) sees every change.
 class MutableArray : public Array {
-public:
+    QV_CLASS_NAMED(MutableArray, "NSMutableArray", Array)
+
     static std::shared_ptr<MutableArray> make(std::vector<ObjectPtr> objects = {});
     static std::shared_ptr<MutableArray> make(std::initializer_list<ObjectPtr> objects);
     static std::shared_ptr<MutableArray> withCapacity(std::size_t capacity);

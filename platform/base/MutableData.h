@@ -7,7 +7,8 @@
 namespace base {
 
 class MutableData : public Data {
-public:
+    QV_CLASS_NAMED(MutableData, "NSMutableData", Data)
+
     static std::shared_ptr<MutableData> make(std::span<const std::uint8_t> bytes = {});
     static std::shared_ptr<MutableData> make(std::string_view bytes);
     static std::shared_ptr<MutableData> withLength(std::size_t length); // zero-filled

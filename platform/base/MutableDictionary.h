@@ -15,7 +15,8 @@ class Array;
 // `using MutableDictionary::setObjectForKey;` and
 // `using MutableDictionary::removeObjectForKey;` for the string overloads.
 class MutableDictionary : public Dictionary {
-public:
+    QV_CLASS_NAMED(MutableDictionary, "NSMutableDictionary", Dictionary)
+
     static std::shared_ptr<MutableDictionary> make();
     static std::shared_ptr<MutableDictionary> make(
         std::initializer_list<std::pair<std::string_view, ObjectPtr>> entries);

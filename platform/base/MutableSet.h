@@ -9,7 +9,8 @@ namespace base {
 // An editable set. The primitives are those of Set plus addObject() and
 // removeObject(); the conveniences are built on them.
 class MutableSet : public Set {
-public:
+    QV_CLASS_NAMED(MutableSet, "NSMutableSet", Set)
+
     static std::shared_ptr<MutableSet> make(std::vector<ObjectPtr> objects = {});
     static std::shared_ptr<MutableSet> make(std::initializer_list<ObjectPtr> objects);
 

@@ -9,7 +9,8 @@ namespace base {
 
 // Editable text. Positions are UTF-16 code units, as in String.
 class MutableString : public String {
-public:
+    QV_CLASS_NAMED(MutableString, "NSMutableString", String)
+
     static std::shared_ptr<MutableString> make(std::string_view utf8 = {});
 
     using String::String;

@@ -10,7 +10,7 @@ namespace base {
 class Null final : public Object {
     struct Token {};
 
-public:
+    QV_CLASS_NAMED(Null, "NSNull", Object)
     explicit Null(Token) {}
 
     static const std::shared_ptr<Null>& null();

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 namespace base {
 
@@ -28,8 +28,9 @@ enum class NumberKind : char {
 // kind's range saturate (and NaN reads as 0) instead of being undefined.
 // Comparison and equality are exact across kinds: 1 == 1.0 == true, while
 // 2^53+1 differs from the double 2^53.
-class Number : public Object {
-public:
+class Number : public Value {
+    QV_CLASS_NAMED(Number, "NSNumber", Value)
+
     static std::shared_ptr<Number> make(bool value);
     static std::shared_ptr<Number> make(signed char value);
     static std::shared_ptr<Number> make(short value);
@@ -96,6 +97,9 @@ public:
     std::size_t hash() const override;
     std::string description() const override;
     ValueKind valueKind() const override { return ValueKind::Number; }
+    std::string_view typeEncoding() const override { return objCType(); }
+    std::size_t byteSize() const override;
+    bool getValue(void* out, std::size_t size) const override;
 
 protected:
     // Raw storage: signed kinds and Bool in i, unsigned kinds in u, Float and

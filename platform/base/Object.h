@@ -1,11 +1,20 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/base/ClassDeclaration.h"
 
 namespace base {
+
+class Class;
+namespace detail {
+class ObjectSideTable;
+}
 
 // The value family an object belongs to, for quick dispatch in readers and
 // writers; mutable forms report the family of their immutable base.
@@ -16,10 +25,27 @@ enum class ValueKind : std::uint8_t { Other, Null, Number, String, Data, Date, A
 // content, everything else compares by identity.
 class Object : public std::enable_shared_from_this<Object> {
 public:
+    // The runtime name of the root class.
+    static constexpr std::string_view kQvClassName = "NSObject";
+    using QvSelf = Object;
+
     Object() = default;
-    Object(const Object&) = default;
-    Object& operator=(const Object&) = default;
+    // A copy is a new identity: attached values and observers stay behind.
+    Object(const Object&) : std::enable_shared_from_this<Object>() {}
+    Object& operator=(const Object&) { return *this; }
     virtual ~Object();
+
+    // The runtime class record of this C++ class ("NSObject"), and of the
+    // object's dynamic class (overridden by QV_CLASS in every registered class).
+    static const Class& classObject();
+    virtual const Class& objectClass() const;
+    bool isKindOfClass(const Class& cls) const;
+    bool isMemberOfClass(const Class& cls) const;
+    // Whether the object's class (or an ancestor) has a method with this
+    // selector text ("reload", "setTitle:"); for a class object, its class methods.
+    bool respondsToSelector(std::string_view selector) const;
+    // The runtime name of the object's class.
+    const std::string& className() const;
 
     virtual bool isEqual(const Object& other) const;
     virtual std::size_t hash() const;
@@ -34,6 +60,14 @@ public:
     // Shared pointer to this object, or a null pointer when it is not owned by
     // one (never throws).
     std::shared_ptr<Object> self() const;
+
+    // Per-object runtime state (attached values, the property observer),
+    // allocated on first use; null until then.
+    detail::ObjectSideTable* sideTableIfExists() const { return sideTable_.load(std::memory_order_acquire); }
+    detail::ObjectSideTable& sideTable() const;
+
+private:
+    mutable std::atomic<detail::ObjectSideTable*> sideTable_{nullptr};
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

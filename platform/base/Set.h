@@ -17,7 +17,8 @@ class Array;
 // Distinct objects compared by value; iteration follows insertion order.
 // count(), member() and enumerateObjects() are the primitives.
 class Set : public Object {
-public:
+    QV_CLASS_NAMED(Set, "NSSet", Object)
+
     using Enumerator = std::function<void(const ObjectPtr& object, bool& stop)>;
 
     static std::shared_ptr<Set> make(std::vector<ObjectPtr> objects = {});

@@ -20,7 +20,8 @@ class Array;
 // UTF-16 code units, as text editing and layout expect; utf8() gives the bytes.
 // Equality is by content (code unit for code unit, no normalisation).
 class String : public Object {
-public:
+    QV_CLASS_NAMED(String, "NSString", Object)
+
     // Invalid UTF-8 sequences become U+FFFD.
     static std::shared_ptr<String> make(std::string_view utf8 = {});
     // Takes bytes already known to be valid UTF-8 without checking them again.

@@ -1,0 +1,5 @@
+#include "app/NetWork/CommonResultObject.h"
+
+#include "platform/base/ClassRegistration.h"
+
+QV_REGISTER_CLASS(CommonResultObject, QV_PROPERTY(isYes))

@@ -1,0 +1,266 @@
+#include "app/Tools/Category/QVThreadSafeArray.h"
+
+#include "app/Tools/Category/ArrayQVAdd.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/PropertyList.h"
+#include "platform/base/String.h"
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+} // namespace
+
+QV_REGISTER_CLASS(QVThreadSafeArray)
+
+QVThreadSafeArray::QVThreadSafeArray(std::vector<base::ObjectPtr> objects) : MutableArray(std::move(objects)) {}
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::make(std::vector<base::ObjectPtr> objects) {
+    return std::make_shared<QVThreadSafeArray>(std::move(objects));
+}
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::make(std::initializer_list<base::ObjectPtr> objects) {
+    return std::make_shared<QVThreadSafeArray>(std::vector<base::ObjectPtr>(objects));
+}
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::withCapacity(std::size_t capacity) {
+    auto array = std::make_shared<QVThreadSafeArray>();
+    array->items_.reserve(capacity);
+    return array;
+}
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::withArray(const base::Array& array) {
+    return make(array.objects());
+}
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::withContentsOfFile(const std::filesystem::path& path) {
+    auto contents = base::PropertyList::readFile(path);
+    if (!contents.ok()) return nullptr;
+    auto array = base::as<base::Array>(contents.value());
+    return array ? withArray(*array) : nullptr;
+}
+
+std::size_t QVThreadSafeArray::count() const {
+    return locked([&] { return MutableArray::count(); });
+}
+
+base::ObjectPtr QVThreadSafeArray::objectAtIndex(std::size_t index) const {
+    return locked([&] { return MutableArray::objectAtIndex(index); });
+}
+
+void QVThreadSafeArray::addObject(base::ObjectPtr object) {
+    Lock hold(lock_);
+    MutableArray::addObject(std::move(object));
+}
+
+void QVThreadSafeArray::insertObject(base::ObjectPtr object, std::size_t index) {
+    Lock hold(lock_);
+    MutableArray::insertObject(std::move(object), index);
+}
+
+void QVThreadSafeArray::removeObjectAtIndex(std::size_t index) {
+    Lock hold(lock_);
+    MutableArray::removeObjectAtIndex(index);
+}
+
+void QVThreadSafeArray::replaceObjectAtIndex(std::size_t index, base::ObjectPtr object) {
+    Lock hold(lock_);
+    MutableArray::replaceObjectAtIndex(index, std::move(object));
+}
+
+base::ObjectPtr QVThreadSafeArray::firstObject() const {
+    return locked([&] { return MutableArray::firstObject(); });
+}
+
+base::ObjectPtr QVThreadSafeArray::lastObject() const {
+    return locked([&] { return MutableArray::lastObject(); });
+}
+
+std::size_t QVThreadSafeArray::indexOfObject(const base::Object& object) const {
+    return locked([&] { return MutableArray::indexOfObject(object); });
+}
+
+std::size_t QVThreadSafeArray::indexOfObjectIdenticalTo(const base::Object* object) const {
+    return locked([&] { return MutableArray::indexOfObjectIdenticalTo(object); });
+}
+
+bool QVThreadSafeArray::containsObject(const base::Object& object) const {
+    return locked([&] { return MutableArray::containsObject(object); });
+}
+
+std::vector<base::ObjectPtr> QVThreadSafeArray::objects() const {
+    return locked([&] { return MutableArray::objects(); });
+}
+
+void QVThreadSafeArray::enumerateObjects(
+    const std::function<void(const base::ObjectPtr&, std::size_t, bool&)>& body) const {
+    Lock hold(lock_);
+    MutableArray::enumerateObjects(body);
+}
+
+std::shared_ptr<base::Array> QVThreadSafeArray::subarrayWithRange(base::Range range) const {
+    return locked([&] { return MutableArray::subarrayWithRange(range); });
+}
+
+std::shared_ptr<base::Array> QVThreadSafeArray::arrayByAddingObject(base::ObjectPtr object) const {
+    return locked([&] { return MutableArray::arrayByAddingObject(std::move(object)); });
+}
+
+std::shared_ptr<base::Array> QVThreadSafeArray::arrayByAddingObjectsFromArray(const base::Array& other) const {
+    // Other's elements are read before this lock is taken, so two arrays
+    // adding each other from two threads cannot wait on each other.
+    std::vector<base::ObjectPtr> tail = other.objects();
+    std::vector<base::ObjectPtr> all = objects();
+    all.insert(all.end(), tail.begin(), tail.end());
+    return base::Array::make(std::move(all));
+}
+
+std::shared_ptr<base::Array> QVThreadSafeArray::sortedArrayUsingComparator(
+    const std::function<bool(const base::ObjectPtr&, const base::ObjectPtr&)>& less) const {
+    return locked([&] { return MutableArray::sortedArrayUsingComparator(less); });
+}
+
+std::shared_ptr<base::String> QVThreadSafeArray::componentsJoinedByString(std::string_view separator) const {
+    return locked([&] { return MutableArray::componentsJoinedByString(separator); });
+}
+
+std::shared_ptr<base::Array> QVThreadSafeArray::immutableCopy() const { return base::Array::make(objects()); }
+
+std::shared_ptr<QVThreadSafeArray> QVThreadSafeArray::mutableCopy() const { return make(objects()); }
+
+void QVThreadSafeArray::addObjectsFromArray(const base::Array& other) {
+    std::vector<base::ObjectPtr> more = other.objects();
+    Lock hold(lock_);
+    for (base::ObjectPtr& object : more) MutableArray::addObject(std::move(object));
+}
+
+void QVThreadSafeArray::removeLastObject() {
+    Lock hold(lock_);
+    MutableArray::removeLastObject();
+}
+
+void QVThreadSafeArray::removeAllObjects() {
+    Lock hold(lock_);
+    items_.clear();
+}
+
+void QVThreadSafeArray::removeObject(const base::Object& object) {
+    Lock hold(lock_);
+    MutableArray::removeObject(object);
+}
+
+void QVThreadSafeArray::removeObjectIdenticalTo(const base::Object* object) {
+    Lock hold(lock_);
+    MutableArray::removeObjectIdenticalTo(object);
+}
+
+void QVThreadSafeArray::removeObjectsInRange(base::Range range) {
+    Lock hold(lock_);
+    MutableArray::removeObjectsInRange(range);
+}
+
+void QVThreadSafeArray::removeObjectsInArray(const base::Array& other) {
+    std::vector<base::ObjectPtr> unwanted = other.objects();
+    Lock hold(lock_);
+    for (const base::ObjectPtr& object : unwanted) MutableArray::removeObject(*object);
+}
+
+void QVThreadSafeArray::exchangeObjectAtIndex(std::size_t first, std::size_t second) {
+    Lock hold(lock_);
+    MutableArray::exchangeObjectAtIndex(first, second);
+}
+
+void QVThreadSafeArray::setArray(const base::Array& other) {
+    std::vector<base::ObjectPtr> replacement = other.objects();
+    Lock hold(lock_);
+    items_.clear();
+    for (base::ObjectPtr& object : replacement) MutableArray::addObject(std::move(object));
+}
+
+void QVThreadSafeArray::sortUsingComparator(
+    const std::function<bool(const base::ObjectPtr&, const base::ObjectPtr&)>& less) {
+    Lock hold(lock_);
+    MutableArray::sortUsingComparator(less);
+}
+
+// The queue and stack helpers run the shared array helpers with the lock
+// held for the whole call. Arrays handed in are read before the lock is
+// taken, so two arrays feeding each other cannot wait on each other.
+
+base::ObjectPtr QVThreadSafeArray::randomObject() const {
+    return locked([&] { return ::randomObject(*this); });
+}
+
+base::ObjectPtr QVThreadSafeArray::objectOrNilAtIndex(std::size_t index) const {
+    return locked([&] { return ::objectOrNilAtIndex(*this, index); });
+}
+
+void QVThreadSafeArray::removeFirstObject() {
+    Lock hold(lock_);
+    ::removeFirstObject(*this);
+}
+
+base::ObjectPtr QVThreadSafeArray::popFirstObject() {
+    return locked([&] { return ::popFirstObject(*this); });
+}
+
+base::ObjectPtr QVThreadSafeArray::popLastObject() {
+    return locked([&] { return ::popLastObject(*this); });
+}
+
+void QVThreadSafeArray::appendObjects(const base::Array& objects) {
+    auto snapshot = base::Array::make(objects.objects());
+    Lock hold(lock_);
+    ::appendObjects(*this, snapshot.get());
+}
+
+void QVThreadSafeArray::prependObjects(const base::Array& objects) {
+    auto snapshot = base::Array::make(objects.objects());
+    Lock hold(lock_);
+    ::prependObjects(*this, snapshot.get());
+}
+
+void QVThreadSafeArray::insertObjectsAtIndex(const base::Array& objects, std::size_t index) {
+    auto snapshot = base::Array::make(objects.objects());
+    Lock hold(lock_);
+    ::insertObjects(*this, snapshot.get(), index);
+}
+
+void QVThreadSafeArray::reverse() {
+    Lock hold(lock_);
+    ::reverse(*this);
+}
+
+void QVThreadSafeArray::shuffle() {
+    Lock hold(lock_);
+    ::shuffle(*this);
+}
+
+QVThreadSafeArray::SnapshotIterator QVThreadSafeArray::begin() const {
+    return SnapshotIterator(std::make_shared<const std::vector<base::ObjectPtr>>(objects()));
+}
+
+bool QVThreadSafeArray::isEqualToArray(const base::Array& other) const {
+    if (&other == this) return true;
+    auto peer = dynamic_cast<const QVThreadSafeArray*>(&other);
+    if (!peer) return false;
+    // std::scoped_lock takes both locks without a fixed order (it backs off
+    // and retries), so a == b and b == a on two threads cannot deadlock.
+    std::scoped_lock both(lock_, peer->lock_);
+    return MutableArray::isEqualToArray(*peer);
+}
+
+bool QVThreadSafeArray::isEqual(const base::Object& other) const {
+    auto array = dynamic_cast<const base::Array*>(&other);
+    return array && isEqualToArray(*array);
+}
+
+std::size_t QVThreadSafeArray::hash() const {
+    return locked([&] { return MutableArray::hash(); });
+}
+
+std::string QVThreadSafeArray::description() const {
+    return locked([&] { return MutableArray::description(); });
+}
+
+base::ObjectPtr QVThreadSafeArray::copy() const { return mutableCopy(); }

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/MutableArray.h"
+
+// A mutable array that any number of threads may use at once. It is a real
+// base::MutableArray: code that takes an array sees its primitives, each of
+// them run under the array's own lock. Called through this class, every
+// operation below is one locked step (a count and a read, or a read and a
+// removal, cannot be split by another thread).
+//
+// Comparators, enumeration bodies and element comparisons run with the lock
+// held; keep them short. The lock is re-entrant, so such a callback may read
+// the same array on the same thread. A range-for over the array walks a
+// snapshot taken as the loop starts.
+class QVThreadSafeArray : public base::MutableArray {
+    QV_CLASS(QVThreadSafeArray, base::MutableArray)
+
+    static std::shared_ptr<QVThreadSafeArray> make(std::vector<base::ObjectPtr> objects = {});
+    static std::shared_ptr<QVThreadSafeArray> make(std::initializer_list<base::ObjectPtr> objects);
+    static std::shared_ptr<QVThreadSafeArray> withCapacity(std::size_t capacity);
+    // A shallow copy of `array`'s elements.
+    static std::shared_ptr<QVThreadSafeArray> withArray(const base::Array& array);
+    // The array stored in a property list file; null when the file is missing,
+    // unreadable or holds something else.
+    static std::shared_ptr<QVThreadSafeArray> withContentsOfFile(const std::filesystem::path& path);
+
+    // Prefer make(); public for std::make_shared.
+    explicit QVThreadSafeArray(std::vector<base::ObjectPtr> objects = {});
+
+    // Primitives.
+    std::size_t count() const override;
+    base::ObjectPtr objectAtIndex(std::size_t index) const override;
+    void addObject(base::ObjectPtr object) override;
+    void insertObject(base::ObjectPtr object, std::size_t index) override;
+    void removeObjectAtIndex(std::size_t index) override;
+    void replaceObjectAtIndex(std::size_t index, base::ObjectPtr object) override;
+
+    // Reading.
+    base::ObjectPtr firstObject() const;
+    base::ObjectPtr lastObject() const;
+    std::size_t indexOfObject(const base::Object& object) const;
+    std::size_t indexOfObjectIdenticalTo(const base::Object* object) const;
+    bool containsObject(const base::Object& object) const;
+    std::vector<base::ObjectPtr> objects() const;
+    void enumerateObjects(
+        const std::function<void(const base::ObjectPtr& object, std::size_t index, bool& stop)>& body) const;
+    std::shared_ptr<base::Array> subarrayWithRange(base::Range range) const;
+    std::shared_ptr<base::Array> arrayByAddingObject(base::ObjectPtr object) const;
+    std::shared_ptr<base::Array> arrayByAddingObjectsFromArray(const base::Array& other) const;
+    std::shared_ptr<base::Array> sortedArrayUsingComparator(
+        const std::function<bool(const base::ObjectPtr& a, const base::ObjectPtr& b)>& less) const;
+    std::shared_ptr<base::String> componentsJoinedByString(std::string_view separator) const;
+    std::shared_ptr<base::Array> immutableCopy() const;
+    // A new thread-safe array with a lock of its own.
+    std::shared_ptr<QVThreadSafeArray> mutableCopy() const;
+
+    // Mutation.
+    void addObjectsFromArray(const base::Array& other);
+    void removeLastObject();
+    void removeAllObjects();
+    void removeObject(const base::Object& object);
+    void removeObjectIdenticalTo(const base::Object* object);
+    void removeObjectsInRange(base::Range range);
+    void removeObjectsInArray(const base::Array& other);
+    void exchangeObjectAtIndex(std::size_t first, std::size_t second);
+    void setArray(const base::Array& other);
+    void sortUsingComparator(const std::function<bool(const base::ObjectPtr& a, const base::ObjectPtr& b)>& less);
+
+    // The array helpers (ArrayQVAdd.h), each one locked step.
+    base::ObjectPtr randomObject() const;        // null when empty
+    base::ObjectPtr objectOrNilAtIndex(std::size_t index) const;
+    void removeFirstObject();                    // nothing when empty
+    base::ObjectPtr popFirstObject();            // null when empty
+    base::ObjectPtr popLastObject();             // null when empty
+    void appendObjects(const base::Array& objects);
+    void prependObjects(const base::Array& objects);
+    // Refused with a warning when `index` is past the end.
+    void insertObjectsAtIndex(const base::Array& objects, std::size_t index);
+    void reverse();
+    void shuffle();
+
+    // Range-for walks a snapshot taken when the loop starts: changes made
+    // meanwhile (by any thread, or by the loop body) are not seen, and no
+    // element read is ever null. (Through a base::Array reference, iteration
+    // is index by index instead.)
+    class SnapshotEnd {};
+    class SnapshotIterator {
+    public:
+        explicit SnapshotIterator(std::shared_ptr<const std::vector<base::ObjectPtr>> items)
+            : items_(std::move(items)) {}
+        const base::ObjectPtr& operator*() const { return (*items_)[index_]; }
+        SnapshotIterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(SnapshotEnd) const { return index_ == items_->size(); }
+
+    private:
+        std::shared_ptr<const std::vector<base::ObjectPtr>> items_;
+        std::size_t index_ = 0;
+    };
+    SnapshotIterator begin() const;
+    SnapshotEnd end() const { return {}; }
+
+    // Equal only to another thread-safe array with equal elements (or to
+    // itself); a plain array with the same elements is not equal. Comparing
+    // two arrays from two threads in opposite order never deadlocks.
+    bool isEqualToArray(const base::Array& other) const;
+    bool isEqual(const base::Object& other) const override;
+    std::size_t hash() const override;
+    std::string description() const override;
+    // A mutable, thread-safe copy (not an immutable snapshot): the copy is
+    // used where the original was.
+    base::ObjectPtr copy() const override;
+
+private:
+    // Runs `read` under the lock and returns its result.
+    template <class Read>
+    auto locked(Read&& read) const {
+        std::lock_guard<std::recursive_mutex> hold(lock_);
+        return read();
+    }
+
+    mutable std::recursive_mutex lock_;
+};
+
+using QVThreadSafeArrayPtr = std::shared_ptr<QVThreadSafeArray>;

@@ -1,0 +1,147 @@
+#include "app/Tools/Category/QVThreadSafeDictionary.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/testing/Concurrently.h"
+#include "platform/base/Array.h"
+#include "platform/base/Date.h"
+#include "platform/base/MutableArray.h"
+#include "platform/base/Null.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+
+namespace {
+
+base::ObjectPtr num(long long value) { return base::Number::make(value); }
+base::ObjectPtr text(std::string_view value) { return base::String::make(value); }
+
+TEST(QVThreadSafeDictionary, EqualOnlyToAnotherThreadSafeDictionaryWithTheSameEntries) {
+    auto dictionary = QVThreadSafeDictionary::make({{"a", num(1)}, {"b", num(2)}});
+    auto twin = QVThreadSafeDictionary::make({{"b", num(2)}, {"a", num(1)}});
+    auto other = QVThreadSafeDictionary::make({{"a", num(1)}});
+    auto plain = base::Dictionary::make({{"a", num(1)}, {"b", num(2)}});
+
+    EXPECT_TRUE(dictionary->isEqual(*dictionary));
+    EXPECT_TRUE(dictionary->isEqual(*twin));
+    EXPECT_FALSE(dictionary->isEqual(*other));
+    EXPECT_FALSE(dictionary->isEqual(*plain)) << "a plain dictionary with the same entries is not equal";
+    EXPECT_FALSE(dictionary->isEqualToDictionary(*plain));
+    EXPECT_EQ(dictionary->hash(), twin->hash());
+}
+
+TEST(QVThreadSafeDictionary, CopiesAreThreadSafeMutableAndIndependent) {
+    auto original = QVThreadSafeDictionary::make({{"a", num(1)}});
+    auto copied = std::dynamic_pointer_cast<QVThreadSafeDictionary>(original->copy());
+    ASSERT_TRUE(copied);
+    copied->setObjectForKey(num(2), "b");
+    EXPECT_EQ(original->count(), 1u);
+    EXPECT_EQ(copied->count(), 2u);
+
+    auto holder = base::Dictionary::make({{"m", base::ObjectPtr(base::MutableArray::make())}});
+    auto valueCopied = QVThreadSafeDictionary::withDictionary(*holder, true);
+    EXPECT_FALSE(base::is<base::MutableArray>(valueCopied->objectForKey("m"))) << "copyItems copies each value";
+}
+
+TEST(QVThreadSafeDictionary, BuildsFromObjectsAndKeysOfTheSameCount) {
+    auto made = QVThreadSafeDictionary::withObjectsForKeys({num(1), num(2)}, {text("a"), text("b")});
+    ASSERT_TRUE(made);
+    EXPECT_EQ(intForKey(made, "b"), 2);
+    EXPECT_EQ(QVThreadSafeDictionary::withObjectsForKeys({num(1)}, {text("a"), text("b")}), nullptr);
+}
+
+TEST(QVThreadSafeDictionary, EntryHelpers) {
+    auto dictionary = QVThreadSafeDictionary::make({{"a", num(1)}, {"b", num(2)}, {"c", num(1)}});
+
+    auto picked = dictionary->entriesForKeys(*base::Array::make({text("a"), text("x"), text("c")}));
+    EXPECT_TRUE(picked->isEqual(*base::Dictionary::make({{"a", num(1)}, {"c", num(1)}})));
+
+    auto values = dictionary->objectsForKeys({text("b"), text("x")}, base::Null::null());
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_TRUE(values[0]->isEqual(*num(2)));
+    EXPECT_EQ(values[1], base::Null::null());
+
+    EXPECT_EQ(dictionary->allKeysForObject(*num(1)).size(), 2u);
+
+    EXPECT_EQ(dictionary->popObjectForKey("x"), nullptr);
+    EXPECT_EQ(dictionary->count(), 3u) << "popping a missing key changes nothing";
+    EXPECT_TRUE(dictionary->popObjectForKey("a")->isEqual(*num(1)));
+    auto popped = dictionary->popEntriesForKeys(*base::Array::make({text("b"), text("x")}));
+    EXPECT_TRUE(popped->isEqual(*base::Dictionary::make({{"b", num(2)}})));
+    EXPECT_EQ(dictionary->allKeys().size(), 1u);
+
+    EXPECT_EQ(dictionary->jsonStringEncoded(), std::optional<std::string>(R"({"c":1})"));
+    dictionary->setObjectForKey(base::Date::make(0), "when");
+    EXPECT_EQ(dictionary->jsonStringEncoded(), std::nullopt) << "a date is no JSON value";
+}
+
+TEST(QVThreadSafeDictionary, ServesCodeThatTakesAPlainDictionary) {
+    auto dictionary = QVThreadSafeDictionary::make({{"id", text("42")}});
+    const base::Dictionary& plain = *dictionary;
+    EXPECT_EQ(longLongForKey(plain, "id"), 42);
+    EXPECT_EQ(plain.valueForKeyPath("id"), dictionary->objectForKey("id"));
+}
+
+constexpr int kThreads = 8;
+constexpr int kPerThread = 1000;
+
+TEST(QVThreadSafeDictionary, ConcurrentWritesLoseNothing) {
+    auto dictionary = QVThreadSafeDictionary::make();
+    base::MutableDictionary& asPlain = *dictionary;
+    qv::testing::runConcurrently(kThreads, [&](int thread) {
+        for (int i = 0; i < kPerThread; ++i) {
+            std::string key = std::to_string(thread) + "-" + std::to_string(i);
+            asPlain.setObjectForKey(num(i), key);
+            if (i % 3 == 0) dictionary->addEntriesFromDictionary(*base::Dictionary::make({{key + "+", num(i)}}));
+            if (i % 100 == 0) (void)dictionary->allValues();
+        }
+    });
+    std::size_t extra = static_cast<std::size_t>(kThreads) * ((kPerThread + 2) / 3);
+    EXPECT_EQ(dictionary->count(), static_cast<std::size_t>(kThreads * kPerThread) + extra);
+    EXPECT_EQ(intForKey(dictionary, "7-999"), 999);
+}
+
+TEST(QVThreadSafeDictionary, EachValueIsPoppedByExactlyOneThread) {
+    auto dictionary = QVThreadSafeDictionary::make();
+    constexpr int kKeys = 2000;
+    for (int i = 0; i < kKeys; ++i) dictionary->setObjectForKey(num(i), std::to_string(i));
+
+    std::atomic<int> wins{0};
+    qv::testing::runConcurrently(kThreads, [&](int) {
+        for (int i = 0; i < kKeys; ++i) {
+            if (dictionary->popObjectForKey(std::to_string(i))) ++wins;
+        }
+    });
+    EXPECT_EQ(wins, kKeys);
+    EXPECT_EQ(dictionary->count(), 0u);
+}
+
+TEST(QVThreadSafeDictionary, OppositeComparisonsAndCrossMergesNeverDeadlock) {
+    auto first = QVThreadSafeDictionary::make({{"a", num(1)}});
+    auto second = QVThreadSafeDictionary::make({{"a", num(1)}});
+    std::atomic<int> equalCount{0};
+    qv::testing::runConcurrently(4, [&](int thread) {
+        const QVThreadSafeDictionary& mine = thread % 2 ? *first : *second;
+        const QVThreadSafeDictionary& theirs = thread % 2 ? *second : *first;
+        for (int i = 0; i < 5000; ++i) {
+            if (mine.isEqualToDictionary(theirs)) ++equalCount;
+        }
+    });
+    EXPECT_EQ(equalCount, 4 * 5000);
+
+    qv::testing::runConcurrently(2, [&](int thread) {
+        QVThreadSafeDictionary& target = thread ? *first : *second;
+        const QVThreadSafeDictionary& source = thread ? *second : *first;
+        for (int i = 0; i < 500; ++i) {
+            target.addEntriesFromDictionary(source);
+            target.setDictionary(source);
+        }
+    });
+    EXPECT_TRUE(first->isEqual(*second));
+}
+
+} // namespace

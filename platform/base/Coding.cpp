@@ -1,0 +1,7 @@
+#include "platform/base/Coding.h"
+
+namespace base {
+
+Coding::~Coding() = default;
+
+} // namespace base

@@ -227,7 +227,8 @@ std::shared_ptr<RoomListItem> item(const Value& object) {
         std::vector<base::ObjectPtr> list;
         list.reserve(tags->Size());
         for (const Value& tag : tags->GetArray()) {
-            if (tag.IsString()) list.push_back(base::String::adopt(std::string(tag.GetString(), tag.GetStringLength())));
+            if (!tag.IsString()) continue;
+            list.push_back(base::String::adopt(std::string(tag.GetString(), tag.GetStringLength())));
         }
         item->tags = base::Array::make(std::move(list));
     }
@@ -301,8 +302,14 @@ BENCHMARK_TEMPLATE(BM_Decode, decodeWithMapperViaDictionaries)
     ->Name("BM_DecodeMapperViaDictionaries")
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3);
-BENCHMARK_TEMPLATE(BM_Decode, decodeWithNlohmann)->Name("BM_DecodeNlohmann")->Unit(benchmark::kMicrosecond)->Repetitions(3);
-BENCHMARK_TEMPLATE(BM_Decode, decodeWithRapidJson)->Name("BM_DecodeRapidJson")->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK_TEMPLATE(BM_Decode, decodeWithNlohmann)
+    ->Name("BM_DecodeNlohmann")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+BENCHMARK_TEMPLATE(BM_Decode, decodeWithRapidJson)
+    ->Name("BM_DecodeRapidJson")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
 
 const std::vector<base::ObjectPtr>& decodedItems() {
     static const std::vector<base::ObjectPtr> items = decodeWithMapper(fixture())->objects();

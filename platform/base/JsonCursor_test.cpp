@@ -52,7 +52,11 @@ TEST(JsonCursor, SkippingAgreesWithBuilding) {
 // every position of a word must still be seen.
 TEST(JsonCursor, FindsSpecialCharactersAtEveryPosition) {
     const std::pair<std::string, std::string> specials[] = {
-        {"\\\"", "\""}, {"\\\\", "\\"}, {"\\n", "\n"}, {"\xC3\xA9", "\xC3\xA9"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\\\"", "\""},
+        {"\\\\", "\\"},
+        {"\\n", "\n"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
     };
     JsonReadingOptions options;
     for (std::size_t before = 0; before < 20; ++before) {

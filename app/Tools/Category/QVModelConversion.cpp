@@ -338,7 +338,8 @@ void setOtherValue(base::Object& model, const QVModelPropertyMeta& meta, const b
 // ---- public helpers ------------------------------------------------------------
 
 std::shared_ptr<base::Number> QVModelNumberFromText(std::string_view text) {
-    auto word = wordTable().find(text);
+    // Every word of the table has two to six characters.
+    auto word = text.size() >= 2 && text.size() <= 6 ? wordTable().find(text) : wordTable().end();
     if (word != wordTable().end()) {
         switch (word->second) {
         case WordValue::True: return base::Number::yes();
@@ -379,8 +380,10 @@ std::shared_ptr<base::Date> QVModelDateFromText(std::string_view text) {
 
 void QVModelSetCNumber(base::Object& model, const QVModelPropertyMeta& meta, const base::Number* number) {
     const base::PropertyAccessor& accessor = *meta.accessor;
+    // DecimalNumber is final: an exact class test finds it.
     auto decimalInteger = [](const base::Number& value) -> const base::DecimalNumber* {
-        return dynamic_cast<const base::DecimalNumber*>(&value);
+        if (&value.objectClass() != &base::DecimalNumber::classObject()) return nullptr;
+        return static_cast<const base::DecimalNumber*>(&value);
     };
     switch (meta.kind()) {
     case TypeKind::Bool: accessor.setBool(model, number && number->boolValue()); return;

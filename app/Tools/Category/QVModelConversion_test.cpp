@@ -48,7 +48,9 @@ std::string held(const MapperSink& sink, std::string_view name) {
     std::string text;
     switch (value->valueKind()) {
     case base::ValueKind::Array: text = std::to_string(static_cast<const base::Array&>(*value).count()); break;
-    case base::ValueKind::Dictionary: text = std::to_string(static_cast<const base::Dictionary&>(*value).count()); break;
+    case base::ValueKind::Dictionary:
+        text = std::to_string(static_cast<const base::Dictionary&>(*value).count());
+        break;
     case base::ValueKind::Set: text = std::to_string(static_cast<const base::Set&>(*value).count()); break;
     default:
         if (auto item = base::as<MapperItem>(value)) {
@@ -71,7 +73,8 @@ TEST(QVModelNumber, FromTextsThroughTheWordTableAndTheCLibrary) {
         {"TRUE", "1"}, {"True", "1"}, {"true", "1"}, {"YES", "1"}, {"Yes", "1"}, {"yes", "1"},
         {"FALSE", "0"}, {"False", "0"}, {"false", "0"}, {"NO", "0"}, {"No", "0"}, {"no", "0"},
         {"NIL", "nil"}, {"Nil", "nil"}, {"nil", "nil"}, {"NULL", "nil"}, {"Null", "nil"}, {"null", "nil"},
-        {"(NULL)", "nil"}, {"(Null)", "nil"}, {"(null)", "nil"}, {"<NULL>", "nil"}, {"<Null>", "nil"}, {"<null>", "nil"},
+        {"(NULL)", "nil"}, {"(Null)", "nil"}, {"(null)", "nil"},
+        {"<NULL>", "nil"}, {"<Null>", "nil"}, {"<null>", "nil"},
         {"TRUE ", "0"},      // not in the table: an integer reading
         {"tRUE", "0"},       // matched exactly
         {"12345678901234567", "12345678901234567"},

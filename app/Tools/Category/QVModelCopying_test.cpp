@@ -52,19 +52,19 @@ class CodedGiftSubclass : public CodedGift {
     QV_CLASS(CodedGiftSubclass, CodedGift)
 };
 
-class Described : public base::Object {
-    QV_CLASS(Described, base::Object)
+class CopyingDescribed : public base::Object {
+    QV_CLASS(CopyingDescribed, base::Object)
 public:
     std::int32_t b = 2;
     std::shared_ptr<base::String> a;
     std::shared_ptr<base::Array> list;
     std::shared_ptr<base::Dictionary> map;
     std::shared_ptr<base::Data> data;
-    std::shared_ptr<Described> child;
+    std::shared_ptr<CopyingDescribed> child;
 };
 
-class NoProperties : public base::Object {
-    QV_CLASS(NoProperties, base::Object)
+class CopyingNoProperties : public base::Object {
+    QV_CLASS(CopyingNoProperties, base::Object)
 };
 
 QV_REGISTER_CLASS(CodedGift,
@@ -83,14 +83,14 @@ QV_REGISTER_CLASS(CodedGift,
                   QV_PROPERTY(range),
                   QV_PROPERTY(action))
 QV_REGISTER_CLASS(CodedGiftSubclass)
-QV_REGISTER_CLASS(Described,
+QV_REGISTER_CLASS(CopyingDescribed,
                   QV_PROPERTY(b),
                   QV_PROPERTY(a),
                   QV_PROPERTY(list),
                   QV_PROPERTY(map),
                   QV_PROPERTY(data),
                   QV_PROPERTY(child))
-QV_REGISTER_CLASS(NoProperties)
+QV_REGISTER_CLASS(CopyingNoProperties)
 
 std::shared_ptr<CodedGift> makeGift() {
     auto gift = std::make_shared<CodedGift>();
@@ -191,7 +191,7 @@ TEST(QVModelCopying, HashAndEquality) {
     EXPECT_TRUE(modelIsEqual(*plain, std::make_shared<CodedGift>().get()));
 
     // Without key-value properties the hash is the address.
-    NoProperties lonely;
+    CopyingNoProperties lonely;
     EXPECT_EQ(modelHash(lonely), reinterpret_cast<std::uintptr_t>(&lonely));
     // Values use their own.
     auto text = base::String::make("x");
@@ -215,12 +215,12 @@ std::string withoutAddresses(std::string text) {
 }
 
 TEST(QVModelCopying, DescriptionListsPropertiesByNameIndented) {
-    auto model = std::make_shared<Described>();
+    auto model = std::make_shared<CopyingDescribed>();
     model->a = base::String::make("x");
     model->list = base::Array::make({base::Number::make(1), base::String::make("s")});
     model->map = base::Dictionary::make({{"k", base::Null::null()}});
     model->data = base::Data::make(std::string(60, 'z'));
-    model->child = std::make_shared<Described>();
+    model->child = std::make_shared<CopyingDescribed>();
     model->child->list = base::Array::make();
     auto repeated = [](std::string_view part, int times) {
         std::string out;
@@ -228,10 +228,10 @@ TEST(QVModelCopying, DescriptionListsPropertiesByNameIndented) {
         return out;
     };
     const std::string expected =
-        "<Described: 0x?> {\n"
+        "<CopyingDescribed: 0x?> {\n"
         "    a = \"x\";\n"
         "    b = 2;\n"
-        "    child = <Described: 0x?> {\n"
+        "    child = <CopyingDescribed: 0x?> {\n"
         "        a = <nil>;\n"
         "        b = 2;\n"
         "        child = <nil>;\n"
@@ -249,7 +249,7 @@ TEST(QVModelCopying, DescriptionListsPropertiesByNameIndented) {
         "    ]\n"
         "}";
     EXPECT_EQ(withoutAddresses(modelDescription(*model)), expected);
-    EXPECT_EQ(withoutAddresses(modelDescription(NoProperties())), "<NoProperties: 0x?>");
+    EXPECT_EQ(withoutAddresses(modelDescription(CopyingNoProperties())), "<CopyingNoProperties: 0x?>");
 }
 
 } // namespace

@@ -181,9 +181,11 @@ QVModelMeta::QVModelMeta(const base::Class& modelClass, std::shared_ptr<QVClassI
     // The class and its ancestors, nearest first, up to (not including) the
     // root, whose own properties are never mapped.
     std::unordered_map<std::string_view, QVModelPropertyMeta*> kept;
-    for (const QVClassInfo* level = classInfo.get(); level && level->superCls(); level = level->superClassInfo().get()) {
+    for (const QVClassInfo* level = classInfo.get(); level && level->superCls();
+         level = level->superClassInfo().get()) {
         if (!level->propertyInfos()) continue;
-        level->propertyInfos()->enumerateKeysAndObjects([&](const base::ObjectPtr&, const base::ObjectPtr& value, bool&) {
+        level->propertyInfos()->enumerateKeysAndObjects([&](const base::ObjectPtr&, const base::ObjectPtr& value,
+                                                            bool&) {
             auto info = std::dynamic_pointer_cast<QVClassPropertyInfo>(value);
             if (!info || !info->property()) return;
             const std::string& name = info->name();

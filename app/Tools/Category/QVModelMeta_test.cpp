@@ -60,7 +60,9 @@ public:
             {"extra", base::String::make("NoClassOfThisName")},
         });
     }
-    static std::shared_ptr<base::Array> modelPropertyBlacklist() { return base::Array::make({base::String::make("secret")}); }
+    static std::shared_ptr<base::Array> modelPropertyBlacklist() {
+        return base::Array::make({base::String::make("secret")});
+    }
 };
 
 class MetaStaff : public MetaUser {
@@ -74,7 +76,9 @@ class MetaWhitelisted : public base::Object {
 public:
     std::int32_t kept = 0;
     std::int32_t dropped = 0;
-    static std::shared_ptr<base::Array> modelPropertyWhitelist() { return base::Array::make({base::String::make("kept")}); }
+    static std::shared_ptr<base::Array> modelPropertyWhitelist() {
+        return base::Array::make({base::String::make("kept")});
+    }
 };
 
 class MetaReadOnly : public base::Object {
@@ -133,8 +137,9 @@ TEST(QVModelMeta, KeepsPropertiesWithBothAccessorsMinusTheBlacklist) {
     std::vector<std::string> names;
     for (const QVModelPropertyMeta* property : meta->allPropertyMetas) names.push_back(property->name);
     // "secret" is blacklisted and "visits" has no setter.
-    EXPECT_EQ(names, (std::vector<std::string>{"userId", "idText", "name", "city", "avatar", "unmapped", "friends", "tags",
-                                               "extra", "best", "origin", "range", "anything", "onTap", "precise"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"userId", "idText", "name", "city", "avatar", "unmapped", "friends",
+                                               "tags", "extra", "best", "origin", "range", "anything", "onTap",
+                                               "precise"}));
     EXPECT_EQ(meta->keyMappedCount, names.size());
     EXPECT_EQ(QVModelMeta::metaWithClass(&MetaUser::classObject()), meta);
     EXPECT_EQ(QVModelMeta::metaWithClass(nullptr), nullptr);

@@ -39,7 +39,8 @@ public:
     std::shared_ptr<base::String> user;
     std::shared_ptr<base::String> nick;
     static std::shared_ptr<base::Dictionary> modelCustomPropertyMapper() {
-        return base::Dictionary::make({{"user", base::String::make("user")}, {"nick", base::String::make("user.nick")}});
+        return base::Dictionary::make(
+            {{"user", base::String::make("user")}, {"nick", base::String::make("user.nick")}});
     }
 };
 

@@ -125,7 +125,8 @@ private:
         }
         auto meta = QVModelMeta::metaWithClass(&cls);
         std::size_t slots = meta->mapper.size() + 1;
-        metas_.push_back(std::make_unique<MetaState>(MetaState{&cls, std::move(meta), std::vector<std::size_t>(slots, QVModelMeta::npos)}));
+        metas_.push_back(std::make_unique<MetaState>(
+            MetaState{&cls, std::move(meta), std::vector<std::size_t>(slots, QVModelMeta::npos)}));
         return *metas_.back();
     }
 

@@ -187,7 +187,8 @@ TEST(QVModel, TransformFromDictionaryDecides) {
 }
 
 TEST(QVModel, CustomClassForDictionary) {
-    auto dog = modelWithJSON(MapperAnimal::classObject(), std::string_view(R"({"kind": "dog", "name": "Rex", "barks": true})"));
+    auto dog = modelWithJSON(MapperAnimal::classObject(),
+                             std::string_view(R"({"kind": "dog", "name": "Rex", "barks": true})"));
     ASSERT_TRUE(dog);
     EXPECT_EQ(dog->className(), "MapperDog");
     EXPECT_TRUE(std::static_pointer_cast<MapperDog>(dog)->barks);

@@ -14,3 +14,18 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
+# Images: JPEG (libjpeg-turbo), GIF (giflib has no pkg-config file), WebP.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+find_library(GIF_LIBRARY gif REQUIRED)
+find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
+add_library(qv_giflib INTERFACE)
+target_link_libraries(qv_giflib INTERFACE ${GIF_LIBRARY})
+target_include_directories(qv_giflib INTERFACE ${GIF_INCLUDE_DIR})
+# Network: libcurl, libmosquitto, Boost.Beast (header-only) over OpenSSL.
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(MOSQUITTO REQUIRED IMPORTED_TARGET libmosquitto)
+find_package(Boost REQUIRED)
+find_package(OpenSSL REQUIRED)
+# FFmpeg (the media layer, and peers in benchmarks).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale)

@@ -4,7 +4,20 @@ const { Router } = require('./router');
 const { TokenStore } = require('./tokens');
 const { failure } = require('./envelope');
 
-const routeModules = [require('../routes/token')];
+const fs = require('node:fs');
+const path = require('node:path');
+
+// Every file under routes/ installs its endpoints; one file per feature.
+function loadModules(folder) {
+  const dir = path.join(__dirname, '..', folder);
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir)
+    .filter((name) => name.endsWith('.js'))
+    .sort()
+    .map((name) => require(path.join(dir, name)));
+}
+
+const routeModules = loadModules('routes');
 
 function createState() {
   return { tokens: new TokenStore(), log: [] };
@@ -74,4 +87,4 @@ function createServer(state = createState()) {
   return server;
 }
 
-module.exports = { createServer, createState };
+module.exports = { createServer, createState, loadModules };

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -20,7 +21,9 @@ std::string serverScript() { return (base::sourceDirectory() / "standin" / "serv
 
 }  // namespace
 
-StandIn::StandIn(int readyTimeoutMs) {
+StandIn::StandIn(int readyTimeoutMs) : StandIn(std::vector<std::string>{}, readyTimeoutMs) {}
+
+StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
   char logTemplate[] = "/tmp/quenvar-standin-XXXXXX";
   int logFd = mkstemp(logTemplate);
   if (logFd < 0) return;
@@ -37,7 +40,12 @@ StandIn::StandIn(int readyTimeoutMs) {
     dup2(logFd, STDERR_FILENO);
     close(in[0]); close(in[1]); close(out[0]); close(out[1]); close(logFd);
     std::string script = serverScript();
-    execlp("node", "node", script.c_str(), "--port", "0", static_cast<char*>(nullptr));
+    std::vector<std::string> args{"node", script, "--port", "0"};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execvp("node", argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -3,6 +3,7 @@
 // test, waits until it accepts connections, and stops it on destruction.
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testing_support {
@@ -11,6 +12,8 @@ class StandIn {
  public:
   // Starts the server; ok() says whether it came up within the time-out.
   explicit StandIn(int readyTimeoutMs = 20000);
+  // Extra "--name value" arguments reach the stand-in's services.
+  explicit StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs = 20000);
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;

@@ -3,6 +3,8 @@
 #include <spdlog/spdlog.h>
 
 #include "app/AppDelegate/RootView.h"
+#include "app/QVCore/AppConfig.h"
+#include "app/QVCore/QVApp.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/DeviceSettings.h"
@@ -21,7 +23,12 @@ int AppLauncher::run() {
     base::setupLogging();
     if (options_.home) base::AppFolders::setDataRoot(*options_.home);
     base::DeviceSettings::shared().configure(argc_, argv_);
-    if (options_.apiUrl) spdlog::info("platform at {}", *options_.apiUrl);
+    if (options_.apiUrl) {
+        AppConfig::setApiUrlOverride(*options_.apiUrl);
+        spdlog::info("platform given on the command line");
+    }
+    // The configuration is read once, below the data root chosen above.
+    QVApp::sharedApp();
     if (options_.script) spdlog::info("script {} accepted; scripted sessions are not supported yet", options_.script->string());
     LaunchOptions::setCurrent(options_);
 

@@ -59,6 +59,33 @@ Color Color::fromHsb(double hue, double saturation, double brightness, double al
     }
 }
 
+std::optional<double> Color::white() const {
+    if (model != ColorModel::Monochrome) return std::nullopt;
+    return red;
+}
+
+Color::Hsb Color::hsb() const {
+    double r = std::clamp(red, 0.0, 1.0), g = std::clamp(green, 0.0, 1.0), b = std::clamp(blue, 0.0, 1.0);
+    double max = std::max({r, g, b}), min = std::min({r, g, b});
+    double delta = max - min;
+    Hsb out;
+    out.alpha = alpha;
+    out.brightness = max;
+    out.saturation = max > 0 ? delta / max : 0;
+    if (delta <= 0) return out;
+    double hue;
+    if (max == r)
+        hue = (g - b) / delta;
+    else if (max == g)
+        hue = 2 + (b - r) / delta;
+    else
+        hue = 4 + (r - g) / delta;
+    hue /= 6;
+    if (hue < 0) hue += 1;
+    out.hue = hue;
+    return out;
+}
+
 std::uint32_t Color::rgb() const { return (channel(red) << 16) | (channel(green) << 8) | channel(blue); }
 
 std::string Color::hexString() const {

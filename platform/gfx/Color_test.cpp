@@ -54,5 +54,17 @@ TEST(ColorTest, HsbMatchesKnownColours) {
     }
 }
 
+TEST(ColorModelTest, HsbRoundTripsAndGreysRememberTheirModel) {
+    for (Color c : {Color(1, 0.5, 0), Color(0.2, 0.4, 0.9, 0.5), Color(0.3, 0.3, 0.3), Color(0, 1, 0.25)}) {
+        Color::Hsb hsb = c.hsb();
+        EXPECT_TRUE(Color::fromHsb(hsb.hue, hsb.saturation, hsb.brightness, hsb.alpha).isClose(c, 1e-9));
+    }
+    EXPECT_EQ(Color::fromWhite(0.4).componentCount(), 2);
+    EXPECT_EQ(Color::fromWhite(0.4).white(), 0.4);
+    EXPECT_EQ(Color(0.4, 0.4, 0.4).white(), std::nullopt);
+    EXPECT_EQ(Color::whiteColor(), Color(1, 1, 1));  // equality looks at components only
+    EXPECT_EQ(Color::whiteColor().withAlpha(0.5).model, ColorModel::Monochrome);
+}
+
 } // namespace
 } // namespace gfx

@@ -1,8 +1,10 @@
 #include "platform/ui/Compositor.h"
 
+#include <algorithm>
+#include <cairo.h>
 #include <cmath>
 
-#include "platform/gfx/Context.h"
+#include "platform/ui/LayerRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -10,80 +12,94 @@ namespace ui {
 Compositor::Compositor(std::shared_ptr<Window> window, double scale)
     : window_(std::move(window)), scale_(scale > 0 ? scale : 1) {}
 
+std::vector<std::shared_ptr<Window>> Compositor::windows() const { return Window::windowsOnScreen(window_); }
+
 bool Compositor::needsRender() const {
     gfx::Size size = window_->bounds().size * scale_;
     bool resized = bitmap_.width() != static_cast<int>(std::ceil(size.width)) ||
                    bitmap_.height() != static_cast<int>(std::ceil(size.height));
-    return resized || window_->needsRender();
+    if (resized) return true;
+    auto current = windows();
+    if (current.size() != lastWindows_.size()) return true;
+    for (std::size_t i = 0; i < current.size(); ++i)
+        if (lastWindows_[i].lock() != current[i] || current[i]->needsRender()) return true;
+    return false;
 }
 
 bool Compositor::renderIfNeeded() {
-    window_->layoutTree();
+    auto current = windows();
+    for (const auto& window : current) window->layoutTree();
 
     gfx::Rect bounds = window_->bounds();
     int width = static_cast<int>(std::ceil(bounds.size.width * scale_));
     int height = static_cast<int>(std::ceil(bounds.size.height * scale_));
-    gfx::Rect dirty = window_->takeDirtyRect();
-    if (bitmap_.width() != width || bitmap_.height() != height) {
-        bitmap_ = gfx::Bitmap(width, height);
-        dirty = bounds;
-    }
-    // Whole pixels, so that partly covered edge pixels are repainted in full.
-    gfx::Rect pixels = gfx::Rect(dirty.origin * scale_, dirty.size * scale_)
-                           .offsetBy(-bounds.origin.x * scale_, -bounds.origin.y * scale_)
-                           .integral()
-                           .intersection({0, 0, static_cast<double>(width), static_cast<double>(height)});
-    if (pixels.isEmpty()) return false;
+    gfx::Rect full{0, 0, static_cast<double>(width), static_cast<double>(height)};
 
-    {
-        gfx::Context context(bitmap_);
-        context.clipToRect(pixels);
-        context.clear(kBackdrop);
-        context.scale(scale_, scale_);
-        context.translate(-bounds.origin.x, -bounds.origin.y);
-        gfx::Rect dirtyPoints{pixels.origin.x / scale_ + bounds.origin.x, pixels.origin.y / scale_ + bounds.origin.y,
-                              pixels.size.width / scale_, pixels.size.height / scale_};
-        drawTree(*window_, context, dirtyPoints);
+    // Areas in screen points (our window's coordinates).
+    std::vector<gfx::Rect> areas;
+    bool everything = bitmap_.width() != width || bitmap_.height() != height;
+    if (!everything && current.size() == lastWindows_.size()) {
+        for (std::size_t i = 0; i < current.size(); ++i)
+            if (lastWindows_[i].lock() != current[i]) everything = true;
+    } else {
+        everything = true;
     }
-    lastDamage_ = pixels;
+    for (const auto& window : current) {
+        gfx::Point offset = window == window_ ? gfx::Point{} : window->frame().origin;
+        for (const auto& r : window->takeDirtyRegion())
+            areas.push_back(r.offsetBy(offset.x - bounds.origin.x, offset.y - bounds.origin.y));
+    }
+    lastWindows_.assign(current.begin(), current.end());
+    if (bitmap_.width() != width || bitmap_.height() != height) bitmap_ = gfx::Bitmap(width, height);
+    if (everything) areas = {bounds.offsetBy(-bounds.origin.x, -bounds.origin.y)};
+
+    // Whole pixels, so that partly covered edge pixels are repainted in full.
+    std::vector<gfx::Rect> pixels;
+    for (const auto& area : areas) {
+        gfx::Rect p = gfx::Rect(area.origin * scale_, area.size * scale_).integral().intersection(full);
+        if (!p.isEmpty()) pixels.push_back(p);
+    }
+    if (pixels.empty() || bitmap_.isEmpty()) return false;
+
+    LayerRenderer renderer(scale_);
+    cairo_t* cr = cairo_create(bitmap_.cairoSurface());
+    gfx::Rect damage;
+    for (const auto& p : pixels) {
+        damage = damage.unionWith(p);
+        cairo_save(cr);
+        cairo_rectangle(cr, p.origin.x, p.origin.y, p.size.width, p.size.height);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, kBackdrop.red, kBackdrop.green, kBackdrop.blue, kBackdrop.alpha);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_scale(cr, scale_, scale_);
+        gfx::Rect dirtyPoints{p.origin.x / scale_, p.origin.y / scale_, p.size.width / scale_, p.size.height / scale_};
+        for (const auto& window : current) {
+            cairo_save(cr);
+            // A window draws like a subview of the screen at its frame.
+            gfx::Point offset = window == window_ ? bounds.origin : window->frame().origin;
+            if (window == window_) {
+                cairo_translate(cr, -bounds.origin.x, -bounds.origin.y);
+                gfx::Rect dirty = dirtyPoints.offsetBy(bounds.origin.x, bounds.origin.y);
+                if (!window->hidden()) renderer.drawContents(*window, window->presentationState(), cr, dirty);
+            } else {
+                cairo_translate(cr, offset.x, offset.y);
+                gfx::Rect dirty = dirtyPoints.offsetBy(-offset.x, -offset.y).offsetBy(window->bounds().origin.x,
+                                                                                       window->bounds().origin.y);
+                cairo_translate(cr, -window->bounds().origin.x, -window->bounds().origin.y);
+                renderer.drawContents(*window, window->presentationState(), cr, dirty);
+            }
+            cairo_restore(cr);
+        }
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(bitmap_.cairoSurface());
+    bitmap_.markDirty();
+    lastDamage_ = damage;
     ++frames_;
     return true;
-}
-
-// `dirty` is in the view's own (bounds) coordinates; the context is set up for them.
-void Compositor::drawTree(View& view, gfx::Context& context, const gfx::Rect& dirty) {
-    if (view.hidden() || view.alpha() <= 0) return;
-    bool faded = view.alpha() < 1;
-    context.save();
-    if (faded) context.beginTransparencyLayer();
-    if (view.clipsToBounds()) context.clipToRect(view.bounds());
-
-    gfx::Rect area = dirty.intersection(view.bounds());
-    if (!area.isEmpty()) {
-        if (!view.backgroundColor().isClear()) {
-            context.setFillColor(view.backgroundColor());
-            context.fillRect(area);
-        }
-        context.save();
-        view.draw(context, area);
-        context.restore();
-        view.clearNeedsDisplay();
-    }
-
-    for (const auto& subview : std::vector(view.subviews())) {
-        gfx::AffineTransform toSuperview = subview->transformToSuperview();
-        auto toSubview = toSuperview.inverted();
-        if (!toSubview) continue;  // squashed flat: nothing to see
-        gfx::Rect subDirty = dirty.applying(*toSubview);
-        if (!subDirty.intersects(subview->visibleExtent())) continue;
-        context.save();
-        context.concat(toSuperview);
-        drawTree(*subview, context, subDirty);
-        context.restore();
-    }
-
-    if (faded) context.endTransparencyLayer(view.alpha());
-    context.restore();
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
@@ -16,20 +17,21 @@ namespace ui {
 class View;
 class Window;
 
-// Draws a window's view tree into a bitmap at the screen scale. It keeps the
-// bitmap between frames and repaints only the area the window collected as
-// changed, so a frame with no change costs nothing.
+// Draws the screen's windows (its own window and every window made visible, by
+// level) into a bitmap at the screen scale. It keeps the bitmap between frames
+// and repaints only the areas the windows collected as changed, so a frame
+// with no change costs nothing; each view's drawing and shadow are cached.
 class Compositor {
 public:
     Compositor(std::shared_ptr<Window> window, double scale);
 
-    // Lays the tree out and repaints what changed; true when it drew.
+    // Lays the trees out and repaints what changed; true when it drew.
     bool renderIfNeeded();
     bool needsRender() const;
 
     const gfx::Bitmap& bitmap() const { return bitmap_; }
     double scale() const { return scale_; }
-    // The pixels the last render changed.
+    // The pixels the last render changed (the box around every area).
     gfx::Rect lastDamage() const { return lastDamage_; }
     std::uint64_t framesRendered() const { return frames_; }
 
@@ -37,13 +39,14 @@ public:
     static constexpr gfx::Color kBackdrop = gfx::Color::blackColor();
 
 private:
-    void drawTree(View& view, gfx::Context& context, const gfx::Rect& dirty);
+    std::vector<std::shared_ptr<Window>> windows() const;
 
     std::shared_ptr<Window> window_;
     double scale_;
     gfx::Bitmap bitmap_;
     gfx::Rect lastDamage_;
     std::uint64_t frames_ = 0;
+    std::vector<std::weak_ptr<Window>> lastWindows_;
 };
 
 } // namespace ui

@@ -19,6 +19,10 @@ void Host::setWindow(std::shared_ptr<Window> window) {
     compositor_ = window_ ? std::make_unique<Compositor>(window_, Screen::main().scale()) : nullptr;
 }
 
+void Host::handlePointerEvent(const PointerEvent& pointer) { pointerRouter_.route(pointer, window_); }
+
+void Host::cancelPointers() { pointerRouter_.cancelAll(); }
+
 bool Host::renderFrame() {
     if (!compositor_ || !compositor_->renderIfNeeded()) return false;
     present(compositor_->bitmap(), compositor_->lastDamage());

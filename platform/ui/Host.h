@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/gfx/Rect.h"
+#include "platform/ui/PointerRouter.h"
 
 namespace base {
 class DisplayLink;
@@ -16,6 +17,7 @@ class Bitmap;
 namespace ui {
 
 class Compositor;
+struct PointerEvent;
 class Window;
 
 // Puts a window on a screen: owns the compositor and, once started, renders a
@@ -34,6 +36,11 @@ public:
     virtual void setWindow(std::shared_ptr<Window> window);
     const std::shared_ptr<Window>& window() const { return window_; }
     Compositor* compositor() const { return compositor_.get(); }
+
+    // Pointer input in screen points, for the window it reaches (see PointerRouter).
+    void handlePointerEvent(const PointerEvent& pointer);
+    // The host lost the pointer: every touch in progress is cancelled.
+    void cancelPointers();
 
     // Renders if something changed and presents it; true when a frame was made.
     bool renderFrame();
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<Compositor> compositor_;
     std::shared_ptr<base::DisplayLink> displayLink_;
     FrameCallback settledCallback_;
+    PointerRouter pointerRouter_;
 };
 
 } // namespace ui

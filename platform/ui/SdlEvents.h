@@ -4,16 +4,19 @@
 
 #include "platform/base/AppEvent.h"
 #include "platform/base/TimePoint.h"
+#include "platform/gfx/Size.h"
 #include "platform/ui/PointerEvent.h"
 
 union SDL_Event;
 
 namespace ui {
 
-// The mouse part of an SDL event, in window points (the SDL window is sized in
-// points); nothing for other events, other buttons, or motion with the left
-// button up.
-std::optional<PointerEvent> pointerEventFromSdl(const SDL_Event& event, base::TimePoint now);
+// The mouse or finger part of an SDL event, in window points (the SDL window
+// is sized in points; fingers come normalised and are scaled to
+// `windowPoints`); nothing for other events, other buttons, motion with the
+// left button up, or the mouse events SDL makes up from fingers.
+std::optional<PointerEvent> pointerEventFromSdl(const SDL_Event& event, base::TimePoint now,
+                                                gfx::Size windowPoints = {});
 
 // The application life-cycle event an SDL window event stands for: focus
 // gained or lost makes the app active or inactive, minimising sends it to the

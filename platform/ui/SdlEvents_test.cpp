@@ -59,6 +59,50 @@ TEST(SdlEventsTest, LeftButtonBecomesPointerEvents) {
     }
 }
 
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = id;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+TEST(SdlEventsTest, FingersBecomePointersOfTheirOwnInWindowPoints) {
+    const base::TimePoint now(5s);
+    const gfx::Size window{200, 400};
+    const struct {
+        const char* name;
+        SDL_Event event;
+        std::optional<PointerEvent::Kind> kind;
+        gfx::Point location;
+    } cases[] = {
+        {"down", finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f), PointerEvent::Kind::Down, {100, 100}},
+        {"motion", finger(SDL_FINGERMOTION, 3, 0.25f, 0.5f), PointerEvent::Kind::Move, {50, 200}},
+        {"up", finger(SDL_FINGERUP, 3, 1.0f, 1.0f), PointerEvent::Kind::Up, {200, 400}},
+    };
+    for (const auto& c : cases) {
+        auto pointer = pointerEventFromSdl(c.event, now, window);
+        ASSERT_TRUE(pointer.has_value()) << c.name;
+        EXPECT_EQ(pointer->kind, *c.kind) << c.name;
+        EXPECT_EQ(pointer->location, c.location) << c.name;
+        EXPECT_NE(pointer->pointerId, PointerEvent::kMouse) << c.name;
+    }
+    auto first = pointerEventFromSdl(finger(SDL_FINGERDOWN, 3, 0, 0), now, window);
+    auto second = pointerEventFromSdl(finger(SDL_FINGERDOWN, 4, 0, 0), now, window);
+    EXPECT_NE(first->pointerId, second->pointerId);
+    // Without the window's size a finger cannot be placed.
+    EXPECT_EQ(pointerEventFromSdl(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), now), std::nullopt);
+
+    // The mouse events SDL makes up from a finger would touch a second time.
+    SDL_Event twin = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    twin.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_EQ(pointerEventFromSdl(twin, now, window), std::nullopt);
+    SDL_Event mouse = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10);
+    EXPECT_EQ(pointerEventFromSdl(mouse, now, window)->pointerId, PointerEvent::kMouse);
+}
+
 TEST(SdlEventsTest, WindowStateBecomesLifecycleEvents) {
     const struct {
         Uint8 windowEvent;

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kUiErrorDomain = "ui.HostErrorDomain";
 enum HostErrorCode { NoDisplay = 1, VideoUnavailable = 2 };
+// A debug key that makes the application receive a memory warning, as a phone low on memory would.
+constexpr SDL_Keycode kMemoryWarningKey = SDLK_F5;
 
 bool hasValue(const char* name) {
     const char* value = std::getenv(name);
@@ -147,18 +149,23 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         return;
     }
     if (auto lifecycle = lifecycleEventFromSdl(event)) base::Application::shared().raise(*lifecycle);
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMemoryWarningKey && !event.key.repeat) {
+        spdlog::info("memory warning raised from the keyboard");
+        base::Application::shared().raise(base::AppEvent::DidReceiveMemoryWarning);
+        return;
+    }
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         showFrame();
         return;
     }
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && this->window()) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // A press in progress cannot finish once another window takes the mouse.
-        this->window()->handlePointerEvent({PointerEvent::Kind::Cancel, {}, base::Clock::now()});
+        cancelPointers();
         return;
     }
-    if (auto pointer = pointerEventFromSdl(event, base::Clock::now()); pointer && this->window())
-        this->window()->handlePointerEvent(*pointer);
+    gfx::Size points = this->window() ? this->window()->bounds().size : gfx::Size{};
+    if (auto pointer = pointerEventFromSdl(event, base::Clock::now(), points)) handlePointerEvent(*pointer);
 }
 
 void SdlHost::present(const gfx::Bitmap& frame, const gfx::Rect& damage) {

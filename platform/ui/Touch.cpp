@@ -31,4 +31,8 @@ void Touch::update(TouchPhase phase, gfx::Point locationInWindow, base::TimePoin
     timestamp_ = timestamp;
 }
 
+void Touch::markStationary() {
+    if (phase_ == TouchPhase::Began || phase_ == TouchPhase::Moved) phase_ = TouchPhase::Stationary;
+}
+
 } // namespace ui

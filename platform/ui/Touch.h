@@ -12,7 +12,7 @@ namespace ui {
 class View;
 class Window;
 
-// One finger (here: the mouse) from the moment it goes down until it lifts.
+// One finger (or the mouse) from the moment it goes down until it lifts.
 // The same object is delivered in every phase and names the view it began in
 // (held weakly: whoever keeps a touch must not keep its view alive; the
 // window keeps the view of an active touch).
@@ -36,6 +36,8 @@ public:
 
     // Moves the touch on to its next phase; the window's event handling calls this.
     void update(TouchPhase phase, gfx::Point locationInWindow, base::TimePoint timestamp);
+    // A touch that did not change while another one did.
+    void markStationary();
 
 private:
     std::weak_ptr<View> view_;

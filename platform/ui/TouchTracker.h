@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,9 +17,21 @@ class Touch;
 class View;
 class Window;
 
-// Turns a mouse into touches: the button going down begins a touch on the view
-// under the pointer, motion while down moves it, the button coming up ends it.
-// Quick successive clicks near each other count up the tap count.
+// What a change of touches hands to the window: the events to send, in order,
+// and the views they go to, kept alive until they are sent (a touch that ends
+// lets go of its view).
+struct TouchDelivery {
+    std::vector<Event> events;
+    std::vector<std::shared_ptr<View>> receivers;
+};
+
+// Turns the mouse and fingers into touches with the phone's rules. A pointer
+// going down begins a touch on the view under it, moving moves it, lifting
+// ends it; the touch stays with that view wherever it goes. A view that is
+// exclusive gets no touch while another view tracks one, and while it tracks
+// one no other view gets any; a view without multiple touch gets only its
+// first. Touches refused by those rules are followed, silently, until they
+// lift. Quick successive taps near each other count up the tap count.
 class TouchTracker {
 public:
     // Two taps count as one gesture when the second starts within this time
@@ -28,26 +41,41 @@ public:
     // A touch that wanders further than this from where it began is no longer a tap.
     static constexpr double kTapSlop = 10;  // points
 
-    // The events to deliver, in order (a Down while a touch is still active
-    // cancels that touch first); nothing for motion with the button up.
-    std::vector<Event> track(const PointerEvent& pointer, Window& window);
+    // A Down for a pointer that is still down cancels its touch first; motion
+    // of a pointer that is not down gives nothing.
+    TouchDelivery track(const PointerEvent& pointer, Window& window);
+    // Cancels every touch (the window went away or lost the pointer).
+    TouchDelivery cancelAll(base::TimePoint timestamp);
+    // Cancels the touches of `view` and of the views inside it (it left the window).
+    TouchDelivery cancelTouchesInside(const View& view, base::TimePoint timestamp);
 
-    const std::shared_ptr<Touch>& activeTouch() const { return active_; }
-    const std::shared_ptr<View>& activeView() const { return activeView_; }
+    // The touches being delivered now, in the order they began.
+    TouchSet activeTouches() const;
+    // The first of them (the mouse's, usually) and its view.
+    std::shared_ptr<Touch> activeTouch() const;
+    std::shared_ptr<View> activeView() const;
 
 private:
+    struct Tracked {
+        std::int64_t pointerId;
+        std::shared_ptr<Touch> touch;  // none: a refused touch, followed but not delivered
+        std::shared_ptr<View> view;
+        gfx::Point beganAt;
+        bool movedTooFar = false;
+    };
     struct FinishedTap {
         gfx::Point location;
         base::TimePoint endedAt;
         int tapCount;
     };
 
-    Event finish(TouchPhase phase, const PointerEvent& pointer);
+    bool accepts(const View& view) const;
+    TouchDelivery finish(std::size_t index, TouchPhase phase, gfx::Point location, base::TimePoint timestamp);
+    // An event with `changed` and every other active touch, which stands still.
+    Event eventWith(base::TimePoint timestamp, const TouchSet& changed) const;
+    Tracked* find(std::int64_t pointerId);
 
-    std::shared_ptr<Touch> active_;
-    std::shared_ptr<View> activeView_;  // delivery goes on even if the view leaves the tree
-    gfx::Point beganAt_;
-    bool movedTooFar_ = false;
+    std::vector<Tracked> tracked_;
     std::optional<FinishedTap> lastTap_;
 };
 

@@ -125,21 +125,23 @@ TEST_F(TouchTrackerTest, CancelAndMissingReleaseEndTheTouch) {
                                                      "cancelled@10,10#1", "began@20,20#1"}));
 }
 
-TEST_F(TouchTrackerTest, AViewRemovedDuringATouchIsKeptUntilItEnds) {
+TEST_F(TouchTrackerTest, AViewRemovedDuringATouchIsCancelledAndLetGo) {
     send(PointerEvent::Kind::Down, {110, 110}, 0ms);
     auto touch = button->lastTouch;
     std::weak_ptr<RecordingView> weakButton = button;
     button->lastTouch.reset();  // the test's own link back to the touch
     button->removeFromSuperview();
+    EXPECT_EQ(button->log, (std::vector<std::string>{"began@10,10#1", "cancelled@10,10#1"}));
+    EXPECT_EQ(touch->phase(), TouchPhase::Cancelled);
     button.reset();
-    ASSERT_FALSE(weakButton.expired());
-    send(PointerEvent::Kind::Move, {120, 110}, 10ms);
-    EXPECT_TRUE(weakButton.lock()->log.back().starts_with("moved@"));
-    send(PointerEvent::Kind::Up, {120, 110}, 20ms);
-    EXPECT_EQ(touch->phase(), TouchPhase::Ended);
-    // Neither the window nor the finished touch keeps the view any longer.
+    // Neither the window nor the cancelled touch keeps the view any longer.
     EXPECT_TRUE(weakButton.expired());
     EXPECT_EQ(touch->view(), nullptr);
+    // What the pointer does until it lifts reaches nobody.
+    send(PointerEvent::Kind::Move, {120, 110}, 10ms);
+    send(PointerEvent::Kind::Up, {120, 110}, 20ms);
+    EXPECT_EQ(touch->phase(), TouchPhase::Cancelled);
+    EXPECT_EQ(window->touchTracker().activeTouch(), nullptr);
 }
 
 TEST_F(TouchTrackerTest, UnhandledTouchesGoUpTheResponderChain) {

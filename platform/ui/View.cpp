@@ -1,10 +1,17 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <typeinfo>
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/AnimationEngine.h"
+#include "platform/ui/LayerGeometry.h"
+#include "platform/ui/ViewAnimationRecorder.h"
+#include "platform/ui/ViewRenderCache.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -13,73 +20,105 @@ std::shared_ptr<View> View::create(const gfx::Rect& frame) { return std::make_sh
 
 View::View(const gfx::Rect& frame) {
     gfx::Rect r = frame.standardized();
-    bounds_ = {0, 0, r.size.width, r.size.height};
-    center_ = r.center();
+    layer_.bounds = {0, 0, r.size.width, r.size.height};
+    layer_.position = r.center();
 }
 
 View::~View() {
     // Subviews outlive us only if someone else holds them; they must not point back.
     for (auto& subview : subviews_) subview->superview_.reset();
+    // Whoever waits for our animations learns they did not finish.
+    auto attached = std::move(animations_);
+    for (auto& a : attached) AnimationEngine::finish(a, false);
+}
+
+ViewRenderCache& View::renderCache() const {
+    if (!renderCache_) renderCache_ = std::make_unique<ViewRenderCache>();
+    return *renderCache_;
+}
+
+// ---- Animatable values
+
+void View::changeLayerValue(std::string_view keyPath, const AnimationValue& value, bool redrawsContents) {
+    AnimationValue old = layer_.value(keyPath);
+    if (old == value || isEmptyValue(old)) return;
+    gfx::Size oldSize = layer_.bounds.size;
+    ViewAnimationRecorder::recordChange(*this, keyPath, old, value, implicitAnimations_);
+    invalidateExtent();
+    layer_.setValue(keyPath, value);
+    invalidateExtent();
+    if (redrawsContents) needsDisplay_ = true;
+    if (layer_.bounds.size != oldSize) {
+        setNeedsLayout();
+        if (contentMode_ == ContentMode::Redraw) setNeedsDisplay();
+    }
+}
+
+bool View::setValueForKeyPath(std::string_view keyPath, const AnimationValue& value) {
+    LayerState probe = layer_;
+    if (!probe.setValue(keyPath, value)) return false;
+    changeLayerValue(keyPath, value);
+    return true;
+}
+
+LayerState View::presentationState() const {
+    LayerState state = layer_;
+    double now = currentMediaTime();
+    for (const auto& a : animations_) a.animation->applyAt(now - a.begin, state);
+    return state;
+}
+
+AnimationValue View::presentationValue(std::string_view keyPath) const {
+    return presentationState().value(keyPath);
 }
 
 // ---- Geometry
 
 gfx::Rect View::frame() const {
-    if (transform_.isIdentity())
-        return {center_.x - bounds_.size.width / 2, center_.y - bounds_.size.height / 2, bounds_.size.width,
-                bounds_.size.height};
-    gfx::Rect local{-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height};
-    return local.applying(transform_).offsetBy(center_.x, center_.y);
+    const gfx::Rect& b = layer_.bounds;
+    gfx::Rect local{-layer_.anchorPoint.x * b.size.width, -layer_.anchorPoint.y * b.size.height, b.size.width,
+                    b.size.height};
+    if (layer_.transform.isIdentity()) return local.offsetBy(layer_.position.x, layer_.position.y);
+    return local.applying(layer_.transform.affine()).offsetBy(layer_.position.x, layer_.position.y);
 }
 
 void View::setFrame(const gfx::Rect& frame) {
     gfx::Rect r = frame.standardized();
-    invalidateExtent();
-    bool resized = r.size != bounds_.size;
-    center_ = r.center();
-    bounds_.size = r.size;
-    if (resized) setNeedsLayout();
-    invalidateExtent();
+    changeLayerValue("position", gfx::Point{r.origin.x + layer_.anchorPoint.x * r.size.width,
+                                            r.origin.y + layer_.anchorPoint.y * r.size.height});
+    changeLayerValue("bounds", gfx::Rect{layer_.bounds.origin, r.size});
 }
 
-void View::setBounds(const gfx::Rect& bounds) {
-    gfx::Rect r = bounds.standardized();
-    if (r == bounds_) return;
-    invalidateExtent();
-    bool resized = r.size != bounds_.size;
-    bounds_ = r;
-    if (resized) setNeedsLayout();
-    invalidateExtent();
-}
+void View::setBounds(const gfx::Rect& bounds) { changeLayerValue("bounds", bounds.standardized()); }
 
-void View::setCenter(gfx::Point center) {
-    if (center == center_) return;
-    invalidateExtent();
-    center_ = center;
-    invalidateExtent();
-}
+void View::setCenter(gfx::Point center) { changeLayerValue("position", center); }
 
 void View::setTransform(const gfx::AffineTransform& transform) {
-    if (transform == transform_) return;
+    changeLayerValue("transform", Transform3D::fromAffine(transform));
+}
+
+void View::setTransform3D(const Transform3D& transform) { changeLayerValue("transform", transform); }
+
+void View::setSublayerTransform(const Transform3D& transform) { changeLayerValue("sublayerTransform", transform); }
+
+void View::setAnchorPoint(gfx::Point anchor) {
     invalidateExtent();
-    transform_ = transform;
+    layer_.anchorPoint = anchor;
     invalidateExtent();
 }
 
-gfx::AffineTransform View::transformToSuperview() const {
-    return gfx::AffineTransform::translation(-bounds_.origin.x - bounds_.size.width / 2,
-                                             -bounds_.origin.y - bounds_.size.height / 2)
-        .concat(transform_)
-        .concat(gfx::AffineTransform::translation(center_.x, center_.y));
+void View::setZPosition(double z) {
+    if (z == layer_.zPosition) return;
+    invalidateExtent();
+    layer_.zPosition = z;
+    invalidateExtent();
 }
+
+gfx::AffineTransform View::transformToSuperview() const { return layerToSuperview(layer_).affine(); }
 
 // ---- Appearance
 
-void View::setBackgroundColor(const gfx::Color& color) {
-    if (color == backgroundColor_) return;
-    backgroundColor_ = color;
-    setNeedsDisplay();
-}
+void View::setBackgroundColor(const gfx::Color& color) { changeLayerValue("backgroundColor", color); }
 
 void View::setHidden(bool hidden) {
     if (hidden == hidden_) return;
@@ -88,12 +127,7 @@ void View::setHidden(bool hidden) {
     invalidateExtent();
 }
 
-void View::setAlpha(double alpha) {
-    alpha = std::clamp(alpha, 0.0, 1.0);
-    if (alpha == alpha_) return;
-    alpha_ = alpha;
-    invalidateExtent();
-}
+void View::setAlpha(double alpha) { changeLayerValue("opacity", std::clamp(alpha, 0.0, 1.0)); }
 
 void View::setClipsToBounds(bool clips) {
     if (clips == clipsToBounds_) return;
@@ -101,6 +135,50 @@ void View::setClipsToBounds(bool clips) {
     clipsToBounds_ = clips;
     invalidateExtent();
 }
+
+void View::setCornerRadius(double radius) { changeLayerValue("cornerRadius", std::max(0.0, radius)); }
+
+void View::setMaskedCorners(unsigned corners) {
+    maskedCorners_ = corners & 0xf;
+    invalidateExtent();
+}
+
+void View::setBorderWidth(double width) { changeLayerValue("borderWidth", std::max(0.0, width)); }
+void View::setBorderColor(const gfx::Color& color) { changeLayerValue("borderColor", color); }
+void View::setShadowColor(const gfx::Color& color) { changeLayerValue("shadowColor", color); }
+void View::setShadowOffset(gfx::Size offset) { changeLayerValue("shadowOffset", offset); }
+void View::setShadowRadius(double radius) { changeLayerValue("shadowRadius", std::max(0.0, radius)); }
+void View::setShadowOpacity(double opacity) { changeLayerValue("shadowOpacity", std::clamp(opacity, 0.0, 1.0)); }
+
+void View::setShadowPath(std::optional<gfx::Path> path) {
+    invalidateExtent();
+    shadowPath_ = std::move(path);
+    invalidateExtent();
+}
+
+void View::setMaskView(std::shared_ptr<View> mask) {
+    if (mask.get() == this) return;
+    invalidateExtent();
+    mask_ = std::move(mask);
+    invalidateExtent();
+}
+
+void View::setContents(std::shared_ptr<gfx::Image> image) { changeLayerValue("contents", std::move(image)); }
+
+void View::setContentMode(ContentMode mode) {
+    if (mode == contentMode_) return;
+    invalidateExtent();
+    contentMode_ = mode;
+    invalidateExtent();
+}
+
+void View::setContentsScale(double scale) {
+    if (scale == contentsScale_) return;
+    contentsScale_ = std::max(0.0, scale);
+    setNeedsDisplay();
+}
+
+void View::setContentsRect(const gfx::Rect& rect) { changeLayerValue("contentsRect", rect); }
 
 std::shared_ptr<View> View::viewWithTag(std::int64_t tag) {
     if (tag_ == tag) return sharedView();
@@ -117,6 +195,8 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOfView(view.get())) return;  // no cycles
     bool sameParent = view->superview_.lock().get() == this;
     std::shared_ptr<Window> oldWindow = sameParent ? nullptr : view->window();
+    // Touches do not follow a view into another window (cancelled while it still sits where they began).
+    if (oldWindow && oldWindow != window()) oldWindow->cancelTouchesInside(*view);
     view->detachFromSuperview();
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
@@ -128,6 +208,36 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
         if (oldWindow != view->window()) view->notifyMovedToWindow();
     }
     didAddSubview(view);
+}
+
+void View::insertSubviewAbove(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    auto found = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (found == subviews_.end()) return addSubview(view);
+    std::size_t index = static_cast<std::size_t>(found - subviews_.begin()) + 1;
+    // Taking the view out first would shift the sibling down.
+    if (view && view->superview_.lock().get() == this) {
+        auto current = std::find(subviews_.begin(), subviews_.end(), view);
+        if (current < found) --index;
+    }
+    insertSubview(view, index);
+}
+
+void View::insertSubviewBelow(const std::shared_ptr<View>& view, const std::shared_ptr<View>& sibling) {
+    auto found = std::find(subviews_.begin(), subviews_.end(), sibling);
+    if (found == subviews_.end()) return insertSubview(view, 0);
+    std::size_t index = static_cast<std::size_t>(found - subviews_.begin());
+    if (view && view->superview_.lock().get() == this) {
+        auto current = std::find(subviews_.begin(), subviews_.end(), view);
+        if (current < found) --index;
+    }
+    insertSubview(view, index);
+}
+
+void View::exchangeSubviews(std::size_t index1, std::size_t index2) {
+    if (index1 >= subviews_.size() || index2 >= subviews_.size() || index1 == index2) return;
+    std::swap(subviews_[index1], subviews_[index2]);
+    subviews_[index1]->invalidateExtent();
+    subviews_[index2]->invalidateExtent();
 }
 
 void View::detachFromSuperview() {
@@ -144,10 +254,12 @@ void View::detachFromSuperview() {
 void View::removeFromSuperview() {
     if (!superview()) return;
     auto keepAlive = sharedView();
-    bool wasInWindow = window() != nullptr;
+    auto oldWindow = window();
+    // A view taken out of its window mid-touch gets its touches cancelled.
+    if (oldWindow) oldWindow->cancelTouchesInside(*this);
     detachFromSuperview();
     didMoveToSuperview();
-    if (wasInWindow) notifyMovedToWindow();
+    if (oldWindow) notifyMovedToWindow();
 }
 
 void View::notifyMovedToWindow() {
@@ -167,6 +279,13 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
     if (found == subviews_.end()) return;
     std::rotate(subviews_.begin(), found, found + 1);
     view->invalidateExtent();
+}
+
+std::vector<std::shared_ptr<View>> View::subviewsInDrawingOrder() const {
+    std::vector<std::shared_ptr<View>> ordered = subviews_;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a->layer_.zPosition < b->layer_.zPosition; });
+    return ordered;
 }
 
 bool View::isDescendantOfView(const View* view) const {
@@ -209,30 +328,49 @@ void View::layoutIfNeeded() {
     for (const auto& subview : std::vector(subviews_)) subview->layoutIfNeeded();
 }
 
+void View::sizeToFit() {
+    gfx::Size size = sizeThatFits(bounds().size);
+    gfx::Rect f = frame();
+    setFrame({f.origin, size});
+}
+
 // ---- Drawing
 
-void View::draw(gfx::Context&, const gfx::Rect&) {}
+void View::draw(gfx::Context&, const gfx::Rect&) { renderCache().drawsNothing = true; }
 
-void View::setNeedsDisplay() { setNeedsDisplayInRect(bounds_); }
+void View::setNeedsDisplay() { setNeedsDisplayInRect(layer_.bounds); }
 
 void View::setNeedsDisplayInRect(const gfx::Rect& rect) {
     needsDisplay_ = true;
+    // Asked to draw again: find out afresh whether draw() paints anything.
+    if (renderCache_) renderCache_->drawsNothing = false;
     invalidateRect(rect);
+    displayRequested();
 }
 
-gfx::Rect View::visibleExtent() const {
-    gfx::Rect extent = bounds_;
-    if (clipsToBounds_) return extent;
-    for (const auto& subview : subviews_) {
-        if (subview->hidden_) continue;
-        extent = extent.unionWith(subview->visibleExtent().applying(subview->transformToSuperview()));
-    }
-    return extent;
-}
+gfx::Rect View::visibleExtent() const { return layerExtent(*this, layer_); }
 
 void View::invalidateExtent() {
     if (hidden_) return;
     invalidateRect(visibleExtent());
+}
+
+void View::invalidatePresented() {
+    if (hidden_) return;
+    auto parent = superview_.lock();
+    if (!parent) {
+        if (Window* window = asWindow()) window->addDirtyRect(window->bounds());
+        return;
+    }
+    parent->invalidateRect(layerRectInSuperview(presentationState(), layerExtent(*this, presentationState())));
+}
+
+gfx::Rect View::presentedExtentInWindow() const {
+    LayerState state = presentationState();
+    gfx::Rect local = layerExtent(*this, state);
+    auto parent = superview_.lock();
+    if (!parent) return local;
+    return parent->convertRectToView(layerRectInSuperview(state, local), nullptr);
 }
 
 void View::invalidateRect(const gfx::Rect& rect) {
@@ -252,17 +390,16 @@ void View::invalidateRect(const gfx::Rect& rect) {
 
 // ---- Hit testing and conversion
 
-bool View::pointInside(gfx::Point point, const Event*) const { return bounds_.contains(point); }
+bool View::pointInside(gfx::Point point, const Event*) const { return layer_.bounds.contains(point); }
 
 std::shared_ptr<View> View::hitTest(gfx::Point point, const Event* event) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
+    if (hidden_ || !userInteractionEnabled_ || layer_.opacity < 0.01) return nullptr;
     if (!pointInside(point, event)) return nullptr;
-    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    auto ordered = subviewsInDrawingOrder();
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         auto inverse = (*it)->transformToSuperview().inverted();
         if (!inverse) continue;
-        // Copy the pointer: a hit test override may change the subviews.
-        auto subview = *it;
-        if (auto hit = subview->hitTest(inverse->apply(point), event)) return hit;
+        if (auto hit = (*it)->hitTest(inverse->apply(point), event)) return hit;
     }
     return sharedView();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/TouchTracker.h"
 #include "platform/ui/View.h"
@@ -11,9 +12,15 @@ struct PointerEvent;
 
 // The root of a view tree, the size of the screen. It collects the area that
 // needs redrawing for the compositor, lays the tree out before each frame and
-// delivers touches to the views they began in.
+// delivers touches to the views they began in. One window is key: it gets
+// keyboard input.
 class Window : public View {
 public:
+    // Windows stack by level: higher levels show in front.
+    static constexpr double kLevelNormal = 0;
+    static constexpr double kLevelStatusBar = 1000;
+    static constexpr double kLevelAlert = 2000;
+
     static std::shared_ptr<Window> create(const gfx::Rect& frame);
     explicit Window(const gfx::Rect& frame);
     ~Window() override;
@@ -22,19 +29,49 @@ public:
     const std::shared_ptr<View>& rootView() const { return rootView_; }
     void setRootView(std::shared_ptr<View> view);
 
-    // Delivers each touch of the event to the view it began in.
+    double windowLevel() const { return level_; }
+    void setWindowLevel(double level);
+    // Shows the window on the screen (in front of the others of its level) and
+    // makes it the key window, which gets keyboard input.
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    // The screen's key window, if any. When the key window is hidden or goes
+    // away, the window that was key before it (and still shows) takes over.
+    static std::shared_ptr<Window> keyWindow();
+    // Called when the window gains or loses the key status.
+    virtual void becomeKeyWindow() {}
+    virtual void resignKeyWindow() {}
+    // The windows made visible and not hidden, back to front (by level, then by
+    // the order they were shown).
+    static std::vector<std::shared_ptr<Window>> visibleWindows();
+    // What a screen shows: the visible windows and `screenWindow` (the host's
+    // own, shown even if never made visible) in its level's place, back to front.
+    static std::vector<std::shared_ptr<Window>> windowsOnScreen(const std::shared_ptr<Window>& screenWindow);
+
+    // Hiding a window cancels its touches and passes its key status on.
+    void setHidden(bool hidden) override;
+
+    // Delivers the touches of the event to the views they began in, the
+    // touches of one view and phase together.
     virtual void sendEvent(const Event& event);
-    // Mouse input from a host, turned into touches and delivered.
+    // Mouse and finger input from a host (window points), turned into touches and delivered.
     void handlePointerEvent(const PointerEvent& pointer);
+    // Ends every touch in progress as cancelled.
+    void cancelAllTouches();
+    // Cancels the touches of `view` and its subviews (it is leaving the window).
+    void cancelTouchesInside(const View& view);
     TouchTracker& touchTracker() { return touchTracker_; }
 
     // What the compositor needs: the area to redraw (window coordinates) and
     // whether some view waits for layout.
     void addDirtyRect(const gfx::Rect& rect);
-    gfx::Rect dirtyRect() const { return dirtyRect_; }
+    gfx::Rect dirtyRect() const;
+    // The separate areas to redraw; a long list is merged into its bounding box.
+    std::vector<gfx::Rect> takeDirtyRegion();
     gfx::Rect takeDirtyRect();
     bool layoutPending() const { return layoutPending_; }
-    bool needsRender() const { return layoutPending_ || !dirtyRect_.isEmpty(); }
+    bool needsRender() const { return layoutPending_ || !dirty_.empty(); }
     // Lays out every view that asked; layout that asks for more layout repeats, a bounded number of times.
     void layoutTree();
 
@@ -45,10 +82,17 @@ protected:
     void subtreeNeedsLayout() override;
 
 private:
+    void deliver(const TouchDelivery& delivery);
+    // `notify`: call resignKeyWindow() (not while being destroyed).
+    void resignKeyToPrevious(bool notify);
+
     std::shared_ptr<View> rootView_;
     TouchTracker touchTracker_;
-    gfx::Rect dirtyRect_;
+    std::vector<gfx::Rect> dirty_;
     bool layoutPending_ = true;
+    double level_ = kLevelNormal;
+    bool key_ = false;
+    std::uint64_t shownOrder_ = 0;  // 0: never made visible
 };
 
 } // namespace ui

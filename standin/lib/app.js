@@ -66,7 +66,9 @@ function createServer(state = createState()) {
   for (const mod of routeModules) mod.install(router, state);
 
   const server = http.createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://stand-in');
+    // Paths the client writes with a leading slash arrive doubled ("//v1/..."),
+    // which a URL parser would read as a host.
+    const url = new URL(req.url.replace(/^\/+/, '/'), 'http://stand-in');
     const path = url.pathname.replace(/^\/+/, '');
     state.log.push({ method: req.method, path, at: Date.now() });
     try {

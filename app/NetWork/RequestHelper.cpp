@@ -1,0 +1,6 @@
+#include "app/NetWork/RequestHelper.h"
+
+RequestHelper& RequestHelper::shareInstance() {
+    static RequestHelper helper;
+    return helper;
+}

@@ -1,0 +1,172 @@
+#include "app/NetWork/Socket/SocketIO/SocketIOCore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/NetWork/Socket/SocketIO/QVSocketIOHelper.h"
+#include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
+#include "app/NetWork/Socket/SocketIO/SockIOResponseMessageProcess.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Tools/Category/QVModel.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/net/SocketIOClient.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::vector<std::string_view> kProcessorNotifications = {
+    kSocketIONewMessageNotification,    kSocketIONewCommunityMessageNotification, kSocketIOResponseMessageNotification,
+    kSocketIOEnterRoomNotification,     kSocketIONewUserCountNotification,        kSocketIOUVNotification,
+    kSocketIOPOPULARNotification,       kSocketIORoomHotNumNotification,          kSocketIOGiftResetNotification,
+    kSocketIOPatronListUpdateNotification, kSocketIOAppUserListUpdateNotification, kSocketIOPraiseWinningNotification,
+};
+
+// Every processor notification as "name" or "name=<object>" or "name/<type>".
+class Heard {
+public:
+    Heard() {
+        for (auto name : kProcessorNotifications)
+            tokens_.push_back(base::NotificationCenter::defaultCenter().addObserver(
+                std::string(name), nullptr, [this](const base::Notification& n) { record(n); }));
+    }
+    std::vector<std::string> events;
+
+private:
+    void record(const base::Notification& n) {
+        std::string text = n.name;
+        if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) text += "=" + std::to_string(number->longLongValue());
+        if (n.userInfo)
+            if (auto type = n.userInfo->objectForKeyAs<base::String>("type")) text += "/" + type->utf8();
+        events.push_back(text);
+    }
+    std::vector<base::ObserverToken> tokens_;
+};
+
+net::SocketIOEventPacket packet(std::string name, std::string_view argsJson) {
+    auto args = std::dynamic_pointer_cast<base::Array>(base::Json::parse(argsJson).value());
+    return {std::move(name), args};
+}
+
+// Processors post from their own queues: wait until `count` posts arrived, then a little longer.
+std::vector<std::string> heardAfter(SocketIOCore& core, const net::SocketIOEventPacket& event, std::size_t count) {
+    Heard heard;
+    core.coreQueue()->async([&core, event] { core.processPacket(event); });
+    base::RunLoop::main().runUntil([&] { return heard.events.size() >= count; }, 5s);
+    base::RunLoop::main().runUntil([] { return false; }, 30ms);
+    std::sort(heard.events.begin(), heard.events.end());  // processors have no order between them
+    return heard.events;
+}
+
+class SocketIOCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { core.registerProcess(); }
+    SocketIOCore core;
+};
+
+TEST_F(SocketIOCoreTest, EventsBecomeTheirProcessorsNotifications) {
+    struct Case {
+        std::string name;
+        std::string args;
+        std::vector<std::string> expected;  // sorted
+    };
+    const std::vector<Case> cases = {
+        {"result", R"([{"command":"enter","uc":35}])",
+         {"SocketIOEnterRoomNotification", "SocketIONewUserCountNotification=35"}},
+        {"result", R"([{"command":"other","uc":35}])", {}},
+        {"chatMessage", R"([{"body":{"m":"hi"}}])", {"SocketIONewMessageNotification/chatMessage"}},
+        {"usercount", R"([{"usercount":"12"}])", {"SocketIONewUserCountNotification=12"}},
+        {"room_hot", R"([{"nobody":1}])", {}},
+        {"room_hot", R"([{"body":{}}])", {"SocketIORoomHotNumNotification=0"}},
+        {"room_uv_total", R"([{"body":{"uv":9}}])", {"SocketIOUVNotification=9"}},
+        {"room_popular_total", R"([{"body":{"p":4}}])", {"SocketIOPOPULARNotification=4"}},
+        {"gift_reset", R"([{}])", {"SocketIOGiftResetNotification"}},
+        {"assign_redpack", R"([{"body":{}}])",
+         {"SocketIONewCommunityMessageNotification/assign_redpack", "SocketIONewMessageNotification/assign_redpack"}},
+        {"enterMessage", R"([{"body":{}}])", {"SocketIONewMessageNotification/enterMessage"}},
+        {"daily_task_init", R"([{"body":{}}])", {"SocketIONewCommunityMessageNotification/daily_task_init"}},
+        {"userlist", R"([{"batch":1,"roomid":"5","data":[]}])", {"SocketIOResponseMessageNotification/userlist"}},
+        {"psUpdate", R"([{"roomid":424242,"body":{"list":[]}}])", {}},  // not the current room
+        {"SendGift_response", R"([{"body":{"_sid":"x"}}])", {}},         // never requested
+        {"noSuchType", R"([{}])", {}},
+        {"forceWarning", R"([{}])", {}},
+        {"chatMessage", R"(["text", 3, null])", {}},  // arguments that are not objects
+    };
+    for (const auto& c : cases) {
+        auto expected = c.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heardAfter(core, packet(c.name, c.args), expected.size()), expected) << c.name << " " << c.args;
+    }
+}
+
+TEST_F(SocketIOCoreTest, TwoArgumentsAreTwoDeliveriesInOrder) {
+    core.coreQueue()->async([this] { core.processPacket(packet("chatMessage", R"([{"body":{"m":"1"}},{"body":{"m":"2"}}])")); });
+    std::vector<std::shared_ptr<const base::Dictionary>> infos;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIONewMessageNotification), nullptr,
+        [&](const base::Notification& n) { infos.push_back(n.userInfo); });
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return infos.size() == 2; }, 5s));
+    auto text = [](const std::shared_ptr<const base::Dictionary>& info) {
+        auto data = info->objectForKeyAs<base::Dictionary>("data");
+        return data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8();
+    };
+    EXPECT_EQ(text(infos[0]), "1");
+    EXPECT_EQ(text(infos[1]), "2");
+}
+
+TEST_F(SocketIOCoreTest, ResponseTypesAreRegisteredOnce) {
+    core.registerResponseMessageIfNotContain("SendGift");
+    core.registerResponseMessageIfNotContain("SendGift");
+    auto types = core.responseProcess()->containTypes();
+    EXPECT_EQ(std::count(types.begin(), types.end(), "SendGift_response"), 1);
+    EXPECT_EQ(heardAfter(core, packet("SendGift_response", R"([{"body":{"_sid":"SendGift1"}}])"), 1),
+              std::vector<std::string>{"SocketIOResponseMessageNotification/SendGift_response"});
+}
+
+TEST(QVSocketIOHelperTest, RequestIdsCountOnWhateverTheEvent) {
+    auto first = QVSocketIOHelper::getNewSocketIOSid("SendGift");
+    auto second = QVSocketIOHelper::getNewSocketIOSid("Chat");
+    ASSERT_EQ(first.rfind("SendGift", 0), 0u);
+    ASSERT_EQ(second.rfind("Chat", 0), 0u);
+    EXPECT_EQ(std::stoull(second.substr(4)), std::stoull(first.substr(8)) + 1);
+}
+
+TEST(QVSocketIOResponseTest, RepliesAndTimeOuts) {
+    struct Case {
+        std::string json;
+        std::int64_t status;
+        std::string sid;
+        std::string roomId;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"roomid":1001,"body":{"_sid":"Chat5","cd":0,"m":"ok"}})", 0, "Chat5", "1001", "ok"},
+        {R"({"roomid":"7","body":{"_sid":"Chat6","cd":"3","m":"no"}})", 3, "Chat6", "7", "no"},
+        {R"({"body":{"_sid":"Chat7"}})", -1, "Chat7", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto response = modelWithJSON<QVSocketIOResponse>(std::string_view(c.json));
+        ASSERT_TRUE(response) << c.json;
+        EXPECT_EQ(response->status, c.status) << c.json;
+        EXPECT_EQ(response->sid ? response->sid->utf8() : "", c.sid) << c.json;
+        EXPECT_EQ(response->roomId ? response->roomId->utf8() : "", c.roomId) << c.json;
+        EXPECT_EQ(response->message ? response->message->utf8() : "", c.message) << c.json;
+        ASSERT_TRUE(response->data);
+        EXPECT_TRUE(response->data->objectForKey("body"));
+    }
+    auto timedOut = QVSocketIOResponse::timeoutResponse("Chat8");
+    EXPECT_EQ(timedOut->status, -9999);
+    EXPECT_EQ(timedOut->sid->utf8(), "Chat8");
+    EXPECT_EQ(timedOut->message->utf8(), "网络连接失败");
+    EXPECT_FALSE(timedOut->data);
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#include "app/NetWork/Socket/SocketIO/SocketIOIDTracker.h"
+
+#include "platform/base/DispatchQueue.h"
+#include "platform/net/RequestIdTracker.h"
+
+SocketIOIDTracker::SocketIOIDTracker()
+    : tracker_(net::RequestIdTracker::create(base::DispatchQueue::createSerial("com.socketIOIDTracker"))) {}
+
+SocketIOIDTracker::~SocketIOIDTracker() = default;
+
+void SocketIOIDTracker::addID(std::string id, Block block, base::Duration timeout) {
+    tracker_->addID(std::move(id), std::move(block), timeout);
+}
+
+void SocketIOIDTracker::invokeForID(std::string id, base::ObjectPtr reply) {
+    tracker_->invokeForID(std::move(id), std::move(reply));
+}
+
+void SocketIOIDTracker::removeID(std::string id) { tracker_->removeID(std::move(id)); }
+
+std::size_t SocketIOIDTracker::count() const { return tracker_->count(); }

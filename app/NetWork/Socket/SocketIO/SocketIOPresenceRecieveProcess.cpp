@@ -1,0 +1,81 @@
+#include "app/NetWork/Socket/SocketIO/SocketIOPresenceRecieveProcess.h"
+
+#include <array>
+
+#include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Room/GiftEffect/RMGiftDropInfo.h"
+#include "app/Room/Guardian/QVPatronusDetailObj.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOMainThreadPoster.h"
+#include "app/Tools/Category/QVModel.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/MutableArray.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+
+QV_REGISTER_CLASS(SocketIOPresenceRecieveProcess)
+
+namespace {
+
+// Passed on unchanged as new messages.
+constexpr std::array<std::string_view, 11> kForwardedTypes = {
+    "flashinfo",           "userRoomPromoteManagerV2", "userRoomDegradeManagerV2", "userRoomKickoutAll",
+    "userRoomKickoutV2",   "userRoomBanpeakV2",        "userRoomKickout",          "plu_assign_redpack",
+    "assign_redpack",      "redpack_overdue",          "redpack_picked_up",
+};
+
+void post(std::string_view name, base::ObjectPtr object = nullptr) {
+    SocketIOMainThreadPoster::post(std::string(name), std::move(object));
+}
+
+base::ObjectPtr int64Object(std::int64_t value) { return base::Number::make(value); }
+
+} // namespace
+
+void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<base::Dictionary>& message,
+                                                       const std::string& typeName) {
+    if (!isIncludeType(typeName)) return;
+    for (auto forwarded : kForwardedTypes)
+        if (typeName == forwarded) return postNewMessageNotification(message, typeName);
+
+    auto body = message->objectForKeyAs<base::Dictionary>("body");
+    if (typeName == "usercount") {
+        post(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "usercount")));
+    } else if (typeName == "room_popular_total") {
+        if (body) post(kSocketIOPOPULARNotification, int64Object(longLongForKey(body, "p")));
+    } else if (typeName == "room_uv_total") {
+        if (body) post(kSocketIOUVNotification, int64Object(longLongForKey(body, "uv")));
+    } else if (typeName == "result") {
+        auto command = stringForKey(message, "command");
+        if (command && command->utf8() == "enter")
+            post(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "uc")));
+    } else if (typeName == "gift_reset") {
+        post(kSocketIOGiftResetNotification);
+    } else if (typeName == "room_hot") {
+        if (body) post(kSocketIORoomHotNumNotification, int64Object(longLongForKey(body, "ht")));
+    } else if (typeName == "psUpdate") {
+        auto list = modelArrayWithClassJson(&QVPatronusDetailObj::classObject(), body ? body->objectForKey("list") : nullptr);
+        auto roomId = stringForKey(message, "roomid");
+        if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
+            post(kSocketIOPatronListUpdateNotification, list);
+    } else if (typeName == "BubbleUserList") {
+        if (!body) return;
+        std::vector<base::Dictionary::Entry> entries;
+        entries.push_back({base::String::make("pageIndex"), int64Object(integerForKey(body, "o"))});
+        if (auto data = body->objectForKey("data")) entries.push_back({base::String::make("data"), data});
+        auto roomId = stringForKey(message, "r");
+        if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
+            post(kSocketIOAppUserListUpdateNotification, base::Dictionary::make(std::move(entries)));
+    } else if (typeName == "praise_winning") {
+        if (body) post(kSocketIOPraiseWinningNotification, RMGiftDropInfo::initWithDic(body));
+    }
+    // "forceWarning": dropped here; the room information view's warning has no settled payload.
+}
+
+void SocketIOPresenceRecieveProcess::postEnterRoomNotification() { post(kSocketIOEnterRoomNotification); }
+
+void SocketIOPresenceRecieveProcess::postLiveWarningNotification(const base::ObjectPtr& object, std::string_view roomId) {
+    if (SocketIOCenter::getInstance().isCurrentLiveHouse(roomId)) post(kSocketIOForceWarningNotification, object);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Object.h"
+
+namespace base {
+class MutableArray;
+class String;
+} // namespace base
+
+// The configuration read once at start-up: the selectable API base URLs with
+// the one in use, the build version and the distribution channel.
+class AppConfig : public base::Object {
+    QV_CLASS(AppConfig, base::Object)
+public:
+    // Built from the built-in list, the extra URLs in the user defaults
+    // ("test_apiUrls"), the stored selection, the bundle and the channels list.
+    AppConfig();
+
+    std::shared_ptr<base::MutableArray> apiUrls;  // strings; the built-in ones end in "/"
+    std::int64_t selectedIndex = 0;
+    std::shared_ptr<base::String> version;      // CFBundleVersion
+    std::shared_ptr<base::String> channelID;    // sent with every request
+    std::shared_ptr<base::String> channelName;  // "App Store" unless the channels list names it
+
+    // The base URL in use: the entry at selectedIndex, or entry 0 when the
+    // index is outside the list. Relative API paths are appended to it.
+    std::string getApiUrl() const;
+    // The image captcha of the sign-in screens.
+    std::string getCaptchUrl() const;
+
+    std::int64_t getSelectedIndex() const { return selectedIndex; }
+    void setSelectedIndex(std::int64_t index) { selectedIndex = index; }
+    std::string channelIDText() const;
+    std::string channelNameText() const;
+    std::string versionText() const;
+    void setChannelID(std::string_view id);
+
+    // Where pictures with relative addresses (socket avatars) are fetched from.
+    static std::string imageServerBaseUrl();
+
+    // The production API base URL, entry 0 of the built-in list.
+    static std::string productionApiUrl();
+    // The distribution channel of this build.
+    static constexpr std::string_view kBuiltInChannelID = "3724001";
+    static constexpr std::string_view kDefaultChannelName = "App Store";
+    static constexpr std::size_t kBuiltInApiUrlCount = 25;
+
+    // A base URL given on the command line (--api): it becomes entry 0 and
+    // is selected for the whole process, whatever index is stored. Set it
+    // before the app object is first used; an empty text removes it.
+    static void setApiUrlOverride(std::string_view url);
+    static std::optional<std::string> apiUrlOverride();
+};

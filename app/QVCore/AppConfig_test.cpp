@@ -1,0 +1,99 @@
+#include "app/QVCore/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "app/QVCore/VersionUpdateObject.h"
+#include "app/QVCore/testing/CoreTestEnvironment.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/MutableArray.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+
+namespace {
+
+using qvcore_testing::CoreTestEnvironment;
+
+base::ObjectPtr str(std::string_view text) { return base::String::make(text); }
+
+void storeExtraUrls() {
+    base::UserDefaults::standard().setObject(
+        base::Array::make({str("http://10.1.1.1/"), str("http://10.1.1.2/"), str("http://10.1.1.3/")}), "test_apiUrls");
+}
+
+class AppConfigTest : public CoreTestEnvironment {};
+
+TEST_F(AppConfigTest, WithNothingStoredTheProductionUrlIsUsed) {
+    AppConfig config;
+    EXPECT_EQ(config.apiUrls->count(), AppConfig::kBuiltInApiUrlCount);
+    EXPECT_EQ(config.getApiUrl(), AppConfig::productionApiUrl());
+    EXPECT_EQ(config.getCaptchUrl(), AppConfig::productionApiUrl() + "v1/captcha/get");
+    EXPECT_EQ(config.channelNameText(), "App Store");
+    EXPECT_EQ(config.channelIDText(), AppConfig::kBuiltInChannelID);
+    EXPECT_FALSE(config.versionText().empty());
+}
+
+TEST_F(AppConfigTest, StoredIndexSelectsAndOutOfRangeFallsBackToProduction) {
+    storeExtraUrls();
+    struct Case {
+        std::int64_t stored;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {25, "http://10.1.1.1/"},
+        {27, "http://10.1.1.3/"},
+        {28, AppConfig::productionApiUrl()},
+        {500, AppConfig::productionApiUrl()},
+        {-1, AppConfig::productionApiUrl()},
+    };
+    for (const auto& c : cases) {
+        UserGlobalSetting::setSelectedApiUrlIndex(c.stored);
+        AppConfig config;
+        EXPECT_EQ(config.apiUrls->count(), 28u);
+        EXPECT_EQ(config.getApiUrl(), c.expected) << c.stored;
+    }
+}
+
+TEST_F(AppConfigTest, CommandLineUrlBecomesIndexZeroWhateverIsStored) {
+    UserGlobalSetting::setSelectedApiUrlIndex(3);
+    AppConfig::setApiUrlOverride("http://127.0.0.1:41234");
+    QVApp::resetForTesting();
+    auto config = QVApp::sharedApp().config();
+    EXPECT_EQ(config->selectedIndex, 0);
+    EXPECT_EQ(config->getApiUrl(), "http://127.0.0.1:41234/");
+    EXPECT_EQ(config->apiUrls->count(), AppConfig::kBuiltInApiUrlCount);
+    EXPECT_EQ(AppConfig::imageServerBaseUrl(), "http://127.0.0.1:41234/");
+}
+
+TEST_F(AppConfigTest, BoundChannelReplacesTheIdButNotTheName) {
+    UserGlobalSetting::setCpsBindedChannelId("");
+    UserGlobalSetting::setCpsBindedChannelId("promo-77");
+    AppConfig config;
+    EXPECT_EQ(config.channelIDText(), "promo-77");
+    EXPECT_EQ(config.channelNameText(), "App Store");
+}
+
+TEST_F(AppConfigTest, ConfigurationIsReadFromTheStoresAtEveryLaunch) {
+    storeExtraUrls();
+    UserGlobalSetting::setSelectedApiUrlIndex(26);
+    restartProcess();
+    EXPECT_EQ(QVApp::sharedApp().config()->getApiUrl(), "http://10.1.1.2/");
+}
+
+TEST(VersionUpdateRecord, ReadsTheReplyWithDefaults) {
+    auto empty = VersionUpdateObject::initWithDic(base::Dictionary::make());
+    EXPECT_EQ(empty->type, 0);
+    ASSERT_NE(empty->link, nullptr);
+    EXPECT_EQ(empty->link->utf8(), "");
+    EXPECT_EQ(empty->lastVersion->utf8(), "");
+
+    auto forced = VersionUpdateObject::initWithDic(base::Dictionary::make(
+        {{"tactics", str("2")}, {"link", str("http://dl.example/")}, {"version", str("3.3.0")}}));
+    EXPECT_TRUE(forced->isForced());
+    EXPECT_EQ(forced->link->utf8(), "http://dl.example/");
+    EXPECT_EQ(forced->lastVersion->utf8(), "3.3.0");
+
+    EXPECT_EQ(VersionUpdateObject::initWithDic(nullptr)->type, 0);
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "app/Room/RedPacket/RMPondDataModel.h"
+
+#include "app/Room/RedPacket/RedPacketTime.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/String.h"
+
+QV_REGISTER_CLASS(RMPondDataModel,
+                  QV_PROPERTY(sid, base::attr::copy),
+                  QV_PROPERTY(status),
+                  QV_PROPERTY(message, base::attr::copy),
+                  QV_PROPERTY(pondCoins),
+                  QV_PROPERTY(accessForPond),
+                  QV_PROPERTY(currentAccess),
+                  QV_PROPERTY(rid, base::attr::copy),
+                  QV_PROPERTY(isGrabed),
+                  QV_PROPERTY(currentCoins),
+                  QV_PROPERTY(countDown),
+                  QV_PROPERTY(currentSendTime),
+                  QV_PROPERTY(currentSlogan, base::attr::copy),
+                  QV_PROPERTY(systemTime),
+                  QV_PROPERTY(avaliableTime),
+                  QV_PROPERTY(isPickedup),
+                  QV_PROPERTY(isOverDue),
+                  QV_PROPERTY(countDownTime),
+                  QV_PROPERTY(time2Expired),
+                  QV_METHOD(caculateTime),
+                  QV_CLASS_METHOD(modelCustomPropertyMapper))
+
+std::shared_ptr<base::Dictionary> RMPondDataModel::modelCustomPropertyMapper() {
+    auto key = [](std::string_view k) { return base::String::make(k); };
+    return base::Dictionary::make({
+        {"sid", key("_sid")},        {"status", key("cd")},        {"message", key("m")},
+        {"pondCoins", key("pc")},    {"accessForPond", key("ap")}, {"currentAccess", key("ca")},
+        {"rid", key("id")},          {"isGrabed", key("ig")},      {"currentCoins", key("ac")},
+        {"countDown", key("c")},     {"currentSendTime", key("at")}, {"currentSlogan", key("s")},
+        {"systemTime", key("ct")},   {"avaliableTime", key("e")},
+    });
+}
+
+void RMPondDataModel::caculateTime() {
+    auto remaining = red_packet_time::remainingFrom(currentSendTime, systemTime, countDown, avaliableTime);
+    time2Expired = remaining.time2Expired;
+    countDownTime = remaining.countDownTime;
+    isOverDue = remaining.isOverDue;
+}

@@ -1,0 +1,17 @@
+#include "app/Room/RedPacket/RMRedPackBaseResponseModel.h"
+
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/String.h"
+
+QV_REGISTER_CLASS(RMRedPackBaseResponseModel,
+                  QV_PROPERTY(sid, base::attr::copy),
+                  QV_PROPERTY(status),
+                  QV_PROPERTY(message, base::attr::copy),
+                  QV_CLASS_METHOD(modelCustomPropertyMapper))
+
+std::shared_ptr<base::Dictionary> RMRedPackBaseResponseModel::modelCustomPropertyMapper() {
+    return base::Dictionary::make({{"sid", base::String::make("_sid")},
+                                   {"status", base::String::make("cd")},
+                                   {"message", base::String::make("m")}});
+}

@@ -1,0 +1,270 @@
+#include "app/Tools/Category/ImageQVAdd.h"
+
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "app/Tools/testing/TestGif.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
+
+namespace {
+
+const gfx::Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kWhite{1, 1, 1}, kClear{0, 0, 0, 0};
+
+// A 4 × 4 pixel picture at scale 1: red top-left quarter, green top-right,
+// blue bottom-left, white bottom-right.
+QVImagePtr quarters(int side = 4, double scale = 1) {
+    gfx::Bitmap bitmap(side, side);
+    const int h = side / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) bitmap.setPixel(x, y, y < h ? (x < h ? kRed : kGreen) : (x < h ? kBlue : kWhite));
+    return gfx::Image::withBitmap(std::move(bitmap), scale);
+}
+
+gfx::Color pixel(const QVImagePtr& image, int x, int y) { return image->bitmap().pixel(x, y); }
+
+TEST(ImageQVAddTest, ColourImagesAndRefusals) {
+    EXPECT_EQ(ImageQVAdd::imageWithColor(kRed, {0, 10}), nullptr);
+    EXPECT_EQ(ImageQVAdd::imageWithColor(std::nullopt, {10, 10}), nullptr);
+    auto image = ImageQVAdd::imageWithColor(kRed, {3, 2});
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), (gfx::Size{3, 2}));
+    EXPECT_TRUE(pixel(image, 1, 1).isClose(kRed));
+    EXPECT_EQ(ImageQVAdd::imageWithSize({4, 4}, nullptr), nullptr);
+}
+
+TEST(ImageQVAddTest, DecodingAheadMarksAndKeepsDecodedImages) {
+    auto image = quarters();
+    EXPECT_FALSE(ImageQVAdd::isImageDecoded(*image));
+    auto decoded = ImageQVAdd::imageByDecoded(image);
+    ASSERT_NE(decoded, image);
+    EXPECT_TRUE(ImageQVAdd::isImageDecoded(*decoded));
+    EXPECT_EQ(ImageQVAdd::imageByDecoded(decoded), decoded);
+    EXPECT_TRUE(pixel(decoded, 3, 3).isClose(kWhite));
+    EXPECT_EQ(QVCreateDecodedBitmap(nullptr), nullptr);
+}
+
+TEST(ImageQVAddTest, TintKeepsTheShape) {
+    gfx::Bitmap bitmap(4, 4);
+    bitmap.setPixel(1, 1, kRed);
+    bitmap.setPixel(2, 2, gfx::Color(0, 0, 1, 0.5));
+    auto tinted = ImageQVAdd::imageByTintColor(gfx::Image::withBitmap(std::move(bitmap)), kGreen);
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_TRUE(pixel(tinted, 1, 1).isClose(kGreen, 2.0 / 255));
+    EXPECT_NEAR(pixel(tinted, 2, 2).alpha, 0.5, 2.0 / 255);
+    EXPECT_NEAR(pixel(tinted, 2, 2).green, 1, 3.0 / 255);
+    EXPECT_EQ(pixel(tinted, 0, 0).alpha, 0);
+}
+
+TEST(ImageQVAddTest, RoundsTheNamedCornersWhereThePictureHasThem) {
+    gfx::Bitmap bitmap(40, 40);
+    bitmap.fill(kRed);
+    auto image = gfx::Image::withBitmap(std::move(bitmap));
+    auto rounded = ImageQVAdd::imageByRoundCornerRadius(image, 10, gfx::RectCornerTopLeft | gfx::RectCornerTopRight, 0);
+    ASSERT_NE(rounded, nullptr);
+    EXPECT_LT(pixel(rounded, 0, 0).alpha, 0.05);    // top left: rounded away
+    EXPECT_LT(pixel(rounded, 39, 0).alpha, 0.05);   // top right
+    EXPECT_GT(pixel(rounded, 0, 39).alpha, 0.95);   // bottom corners stay square
+    EXPECT_GT(pixel(rounded, 39, 39).alpha, 0.95);
+    EXPECT_GT(pixel(rounded, 20, 20).alpha, 0.95);
+
+    auto bordered = ImageQVAdd::imageByRoundCornerRadius(image, 0, gfx::RectCornerAllCorners, 4, kBlue);
+    EXPECT_TRUE(pixel(bordered, 1, 20).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixel(bordered, 20, 20).isClose(kRed, 2.0 / 255));
+    auto empty = ImageQVAdd::imageByRoundCornerRadius(image, 5, gfx::RectCornerAllCorners, 20);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->size(), image->size());
+    EXPECT_EQ(pixel(empty, 20, 20).alpha, 0);
+}
+
+TEST(ImageQVAddTest, RotationsAndFlipsMoveTheQuarters) {
+    struct Case {
+        const char* name;
+        QVImagePtr (*op)(const QVImagePtr&);
+        gfx::Color topLeft, topRight, bottomLeft;
+    };
+    const Case cases[] = {
+        {"left 90", ImageQVAdd::imageByRotateLeft90, kGreen, kWhite, kRed},
+        {"right 90", ImageQVAdd::imageByRotateRight90, kBlue, kRed, kWhite},
+        {"180", ImageQVAdd::imageByRotate180, kWhite, kBlue, kGreen},
+        {"flip vertical", ImageQVAdd::imageByFlipVertical, kBlue, kWhite, kRed},
+        {"flip horizontal", ImageQVAdd::imageByFlipHorizontal, kGreen, kRed, kWhite},
+    };
+    for (const auto& c : cases) {
+        auto out = c.op(quarters(8, 2));
+        ASSERT_NE(out, nullptr) << c.name;
+        EXPECT_EQ(out->bitmap().width(), 8) << c.name;
+        EXPECT_DOUBLE_EQ(out->scale(), 2) << c.name;
+        EXPECT_TRUE(pixel(out, 1, 1).isClose(c.topLeft, 3.0 / 255)) << c.name;
+        EXPECT_TRUE(pixel(out, 6, 1).isClose(c.topRight, 3.0 / 255)) << c.name;
+        EXPECT_TRUE(pixel(out, 1, 6).isClose(c.bottomLeft, 3.0 / 255)) << c.name;
+    }
+    gfx::Bitmap wide(10, 4);
+    auto fitted = ImageQVAdd::imageByRotate(gfx::Image::withBitmap(std::move(wide)), std::numbers::pi / 4, true);
+    EXPECT_EQ(fitted->bitmap().width(), 10);  // ceil((10 + 4) × cos 45°)
+    EXPECT_EQ(fitted->bitmap().height(), 10);
+}
+
+TEST(ImageQVAddTest, ContentModesKeepFitInsideAndFillCovering) {
+    const gfx::Rect box{10, 20, 100, 50};
+    struct Case {
+        gfx::Size image;
+        ui::ContentMode mode;
+        gfx::Rect expected;
+    };
+    const Case cases[] = {
+        {{40, 40}, ui::ContentMode::ScaleAspectFit, {35, 20, 50, 50}},     // square in a wide box
+        {{200, 50}, ui::ContentMode::ScaleAspectFit, {10, 32.5, 100, 25}},
+        {{20, 40}, ui::ContentMode::ScaleAspectFill, {10, -55, 100, 200}},
+        {{100, 20}, ui::ContentMode::ScaleAspectFill, {-65, 20, 250, 50}},
+        {{20, 10}, ui::ContentMode::Center, {50, 40, 20, 10}},
+        {{20, 10}, ui::ContentMode::BottomRight, {90, 60, 20, 10}},
+        {{20, 10}, ui::ContentMode::Top, {50, 20, 20, 10}},
+        {{20, 10}, ui::ContentMode::Left, {10, 40, 20, 10}},
+        {{20, 10}, ui::ContentMode::ScaleToFill, {10, 20, 100, 50}},
+    };
+    for (const auto& c : cases) {
+        auto rect = ImageQVAdd::rectForContentMode(c.image, box, c.mode);
+        ASSERT_TRUE(rect);
+        EXPECT_EQ(*rect, c.expected) << static_cast<int>(c.mode);
+    }
+    EXPECT_FALSE(ImageQVAdd::rectForContentMode({1, 1}, box, static_cast<ui::ContentMode>(13)));
+
+    // Drawn: an aspect-fit picture leaves the rest of the canvas untouched.
+    gfx::Bitmap canvas(40, 20);
+    gfx::Context context(canvas);
+    ImageQVAdd::drawInRect(*ImageQVAdd::imageWithColor(kRed, {10, 10}), context, {0, 0, 40, 20},
+                           ui::ContentMode::ScaleAspectFit, true);
+    EXPECT_EQ(canvas.pixel(5, 10).alpha, 0);
+    EXPECT_TRUE(canvas.pixel(20, 10).isClose(kRed));
+}
+
+TEST(ImageQVAddTest, CropInsetAndReadBack) {
+    auto image = quarters(8, 2);  // 4 × 4 points
+    auto crop = ImageQVAdd::imageByCropToRect(image, {2, 0, 2, 2});
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(crop->size(), (gfx::Size{2, 2}));
+    EXPECT_TRUE(pixel(crop, 0, 0).isClose(kGreen));
+    EXPECT_EQ(ImageQVAdd::imageByCropToRect(image, {0, 0, 0, 2}), nullptr);
+
+    auto grown = ImageQVAdd::imageByInsetEdge(ImageQVAdd::imageWithColor(kRed, {100, 100}), gfx::EdgeInsets::uniform(-10),
+                                              kBlue);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->size(), (gfx::Size{120, 120}));
+    EXPECT_TRUE(pixel(grown, 5, 5).isClose(kBlue));
+    EXPECT_TRUE(pixel(grown, 120, 120).isClose(kRed));
+    EXPECT_EQ(ImageQVAdd::imageByInsetEdge(image, gfx::EdgeInsets::uniform(2), std::nullopt), nullptr);
+
+    auto color = ImageQVAdd::colorAtPoint(*image, {3.5, 0.2});
+    ASSERT_TRUE(color);
+    EXPECT_TRUE(color->isClose(kGreen));
+    EXPECT_FALSE(ImageQVAdd::colorAtPoint(*image, {4, 0}));
+    EXPECT_FALSE(ImageQVAdd::colorAtPoint(*image, {-0.1, 0}));
+}
+
+TEST(ImageQVAddTest, BlurRadiusFormula) {
+    struct Case {
+        double radius, scale, pixelRadius;
+        int box, passes;
+    };
+    const Case cases[] = {
+        {1, 2, 2, 3, 3},   {1, 1, 2, 3, 2},   {0.3, 1, 2, 3, 1},
+        {20, 2, 40, 37, 3}, {60, 2, 120, 113, 3},
+    };
+    for (const auto& c : cases) {
+        auto plan = ImageQVAdd::blurPlan(c.radius, c.scale);
+        EXPECT_DOUBLE_EQ(plan.pixelRadius, c.pixelRadius) << c.radius << "@" << c.scale;
+        EXPECT_EQ(plan.box, c.box) << c.radius << "@" << c.scale;
+        EXPECT_EQ(plan.passes, c.passes) << c.radius << "@" << c.scale;
+    }
+    EXPECT_EQ(ImageQVAdd::repeatedBlurBox(2, 2), 5);
+    EXPECT_EQ(ImageQVAdd::repeatedBlurBox(1.5, 2), 3);
+    auto identity = ImageQVAdd::saturationMatrix(1);
+    EXPECT_EQ(identity[0], 256);
+    EXPECT_EQ(identity[1], 0);
+    EXPECT_EQ(identity[15], 256);
+}
+
+TEST(ImageQVAddTest, BlurSpreadsAnEdgeAndGreyscaleDropsColour) {
+    gfx::Bitmap bitmap(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) bitmap.setPixel(x, y, x < 10 ? kWhite : gfx::Color(0, 0, 0));
+    auto image = gfx::Image::withBitmap(std::move(bitmap));
+    auto blurred = ImageQVAdd::blurredImageWithRadius(image, 3);
+    ASSERT_NE(blurred, nullptr);
+    EXPECT_GT(pixel(blurred, 10, 10).red, 0.1);  // the dark side near the edge lightens
+    EXPECT_LT(pixel(blurred, 9, 10).red, 0.9);
+    EXPECT_NEAR(pixel(blurred, 0, 0).red, 1, 1.0 / 255);
+    EXPECT_NEAR(pixel(blurred, 19, 0).red, 0, 1.0 / 255);
+
+    auto grey = ImageQVAdd::imageByGrayscale(quarters());
+    ASSERT_NE(grey, nullptr);
+    const gfx::Color red = pixel(grey, 0, 0);
+    EXPECT_NEAR(red.red, red.green, 1.5 / 255);
+    EXPECT_NEAR(red.red, 0.2126, 2.0 / 255);  // red's luminance weight
+    auto tinted = ImageQVAdd::imageByBlurDark(quarters(20, 2));
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(tinted->size(), (gfx::Size{10, 10}));
+}
+
+TEST(ImageQVAddTest, BlurMaskKeepsTheReceiverOutsideAndTintBlends) {
+    gfx::Bitmap red(20, 10);
+    red.fill(kRed);
+    auto image = gfx::Image::withBitmap(std::move(red));
+    gfx::Bitmap left(20, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) left.setPixel(x, y, kWhite);
+    auto mask = gfx::Image::withBitmap(std::move(left));
+
+    // Grey where the mask covers, the untouched picture elsewhere.
+    auto masked = ImageQVAdd::imageByBlurRadius(image, 0, std::nullopt, gfx::BlendMode::Normal, 0, mask);
+    ASSERT_NE(masked, nullptr);
+    EXPECT_NEAR(pixel(masked, 5, 5).green, pixel(masked, 5, 5).red, 1.5 / 255);
+    EXPECT_TRUE(pixel(masked, 15, 5).isClose(kRed));
+    EXPECT_EQ(ImageQVAdd::imageByBlurRadius(image, 0, std::nullopt, gfx::BlendMode::Normal, 0,
+                                            std::make_shared<gfx::Image>()),
+              nullptr);
+
+    // The tint fills in its blend mode: blue multiplied into mid grey is dark blue.
+    gfx::Bitmap grey(4, 4);
+    grey.fill(gfx::Color::fromWhite(0.5));
+    auto greyImage = gfx::Image::withBitmap(std::move(grey));
+    auto multiplied = ImageQVAdd::imageByBlurRadius(greyImage, 0, kBlue, gfx::BlendMode::Multiply, 1, nullptr);
+    ASSERT_NE(multiplied, nullptr);
+    EXPECT_TRUE(pixel(multiplied, 1, 1).isClose({0, 0, 0.5}, 2.0 / 255));
+    auto covered = ImageQVAdd::imageByBlurRadius(greyImage, 0, kBlue, gfx::BlendMode::Normal, 1, nullptr);
+    ASSERT_NE(covered, nullptr);
+    EXPECT_TRUE(pixel(covered, 1, 1).isClose(kBlue));
+}
+
+TEST(ImageQVAddTest, SmallGifFrameListFollowsTheDelays) {
+    struct Case {
+        std::vector<int> delays;  // hundredths
+        std::size_t frames;
+        double duration;
+    };
+    const Case cases[] = {
+        {{10, 4}, 7, 0.14},   // units 5 and 2
+        {{4, 8}, 3, 0.12},    // units 2 and 4, divisor 2
+        {{5, 10}, 7, 0.15},   // 2.5 units go to 2
+        {{0, 10}, 2, 0.2},    // a delay below 0.02 s plays 0.1 s: units 5 and 5
+    };
+    for (const auto& c : cases) {
+        std::vector<testing_gif::Frame> frames;
+        for (int delay : c.delays) frames.push_back({frames.empty() ? kRed : kBlue, delay});
+        auto data = testing_gif::makeGif(2, 2, frames);
+        EXPECT_TRUE(ImageQVAdd::isAnimatedGIFData(data));
+        auto image = ImageQVAdd::imageWithSmallGIFData(data, 1);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->frameCount(), c.frames);
+        EXPECT_NEAR(image->duration(), c.duration, 1e-9);
+    }
+    auto data = testing_gif::makeGif(2, 2, {{kRed, 10}, {kBlue, 10}});
+    EXPECT_FALSE(ImageQVAdd::isAnimatedGIFData(std::span(data).first(15)));
+    EXPECT_EQ(ImageQVAdd::imageWithSmallGIFData(std::span(data).first(10), 1), nullptr);
+}
+
+} // namespace

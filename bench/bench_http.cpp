@@ -1,0 +1,240 @@
+// Signed GETs through BaseRequest (8 in flight on the network thread, replies
+// on the main queue) against raw libcurl easy calls from 8 threads, both to
+// the stand-in's same signed endpoint with the same header fields, so both
+// get the same checks and the same reply. The peer signs each request itself
+// (nettle's MD5), as a hand-written client would. A one-thread peer run shows
+// how much the single-threaded stand-in bounds both; "client CPU" is this
+// process's own CPU time per request.
+
+#include <curl/curl.h>
+#include <sys/resource.h>
+#include <nettle/md5.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/BaseRequestEnvironment.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "tests/support/StandIn.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRequests = 2000;
+constexpr int kInFlight = 8;
+constexpr const char* kPath = "__test/net/signed-echo";
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+constexpr int kRounds = 3;
+
+struct Figures {
+    double seconds = 1e9;
+    double meanLatencyMs = 0;
+    double cpuMicrosPerRequest = 0;  // this process only (the stand-in is a child)
+    int failures = 0;
+};
+
+double processCpuMicros() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto micros = [](const timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+// The faster run; failures add up.
+Figures better(const Figures& a, const Figures& b) {
+    Figures best = a.seconds <= b.seconds ? a : b;
+    best.failures = a.failures + b.failures;
+    return best;
+}
+
+// Distinct values per request, so no two signed requests repeat one another.
+int gSerial = 2000000;
+
+Figures runOurs() {
+    Figures figures;
+    figures.seconds = 0;
+    int started = 0, finished = 0;
+    double latencySum = 0;
+    std::function<void()> startOne = [&] {
+        ++started;
+        auto begin = Clock::now();
+        auto parameters = base::Dictionary::make({{"i", base::String::make(std::to_string(gSerial++))}});
+        BaseRequest::sendGetRequestWithMethod(
+            kPath, parameters,
+            [&, begin](const base::ObjectPtr&, const base::ObjectPtr&, const std::optional<base::Error>& error) {
+                latencySum += std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                if (error) ++figures.failures;
+                ++finished;
+                if (started < kRequests) startOne();
+            });
+    };
+    auto cpuBegin = processCpuMicros();
+    auto begin = Clock::now();
+    for (int i = 0; i < kInFlight; ++i) startOne();
+    base::RunLoop::main().runUntil([&] { return finished == kRequests; }, std::chrono::seconds(120));
+    figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    figures.meanLatencyMs = latencySum / kRequests;
+    figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
+    return figures;
+}
+
+// What a hand-written client sends: the same header fields as ours (built
+// once, they are per-process constants) and a MAC computed per request.
+struct PeerRequest {
+    std::string baseUrl;
+    std::string token;
+    std::string secretKey;
+    std::string userAgent;
+    std::string info;
+};
+
+std::string md5Hex(std::string_view text) {
+    md5_ctx context;
+    md5_init(&context);
+    md5_update(&context, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    std::uint8_t digest[MD5_DIGEST_SIZE];
+    md5_digest(&context, sizeof digest, digest);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (auto byte : digest) {
+        hex += kHex[byte >> 4];
+        hex += kHex[byte & 15];
+    }
+    return hex;
+}
+
+// Values of one request, distinct from ours so no signature repeats.
+constexpr int kPeerSerialBase = 1000000;
+
+Figures runCurl(const PeerRequest& peer, int threadCount) {
+    Figures figures;
+    std::atomic<int> next{0}, failures{0};
+    std::atomic<long long> latencyMicros{0};
+    static std::atomic<int> serial{kPeerSerialBase};
+    auto worker = [&] {
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        std::mt19937 random{std::random_device{}()};
+        for (int index = next++; index < kRequests; index = next++) {
+            auto begin = Clock::now();
+            std::string i = std::to_string(serial++);
+            std::string url = peer.baseUrl + kPath + "?cl=3724001&i=" + i + "&v=7";
+            auto ts = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+            auto nonce = static_cast<std::uint32_t>(random() % 10000);
+            // ASCII values: byte order is the server's UTF-16 order.
+            std::string values[] = {"3724001", i, "7"};
+            std::sort(std::begin(values), std::end(values));
+            std::string signedText = std::to_string(ts) + std::to_string(nonce);
+            for (const auto& value : values) signedText += value;
+            signedText += peer.secretKey;
+            std::string authorization = "Authorization: MAC id=" + peer.token + ",ts=" + std::to_string(ts) +
+                                        ",nonce=" + std::to_string(nonce) + ",mac=" + md5Hex(signedText);
+            curl_slist* headers = curl_slist_append(nullptr, ("User-Agent: " + peer.userAgent).c_str());
+            headers = curl_slist_append(headers, authorization.c_str());
+            headers = curl_slist_append(headers, ("info: " + peer.info).c_str());
+            headers = curl_slist_append(headers, "Cache-Control: no-cache");
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            std::string body;
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+            CURLcode code = curl_easy_perform(easy);
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            if (code != CURLE_OK || status != 200 || body.find("\"SUCCESS\"") == std::string::npos) ++failures;
+            curl_slist_free_all(headers);
+            latencyMicros += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count();
+        }
+        curl_easy_cleanup(easy);
+    };
+    auto cpuBegin = processCpuMicros();
+    auto begin = Clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) threads.emplace_back(worker);
+    for (auto& thread : threads) thread.join();
+    figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    figures.meanLatencyMs = latencyMicros.load() / 1000.0 / kRequests;
+    figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
+    figures.failures = failures.load();
+    return figures;
+}
+
+} // namespace
+
+int main() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    testing_support::StandIn standIn;
+    if (!standIn.ok()) {
+        std::fprintf(stderr, "stand-in did not start\n");
+        return 1;
+    }
+    auto& environment = baseRequestEnvironment();
+    std::string apiUrl = standIn.baseUrl();
+    environment = BaseRequestEnvironment{};
+    environment.apiUrl = [apiUrl] { return apiUrl; };
+    environment.channelID = [] { return std::string("3724001"); };
+    environment.buildVersion = [] { return std::string("7"); };
+    environment.shortVersion = [] { return std::string("1.0"); };
+    environment.appUUID = [] { return std::string("6F9619FF-8B86-D011-B42D-00C04FC964FF"); };
+
+    // One tourist token for both sides (the first request fetches it).
+    bool ready = false;
+    BaseRequest::sendGetRequestWithMethod("__test/net/echo", nullptr,
+                                          [&](const base::ObjectPtr&, const base::ObjectPtr&,
+                                              const std::optional<base::Error>&) { ready = true; });
+    base::RunLoop::main().runUntil([&] { return ready; }, std::chrono::seconds(20));
+    auto token = QVAccessToken::currentAccessToken();
+    if (!token) {
+        std::fprintf(stderr, "no token\n");
+        return 1;
+    }
+
+    PeerRequest peer{apiUrl, token->tokenText(), token->secretKeyText(), BaseRequest::userAgent(),
+                     BaseRequest::getClientInfo()};
+
+    // Warm both (connections, the stand-in's compiled code), then take the
+    // best of interleaved rounds: the machine is shared.
+    runOurs();
+    runCurl(peer, kInFlight);
+    Figures ours, curl;
+    for (int round = 0; round < kRounds; ++round) {
+        ours = better(ours, runOurs());
+        curl = better(curl, runCurl(peer, kInFlight));
+    }
+    // Whether the single-threaded stand-in bounds both: one client thread.
+    Figures single = runCurl(peer, 1);
+
+    std::printf("%-28s %10s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "failures");
+    auto print = [](const char* name, const Figures& figures) {
+        std::printf("%-28s %10.0f %11.3f ms %11.1f us %9d\n", name, kRequests / figures.seconds,
+                    figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.failures);
+    };
+    print("BaseRequest (8 in flight)", ours);
+    print("libcurl easy (8 threads)", curl);
+    print("libcurl easy (1 thread)", single);
+    std::printf("added latency per request: %.3f ms\n", ours.meanLatencyMs - curl.meanLatencyMs);
+    std::printf("RATIO baserequest_vs_curl %.3f\n", ours.seconds / curl.seconds);
+    std::printf("RATIO baserequest_vs_curl_cpu %.3f\n", ours.cpuMicrosPerRequest / curl.cpuMicrosPerRequest);
+    ours.failures += curl.failures + single.failures;
+    return ours.failures == 0 ? 0 : 2;
+}

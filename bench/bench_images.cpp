@@ -1,0 +1,175 @@
+// Decoding through gfx::Image against the libraries called directly:
+// a noisy 2000 × 1500 JPEG at quality 92 against libjpeg-turbo reading
+// scanlines into BGRA, and a 60-frame GIF against libavcodec's GIF decoder
+// producing every frame. Both sides get the same bytes, generated here.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
+}
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/testing/ImageFixtures.h"
+
+namespace {
+
+double bestOf(int runs, const std::function<void()>& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+std::vector<std::uint8_t> noisyJpeg() {
+    gfx::Bitmap picture(2000, 1500);
+    std::mt19937 random(42);
+    std::uint8_t* pixels = picture.mutableData();
+    for (int y = 0; y < 1500; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * picture.stride());
+        for (int x = 0; x < 2000; ++x) {
+            // A smooth picture with grain, so the file is photo-like (~2 MB).
+            unsigned noise = random() & 0x3f;
+            unsigned r = (x * 255 / 2000 + noise) & 0xff, g = (y * 255 / 1500 + noise) & 0xff, b = ((x + y) / 14 + noise) & 0xff;
+            row[x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    picture.markDirty();
+    return *gfx::encodeJpeg(picture, 0.92);
+}
+
+std::vector<std::uint8_t> sixtyFrameGif() {
+    const int w = 320, h = 240;
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < 256; ++i) palette.push_back(std::uint32_t(i) << 16 | std::uint32_t(255 - i) << 8 | std::uint32_t(i * 7 & 0xff));
+    std::vector<gfx::testing::GifFrameSpec> frames;
+    std::mt19937 random(7);
+    for (int f = 0; f < 60; ++f) {
+        gfx::testing::GifFrameSpec spec;
+        spec.width = w, spec.height = h;
+        spec.indices.resize(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) spec.indices[std::size_t(y) * w + x] = std::uint8_t((x + y + f * 4) / 8 + (random() & 3));
+        spec.delayCentiseconds = 4;
+        frames.push_back(std::move(spec));
+    }
+    return gfx::testing::makeGif(w, h, palette, frames, 0);
+}
+
+// libjpeg-turbo straight into BGRA rows.
+void libjpegDecode(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    out.resize(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+struct MemoryReader {
+    const std::vector<std::uint8_t>* data;
+    std::size_t offset = 0;
+};
+
+int readPacket(void* opaque, std::uint8_t* buffer, int size) {
+    auto* reader = static_cast<MemoryReader*>(opaque);
+    std::size_t left = reader->data->size() - reader->offset;
+    if (left == 0) return AVERROR_EOF;
+    std::size_t count = std::min<std::size_t>(left, std::size_t(size));
+    std::memcpy(buffer, reader->data->data() + reader->offset, count);
+    reader->offset += count;
+    return static_cast<int>(count);
+}
+
+std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
+    auto* reader = static_cast<MemoryReader*>(opaque);
+    auto size = static_cast<std::int64_t>(reader->data->size());
+    if (whence & AVSEEK_SIZE) return size;
+    std::int64_t base = (whence & 3) == SEEK_CUR ? std::int64_t(reader->offset) : (whence & 3) == SEEK_END ? size : 0;
+    std::int64_t target = base + offset;
+    if (target < 0 || target > size) return -1;
+    reader->offset = std::size_t(target);
+    return target;
+}
+
+// libavformat's GIF demuxer and libavcodec's GIF decoder, every frame.
+int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
+    MemoryReader reader{&data};
+    auto* ioBuffer = static_cast<unsigned char*>(av_malloc(65536));
+    AVIOContext* io = avio_alloc_context(ioBuffer, 65536, 0, &reader, readPacket, nullptr, seekTo);
+    AVFormatContext* format = avformat_alloc_context();
+    format->pb = io;
+    int frames = 0;
+    int opened = avformat_open_input(&format, nullptr, av_find_input_format("gif"), nullptr);
+    if (opened != 0) std::fprintf(stderr, "libavformat cannot open the GIF (%d)\n", opened);
+    if (opened == 0) {
+        avformat_find_stream_info(format, nullptr);
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_GIF);
+        AVCodecContext* decoder = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(decoder, format->streams[0]->codecpar);
+        avcodec_open2(decoder, codec, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == 0 && avcodec_send_packet(decoder, packet) == 0)
+                while (avcodec_receive_frame(decoder, frame) == 0) ++frames;
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(decoder, nullptr);
+        while (avcodec_receive_frame(decoder, frame) == 0) ++frames;
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+    } else {
+        avformat_free_context(format);
+    }
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    return frames;
+}
+
+} // namespace
+
+int main() {
+    auto jpeg = noisyJpeg();
+    auto gif = sixtyFrameGif();
+    std::printf("JPEG 2000x1500 q92: %zu bytes; GIF 320x240 x 60 frames: %zu bytes\n", jpeg.size(), gif.size());
+
+    std::vector<std::uint8_t> sink;
+    std::size_t ourFrames = 0;
+    int peerFrames = 0;
+    const int runs = 7;
+    double oursJpeg = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); });
+    double peerJpeg = bestOf(runs, [&] { libjpegDecode(jpeg, sink); });
+    double oursGif = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); });
+    double peerGif = bestOf(runs, [&] { peerFrames = libavcodecDecodeGif(gif); });
+
+    std::printf("jpeg decode: ours %.2f ms, libjpeg-turbo direct %.2f ms\n", oursJpeg, peerJpeg);
+    std::printf("gif decode (all frames): ours %.2f ms (%zu frames), libavcodec %.2f ms (%d frames)\n", oursGif,
+                ourFrames, peerGif, peerFrames);
+    std::printf("RATIO jpeg_vs_libjpeg %.3f\n", oursJpeg / peerJpeg);
+    std::printf("RATIO gif_vs_libavcodec %.3f\n", oursGif / peerGif);
+    return 0;
+}

@@ -1,0 +1,250 @@
+// Room chat throughput and latency: the stand-in's socket.io 0.9 server pushes
+// 20,000 chat events as fast as it can to one room; each carries its send time
+// (the monotonic clock, shared by both processes). Ours: the socket.io client,
+// the message core and processors, the room message bus and a subscriber's
+// block on the main thread. The peer: the npm socket.io-client 0.9 in Node,
+// receiving the same stream in the same run.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Room/Message/ObjectRMMessage.h"
+#include "app/Room/Message/RMMessage.h"
+#include "app/Room/Message/RMMessageManager.h"
+#include "app/Room/Message/RMMessageNames.h"
+#include "app/Room/Models/RoomObject.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/SourceDirectory.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/net/HttpExchange.h"
+#include "platform/net/IoThread.h"
+#include "tests/support/StandIn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kEvents = 20000;
+constexpr const char* kRoomId = "9001";
+constexpr const char* kToken = "bench-token";
+
+std::int64_t nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Figures {
+    int received = 0;
+    double seconds = 0;  // first send to last delivery
+    double p50Ms = 0;
+    double p99Ms = 0;
+    double eventsPerSecond() const { return seconds > 0 ? received / seconds : 0; }
+};
+
+Figures figuresOf(std::vector<std::int64_t> latenciesUs, std::int64_t startUs, std::int64_t endUs) {
+    Figures figures;
+    figures.received = static_cast<int>(latenciesUs.size());
+    figures.seconds = (endUs - startUs) / 1e6;
+    if (latenciesUs.empty()) return figures;
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    auto at = [&](double q) { return latenciesUs[std::min(latenciesUs.size() - 1, static_cast<std::size_t>(q * latenciesUs.size()))] / 1000.0; };
+    figures.p50Ms = at(0.50);
+    figures.p99Ms = at(0.99);
+    return figures;
+}
+
+class Control {
+public:
+    explicit Control(int port) : port_(port), io_(net::IoThread::create("bench-http")) {}
+
+    std::future<std::string> post(const std::string& path, const std::string& json) {
+        auto reply = std::make_shared<std::promise<std::string>>();
+        auto future = reply->get_future();
+        net::HttpExchangeRequest request;
+        request.method = "POST";
+        request.host = "127.0.0.1";
+        request.port = static_cast<std::uint16_t>(port_);
+        request.target = "/__test/chat/" + path;
+        request.body = json;
+        request.timeout = 120s;
+        running_.push_back(net::HttpExchange::start(io_, std::move(request), [reply](net::HttpExchangeResponse response) {
+            reply->set_value(response.error ? std::string() : response.body);
+        }));
+        return future;
+    }
+    std::string get(const std::string& path) {
+        auto reply = std::make_shared<std::promise<std::string>>();
+        auto future = reply->get_future();
+        net::HttpExchangeRequest request;
+        request.host = "127.0.0.1";
+        request.port = static_cast<std::uint16_t>(port_);
+        request.target = "/" + path;
+        running_.push_back(net::HttpExchange::start(io_, std::move(request), [reply](net::HttpExchangeResponse response) {
+            reply->set_value(response.error ? std::string() : response.body);
+        }));
+        return future.get();
+    }
+
+private:
+    int port_;
+    std::shared_ptr<net::IoThread> io_;
+    std::vector<std::shared_ptr<net::HttpExchange>> running_;
+};
+
+std::string pushBody(int count = kEvents) {
+    return std::string("{\"roomId\":\"") + kRoomId + "\",\"count\":" + std::to_string(count) + "}";
+}
+
+Figures runOurs(Control& control, int chatPort) {
+    auto& center = SocketIOCenter::getInstance();
+    center.setGateLookup([chatPort](const std::string&, const std::string&, auto completion, auto) {
+        completion("127.0.0.1:" + std::to_string(chatPort));
+        return nullptr;
+    });
+    auto profile = base::Dictionary::make({
+        {"room", base::Dictionary::make({{"id", base::String::make(kRoomId)}, {"token", base::String::make(kToken)},
+                                          {"gate", base::String::make("http://gate.bench")}})},
+        {"user", base::Dictionary::make({{"id", base::String::make("7")}})},
+    });
+    auto room = RoomObject::initWithDic(profile);
+
+    bool entered = false;
+    auto enteredToken = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { entered = true; });
+    RMMessageManager::sharedManager().setRoom(room);
+    if (!base::RunLoop::main().runUntil([&] { return entered; }, 20s)) {
+        std::fprintf(stderr, "our client did not enter the room\n");
+        return {};
+    }
+
+    // A first burst, not measured, so neither client meets a cold server.
+    int warmUp = 0;
+    auto warmUpToken = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kRMMessageChat), nullptr, [&](const base::Notification&) { ++warmUp; });
+    control.post("push", pushBody(kEvents / 4)).wait();
+    base::RunLoop::main().runUntil([&] { return warmUp >= kEvents / 4; }, 60s);
+    warmUpToken.remove();
+
+    std::vector<std::int64_t> latencies;
+    latencies.reserve(kEvents);
+    std::int64_t lastUs = 0;
+    auto subscriber = std::make_shared<base::Object>();
+    addMessageName(*subscriber, kRMMessageChat, [&](const std::shared_ptr<RMMessage>& message) {
+        auto now = nowUs();
+        auto payload = std::dynamic_pointer_cast<RMMessageBaseObject>(message->object);
+        auto sent = payload ? longLongForKey(payload->dic, "ts") : 0;
+        latencies.push_back(now - sent);
+        lastUs = now;
+    });
+    auto startUs = nowUs();
+    auto pushed = control.post("push", pushBody());
+    base::RunLoop::main().runUntil([&] { return static_cast<int>(latencies.size()) >= kEvents; }, 120s);
+    pushed.wait();
+    removeAllMessages(*subscriber);
+    RMMessageManager::sharedManager().setRoom(nullptr);
+    base::RunLoop::main().runUntil([] { return false; }, 100ms);
+    return figuresOf(std::move(latencies), startUs, lastUs);
+}
+
+Figures runPeer(Control& control, int chatPort) {
+    std::string command = "node " + (base::sourceDirectory() / "standin" / "bench" / "realtime_peer.js").string() + " " +
+                          std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(kEvents);
+    FILE* peer = ::popen(command.c_str(), "r");
+    if (!peer) return {};
+    std::string line;
+    auto readLine = [&] {
+        line.clear();
+        char buffer[65536];
+        while (std::fgets(buffer, sizeof buffer, peer)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') return true;
+        }
+        return !line.empty();
+    };
+    if (!readLine() || line.rfind("READY", 0) != 0) {
+        std::fprintf(stderr, "the peer did not enter: %s\n", line.c_str());
+        ::pclose(peer);
+        return {};
+    }
+    auto startUs = nowUs();
+    auto pushed = control.post("push", pushBody());
+    readLine();
+    pushed.wait();
+    ::pclose(peer);
+    std::smatch match;
+    std::regex lastAt("\"lastAtUs\":(\\d+)");
+    if (!std::regex_search(line, match, lastAt)) {
+        std::fprintf(stderr, "the peer reported: %.200s\n", line.c_str());
+        return {};
+    }
+    auto lastUs = std::stoll(match[1]);
+    std::vector<std::int64_t> latencies;
+    auto open = line.find("\"latenciesUs\":[");
+    if (open != std::string::npos) {
+        const char* p = line.c_str() + open + 15;
+        while (*p && *p != ']') {
+            char* end = nullptr;
+            double value = std::strtod(p, &end);
+            if (end == p) break;
+            latencies.push_back(static_cast<std::int64_t>(value));
+            p = end;
+            if (*p == ',') ++p;
+        }
+    }
+    return figuresOf(std::move(latencies), startUs, lastUs);
+}
+
+void print(const char* who, const Figures& figures) {
+    std::printf("%-28s %6d events in %7.3f s  %10.0f events/s  p50 %8.3f ms  p99 %8.3f ms\n", who, figures.received,
+                figures.seconds, figures.eventsPerSecond(), figures.p50Ms, figures.p99Ms);
+}
+
+} // namespace
+
+int main() {
+    base::setupLogging({base::LogLevel::warn, true, false});
+    base::testing::ScopedDataRoot root;
+    testing_support::StandIn standIn({"--chat-allow-cookieless", "1"});
+    if (!standIn.ok()) {
+        std::fprintf(stderr, "stand-in did not start\n");
+        return 1;
+    }
+    Control control(standIn.port());
+    control.post("token", std::string("{\"roomId\":\"") + kRoomId + "\",\"token\":\"" + kToken + "\"}").wait();
+    std::smatch match;
+    auto state = control.get("__test/chat/state");
+    if (!std::regex_search(state, match, std::regex("\"port\":(\\d+)"))) {
+        std::fprintf(stderr, "no chat server\n");
+        return 1;
+    }
+    int chatPort = std::stoi(match[1]);
+
+    std::printf("%d chat events pushed as fast as the server can, latency from send to delivery\n", kEvents);
+    auto ours = runOurs(control, chatPort);
+    print("ours (client+core+bus)", ours);
+    auto peer = runPeer(control, chatPort);
+    print("node socket.io-client 0.9", peer);
+    if (ours.received < kEvents || peer.received < kEvents) {
+        std::fprintf(stderr, "incomplete run: ours %d, peer %d\n", ours.received, peer.received);
+        return 1;
+    }
+    double oursPerEvent = ours.seconds / ours.received;
+    double peerPerEvent = peer.seconds / peer.received;
+    std::printf("RATIO socketio_per_event_vs_node %.3f\n", oursPerEvent / peerPerEvent);
+    std::printf("RATIO socketio_p99_vs_50ms %.3f\n", ours.p99Ms / 50.0);
+    return 0;
+}

@@ -1,0 +1,428 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/DispatchQueue.h"
+
+namespace net {
+
+namespace {
+
+std::atomic<long long> gDefaultTimeoutMs{15000};
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpErrorKind errorKindFor(CURLcode code) {
+    switch (code) {
+    case CURLE_OK: return HttpErrorKind::None;
+    case CURLE_OPERATION_TIMEDOUT: return HttpErrorKind::Timeout;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpErrorKind::Invalid;
+    default: return HttpErrorKind::Network;
+    }
+}
+
+class Task;
+struct Delivery;
+// Replies finished in one turn of the network thread, handed to the main
+// queue together: one wake-up of the main thread for the lot.
+using DeliveryBatch = std::vector<Delivery>;
+
+} // namespace
+
+// The network thread: owns the multi handle and every easy handle; other
+// threads talk to it through a command queue and curl_multi_wakeup().
+class HttpClientEngine : public std::enable_shared_from_this<HttpClientEngine> {
+public:
+    HttpClientEngine();
+    ~HttpClientEngine();
+
+    void add(std::shared_ptr<Task> task);
+    void cancel(const std::shared_ptr<Task>& task);
+    void clearCookies();
+    std::size_t activeCount() const { return active_.load(); }
+    void stop();
+
+private:
+    struct Transfer;
+    void loop();
+    void startTransfer(const std::shared_ptr<Task>& task);
+    void finishTransfer(CURL* easy, CURLcode code);
+    void dropTransfer(CURL* easy);
+    CURL* takeHandle();
+    void returnHandle(CURL* easy);
+    void sendDeliveries();
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
+
+    CURLM* multi_ = nullptr;
+    CURLSH* share_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> commands_;
+    bool stopping_ = false;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    std::vector<CURL*> idleHandles_;
+    DeliveryBatch finished_;  // network thread only
+    std::atomic<std::size_t> active_{0};
+};
+
+namespace {
+
+class Task : public HttpTask, public std::enable_shared_from_this<Task> {
+public:
+    Task(HttpRequest request, HttpCompletion completion, std::weak_ptr<HttpClientEngine> engine)
+        : request(std::move(request)), completion(std::move(completion)), engine_(std::move(engine)) {}
+
+    void cancel() override {
+        {
+            std::lock_guard lock(mutex_);
+            if (finished_) return;
+            finished_ = true;
+            cancelled_ = true;
+        }
+        if (auto engine = engine_.lock()) engine->cancel(shared_from_this());
+    }
+    bool finished() const override {
+        std::lock_guard lock(mutex_);
+        return finished_;
+    }
+    bool cancelled() const {
+        std::lock_guard lock(mutex_);
+        return cancelled_;
+    }
+    // Wins the right to run the completion; false once cancelled.
+    bool claim() {
+        std::lock_guard lock(mutex_);
+        if (finished_) return false;
+        finished_ = true;
+        return true;
+    }
+
+    HttpRequest request;
+    HttpCompletion completion;  // touched by the network thread until handed to the main queue
+
+private:
+    std::weak_ptr<HttpClientEngine> engine_;
+    mutable std::mutex mutex_;
+    bool finished_ = false;
+    bool cancelled_ = false;
+};
+
+// Carries a reply to the main queue; dropped undelivered, the completion
+// reports it lost (unless the task was cancelled meanwhile).
+struct Delivery {
+    Delivery(std::shared_ptr<Task> task, HttpCompletion completion, HttpResponse response)
+        : task(std::move(task)), completion(std::move(completion)), response(std::move(response)) {}
+    Delivery(Delivery&&) noexcept = default;
+    Delivery& operator=(Delivery&&) = delete;
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+    std::shared_ptr<Task> task;
+    HttpCompletion completion;
+    HttpResponse response;
+
+    void deliver() {
+        if (!task->claim()) {
+            completion.discard();
+            return;
+        }
+        completion(std::move(response));
+    }
+    ~Delivery() {
+        if (completion && task->cancelled()) completion.discard();
+    }
+};
+
+// Idle easy handles kept for the next transfers (their setup is not free).
+constexpr std::size_t kIdleHandleLimit = 16;
+
+} // namespace
+
+struct HttpClientEngine::Transfer {
+    std::shared_ptr<Task> task;
+    HttpResponse response;
+    curl_slist* headerList = nullptr;
+    ~Transfer() { curl_slist_free_all(headerList); }
+};
+
+HttpClientEngine::HttpClientEngine() {
+    initCurlOnce();
+    multi_ = curl_multi_init();
+    share_ = curl_share_init();
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    thread_ = std::thread([this] { loop(); });
+}
+
+HttpClientEngine::~HttpClientEngine() {
+    stop();
+    curl_multi_cleanup(multi_);
+    curl_share_cleanup(share_);
+}
+
+void HttpClientEngine::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+}
+
+void HttpClientEngine::add(std::shared_ptr<Task> task) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!stopping_) {
+            commands_.emplace_back([this, task] { startTransfer(task); });
+            ++active_;
+        } else {
+            task->completion.discard();
+            return;
+        }
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        commands_.emplace_back([this, task] {
+            for (auto& [easy, transfer] : transfers_) {
+                if (transfer->task == task) {
+                    dropTransfer(easy);
+                    return;
+                }
+            }
+            // Not started yet or already done: the task's own flag keeps it silent.
+            task->completion.discard();
+        });
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpClientEngine::clearCookies() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        commands_.emplace_back([this] {
+            CURL* easy = curl_easy_init();
+            if (!easy) return;
+            curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+            curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+            curl_easy_cleanup(easy);
+        });
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void HttpClientEngine::loop() {
+    for (;;) {
+        std::deque<std::function<void()>> commands;
+        bool stopping;
+        {
+            std::lock_guard lock(mutex_);
+            commands.swap(commands_);
+            stopping = stopping_;
+        }
+        for (auto& command : commands) command();
+        if (stopping) break;
+
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
+        }
+        sendDeliveries();
+        // Sleeps until a socket is ready, a time-out is due or curl_multi_wakeup().
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    // Shutting down: nobody is left to hear about the transfers still open.
+    while (!transfers_.empty()) {
+        auto it = transfers_.begin();
+        it->second->task->completion.discard();
+        dropTransfer(it->first);
+    }
+    for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
+    idleHandles_.clear();
+    std::lock_guard lock(mutex_);
+    commands_.clear();
+}
+
+void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
+    if (task->cancelled()) {
+        task->completion.discard();
+        --active_;
+        return;
+    }
+    CURL* easy = takeHandle();
+    if (!easy) {
+        --active_;
+        finished_.emplace_back(task, std::move(task->completion),
+                               HttpResponse::failure(HttpErrorKind::Network, "no handle"));
+        sendDeliveries();
+        return;
+    }
+    auto transfer = std::make_unique<Transfer>();
+    transfer->task = task;
+    const HttpRequest& request = task->request;
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientEngine::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientEngine::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    auto timeout = request.timeout ? request.timeout->count() : gDefaultTimeoutMs.load();
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout));
+    if (request.maxRedirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+    }
+    if (request.useCookieJar) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    if (request.method == HttpMethod::Post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    // No "Expect: 100-continue" round trip for bodies.
+    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    for (const auto& [name, value] : request.headers) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    transfers_.emplace(easy, std::move(transfer));
+    curl_multi_add_handle(multi_, easy);
+}
+
+void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
+    auto it = transfers_.find(easy);
+    if (it == transfers_.end()) return;
+    auto& transfer = *it->second;
+    HttpResponse response = std::move(transfer.response);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    response.error = errorKindFor(code);
+    if (code != CURLE_OK) response.errorText = curl_easy_strerror(code);
+    finished_.emplace_back(transfer.task, std::move(transfer.task->completion), std::move(response));
+    dropTransfer(easy);
+}
+
+void HttpClientEngine::dropTransfer(CURL* easy) {
+    curl_multi_remove_handle(multi_, easy);
+    auto it = transfers_.find(easy);
+    // A reset keeps a handle's cookie engine on: one that used the jar is not reused.
+    if (it != transfers_.end() && it->second->task->request.useCookieJar) {
+        curl_easy_cleanup(easy);
+    } else {
+        returnHandle(easy);
+    }
+    if (it != transfers_.end()) {
+        transfers_.erase(it);
+        --active_;
+    }
+}
+
+CURL* HttpClientEngine::takeHandle() {
+    if (idleHandles_.empty()) return curl_easy_init();
+    CURL* easy = idleHandles_.back();
+    idleHandles_.pop_back();
+    return easy;
+}
+
+void HttpClientEngine::returnHandle(CURL* easy) {
+    if (idleHandles_.size() >= kIdleHandleLimit) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    // Forgets every option of the last transfer; the multi handle keeps the connections.
+    curl_easy_reset(easy);
+    idleHandles_.push_back(easy);
+}
+
+void HttpClientEngine::sendDeliveries() {
+    if (finished_.empty()) return;
+    auto batch = std::make_shared<DeliveryBatch>(std::exchange(finished_, {}));
+    base::DispatchQueue::main().async([batch] {
+        for (auto& delivery : *batch) delivery.deliver();
+    });
+}
+
+std::size_t HttpClientEngine::onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->response.body.append(data, size * count);
+    return size * count;
+}
+
+std::size_t HttpClientEngine::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new reply (after a redirect or a 100): only the last one counts.
+        transfer->response.headers.clear();
+        transfer->response.body.clear();
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return size * count;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    transfer->response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    return size * count;
+}
+
+HttpCompletion makeHttpCompletion(std::function<void(HttpResponse)> function) {
+    return HttpCompletion(std::move(function),
+                          [] { return std::make_tuple(HttpResponse::failure(HttpErrorKind::Lost, "reply lost")); });
+}
+
+HttpClient& HttpClient::shared() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() : engine_(std::make_shared<HttpClientEngine>()) {}
+
+HttpClient::~HttpClient() { engine_->stop(); }
+
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, HttpCompletion completion) {
+    auto task = std::make_shared<Task>(std::move(request), std::move(completion), engine_);
+    engine_->add(task);
+    return task;
+}
+
+std::chrono::milliseconds HttpClient::defaultTimeout() { return std::chrono::milliseconds(gDefaultTimeoutMs.load()); }
+
+void HttpClient::setDefaultTimeout(std::chrono::milliseconds timeout) { gDefaultTimeoutMs = timeout.count(); }
+
+void HttpClient::clearCookies() { engine_->clearCookies(); }
+
+std::size_t HttpClient::activeCount() const { return engine_->activeCount(); }
+
+} // namespace net

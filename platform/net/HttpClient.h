@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/OnceCompletion.h"
+
+namespace net {
+
+class HttpClientEngine;
+
+// Runs once with the reply; reports HttpErrorKind::Lost when dropped.
+using HttpCompletion = OnceCompletion<HttpResponse>;
+HttpCompletion makeHttpCompletion(std::function<void(HttpResponse)> function);
+
+// A transfer in flight; cancel() stops it and guarantees its completion
+// never runs. Thread-safe.
+class HttpTask {
+public:
+    virtual ~HttpTask() = default;
+    virtual void cancel() = 0;
+    // Completed or cancelled.
+    virtual bool finished() const = 0;
+};
+
+// HTTP over libcurl's multi interface on one network thread. Completions run
+// on the main queue, at most once, never after cancel().
+class HttpClient {
+public:
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    std::shared_ptr<HttpTask> start(HttpRequest request, HttpCompletion completion);
+    std::shared_ptr<HttpTask> start(HttpRequest request, std::function<void(HttpResponse)> completion) {
+        return start(std::move(request), makeHttpCompletion(std::move(completion)));
+    }
+
+    // Time-out for requests that set none (15 s unless changed; tests shorten it).
+    static std::chrono::milliseconds defaultTimeout();
+    static void setDefaultTimeout(std::chrono::milliseconds timeout);
+
+    // Forget every kept cookie.
+    void clearCookies();
+    // Transfers in flight.
+    std::size_t activeCount() const;
+
+private:
+    std::shared_ptr<HttpClientEngine> engine_;
+};
+
+} // namespace net

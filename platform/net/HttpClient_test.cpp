@@ -1,0 +1,257 @@
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.h"
+#include "platform/net/testing/LocalHttpServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using net::HttpClient;
+using net::HttpErrorKind;
+using net::HttpRequest;
+using net::HttpResponse;
+using net::testing::LocalHttpServer;
+
+constexpr auto kGuard = 10s;
+
+std::optional<HttpResponse> runToCompletion(HttpClient& client, HttpRequest request) {
+    std::optional<HttpResponse> result;
+    client.start(std::move(request), [&](HttpResponse response) { result = std::move(response); });
+    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kGuard);
+    return result;
+}
+
+TEST(HttpClient, GetSendsHeadersAndReadsReply) {
+    LocalHttpServer server([](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, request.method + " " + request.target + " " + request.header("X-Probe").value_or("-"),
+                                      "application/json; charset=utf-8", "Set-Cookie: a=1\r\n");
+    });
+    HttpClient client;
+    HttpRequest request;
+    request.url = net::appendQuery(server.url("path"), net::formEncode({{"q", "a b&中"}, {"n", "1"}}));
+    request.setHeader("X-Probe", "yes");
+    auto response = runToCompletion(client, std::move(request));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::None);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "GET /path?q=a%20b%26%E4%B8%AD&n=1 yes");
+    EXPECT_EQ(response->mediaType(), "application/json");
+    EXPECT_EQ(response->header("set-cookie"), "a=1");
+}
+
+TEST(HttpClient, PostBodiesArriveAsSent) {
+    std::optional<LocalHttpServer::Request> seen;
+    std::mutex mutex;
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        std::lock_guard lock(mutex);
+        seen = request;
+        return LocalHttpServer::reply(201, "ok");
+    });
+    HttpClient client;
+
+    HttpRequest form;
+    form.url = server.url("form");
+    form.method = net::HttpMethod::Post;
+    form.setFormBody({net::FormField::text("text", "x=y&z"), net::FormField::text("n", "5")});
+    auto response = runToCompletion(client, std::move(form));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 201);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(seen->body, "text=x%3Dy%26z&n=5");
+        EXPECT_EQ(seen->header("Content-Type"), "application/x-www-form-urlencoded");
+    }
+
+    HttpRequest multipart;
+    multipart.url = server.url("upload");
+    multipart.method = net::HttpMethod::Post;
+    std::string bytes("\x89PNG\0\r\n", 7);
+    multipart.setMultipartBody(
+        {net::FormField::text("up", "new"), net::FormField::file("img", bytes, "f.png", "image/png")}, "BOUNDARY");
+    response = runToCompletion(client, std::move(multipart));
+    ASSERT_TRUE(response);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(seen->header("Content-Type"), "multipart/form-data; boundary=BOUNDARY");
+    EXPECT_EQ(seen->body, "--BOUNDARY\r\nContent-Disposition: form-data; name=\"up\"\r\n\r\nnew\r\n"
+                          "--BOUNDARY\r\nContent-Disposition: form-data; name=\"img\"; filename=\"f.png\"\r\n"
+                          "Content-Type: image/png\r\n\r\n" + bytes + "\r\n--BOUNDARY--\r\n");
+}
+
+TEST(HttpClient, ATransferCarriesNothingOverToTheNext) {
+    LocalHttpServer server([](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, request.method + " " + request.header("X-Probe").value_or("-") + " " +
+                                               std::to_string(request.body.size()));
+    });
+    HttpClient client;
+    // A handful in a row, so the later ones run on handles the earlier ones used.
+    for (int round = 0; round < 3; ++round) {
+        HttpRequest post;
+        post.url = server.url("post");
+        post.method = net::HttpMethod::Post;
+        post.setHeader("X-Probe", "yes");
+        post.setFormBody({net::FormField::text("a", "12345")});
+        auto response = runToCompletion(client, std::move(post));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->body, "POST yes 7");
+
+        HttpRequest get;
+        get.url = server.url("get");
+        response = runToCompletion(client, std::move(get));
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->body, "GET - 0");
+    }
+}
+
+TEST(HttpClient, ABurstOfTransfersEachCompletesOnceWithItsOwnReply) {
+    LocalHttpServer server([](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, request.target);
+    });
+    HttpClient client;
+    constexpr int kCount = 40;
+    std::vector<int> calls(kCount, 0);
+    std::vector<std::string> bodies(kCount);
+    int finished = 0;
+    for (int index = 0; index < kCount; ++index) {
+        HttpRequest request;
+        request.url = server.url("n" + std::to_string(index));
+        client.start(std::move(request), [&, index](HttpResponse response) {
+            EXPECT_TRUE(base::RunLoop::isMainThread());
+            ++calls[index];
+            bodies[index] = response.body;
+            ++finished;
+        });
+    }
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return finished == kCount; }, kGuard));
+    for (int index = 0; index < kCount; ++index) {
+        EXPECT_EQ(calls[index], 1) << index;
+        EXPECT_EQ(bodies[index], "/n" + std::to_string(index));
+    }
+    EXPECT_EQ(client.activeCount(), 0u);
+}
+
+TEST(HttpClient, FollowsRedirectsAndKeepsCookiesInTheJar) {
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        if (request.target == "/start")
+            return LocalHttpServer::reply(302, "", "", "Location: /end\r\nSet-Cookie: sid=42; Path=/\r\n");
+        return LocalHttpServer::reply(200, request.header("Cookie").value_or("none"));
+    });
+    HttpClient client;
+    HttpRequest request;
+    request.url = server.url("start");
+    request.useCookieJar = true;
+    auto response = runToCompletion(client, std::move(request));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "sid=42");
+
+    HttpRequest without;
+    without.url = server.url("end");
+    response = runToCompletion(client, std::move(without));
+    EXPECT_EQ(response->body, "none");
+}
+
+TEST(HttpClient, FailuresAreKindsNotCrashes) {
+    LocalHttpServer stalling([](const LocalHttpServer::Request&) -> std::optional<std::string> { return std::nullopt; });
+    HttpClient client;
+
+    HttpRequest slow;
+    slow.url = stalling.url("slow");
+    slow.timeout = 200ms;
+    auto response = runToCompletion(client, std::move(slow));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Timeout);
+
+    // A port nobody listens on: bind one, note it, close it.
+    int closedPort;
+    {
+        LocalHttpServer gone([](const LocalHttpServer::Request&) { return std::optional<std::string>(); });
+        closedPort = gone.port();
+    }
+    HttpRequest refused;
+    refused.url = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+    response = runToCompletion(client, std::move(refused));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Network);
+
+    HttpRequest bad;
+    bad.url = "nonsense://x";
+    response = runToCompletion(client, std::move(bad));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Invalid);
+    stalling.stop();
+}
+
+TEST(HttpClient, DefaultTimeoutIsASetting) {
+    auto saved = HttpClient::defaultTimeout();
+    EXPECT_EQ(saved, 15s);
+    LocalHttpServer stalling([](const LocalHttpServer::Request&) -> std::optional<std::string> { return std::nullopt; });
+    HttpClient::setDefaultTimeout(150ms);
+    HttpClient client;
+    HttpRequest slow;
+    slow.url = stalling.url("slow");
+    auto response = runToCompletion(client, std::move(slow));
+    HttpClient::setDefaultTimeout(saved);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Timeout);
+    stalling.stop();
+}
+
+TEST(HttpClient, CancelledCompletionNeverRuns) {
+    LocalHttpServer server([](const LocalHttpServer::Request&) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, "late");
+    });
+    HttpClient client;
+    int calls = 0;
+    HttpRequest request;
+    request.url = server.url("x");
+    auto task = client.start(std::move(request), [&](HttpResponse) { ++calls; });
+    task->cancel();
+    EXPECT_TRUE(task->finished());
+    // Let any reply arrive and any posted delivery run.
+    base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kGuard);
+    base::RunLoop::main().runUntil([] { return false; }, 100ms);
+    EXPECT_EQ(calls, 0);
+
+    // Cancelling after completion changes nothing; the completion ran once.
+    HttpRequest second;
+    second.url = server.url("y");
+    std::optional<HttpResponse> result;
+    auto done = client.start(std::move(second), [&](HttpResponse response) {
+        ++calls;
+        result = std::move(response);
+    });
+    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kGuard);
+    done->cancel();
+    base::RunLoop::main().runUntil([] { return false; }, 50ms);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(OnceCompletion, RunsOnceAndReportsLossWhenDropped) {
+    std::vector<HttpErrorKind> seen;
+    {
+        auto completion = net::makeHttpCompletion([&](HttpResponse response) { seen.push_back(response.error); });
+        completion(HttpResponse{});
+        completion(HttpResponse::failure(HttpErrorKind::Network));
+    }
+    { auto dropped = net::makeHttpCompletion([&](HttpResponse response) { seen.push_back(response.error); }); }
+    {
+        auto discarded = net::makeHttpCompletion([&](HttpResponse response) { seen.push_back(response.error); });
+        discarded.discard();
+    }
+    {
+        auto first = net::makeHttpCompletion([&](HttpResponse response) { seen.push_back(response.error); });
+        auto moved = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_TRUE(moved);
+    }
+    EXPECT_EQ(seen, (std::vector<HttpErrorKind>{HttpErrorKind::None, HttpErrorKind::Lost, HttpErrorKind::Lost}));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "platform/net/HttpResponse.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace net {
+
+namespace {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+} // namespace
+
+std::string_view httpErrorKindName(HttpErrorKind kind) {
+    switch (kind) {
+    case HttpErrorKind::None: return "none";
+    case HttpErrorKind::Timeout: return "timeout";
+    case HttpErrorKind::Network: return "network";
+    case HttpErrorKind::Cancelled: return "cancelled";
+    case HttpErrorKind::Lost: return "lost";
+    case HttpErrorKind::Invalid: return "invalid";
+    }
+    return "unknown";
+}
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+        if (equalsIgnoringCase(it->first, name)) return it->second;
+    }
+    return std::nullopt;
+}
+
+std::string HttpResponse::mediaType() const {
+    auto value = header("Content-Type");
+    if (!value) return {};
+    std::string type = value->substr(0, value->find(';'));
+    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
+    std::size_t start = 0;
+    while (start < type.size() && std::isspace(static_cast<unsigned char>(type[start]))) ++start;
+    type.erase(0, start);
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
+}
+
+HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string text) {
+    HttpResponse response;
+    response.error = kind;
+    response.errorText = std::move(text);
+    return response;
+}
+
+} // namespace net

@@ -1,0 +1,144 @@
+#include "platform/net/RequestIdTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/net/MulticastDelegate.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the blocks saw, in order: the reply's text, or "timeout".
+struct Seen {
+    std::mutex mutex;
+    std::vector<std::string> events;
+    void add(std::string event) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(event));
+    }
+    std::vector<std::string> get() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+RequestIdTracker::Block recorder(Seen& seen, std::string id) {
+    return [&seen, id](const base::ObjectPtr& reply) {
+        auto text = std::dynamic_pointer_cast<base::String>(reply);
+        seen.add(id + (reply ? "=" + (text ? text->utf8() : std::string("?")) : std::string(":timeout")));
+    };
+}
+
+// Waits until every task queued on the tracker's queue so far has run.
+void settle(RequestIdTracker& tracker) { tracker.queue()->sync([] {}); }
+
+TEST(RequestIdTrackerTest, AReplyRunsItsBlockOnceAndTheTimeOutFindsNothing) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    tracker->addID("a1", recorder(seen, "a1"), 20s);
+    tracker->invokeForID("a1", base::String::make("ok"));
+    tracker->invokeForID("a1", base::String::make("again"));  // already answered
+    settle(*tracker);
+    clock.advance(21s);
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), std::vector<std::string>{"a1=ok"});
+    EXPECT_EQ(tracker->count(), 0u);
+}
+
+TEST(RequestIdTrackerTest, TimeOutRunsTheBlockWithNothingAndDropsTheLateReply) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    tracker->addID("a1", recorder(seen, "a1"), 20s);
+    tracker->addID("b2", recorder(seen, "b2"), 30s);
+    settle(*tracker);
+    clock.advance(19s);
+    settle(*tracker);
+    EXPECT_TRUE(seen.get().empty());
+    clock.advance(2s);
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), std::vector<std::string>{"a1:timeout"});
+    tracker->invokeForID("a1", base::String::make("late"));
+    tracker->invokeForID("b2", base::String::make("fine"));
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), (std::vector<std::string>{"a1:timeout", "b2=fine"}));
+}
+
+TEST(RequestIdTrackerTest, ReRegisteringAnIdKeepsOnlyTheNewBlockAndItsOwnTimeOut) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    tracker->addID("x", recorder(seen, "first"), 10s);
+    settle(*tracker);
+    clock.advance(5s);
+    tracker->addID("x", recorder(seen, "second"), 10s);
+    settle(*tracker);
+    clock.advance(6s);  // the first registration's deadline passes
+    settle(*tracker);
+    EXPECT_TRUE(seen.get().empty());
+    clock.advance(5s);
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), std::vector<std::string>{"second:timeout"});
+}
+
+TEST(RequestIdTrackerTest, UnknownIdsAndRemovedIdsAreIgnored) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    tracker->invokeForID("never", base::String::make("x"));
+    tracker->addID("gone", recorder(seen, "gone"), 1s);
+    tracker->removeID("gone");
+    tracker->addID("all", recorder(seen, "all"), 1s);
+    tracker->removeAllIDs(true);
+    settle(*tracker);
+    clock.advance(2s);
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), std::vector<std::string>{"all:timeout"});
+}
+
+struct Listener {
+    std::atomic<int> calls{0};
+};
+
+TEST(MulticastDelegateTest, EachLiveDelegateHearsOnItsOwnQueue) {
+    MulticastDelegate<Listener> delegates;
+    auto queueA = base::DispatchQueue::createSerial("test.a");
+    auto queueB = base::DispatchQueue::createSerial("test.b");
+    auto first = std::make_shared<Listener>();
+    auto second = std::make_shared<Listener>();
+    auto gone = std::make_shared<Listener>();
+    delegates.addDelegate(first, queueA);
+    delegates.addDelegate(second, queueB);
+    delegates.addDelegate(gone, queueB);
+    gone.reset();
+    std::atomic<int> onRightQueue{0};
+    delegates.send([&](Listener& listener) {
+        ++listener.calls;
+        if (base::DispatchQueue::current() == (&listener == first.get() ? queueA.get() : queueB.get())) ++onRightQueue;
+    });
+    queueA->sync([] {});
+    queueB->sync([] {});
+    EXPECT_EQ(first->calls.load(), 1);
+    EXPECT_EQ(second->calls.load(), 1);
+    EXPECT_EQ(onRightQueue.load(), 2);
+
+    delegates.removeDelegate(second.get(), queueB.get());
+    delegates.send([](Listener& listener) { ++listener.calls; });
+    queueA->sync([] {});
+    queueB->sync([] {});
+    EXPECT_EQ(first->calls.load(), 2);
+    EXPECT_EQ(second->calls.load(), 1);
+}
+
+} // namespace
+} // namespace net

@@ -1,0 +1,134 @@
+#include "platform/net/SocketIOPacket.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+
+namespace net {
+namespace {
+
+TEST(SocketIOPacketTest, ParsesEveryPacketShape) {
+    struct Case {
+        std::string_view text;
+        SocketIOPacketType type;
+        std::string id;
+        bool ackWithData;
+        std::string endpoint;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"0::", SocketIOPacketType::Disconnect, "", false, "", ""},
+        {"0::/chat", SocketIOPacketType::Disconnect, "", false, "/chat", ""},
+        {"1::", SocketIOPacketType::Connect, "", false, "", ""},
+        {"2::", SocketIOPacketType::Heartbeat, "", false, "", ""},
+        {"3:1::hello", SocketIOPacketType::Message, "1", false, "", "hello"},
+        {"5:::{\"name\":\"a\"}", SocketIOPacketType::Event, "", false, "", "{\"name\":\"a\"}"},
+        {"5:12+::{\"name\":\"a\"}", SocketIOPacketType::Event, "12", true, "", "{\"name\":\"a\"}"},
+        {"5:::{\"m\":\"a:b:c\"}", SocketIOPacketType::Event, "", false, "", "{\"m\":\"a:b:c\"}"},
+        {"6:::4+[\"x\"]", SocketIOPacketType::Ack, "", false, "", "4+[\"x\"]"},
+        {"7:::1+0", SocketIOPacketType::Error, "", false, "", "1+0"},
+        {"8::", SocketIOPacketType::Noop, "", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        auto packet = parseSocketIOPacket(c.text);
+        ASSERT_TRUE(packet) << c.text;
+        EXPECT_EQ(packet->type, c.type) << c.text;
+        EXPECT_EQ(packet->id, c.id) << c.text;
+        EXPECT_EQ(packet->ackWithData, c.ackWithData) << c.text;
+        EXPECT_EQ(packet->endpoint, c.endpoint) << c.text;
+        EXPECT_EQ(packet->data, c.data) << c.text;
+        // What we parse we write back the same way.
+        EXPECT_EQ(encodeSocketIOPacket(*packet), c.text) << c.text;
+    }
+}
+
+TEST(SocketIOPacketTest, RefusesMalformedFrames) {
+    for (std::string_view text : {"", "5", "5:", "9::", "a::", "12::", "5:x::{}", "5:+::{}", ":::", "\xff::"})
+        EXPECT_FALSE(parseSocketIOPacket(text)) << text;
+}
+
+TEST(SocketIOPacketTest, ParsesHandshakeReplies) {
+    auto handshake = parseSocketIOHandshake("qcOnzvglOgsQAaA4SRz8:60:60:websocket,htmlfile,xhr-polling,jsonp-polling");
+    ASSERT_TRUE(handshake);
+    EXPECT_EQ(handshake->sessionId, "qcOnzvglOgsQAaA4SRz8");
+    EXPECT_EQ(handshake->heartbeatTimeoutSeconds, 60);
+    EXPECT_EQ(handshake->closeTimeoutSeconds, 60);
+    EXPECT_TRUE(handshake->offers("websocket"));
+    EXPECT_TRUE(handshake->offers("xhr-polling"));
+    EXPECT_FALSE(handshake->offers("flashsocket"));
+
+    auto noHeartbeat = parseSocketIOHandshake("abc:::xhr-polling\n");
+    ASSERT_TRUE(noHeartbeat);
+    EXPECT_EQ(noHeartbeat->heartbeatTimeoutSeconds, 0);
+    EXPECT_EQ(noHeartbeat->transports, std::vector<std::string>{"xhr-polling"});
+
+    for (std::string_view bad : {"", "abc", "abc:60:60", ":60:60:websocket", "abc:x:60:websocket", "abc:60:60:",
+                                 "a/b:60:60:websocket", "<html>Forbidden</html>"})
+        EXPECT_FALSE(parseSocketIOHandshake(bad)) << bad;
+}
+
+TEST(SocketIOPacketTest, PayloadFramesCountUtf16Units) {
+    // "é" is one unit in two bytes (16 units in all); the emoji is two units
+    // in four bytes (14 in all).
+    const std::vector<std::string> packets = {"5:::{\"m\":\"caf\xC3\xA9\"}", "2::", "5:::{\"m\":\"\xF0\x9F\x98\x80\"}"};
+    auto body = encodeSocketIOPayload(packets);
+    EXPECT_NE(body.find("\xEF\xBF\xBD" "16" "\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_NE(body.find("\xEF\xBF\xBD" "14" "\xEF\xBF\xBD"), std::string::npos);
+    auto decoded = decodeSocketIOPayload(body);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.value(), packets);
+
+    auto single = decodeSocketIOPayload("1::");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single.value(), std::vector<std::string>{"1::"});
+    EXPECT_EQ(encodeSocketIOPayload({"1::"}), "1::");
+}
+
+TEST(SocketIOPacketTest, DamagedPayloadsAreErrors) {
+    const std::string mark = "\xEF\xBF\xBD";
+    for (const std::string& bad : {mark, mark + "3", mark + "x" + mark + "2::", mark + "9" + mark + "2::",
+                                   mark + "3" + mark + "2::junk", mark + "1" + mark + "\xF0\x9F\x98\x80"})
+        EXPECT_FALSE(decodeSocketIOPayload(bad)) << bad;
+}
+
+TEST(SocketIOPacketTest, EventsRoundTripWithOneArgument) {
+    auto argument = base::Dictionary::make({{"roomid", base::String::make("1001")}, {"n", base::Number::make(3)}});
+    auto text = encodeSocketIOEvent("enter", argument);
+    auto event = decodeSocketIOEvent(text);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->name, "enter");
+    ASSERT_EQ(event->args->count(), 1u);
+    EXPECT_TRUE(event->args->objectAtIndex(0)->isEqual(*argument));
+
+    auto bare = decodeSocketIOEvent(encodeSocketIOEvent("gift_reset", nullptr));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->args->count(), 0u);
+
+    auto slashes = encodeSocketIOEvent("a/b", base::String::make("x/y"));
+    EXPECT_EQ(slashes, "{\"name\":\"a/b\",\"args\":[\"x/y\"]}");
+}
+
+TEST(SocketIOPacketTest, MalformedEventsAreErrors) {
+    for (std::string_view bad : {"", "{", "[]", "\"x\"", "{}", "{\"name\":3}", "{\"name\":\"\"}",
+                                 "{\"name\":\"a\",\"args\":{}}", "{\"name\":\"a\",\"args\":\"x\"}"}) {
+        auto event = decodeSocketIOEvent(bad);
+        ASSERT_FALSE(event) << bad;
+        EXPECT_EQ(event.error().domain, kSocketIOErrorDomain);
+    }
+    auto nullArgs = decodeSocketIOEvent("{\"name\":\"a\",\"args\":null}");
+    ASSERT_TRUE(nullArgs);
+    EXPECT_EQ(nullArgs->args->count(), 0u);
+}
+
+TEST(SocketIOPacketTest, Utf16LengthRefusesInvalidText) {
+    EXPECT_EQ(utf16Length("abc"), 3u);
+    EXPECT_EQ(utf16Length("\xF0\x9F\x98\x80"), 2u);
+    EXPECT_FALSE(utf16Length("\xC3"));
+    EXPECT_FALSE(utf16Length("\xFF"));
+}
+
+} // namespace
+} // namespace net

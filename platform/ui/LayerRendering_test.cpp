@@ -1,0 +1,256 @@
+#include <cairo.h>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/GradientView.h"
+#include "platform/ui/ShapeView.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+// A 100×100 white window at scale 1, so that points are pixels.
+class RenderingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = Window::create({0, 0, 100, 100});
+        window->setBackgroundColor(gfx::Color::whiteColor());
+    }
+    gfx::Color pixel(int x, int y) {
+        if (!compositor) compositor = std::make_unique<Compositor>(window, 1);
+        compositor->renderIfNeeded();
+        return compositor->bitmap().pixel(x, y);
+    }
+    static bool near(const gfx::Color& a, const gfx::Color& b, double tolerance = 3.0 / 255) {
+        return a.isClose(b, tolerance);
+    }
+    std::shared_ptr<View> add(const gfx::Rect& frame, const gfx::Color& color) {
+        auto view = View::create(frame);
+        view->setBackgroundColor(color);
+        window->addSubview(view);
+        return view;
+    }
+    // A w×h image in one colour.
+    static std::shared_ptr<gfx::Image> solidImage(int w, int h, const gfx::Color& color) {
+        gfx::Bitmap bitmap(w, h);
+        bitmap.fill(color);
+        return gfx::Image::withBitmap(std::move(bitmap));
+    }
+
+    base::ScopedVirtualClock clock;
+    std::shared_ptr<Window> window;
+    std::unique_ptr<Compositor> compositor;
+};
+
+const gfx::Color kWhite = gfx::Color::whiteColor();
+const gfx::Color kRed = gfx::Color::redColor();
+const gfx::Color kBlue = gfx::Color::blueColor();
+const gfx::Color kGreen = gfx::Color::greenColor();
+
+TEST_F(RenderingTest, CornerRadiusRoundsTheBackgroundAndClipsSubviews) {
+    auto card = add({10, 10, 40, 40}, kRed);
+    card->setCornerRadius(10);
+    card->setClipsToBounds(true);
+    auto inner = View::create({0, 0, 40, 40});
+    inner->setBackgroundColor(kBlue);
+    card->addSubview(inner);
+    // The corner pixel is outside the quarter circle of radius 10 centred at (20, 20).
+    EXPECT_TRUE(near(pixel(10, 10), kWhite));
+    EXPECT_TRUE(near(pixel(49, 49), kWhite));
+    EXPECT_TRUE(near(pixel(30, 30), kBlue));
+    EXPECT_TRUE(near(pixel(20, 11), kBlue));  // inside the arc near the top edge
+}
+
+TEST_F(RenderingTest, ShadowFallsOutsideTheViewOnTheOffsetSide) {
+    auto card = add({30, 30, 30, 30}, kWhite);
+    card->setShadowOpacity(1);
+    card->setShadowColor(gfx::Color::blackColor());
+    card->setShadowOffset({0, 10});
+    card->setShadowRadius(2);
+    EXPECT_TRUE(near(pixel(45, 45), kWhite));         // the card itself
+    EXPECT_LT(pixel(45, 65).red, 0.2);                // under it, the shadow is dark
+    EXPECT_TRUE(near(pixel(45, 25), kWhite));         // above it, none
+    EXPECT_TRUE(near(pixel(45, 80), kWhite));         // and it does not reach far
+}
+
+TEST_F(RenderingTest, BorderIsDrawnInsideTheBoundsAboveSubviews) {
+    auto box = add({20, 20, 40, 40}, kWhite);
+    box->setBorderWidth(4);
+    box->setBorderColor(kRed);
+    auto child = View::create({0, 0, 40, 40});
+    child->setBackgroundColor(kBlue);
+    box->addSubview(child);
+    EXPECT_TRUE(near(pixel(21, 40), kRed));
+    EXPECT_TRUE(near(pixel(58, 40), kRed));
+    EXPECT_TRUE(near(pixel(25, 40), kBlue));
+    EXPECT_TRUE(near(pixel(19, 40), kWhite));
+}
+
+TEST_F(RenderingTest, ContentModesPlaceTheImage) {
+    // A 20×10 image in a 40×40 view at (30, 30): fit gives 40×20, fill 80×40, center 20×10.
+    struct Case {
+        ContentMode mode;
+        gfx::Rect expected;  // where the image lands, window coordinates
+    } cases[] = {
+        {ContentMode::ScaleToFill, {30, 30, 40, 40}},  {ContentMode::ScaleAspectFit, {30, 40, 40, 20}},
+        {ContentMode::ScaleAspectFill, {10, 30, 80, 40}}, {ContentMode::Center, {40, 45, 20, 10}},
+        {ContentMode::Top, {40, 30, 20, 10}},          {ContentMode::Bottom, {40, 60, 20, 10}},
+        {ContentMode::Left, {30, 45, 20, 10}},         {ContentMode::Right, {50, 45, 20, 10}},
+        {ContentMode::TopLeft, {30, 30, 20, 10}},      {ContentMode::BottomRight, {50, 60, 20, 10}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        compositor.reset();
+        auto view = View::create({30, 30, 40, 40});
+        view->setContents(solidImage(20, 10, kRed));
+        view->setContentMode(c.mode);
+        window->addSubview(view);
+        const auto& r = c.expected;
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        EXPECT_TRUE(near(pixel(int(r.minX()) + 1, int(r.minY()) + 1), kRed));
+        EXPECT_TRUE(near(pixel(int(r.maxX()) - 2, int(r.maxY()) - 2), kRed));
+        EXPECT_TRUE(near(pixel(int(r.minX()) - 2, int(r.midY())), kWhite));
+        EXPECT_TRUE(near(pixel(int(r.midX()), int(r.maxY()) + 1), kWhite));
+    }
+}
+
+TEST_F(RenderingTest, AspectFillIsCutByClipping) {
+    auto view = View::create({30, 30, 40, 40});
+    view->setContents(solidImage(20, 10, kRed));
+    view->setContentMode(ContentMode::ScaleAspectFill);
+    view->setClipsToBounds(true);
+    window->addSubview(view);
+    EXPECT_TRUE(near(pixel(31, 35), kRed));
+    EXPECT_TRUE(near(pixel(20, 35), kWhite));
+}
+
+TEST_F(RenderingTest, MaskViewKeepsOnlyItsShape) {
+    auto view = add({20, 20, 60, 60}, kRed);
+    auto mask = ShapeView::create({0, 0, 60, 60});
+    mask->setPath(gfx::Path::withOvalInRect({0, 0, 60, 60}));
+    mask->setFillColor(gfx::Color::blackColor());
+    view->setMaskView(mask);
+    EXPECT_TRUE(near(pixel(50, 50), kRed));
+    EXPECT_TRUE(near(pixel(22, 22), kWhite));  // the corner is outside the circle
+}
+
+TEST_F(RenderingTest, GradientMatchesAHandComputedRamp) {
+    auto gradient = GradientView::create({0, 0, 100, 100});
+    gradient->setColors({gfx::Color::blackColor(), kWhite});
+    gradient->setStartPoint({0, 0.5});
+    gradient->setEndPoint({1, 0.5});
+    window->addSubview(gradient);
+    for (int x : {0, 25, 50, 75, 99}) {
+        double expected = (x + 0.5) / 100;
+        EXPECT_NEAR(pixel(x, 50).red, expected, 0.02) << x;
+    }
+}
+
+TEST_F(RenderingTest, StrokeEndShowsPartOfTheLine) {
+    auto shape = ShapeView::create({0, 0, 100, 100});
+    gfx::Path line;
+    line.moveTo({10, 50});
+    line.lineTo({90, 50});
+    shape->setPath(line);
+    shape->setFillColor(gfx::Color::clearColor());
+    shape->setStrokeColor(kBlue);
+    shape->setLineWidth(6);
+    shape->setStrokeEnd(0.5);  // up to x = 50
+    window->addSubview(shape);
+    EXPECT_TRUE(near(pixel(20, 50), kBlue));
+    EXPECT_TRUE(near(pixel(48, 50), kBlue));
+    EXPECT_TRUE(near(pixel(60, 50), kWhite));
+}
+
+TEST_F(RenderingTest, RotationTurnsAboutTheCenter) {
+    // A 60×10 bar turned a quarter: 10 wide, 60 tall, about (50, 50).
+    auto bar = add({20, 45, 60, 10}, kRed);
+    bar->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+    EXPECT_TRUE(near(pixel(50, 25), kRed));
+    EXPECT_TRUE(near(pixel(50, 75), kRed));
+    EXPECT_TRUE(near(pixel(25, 50), kWhite));
+}
+
+TEST_F(RenderingTest, PerspectiveTurnNarrowsTheView) {
+    // Turned 60° about its vertical axis: the projected width shrinks toward
+    // cos 60° of the original, with the near edge taller than the far one.
+    auto card = add({20, 20, 60, 60}, kRed);
+    Transform3D turn = Transform3D::rotation(std::numbers::pi / 3, 0, 1, 0).concat(Transform3D::perspective(500));
+    card->setTransform3D(turn);
+    EXPECT_TRUE(near(pixel(50, 50), kRed));
+    EXPECT_TRUE(near(pixel(24, 50), kWhite));
+    EXPECT_TRUE(near(pixel(76, 50), kWhite));
+    // Reference: the edges computed by hand with the same projection.
+    auto leftEdge = turn.project({-30, 0}), rightEdge = turn.project({30, 0});
+    ASSERT_TRUE(leftEdge && rightEdge);
+    EXPECT_TRUE(near(pixel(int(std::ceil(50 + leftEdge->x)) + 1, 50), kRed));
+    EXPECT_TRUE(near(pixel(int(std::floor(50 + rightEdge->x)) - 1, 50), kRed));
+}
+
+TEST_F(RenderingTest, AlphaBlendsWithWhatIsBehind) {
+    auto view = add({0, 0, 50, 50}, gfx::Color::blackColor());
+    view->setAlpha(0.25);
+    EXPECT_NEAR(pixel(10, 10).red, 0.75, 0.01);
+}
+
+TEST_F(RenderingTest, ZPositionOrdersSiblings) {
+    auto back = add({10, 10, 40, 40}, kRed);
+    auto front = add({30, 30, 40, 40}, kBlue);
+    EXPECT_TRUE(near(pixel(40, 40), kBlue));
+    back->setZPosition(1);
+    EXPECT_TRUE(near(pixel(40, 40), kRed));
+    EXPECT_EQ(window->hitTest({40, 40}), back);
+}
+
+TEST_F(RenderingTest, SnapshotShowsTheViewAndItsSubviews) {
+    auto view = add({10, 10, 40, 20}, kRed);
+    auto child = View::create({20, 0, 20, 20});
+    child->setBackgroundColor(kGreen);
+    view->addSubview(child);
+    auto image = view->snapshot(true);
+    ASSERT_TRUE(image);
+    EXPECT_DOUBLE_EQ(image->size().width, 40);
+    EXPECT_DOUBLE_EQ(image->size().height, 20);
+    double s = image->scale();
+    EXPECT_TRUE(near(image->bitmap().pixel(int(5 * s), int(5 * s)), kRed));
+    EXPECT_TRUE(near(image->bitmap().pixel(int(30 * s), int(5 * s)), kGreen));
+}
+
+TEST_F(RenderingTest, HigherWindowLevelsDrawInFront) {
+    add({0, 0, 100, 100}, kRed);
+    auto alert = Window::create({0, 0, 100, 100});
+    alert->setWindowLevel(Window::kLevelAlert);
+    auto box = View::create({40, 40, 20, 20});
+    box->setBackgroundColor(kBlue);
+    alert->addSubview(box);
+    alert->makeKeyAndVisible();
+    EXPECT_TRUE(alert->isKeyWindow());
+    EXPECT_EQ(Window::keyWindow(), alert);
+    EXPECT_TRUE(near(pixel(50, 50), kBlue));
+    EXPECT_TRUE(near(pixel(10, 10), kRed));
+    alert->setHidden(true);
+    EXPECT_TRUE(near(pixel(50, 50), kRed));
+}
+
+TEST_F(RenderingTest, OnlyDamagedAreasAreRepainted) {
+    auto a = add({0, 0, 10, 10}, kRed);
+    auto b = add({80, 80, 10, 10}, kRed);
+    pixel(0, 0);
+    // A marker in the middle: a frame that repainted there would wipe it.
+    const_cast<gfx::Bitmap&>(compositor->bitmap()).setPixel(50, 50, kGreen);
+    a->setBackgroundColor(kBlue);
+    b->setBackgroundColor(kBlue);
+    EXPECT_TRUE(compositor->renderIfNeeded());
+    EXPECT_EQ(compositor->lastDamage(), (gfx::Rect{0, 0, 90, 90}));
+    EXPECT_TRUE(near(compositor->bitmap().pixel(50, 50), kGreen));
+    EXPECT_TRUE(near(pixel(5, 5), kBlue));
+    EXPECT_TRUE(near(pixel(85, 85), kBlue));
+}
+
+} // namespace
+} // namespace ui

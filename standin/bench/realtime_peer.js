@@ -1,0 +1,35 @@
+'use strict';
+// The benchmark's peer: the npm socket.io-client 0.9 in Node, entering a room
+// on the stand-in's chat server and receiving its chat stream.
+//   node realtime_peer.js <chatPort> <roomId> <token> <count>
+// Prints "READY" once entered, then one JSON line with its figures.
+const io = require('socket.io-client');
+
+const [port, roomId, token, countText] = process.argv.slice(2);
+const count = Number(countText);
+const latencies = new Float64Array(count);
+let received = 0;
+let firstAt = 0n;
+let lastAt = 0n;
+
+const socket = io.connect(`http://127.0.0.1:${port}`, { transports: ['websocket'], 'force new connection': true, reconnect: false });
+socket.on('connect', () => socket.emit('enter', { roomid: roomId, uid: '8', isPushHis: '0', token }));
+socket.on('result', (data) => {
+  if (data && data.command === 'enter') process.stdout.write(data.cd === 0 ? 'READY\n' : `REFUSED ${data.cd}\n`);
+});
+socket.on('chatMessage', (data) => {
+  const now = process.hrtime.bigint();
+  if (received === 0) firstAt = now;
+  lastAt = now;
+  const sentUs = data && data.body ? Number(data.body.ts) : 0;
+  if (received < count) latencies[received] = Number(now / 1000n) - sentUs;
+  received += 1;
+  if (received === count) {
+    process.stdout.write(`${JSON.stringify({ received, firstAtUs: Number(firstAt / 1000n), lastAtUs: Number(lastAt / 1000n),
+      latenciesUs: Array.from(latencies) })}\n`);
+    socket.disconnect();
+    setTimeout(() => process.exit(0), 100);
+  }
+});
+socket.on('error', (e) => { process.stdout.write(`ERROR ${e}\n`); process.exit(1); });
+setTimeout(() => { process.stdout.write(`TIMEOUT ${received}\n`); process.exit(2); }, 120000).unref();

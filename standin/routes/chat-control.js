@@ -1,0 +1,59 @@
+'use strict';
+// Test-only controls of the chat server (services/chat.js). Bodies are JSON.
+//   POST __test/chat/token      {roomId, token}        accept a room token
+//   POST __test/chat/transports {transports: [...]}    what the handshake offers ([] = all)
+//   POST __test/chat/drop       {roomId?}              cut the clients' connections
+//   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
+//   POST __test/chat/emit       {roomId, event, data}  emit an event to a room
+//   POST __test/chat/push       {roomId, count}        push chat lines as fast as possible
+//   GET  __test/chat/state                             port, clients, what clients sent
+const { success, failure } = require('../lib/envelope');
+
+function bodyOf(ctx) {
+  if (!ctx.body || ctx.body.length === 0) return {};
+  try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
+}
+
+function install(router, state) {
+  const withChat = (handler) => async (ctx) => {
+    if (!state.chat) return { status: 503, json: failure('NO_CHAT', 'chat server not running') };
+    const body = bodyOf(ctx);
+    if (body === null) return { status: 400, json: failure('BAD_BODY', 'body is not JSON') };
+    return handler(state.chat, body, ctx);
+  };
+
+  router.post('__test/chat/token', withChat((chat, body) => {
+    if (body.roomId === undefined || !body.token) return { status: 400, json: failure('BAD_BODY', 'roomId and token') };
+    chat.addRoomToken(body.roomId, body.token);
+    return { json: success({}) };
+  }));
+  router.post('__test/chat/transports', withChat((chat, body) => {
+    chat.setTransports(Array.isArray(body.transports) ? body.transports : []);
+    return { json: success({ transports: chat.transports }) };
+  }));
+  router.post('__test/chat/drop', withChat((chat, body) => ({ json: success({ dropped: chat.dropClients(body.roomId) }) })));
+  router.post('__test/chat/stall', withChat((chat, body) => {
+    chat.stalled = Boolean(body.stalled);
+    chat.replyDelayMs = Number(body.delayMs) || 0;
+    return { json: success({ stalled: chat.stalled, delayMs: chat.replyDelayMs }) };
+  }));
+  router.post('__test/chat/emit', withChat((chat, body) => {
+    if (body.roomId === undefined || !body.event) return { status: 400, json: failure('BAD_BODY', 'roomId and event') };
+    return { json: success({ clients: chat.emitToRoom(body.roomId, body.event, body.data || {}) }) };
+  }));
+  router.post('__test/chat/push', withChat(async (chat, body) => {
+    const count = Math.max(0, Math.min(Number(body.count) || 0, 1000000));
+    return { json: success({ sent: await chat.pushChat(body.roomId, count) }) };
+  }));
+  router.get('__test/chat/state', withChat((chat) => ({
+    json: success({
+      port: chat.port,
+      transports: chat.transports,
+      clients: chat.clientsOf().length,
+      refusedUpgrades: chat.refusedUpgrades,
+      log: chat.log.map(({ event, data }) => ({ event, data })),
+    }),
+  })));
+}
+
+module.exports = { install };

@@ -1,0 +1,129 @@
+'use strict';
+// Home endpoints: share binding, version check, follow feed, square feeds,
+// search, followed anchors live now, community medal ranks and the medal
+// configuration, and the older home-page lists.
+const fs = require('node:fs');
+const path = require('node:path');
+const { success, failure } = require('../lib/envelope');
+const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
+
+const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
+const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
+
+function anchors(state) {
+  return [...people(state).users.values()].filter((u) => u.isAnchor);
+}
+
+function roomOf(state, anchor) {
+  return people(state).rooms.get(anchor.roomId) || { rid: anchor.roomId || '', onlineNum: 0, type: 0 };
+}
+
+function anchorEntry(ctx, anchor, now) {
+  return {
+    id: String(anchor.id), nickName: anchor.nickName, faceUrl: avatarUrl(ctx, anchor),
+    anchorLevel: anchor.anchorLevel, fans: anchor.fansNum || 0, rid: anchor.roomId || '',
+    roomType: roomOf(ctx.state, anchor).type, living: anchor.living || 0,
+    link: `quenvar://room?id=${anchor.roomId || ''}`, nextShow: anchor.nextShow ? now + anchor.nextShow : 0,
+  };
+}
+
+function pageNumber(value) {
+  const page = Number(value);
+  return Number.isInteger(page) && page > 0 ? page : 1;
+}
+
+function install(router, state) {
+  people(state);
+
+  router.get('cms/app/share_binding/get', () => ({ json: success({ roomId: '', roomType: 0 }) }));
+
+  router.get('v1/ios/check', authed((ctx) => {
+    const version = params(ctx).version || '';
+    if (version === LATEST_VERSION.version) return { json: success({ link: '', version: '', tactics: 0 }) };
+    return { json: success(LATEST_VERSION) };
+  }));
+
+  router.get('v1/show/getAttentionList', authed((ctx) => {
+    const p = params(ctx);
+    const world = people(ctx.state);
+    const follows = ctx.user ? ctx.user.follows : [];
+    const items = follows.map((id) => world.users.get(id)).filter(Boolean).map((a, i) => ({
+      fid: String(30000 + a.id), type: 1, anchor: publicUser(ctx, a), content: `${a.nickName}的新动态`,
+      time: Date.now() - i * 60000,
+    }));
+    return {
+      json: success({ items, hasNext: 0, pageNo: pageNumber(p.pageNo), pageSize: Number(p.pageSize) || 20,
+        fid: p.fid, anchorIds: p.anchorIds || '', timestamp: Date.now() }),
+    };
+  }));
+
+  const squareFeed = (ctx) => ({
+    json: success({ items: [], hasNext: 0, pageNo: pageNumber(params(ctx).pageNo), fid: params(ctx).fid || '-1' }),
+  });
+  router.get('v1/square/feed', authed(squareFeed));
+  router.get('v1/square/my_as_feed', authed(squareFeed, { login: true }));
+
+  router.get('v2/search', authed((ctx) => {
+    const p = params(ctx);
+    const words = (p.words || '').trim();
+    if (!words) return { json: failure('FAILED', '请输入搜索内容') };
+    const now = Date.now();
+    const found = anchors(ctx.state).filter((a) => a.nickName.includes(words) || String(a.id) === words);
+    return {
+      json: success({ items: found.map((a) => anchorEntry(ctx, a, now)), hasNext: false,
+        pageNo: pageNumber(p.pageNo), timestamp: now }),
+    };
+  }));
+
+  router.get('v1/anchors/getOnline', authed((ctx) => {
+    const world = people(ctx.state);
+    const live = ctx.user.follows.map((id) => world.users.get(id)).filter((a) => a && a.living).map((a) => {
+      const room = roomOf(ctx.state, a);
+      return {
+        rid: room.rid, anchorId: String(a.id), faceUrl: avatarUrl(ctx, a), coverLink: avatarUrl(ctx, a),
+        smallCoverLink: avatarUrl(ctx, a), nickName: a.nickName, showTime: -a.showStart || 0,
+        onlineNum: room.onlineNum, link: `quenvar://room?id=${room.rid}`,
+      };
+    });
+    return { json: success(live) };
+  }, { login: true }));
+
+  const medalRank = (kind) => authed((ctx) => {
+    const anchorId = Number(params(ctx).anchor);
+    if (!people(ctx.state).users.has(anchorId)) return { json: failure('FAILED', '主播不存在') };
+    const fans = [...people(ctx.state).users.values()].filter((u) => u.follows.includes(anchorId));
+    const rows = fans.map((u, i) => ({
+      un: u.nickName, le: 1 + (i % 5), exp: kind === 'gold' ? u.coins : 100 - i, rank: i + 1,
+      userId: String(u.id), medal: kind === 'gold' ? '101' : '-1', as: kind === 'gold' ? '' : '铁粉',
+    }));
+    return { json: success({ data: rows }) };
+  });
+  router.get('v1/gold/top', medalRank('gold'));
+  router.get('v1/active/top', medalRank('active'));
+
+  router.get('v1/medal/list', authed((ctx) => {
+    if (params(ctx).sign === medals.sign) return { json: failure('C304', '配置未变化') };
+    return { json: success(medals) };
+  }));
+
+  const passThrough = (data) => authed(() => ({ json: success(data) }));
+  router.get('v4/catagory_anchors/scan', authed((ctx) => {
+    const now = Date.now();
+    return { json: success({ items: anchors(ctx.state).map((a) => anchorEntry(ctx, a, now)),
+      catagory: params(ctx).catagory || '', pageNo: pageNumber(params(ctx).pageNo) }) };
+  }));
+  router.get('v4/show/index', passThrough({ entrances: [] }));
+  router.get('v4/show/channel', authed((ctx) => ({ json: success({ sign: params(ctx).sign || '', channels: [] }) })));
+  router.get('v2/my/anchors', authed((ctx) => {
+    const world = people(ctx.state);
+    return { json: success(ctx.user.follows.map((id) => world.users.get(id)).filter(Boolean)
+      .map((a) => publicUser(ctx, a))) };
+  }, { login: true }));
+  router.get('v1/rank/gift-week-star', authed((ctx) => ({ json: success({ gid: params(ctx).gid || '', list: [] }) })));
+  router.post('v1/mission/take_reward', authed((ctx) => {
+    if (!params(ctx).id) return { json: failure('FAILED', '任务不存在') };
+    return { json: success({ id: params(ctx).id, reward: 0 }) };
+  }, { login: true }));
+}
+
+module.exports = { install };

@@ -1,0 +1,75 @@
+'use strict';
+// Going live: the go-live check, the preview (which hands out the upload
+// stream), start and stop of a broadcast, and the next-show notice. Show
+// anchors use the "show" paths, everyone else the "people" paths.
+const crypto = require('node:crypto');
+const { success, failure } = require('../lib/envelope');
+const { people, authed, params } = require('../lib/accounts');
+
+// A refusal seeded on the user, or a wrong kind of path for the user.
+function refusalOf(ctx, kind) {
+  const user = ctx.user;
+  if (user.liveRefusal) {
+    const { code, message, data } = user.liveRefusal;
+    return failure(code, message, data || {});
+  }
+  if (kind === 'show' && !user.isAuthor) return failure('PL_NO_PERMIT', '您不是秀场主播');
+  return null;
+}
+
+function install(router, state) {
+  people(state);
+
+  for (const kind of ['show', 'people']) {
+    router.post(`v2/${kind}/go_live`, authed((ctx) => {
+      const refusal = refusalOf(ctx, kind);
+      return { json: refusal || success({}) };
+    }, { login: true }));
+
+    router.post(`v2/${kind}/preview`, authed((ctx) => {
+      const refusal = refusalOf(ctx, kind);
+      if (refusal) return { json: refusal };
+      const p = params(ctx);
+      const user = ctx.user;
+      if (!user.roomId) user.roomId = String(20000 + user.id);
+      const world = people(ctx.state);
+      if (!world.rooms.has(user.roomId)) {
+        world.rooms.set(user.roomId, { rid: user.roomId, anchorId: user.id, type: kind === 'show' ? 0 : 8,
+          title: `${user.nickName}的直播间`, onlineNum: 0 });
+      }
+      const stream = {
+        r: user.roomId, ln: `live_${user.roomId}`, upT: crypto.randomBytes(8).toString('hex'),
+        upUrl: `http://${ctx.req.headers.host}/v1/upload/lookup?room=${user.roomId}`, uid: String(user.id),
+        csId: '1', csPar: `hd=${p.hd || '0'}&rt=${p.rt || '0'}`, streamId: '', host: '', port: 0, token: '',
+      };
+      world.previews = world.previews || new Map();
+      world.previews.set(user.roomId, { notify: p.notify || '0', stream });
+      return { json: success({ stream }) };
+    }, { login: true }));
+
+    router.post(`v1/${kind}/:rid/start_live`, authed((ctx) => {
+      const room = people(ctx.state).rooms.get(ctx.params.rid);
+      if (!room || room.anchorId !== ctx.user.id) return { json: failure('FAILED', '这不是您的直播间') };
+      if (!params(ctx).uk) return { json: failure('FAILED', '缺少推流标识') };
+      ctx.user.living = 1;
+      ctx.user.showStart = -1;
+      return { json: success({}) };
+    }, { login: true }));
+
+    router.post(`v1/${kind}/:rid/stop_live`, authed((ctx) => {
+      const room = people(ctx.state).rooms.get(ctx.params.rid);
+      if (!room || room.anchorId !== ctx.user.id) return { json: failure('FAILED', '这不是您的直播间') };
+      ctx.user.living = 0;
+      return { json: success({}) };
+    }, { login: true }));
+  }
+
+  router.post('v2/room/foreshow/set_next', authed((ctx) => {
+    const date = params(ctx).date || '';
+    if (!date) return { json: failure('FAILED', '请选择开播时间') };
+    ctx.user.nextShowText = date;
+    return { json: success({}) };
+  }, { login: true }));
+}
+
+module.exports = { install };

@@ -1,0 +1,177 @@
+'use strict';
+// Opening a room: show status, the room profiles (which issue the room token
+// the chat server checks), roles and rights, the gate that names the chat
+// server, and the two stream resolutions. The gate and the play-list
+// resolver answer bare JSON as text, as those services do.
+const crypto = require('node:crypto');
+const { success, failure } = require('../lib/envelope');
+const { signed } = require('../lib/signature');
+const { people, baseUrlOf, avatarUrl } = require('../lib/accounts');
+
+const LIVE_HOUSE = 3;
+
+function roomTokens(state) {
+  if (!(state.roomTokens instanceof Map)) state.roomTokens = new Map();
+  return state.roomTokens;
+}
+
+function issueRoomToken(state, roomId) {
+  const token = crypto.randomBytes(12).toString('hex');
+  const tokens = roomTokens(state);
+  if (!tokens.has(String(roomId))) tokens.set(String(roomId), new Set());
+  tokens.get(String(roomId)).add(token);
+  return token;
+}
+
+function roomOf(ctx, rid) {
+  return people(ctx.state).rooms.get(String(rid));
+}
+
+function anchorBlock(ctx, anchor) {
+  if (!anchor) return {};
+  return {
+    id: anchor.id, level: anchor.anchorLevel || 0, guizuLevel: anchor.guizuLevel || 0, nickName: anchor.nickName,
+    faceUrl: avatarUrl(ctx, anchor), fansNum: anchor.fansNum || 0, hadBeans: anchor.hasBeans || 0,
+    needBeans: anchor.needBean || 0, star: 0, qq: '', wx: '', posterUrl: anchor.posterUrl || '',
+    birthday: anchor.birthday || '', age: 0, time: 0, screenTime: 0, giftNum: 0, gender: anchor.gender,
+    nextShow: String(anchor.nextShow || ''), showing: anchor.living ? 1 : 0, hasLive: 1, medals: [],
+  };
+}
+
+function userBlock(ctx, room) {
+  const userId = ctx.auth && ctx.auth.userId;
+  const user = userId ? people(ctx.state).users.get(userId) : null;
+  if (!user) return { id: 0, nickName: '', faceUrl: '', coins: 0, roles: 0, rights: 0 };
+  const isAnchor = user.id === room.anchorId;
+  return {
+    id: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), guizuLevel: user.guizuLevel || 0,
+    anchorLevel: user.anchorLevel || 0, goldLevel: 0, activeLevel: 0, isAnchor: user.isAnchor ? 1 : 0,
+    coins: user.coins || 0, banSpeak: 0, kickOut: 0, attention: (user.follows || []).includes(room.anchorId) ? 1 : 0,
+    pended: 0, roles: isAnchor ? 4 : 0, rights: isAnchor ? 3 : 0,
+  };
+}
+
+function streamBlock(ctx, room) {
+  return {
+    appId: 101, token: `st-${room.rid}`, definition: 2, alias: `room${room.rid}`,
+    plUrl: `${baseUrlOf(ctx)}pl/resolve`, format: 'flv', url: '',
+  };
+}
+
+function profileOf(ctx, rid) {
+  const room = roomOf(ctx, rid);
+  if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+  const anchor = people(ctx.state).users.get(room.anchorId);
+  return {
+    json: success({
+      room: {
+        id: Number(room.rid), notice: (anchor && anchor.notice) || '', theme: room.title, showId: `${room.rid}01`,
+        type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid),
+        gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0, sendGift: 1, lhType: 0,
+        ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,
+        uvTotal: room.onlineNum * 3, popularityNum: room.onlineNum * 10,
+      },
+      anchor: anchorBlock(ctx, anchor),
+      user: userBlock(ctx, room),
+      stream: streamBlock(ctx, room),
+      screen: { id: `${room.rid}01`, onlineNum: room.onlineNum, giftNum: 0, hot: room.onlineNum * 2 },
+      roomUser: { roomBanSpeak: 0, roomKickOut: 0, roomKickOutMsg: '' },
+      gift: { num: 1314 },
+    }),
+  };
+}
+
+function bareJson(value) {
+  return { body: JSON.stringify(value), contentType: 'text/plain; charset=utf-8' };
+}
+
+function install(router) {
+  router.get('v1/tj_a', signed((ctx) => ({ json: success({}) })));
+  router.get('v1/room/enter', signed((ctx) => ({ json: success({}) })));
+
+  router.get('v1/room/show_status', signed((ctx) => {
+    const room = roomOf(ctx, ctx.query.get('roomId'));
+    if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    const anchor = people(ctx.state).users.get(room.anchorId);
+    return {
+      json: success({
+        isShow: anchor && anchor.living ? 1 : 0, roomBanSpeak: 0, roomKickOut: 0, roomKickOutMsg: '',
+        type: room.type, fwOpen: 1,
+      }),
+    };
+  }));
+
+  router.get('v3/show/:rid/get_room_info', signed((ctx) => profileOf(ctx, ctx.params.rid)));
+  router.get('v2/people/:rid/get_room_info', signed((ctx) => profileOf(ctx, ctx.params.rid)));
+  router.get('v1/room/get', signed((ctx) => profileOf(ctx, ctx.query.get('roomId'))));
+
+  router.get('v1/room/roles_rights', signed((ctx) => {
+    const room = roomOf(ctx, ctx.query.get('rid'));
+    if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    const { roles, rights } = userBlock(ctx, room);
+    return { json: success({ roles, rights }) };
+  }));
+
+  router.get('v1/room/user', signed((ctx) => {
+    const room = roomOf(ctx, ctx.query.get('rid'));
+    return { json: success(room ? room.anchorId : '') };
+  }));
+
+  router.get('v1/anchor/get', signed((ctx) => {
+    const anchor = people(ctx.state).users.get(Number(ctx.query.get('anchorId')));
+    if (!anchor) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    return { json: success(anchorBlock(ctx, anchor)) };
+  }));
+
+  router.get('v1/room/exchange', signed((ctx) => {
+    const rooms = [...people(ctx.state).rooms.keys()];
+    const at = rooms.indexOf(String(ctx.query.get('rid')));
+    return { json: success({ rid: Number(rooms[(at + 1) % rooms.length]) }) };
+  }));
+
+  // The gate names the chat server for a room as "ip:port".
+  router.get('gate/:rid', (ctx) => {
+    if (!roomOf(ctx, ctx.params.rid)) return bareJson({});
+    const chat = ctx.state.chat;
+    return bareJson({ host: chat && chat.port ? `127.0.0.1:${chat.port}` : '' });
+  });
+
+  router.get('v2/stream/get', signed((ctx) => {
+    const room = roomOf(ctx, ctx.query.get('roomId'));
+    if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    const anchor = people(ctx.state).users.get(room.anchorId);
+    if (!anchor || !anchor.living) return { json: success({ roomStatus: 0 }) };
+    const base = `${baseUrlOf(ctx)}live/${room.rid}`;
+    return {
+      json: success({
+        roomStatus: 1, defaultDefinition: 2,
+        data: {
+          streamId: `s${room.rid}`, a: '',
+          psUrlList: [
+            { av: `${base}_1.flv`, streamId: `s${room.rid}_1`, definition: 1 },
+            { av: `${base}_2.flv`, streamId: `s${room.rid}_2`, definition: 2 },
+          ],
+        },
+      }),
+    };
+  }));
+
+  // The play-list resolver; alias "broken" answers an error code.
+  router.get('pl/resolve', (ctx) => {
+    const alias = ctx.query.get('alias') || '';
+    if (alias === 'broken') return bareJson({ error_code: 3 });
+    const base = `${baseUrlOf(ctx)}live/${alias}`;
+    return bareJson({
+      error_code: 0,
+      url_list: [
+        { format: 'hls', av: 'av', definition: 2, url: `${base}_2.m3u8`, stream_id: `${alias}_hls` },
+        { format: 'flv', av: 'a', definition: 2, url: `${base}_2a.flv`, stream_id: `${alias}_a` },
+        { format: 'flv', av: 'av', definition: 1, url: `${base}_1.flv`, stream_id: `${alias}_1` },
+        { format: 'FLV', av: 'AV', definition: 2, url: `${base}_2.flv`, stream_id: `${alias}_2` },
+        { format: 'flv', av: 'av', definition: 3, url: `${base}_3.flv`, stream_id: `${alias}_3` },
+      ],
+    });
+  });
+}
+
+module.exports = { install, issueRoomToken };

@@ -1,0 +1,230 @@
+'use strict';
+// The room chat server: the real socket.io 0.9 server on its own loopback port.
+// A client hands over its room token twice: as the "cmk" cookie of the
+// handshake and of the WebSocket upgrade, and as the "token" of "enter"; both
+// must be a token a room profile issued for that room (state.roomTokens:
+// Map roomId -> Set of tokens). Requests carrying "_sid" are answered by
+// "<event>_response".
+const http = require('node:http');
+const https = require('node:https');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const sio = require('socket.io');
+
+// A throw-away self-signed certificate for the TLS variant (tests only).
+function selfSignedCertificate() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'chat-tls-'));
+  const key = path.join(dir, 'key.pem');
+  const cert = path.join(dir, 'cert.pem');
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-keyout', key, '-out', cert,
+    '-days', '1', '-subj', '/CN=127.0.0.1'], { stdio: 'ignore' });
+  const pair = { key: fs.readFileSync(key), cert: fs.readFileSync(cert) };
+  fs.rmSync(dir, { recursive: true, force: true });
+  return pair;
+}
+
+const ALL_TRANSPORTS = ['websocket', 'xhr-polling'];
+
+function cookieValue(header, name) {
+  if (!header) return undefined;
+  for (const part of String(header).split(';')) {
+    const eq = part.indexOf('=');
+    if (eq < 0) continue;
+    if (part.slice(0, eq).trim() === name) {
+      try { return decodeURIComponent(part.slice(eq + 1).trim()); } catch (_) { return undefined; }
+    }
+  }
+  return undefined;
+}
+
+function roomTokens(state) {
+  if (!(state.roomTokens instanceof Map)) state.roomTokens = new Map();
+  return state.roomTokens;
+}
+
+function tokenKnown(state, token) {
+  if (!token) return false;
+  for (const tokens of roomTokens(state).values()) if (tokens.has(token)) return true;
+  return false;
+}
+
+function tokenForRoom(state, roomId, token) {
+  const tokens = roomTokens(state).get(String(roomId));
+  return Boolean(token && tokens && tokens.has(token));
+}
+
+function roomIdNumber(roomId) {
+  const n = Number(roomId);
+  return Number.isSafeInteger(n) ? n : roomId;
+}
+
+async function start({ state, args }) {
+  const options = args.options || {};
+  // "--chat-tls 1": the chat server speaks https/wss only.
+  const tls = options['chat-tls'] === '1';
+  const server = tls ? https.createServer(selfSignedCertificate()) : http.createServer();
+  const io = sio.listen(server, { log: false });
+  const chat = {
+    port: 0,
+    io,
+    transports: options['chat-transports'] ? options['chat-transports'].split(',') : ALL_TRANSPORTS.slice(),
+    stalled: false,         // requests get no answer
+    replyDelayMs: 0,        // answers wait this long
+    log: [],                // what clients sent: {event, data, at}
+    refusedUpgrades: 0,
+    // Peers that cannot set cookies (the Node client in the benchmark) may
+    // skip the cookie; "enter" still checks the token.
+    allowCookieless: options['chat-allow-cookieless'] === '1',
+  };
+  io.set('transports', chat.transports);
+  io.set('heartbeat interval', Number(options['chat-heartbeat'] || 25));
+  io.set('polling duration', 10);
+
+  io.set('authorization', (handshake, callback) => {
+    const token = cookieValue(handshake.headers.cookie, 'cmk');
+    callback(null, tokenKnown(state, token) || (chat.allowCookieless && token === undefined));
+  });
+
+  // The upgrade carries the cookie again; refuse it before socket.io sees it.
+  const upgradeListeners = server.listeners('upgrade');
+  server.removeAllListeners('upgrade');
+  server.on('upgrade', (req, socket, head) => {
+    const token = cookieValue(req.headers.cookie, 'cmk');
+    if (!tokenKnown(state, token) && !(chat.allowCookieless && token === undefined)) {
+      chat.refusedUpgrades += 1;
+      socket.end('HTTP/1.1 403 Forbidden\r\nConnection: close\r\n\r\n');
+      return;
+    }
+    for (const listener of upgradeListeners) listener.call(server, req, socket, head);
+  });
+
+  function usersOf(roomId) {
+    const clients = io.sockets.clients(String(roomId));
+    return clients.map((socket) => socket.chatUser).filter(Boolean);
+  }
+
+  function answer(socket, event, data, extra = {}) {
+    const send = () => socket.emit(`${event}_response`, {
+      roomid: socket.chatUser ? roomIdNumber(socket.chatUser.roomId) : undefined,
+      body: { _sid: data._sid, cd: 0, m: '', ...extra },
+    });
+    if (chat.stalled) return;
+    if (chat.replyDelayMs > 0) setTimeout(send, chat.replyDelayMs);
+    else send();
+  }
+
+  io.sockets.on('connection', (socket) => {
+    socket.on('enter', (data) => {
+      chat.log.push({ event: 'enter', data, at: Date.now() });
+      const cookieToken = cookieValue(socket.handshake.headers.cookie, 'cmk');
+      const roomId = data && data.roomid !== undefined ? String(data.roomid) : '';
+      const token = data && data.token;
+      const cookieMatches = token === cookieToken || (chat.allowCookieless && cookieToken === undefined);
+      if (!roomId || !cookieMatches || !tokenForRoom(state, roomId, token)) {
+        socket.emit('result', { command: 'enter', cd: 401, m: 'invalid room token' });
+        // Long enough for a polling client to fetch the refusal.
+        setTimeout(() => socket.disconnect(), 1000).unref();
+        return;
+      }
+      socket.chatUser = { roomId, userId: String(data.uid || ''), nickName: `user${data.uid || ''}` };
+      socket.join(roomId);
+      const count = usersOf(roomId).length;
+      socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
+      io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
+    });
+
+    socket.on('userlist', (data) => {
+      chat.log.push({ event: 'userlist', data, at: Date.now() });
+      if (!socket.chatUser || chat.stalled) return;
+      const users = usersOf(socket.chatUser.roomId).map((user) => ({
+        userId: Number(user.userId) || user.userId, nickName: user.nickName, faceUrl: '', gender: 1, level: 1,
+      }));
+      socket.emit('userlist', { batch: data && data.batch, roomid: data && data.roomid, data: users });
+    });
+
+    socket.on('PatronSaint', (data) => {
+      chat.log.push({ event: 'PatronSaint', data, at: Date.now() });
+      if (!socket.chatUser) return;
+      socket.emit('psUpdate', { roomid: roomIdNumber(socket.chatUser.roomId), body: { list: [] } });
+    });
+
+    // Every other event: answered when it carries "_sid"; chat lines go to the room.
+    const $emit = socket.$emit;
+    socket.$emit = function emitReceived(name, ...params) {
+      if (!['enter', 'userlist', 'PatronSaint', 'disconnect', 'error'].includes(name)) {
+        const data = params[0] && typeof params[0] === 'object' ? params[0] : {};
+        chat.log.push({ event: name, data, at: Date.now() });
+        if (socket.chatUser && (name === 'Chat' || name === 'PeopleLiveChat')) {
+          io.sockets.in(socket.chatUser.roomId).emit('chatMessage', {
+            roomid: roomIdNumber(socket.chatUser.roomId),
+            body: { i: socket.chatUser.userId, n: socket.chatUser.nickName, m: String(data.m || '') },
+          });
+        }
+        if (data._sid !== undefined) answer(socket, name, data);
+      }
+      return $emit.call(this, name, ...params);
+    };
+  });
+
+  // What the control routes use.
+  chat.setTransports = (list) => {
+    chat.transports = list.length ? list : ALL_TRANSPORTS.slice();
+    io.set('transports', chat.transports);
+  };
+  chat.addRoomToken = (roomId, token) => {
+    const tokens = roomTokens(state);
+    if (!tokens.has(String(roomId))) tokens.set(String(roomId), new Set());
+    tokens.get(String(roomId)).add(String(token));
+  };
+  chat.clientsOf = (roomId) => (roomId === undefined ? io.sockets.clients() : io.sockets.clients(String(roomId)));
+  chat.dropClients = (roomId) => {
+    const clients = chat.clientsOf(roomId);
+    // A WebSocket is cut so the client sees the loss; a polling session (no
+    // socket of its own between polls) is ended by the server.
+    for (const socket of clients) {
+      const transport = io.transports[socket.id];
+      if (transport && transport.name === 'websocket' && transport.socket) transport.socket.destroy();
+      else socket.disconnect();
+    }
+    return clients.length;
+  };
+  chat.emitToRoom = (roomId, event, data) => {
+    io.sockets.in(String(roomId)).emit(event, data);
+    return io.sockets.clients(String(roomId)).length;
+  };
+  // The benchmark stream: `count` chat events, each stamped with its send time.
+  chat.pushChat = (roomId, count) => new Promise((resolve) => {
+    const room = String(roomId);
+    const rid = roomIdNumber(room);
+    let sent = 0;
+    const batch = () => {
+      const end = Math.min(count, sent + 500);
+      for (; sent < end; sent++) {
+        io.sockets.in(room).emit('chatMessage', {
+          roomid: rid,
+          body: { i: '10001', n: 'bench', m: `line ${sent}`, seq: sent, ts: Number(process.hrtime.bigint() / 1000n) },
+        });
+      }
+      if (sent < count) setImmediate(batch);
+      else resolve(sent);
+    };
+    batch();
+  });
+
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  chat.port = server.address().port;
+  chat.tls = tls;
+  state.chat = chat;
+  return async () => {
+    clearInterval(io.gc);
+    for (const socket of io.sockets.clients()) socket.disconnect();
+    await new Promise((resolve) => {
+      server.close(() => resolve());
+      setTimeout(resolve, 500).unref();
+    });
+  };
+}
+
+module.exports = { start, cookieValue };

@@ -1,0 +1,24 @@
+'use strict';
+// A WebSocket echo peer for the WebSocket client's tests (the ws module that
+// socket.io-client 0.9 brings): answers pings, echoes text, closes on "close".
+// Prints "PORT <n> PID <p>" once it listens on loopback; ends on SIGTERM or when the
+// process that started it is gone.
+const http = require('node:http');
+const WebSocketServer = require('ws').Server;
+
+const server = http.createServer();
+const wss = new WebSocketServer({ server });
+wss.on('connection', (socket) => {
+  const cookie = socket.upgradeReq && socket.upgradeReq.headers.cookie;
+  socket.send(`hello ${cookie || ''}`);
+  socket.on('message', (text) => {
+    if (text === 'close') socket.close(4000, 'asked');
+    else socket.send(text);
+  });
+});
+server.listen(0, '127.0.0.1', () => process.stdout.write(`PORT ${server.address().port} PID ${process.pid}\n`));
+const parent = process.ppid;
+setInterval(() => {
+  try { process.kill(parent, 0); } catch (_) { process.exit(0); }
+}, 500).unref();
+process.on('SIGTERM', () => process.exit(0));

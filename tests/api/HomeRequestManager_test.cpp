@@ -1,0 +1,438 @@
+// The shared request manager against the real stand-in: each kind of result
+// handling, the captcha cookie and SMS code flows, profile edits, the avatar
+// upload and the go-live check and preview, whose every outcome must reach a
+// callback.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Broadcast/QVLiveStream.h"
+#include "app/Discover/RankActorObject.h"
+#include "app/Discover/SquareSearchActorsObject.h"
+#include "app/FansGroup/QVCommunityMedalConfigObject.h"
+#include "app/FansGroup/QVCommunityMedalRankObject.h"
+#include "app/HomeSource/QVFollowLivingUser.h"
+#include "app/LiveHouse/UserAnchorInfoObject.h"
+#include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/ErrorQVAppError.h"
+#include "app/NetWork/HomeRequestManager.h"
+#include "app/NetWork/RequestHelper.h"
+#include "app/QVCore/AppConfig.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/QVCore/VersionUpdateObject.h"
+#include "app/Room/QVUserPackObject.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Data.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/MutableArray.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+#include "tests/support/StandIn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Manager = HomeRequestManager;
+
+constexpr auto kGuard = 20s;
+
+std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
+
+// Runs the main loop until `done` holds.
+bool runUntil(const std::function<bool()>& done) { return base::RunLoop::main().runUntil(done, kGuard); }
+
+struct Failed {
+    std::optional<base::Error> error;
+    bool called = false;
+};
+
+std::shared_ptr<gfx::Image> square(int pixels) {
+    gfx::Bitmap bitmap(pixels, pixels);
+    {
+        gfx::Context context(bitmap);
+        context.clear(gfx::Color(0.2, 0.5, 0.8, 1));
+    }
+    return gfx::Image::withBitmap(std::move(bitmap), 1);
+}
+
+class HomeRequestManagerStandIn : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
+    static void TearDownTestSuite() { standIn_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(standIn_->ok());
+        root_ = std::make_unique<base::testing::ScopedDataRoot>();
+        AppConfig::setApiUrlOverride(standIn_->baseUrl());
+        QVApp::resetForTesting();
+        QVAccessToken::resetCurrentForTesting();
+        QVProfile::resetCurrentForTesting();
+        RequestHelper::shareInstance().cookieClean();
+    }
+
+    void TearDown() override {
+        QVAccessToken::resetCurrentForTesting();
+        QVProfile::resetCurrentForTesting();
+        QVApp::resetForTesting();
+        AppConfig::setApiUrlOverride("");
+        root_.reset();
+    }
+
+    // A raw request to a test hook, returning the reply's data.
+    static base::ObjectPtr hook(std::string path, std::uint32_t type = kQVRequestTypeGet) {
+        base::ObjectPtr result;
+        bool done = false;
+        auto request = BaseRequest::create(standIn_->baseUrl() + path, nullptr, type,
+                                           [&](const base::ObjectPtr&, const base::ObjectPtr& data,
+                                               const std::optional<base::Error>&) {
+                                               result = data;
+                                               done = true;
+                                           });
+        request->run();
+        EXPECT_TRUE(runUntil([&] { return done; })) << path;
+        return result;
+    }
+
+    // Signs in as a seeded user: its token and a profile become current.
+    static void signInAs(std::string_view userId, bool isAuthor = false) {
+        auto data = hook("__test/sign-in?userId=" + std::string(userId), kQVRequestTypePost);
+        auto token = stringForKey(data, "token");
+        auto secretKey = stringForKey(data, "secretKey");
+        ASSERT_TRUE(token && secretKey);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secretKey->utf8()), false);
+        auto profile = QVProfile::initWithUserID(userId);
+        profile->isAuthor = isAuthor;
+        profile->isLogged = true;
+        QVProfile::setCurrentProfile(profile);
+        QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
+    }
+
+    // A fresh captcha; its code as the stand-in keeps it for our cookie.
+    static std::string solveCaptcha() {
+        std::shared_ptr<gfx::Image> image;
+        bool done = false;
+        Manager::getCaptcha(
+            [&](const std::shared_ptr<gfx::Image>& picture) {
+                image = picture;
+                done = true;
+            },
+            [&](const base::Error&) { done = true; });
+        EXPECT_TRUE(runUntil([&] { return done; }));
+        EXPECT_TRUE(image) << "the captcha reply should be a picture";
+        EXPECT_TRUE(RequestHelper::shareInstance().cookie().has_value());
+        return text(stringForKey(hook("__test/captcha", kQVRequestTypeGet | kQVRequestTypeSendCookie), "code"));
+    }
+
+    static std::string smsCodeFor(std::string_view phone) {
+        return text(stringForKey(hook("__test/sms?phone=" + std::string(phone)), "code"));
+    }
+
+    static std::unique_ptr<testing_support::StandIn> standIn_;
+    std::unique_ptr<base::testing::ScopedDataRoot> root_;
+};
+
+std::unique_ptr<testing_support::StandIn> HomeRequestManagerStandIn::standIn_;
+
+TEST_F(HomeRequestManagerStandIn, TouristTokenBecomesCurrentWithoutProfile) {
+    std::shared_ptr<AppUser> user;
+    Failed failed;
+    Manager::getTouristToken([&](const std::shared_ptr<AppUser>& made) { user = made; },
+                             [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return user || failed.called; }));
+    ASSERT_TRUE(user);
+    auto token = QVAccessToken::currentAccessToken();
+    ASSERT_TRUE(token);
+    EXPECT_EQ(text(token->platform()), kQVAccessTokenPlatformTourist);
+    EXPECT_TRUE(token->canSignRequests());
+    EXPECT_FALSE(token->userID());
+    EXPECT_FALSE(QVProfile::currentProfile());
+}
+
+TEST_F(HomeRequestManagerStandIn, CaptchaCookieCarriesTheSignUpCode) {
+    const std::string phone = "13700000077";
+    const std::string code = solveCaptcha();
+    ASSERT_EQ(code.size(), 4u);
+
+    std::optional<std::int64_t> wait;
+    Failed failed;
+    Manager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
+                                [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(wait) << titleForError(*failed.error);
+    EXPECT_EQ(*wait, 60);
+    EXPECT_EQ(smsCodeFor(phone).size(), 6u);
+
+    // A captcha is good for one try, and a wrong one is refused.
+    wait.reset();
+    Manager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
+                                [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(failed.called);
+    EXPECT_EQ(codeForError(*failed.error), "CAPTCHA_INNEED");
+}
+
+TEST_F(HomeRequestManagerStandIn, PasswordResetWithTheTextedCode) {
+    const std::string phone = "13900000101";
+    std::optional<std::int64_t> wait;
+    Failed failed;
+    Manager::getFindPasswordByPhone(phone, solveCaptcha(), [&](std::int64_t seconds) { wait = seconds; },
+                                    [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(wait);
+    const std::string sms = smsCodeFor(phone);
+
+    struct Case {
+        std::string code;
+        const char* expectedError;
+    };
+    const Case cases[] = {{"000000x", "SMS_CODE_ERROR"}, {sms, nullptr}, {sms, "SMS_CODE_ERROR"}};
+    for (const auto& c : cases) {
+        bool done = false;
+        failed = {};
+        Manager::sendFindPassWorld(phone, c.code, "new-secret-1", [&] { done = true; },
+                                   [&](const base::Error& error) { failed = {error, true}; });
+        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        if (c.expectedError) {
+            ASSERT_TRUE(failed.called) << c.code;
+            EXPECT_EQ(codeForError(*failed.error), c.expectedError);
+        } else {
+            EXPECT_TRUE(done) << (failed.error ? titleForError(*failed.error) : "");
+        }
+    }
+}
+
+TEST_F(HomeRequestManagerStandIn, ProfileEditChangesTheUserOnlyOnSuccess) {
+    signInAs("10101");
+    int announcements = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kAppUserInfoUpdateNotification), nullptr, [&](const base::Notification&) { ++announcements; });
+
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {{"新名字", true}, {"", false}, {"一个特别特别特别特别特别特别特别长的昵称", false}};
+    for (const auto& c : cases) {
+        bool done = false;
+        Failed failed;
+        bool changedBeforeSuccess = false;
+        Manager::sendChangeName(
+            c.name,
+            [&] {
+                changedBeforeSuccess = text(QVApp::sharedApp().currentUser()->userName()) == c.name;
+                done = true;
+            },
+            [&](const base::Error& error) { failed = {error, true}; });
+        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        EXPECT_EQ(done, c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_TRUE(changedBeforeSuccess);
+        }
+        EXPECT_EQ(text(QVApp::sharedApp().currentUser()->userName()), "新名字");
+    }
+    EXPECT_EQ(announcements, 1);
+}
+
+TEST_F(HomeRequestManagerStandIn, SmallAvatarIsRefusedByTheServerAndScaledByTheClient) {
+    signInAs("10101");
+    // Sent as it is, a picture under 600 pixels is refused.
+    auto tiny = square(100)->pngData();
+    ASSERT_TRUE(tiny.ok());
+    auto parameters = base::MutableDictionary::make();
+    parameters->setObjectForKey(base::Data::make(std::span<const std::uint8_t>(tiny.value())), "sourceImg");
+    parameters->setObjectForKey(base::String::make("new"), "up");
+    std::optional<base::Error> refusal;
+    bool done = false;
+    BaseRequest::sendPostRequestWithMethod(
+        "v3/user/up_head_photo", parameters, kQVRequestTypeRaw,
+        [&](const base::ObjectPtr&, const base::ObjectPtr&, const std::optional<base::Error>& error) {
+            refusal = error;
+            done = true;
+        });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(codeForError(*refusal), "IMAGE_TOO_SMALL");
+
+    // Through the manager it is first scaled up, and accepted.
+    base::ObjectPtr reply;
+    Failed failed;
+    Manager::sendUploadAvatarRequestWithImage(square(100), "new", [&](const base::ObjectPtr& data) { reply = data; },
+                                              [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return reply || failed.called; }));
+    ASSERT_TRUE(reply) << titleForError(*failed.error);
+    EXPECT_NE(text(stringForKey(reply, "faceUrl")).find("img/upload/"), std::string::npos);
+}
+
+TEST_F(HomeRequestManagerStandIn, GoLiveCheckReachesACallbackForEveryOutcome) {
+    struct Case {
+        const char* userId;  // nullptr: a tourist
+        bool expectSuccess;
+        const char* expectedCode;  // of the failure, or "" for none
+        bool expectRefusalData;
+    };
+    const Case cases[] = {
+        {"10101", true, "", false},              // allowed
+        {"10103", true, "", true},               // FAILED: success with the refusal details
+        {"10102", false, "PL_NO_PERMIT", false}, // no permit
+        {nullptr, false, "LOGIN_INNEED", false}, // any other code still reaches the failure callback
+    };
+    for (const auto& c : cases) {
+        QVAccessToken::resetCurrentForTesting();
+        QVProfile::resetCurrentForTesting();
+        if (c.userId) signInAs(c.userId);
+        bool succeeded = false;
+        base::ObjectPtr refusal;
+        Failed failed;
+        Manager::sendCheckLive(
+            [&](const base::ObjectPtr& data) {
+                refusal = data;
+                succeeded = true;
+            },
+            [&](const base::Error& error) { failed = {error, true}; });
+        ASSERT_TRUE(runUntil([&] { return succeeded || failed.called; })) << (c.userId ? c.userId : "tourist");
+        EXPECT_EQ(succeeded, c.expectSuccess);
+        if (failed.called) {
+            EXPECT_EQ(codeForError(*failed.error), c.expectedCode);
+        }
+        EXPECT_EQ(refusal != nullptr, c.expectRefusalData);
+        if (c.expectRefusalData) {
+            EXPECT_EQ(text(stringForKey(refusal, "reason")), "实名认证审核中");
+        }
+    }
+}
+
+TEST_F(HomeRequestManagerStandIn, PreviewDeliversTheStreamOrTheRefusal) {
+    signInAs("10101");
+    std::shared_ptr<QVLiveStream> stream;
+    std::optional<Manager::PreviewFailure> failure;
+    Manager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
+                             [&](const Manager::PreviewFailure& f) { failure = f; });
+    ASSERT_TRUE(runUntil([&] { return stream || failure; }));
+    ASSERT_TRUE(stream);
+    EXPECT_FALSE(text(stream->roomId).empty());
+    EXPECT_EQ(text(stream->userId), "10101");
+    EXPECT_NE(text(stream->url).find("http://"), std::string::npos);
+
+    // Starting and stopping the room the preview gave.
+    for (bool start : {true, false}) {
+        bool done = false;
+        Failed failed;
+        if (start) {
+            Manager::sendStartLive("uk-1", text(stream->roomId), [&] { done = true; },
+                                   [&](const base::Error& error) { failed = {error, true}; });
+        } else {
+            Manager::sendStoptLive(text(stream->roomId), [&] { done = true; },
+                                   [&](const base::Error& error) { failed = {error, true}; });
+        }
+        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        EXPECT_TRUE(done) << (failed.error ? titleForError(*failed.error) : "");
+    }
+
+    QVAccessToken::resetCurrentForTesting();
+    signInAs("10103");
+    stream.reset();
+    failure.reset();
+    Manager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
+                             [&](const Manager::PreviewFailure& f) { failure = f; });
+    ASSERT_TRUE(runUntil([&] { return stream || failure; }));
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->error);
+    EXPECT_EQ(text(stringForKey(failure->refusal, "reason")), "实名认证审核中");
+}
+
+TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
+    signInAs("10101");
+    std::shared_ptr<SquareSearchActorsObject> search;
+    std::shared_ptr<base::MutableArray> living, packs, goldRank;
+    std::shared_ptr<base::Dictionary> medals;
+    std::optional<bool> followed;
+    std::shared_ptr<VersionUpdateObject> version;
+    base::ObjectPtr feed;
+    int failures = 0;
+    std::string failureTexts;
+    auto fail = [&](const base::Error& error) {
+        ++failures;
+        failureTexts += titleForError(error) + " (" + codeForError(error).value_or("") + ") ";
+    };
+
+    Manager::sendGetSearch("小", 1, [&](const auto& page) { search = page; }, fail);
+    Manager::getFollowLivingUsers([&](const auto& items) { living = items; }, fail);
+    Manager::getUserPacks([&](const auto& items) { packs = items; }, fail);
+    Manager::getCommunityGoldRankWithAnchorId("10001", [&](const auto& rows) { goldRank = rows; }, fail);
+    Manager::getMedalConfig([&](const auto& table) { medals = table; }, fail);
+    Manager::getAttentionCheck("10001", [&](bool value) { followed = value; }, fail);
+    Manager::getVersionUpdate([&](const auto& record) { version = record; }, fail);
+    Manager::getHomeListWithFeedID(std::nullopt, 20, 1, std::nullopt, true, std::nullopt,
+                                   [&](const base::ObjectPtr& data) { feed = data; }, fail);
+    EXPECT_FALSE(Manager::getCommunityActiveRankWithAnchorId(std::nullopt, nullptr, nullptr));
+    ASSERT_TRUE(runUntil([&] {
+        return failures > 0 || (search && living && packs && goldRank && medals && followed && version && feed);
+    }));
+    ASSERT_EQ(failures, 0) << failureTexts;
+
+    ASSERT_GE(search->actorSectionArray->count(), 2u);
+    for (const auto& entry : *search->actorSectionArray) {
+        auto actor = base::as<RankActorObject>(entry);
+        EXPECT_EQ(actor->type, 2);
+        EXPECT_EQ(actor->nextShowString != nullptr, actor->nextShow != 0);
+    }
+    EXPECT_EQ(living->count(), 2u);
+    for (const auto& entry : *living) EXPECT_TRUE(base::as<QVFollowLivingUser>(entry)->showTimeDesc);
+    EXPECT_EQ(packs->count(), 2u);
+    for (const auto& entry : *goldRank) EXPECT_EQ(base::as<QVCommunityMedalRankObject>(entry)->medalType, 1u);
+    EXPECT_EQ(medals->count(), 3u);  // the entry without an id is left out
+    EXPECT_EQ(base::as<QVCommunityMedalConfigObject>(medals->objectForKey("102"))->type, 2u);
+    EXPECT_TRUE(*followed);
+    EXPECT_EQ(version->type, 1);
+    EXPECT_EQ(text(stringForKey(feed, "fid")), "-1");
+    EXPECT_EQ(text(stringForKey(feed, "anchorIds")), "");
+}
+
+TEST_F(HomeRequestManagerStandIn, AnchorInfoOfTheSignedInAnchor) {
+    signInAs("10001", true);
+    std::shared_ptr<UserAnchorInfoObject> info;
+    Failed failed;
+    Manager::getMyAnchorInfo([&](const auto& made) { info = made; },
+                             [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return info || failed.called; }));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(text(info->aid), "10001");
+    EXPECT_EQ(info->anchorLevel, 12u);
+    ASSERT_TRUE(info->patrons);
+    EXPECT_GE(info->patrons->count(), 1u);
+}
+
+// Kept last: it stops the shared stand-in.
+TEST_F(HomeRequestManagerStandIn, ZTransportFailureStillReachesTheCallbacks) {
+    signInAs("10101");
+    standIn_->stop();
+    Failed checkFailed;
+    std::optional<Manager::PreviewFailure> previewFailed;
+    Manager::sendCheckLive([](const base::ObjectPtr&) { ADD_FAILURE() << "no success without a server"; },
+                           [&](const base::Error& error) { checkFailed = {error, true}; });
+    Manager::sendLivePreView("1", "0", "24",
+                             [](const std::shared_ptr<QVLiveStream>&) { ADD_FAILURE() << "no stream without a server"; },
+                             [&](const Manager::PreviewFailure& f) { previewFailed = f; });
+    ASSERT_TRUE(runUntil([&] { return checkFailed.called && previewFailed; }));
+    EXPECT_EQ(titleForError(*checkFailed.error), kQVNetworkFailureText);
+    ASSERT_TRUE(previewFailed->error);
+    EXPECT_FALSE(previewFailed->refusal);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The socket.io client against the real socket.io 0.9 server of the stand-in,
+// over both transports.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/net/SocketIOClient.h"
+#include "platform/net/SocketIOPacket.h"
+#include "tests/realtime/RealtimeFixture.h"
+
+namespace {
+
+using realtime_testing::pumpUntil;
+
+// Everything the client reported, in order (main thread).
+class Recorder : public net::SocketIOClientDelegate {
+public:
+    std::vector<std::string> reports;  // "connect", "event:<name>", "error:<code>", "disconnect[:<code>]"
+    std::vector<net::SocketIOEventPacket> events;
+
+    void socketIODidConnect(net::SocketIOClient&) override { reports.push_back("connect"); }
+    void socketIODidReceiveEvent(net::SocketIOClient&, const net::SocketIOEventPacket& packet) override {
+        reports.push_back("event:" + packet.name);
+        events.push_back(packet);
+    }
+    void socketIOOnError(net::SocketIOClient&, const base::Error& error) override {
+        reports.push_back("error:" + std::to_string(error.code));
+    }
+    void socketIODidDisconnect(net::SocketIOClient&, const std::optional<base::Error>& error) override {
+        reports.push_back(error ? "disconnect:" + std::to_string(error->code) : std::string("disconnect"));
+    }
+
+    bool has(const std::string& report) const {
+        return std::find(reports.begin(), reports.end(), report) != reports.end();
+    }
+    std::shared_ptr<base::Dictionary> firstArgument(const std::string& name) const {
+        for (const auto& event : events)
+            if (event.name == name && event.args->count() > 0)
+                return std::dynamic_pointer_cast<base::Dictionary>(event.args->objectAtIndex(0));
+        return nullptr;
+    }
+};
+
+class SocketIOClientTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(standIn.ok());
+        port = realtime_testing::chatPort(standIn);
+        ASSERT_GT(port, 0);
+        realtime_testing::allowToken(standIn, "1001", "tok a/1");
+        recorder = std::make_shared<Recorder>();
+        client = net::SocketIOClient::create(recorder);
+    }
+    void TearDown() override {
+        if (client) client->disconnectForced();
+    }
+
+    net::SocketIOConnectOptions options() const {
+        net::SocketIOConnectOptions options;
+        options.host = "127.0.0.1";
+        options.port = static_cast<std::uint16_t>(port);
+        options.transports = {GetParam()};
+        return options;
+    }
+
+    std::shared_ptr<base::Dictionary> enterArgument() const {
+        return base::Dictionary::make({{"roomid", base::String::make("1001")},
+                                       {"uid", base::String::make("7")},
+                                       {"token", base::String::make("tok a/1")}});
+    }
+
+    testing_support::StandIn standIn;
+    int port = 0;
+    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<net::SocketIOClient> client;
+};
+
+TEST_P(SocketIOClientTest, EntersARoomAndGetsItsRequestsAnswered) {
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    client->connect(options());
+    EXPECT_TRUE(client->isConnecting());
+    // Queued while connecting, sent once connected.
+    ASSERT_TRUE(client->sendEvent("enter", enterArgument()));
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); })) << standIn.log();
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(client->transport(), GetParam());
+    EXPECT_EQ(recorder->reports.front(), "connect");
+    auto result = recorder->firstArgument("result");
+    ASSERT_TRUE(result);
+    auto count = result->objectForKeyAs<base::Number>("uc");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->longLongValue(), 1);
+
+    client->sendEvent("SendGift", base::Dictionary::make({{"g", base::String::make("3")},
+                                                          {"_sid", base::String::make("SendGift77")}}));
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:SendGift_response"); }));
+    auto reply = recorder->firstArgument("SendGift_response");
+    ASSERT_TRUE(reply);
+    auto body = reply->objectForKeyAs<base::Dictionary>("body");
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->objectForKey("_sid")->isEqual(*base::String::make("SendGift77")));
+
+    client->disconnect();
+    EXPECT_FALSE(client->isConnected());
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("disconnect"); }));
+    EXPECT_FALSE(client->sendEvent("Chat", nullptr));  // dropped: neither connected nor connecting
+}
+
+TEST_P(SocketIOClientTest, AHandshakeWithoutAKnownTokenIsOnlyAnError) {
+    client->setCookies({{"cmk", "not-issued", "/"}});
+    client->connect(options());
+    ASSERT_TRUE(pumpUntil([&] { return !recorder->reports.empty(); }));
+    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(recorder->reports,
+              std::vector<std::string>{"error:" + std::to_string(static_cast<int>(net::SocketIOErrorCode::HandshakeRefused))});
+    EXPECT_FALSE(client->isConnecting());
+}
+
+TEST_P(SocketIOClientTest, AServerSideDropIsReportedWithAnError) {
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    client->connect(options());
+    client->sendEvent("enter", enterArgument());
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); }));
+    realtime_testing::control(standIn, "drop", "{\"roomId\":\"1001\"}");
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(recorder->reports.begin(), recorder->reports.end(),
+                           [](const std::string& r) { return r.rfind("disconnect:", 0) == 0; });
+    }, std::chrono::seconds(30)));
+    EXPECT_FALSE(client->isConnected());
+}
+
+TEST_P(SocketIOClientTest, AMalformedEventIsDroppedAndTheConnectionStays) {
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    client->connect(options());
+    client->sendEvent("enter", enterArgument());
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); }));
+    // An argument that is not an object still arrives (the client is not the
+    // judge of arguments); then an ordinary event follows on the same connection.
+    realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"chatMessage\",\"data\":\"text\"}");
+    realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"room_hot\",\"data\":{\"body\":{\"ht\":5}}}");
+    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:room_hot"); }));
+    EXPECT_TRUE(client->isConnected());
+}
+
+// The same conversation over https and wss, against a chat server with a
+// self-signed certificate: accepted only when peer checks are off.
+TEST(SocketIOClientTlsTest, TalksOverTlsAndRefusesAnUntrustedCertificate) {
+    testing_support::StandIn standIn({"--chat-tls", "1"});
+    ASSERT_TRUE(standIn.ok());
+    int port = realtime_testing::chatPort(standIn);
+    realtime_testing::allowToken(standIn, "1001", "tok");
+    for (const std::string transport : {"websocket", "xhr-polling"}) {
+        for (bool verify : {true, false}) {
+            auto recorder = std::make_shared<Recorder>();
+            auto client = net::SocketIOClient::create(recorder);
+            client->setCookies({{"cmk", "tok", "/"}});
+            net::SocketIOConnectOptions options;
+            options.host = "127.0.0.1";
+            options.port = static_cast<std::uint16_t>(port);
+            options.secure = true;
+            options.verifyPeer = verify;
+            options.transports = {transport};
+            client->connect(options);
+            client->sendEvent("enter", base::Dictionary::make({{"roomid", base::String::make("1001")},
+                                                               {"uid", base::String::make("7")},
+                                                               {"token", base::String::make("tok")}}));
+            if (verify) {
+                ASSERT_TRUE(pumpUntil([&] { return !recorder->reports.empty(); })) << transport;
+                EXPECT_EQ(recorder->reports.front(),
+                          "error:" + std::to_string(static_cast<int>(net::SocketIOErrorCode::HandshakeFailed)))
+                    << transport;
+            } else {
+                EXPECT_TRUE(pumpUntil([&] { return recorder->has("event:result"); })) << transport << standIn.log();
+                EXPECT_EQ(client->transport(), transport);
+            }
+            client->disconnectForced();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SocketIOClientTest, ::testing::Values("websocket", "xhr-polling"),
+                         [](const auto& info) { return info.param == "websocket" ? std::string("WebSocket") : std::string("XhrPolling"); });
+
+} // namespace

@@ -1,10 +1,12 @@
 #include "app/NetWork/UserGlobalSetting.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "app/QVCore/testing/CoreTestEnvironment.h"
+#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Dictionary.h"
@@ -124,6 +126,20 @@ TEST_F(PreferenceStoreTest, InstallationUUIDIsStableUntilTheItemIsRemoved) {
     std::string second = UserGlobalSetting::getAppUUID();
     EXPECT_NE(second, first);
     EXPECT_EQ(UserGlobalSetting::getAppUUID(), second);
+}
+
+TEST_F(PreferenceStoreTest, UUIDTheKeychainCannotKeepStaysTheSameInThisProcess) {
+    removeStoredUUID();
+    // A plain file where the keychain's folder should be: every write fails,
+    // even for a user that ignores file permissions.
+    auto folder = base::AppFolders::keychains();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    std::string first = UserGlobalSetting::getAppUUID();
+    ASSERT_EQ(first.size(), 36u);
+    EXPECT_EQ(UserGlobalSetting::getAppUUID(), first);
+    EXPECT_EQ(UserGlobalSetting::getAppUUID(), first);
+    std::filesystem::remove(folder);
 }
 
 } // namespace

@@ -70,7 +70,9 @@ function createServer(state = createState()) {
     // which a URL parser would read as a host.
     const url = new URL(req.url.replace(/^\/+/, '/'), 'http://stand-in');
     const path = url.pathname.replace(/^\/+/, '');
+    // Kept for tests to read; capped so long benchmark runs do not grow the process.
     state.log.push({ method: req.method, path, at: Date.now() });
+    if (state.log.length > 10000) state.log.splice(0, state.log.length - 5000);
     try {
       const handler = router.find(req.method, path);
       if (!handler) {

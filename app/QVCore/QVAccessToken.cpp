@@ -1,9 +1,10 @@
 #include "app/QVCore/QVAccessToken.h"
 
 #include <array>
-#include <mutex>
 
 #include "app/NetWork/QVSettings.h"
+#include "app/QVCore/CurrentHolder.h"
+#include "app/QVCore/PresentAndEqual.h"
 #include "app/QVCore/QVAccessTokenCache.h"
 #include "app/QVCore/QVCoreProperty.h"
 #include "app/Tools/Category/CommonFunc.h"
@@ -35,15 +36,9 @@ constexpr std::string_view kZbtkKey = "QV_ACCESSTOKEN_ZBTK_KEY";
 constexpr std::string_view kExpirationDateKey = "QV_ACCESSTOKEN_EXPIRATION_DATE_KEY";
 constexpr std::string_view kRefreshDateKey = "QV_ACCESSTOKEN_REFRESH_DATE_KEY";
 
-// The current token is read by the request layer, possibly off the main thread.
-std::mutex& currentMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<QVAccessToken>& currentSlot() {
-    static std::shared_ptr<QVAccessToken> current;
-    return current;
+CurrentHolder<QVAccessToken>& currentHolder() {
+    static CurrentHolder<QVAccessToken> holder;
+    return holder;
 }
 
 template <class T>
@@ -57,11 +52,6 @@ std::shared_ptr<base::String> textOrNull(std::string_view text) {
 }
 
 std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
-
-// Both present and equal; absent never equals absent.
-bool bothEqual(const std::shared_ptr<base::Object>& a, const std::shared_ptr<base::Object>& b) {
-    return a && b && a->isEqual(*b);
-}
 
 std::string redacted(const std::shared_ptr<base::String>& value) { return value ? "<redacted>" : "(null)"; }
 
@@ -105,8 +95,7 @@ bool QVAccessToken::canSignRequests() const {
 bool QVAccessToken::belongsToUser() const { return userID_ && userID_->length() > 1; }
 
 std::shared_ptr<QVAccessToken> QVAccessToken::currentAccessToken() {
-    std::lock_guard lock(currentMutex());
-    return currentSlot();
+    return currentHolder().get();
 }
 
 void QVAccessToken::setCurrentAccessToken(const std::shared_ptr<QVAccessToken>& token) {
@@ -115,14 +104,14 @@ void QVAccessToken::setCurrentAccessToken(const std::shared_ptr<QVAccessToken>& 
 
 void QVAccessToken::setCurrentAccessToken(const std::shared_ptr<QVAccessToken>& token, bool cahce) {
     auto change = base::MutableDictionary::make();
-    {
-        std::lock_guard lock(currentMutex());
-        std::shared_ptr<QVAccessToken>& current = currentSlot();
-        if (current == token) return;
+    bool changed = currentHolder().withLock([&](std::shared_ptr<QVAccessToken>& slot) {
+        if (slot == token) return false;
         if (token) change->setObjectForKey(token, QVAccessTokenChangeNewKey);
-        if (current) change->setObjectForKey(current, QVAccessTokenChangeOldKey);
-        current = token;
-    }
+        if (slot) change->setObjectForKey(slot, QVAccessTokenChangeOldKey);
+        slot = token;
+        return true;
+    });
+    if (!changed) return;
     // A failure to store is logged by the cache; the new token stays current.
     if (cahce) QVSettings::accessTokenCache()->cacheAccessToken(token, nullptr);
     postNotificationOnMainThreadWithName(std::string(QVAccessTokenDidChangeNotification),
@@ -130,15 +119,14 @@ void QVAccessToken::setCurrentAccessToken(const std::shared_ptr<QVAccessToken>& 
 }
 
 void QVAccessToken::resetCurrentForTesting() {
-    std::lock_guard lock(currentMutex());
-    currentSlot().reset();
+    currentHolder().set(nullptr);
 }
 
 bool QVAccessToken::isEqualToAccessToken(const QVAccessToken& other) const {
-    return bothEqual(userID_, other.userID_) && bothEqual(tokenString_, other.tokenString_) &&
-           bothEqual(secretKey_, other.secretKey_) && bothEqual(zbtk_, other.zbtk_) &&
-           bothEqual(platform_, other.platform_) && bothEqual(expirationDate_, other.expirationDate_) &&
-           bothEqual(refreshDate_, other.refreshDate_);
+    return presentAndEqual(userID_, other.userID_) && presentAndEqual(tokenString_, other.tokenString_) &&
+           presentAndEqual(secretKey_, other.secretKey_) && presentAndEqual(zbtk_, other.zbtk_) &&
+           presentAndEqual(platform_, other.platform_) && presentAndEqual(expirationDate_, other.expirationDate_) &&
+           presentAndEqual(refreshDate_, other.refreshDate_);
 }
 
 bool QVAccessToken::isEqual(const base::Object& other) const {

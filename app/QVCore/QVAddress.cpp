@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/QVCore/PresentAndEqual.h"
 #include "app/QVCore/QVCoreProperty.h"
 #include "app/Tools/Category/CommonFunc.h"
 #include "platform/base/ClassRegistration.h"
@@ -24,10 +25,6 @@ constexpr std::string_view kCityKey = "QV_ADDRESS_CITY";
 constexpr std::string_view kStreetKey = "QV_ADDRESS_STREET";
 constexpr std::string_view kPostalCodeKey = "QV_ADDRESS_POSTAL_CODE";
 
-bool bothEqual(const std::shared_ptr<base::String>& a, const std::shared_ptr<base::String>& b) {
-    return a && b && a->isEqual(*b);
-}
-
 std::shared_ptr<base::String> copied(const std::shared_ptr<base::String>& value) {
     return value ? std::static_pointer_cast<base::String>(value->copy()) : nullptr;
 }
@@ -46,8 +43,8 @@ std::shared_ptr<QVAddress> QVAddress::create(StringPtr country, StringPtr state,
 }
 
 bool QVAddress::isEqualToAddress(const QVAddress& other) const {
-    return bothEqual(country_, other.country_) && bothEqual(state_, other.state_) && bothEqual(city_, other.city_) &&
-           bothEqual(street_, other.street_) && bothEqual(postalCode_, other.postalCode_);
+    return presentAndEqual(country_, other.country_) && presentAndEqual(state_, other.state_) && presentAndEqual(city_, other.city_) &&
+           presentAndEqual(street_, other.street_) && presentAndEqual(postalCode_, other.postalCode_);
 }
 
 bool QVAddress::isEqual(const base::Object& other) const {

@@ -1,8 +1,9 @@
 #include "app/QVCore/QVProfile.h"
 
 #include <array>
-#include <mutex>
 
+#include "app/QVCore/CurrentHolder.h"
+#include "app/QVCore/PresentAndEqual.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVAddress.h"
 #include "app/QVCore/QVCoreProperty.h"
@@ -81,17 +82,10 @@ constexpr std::string_view kUnreadNewsfeedNumberKey = "QV_PROFILE_UNREAD_NEWSFEE
 
 constexpr std::string_view kDayFormat = "yyyy-MM-dd";
 
-std::mutex& currentMutex() {
-    static std::mutex mutex;
-    return mutex;
+CurrentHolder<QVProfile>& currentHolder() {
+    static CurrentHolder<QVProfile> holder;
+    return holder;
 }
-
-std::shared_ptr<QVProfile>& currentSlot() {
-    static std::shared_ptr<QVProfile> current;
-    return current;
-}
-
-bool bothEqual(const base::ObjectPtr& a, const base::ObjectPtr& b) { return a && b && a->isEqual(*b); }
 
 std::uint64_t hashOf(const base::ObjectPtr& value) { return value ? value->hash() : 0; }
 
@@ -175,8 +169,7 @@ std::shared_ptr<QVProfile> QVProfile::profileWithUserInfo(const base::ObjectPtr&
 }
 
 std::shared_ptr<QVProfile> QVProfile::currentProfile() {
-    std::lock_guard lock(currentMutex());
-    return currentSlot();
+    return currentHolder().get();
 }
 
 void QVProfile::setCurrentProfile(const std::shared_ptr<QVProfile>& profile) {
@@ -187,10 +180,7 @@ void QVProfile::setCurrentProfile(const std::shared_ptr<QVProfile>& profile) {
     auto change = base::MutableDictionary::make();
     if (previous) change->setObjectForKey(previous, QVAccessTokenChangeOldKey);
     if (profile) change->setObjectForKey(profile, QVAccessTokenChangeNewKey);
-    {
-        std::lock_guard lock(currentMutex());
-        currentSlot() = profile;
-    }
+    currentHolder().set(profile);
     postNotificationOnMainThreadWithName(std::string(QVProfileDidChangeNotification), QVProfile::classObject().self(),
                                          change);
 }
@@ -217,19 +207,18 @@ std::shared_ptr<QVProfile> QVProfile::fetchCachedProfile() {
 }
 
 void QVProfile::resetCurrentForTesting() {
-    std::lock_guard lock(currentMutex());
-    currentSlot().reset();
+    currentHolder().set(nullptr);
 }
 
 bool QVProfile::isEqualToProfile(const QVProfile& other) const {
-    return bothEqual(refreshDate, other.refreshDate) && bothEqual(userID_, other.userID_) &&
-           bothEqual(username, other.username) && bothEqual(avatarURL, other.avatarURL) &&
-           bothEqual(birthday, other.birthday) && bothEqual(posterURL, other.posterURL) &&
-           bothEqual(phoneNumber, other.phoneNumber) && isAuthor == other.isAuthor && isLogged == other.isLogged &&
+    return presentAndEqual(refreshDate, other.refreshDate) && presentAndEqual(userID_, other.userID_) &&
+           presentAndEqual(username, other.username) && presentAndEqual(avatarURL, other.avatarURL) &&
+           presentAndEqual(birthday, other.birthday) && presentAndEqual(posterURL, other.posterURL) &&
+           presentAndEqual(phoneNumber, other.phoneNumber) && isAuthor == other.isAuthor && isLogged == other.isLogged &&
            isBanSpeak == other.isBanSpeak && isKickOut == other.isKickOut && level == other.level &&
            authorLevel == other.authorLevel && gender == other.gender && currentEXP == other.currentEXP &&
            upgradeNeededEXP == other.upgradeNeededEXP && idealMoney == other.idealMoney &&
-           unreadNewsfeedNumber == other.unreadNewsfeedNumber && bothEqual(address, other.address);
+           unreadNewsfeedNumber == other.unreadNewsfeedNumber && presentAndEqual(address, other.address);
 }
 
 bool QVProfile::isEqual(const base::Object& other) const {

@@ -20,27 +20,33 @@ std::uint64_t NotificationRegistry::add(const void* owner, std::string name, con
     entry->callback = std::move(callback);
     std::lock_guard lock(mutex_);
     entry->id = nextId_++;
-    entries_.push_back(entry);
+    auto changed = std::make_shared<Entries>(*entries_);
+    changed->push_back(entry);
+    entries_ = std::move(changed);
     return entry->id;
 }
 
 void NotificationRegistry::remove(std::uint64_t id) {
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [id](const std::shared_ptr<Entry>& entry) {
+    auto changed = std::make_shared<Entries>(*entries_);
+    std::erase_if(*changed, [id](const std::shared_ptr<Entry>& entry) {
         if (entry->id != id) return false;
         entry->removed.store(true);
         return true;
     });
+    entries_ = std::move(changed);
 }
 
 void NotificationRegistry::removeOwner(const void* owner, const std::string_view* name) {
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [owner, name](const std::shared_ptr<Entry>& entry) {
+    auto changed = std::make_shared<Entries>(*entries_);
+    std::erase_if(*changed, [owner, name](const std::shared_ptr<Entry>& entry) {
         if (entry->owner != owner || owner == nullptr) return false;
         if (name && entry->name != *name) return false;
         entry->removed.store(true);
         return true;
     });
+    entries_ = std::move(changed);
 }
 
 bool NotificationRegistry::matches(const Entry& entry, const Notification& notification) const {
@@ -52,12 +58,12 @@ bool NotificationRegistry::matches(const Entry& entry, const Notification& notif
 }
 
 void NotificationRegistry::post(const Notification& notification) {
-    std::vector<std::shared_ptr<Entry>> snapshot;
+    std::shared_ptr<const Entries> snapshot;
     {
         std::lock_guard lock(mutex_);
         snapshot = entries_;
     }
-    for (const auto& entry : snapshot)
+    for (const auto& entry : *snapshot)
         if (!entry->removed.load() && matches(*entry, notification) && entry->callback) entry->callback(notification);
 }
 

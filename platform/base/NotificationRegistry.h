@@ -37,8 +37,11 @@ private:
 
     bool matches(const Entry& entry, const Notification& notification) const;
 
+    using Entries = std::vector<std::shared_ptr<Entry>>;
+    // Copied on change, shared by posts: a post takes one reference instead
+    // of copying the whole list.
     std::mutex mutex_;
-    std::vector<std::shared_ptr<Entry>> entries_;
+    std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
     std::uint64_t nextId_ = 1;
 };
 

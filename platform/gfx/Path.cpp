@@ -50,6 +50,18 @@ Cubic quadAsCubic(Point p0, Point control, Point end) {
     return {p0, lerp(p0, control, 2.0 / 3), lerp(end, control, 2.0 / 3), end};
 }
 
+// The smallest rectangle holding every point added.
+struct BoundsOfPoints {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+
+    void add(Point p) {
+        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    }
+    Rect rect() const { return {minX, minY, maxX - minX, maxY - minY}; }
+};
+
 } // namespace
 
 Path Path::withRect(const Rect& rect) {
@@ -250,12 +262,8 @@ void Path::addRoundedRect(const Rect& rect, unsigned corners, Size radii) {
 
 Rect Path::controlPointBounds() const {
     if (elements_.empty()) return Rect::zero();
-    double minX = std::numeric_limits<double>::infinity(), minY = minX;
-    double maxX = -minX, maxY = -minX;
-    auto add = [&](Point p) {
-        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-    };
+    BoundsOfPoints box;
+    auto add = [&box](Point p) { box.add(p); };
     for (const Element& element : elements_) {
         switch (element.kind) {
         case ElementKind::CurveTo: add(element.points[2]); [[fallthrough]];
@@ -265,17 +273,13 @@ Rect Path::controlPointBounds() const {
         case ElementKind::Close: break;
         }
     }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return box.rect();
 }
 
 Rect Path::bounds() const {
     if (elements_.empty()) return Rect::zero();
-    double minX = std::numeric_limits<double>::infinity(), minY = minX;
-    double maxX = -minX, maxY = -minX;
-    auto add = [&](Point p) {
-        minX = std::min(minX, p.x), minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
-    };
+    BoundsOfPoints box;
+    auto add = [&box](Point p) { box.add(p); };
     Point current;
     auto addCubic = [&](const Cubic& c) {
         std::vector<double> ts;
@@ -296,7 +300,7 @@ Rect Path::bounds() const {
         }
         current = element.points[0];
     }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return box.rect();
 }
 
 std::vector<std::vector<Point>> Path::flattened(double tolerance) const {

@@ -1,28 +1,20 @@
 #include "platform/net/HttpRequest.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/base/PercentEncoding.h"
+#include "platform/net/HeaderNames.h"
 
 namespace net {
 
-namespace {
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-} // namespace
-
 void HttpRequest::setHeader(std::string_view name, std::string value) {
-    std::erase_if(headers, [&](const auto& field) { return equalsIgnoringCase(field.first, name); });
+    std::erase_if(headers, [&](const auto& field) { return sameHeaderName(field.first, name); });
     headers.emplace_back(std::string(name), std::move(value));
 }
 
 std::optional<std::string> HttpRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) return value;
+        if (sameHeaderName(key, name)) return value;
     }
     return std::nullopt;
 }

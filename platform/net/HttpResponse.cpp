@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-namespace net {
+#include "platform/net/HeaderNames.h"
 
-namespace {
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-} // namespace
+namespace net {
 
 std::string_view httpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
@@ -27,7 +21,7 @@ std::string_view httpErrorKindName(HttpErrorKind kind) {
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
     for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
-        if (equalsIgnoringCase(it->first, name)) return it->second;
+        if (sameHeaderName(it->first, name)) return it->second;
     }
     return std::nullopt;
 }

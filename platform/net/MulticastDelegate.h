@@ -66,6 +66,28 @@ public:
         }
     }
 
+    // A message made for each delegate: `make` (asked on the sender's thread,
+    // once per live delegate, in order) returns what that delegate gets, or
+    // an empty function to skip it. Lets a sender hand each delegate only its
+    // share of a batch, in one hop.
+    using Message = std::function<void(Delegate&)>;
+    void sendEach(const std::function<Message(const Delegate&)>& make) const {
+        std::vector<Entry> entries;
+        {
+            std::lock_guard lock(mutex_);
+            entries = entries_;
+        }
+        for (auto& entry : entries) {
+            auto strong = entry.delegate.lock();
+            if (!strong) continue;
+            auto message = make(*strong);
+            if (!message) continue;
+            entry.queue->async([delegate = entry.delegate, message = std::move(message)] {
+                if (auto strong = delegate.lock()) message(*strong);
+            });
+        }
+    }
+
 private:
     struct Entry {
         std::weak_ptr<Delegate> delegate;

@@ -140,5 +140,28 @@ TEST(MulticastDelegateTest, EachLiveDelegateHearsOnItsOwnQueue) {
     EXPECT_EQ(second->calls.load(), 1);
 }
 
+TEST(MulticastDelegateTest, SendEachGivesEveryDelegateItsOwnMessage) {
+    MulticastDelegate<Listener> delegates;
+    auto queue = base::DispatchQueue::createSerial("test.each");
+    auto one = std::make_shared<Listener>();
+    auto skipped = std::make_shared<Listener>();
+    auto three = std::make_shared<Listener>();
+    auto gone = std::make_shared<Listener>();
+    for (const auto& listener : {one, skipped, three, gone}) delegates.addDelegate(listener, queue);
+    gone.reset();
+    int asked = 0;
+    delegates.sendEach([&](const Listener& listener) -> MulticastDelegate<Listener>::Message {
+        ++asked;
+        if (&listener == skipped.get()) return {};
+        int amount = &listener == one.get() ? 1 : 3;
+        return [amount](Listener& target) { target.calls += amount; };
+    });
+    queue->sync([] {});
+    EXPECT_EQ(asked, 3);  // the one gone is not asked
+    EXPECT_EQ(one->calls.load(), 1);
+    EXPECT_EQ(skipped->calls.load(), 0);
+    EXPECT_EQ(three->calls.load(), 3);
+}
+
 } // namespace
 } // namespace net

@@ -24,6 +24,9 @@ namespace asio = boost::asio;
 SocketIOClientDelegate::~SocketIOClientDelegate() = default;
 void SocketIOClientDelegate::socketIODidConnect(SocketIOClient&) {}
 void SocketIOClientDelegate::socketIODidReceiveEvent(SocketIOClient&, const SocketIOEventPacket&) {}
+void SocketIOClientDelegate::socketIODidReceiveEvents(SocketIOClient& client, std::vector<SocketIOEventPacket>& packets) {
+    for (const auto& packet : packets) socketIODidReceiveEvent(client, packet);
+}
 void SocketIOClientDelegate::socketIOOnError(SocketIOClient&, const base::Error&) {}
 void SocketIOClientDelegate::socketIODidDisconnect(SocketIOClient&, const std::optional<base::Error>&) {}
 
@@ -315,21 +318,30 @@ private:
         for (auto& text : queued) transport_->send(std::move(text));
     }
 
-    void eventReceived(const SocketIOPacket& packet) {
-        auto event = decodeSocketIOEvent(packet.data);
-        if (!event) return malformed(SocketIOErrorCode::MalformedEvent, event.error().localizedDescription());
-        if (!packet.id.empty() && transport_) {
-            // The server asked for an acknowledgement; we have nothing to add to it.
-            SocketIOPacket ack;
-            ack.type = SocketIOPacketType::Ack;
-            ack.data = packet.id + (packet.ackWithData ? "+[]" : "");
-            transport_->send(encodeSocketIOPacket(ack));
+    void eventReceived(SocketIOPacket& packet) {
+        InboundEvent inbound;
+        if (!packet.id.empty()) {
+            // The server asked for an acknowledgement, due only for an event
+            // that decodes; we have nothing to add to it.
+            auto event = decodeSocketIOEvent(packet.data);
+            if (!event) return malformed(SocketIOErrorCode::MalformedEvent, event.error().localizedDescription());
+            if (transport_) {
+                SocketIOPacket ack;
+                ack.type = SocketIOPacketType::Ack;
+                ack.data = packet.id + (packet.ackWithData ? "+[]" : "");
+                transport_->send(encodeSocketIOPacket(ack));
+            }
+            inbound.decoded = SocketIOEventPacket{std::move(event.value().name), std::move(event.value().args)};
+        } else {
+            // Decoded on the delegate queue: the network thread only frames,
+            // so it keeps draining the socket during a burst.
+            inbound.json = std::move(packet.data);
         }
         // Events of a burst reach the delegate queue in one hand-over, in order.
         bool schedule = false;
         {
             std::lock_guard lock(inboundMutex_);
-            inbound_.push_back(SocketIOEventPacket{std::move(event.value().name), std::move(event.value().args)});
+            inbound_.push_back(std::move(inbound));
             if (!inboundScheduled_) inboundScheduled_ = schedule = true;
         }
         if (schedule)
@@ -339,10 +351,12 @@ private:
     }
 
 public:
-    // On the delegate queue.
+    // On the delegate queue. A malformed event is reported where it stood
+    // among the others.
     void deliverInbound(SocketIOClientDelegate& delegate) {
+        std::vector<InboundEvent> batch;
+        std::vector<SocketIOEventPacket> packets;
         for (;;) {
-            std::vector<SocketIOEventPacket> batch;
             {
                 std::lock_guard lock(inboundMutex_);
                 if (inbound_.empty()) {
@@ -351,7 +365,25 @@ public:
                 }
                 batch.swap(inbound_);
             }
-            for (const auto& packet : batch) delegate.socketIODidReceiveEvent(*this, packet);
+            packets.reserve(batch.size());
+            for (auto& inbound : batch) {
+                if (inbound.decoded) {
+                    packets.push_back(std::move(*inbound.decoded));
+                    continue;
+                }
+                auto event = decodeSocketIOEvent(inbound.json);
+                if (event) {
+                    packets.push_back(SocketIOEventPacket{std::move(event.value().name), std::move(event.value().args)});
+                    continue;
+                }
+                if (!packets.empty()) delegate.socketIODidReceiveEvents(*this, packets);
+                packets.clear();
+                delegate.socketIOOnError(*this, makeSocketIOError(SocketIOErrorCode::MalformedEvent,
+                                                                  event.error().localizedDescription()));
+            }
+            if (!packets.empty()) delegate.socketIODidReceiveEvents(*this, packets);
+            packets.clear();
+            batch.clear();
         }
     }
 
@@ -456,8 +488,12 @@ private:
     std::uint64_t heartbeatGeneration_ = 0;
     asio::steady_timer heartbeat_;
 
+    struct InboundEvent {
+        std::string json;                          // still to decode
+        std::optional<SocketIOEventPacket> decoded;  // decoded already (it was acknowledged)
+    };
     std::mutex inboundMutex_;  // events waiting for the delegate queue
-    std::vector<SocketIOEventPacket> inbound_;
+    std::vector<InboundEvent> inbound_;
     bool inboundScheduled_ = false;
 };
 

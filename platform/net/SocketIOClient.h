@@ -43,6 +43,10 @@ public:
     virtual ~SocketIOClientDelegate();
     virtual void socketIODidConnect(SocketIOClient& client);
     virtual void socketIODidReceiveEvent(SocketIOClient& client, const SocketIOEventPacket& packet);
+    // The events that arrived together, in order; by default one
+    // socketIODidReceiveEvent each. A delegate that can hand a burst on in
+    // one go overrides this; the packets are its to move from.
+    virtual void socketIODidReceiveEvents(SocketIOClient& client, std::vector<SocketIOEventPacket>& packets);
     // A failed handshake is reported here only; so are malformed frames, which
     // are dropped without disturbing the connection.
     virtual void socketIOOnError(SocketIOClient& client, const base::Error& error);

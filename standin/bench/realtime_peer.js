@@ -1,12 +1,15 @@
 'use strict';
 // The benchmark's peer: the npm socket.io-client 0.9 in Node, entering a room
 // on the stand-in's chat server and receiving its chat stream.
-//   node realtime_peer.js <chatPort> <roomId> <token> <count>
-// Prints "READY" once entered, then one JSON line with its figures.
+//   node realtime_peer.js <chatPort> <roomId> <token> <count> [warmUp]
+// Prints "READY" once entered, "WARM" once the first `warmUp` events (not
+// measured, like the other client's warm-up) are in, then one JSON line with
+// its figures for the next `count` events.
 const io = require('socket.io-client');
 
-const [port, roomId, token, countText] = process.argv.slice(2);
+const [port, roomId, token, countText, warmUpText] = process.argv.slice(2);
 const count = Number(countText);
+let warmUp = Number(warmUpText) || 0;
 const latencies = new Float64Array(count);
 let received = 0;
 let firstAt = 0n;
@@ -19,6 +22,11 @@ socket.on('result', (data) => {
 });
 socket.on('chatMessage', (data) => {
   const now = process.hrtime.bigint();
+  if (warmUp > 0) {
+    warmUp -= 1;
+    if (warmUp === 0) process.stdout.write('WARM\n');
+    return;
+  }
   if (received === 0) firstAt = now;
   lastAt = now;
   const sentUs = data && data.body ? Number(data.body.ts) : 0;

@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { createServer } = require('../lib/app');
+const { withServer } = require('./helpers');
 const { pngSize, captchaPng, avatarPng, Canvas } = require('../lib/png');
 const { signedValues, computeMac } = require('../lib/signature');
 
@@ -26,18 +26,6 @@ function call(url, creds, init = {}) {
   const headers = { ...(init.headers || {}) };
   if (creds) headers.authorization = creds.sign(url);
   return fetch(url, { ...init, headers });
-}
-
-async function withServer(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    await fn(base, server);
-  } finally {
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
 }
 
 async function json(res) {

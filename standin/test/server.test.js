@@ -1,19 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { createServer } = require('../lib/app');
-
-async function withServer(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  try {
-    await fn(base, server);
-  } finally {
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
+const { withServer } = require('./helpers');
 
 test('tourist token comes in the response envelope', async () => {
   await withServer(async (base, server) => {

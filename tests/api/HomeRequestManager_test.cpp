@@ -22,7 +22,6 @@
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/RequestHelper.h"
-#include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
@@ -35,14 +34,14 @@
 #include "platform/base/MutableArray.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ constexpr auto kGuard = 20s;
 std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
 
 // Runs the main loop until `done` holds.
-bool runUntil(const std::function<bool()>& done) { return base::RunLoop::main().runUntil(done, kGuard); }
+bool runUntil(const std::function<bool()>& done) { return testing_support::runUntil(done, kGuard); }
 
 struct Failed {
     std::optional<base::Error> error;
@@ -77,54 +76,22 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ok());
-        root_ = std::make_unique<base::testing::ScopedDataRoot>();
-        AppConfig::setApiUrlOverride(standIn_->baseUrl());
-        QVApp::resetForTesting();
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
+        session_.emplace(*standIn_);
         RequestHelper::shareInstance().cookieClean();
     }
 
-    void TearDown() override {
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
-        QVApp::resetForTesting();
-        AppConfig::setApiUrlOverride("");
-        root_.reset();
-    }
+    void TearDown() override { session_.reset(); }
 
     // A raw request to a test hook, returning the reply's data.
-    static base::ObjectPtr hook(std::string path, std::uint32_t type = kQVRequestTypeGet) {
-        base::ObjectPtr result;
-        bool done = false;
-        auto request = BaseRequest::create(standIn_->baseUrl() + path, nullptr, type,
-                                           [&](const base::ObjectPtr&, const base::ObjectPtr& data,
-                                               const std::optional<base::Error>&) {
-                                               result = data;
-                                               done = true;
-                                           });
-        request->run();
-        EXPECT_TRUE(runUntil([&] { return done; })) << path;
-        return result;
+    base::ObjectPtr hook(const std::string& path, std::uint32_t type = kQVRequestTypeGet) const {
+        return session_->hook(path, type);
     }
 
     // Signs in as a seeded user: its token and a profile become current.
-    static void signInAs(std::string_view userId, bool isAuthor = false) {
-        auto data = hook("__test/sign-in?userId=" + std::string(userId), kQVRequestTypePost);
-        auto token = stringForKey(data, "token");
-        auto secretKey = stringForKey(data, "secretKey");
-        ASSERT_TRUE(token && secretKey);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secretKey->utf8()), false);
-        auto profile = QVProfile::initWithUserID(userId);
-        profile->isAuthor = isAuthor;
-        profile->isLogged = true;
-        QVProfile::setCurrentProfile(profile);
-        QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    }
+    void signInAs(std::string_view userId, bool isAuthor = false) const { session_->signInAs(userId, isAuthor); }
 
     // A fresh captcha; its code as the stand-in keeps it for our cookie.
-    static std::string solveCaptcha() {
+    std::string solveCaptcha() const {
         std::shared_ptr<gfx::Image> image;
         bool done = false;
         Manager::getCaptcha(
@@ -139,12 +106,12 @@ protected:
         return text(stringForKey(hook("__test/captcha", kQVRequestTypeGet | kQVRequestTypeSendCookie), "code"));
     }
 
-    static std::string smsCodeFor(std::string_view phone) {
+    std::string smsCodeFor(std::string_view phone) const {
         return text(stringForKey(hook("__test/sms?phone=" + std::string(phone)), "code"));
     }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::unique_ptr<base::testing::ScopedDataRoot> root_;
+    std::optional<testing_support::StandInSession> session_;
 };
 
 std::unique_ptr<testing_support::StandIn> HomeRequestManagerStandIn::standIn_;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,7 @@
 #include "app/NetWork/MQTT/QVMQTTEventItems.h"
 #include "app/NetWork/MQTT/QVMQTTManager.h"
 #include "app/NetWork/RequestHelper.h"
-#include "app/QVCore/AppConfig.h"
-#include "app/QVCore/AppUser.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVLoginManagerV3.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/NotificationCenter.h"
@@ -29,8 +25,9 @@
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -42,13 +39,8 @@ struct Received {
     bool onMainThread = false;
 };
 
-bool runUntil(const std::function<bool()>& done, base::Duration timeout = 20s) {
-    return base::RunLoop::main().runUntil(done, timeout);
-}
-
-void runFor(base::Duration time) {
-    base::RunLoop::main().runUntil([] { return false; }, time);
-}
+using testing_support::runFor;
+using testing_support::runUntil;
 
 class PushChannel : public ::testing::Test {
 protected:
@@ -64,11 +56,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ok());
-        root_ = std::make_unique<base::testing::ScopedDataRoot>();
-        AppConfig::setApiUrlOverride(standIn_->baseUrl());
-        QVApp::resetForTesting();
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
+        session_.emplace(*standIn_);
         manager_ = QVMQTTManager::shareInstance();
         for (std::string_view name :
              {QVMQTTConnectedNotification, MQTTEventNewDynamicMessageReceivedNotification,
@@ -85,48 +73,22 @@ protected:
     void TearDown() override {
         manager_->forceClose();
         observers_.clear();
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
-        QVApp::resetForTesting();
-        AppConfig::setApiUrlOverride("");
-        root_.reset();
+        session_.reset();
     }
 
-    static base::ObjectPtr hook(const std::string& pathAndQuery, std::uint32_t type) {
-        base::ObjectPtr result;
-        bool done = false;
-        auto request = BaseRequest::create(standIn_->baseUrl() + pathAndQuery, nullptr, type,
-                                           [&](const base::ObjectPtr&, const base::ObjectPtr& data,
-                                               const std::optional<base::Error>&) {
-                                               result = data;
-                                               done = true;
-                                           });
-        request->run();
-        EXPECT_TRUE(runUntil([&] { return done; })) << pathAndQuery;
-        return result;
+    base::ObjectPtr hook(const std::string& pathAndQuery, std::uint32_t type) const {
+        return session_->hook(pathAndQuery, type);
     }
+    void signInAs(const std::string& userId) const { session_->signInAs(userId); }
 
-    static void signInAs(const std::string& userId) {
-        auto data = hook("__test/sign-in?userId=" + userId, kQVRequestTypePost);
-        auto token = stringForKey(data, "token");
-        auto secretKey = stringForKey(data, "secretKey");
-        ASSERT_TRUE(token && secretKey);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secretKey->utf8()), false);
-        auto profile = QVProfile::initWithUserID(userId);
-        profile->isLogged = true;
-        QVProfile::setCurrentProfile(profile);
-        QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    }
-
-    static void publish(const std::string& target, const std::string& payload) {
+    void publish(const std::string& target, const std::string& payload) {
         auto data = hook("__test/broker/publish?" + target + "&payload=" + base::percentEncode(payload), 0);
         ASSERT_TRUE(stringForKey(data, "topic")) << "publish failed for " << payload;
     }
-    static void publishToUser(const std::string& userId, const std::string& payload) {
+    void publishToUser(const std::string& userId, const std::string& payload) {
         publish("userId=" + userId, payload);
     }
-    static void publishNews(const std::string& payload) { publish("topic=%2Fnews%2Fnotify", payload); }
+    void publishNews(const std::string& payload) { publish("topic=%2Fnews%2Fnotify", payload); }
 
     std::size_t count(std::string_view name) const {
         std::size_t n = 0;
@@ -149,7 +111,7 @@ protected:
     }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::unique_ptr<base::testing::ScopedDataRoot> root_;
+    std::optional<testing_support::StandInSession> session_;
     std::shared_ptr<QVMQTTManager> manager_;
     std::vector<base::ObserverToken> observers_;
     std::vector<Received> received_;

@@ -14,11 +14,6 @@
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/QVError.h"
 #include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/AppConfig.h"
-#include "app/QVCore/AppUser.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVApp.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Room/Models/LiveStreamObject.h"
 #include "app/Room/Models/QVRecommendAttentionObject.h"
 #include "app/Room/Models/RoomInfoObject.h"
@@ -27,10 +22,10 @@
 #include "app/Room/Models/StreamInfoObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
-#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -38,7 +33,7 @@ using namespace std::chrono_literals;
 using Manager = LiveHouseRequestManager;
 
 std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
-bool runUntil(const std::function<bool()>& done) { return base::RunLoop::main().runUntil(done, 20s); }
+using testing_support::runUntil;
 
 class RoomRequests : public ::testing::Test {
 protected:
@@ -47,20 +42,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ok());
-        root_ = std::make_unique<base::testing::ScopedDataRoot>();
-        AppConfig::setApiUrlOverride(standIn_->baseUrl());
-        QVApp::resetForTesting();
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
+        session_.emplace(*standIn_);
         UserGlobalSetting::resetForTesting();
     }
-    void TearDown() override {
-        QVAccessToken::resetCurrentForTesting();
-        QVProfile::resetCurrentForTesting();
-        QVApp::resetForTesting();
-        AppConfig::setApiUrlOverride("");
-        root_.reset();
-    }
+    void TearDown() override { session_.reset(); }
 
     static std::shared_ptr<RoomObject> openShowRoom(const std::string& roomId) {
         std::shared_ptr<RoomObject> room;
@@ -76,7 +61,7 @@ protected:
     }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::unique_ptr<base::testing::ScopedDataRoot> root_;
+    std::optional<testing_support::StandInSession> session_;
 };
 
 std::unique_ptr<testing_support::StandIn> RoomRequests::standIn_;

@@ -2,6 +2,7 @@
 
 #include "app/Room/RedPacket/RMRedPackUserModel.h"
 #include "platform/base/Array.h"
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -27,13 +28,10 @@ QV_REGISTER_CLASS(RMGrabResponseModel,
                   QV_CLASS_METHOD(modelContainerPropertyGenericClass))
 
 std::shared_ptr<base::Dictionary> RMGrabResponseModel::modelCustomPropertyMapper() {
-    auto key = [](std::string_view k) { return base::String::make(k); };
-    return base::Dictionary::make({
-        {"sid", key("_sid")},     {"status", key("cd")},     {"message", key("m")},
-        {"rid", key("r")},        {"grabStatus", key("s")},  {"sendTime", key("ts")},
-        {"statusName", key("sn")}, {"takeTime", key("t")},   {"grabCoins", key("c")},
-        {"grabUsers", key("l")},  {"rNickName", key("an")},  {"rPart", key("tp")},
-        {"rCoins", key("tc")},    {"restPart", key("rp")},   {"restCoins", key("rc")},
+    return red_pack_reply::keyMapper({
+        {"rid", "r"},         {"grabStatus", "s"}, {"sendTime", "ts"},  {"statusName", "sn"},
+        {"takeTime", "t"},    {"grabCoins", "c"},  {"grabUsers", "l"},  {"rNickName", "an"},
+        {"rPart", "tp"},      {"rCoins", "tc"},    {"restPart", "rp"},  {"restCoins", "rc"},
     });
 }
 

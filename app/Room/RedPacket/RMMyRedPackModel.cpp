@@ -1,5 +1,6 @@
 #include "app/Room/RedPacket/RMMyRedPackModel.h"
 
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -13,9 +14,5 @@ QV_REGISTER_CLASS(RMMyRedPackModel,
                   QV_CLASS_METHOD(modelCustomPropertyMapper))
 
 std::shared_ptr<base::Dictionary> RMMyRedPackModel::modelCustomPropertyMapper() {
-    return base::Dictionary::make({{"sid", base::String::make("_sid")},
-                                   {"status", base::String::make("cd")},
-                                   {"message", base::String::make("m")},
-                                   {"redPackCount", base::String::make("q")},
-                                   {"coinCount", base::String::make("c")}});
+    return red_pack_reply::keyMapper({{"redPackCount", "q"}, {"coinCount", "c"}});
 }

@@ -2,6 +2,7 @@
 
 #include "app/Room/RedPacket/RMPLURedPackModel.h"
 #include "platform/base/Array.h"
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -15,10 +16,7 @@ QV_REGISTER_CLASS(RMPLUAvailableRedPackModel,
                   QV_CLASS_METHOD(modelContainerPropertyGenericClass))
 
 std::shared_ptr<base::Dictionary> RMPLUAvailableRedPackModel::modelCustomPropertyMapper() {
-    return base::Dictionary::make({{"sid", base::String::make("_sid")},
-                                   {"status", base::String::make("cd")},
-                                   {"message", base::String::make("m")},
-                                   {"redPackList", base::String::make("rdl")}});
+    return red_pack_reply::keyMapper({{"redPackList", "rdl"}});
 }
 
 std::shared_ptr<base::Dictionary> RMPLUAvailableRedPackModel::modelContainerPropertyGenericClass() {

@@ -1,6 +1,7 @@
 #include "app/Room/RedPacket/RMPondDataModel.h"
 
 #include "app/Room/RedPacket/RedPacketTime.h"
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -28,13 +29,10 @@ QV_REGISTER_CLASS(RMPondDataModel,
                   QV_CLASS_METHOD(modelCustomPropertyMapper))
 
 std::shared_ptr<base::Dictionary> RMPondDataModel::modelCustomPropertyMapper() {
-    auto key = [](std::string_view k) { return base::String::make(k); };
-    return base::Dictionary::make({
-        {"sid", key("_sid")},        {"status", key("cd")},        {"message", key("m")},
-        {"pondCoins", key("pc")},    {"accessForPond", key("ap")}, {"currentAccess", key("ca")},
-        {"rid", key("id")},          {"isGrabed", key("ig")},      {"currentCoins", key("ac")},
-        {"countDown", key("c")},     {"currentSendTime", key("at")}, {"currentSlogan", key("s")},
-        {"systemTime", key("ct")},   {"avaliableTime", key("e")},
+    return red_pack_reply::keyMapper({
+        {"pondCoins", "pc"},  {"accessForPond", "ap"},  {"currentAccess", "ca"}, {"rid", "id"},
+        {"isGrabed", "ig"},   {"currentCoins", "ac"},   {"countDown", "c"},      {"currentSendTime", "at"},
+        {"currentSlogan", "s"}, {"systemTime", "ct"},   {"avaliableTime", "e"},
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Room/RedPacket/RMRecentRedPackModel.h"
 #include "platform/base/Array.h"
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -15,10 +16,7 @@ QV_REGISTER_CLASS(RMRecentRedPackBaseModel,
                   QV_CLASS_METHOD(modelContainerPropertyGenericClass))
 
 std::shared_ptr<base::Dictionary> RMRecentRedPackBaseModel::modelCustomPropertyMapper() {
-    return base::Dictionary::make({{"sid", base::String::make("_sid")},
-                                   {"status", base::String::make("cd")},
-                                   {"message", base::String::make("m")},
-                                   {"redPackList", base::String::make("rr")}});
+    return red_pack_reply::keyMapper({{"redPackList", "rr"}});
 }
 
 std::shared_ptr<base::Dictionary> RMRecentRedPackBaseModel::modelContainerPropertyGenericClass() {

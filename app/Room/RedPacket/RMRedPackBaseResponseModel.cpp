@@ -1,5 +1,6 @@
 #include "app/Room/RedPacket/RMRedPackBaseResponseModel.h"
 
+#include "app/Room/RedPacket/RedPackReplyKeys.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -11,7 +12,5 @@ QV_REGISTER_CLASS(RMRedPackBaseResponseModel,
                   QV_CLASS_METHOD(modelCustomPropertyMapper))
 
 std::shared_ptr<base::Dictionary> RMRedPackBaseResponseModel::modelCustomPropertyMapper() {
-    return base::Dictionary::make({{"sid", base::String::make("_sid")},
-                                   {"status", base::String::make("cd")},
-                                   {"message", base::String::make("m")}});
+    return red_pack_reply::keyMapper();
 }

@@ -12,6 +12,18 @@ namespace {
 
 double clamp01(double value) { return std::clamp(value, 0.0, 1.0); }
 
+// The hue in [0, 1) of clamped components whose largest is `max`; 0 for a grey.
+double hueOf(double r, double g, double b, double max, double min) {
+    double delta = max - min;
+    if (delta <= 0) return 0;
+    double h;
+    if (r == max) h = (g - b) / delta;
+    else if (g == max) h = 2 + (b - r) / delta;
+    else h = 4 + (r - g) / delta;
+    h /= 6;
+    return h < 0 ? h + 1 : h;
+}
+
 gfx::Color clamped(const gfx::Color& color) {
     return {clamp01(color.red), clamp01(color.green), clamp01(color.blue), clamp01(color.alpha)};
 }
@@ -71,15 +83,10 @@ void QVRGBToHSL(double red, double green, double blue, double* hue, double* satu
     double max = std::max({r, g, b});
     double min = std::min({r, g, b});
     double l = (max + min) / 2;
-    double h = 0, s = 0;
+    double h = hueOf(r, g, b, max, min), s = 0;
     if (max != min) {
         double delta = max - min;
         s = (max + min < 1) ? delta / (max + min) : delta / (2 - max - min);
-        if (r == max) h = (g - b) / delta;
-        else if (g == max) h = 2 + (b - r) / delta;
-        else h = 4 + (r - g) / delta;
-        h /= 6;
-        if (h < 0) h += 1;
     }
     if (hue) *hue = h;
     if (saturation) *saturation = s;
@@ -263,15 +270,7 @@ bool ColorQVAdd::getHueSaturationBrightnessAlpha(const gfx::Color& color, double
     double r = clamp01(color.red), g = clamp01(color.green), b = clamp01(color.blue);
     double max = std::max({r, g, b}), min = std::min({r, g, b});
     double delta = max - min;
-    double h = 0;
-    if (delta > 0) {
-        if (r == max) h = (g - b) / delta;
-        else if (g == max) h = 2 + (b - r) / delta;
-        else h = 4 + (r - g) / delta;
-        h /= 6;
-        if (h < 0) h += 1;
-    }
-    if (hue) *hue = h;
+    if (hue) *hue = hueOf(r, g, b, max, min);
     if (saturation) *saturation = max > 0 ? delta / max : 0;
     if (brightness) *brightness = max;
     if (alpha) *alpha = color.alpha;

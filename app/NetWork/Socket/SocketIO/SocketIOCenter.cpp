@@ -365,6 +365,10 @@ void SocketIOCenter::socketIODidReceiveEvent(net::SocketIOClient&, const net::So
     core_->processPacket(packet);
 }
 
+void SocketIOCenter::socketIODidReceiveEvents(net::SocketIOClient&, std::vector<net::SocketIOEventPacket>& packets) {
+    core_->processPackets(packets);
+}
+
 void SocketIOCenter::socketIOOnError(net::SocketIOClient&, const base::Error& error) {
     if (!isHandshakeError(error)) {
         spdlog::warn("socket frame dropped: {}", error.description());

@@ -97,6 +97,7 @@ public:
     // net::SocketIOClientDelegate, called on the message core's queue.
     void socketIODidConnect(net::SocketIOClient& client) override;
     void socketIODidReceiveEvent(net::SocketIOClient& client, const net::SocketIOEventPacket& packet) override;
+    void socketIODidReceiveEvents(net::SocketIOClient& client, std::vector<net::SocketIOEventPacket>& packets) override;
     void socketIOOnError(net::SocketIOClient& client, const base::Error& error) override;
     void socketIODidDisconnect(net::SocketIOClient& client, const std::optional<base::Error>& error) override;
 

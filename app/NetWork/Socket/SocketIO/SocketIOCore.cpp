@@ -74,19 +74,56 @@ void SocketIOCore::registerProcess() {
 }
 
 void SocketIOCore::processPacket(const net::SocketIOEventPacket& packet) {
-    if (!packet.args || !multicastDelegate_) return;
-    for (std::size_t i = 0; i < packet.args->count(); ++i) {
-        auto argument = std::dynamic_pointer_cast<base::Dictionary>(packet.args->objectAtIndex(i));
-        if (!argument) {
-            spdlog::warn("socket event {} has an argument that is not an object; dropped", packet.name);
-            continue;
+    std::vector<net::SocketIOEventPacket> one{packet};
+    processPackets(one);
+}
+
+namespace {
+
+struct ReceivedArgument {
+    std::shared_ptr<base::Dictionary> argument;
+    std::shared_ptr<const std::string> name;
+};
+
+} // namespace
+
+void SocketIOCore::processPackets(std::vector<net::SocketIOEventPacket>& packets) {
+    if (!multicastDelegate_) return;
+    auto received = std::make_shared<std::vector<ReceivedArgument>>();
+    for (auto& packet : packets) {
+        if (!packet.args) continue;
+        auto name = std::make_shared<const std::string>(std::move(packet.name));
+        for (std::size_t i = 0; i < packet.args->count(); ++i) {
+            auto argument = std::dynamic_pointer_cast<base::Dictionary>(packet.args->objectAtIndex(i));
+            if (!argument) {
+                spdlog::warn("socket event {} has an argument that is not an object; dropped", *name);
+                continue;
+            }
+            received->push_back({std::move(argument), name});
         }
-        // A processor ignores types it does not contain; not waking it for
-        // them changes nothing it does and saves a queue hop per event.
-        multicastDelegate_->send(
-            [argument, name = packet.name](SocketIORecieveProcess& process) { process.didRecieveMessage(argument, name); },
-            [&name = packet.name](const SocketIORecieveProcess& process) { return process.isIncludeType(name); });
     }
+    if (received->empty()) return;
+    // A processor ignores types it does not contain; not waking it for them
+    // changes nothing it does.
+    multicastDelegate_->sendEach([&received](const SocketIORecieveProcess& process) {
+        using Message = net::MulticastDelegate<SocketIORecieveProcess>::Message;
+        std::vector<std::uint32_t> share;
+        const std::string* lastName = nullptr;
+        bool lastIncluded = false;
+        for (std::uint32_t i = 0; i < received->size(); ++i) {
+            const auto& name = *(*received)[i].name;
+            // Bursts are mostly one type: ask the processor once per run of it.
+            if (!lastName || name != *lastName) {
+                lastIncluded = process.isIncludeType(name);
+                lastName = &name;
+            }
+            if (lastIncluded) share.push_back(i);
+        }
+        if (share.empty()) return Message();
+        return Message([received, share = std::move(share)](SocketIORecieveProcess& target) {
+            for (auto i : share) target.didRecieveMessage((*received)[i].argument, *(*received)[i].name);
+        });
+    });
 }
 
 void SocketIOCore::registerResponseMessageIfNotContain(std::string_view eventName) {

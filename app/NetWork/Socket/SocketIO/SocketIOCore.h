@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/net/MulticastDelegate.h"
 
@@ -33,6 +34,9 @@ public:
     void registerProcess();
     // On the core queue. Arguments that are not dictionaries are logged and skipped.
     void processPacket(const net::SocketIOEventPacket& packet);
+    // The same for a burst, in order: each processor gets its share of the
+    // burst in one task on its queue instead of one task per event.
+    void processPackets(std::vector<net::SocketIOEventPacket>& packets);
     // Adds "<eventName>_response" to the response processor unless it is there.
     void registerResponseMessageIfNotContain(std::string_view eventName);
 

@@ -122,6 +122,31 @@ TEST_F(SocketIOCoreTest, TwoArgumentsAreTwoDeliveriesInOrder) {
     EXPECT_EQ(text(infos[1]), "2");
 }
 
+TEST_F(SocketIOCoreTest, ABurstKeepsEachProcessorsOrder) {
+    // Chat lines (message processor) and user counts (presence processor)
+    // interleaved, with a bad argument among them, handed over as one burst.
+    std::vector<net::SocketIOEventPacket> burst;
+    for (int i = 0; i < 40; ++i) {
+        burst.push_back(packet("chatMessage", R"([{"body":{"m":")" + std::to_string(i) + R"("}}])"));
+        if (i % 10 == 0) burst.push_back(packet("usercount", R"([{"usercount":)" + std::to_string(i) + "}]"));
+        if (i == 20) burst.push_back(packet("chatMessage", R"(["not an object"])"));
+    }
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> counts;
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto chatToken = center.addObserver(std::string(kSocketIONewMessageNotification), nullptr, [&](const base::Notification& n) {
+        auto data = n.userInfo->objectForKeyAs<base::Dictionary>("data");
+        lines.push_back(data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8());
+    });
+    auto countToken = center.addObserver(std::string(kSocketIONewUserCountNotification), nullptr, [&](const base::Notification& n) {
+        if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) counts.push_back(number->longLongValue());
+    });
+    core.coreQueue()->async([this, &burst] { core.processPackets(burst); });
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return lines.size() == 40 && counts.size() == 4; }, 5s));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(lines[i], std::to_string(i));
+    EXPECT_EQ(counts, (std::vector<std::int64_t>{0, 10, 20, 30}));
+}
+
 TEST_F(SocketIOCoreTest, ResponseTypesAreRegisteredOnce) {
     core.registerResponseMessageIfNotContain("SendGift");
     core.registerResponseMessageIfNotContain("SendGift");

@@ -1,0 +1,18 @@
+#pragma once
+// Waiting in tests for work that finishes on the main run loop (replies from
+// the stand-in, notifications posted back to the main thread).
+
+#include <chrono>
+#include <functional>
+
+#include "platform/base/TimePoint.h"
+
+namespace testing_support {
+
+// Runs the main loop until `done` holds; false when `timeout` passed first.
+bool runUntil(const std::function<bool()>& done, base::Duration timeout = std::chrono::seconds(20));
+
+// Runs the main loop for `time`, whatever happens.
+void runFor(base::Duration time);
+
+}  // namespace testing_support

@@ -3,7 +3,9 @@
 // (the monotonic clock, shared by both processes). Ours: the socket.io client,
 // the message core and processors, the room message bus and a subscriber's
 // block on the main thread. The peer: the npm socket.io-client 0.9 in Node,
-// receiving the same stream in the same run.
+// receiving the same stream in the same run. Both use the WebSocket transport
+// and get the same unmeasured warm-up burst before the measured one; the clock
+// is CLOCK_MONOTONIC on both sides (steady_clock here, hrtime in Node).
 
 #include <algorithm>
 #include <atomic>
@@ -40,6 +42,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kEvents = 20000;
+constexpr int kWarmUpEvents = kEvents / 4;  // each client gets this burst first, unmeasured
 constexpr const char* kRoomId = "9001";
 constexpr const char* kToken = "bench-token";
 
@@ -130,13 +133,17 @@ Figures runOurs(Control& control, int chatPort) {
         std::fprintf(stderr, "our client did not enter the room\n");
         return {};
     }
+    if (center.client()->transport() != "websocket") {
+        std::fprintf(stderr, "our client is not on the WebSocket transport\n");
+        return {};
+    }
 
     // A first burst, not measured, so neither client meets a cold server.
     int warmUp = 0;
     auto warmUpToken = base::NotificationCenter::defaultCenter().addObserver(
         std::string(kRMMessageChat), nullptr, [&](const base::Notification&) { ++warmUp; });
-    control.post("push", pushBody(kEvents / 4)).wait();
-    base::RunLoop::main().runUntil([&] { return warmUp >= kEvents / 4; }, 60s);
+    control.post("push", pushBody(kWarmUpEvents)).wait();
+    base::RunLoop::main().runUntil([&] { return warmUp >= kWarmUpEvents; }, 60s);
     warmUpToken.remove();
 
     std::vector<std::int64_t> latencies;
@@ -162,7 +169,8 @@ Figures runOurs(Control& control, int chatPort) {
 
 Figures runPeer(Control& control, int chatPort) {
     std::string command = "node " + (base::sourceDirectory() / "standin" / "bench" / "realtime_peer.js").string() + " " +
-                          std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(kEvents);
+                          std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(kEvents) + " " +
+                          std::to_string(kWarmUpEvents);
     FILE* peer = ::popen(command.c_str(), "r");
     if (!peer) return {};
     std::string line;
@@ -180,10 +188,18 @@ Figures runPeer(Control& control, int chatPort) {
         ::pclose(peer);
         return {};
     }
+    // The same unmeasured burst our client had.
+    auto warmed = control.post("push", pushBody(kWarmUpEvents));
+    if (!readLine() || line.rfind("WARM", 0) != 0) {
+        std::fprintf(stderr, "the peer did not warm up: %s\n", line.c_str());
+        ::pclose(peer);
+        return {};
+    }
+    warmed.wait();
     auto startUs = nowUs();
     auto pushed = control.post("push", pushBody());
-    readLine();
     pushed.wait();
+    readLine();
     ::pclose(peer);
     std::smatch match;
     std::regex lastAt("\"lastAtUs\":(\\d+)");

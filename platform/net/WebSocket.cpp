@@ -85,23 +85,31 @@ public:
 
 struct SharedState {
     std::mutex mutex;
-    WebSocketHandlers handlers;  // emptied by close() so nothing runs afterwards
+    // Emptied by close() so nothing runs afterwards; shared rather than
+    // copied for each frame.
+    std::shared_ptr<const WebSocketHandlers> handlers = std::make_shared<const WebSocketHandlers>();
     std::atomic<WebSocket::State> state{WebSocket::State::Idle};
 
     template <class F>
     void call(F&& pick) {
-        // Copy out under the lock; the handler itself runs unlocked so it may
+        // Taken under the lock; the handler itself runs unlocked so it may
         // call back into the socket.
-        WebSocketHandlers copy;
+        std::shared_ptr<const WebSocketHandlers> current;
         {
             std::lock_guard lock(mutex);
-            copy = handlers;
+            current = handlers;
         }
-        pick(copy);
+        pick(*current);
+    }
+    void setHandlers(WebSocketHandlers replacement) {
+        auto made = std::make_shared<const WebSocketHandlers>(std::move(replacement));
+        std::lock_guard lock(mutex);
+        handlers = std::move(made);
     }
     void silence() {
+        auto empty = std::make_shared<const WebSocketHandlers>();
         std::lock_guard lock(mutex);
-        handlers = {};
+        handlers = std::move(empty);
     }
 };
 
@@ -233,7 +241,7 @@ private:
         ws_.control_callback([weak = this->weak_from_this()](websocket::frame_type kind, beast::string_view) {
             if (kind != websocket::frame_type::pong) return;
             if (auto self = weak.lock())
-                self->shared_->call([](WebSocketHandlers& handlers) {
+                self->shared_->call([](const WebSocketHandlers& handlers) {
                     if (handlers.onPong) handlers.onPong();
                 });
         });
@@ -259,7 +267,7 @@ private:
         ws_.set_option(websocket::stream_base::timeout{std::chrono::seconds(30), websocket::stream_base::none(), false});
         ws_.text(true);
         shared_->state = WebSocket::State::Open;
-        shared_->call([](WebSocketHandlers& handlers) {
+        shared_->call([](const WebSocketHandlers& handlers) {
             if (handlers.onOpen) handlers.onOpen();
         });
         readNext();
@@ -280,7 +288,7 @@ private:
             }
             std::string text = beast::buffers_to_string(self->inbox_.data());
             self->inbox_.consume(self->inbox_.size());
-            self->shared_->call([&text](WebSocketHandlers& handlers) {
+            self->shared_->call([&text](const WebSocketHandlers& handlers) {
                 if (handlers.onText) handlers.onText(std::move(text));
             });
             if (!self->ended_) self->readNext();
@@ -316,7 +324,7 @@ private:
         if (ended_) return;
         abort();
         WebSocketClosure closure{code, std::move(reason), std::move(error)};
-        shared_->call([&closure](WebSocketHandlers& handlers) {
+        shared_->call([&closure](const WebSocketHandlers& handlers) {
             if (handlers.onClose) handlers.onClose(closure);
         });
         shared_->silence();
@@ -343,7 +351,7 @@ class WebSocketClient final : public WebSocket {
 public:
     WebSocketClient(WebSocketHandlers handlers, std::shared_ptr<IoThread> io)
         : io_(io ? std::move(io) : IoThread::create("websocket")), shared_(std::make_shared<SharedState>()) {
-        shared_->handlers = std::move(handlers);
+        shared_->setHandlers(std::move(handlers));
     }
 
     ~WebSocketClient() override {
@@ -362,7 +370,7 @@ public:
             asio::post(io_->context(), [shared] {
                 shared->state = State::Closed;
                 WebSocketClosure closure{0, {}, socketError(WebSocketErrorCode::BadAddress, "not a ws:// or wss:// address")};
-                shared->call([&closure](WebSocketHandlers& handlers) {
+                shared->call([&closure](const WebSocketHandlers& handlers) {
                     if (handlers.onClose) handlers.onClose(closure);
                 });
                 shared->silence();

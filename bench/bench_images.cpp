@@ -54,16 +54,16 @@ std::vector<std::uint8_t> sixtyFrameGif() {
     const int w = 320, h = 240;
     std::vector<std::uint32_t> palette;
     for (int i = 0; i < 256; ++i) palette.push_back(std::uint32_t(i) << 16 | std::uint32_t(255 - i) << 8 | std::uint32_t(i * 7 & 0xff));
-    std::vector<gfx::testing::GifFrameSpec> frames;
+    std::vector<gfx::testing::GifTestFrame> frames;
     std::mt19937 random(7);
     for (int f = 0; f < 60; ++f) {
-        gfx::testing::GifFrameSpec spec;
-        spec.width = w, spec.height = h;
-        spec.indices.resize(std::size_t(w) * h);
+        gfx::testing::GifTestFrame gifFrame;
+        gifFrame.width = w, gifFrame.height = h;
+        gifFrame.indices.resize(std::size_t(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) spec.indices[std::size_t(y) * w + x] = std::uint8_t((x + y + f * 4) / 8 + (random() & 3));
-        spec.delayCentiseconds = 4;
-        frames.push_back(std::move(spec));
+            for (int x = 0; x < w; ++x) gifFrame.indices[std::size_t(y) * w + x] = std::uint8_t((x + y + f * 4) / 8 + (random() & 3));
+        gifFrame.delayCentiseconds = 4;
+        frames.push_back(std::move(gifFrame));
     }
     return gfx::testing::makeGif(w, h, palette, frames, 0);
 }

@@ -14,7 +14,7 @@
 namespace gfx {
 namespace {
 
-using testing::GifFrameSpec;
+using testing::GifTestFrame;
 
 constexpr std::uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kWhite = 0xffffff;
 
@@ -38,12 +38,12 @@ std::shared_ptr<GifFrameSource> open(const std::vector<std::uint8_t>& gif) {
 // Eight frames over a 6x6 canvas mixing every disposal, partial rectangles
 // and transparency, so each frame depends on the ones before it.
 std::vector<std::uint8_t> layeredGif() {
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifTestFrame> frames;
     auto square = [](int left, int top, int side, std::uint8_t index, int disposal, int transparent = -1) {
-        GifFrameSpec spec{left, top, side, side, std::vector<std::uint8_t>(std::size_t(side) * side, index), 5,
+        GifTestFrame gifFrame{left, top, side, side, std::vector<std::uint8_t>(std::size_t(side) * side, index), 5,
                           disposal, transparent};
-        if (transparent >= 0) spec.indices[0] = std::uint8_t(transparent);  // one see-through corner
-        return spec;
+        if (transparent >= 0) gifFrame.indices[0] = std::uint8_t(transparent);  // one see-through corner
+        return gifFrame;
     };
     frames.push_back(square(0, 0, 6, 0, DISPOSE_DO_NOT));
     frames.push_back(square(1, 1, 3, 1, DISPOSE_BACKGROUND));
@@ -97,10 +97,10 @@ TEST(GifFrameSource, FramesMatchWholeFileDecodingInAnyOrder) {
 
 TEST(GifFrameSource, JumpsReplayFromTheNearestIndependentFrame) {
     // Frames 0, 4 and 8 cover the canvas opaquely; the others are small patches.
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifTestFrame> frames;
     for (int i = 0; i < 10; ++i) {
-        if (i % 4 == 0) frames.push_back(GifFrameSpec{0, 0, 8, 8, std::vector<std::uint8_t>(64, std::uint8_t(i % 2))});
-        else frames.push_back(GifFrameSpec{i % 4, i % 4, 2, 2, std::vector<std::uint8_t>(4, 2)});
+        if (i % 4 == 0) frames.push_back(GifTestFrame{0, 0, 8, 8, std::vector<std::uint8_t>(64, std::uint8_t(i % 2))});
+        else frames.push_back(GifTestFrame{i % 4, i % 4, 2, 2, std::vector<std::uint8_t>(4, 2)});
     }
     auto source = open(testing::makeGif(8, 8, {kRed, kGreen, kBlue, kWhite}, frames));
     ASSERT_TRUE(source);
@@ -206,22 +206,22 @@ TEST(GifFrameSource, LargeNoisyFrameDecodesExactly) {
     const int width = 301, height = 203;
     std::vector<std::uint32_t> palette = palette256([](int i) { return std::uint32_t(i) * 0x010305u & 0xffffffu; });
     std::mt19937 random(11);
-    GifFrameSpec spec{0, 0, width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
-    for (auto& index : spec.indices) index = std::uint8_t(random() % 7 == 0 ? random() : random() % 5);
-    auto source = open(testing::makeGif(width, height, palette, {spec}));
+    GifTestFrame gifFrame{0, 0, width, height, std::vector<std::uint8_t>(std::size_t(width) * height)};
+    for (auto& index : gifFrame.indices) index = std::uint8_t(random() % 7 == 0 ? random() : random() % 5);
+    auto source = open(testing::makeGif(width, height, palette, {gifFrame}));
     ASSERT_TRUE(source);
     auto bitmap = source->frameAt(0);
     ASSERT_TRUE(bitmap.ok());
     int wrong = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            wrong += bitmap->rawPixel(x, y) != opaque(palette[spec.indices[std::size_t(y) * width + std::size_t(x)]]);
+            wrong += bitmap->rawPixel(x, y) != opaque(palette[gifFrame.indices[std::size_t(y) * width + std::size_t(x)]]);
     EXPECT_EQ(wrong, 0);
 }
 
 TEST(GifFrameSource, DamagedDataGivesErrorsOrWhatSurvives) {
-    std::vector<GifFrameSpec> frames;
-    for (int i = 0; i < 3; ++i) frames.push_back(GifFrameSpec{0, 0, 16, 16, std::vector<std::uint8_t>(256, std::uint8_t(i))});
+    std::vector<GifTestFrame> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back(GifTestFrame{0, 0, 16, 16, std::vector<std::uint8_t>(256, std::uint8_t(i))});
     const auto gif = testing::makeGif(16, 16, {kRed, kGreen, kBlue, kWhite}, frames);
     auto cut = [&](std::size_t keep) { return std::vector<std::uint8_t>(gif.begin(), gif.begin() + std::ptrdiff_t(keep)); };
     std::vector<std::uint8_t> scrambled = gif;

@@ -12,7 +12,7 @@
 namespace gfx {
 namespace {
 
-using testing::GifFrameSpec;
+using testing::GifTestFrame;
 
 constexpr std::uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kWhite = 0xffffff;
 
@@ -97,7 +97,7 @@ TEST(ImageCodec, SizeWithoutDecodingReadsEveryFormat) {
     auto jpeg = encodeJpeg(source, 0.8);
     std::vector<std::uint8_t> bgra(7 * 5 * 4, 0x80);
     auto webp = testing::makeWebp(bgra, 7, 5);
-    auto gif = testing::makeGif(7, 5, {kRed, kGreen}, {GifFrameSpec{0, 0, 7, 5, std::vector<std::uint8_t>(35, 1)}});
+    auto gif = testing::makeGif(7, 5, {kRed, kGreen}, {GifTestFrame{0, 0, 7, 5, std::vector<std::uint8_t>(35, 1)}});
     for (const auto& data : {*png, *jpeg, webp, gif}) EXPECT_EQ(Image::imageSizeWithoutDecoding(data), Size(7, 5));
     const std::uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_EQ(Image::imageSizeWithoutDecoding(junk), std::nullopt);
@@ -145,8 +145,8 @@ TEST(ImageCodec, AnimatedWebpFramesDurationsAndLoopCount) {
 TEST(ImageCodec, GifFramesDelaysAndLoopCount) {
     std::vector<std::uint8_t> allRed(16, 0), allGreen(16, 1);
     auto gif = testing::makeGif(4, 4, {kRed, kGreen},
-                                {GifFrameSpec{0, 0, 4, 4, allRed, 0}, GifFrameSpec{0, 0, 4, 4, allGreen, 2},
-                                 GifFrameSpec{0, 0, 4, 4, allRed, 35}},
+                                {GifTestFrame{0, 0, 4, 4, allRed, 0}, GifTestFrame{0, 0, 4, 4, allGreen, 2},
+                                 GifTestFrame{0, 0, 4, 4, allRed, 35}},
                                 2);
     ASSERT_FALSE(gif.empty());
     auto image = Image::fromData(gif, 2);
@@ -164,7 +164,7 @@ TEST(ImageCodec, GifFramesDelaysAndLoopCount) {
 
 TEST(ImageCodec, GifWithoutLoopExtensionHasLoopCountZero) {
     auto gif = testing::makeGif(2, 2, {kRed, kGreen},
-                                {GifFrameSpec{0, 0, 2, 2, {0, 0, 0, 0}}, GifFrameSpec{0, 0, 2, 2, {1, 1, 1, 1}}});
+                                {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}, GifTestFrame{0, 0, 2, 2, {1, 1, 1, 1}}});
     auto image = Image::fromData(gif);
     ASSERT_TRUE(image.ok());
     EXPECT_EQ((*image)->loopCount(), 0u);
@@ -185,9 +185,9 @@ TEST(ImageCodec, GifDisposalMethodsComposeLikeViewers) {
         std::vector<std::uint8_t> third(16, 3);
         third[0] = 2;
         auto gif = testing::makeGif(4, 4, {kRed, kGreen, kBlue, kWhite},
-                                    {GifFrameSpec{0, 0, 4, 4, std::vector<std::uint8_t>(16, 0)},
-                                     GifFrameSpec{1, 1, 2, 2, std::vector<std::uint8_t>(4, 1), 10, c.disposal},
-                                     GifFrameSpec{0, 0, 4, 4, third, 10, DISPOSAL_UNSPECIFIED, 3}});
+                                    {GifTestFrame{0, 0, 4, 4, std::vector<std::uint8_t>(16, 0)},
+                                     GifTestFrame{1, 1, 2, 2, std::vector<std::uint8_t>(4, 1), 10, c.disposal},
+                                     GifTestFrame{0, 0, 4, 4, third, 10, DISPOSAL_UNSPECIFIED, 3}});
         auto image = Image::fromData(gif);
         ASSERT_TRUE(image.ok()) << image.error().description();
         ASSERT_EQ((*image)->frameCount(), 3u);
@@ -204,7 +204,7 @@ TEST(ImageCodec, GifDisposalMethodsComposeLikeViewers) {
 
 TEST(ImageCodec, GifFrameOutsideTheCanvasIsClipped) {
     auto gif = testing::makeGif(2, 2, {kRed, kGreen},
-                                {GifFrameSpec{0, 0, 2, 2, {0, 0, 0, 0}}, GifFrameSpec{1, 1, 3, 3, std::vector<std::uint8_t>(9, 1)}});
+                                {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}, GifTestFrame{1, 1, 3, 3, std::vector<std::uint8_t>(9, 1)}});
     auto image = Image::fromData(gif);
     ASSERT_TRUE(image.ok());
     EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(1, 1), opaque(kGreen));
@@ -217,7 +217,7 @@ TEST(ImageCodec, DamagedDataGivesAnErrorNotACrash) {
     auto jpeg = *encodeJpeg(source, 0.9);
     std::vector<std::uint8_t> bgra(24 * 24 * 4, 0x7f);
     auto webp = testing::makeWebp(bgra, 24, 24);
-    auto gif = testing::makeGif(24, 24, {kRed, kGreen}, {GifFrameSpec{0, 0, 24, 24, std::vector<std::uint8_t>(576, 1)}});
+    auto gif = testing::makeGif(24, 24, {kRed, kGreen}, {GifTestFrame{0, 0, 24, 24, std::vector<std::uint8_t>(576, 1)}});
     auto cut = [](std::vector<std::uint8_t> data, std::size_t keep) {
         data.resize(std::min(keep, data.size()));
         return data;
@@ -254,7 +254,7 @@ TEST(ImageCodec, DamagedDataGivesAnErrorNotACrash) {
 }
 
 TEST(ImageCodec, HugeDimensionsAreRefusedBeforeAllocating) {
-    auto gif = testing::makeGif(2, 2, {kRed, kGreen}, {GifFrameSpec{0, 0, 2, 2, {0, 0, 0, 0}}});
+    auto gif = testing::makeGif(2, 2, {kRed, kGreen}, {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}});
     gif[6] = 0xff, gif[7] = 0xff, gif[8] = 0xff, gif[9] = 0xff;  // 65535 x 65535 screen
     auto image = Image::fromData(gif);
     ASSERT_FALSE(image.ok());

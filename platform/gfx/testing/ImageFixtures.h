@@ -15,7 +15,7 @@
 
 namespace gfx::testing {
 
-struct GifFrameSpec {
+struct GifTestFrame {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> indices;  // width * height palette indices
     int delayCentiseconds = 10;
@@ -25,7 +25,7 @@ struct GifFrameSpec {
 
 // 0xRRGGBB entries; the palette is padded to a power of two.
 inline std::vector<std::uint8_t> makeGif(int width, int height, const std::vector<std::uint32_t>& palette,
-                                         const std::vector<GifFrameSpec>& frames,
+                                         const std::vector<GifTestFrame>& frames,
                                          std::optional<unsigned> loopCount = std::nullopt) {
     std::vector<std::uint8_t> out;
     auto write = [](GifFileType* gif, const GifByteType* bytes, int length) {
@@ -48,21 +48,21 @@ inline std::vector<std::uint8_t> makeGif(int width, int height, const std::vecto
     bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
     GifFreeMapObject(map);
     for (std::size_t i = 0; ok && i < frames.size(); ++i) {
-        const GifFrameSpec& spec = frames[i];
+        const GifTestFrame& gifFrame = frames[i];
         if (i == 0 && loopCount) {
             const GifByteType loop[3] = {1, GifByteType(*loopCount & 0xff), GifByteType(*loopCount >> 8)};
             ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
                  EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK &&
                  EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
         }
-        GraphicsControlBlock control{spec.disposal, false, spec.delayCentiseconds, spec.transparentIndex};
+        GraphicsControlBlock control{gifFrame.disposal, false, gifFrame.delayCentiseconds, gifFrame.transparentIndex};
         GifByteType gcb[4];
         EGifGCBToExtension(&control, gcb);
         ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gcb) == GIF_OK &&
-             EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, false, nullptr) == GIF_OK;
-        for (int y = 0; ok && y < spec.height; ++y)
-            ok = EGifPutLine(gif, const_cast<GifPixelType*>(spec.indices.data()) + std::ptrdiff_t(y) * spec.width,
-                             spec.width) == GIF_OK;
+             EGifPutImageDesc(gif, gifFrame.left, gifFrame.top, gifFrame.width, gifFrame.height, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < gifFrame.height; ++y)
+            ok = EGifPutLine(gif, const_cast<GifPixelType*>(gifFrame.indices.data()) + std::ptrdiff_t(y) * gifFrame.width,
+                             gifFrame.width) == GIF_OK;
     }
     if (EGifCloseFile(gif, &error) != GIF_OK || !ok) return {};
     return out;
@@ -88,7 +88,7 @@ inline std::vector<std::uint8_t> webpBitstreamChunk(const std::vector<std::uint8
     return std::vector<std::uint8_t>(simpleFile.begin() + 12, simpleFile.end());
 }
 
-struct WebpFrameSpec {
+struct WebpTestFrame {
     std::vector<std::uint8_t> simpleFile;  // from makeWebp
     int left = 0, top = 0, width = 0, height = 0;  // left and top even
     int durationMs = 100;
@@ -97,7 +97,7 @@ struct WebpFrameSpec {
 };
 
 // An animated WebP assembled chunk by chunk (VP8X, ANIM, ANMF...).
-inline std::vector<std::uint8_t> makeAnimatedWebp(int width, int height, const std::vector<WebpFrameSpec>& frames,
+inline std::vector<std::uint8_t> makeAnimatedWebp(int width, int height, const std::vector<WebpTestFrame>& frames,
                                                   unsigned loopCount) {
     std::vector<std::uint8_t> body;
     auto chunk = [&body](const char* tag, const std::vector<std::uint8_t>& payload) {
@@ -115,7 +115,7 @@ inline std::vector<std::uint8_t> makeAnimatedWebp(int width, int height, const s
     putLE(anim, 0, 4);  // background colour
     putLE(anim, loopCount, 2);
     chunk("ANIM", anim);
-    for (const WebpFrameSpec& frame : frames) {
+    for (const WebpTestFrame& frame : frames) {
         std::vector<std::uint8_t> anmf;
         putLE(anmf, frame.left / 2, 3);
         putLE(anmf, frame.top / 2, 3);

@@ -5,7 +5,6 @@
 
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/net/HttpExchange.h"
 #include "platform/net/IoThread.h"
@@ -63,10 +62,6 @@ std::shared_ptr<RoomObject> makeRoom(const std::string& roomId, const std::strin
         {"user", base::Dictionary::make({{"id", base::String::make(userId)}})},
     });
     return RoomObject::initWithDic(profile);
-}
-
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    return base::RunLoop::main().runUntil(done, timeout);
 }
 
 } // namespace realtime_testing

@@ -25,7 +25,5 @@ void allowToken(const testing_support::StandIn& standIn, const std::string& room
 // A room as a profile would give it.
 std::shared_ptr<RoomObject> makeRoom(const std::string& roomId, const std::string& token, const std::string& userId,
                                      const std::string& gate = "http://127.0.0.1:1/gate");
-// Runs the main loop until `done` holds or `timeout` of real time passes.
-bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 } // namespace realtime_testing

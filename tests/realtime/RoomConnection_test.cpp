@@ -31,11 +31,12 @@
 #include "platform/base/String.h"
 #include "platform/base/testing/TempFolder.h"
 #include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/MainLoopWait.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using realtime_testing::pumpUntil;
+using testing_support::runUntil;
 
 constexpr const char* kRoomId = "1001";
 constexpr const char* kToken = "room+token/1";
@@ -85,12 +86,12 @@ protected:
         removeAllMessages(*subscriber);
         RMMessageManager::sharedManager().setRoom(nullptr);
         SocketIOCenter::getInstance().setGateLookup(nullptr);
-        pumpUntil([] { return false; }, 50ms);
+        runUntil([] { return false; }, 50ms);
     }
 
     void enterRoom(NotificationCounter& counter, int times = 1) {
         RMMessageManager::sharedManager().setRoom(room);
-        ASSERT_TRUE(pumpUntil([&] { return counter[kSocketIOEnterRoomNotification] >= times; }, 15s)) << standIn.log();
+        ASSERT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] >= times; }, 15s)) << standIn.log();
     }
 
     base::testing::TempFolder home;
@@ -112,7 +113,7 @@ TEST_P(RoomConnectionTest, EntersTheRoomAndHearsTheUserCount) {
             if (auto count = std::dynamic_pointer_cast<base::Number>(m->object)) userCount = count->longLongValue();
     });
     enterRoom(counter);
-    ASSERT_TRUE(pumpUntil([&] { return userCount >= 0 && names.size() >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return userCount >= 0 && names.size() >= 2; }));
     EXPECT_EQ(userCount, 1);
     EXPECT_EQ(lastGate, "http://gate.test/1001");
     EXPECT_TRUE(SocketIOCenter::getInstance().isConnected());
@@ -135,7 +136,7 @@ TEST_P(RoomConnectionTest, ARequestGetsItsResponseAndTheUserListItsUsers) {
                                                 ++calls;
                                                 response = r;
                                             });
-    ASSERT_TRUE(pumpUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 0);
     EXPECT_TRUE(response->sid && response->sid->hasPrefix("SendGift"));
@@ -147,7 +148,7 @@ TEST_P(RoomConnectionTest, ARequestGetsItsResponseAndTheUserListItsUsers) {
         answered = true;
         users = list;
     });
-    ASSERT_TRUE(pumpUntil([&] { return answered; }));
+    ASSERT_TRUE(runUntil([&] { return answered; }));
     ASSERT_TRUE(users);
     ASSERT_EQ(users->count(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<OnlineUserObject>(users->objectAtIndex(0)));
@@ -162,15 +163,15 @@ TEST_P(RoomConnectionTest, ARequestTimesOutOnTheClockAndItsLateReplyIsDropped) {
     auto& center = SocketIOCenter::getInstance();
     center.sendEventRequest("SendStar", base::Dictionary::make({{"q", base::Number::make(1)}}),
                             [&](const std::shared_ptr<QVSocketIOResponse>& r) { statuses.push_back(r->status); });
-    ASSERT_TRUE(pumpUntil([&] { return center.openRequestCount() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return center.openRequestCount() == 1; }));
     clock.advance(19s);
-    pumpUntil([] { return false; }, 50ms);
+    runUntil([] { return false; }, 50ms);
     EXPECT_TRUE(statuses.empty());
     clock.advance(1s);
-    ASSERT_TRUE(pumpUntil([&] { return !statuses.empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !statuses.empty(); }));
     EXPECT_EQ(statuses, std::vector<std::int64_t>{QVSocketIOResponse::kTimeoutStatus});
     // The server's answer comes 0.8 s later and finds nothing waiting.
-    pumpUntil([] { return false; }, 1500ms);
+    runUntil([] { return false; }, 1500ms);
     EXPECT_EQ(statuses.size(), 1u);
     EXPECT_EQ(center.openRequestCount(), 0u);
     EXPECT_NE(realtime_testing::get(standIn, "__test/chat/state").find("\"event\":\"SendStar\""), std::string::npos);
@@ -180,7 +181,7 @@ TEST_P(RoomConnectionTest, ARequestWhileDisconnectedFailsAtOnce) {
     std::shared_ptr<QVSocketIOResponse> response;
     SocketIOCenter::getInstance().sendEventRequest("SendGift", nullptr,
                                                    [&](const std::shared_ptr<QVSocketIOResponse>& r) { response = r; });
-    ASSERT_TRUE(pumpUntil([&] { return response != nullptr; }, 2s));
+    ASSERT_TRUE(runUntil([&] { return response != nullptr; }, 2s));
     EXPECT_EQ(response->status, QVSocketIOResponse::kTimeoutStatus);
     EXPECT_EQ(response->message->utf8(), QVSocketIOResponse::kTimeoutMessage);
 }
@@ -192,18 +193,18 @@ TEST_P(RoomConnectionTest, SurvivesAServerSideDropByLookingUpAgainAfterFiveSecon
     enterRoom(counter);
     ASSERT_EQ(gateLookups.load(), 1);
     realtime_testing::control(standIn, "drop", "{\"roomId\":\"1001\"}");
-    ASSERT_TRUE(pumpUntil([&] { return counter[kSocketIOExitRoomNotification] == 1; }, 40s));
+    ASSERT_TRUE(runUntil([&] { return counter[kSocketIOExitRoomNotification] == 1; }, 40s));
     EXPECT_EQ(counter[kSocketIODidDisconnectNotification], 1);
     clock.advance(4900ms);
     EXPECT_EQ(gateLookups.load(), 1);
     clock.advance(200ms);
     EXPECT_EQ(gateLookups.load(), 2);
-    ASSERT_TRUE(pumpUntil([&] { return counter[kSocketIOEnterRoomNotification] == 2; }, 15s));
+    ASSERT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] == 2; }, 15s));
     EXPECT_TRUE(SocketIOCenter::getInstance().isConnected());
 
     // Leaving on purpose posts the disconnect but repairs nothing.
     RMMessageManager::sharedManager().setRoom(nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return counter[kSocketIODidDisconnectNotification] == 2; }));
+    ASSERT_TRUE(runUntil([&] { return counter[kSocketIODidDisconnectNotification] == 2; }));
     clock.advance(10s);
     EXPECT_EQ(counter[kSocketIOExitRoomNotification], 1);
     EXPECT_EQ(gateLookups.load(), 2);
@@ -237,8 +238,8 @@ TEST_P(RoomConnectionTest, TheBusPostsEachRoomEventTwiceInArrivalOrder) {
     realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"chatMessage\",\"data\":\"not an object\"}");
     chat("1001", "two");
     realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"room_hot\",\"data\":{\"body\":{\"ht\":42}}}");
-    ASSERT_TRUE(pumpUntil([&] { return seen.size() >= 6; }));
-    pumpUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(runUntil([&] { return seen.size() >= 6; }));
+    runUntil([] { return false; }, 200ms);
     // Chat and the hot number come through different processors, which keep
     // no order between them; each keeps its own.
     auto only = [&](std::string_view name) {
@@ -266,11 +267,11 @@ TEST_P(RoomConnectionTest, AReachableNetworkReconnectsToTheStoredAddress) {
     ASSERT_FALSE(center.isConnected());
     base::NotificationCenter::defaultCenter().post(std::string(kSocketIONetworkReachabilityChangedNotification),
                                                    base::Number::make(1));
-    pumpUntil([] { return false; }, 300ms);
+    runUntil([] { return false; }, 300ms);
     EXPECT_FALSE(center.isConnected());
     base::NotificationCenter::defaultCenter().post(std::string(kSocketIONetworkReachabilityChangedNotification),
                                                    base::Number::make(10));
-    ASSERT_TRUE(pumpUntil([&] { return counter[kSocketIOEnterRoomNotification] == 2; }));
+    ASSERT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] == 2; }));
     EXPECT_EQ(gateLookups.load(), 1);  // the stored address, no new lookup
 }
 
@@ -283,7 +284,7 @@ TEST_P(RoomConnectionTest, ARefusedHandshakeIsTriedAgainWithAGrowingPause) {
     auto& center = SocketIOCenter::getInstance();
     for (auto [pause, lookups] : {std::pair{5s, 2}, std::pair{10s, 3}}) {
         // The refusal arrives in real time; the next attempt is scheduled then.
-        ASSERT_TRUE(pumpUntil([&] { return center.handshakeFailureCount() == lookups - 1; }));
+        ASSERT_TRUE(runUntil([&] { return center.handshakeFailureCount() == lookups - 1; }));
         clock.advance(pause - 1s);
         EXPECT_EQ(gateLookups.load(), lookups - 1);
         clock.advance(1s);
@@ -311,7 +312,7 @@ TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
     auto request = LiveHouseRequestManager::getShowProfile(
         "20001", [&](const std::shared_ptr<RoomObject>& r) { room = r, done = true; },
         [&](const base::Error&) { done = true; });
-    ASSERT_TRUE(pumpUntil([&] { return done; }, 20s));
+    ASSERT_TRUE(runUntil([&] { return done; }, 20s));
     ASSERT_TRUE(room) << standIn.log();
 
     NotificationCounter counter({kSocketIOEnterRoomNotification});
@@ -321,7 +322,7 @@ TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
         if (auto count = std::dynamic_pointer_cast<base::Number>(m->object)) userCount = count->longLongValue();
     });
     RMMessageManager::sharedManager().setRoom(room);
-    EXPECT_TRUE(pumpUntil([&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == 1; }, 20s))
+    EXPECT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == 1; }, 20s))
         << standIn.log();
     EXPECT_EQ(SocketIOCenter::getInstance().client()->transport(), "websocket");
 

@@ -13,10 +13,11 @@
 #include "platform/net/SocketIOClient.h"
 #include "platform/net/SocketIOPacket.h"
 #include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/MainLoopWait.h"
 
 namespace {
 
-using realtime_testing::pumpUntil;
+using testing_support::runUntil;
 
 // Everything the client reported, in order (main thread).
 class Recorder : public net::SocketIOClientDelegate {
@@ -87,7 +88,7 @@ TEST_P(SocketIOClientTest, EntersARoomAndGetsItsRequestsAnswered) {
     EXPECT_TRUE(client->isConnecting());
     // Queued while connecting, sent once connected.
     ASSERT_TRUE(client->sendEvent("enter", enterArgument()));
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); })) << standIn.log();
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:result"); })) << standIn.log();
     EXPECT_TRUE(client->isConnected());
     EXPECT_EQ(client->transport(), GetParam());
     EXPECT_EQ(recorder->reports.front(), "connect");
@@ -99,7 +100,7 @@ TEST_P(SocketIOClientTest, EntersARoomAndGetsItsRequestsAnswered) {
 
     client->sendEvent("SendGift", base::Dictionary::make({{"g", base::String::make("3")},
                                                           {"_sid", base::String::make("SendGift77")}}));
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:SendGift_response"); }));
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:SendGift_response"); }));
     auto reply = recorder->firstArgument("SendGift_response");
     ASSERT_TRUE(reply);
     auto body = reply->objectForKeyAs<base::Dictionary>("body");
@@ -108,15 +109,15 @@ TEST_P(SocketIOClientTest, EntersARoomAndGetsItsRequestsAnswered) {
 
     client->disconnect();
     EXPECT_FALSE(client->isConnected());
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("disconnect"); }));
+    ASSERT_TRUE(runUntil([&] { return recorder->has("disconnect"); }));
     EXPECT_FALSE(client->sendEvent("Chat", nullptr));  // dropped: neither connected nor connecting
 }
 
 TEST_P(SocketIOClientTest, AHandshakeWithoutAKnownTokenIsOnlyAnError) {
     client->setCookies({{"cmk", "not-issued", "/"}});
     client->connect(options());
-    ASSERT_TRUE(pumpUntil([&] { return !recorder->reports.empty(); }));
-    pumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(runUntil([&] { return !recorder->reports.empty(); }));
+    runUntil([] { return false; }, std::chrono::milliseconds(200));
     EXPECT_EQ(recorder->reports,
               std::vector<std::string>{"error:" + std::to_string(static_cast<int>(net::SocketIOErrorCode::HandshakeRefused))});
     EXPECT_FALSE(client->isConnecting());
@@ -126,9 +127,9 @@ TEST_P(SocketIOClientTest, AServerSideDropIsReportedWithAnError) {
     client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
     client->connect(options());
     client->sendEvent("enter", enterArgument());
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); }));
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:result"); }));
     realtime_testing::control(standIn, "drop", "{\"roomId\":\"1001\"}");
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runUntil([&] {
         return std::any_of(recorder->reports.begin(), recorder->reports.end(),
                            [](const std::string& r) { return r.rfind("disconnect:", 0) == 0; });
     }, std::chrono::seconds(30)));
@@ -139,12 +140,12 @@ TEST_P(SocketIOClientTest, AMalformedEventIsDroppedAndTheConnectionStays) {
     client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
     client->connect(options());
     client->sendEvent("enter", enterArgument());
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:result"); }));
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:result"); }));
     // An argument that is not an object still arrives (the client is not the
     // judge of arguments); then an ordinary event follows on the same connection.
     realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"chatMessage\",\"data\":\"text\"}");
     realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"room_hot\",\"data\":{\"body\":{\"ht\":5}}}");
-    ASSERT_TRUE(pumpUntil([&] { return recorder->has("event:room_hot"); }));
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:room_hot"); }));
     EXPECT_TRUE(client->isConnected());
 }
 
@@ -171,12 +172,12 @@ TEST(SocketIOClientTlsTest, TalksOverTlsAndRefusesAnUntrustedCertificate) {
                                                                {"uid", base::String::make("7")},
                                                                {"token", base::String::make("tok")}}));
             if (verify) {
-                ASSERT_TRUE(pumpUntil([&] { return !recorder->reports.empty(); })) << transport;
+                ASSERT_TRUE(runUntil([&] { return !recorder->reports.empty(); })) << transport;
                 EXPECT_EQ(recorder->reports.front(),
                           "error:" + std::to_string(static_cast<int>(net::SocketIOErrorCode::HandshakeFailed)))
                     << transport;
             } else {
-                EXPECT_TRUE(pumpUntil([&] { return recorder->has("event:result"); })) << transport << standIn.log();
+                EXPECT_TRUE(runUntil([&] { return recorder->has("event:result"); })) << transport << standIn.log();
                 EXPECT_EQ(client->transport(), transport);
             }
             client->disconnectForced();

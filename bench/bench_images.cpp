@@ -163,6 +163,7 @@ int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
         avcodec_parameters_to_context(decoder, format->streams[0]->codecpar);
         decoder->opaque = &bitmaps;
         decoder->get_buffer2 = frameIntoNewBitmap;
+        decoder->thread_type = 0;  // GIF decodes on one thread anyway; the callback keeps to it
         avcodec_open2(decoder, codec, nullptr);
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();

@@ -5,9 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "app/Tools/Category/ArrayQVAdd.h"
+#include "app/Tools/Category/LocaleDescription.h"
 #include "app/Tools/Category/SelectorOrdering.h"
 #include "platform/base/ClassRegistration.h"
-#include "platform/base/Describe.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
@@ -182,11 +182,9 @@ std::string QVThreadSafeArray::descriptionWithLocale(const base::ObjectPtr& loca
     return descriptionWithLocale(locale, 0);
 }
 
-std::string QVThreadSafeArray::descriptionWithLocale(const base::ObjectPtr&, std::size_t level) const {
+std::string QVThreadSafeArray::descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const {
     Lock hold(lock_);
-    std::string out;
-    base::detail::describeInto(out, this, int(std::min<std::size_t>(level, 64)));
-    return out;
+    return describeWithLocale(*this, locale, level);
 }
 
 std::size_t QVThreadSafeArray::indexOfObjectPassingTest(const Test& test) const {

@@ -71,9 +71,9 @@ class QVThreadSafeArray : public base::MutableArray {
     std::shared_ptr<QVThreadSafeArray> mutableCopy() const;
     // The elements at `indexes`, in index order; null (logged) when an index is past the end.
     std::shared_ptr<base::Array> objectsAtIndexes(const base::IndexSet& indexes) const;
-    // The nested description, indented by `level` steps. The locale (a locale
-    // or a dictionary of options, or null) does not change how our values
-    // describe themselves.
+    // The nested description, indented by `level` steps; with a locale (a
+    // base::String identifier such as "de_DE"), fractional numbers take its
+    // decimal separator. Null describes as description() does.
     std::string descriptionWithLocale(const base::ObjectPtr& locale) const;
     std::string descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const;
 

@@ -11,6 +11,7 @@
 
 #include "app/Tools/Category/testing/Concurrently.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
 #include "platform/base/Number.h"
 #include "platform/base/PropertyList.h"
@@ -404,6 +405,12 @@ TEST(QVThreadSafeArray, DescriptionWithLocaleIndentsByLevel) {
     auto array = QVThreadSafeArray::make({num(1), base::String::make("two words")});
     EXPECT_EQ(array->descriptionWithLocale(nullptr), array->description());
     EXPECT_EQ(array->descriptionWithLocale(nullptr, 1), "(\n        1,\n        \"two words\"\n    )");
+    // Fractions take the locale's decimal separator, down the nesting.
+    auto measures = QVThreadSafeArray::make(
+        {base::Number::make(1.5), num(2), base::Dictionary::make({{"x", base::Number::make(0.25)}})});
+    EXPECT_EQ(measures->descriptionWithLocale(base::String::make("de_DE")),
+              "(\n    1,5,\n    2,\n    {\n        x = 0,25;\n    }\n)");
+    EXPECT_EQ(measures->descriptionWithLocale(base::String::make("zh_CN")), measures->description());
 }
 
 TEST(QVThreadSafeArray, ReadsAFileUrlButNeverDownloads) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Tools/Category/DictionaryQVAdd.h"
+#include "app/Tools/Category/LocaleDescription.h"
 #include "app/Tools/Category/SelectorOrdering.h"
 #include "platform/base/Array.h"
 #include "platform/base/ClassRegistration.h"
-#include "platform/base/Describe.h"
 #include "platform/base/Set.h"
 
 namespace {
@@ -123,11 +123,9 @@ std::string QVThreadSafeDictionary::descriptionWithLocale(const base::ObjectPtr&
     return descriptionWithLocale(locale, 0);
 }
 
-std::string QVThreadSafeDictionary::descriptionWithLocale(const base::ObjectPtr&, std::size_t level) const {
+std::string QVThreadSafeDictionary::descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const {
     Lock hold(lock_);
-    std::string out;
-    base::detail::describeInto(out, this, int(std::min<std::size_t>(level, 64)));
-    return out;
+    return describeWithLocale(*this, locale, level);
 }
 
 std::vector<base::ObjectPtr> QVThreadSafeDictionary::keysSortedByValueUsingComparator(

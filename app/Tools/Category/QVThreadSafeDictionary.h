@@ -64,8 +64,9 @@ class QVThreadSafeDictionary : public base::MutableDictionary {
     std::shared_ptr<base::Dictionary> immutableCopy() const;
     // A new thread-safe dictionary with a lock of its own.
     std::shared_ptr<QVThreadSafeDictionary> mutableCopy() const;
-    // The nested description, indented by `level` steps; the locale (or null)
-    // does not change how our values describe themselves.
+    // The nested description, indented by `level` steps; with a locale (a
+    // base::String identifier such as "de_DE"), fractional numbers take its
+    // decimal separator. Null describes as description() does.
     std::string descriptionWithLocale(const base::ObjectPtr& locale) const;
     std::string descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const;
 

@@ -196,6 +196,8 @@ TEST(QVThreadSafeDictionary, DescriptionWithLocaleIndentsByLevel) {
     auto dictionary = QVThreadSafeDictionary::make({{"a", num(1)}});
     EXPECT_EQ(dictionary->descriptionWithLocale(nullptr), dictionary->description());
     EXPECT_EQ(dictionary->descriptionWithLocale(base::String::make("en_US"), 2), "{\n            a = 1;\n        }");
+    auto rates = QVThreadSafeDictionary::make({{"rate", base::Number::make(0.5)}});
+    EXPECT_EQ(rates->descriptionWithLocale(base::String::make("fr_FR")), "{\n    rate = 0,5;\n}");
 }
 
 // Writers add entries while others sort keys by selector and test entries:

@@ -1,11 +1,14 @@
 // Decoding through gfx::Image against the libraries called directly:
 // a noisy 2000 × 1500 JPEG at quality 92 against libjpeg-turbo reading
 // scanlines into BGRA, and a 60-frame GIF against libavcodec's GIF decoder
-// producing every frame. Both sides get the same bytes, generated here.
+// producing every frame. Both sides get the same bytes, generated here, and
+// both decode into freshly allocated bitmaps that are kept until the end of
+// the run, so the ratios compare decoding, not allocation or page faults.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -68,8 +71,8 @@ std::vector<std::uint8_t> sixtyFrameGif() {
     return gfx::testing::makeGif(w, h, palette, frames, 0);
 }
 
-// libjpeg-turbo straight into BGRA rows.
-void libjpegDecode(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
+// libjpeg-turbo straight into the BGRA rows of a new bitmap, as our decoder does.
+gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -78,13 +81,42 @@ void libjpegDecode(const std::vector<std::uint8_t>& data, std::vector<std::uint8
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&cinfo);
-    out.resize(std::size_t(cinfo.output_width) * cinfo.output_height * 4);
+    gfx::Bitmap out(int(cinfo.output_width), int(cinfo.output_height));
+    std::uint8_t* pixels = out.mutableData();
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.data() + std::size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+        JSAMPROW row = pixels + std::ptrdiff_t(cinfo.output_scanline) * out.stride();
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    out.markDirty();
+    return out;
+}
+
+// Frame buffers for libavcodec: each frame decodes into a new bitmap, the
+// way our decoder gives each frame its own, and every bitmap is kept.
+struct FrameBitmaps {
+    std::vector<std::shared_ptr<gfx::Bitmap>> kept;
+};
+
+void releaseFrameBitmap(void*, std::uint8_t*) {}
+
+int frameIntoNewBitmap(AVCodecContext* decoder, AVFrame* frame, int flags) {
+    int width = frame->width, height = frame->height;
+    int alignment[AV_NUM_DATA_POINTERS] = {};
+    avcodec_align_dimensions2(decoder, &width, &height, alignment);
+    auto bitmap = std::make_shared<gfx::Bitmap>(width, height);
+    if (frame->format != AV_PIX_FMT_BGRA || bitmap->isEmpty() || bitmap->stride() % std::max(1, alignment[0]) != 0)
+        return avcodec_default_get_buffer2(decoder, frame, flags);
+    auto* bitmaps = static_cast<FrameBitmaps*>(decoder->opaque);
+    frame->data[0] = bitmap->mutableData();
+    frame->linesize[0] = bitmap->stride();
+    frame->extended_data = frame->data;
+    frame->buf[0] = av_buffer_create(frame->data[0], std::size_t(bitmap->stride()) * height, releaseFrameBitmap,
+                                     nullptr, 0);
+    if (!frame->buf[0]) return AVERROR(ENOMEM);
+    bitmaps->kept.push_back(std::move(bitmap));
+    return 0;
 }
 
 struct MemoryReader {
@@ -115,6 +147,7 @@ std::int64_t seekTo(void* opaque, std::int64_t offset, int whence) {
 
 // libavformat's GIF demuxer and libavcodec's GIF decoder, every frame.
 int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
+    FrameBitmaps bitmaps;
     MemoryReader reader{&data};
     auto* ioBuffer = static_cast<unsigned char*>(av_malloc(65536));
     AVIOContext* io = avio_alloc_context(ioBuffer, 65536, 0, &reader, readPacket, nullptr, seekTo);
@@ -128,6 +161,9 @@ int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
         const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_GIF);
         AVCodecContext* decoder = avcodec_alloc_context3(codec);
         avcodec_parameters_to_context(decoder, format->streams[0]->codecpar);
+        decoder->opaque = &bitmaps;
+        decoder->get_buffer2 = frameIntoNewBitmap;
+        decoder->thread_type = 0;  // GIF decodes on one thread anyway; the callback keeps to it
         avcodec_open2(decoder, codec, nullptr);
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
@@ -157,12 +193,11 @@ int main() {
     auto gif = sixtyFrameGif();
     std::printf("JPEG 2000x1500 q92: %zu bytes; GIF 320x240 x 60 frames: %zu bytes\n", jpeg.size(), gif.size());
 
-    std::vector<std::uint8_t> sink;
     std::size_t ourFrames = 0;
     int peerFrames = 0;
     const int runs = 7;
     double oursJpeg = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); });
-    double peerJpeg = bestOf(runs, [&] { libjpegDecode(jpeg, sink); });
+    double peerJpeg = bestOf(runs, [&] { libjpegDecode(jpeg); });
     double oursGif = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); });
     double peerGif = bestOf(runs, [&] { peerFrames = libavcodecDecodeGif(gif); });
 

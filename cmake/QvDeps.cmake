@@ -17,6 +17,8 @@ find_package(fmt REQUIRED)
 # Images: JPEG (libjpeg-turbo), GIF (giflib has no pkg-config file), WebP.
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+# PDF pages: poppler's GLib binding (its C++ binding lacks Cairo drawing).
+pkg_check_modules(POPPLER_GLIB REQUIRED IMPORTED_TARGET poppler-glib)
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 add_library(qv_giflib INTERFACE)

@@ -120,6 +120,31 @@ TEST(InvocationTest, RefusesWhatDoesNotFit) {
     EXPECT_TRUE(target->log.empty());
 }
 
+// Values answer compare: with an ordering, for sorting by selector.
+TEST(InvocationTest, ValuesCompareThroughTheRuntime) {
+    struct Case {
+        base::ObjectPtr left, right;
+        long long order;
+    };
+    const Case cases[] = {
+        {base::String::make("apple"), base::String::make("pear"), -1},
+        {base::String::make("pear"), base::String::make("apple"), 1},
+        {base::String::make("fig"), base::String::make("fig"), 0},
+        {base::Number::make(2), base::Number::make(10.5), -1},
+        {base::Number::make(7), base::Number::make(7.0), 0},
+        {base::Date::make(100), base::Date::make(50), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left->description() + " vs " + c.right->description());
+        auto answer = base::invoke(*c.left, "compare:", {c.right});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(base::as<base::Number>(*answer)->longLongValue(), c.order);
+    }
+    auto unlike = base::invoke(*base::String::make("1"), "compare:", {base::ObjectPtr(base::Number::make(1))});
+    ASSERT_FALSE(unlike);
+    EXPECT_EQ(unlike.error().code, static_cast<std::int64_t>(base::InvocationError::ArgumentType));
+}
+
 TEST(InvocationTest, ClassObjectsReachClassMethodsWithTheirOwnClass) {
     const base::Class& sub = InvocationSubtarget::classObject();
     EXPECT_EQ(textOf(base::invoke(*sub.self(), "kindName").value()), "InvocationSubtarget");

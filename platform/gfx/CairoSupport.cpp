@@ -30,9 +30,9 @@ cairo_operator_t cairoOperator(BlendMode mode) {
     case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
     case BlendMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
     case BlendMode::Xor: return CAIRO_OPERATOR_XOR;
-    // Cairo has no subtractive "plus darker"; saturating addition of the
-    // inverses is what it means, and the closest single operator is multiply
-    // for dark-on-dark uses. Plus lighter is saturating addition.
+    // Cairo has no "plus darker": Context draws it by pixels (PlusDarker.h);
+    // multiply stands in only on targets without pixels (PDF, recordings).
+    // Plus lighter is saturating addition.
     case BlendMode::PlusDarker: return CAIRO_OPERATOR_MULTIPLY;
     case BlendMode::PlusLighter: return CAIRO_OPERATOR_ADD;
     }

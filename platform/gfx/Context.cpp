@@ -10,6 +10,7 @@
 #include "platform/gfx/Filters.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/PlusDarker.h"
 
 namespace gfx {
 
@@ -236,8 +237,52 @@ void Context::drawShadow(const Shadow& shadow, const std::function<void(cairo_t*
     cairo_surface_destroy(alpha);
 }
 
+bool Context::drawPlusDarker(const std::function<void(cairo_t*)>& draw) {
+    const State& state = state_.back();
+    cairo_surface_t* target = cairo_get_group_target(cairo_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    Rect area = deviceClipExtents(cairo_);
+    if (area.isEmpty()) return true;
+    if (state.shadow) {
+        // The shadow goes down normally, beneath the blended drawing.
+        cairo_save(cairo_);
+        drawShadow(*state.shadow, draw);
+        cairo_restore(cairo_);
+    }
+    const int width = int(area.width()), height = int(area.height());
+    // The source alone, drawn normally, in device pixels over the clip's box.
+    cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(source);
+        return false;
+    }
+    cairo_t* offscreen = createOffscreen(cairo_, source, area.origin);
+    draw(offscreen);
+    cairo_destroy(offscreen);
+    invertPremultipliedLight(source, 0, 0, width, height);
+
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    const int x = int(area.minX() + offsetX), y = int(area.minY() + offsetY);
+    cairo_surface_flush(target);
+    invertPremultipliedLight(target, x, y, width, height);
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_set_operator(cairo_, CAIRO_OPERATOR_ADD);
+    cairo_set_source_surface(cairo_, source, area.minX(), area.minY());
+    cairo_paint_with_alpha(cairo_, std::clamp(state.alpha, 0.0, 1.0));
+    cairo_restore(cairo_);
+    cairo_surface_flush(target);
+    invertPremultipliedLight(target, x, y, width, height);
+    cairo_surface_destroy(source);
+    return true;
+}
+
 void Context::drawWithEffects(const std::function<void(cairo_t*)>& draw) {
     const State& state = state_.back();
+    if (state.blendMode == BlendMode::PlusDarker && drawPlusDarker(draw)) return;
     cairo_save(cairo_);
     cairo_set_operator(cairo_, cairoOperator(state.blendMode));
     bool fade = state.alpha < 1;

@@ -134,6 +134,9 @@ private:
 
     void finishMasks(State& state);
     void drawShadow(const Shadow& shadow, const std::function<void(cairo_t*)>& draw);
+    // Plus-darker by pixels on image targets; false where it cannot (another
+    // kind of target), leaving the caller to approximate.
+    bool drawPlusDarker(const std::function<void(cairo_t*)>& draw);
 
     cairo_t* cairo_ = nullptr;
     std::vector<State> state_{State{}};

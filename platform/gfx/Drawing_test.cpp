@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cairo.h>
 #include <cmath>
 #include <numbers>
@@ -140,6 +141,82 @@ TEST(Drawing, BlendModesMatchCairoOperators) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         expectSamePixels(ours, expected);
     }
+}
+
+// Premultiplied 8-bit channels of a pixel: alpha, red, green, blue.
+std::array<int, 4> premultipliedBytes(std::uint32_t pixel) {
+    return {int(pixel >> 24), int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
+}
+
+// Plus darker is max(0, s + d - 1) on opaque colour; with alpha, on
+// premultiplied colour, ra - ((da - d) + (sa - s)) with ra = min(1, da + sa).
+TEST(Drawing, PlusDarkerAddsAndTakesAwayOne) {
+    struct Case {
+        const char* name;
+        Color destination, source;
+        std::array<double, 4> expected;  // premultiplied alpha, red, green, blue
+    };
+    const Case cases[] = {
+        {"opaque", Color(0.5, 0.8, 1), Color(0.75, 0.8, 1), {1, 0.25, 0.6, 1}},
+        {"sum below one is black", Color(0.3, 0.3, 0.3), Color(0.4, 0.4, 0.4), {1, 0, 0, 0}},
+        {"translucent source", Color(0.6, 0.6, 0.6), Color(0.2, 0.4, 1, 0.5), {1, 0.2, 0.3, 0.6}},
+        {"onto clear", Color(0, 0, 0, 0), Color(0.2, 0.4, 1, 0.5), {0.5, 0.1, 0.2, 0.5}},
+        {"both translucent", Color(1, 0.5, 0, 0.4), Color(0, 0.5, 1, 0.3), {0.7, 0.4, 0.35, 0.3}},
+        {"alphas add past one", Color(1, 1, 1, 0.8), Color(0.5, 0.5, 0.5, 0.5), {1, 0.75, 0.75, 0.75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap bitmap(8, 8);
+        {
+            Context context(bitmap);
+            context.setFillColor(c.destination);
+            context.fillRect({0, 0, 8, 8});
+            context.setBlendMode(BlendMode::PlusDarker);
+            context.setFillColor(c.source);
+            context.fillRect({2, 2, 4, 4});
+        }
+        auto inside = premultipliedBytes(bitmap.rawPixel(3, 3));
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(inside[i], c.expected[i] * 255, 2) << "channel " << i;
+        // Outside the shape the destination stays exactly as it was.
+        Bitmap untouched(1, 1);
+        {
+            Context context(untouched);
+            context.setFillColor(c.destination);
+            context.fillRect({0, 0, 1, 1});
+        }
+        EXPECT_EQ(bitmap.rawPixel(0, 0), untouched.rawPixel(0, 0));
+        EXPECT_EQ(bitmap.rawPixel(7, 5), untouched.rawPixel(0, 0));
+    }
+}
+
+TEST(Drawing, PlusDarkerHonoursImagesClipsAlphaAndScale) {
+    Bitmap source(2, 1);
+    source.setPixel(0, 0, Color(0.75, 0.75, 0.75));
+    source.setPixel(1, 0, Color(0.5, 1, 0.5));
+    Bitmap bitmap(12, 12);
+    {
+        Context context(bitmap);
+        context.setFillColor(Color(0.5, 0.5, 0.5));
+        context.fillRect({0, 0, 12, 12});
+        context.scale(2, 2);  // points to pixels, as a 2x screen
+        context.clipToRect({0, 0, 4, 6});
+        context.setBlendMode(BlendMode::PlusDarker);
+        context.setInterpolationQuality(InterpolationQuality::None);
+        context.drawBitmap(source, {0, 0, 6, 3});
+        context.setAlpha(0.5);
+        context.setFillColor(Color(0.6, 0.6, 0.6));
+        context.fillRect({0, 4, 6, 2});
+    }
+    auto at = [&](int x, int y) { return premultipliedBytes(bitmap.rawPixel(x, y)); };
+    // Left half of the image: 0.75 + 0.5 - 1; right half: (0, 0.5, 0).
+    EXPECT_NEAR(at(1, 1)[1], 0.25 * 255, 2);
+    EXPECT_NEAR(at(7, 1)[1], 0, 2);
+    EXPECT_NEAR(at(7, 1)[2], 0.5 * 255, 2);
+    // Grey 0.6 at half strength lacks 0.5 - 0.3 = 0.2 of light: 1 - (0.5 + 0.2).
+    EXPECT_NEAR(at(2, 9)[1], 0.3 * 255, 2);
+    // Beyond the clip (x >= 8 pixels) nothing changed.
+    EXPECT_EQ(bitmap.rawPixel(9, 1), bitmap.rawPixel(11, 11));
+    EXPECT_EQ(bitmap.rawPixel(9, 9), bitmap.rawPixel(11, 11));
 }
 
 TEST(Drawing, ShadowFallsOutsideTheShapeAtTheOffset) {

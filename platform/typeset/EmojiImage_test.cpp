@@ -2,37 +2,86 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/testing/InkBox.h"
+#include "platform/typeset/Font.h"
 
 namespace typeset {
 namespace {
 
-TEST(EmojiImage, DrawsColourGlyphsIntoASquareAtTheScale) {
+using gfx::testing::inkBox;
+
+// The emoji's own proportions: drawn large on a roomy canvas, nothing cut.
+double freeAspect(std::string_view text) {
+    gfx::Bitmap bitmap(600, 400);
+    {
+        gfx::Context context(bitmap);
+        TextLine(text, Font::create("Noto Color Emoji", 100)).draw(context, {100, 250}, gfx::Color::blackColor());
+    }
+    auto box = inkBox(bitmap, 0);  // every pixel that shows at all
+    return box ? double(box->width()) / box->height() : 0;
+}
+
+struct EmojiCase {
+    const char* name;
+    const char* text;
+    double size;
+    double scale;
+};
+
+class EmojiImageFit : public ::testing::TestWithParam<EmojiCase> {};
+
+// The whole glyph sits inside the square, centred, as large as fits, and in
+// its own proportions (a cut-off side would change them).
+TEST_P(EmojiImageFit, WholeGlyphCentredInTheSquare) {
+    const EmojiCase& c = GetParam();
+    auto image = emojiImage(c.text, c.size, c.scale);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), gfx::Size(c.size, c.size));
+    const gfx::Bitmap& bitmap = image->bitmap();
+    auto box = inkBox(bitmap, 0);  // every pixel that shows at all
+    ASSERT_TRUE(box);
+    const int left = box->left, right = box->marginRight(bitmap.width());
+    const int top = box->top, bottom = box->marginBottom(bitmap.height());
+    SCOPED_TRACE(::testing::Message() << "margins l" << left << " t" << top << " r" << right << " b" << bottom);
+    EXPECT_LE(std::abs(left - right), 1);
+    EXPECT_LE(std::abs(top - bottom), 1);
+    // The longer side of the ink spans the square (less a pixel of rounding).
+    EXPECT_GE(std::max(box->width(), box->height()), bitmap.width() - 3);
+    double aspect = double(box->width()) / box->height();
+    EXPECT_NEAR(aspect, freeAspect(c.text), 0.08);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emoji, EmojiImageFit,
+                         ::testing::Values(EmojiCase{"GrinningAt2x", "\xF0\x9F\x98\x80", 20, 2},
+                                           EmojiCase{"ThumbsUpAt3x", "\xF0\x9F\x91\x8D", 17, 3},
+                                           EmojiCase{"HeartAt1x", "\xE2\x9D\xA4\xEF\xB8\x8F", 44, 1},
+                                           EmojiCase{"FlagAt2x", "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3", 30, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EmojiImage, DrawsColourGlyphs) {
     auto image = emojiImage("\xF0\x9F\x98\x80", 20, 2);  // grinning face
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), gfx::Size(20, 20));
     EXPECT_EQ(image->pixelSize(), gfx::Size(40, 40));
     const gfx::Bitmap& bitmap = image->bitmap();
-    int coloured = 0, firstInkRow = bitmap.height(), lastInkRow = -1;
+    int coloured = 0;
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
             gfx::Color c = bitmap.pixel(x, y);
             if (c.alpha > 0.5 && c.hsb().saturation > 0.4) ++coloured;
-            if (c.alpha > 0.2) firstInkRow = std::min(firstInkRow, y), lastInkRow = std::max(lastInkRow, y);
         }
-    // A yellow face, not a monochrome outline, filling the square from its top
-    // (the glyph box, a little larger than the ink, starts at the top edge).
+    // A yellow face, not a monochrome outline.
     EXPECT_GT(coloured, 200);
-    EXPECT_LE(firstInkRow, bitmap.height() / 10);
-    EXPECT_GE(lastInkRow, bitmap.height() * 8 / 10);
 }
 
 TEST(EmojiImage, RefusesEmptyTextAndTinySizes) {
     EXPECT_EQ(emojiImage("", 20, 2), nullptr);
     EXPECT_EQ(emojiImage("\xF0\x9F\x98\x80", 0.5, 2), nullptr);
+    EXPECT_FALSE(fitEmojiLine("", 10));
 }
 
 } // namespace

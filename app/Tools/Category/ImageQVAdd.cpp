@@ -6,16 +6,22 @@
 #include <numeric>
 #include <vector>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Tools/Category/QVImageContext.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "platform/base/AttachedValues.h"
+#include "platform/base/Data.h"
 #include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/base/URL.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/GraphicsError.h"
 #include "platform/gfx/Path.h"
-#include "platform/typeset/Font.h"
-#include "platform/typeset/TextLine.h"
+#include "platform/gfx/PdfDocument.h"
+#include "platform/typeset/EmojiImage.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -102,12 +108,58 @@ QVImagePtr ImageQVAdd::imageWithEmoji(std::string_view text, double size) {
     if (text.empty() || size < 1 || !containsEmoji(text)) return nullptr;
     const double scale = screenScale();
     const int pixels = static_cast<int>(scale * size);
-    auto font = typeset::Font::create("Noto Color Emoji", scale * size);
-    if (!font) return nullptr;
-    typeset::TextLine line(text, font);
+    auto fitted = typeset::fitEmojiLine(text, pixels);
+    if (!fitted) return nullptr;
     auto bitmap = drawnBitmap(pixels, pixels, [&](gfx::Context& context) {
-        // The glyphs sit on the bottom edge, starting at the left.
-        line.draw(context, {0, pixels - line.descent()}, gfx::Color::blackColor());
+        fitted->line.draw(context, fitted->baseline, gfx::Color::blackColor());
+    });
+    if (!bitmap) return nullptr;
+    auto image = gfx::Image::withBitmap(bitmap, scale);
+    setIsImageDecoded(*image, true);
+    return image;
+}
+
+QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL) {
+    return imageWithPDF(dataOrURL, false, {});
+}
+
+QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL, gfx::Size size) {
+    return imageWithPDF(dataOrURL, true, size);
+}
+
+QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL, bool resize, gfx::Size size) {
+    base::Result<std::shared_ptr<gfx::PdfDocument>> document =
+        gfx::graphicsError(gfx::GraphicsErrorCode::UnknownFormat, "neither PDF data nor a URL text");
+    if (auto data = base::as<base::Data>(dataOrURL)) {
+        document = gfx::PdfDocument::fromData(data->span());
+    } else if (auto text = base::as<base::String>(dataOrURL)) {
+        auto url = base::URL::URLWithString(text->utf8());
+        if (!url) return nullptr;
+        if (!url->isFileURL()) {
+            // Never fetched from here: a download belongs on the network layer.
+            spdlog::warn("imageWithPDF: only local files can be read, not {} addresses", url->scheme());
+            return nullptr;
+        }
+        document = gfx::PdfDocument::fromFile(url->decodedPath());
+    } else {
+        return nullptr;
+    }
+    if (!document.ok()) {
+        spdlog::warn("imageWithPDF: {}", document.error().localizedDescription());
+        return nullptr;
+    }
+    const auto& pdf = *document;
+    std::optional<gfx::Size> pageSize = pdf->pageSize(0);
+    if (!pageSize) return nullptr;
+    gfx::Size canvasSize = resize ? size : *pageSize;
+    const double scale = screenScale();
+    const int width = static_cast<int>(canvasSize.width * scale), height = static_cast<int>(canvasSize.height * scale);
+    auto bitmap = drawnBitmap(width, height, [&](gfx::Context& context) {
+        context.scale(scale, scale);
+        // PDF space grows upwards from the bottom left: a canvas of another
+        // size keeps the page on its bottom edge.
+        context.translate(0, canvasSize.height - pageSize->height);
+        pdf->drawPage(0, context);
     });
     if (!bitmap) return nullptr;
     auto image = gfx::Image::withBitmap(bitmap, scale);

@@ -20,6 +20,10 @@
 #include "platform/gfx/Rect.h"
 #include "platform/ui/ContentMode.h"
 
+namespace base {
+class Object;
+}
+
 namespace gfx {
 class Bitmap;
 class Context;
@@ -52,6 +56,13 @@ public:
     // The emoji of `text` drawn into a square of `size` points; null for an
     // empty text, a size below 1 or a text without emoji.
     static QVImagePtr imageWithEmoji(std::string_view text, double size);
+    // The first page of a PDF, from a base::Data of its bytes or a base::String
+    // holding a file URL ("file:///..."): drawn at its crop box's size, or into
+    // a canvas of `size` points (the page keeps its size and sits at the
+    // canvas's bottom left, as PDF space has its origin there). Null for any
+    // other input, an unreadable document (logged) or a document without pages.
+    static QVImagePtr imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL);
+    static QVImagePtr imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL, gfx::Size size);
     // At least 16 bytes, "GIF" first, more than one frame.
     static bool isAnimatedGIFData(std::span<const std::uint8_t> data);
     // All frames of a GIF as one animated image: each frame repeated by its
@@ -130,4 +141,7 @@ public:
                                              gfx::BlendMode mode);
     // The box of the repeated blur: the whole part of radius × scale, made odd.
     static int repeatedBlurBox(double radius, double scale);
+
+private:
+    static QVImagePtr imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL, bool resize, gfx::Size size);
 };

@@ -1,14 +1,30 @@
 #include "app/Tools/Category/ImageQVAdd.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "app/Tools/testing/TestGif.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/base/Data.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/base/URL.h"
+#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Path.h"
+#include "platform/gfx/PdfWriter.h"
+#include "platform/gfx/testing/InkBox.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/TextLine.h"
+#include "platform/ui/Screen.h"
 
 namespace {
 
@@ -268,3 +284,163 @@ TEST(ImageQVAddTest, SmallGifFrameListFollowsTheDelays) {
 }
 
 } // namespace
+
+namespace {
+
+double screenScale() { return ui::Screen::main().scale(); }
+
+// A page of 100 × 50 points: red left half, blue right half.
+std::vector<std::uint8_t> twoColourPdf() {
+    auto writer = gfx::PdfWriter::toData({100, 50});
+    writer->context().setFillColor(kRed);
+    writer->context().fillRect({0, 0, 50, 50});
+    writer->context().setFillColor(kBlue);
+    writer->context().fillRect({50, 0, 50, 50});
+    auto bytes = writer->finish();
+    return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
+}
+
+// The colour under a point of an image (points, not pixels).
+gfx::Color pixelAtPoint(const QVImagePtr& image, double x, double y) {
+    return image->bitmap().pixel(int(x * image->scale()), int(y * image->scale()));
+}
+
+// Collects what is logged while it lives.
+class CapturedLog {
+public:
+    CapturedLog() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
+        spdlog::default_logger()->sinks().push_back(sink_);
+    }
+    ~CapturedLog() {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+    }
+    std::string text() const { return text_.str(); }
+
+private:
+    std::ostringstream text_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+};
+
+} // namespace
+
+TEST(ImageQVAddTest, PdfFirstPageAtItsOwnSizeAndTheScreenScale) {
+    auto pdf = twoColourPdf();
+    ASSERT_FALSE(pdf.empty());
+    auto image = ImageQVAdd::imageWithPDF(base::Data::make(pdf));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), (gfx::Size{100, 50}));
+    EXPECT_EQ(image->scale(), screenScale());
+    EXPECT_TRUE(ImageQVAdd::isImageDecoded(*image));
+    EXPECT_TRUE(pixelAtPoint(image, 10, 25).isClose(kRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 49, 2).isClose(kRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 51, 48).isClose(kBlue, 2.0 / 255));
+}
+
+TEST(ImageQVAddTest, PdfIntoAnotherCanvasKeepsThePageSizeAtTheBottomLeft) {
+    auto data = base::Data::make(twoColourPdf());
+    auto larger = ImageQVAdd::imageWithPDF(data, {150, 80});
+    ASSERT_NE(larger, nullptr);
+    EXPECT_EQ(larger->size(), (gfx::Size{150, 80}));
+    EXPECT_TRUE(pixelAtPoint(larger, 10, 55).isClose(kRed, 2.0 / 255));   // page rows 30...80
+    EXPECT_TRUE(pixelAtPoint(larger, 90, 55).isClose(kBlue, 2.0 / 255));
+    EXPECT_EQ(pixelAtPoint(larger, 10, 10).alpha, 0);                      // above the page
+    EXPECT_EQ(pixelAtPoint(larger, 120, 55).alpha, 0);                     // right of it
+
+    auto smaller = ImageQVAdd::imageWithPDF(data, {60, 20});
+    ASSERT_NE(smaller, nullptr);
+    EXPECT_EQ(smaller->size(), (gfx::Size{60, 20}));
+    EXPECT_TRUE(pixelAtPoint(smaller, 10, 10).isClose(kRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(smaller, 55, 10).isClose(kBlue, 2.0 / 255));
+}
+
+TEST(ImageQVAddTest, PdfFromAFileUrlText) {
+    base::testing::TempFolder folder;
+    auto pdf = twoColourPdf();
+    auto path = folder / "two colours.pdf";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+    auto url = base::URL::fileURLWithPath(path.string());
+    auto image = ImageQVAdd::imageWithPDF(base::String::make(url->absoluteString()), {100, 50});
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kBlue, 2.0 / 255));
+    EXPECT_EQ(ImageQVAdd::imageWithPDF(base::String::make(base::URL::fileURLWithPath((folder / "none.pdf").string())->absoluteString())),
+              nullptr);
+}
+
+TEST(ImageQVAddTest, PdfRefusesDamagedEmptyAndOtherInput) {
+    auto pdf = twoColourPdf();
+    std::vector<std::uint8_t> truncated(pdf.begin(), pdf.begin() + std::ptrdiff_t(pdf.size() / 3));
+    std::vector<std::uint8_t> garbage(pdf.size(), 0x5a);
+    std::memcpy(garbage.data(), "%PDF-1.5\n", 9);
+    struct Case {
+        const char* name;
+        base::ObjectPtr input;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"truncated", base::Data::make(truncated), true},
+        {"garbage after the header", base::Data::make(garbage), true},
+        {"empty data", base::Data::make(), true},
+        {"a number", base::Number::make(3), false},
+        {"nothing", nullptr, false},
+        {"not a URL", base::String::make(""), false},
+        {"a web address is never fetched", base::String::make("https://127.0.0.1:9/a.pdf"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedLog log;
+        EXPECT_EQ(ImageQVAdd::imageWithPDF(c.input), nullptr);
+        EXPECT_EQ(ImageQVAdd::imageWithPDF(c.input, {10, 10}), nullptr);
+        EXPECT_EQ(log.text().find("imageWithPDF") != std::string::npos, c.logged) << log.text();
+    }
+}
+
+namespace {
+
+struct EmojiImageCase {
+    const char* text;
+    double size;
+};
+
+// The emoji's proportions drawn large with room to spare.
+double unclippedAspect(std::string_view text) {
+    auto roomy = ImageQVAdd::imageWithSize({300, 200}, [&](gfx::Context& context) {
+        typeset::TextLine(text, typeset::Font::create("Noto Color Emoji", 50))
+            .draw(context, {50, 120}, gfx::Color::blackColor());
+    });
+    auto box = gfx::testing::inkBox(roomy->bitmap(), 0);
+    return box ? double(box->width()) / box->height() : 0;
+}
+
+} // namespace
+
+// Colour emoji glyphs are wider and taller than their font size: the whole
+// glyph must still fit the square, centred, in its own proportions.
+TEST(ImageQVAddTest, EmojiImageHoldsTheWholeGlyphCentred) {
+    const EmojiImageCase cases[] = {
+        {"\xF0\x9F\x98\x80", 20},                  // grinning face
+        {"\xF0\x9F\x91\x8D", 33},                  // thumbs up
+        {"\xF0\x9F\x8E\x81", 12},                  // gift
+        {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3", 40},  // a flag (two regional letters)
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " at " << c.size);
+        auto image = ImageQVAdd::imageWithEmoji(c.text, c.size);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->size(), (gfx::Size{c.size, c.size}));
+        EXPECT_TRUE(ImageQVAdd::isImageDecoded(*image));
+        const gfx::Bitmap& bitmap = image->bitmap();
+        auto box = gfx::testing::inkBox(bitmap, 0);  // every pixel that shows at all
+        ASSERT_TRUE(box);
+        const int left = box->left, right = box->marginRight(bitmap.width());
+        const int top = box->top, bottom = box->marginBottom(bitmap.height());
+        SCOPED_TRACE(::testing::Message() << "margins l" << left << " t" << top << " r" << right << " b" << bottom);
+        EXPECT_LE(std::abs(left - right), 1);
+        EXPECT_LE(std::abs(top - bottom), 1);
+        EXPECT_GE(std::max(box->width(), box->height()), bitmap.width() - 3);
+        EXPECT_NEAR(double(box->width()) / box->height(), unclippedAspect(c.text), 0.08);
+    }
+    EXPECT_EQ(ImageQVAdd::imageWithEmoji("abc", 20), nullptr);
+    EXPECT_EQ(ImageQVAdd::imageWithEmoji("\xF0\x9F\x98\x80", 0.5), nullptr);
+}

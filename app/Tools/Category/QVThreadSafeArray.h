@@ -8,7 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/IndexSet.h"
 #include "platform/base/MutableArray.h"
+#include "platform/base/Selector.h"
+
+namespace base {
+class URL;
+}
 
 // A mutable array that any number of threads may use at once. It is a real
 // base::MutableArray: code that takes an array sees its primitives, each of
@@ -31,6 +37,8 @@ class QVThreadSafeArray : public base::MutableArray {
     // The array stored in a property list file; null when the file is missing,
     // unreadable or holds something else.
     static std::shared_ptr<QVThreadSafeArray> withContentsOfFile(const std::filesystem::path& path);
+    // The same for a file URL; null for any other URL (nothing is downloaded).
+    static std::shared_ptr<QVThreadSafeArray> withContentsOfURL(const base::URL& url);
 
     // Prefer make(); public for std::make_shared.
     explicit QVThreadSafeArray(std::vector<base::ObjectPtr> objects = {});
@@ -61,6 +69,49 @@ class QVThreadSafeArray : public base::MutableArray {
     std::shared_ptr<base::Array> immutableCopy() const;
     // A new thread-safe array with a lock of its own.
     std::shared_ptr<QVThreadSafeArray> mutableCopy() const;
+    // The elements at `indexes`, in index order; null (logged) when an index is past the end.
+    std::shared_ptr<base::Array> objectsAtIndexes(const base::IndexSet& indexes) const;
+    // The nested description, indented by `level` steps; with a locale (a
+    // base::String identifier such as "de_DE"), fractional numbers take its
+    // decimal separator. Null describes as description() does.
+    std::string descriptionWithLocale(const base::ObjectPtr& locale) const;
+    std::string descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const;
+
+    // Searching with a test. The test runs under the lock, in index order (or
+    // from the end with Reverse); setting `stop` ends the search. Concurrent
+    // is taken as a hint and ignored: the tests run one after another.
+    using Test = std::function<bool(const base::ObjectPtr& object, std::size_t index, bool& stop)>;
+    // kNotFound when no element passes.
+    std::size_t indexOfObjectPassingTest(const Test& test) const;
+    std::size_t indexOfObjectWithOptions(base::EnumerationOptions options, const Test& test) const;
+    // Only the elements at `indexes`; kNotFound (logged) when an index is past the end.
+    std::size_t indexOfObjectAtIndexes(const base::IndexSet& indexes, base::EnumerationOptions options,
+                                       const Test& test) const;
+    base::IndexSet indexesOfObjectsPassingTest(const Test& test) const;
+    base::IndexSet indexesOfObjectsWithOptions(base::EnumerationOptions options, const Test& test) const;
+    base::IndexSet indexesOfObjectsAtIndexes(const base::IndexSet& indexes, base::EnumerationOptions options,
+                                             const Test& test) const;
+    // Enumeration with options, and over the elements at `indexes` (nothing,
+    // logged, when an index is past the end).
+    void enumerateObjectsWithOptions(
+        base::EnumerationOptions options,
+        const std::function<void(const base::ObjectPtr& object, std::size_t index, bool& stop)>& body) const;
+    void enumerateObjectsAtIndexes(
+        const base::IndexSet& indexes, base::EnumerationOptions options,
+        const std::function<void(const base::ObjectPtr& object, std::size_t index, bool& stop)>& body) const;
+
+    // Selectors sent to the elements through the object runtime, under the
+    // lock. A comparator such as "compare:" takes the other element and
+    // answers an ordering (below 0: ascending); the sort is stable. When an
+    // element does not answer the selector nothing is sorted (logged): the
+    // sorted copy keeps the order, the array stays as it was.
+    std::shared_ptr<base::Array> sortedArrayUsingSelector(base::Selector comparator) const;
+    void sortUsingSelector(base::Selector comparator);
+    // Each element, in order, performs `selector` (of no argument, or of one
+    // taking `argument`). The elements are those present when the call
+    // starts, so a method that changes the array does not upset the walk.
+    void makeObjectsPerformSelector(base::Selector selector) const;
+    void makeObjectsPerformSelector(base::Selector selector, const base::ObjectPtr& argument) const;
 
     // Mutation.
     void addObjectsFromArray(const base::Array& other);
@@ -73,6 +124,13 @@ class QVThreadSafeArray : public base::MutableArray {
     void exchangeObjectAtIndex(std::size_t first, std::size_t second);
     void setArray(const base::Array& other);
     void sortUsingComparator(const std::function<bool(const base::ObjectPtr& a, const base::ObjectPtr& b)>& less);
+    // Index-set mutation. Each is refused whole (logged) when an index is out
+    // of range or the counts differ.
+    void removeObjectsAtIndexes(const base::IndexSet& indexes);
+    // objects[i] replaces the element at the i-th index.
+    void replaceObjectsAtIndexes(const base::IndexSet& indexes, const base::Array& objects);
+    // objects[i] lands at the i-th index of the grown array.
+    void insertObjectsAtIndexes(const base::Array& objects, const base::IndexSet& indexes);
 
     // The array helpers (ArrayQVAdd.h), each one locked step.
     base::ObjectPtr randomObject() const;        // null when empty

@@ -10,11 +10,33 @@
 #include <vector>
 
 #include "app/Tools/Category/testing/Concurrently.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
 #include "platform/base/Number.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/String.h"
+#include "platform/base/URL.h"
 #include "platform/base/testing/TempFolder.h"
+
+// An element with methods the selector forms can send.
+class SafeArrayTestScore : public base::Object {
+    QV_CLASS(SafeArrayTestScore, base::Object)
+    SafeArrayTestScore() = default;
+    SafeArrayTestScore(int score, std::string name) : score(score), name(std::move(name)) {}
+    int score = 0;
+    std::string name;
+    std::atomic<int> bumps{0};
+    std::vector<std::string> tags;
+    void bump() { ++bumps; }
+    void addTag(const std::shared_ptr<base::String>& tag) { tags.push_back(tag->utf8()); }
+    std::int64_t compareScore(const std::shared_ptr<base::Object>& other) {
+        auto peer = std::dynamic_pointer_cast<SafeArrayTestScore>(other);
+        return peer ? (score < peer->score ? -1 : score > peer->score ? 1 : 0) : 0;
+    }
+};
+
+QV_REGISTER_CLASS(SafeArrayTestScore, QV_METHOD(bump), QV_METHOD(addTag), QV_METHOD(compareScore))
 
 namespace {
 
@@ -246,6 +268,203 @@ TEST(QVThreadSafeArray, OppositeComparisonsAndCrossCopiesNeverDeadlock) {
     });
     EXPECT_EQ(first->count(), 2u);
     EXPECT_EQ(second->count(), 2u);
+}
+
+std::shared_ptr<SafeArrayTestScore> scored(int score, std::string name) {
+    return std::make_shared<SafeArrayTestScore>(score, std::move(name));
+}
+
+std::vector<std::string> names(const base::Array& array) {
+    std::vector<std::string> out;
+    for (const base::ObjectPtr& item : array.objects()) {
+        if (auto score = base::as<SafeArrayTestScore>(item)) out.push_back(score->name);
+        else if (auto text = base::as<base::String>(item)) out.push_back(text->utf8());
+    }
+    return out;
+}
+
+TEST(QVThreadSafeArray, SelectorSortsGoThroughTheRuntime) {
+    auto words = QVThreadSafeArray::make({base::String::make("pear"), base::String::make("apple"), base::String::make("fig")});
+    auto sorted = words->sortedArrayUsingSelector(base::Selector::named("compare:"));
+    EXPECT_EQ(names(*sorted), (std::vector<std::string>{"apple", "fig", "pear"}));
+    EXPECT_EQ(names(*words), (std::vector<std::string>{"pear", "apple", "fig"})) << "the copy is sorted, not the array";
+
+    auto counts = QVThreadSafeArray::make({num(10), num(-2), num(7)});
+    counts->sortUsingSelector(base::Selector::named("compare:"));
+    EXPECT_EQ(numbers(*counts), (std::vector<long long>{-2, 7, 10}));
+
+    // A method of the elements' own class; equal scores keep their order.
+    auto scores = QVThreadSafeArray::make({scored(3, "c"), scored(1, "a1"), scored(2, "b"), scored(1, "a2")});
+    scores->sortUsingSelector(base::Selector::named("compareScore:"));
+    EXPECT_EQ(names(*scores), (std::vector<std::string>{"a1", "a2", "b", "c"}));
+
+    // An element that does not answer the selector: nothing is sorted.
+    auto mixed = QVThreadSafeArray::make({scored(2, "b"), base::String::make("x"), scored(1, "a")});
+    EXPECT_EQ(names(*mixed->sortedArrayUsingSelector(base::Selector::named("compareScore:"))),
+              (std::vector<std::string>{"b", "x", "a"}));
+    mixed->sortUsingSelector(base::Selector::named("compareScore:"));
+    EXPECT_EQ(names(*mixed), (std::vector<std::string>{"b", "x", "a"}));
+    words->sortUsingSelector(base::Selector::named("length"));  // no argument: no comparator
+    EXPECT_EQ(names(*words), (std::vector<std::string>{"pear", "apple", "fig"}));
+}
+
+TEST(QVThreadSafeArray, ElementsPerformSelectors) {
+    auto first = scored(1, "a"), second = scored(2, "b");
+    auto array = QVThreadSafeArray::make({first, second, first});
+    array->makeObjectsPerformSelector(base::Selector::named("bump"));
+    EXPECT_EQ(first->bumps, 2);
+    EXPECT_EQ(second->bumps, 1);
+    array->makeObjectsPerformSelector(base::Selector::named("addTag:"), base::String::make("hot"));
+    EXPECT_EQ(second->tags, (std::vector<std::string>{"hot"}));
+    EXPECT_EQ(first->tags, (std::vector<std::string>{"hot", "hot"}));
+    // A wrong argument count or a method the elements lack sends nothing.
+    array->makeObjectsPerformSelector(base::Selector::named("addTag:"));
+    array->makeObjectsPerformSelector(base::Selector::named("vanish"));
+    EXPECT_EQ(first->bumps, 2);
+    EXPECT_EQ(first->tags.size(), 2u);
+}
+
+TEST(QVThreadSafeArray, IndexSetReadsAndEdits) {
+    auto array = QVThreadSafeArray::make({num(0), num(1), num(2), num(3), num(4)});
+    EXPECT_EQ(numbers(*array->objectsAtIndexes({4, 0, 2})), (std::vector<long long>{0, 2, 4}));
+    EXPECT_EQ(array->objectsAtIndexes({1, 5}), nullptr);
+    EXPECT_EQ(array->objectsAtIndexes({})->count(), 0u);
+
+    array->removeObjectsAtIndexes({1, 3});
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{0, 2, 4}));
+    array->removeObjectsAtIndexes({0, 3});  // 3 is past the end: nothing goes
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{0, 2, 4}));
+
+    array->replaceObjectsAtIndexes({0, 2}, *base::Array::make({num(10), num(40)}));
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, 2, 40}));
+    array->replaceObjectsAtIndexes({0, 1}, *base::Array::make({num(9)}));  // counts differ
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, 2, 40}));
+
+    // Places in the grown array: [10, a, 2, b, 40] then one at the very end.
+    array->insertObjectsAtIndexes(*base::Array::make({num(-1), num(-3)}), {1, 3});
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, -1, 2, -3, 40}));
+    array->insertObjectsAtIndexes(*base::Array::make({num(99)}), {5});
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, -1, 2, -3, 40, 99}));
+    array->insertObjectsAtIndexes(*base::Array::make({num(7), num(8)}), {0, 8});  // would leave a gap
+    EXPECT_EQ(array->count(), 6u);
+}
+
+TEST(QVThreadSafeArray, PassingTestFormsHonourOrderStopAndIndexes) {
+    auto array = QVThreadSafeArray::make({num(1), num(4), num(6), num(7), num(8)});
+    auto even = [](const base::ObjectPtr& item, std::size_t, bool&) {
+        return base::as<base::Number>(item)->longLongValue() % 2 == 0;
+    };
+    struct Case {
+        const char* name;
+        base::EnumerationOptions options;
+        std::size_t firstEven;
+    };
+    const Case cases[] = {{"forwards", base::EnumerationOptions::None, 1},
+                          {"reverse", base::EnumerationOptions::Reverse, 4},
+                          {"concurrent hint", base::EnumerationOptions::Concurrent, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(array->indexOfObjectWithOptions(c.options, even), c.firstEven);
+        EXPECT_EQ(array->indexesOfObjectsWithOptions(c.options, even), (base::IndexSet{1, 2, 4}));
+    }
+    EXPECT_EQ(array->indexOfObjectPassingTest(even), 1u);
+    EXPECT_EQ(array->indexOfObjectPassingTest([](const base::ObjectPtr&, std::size_t, bool&) { return false; }),
+              base::kNotFound);
+    EXPECT_EQ(array->indexesOfObjectsPassingTest(even), (base::IndexSet{1, 2, 4}));
+    // Stop ends the walk after the element that set it.
+    std::vector<std::size_t> seen;
+    auto stopAtSix = [&](const base::ObjectPtr& item, std::size_t index, bool& stop) {
+        seen.push_back(index);
+        stop = base::as<base::Number>(item)->longLongValue() == 6;
+        return true;
+    };
+    EXPECT_EQ(array->indexesOfObjectsPassingTest(stopAtSix), (base::IndexSet{0, 1, 2}));
+    // Only the named indexes are tested.
+    EXPECT_EQ(array->indexOfObjectAtIndexes({0, 3, 4}, base::EnumerationOptions::None, even), 4u);
+    EXPECT_EQ(array->indexesOfObjectsAtIndexes({0, 1, 3}, base::EnumerationOptions::None, even), (base::IndexSet{1}));
+    EXPECT_EQ(array->indexOfObjectAtIndexes({2, 9}, base::EnumerationOptions::None, even), base::kNotFound);
+    seen.clear();
+    array->enumerateObjectsAtIndexes({0, 2, 3}, base::EnumerationOptions::Reverse,
+                                     [&](const base::ObjectPtr&, std::size_t index, bool&) { seen.push_back(index); });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{3, 2, 0}));
+    seen.clear();
+    array->enumerateObjectsWithOptions(base::EnumerationOptions::Reverse,
+                                       [&](const base::ObjectPtr&, std::size_t index, bool& stop) {
+                                           seen.push_back(index);
+                                           stop = index == 3;
+                                       });
+    EXPECT_EQ(seen, (std::vector<std::size_t>{4, 3}));
+    // A test may read the same array on its own thread.
+    EXPECT_EQ(array->indexOfObjectPassingTest([&](const base::ObjectPtr&, std::size_t index, bool&) {
+        return index + 1 == array->count();
+    }),
+              4u);
+}
+
+TEST(QVThreadSafeArray, DescriptionWithLocaleIndentsByLevel) {
+    auto array = QVThreadSafeArray::make({num(1), base::String::make("two words")});
+    EXPECT_EQ(array->descriptionWithLocale(nullptr), array->description());
+    EXPECT_EQ(array->descriptionWithLocale(nullptr, 1), "(\n        1,\n        \"two words\"\n    )");
+    // Fractions take the locale's decimal separator, down the nesting.
+    auto measures = QVThreadSafeArray::make(
+        {base::Number::make(1.5), num(2), base::Dictionary::make({{"x", base::Number::make(0.25)}})});
+    EXPECT_EQ(measures->descriptionWithLocale(base::String::make("de_DE")),
+              "(\n    1,5,\n    2,\n    {\n        x = 0,25;\n    }\n)");
+    EXPECT_EQ(measures->descriptionWithLocale(base::String::make("zh_CN")), measures->description());
+}
+
+TEST(QVThreadSafeArray, ReadsAFileUrlButNeverDownloads) {
+    base::testing::TempFolder folder;
+    auto path = folder / "list.plist";
+    ASSERT_TRUE(base::PropertyList::writeFile(base::Array::make({num(5), num(6)}), path).ok());
+    auto array = QVThreadSafeArray::withContentsOfURL(*base::URL::fileURLWithPath(path.string()));
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(numbers(*array), (std::vector<long long>{5, 6}));
+    EXPECT_EQ(QVThreadSafeArray::withContentsOfURL(*base::URL::fileURLWithPath((folder / "none.plist").string())),
+              nullptr);
+    EXPECT_EQ(QVThreadSafeArray::withContentsOfURL(*base::URL::URLWithString("http://127.0.0.1:9/list.plist")),
+              nullptr);
+}
+
+// Writers insert at index sets while others sort by selector, search with
+// tests and send selectors: nothing is lost, nothing is seen half-made.
+TEST(QVThreadSafeArray, NewFormsStayAtomicUnderConcurrentUse) {
+    auto array = QVThreadSafeArray::make();
+    constexpr int kWriters = 3, kPerWriter = 300;
+    std::atomic<int> badSorts{0};
+    qv::testing::runConcurrently(6, [&](int thread) {
+        if (thread < kWriters) {
+            for (int i = 0; i < kPerWriter; ++i) {
+                long long value = thread * 100000 + i;
+                array->insertObjectsAtIndexes(*base::Array::make({num(value), num(-value - 1)}), {0, 1});
+            }
+        } else if (thread == kWriters) {
+            for (int i = 0; i < 200; ++i) {
+                array->sortUsingSelector(base::Selector::named("compare:"));
+                auto sorted = array->sortedArrayUsingSelector(base::Selector::named("compare:"));
+                auto values = numbers(*sorted);
+                if (!std::is_sorted(values.begin(), values.end())) ++badSorts;
+            }
+        } else {
+            for (int i = 0; i < 200; ++i) {
+                array->makeObjectsPerformSelector(base::Selector::named("stringValue"));
+                array->enumerateObjectsWithOptions(base::EnumerationOptions::Reverse,
+                                                   [&](const base::ObjectPtr&, std::size_t index, bool&) {
+                                                       if (index >= array->count()) ++badSorts;
+                                                   });
+            }
+        }
+    });
+    EXPECT_EQ(badSorts, 0);
+    auto values = numbers(*array);
+    EXPECT_EQ(values.size(), std::size_t(2 * kWriters * kPerWriter));
+    std::set<long long> distinct(values.begin(), values.end());
+    EXPECT_EQ(distinct.size(), values.size());
+    for (long long value : distinct) {
+        if (value >= 0) {
+            EXPECT_TRUE(distinct.count(-value - 1)) << value;
+        }
+    }
 }
 
 } // namespace

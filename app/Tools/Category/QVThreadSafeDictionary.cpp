@@ -1,8 +1,13 @@
 #include "app/Tools/Category/QVThreadSafeDictionary.h"
 
+#include <algorithm>
+
 #include "app/Tools/Category/DictionaryQVAdd.h"
+#include "app/Tools/Category/LocaleDescription.h"
+#include "app/Tools/Category/SelectorOrdering.h"
 #include "platform/base/Array.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/Set.h"
 
 namespace {
 
@@ -112,6 +117,48 @@ std::shared_ptr<base::Dictionary> QVThreadSafeDictionary::immutableCopy() const 
 
 std::shared_ptr<QVThreadSafeDictionary> QVThreadSafeDictionary::mutableCopy() const {
     return withDictionary(*this);
+}
+
+std::string QVThreadSafeDictionary::descriptionWithLocale(const base::ObjectPtr& locale) const {
+    return descriptionWithLocale(locale, 0);
+}
+
+std::string QVThreadSafeDictionary::descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const {
+    Lock hold(lock_);
+    return describeWithLocale(*this, locale, level);
+}
+
+std::vector<base::ObjectPtr> QVThreadSafeDictionary::keysSortedByValueUsingComparator(
+    const std::function<bool(const base::ObjectPtr&, const base::ObjectPtr&)>& less) const {
+    Lock hold(lock_);
+    std::vector<Entry> sorted = MutableDictionary::entries();
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) { return less(a.second, b.second); });
+    std::vector<base::ObjectPtr> keys;
+    keys.reserve(sorted.size());
+    for (auto& entry : sorted) keys.push_back(std::move(entry.first));
+    return keys;
+}
+
+std::vector<base::ObjectPtr> QVThreadSafeDictionary::keysSortedByValueUsingSelector(base::Selector comparator) const {
+    Lock hold(lock_);
+    SelectorOrdering ordering(comparator, "keysSortedByValueUsingSelector");
+    if (!ordering.acceptsAll(MutableDictionary::allValues())) return MutableDictionary::allKeys();
+    std::vector<base::ObjectPtr> keys = keysSortedByValueUsingComparator(std::cref(ordering));
+    ordering.reportFailures();
+    return keys;
+}
+
+std::shared_ptr<base::Set> QVThreadSafeDictionary::keysOfEntriesPassingTest(const EntryTest& test) const {
+    return keysOfEntriesWithOptions(base::EnumerationOptions::None, test);
+}
+
+std::shared_ptr<base::Set> QVThreadSafeDictionary::keysOfEntriesWithOptions(base::EnumerationOptions,
+                                                                           const EntryTest& test) const {
+    std::vector<base::ObjectPtr> passed;
+    enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool& stop) {
+        if (test(key, value, stop)) passed.push_back(key);
+    });
+    return base::Set::make(std::move(passed));
 }
 
 void QVThreadSafeDictionary::addEntriesFromDictionary(const base::Dictionary& other) {

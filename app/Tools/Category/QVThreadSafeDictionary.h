@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -9,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/IndexSet.h"
 #include "platform/base/MutableDictionary.h"
+#include "platform/base/Selector.h"
 
 namespace base {
 class Array;
+class Set;
 }
 
 // A mutable dictionary that any number of threads may use at once. It is a
@@ -60,6 +64,25 @@ class QVThreadSafeDictionary : public base::MutableDictionary {
     std::shared_ptr<base::Dictionary> immutableCopy() const;
     // A new thread-safe dictionary with a lock of its own.
     std::shared_ptr<QVThreadSafeDictionary> mutableCopy() const;
+    // The nested description, indented by `level` steps; with a locale (a
+    // base::String identifier such as "de_DE"), fractional numbers take its
+    // decimal separator. Null describes as description() does.
+    std::string descriptionWithLocale(const base::ObjectPtr& locale) const;
+    std::string descriptionWithLocale(const base::ObjectPtr& locale, std::size_t level) const;
+
+    // Keys in the order of their values. `less` runs under the lock and the
+    // sort is stable (equal values keep the dictionary's order).
+    std::vector<base::ObjectPtr> keysSortedByValueUsingComparator(
+        const std::function<bool(const base::ObjectPtr& a, const base::ObjectPtr& b)>& less) const;
+    // The comparator selector ("compare:") is sent to the values through the
+    // object runtime, under the lock; when a value does not answer it the
+    // keys come back unsorted (logged).
+    std::vector<base::ObjectPtr> keysSortedByValueUsingSelector(base::Selector comparator) const;
+    // The keys whose entries pass `test` (run under the lock, in the
+    // dictionary's order; `stop` ends it). Concurrent is a hint, ignored.
+    using EntryTest = std::function<bool(const base::ObjectPtr& key, const base::ObjectPtr& value, bool& stop)>;
+    std::shared_ptr<base::Set> keysOfEntriesPassingTest(const EntryTest& test) const;
+    std::shared_ptr<base::Set> keysOfEntriesWithOptions(base::EnumerationOptions options, const EntryTest& test) const;
 
     // Mutation.
     void addEntriesFromDictionary(const base::Dictionary& other);

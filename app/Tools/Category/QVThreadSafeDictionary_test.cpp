@@ -13,6 +13,7 @@
 #include "platform/base/MutableArray.h"
 #include "platform/base/Null.h"
 #include "platform/base/Number.h"
+#include "platform/base/Set.h"
 #include "platform/base/String.h"
 
 namespace {
@@ -142,6 +143,96 @@ TEST(QVThreadSafeDictionary, OppositeComparisonsAndCrossMergesNeverDeadlock) {
         }
     });
     EXPECT_TRUE(first->isEqual(*second));
+}
+
+std::vector<std::string> keyTexts(const std::vector<base::ObjectPtr>& keys) {
+    std::vector<std::string> out;
+    for (const base::ObjectPtr& key : keys) out.push_back(base::as<base::String>(key)->utf8());
+    return out;
+}
+
+TEST(QVThreadSafeDictionary, KeysSortedByValueThroughASelector) {
+    auto prices = QVThreadSafeDictionary::make({{"tea", num(12)}, {"water", num(2)}, {"cake", num(30)}, {"gum", num(2)}});
+    EXPECT_EQ(keyTexts(prices->keysSortedByValueUsingSelector(base::Selector::named("compare:"))),
+              (std::vector<std::string>{"water", "gum", "tea", "cake"}));
+    auto names = QVThreadSafeDictionary::make({{"1", text("wu")}, {"2", text("li")}, {"3", text("zhao")}});
+    EXPECT_EQ(keyTexts(names->keysSortedByValueUsingSelector(base::Selector::named("compare:"))),
+              (std::vector<std::string>{"2", "1", "3"}));
+    EXPECT_EQ(keyTexts(names->keysSortedByValueUsingComparator([](const base::ObjectPtr& a, const base::ObjectPtr& b) {
+                  return base::as<base::String>(a)->utf8().size() < base::as<base::String>(b)->utf8().size();
+              })),
+              (std::vector<std::string>{"1", "2", "3"}));
+    // A value that does not answer the selector: the keys come back unsorted.
+    auto mixed = QVThreadSafeDictionary::make({{"b", num(2)}, {"a", base::Array::make()}});
+    EXPECT_EQ(keyTexts(mixed->keysSortedByValueUsingSelector(base::Selector::named("compare:"))),
+              (std::vector<std::string>{"b", "a"}));
+}
+
+TEST(QVThreadSafeDictionary, KeysOfEntriesPassingATest) {
+    auto stock = QVThreadSafeDictionary::make({{"rose", num(0)}, {"lily", num(5)}, {"iris", num(9)}});
+    auto inStock = [](const base::ObjectPtr&, const base::ObjectPtr& value, bool&) {
+        return base::as<base::Number>(value)->longLongValue() > 0;
+    };
+    for (auto options : {base::EnumerationOptions::None, base::EnumerationOptions::Concurrent}) {
+        auto keys = stock->keysOfEntriesWithOptions(options, inStock);
+        EXPECT_EQ(keys->count(), 2u);
+        EXPECT_TRUE(keys->containsObject(*text("lily")));
+        EXPECT_TRUE(keys->containsObject(*text("iris")));
+    }
+    auto first = stock->keysOfEntriesPassingTest([](const base::ObjectPtr&, const base::ObjectPtr&, bool& stop) {
+        stop = true;
+        return true;
+    });
+    EXPECT_EQ(first->count(), 1u);
+    EXPECT_TRUE(first->containsObject(*text("rose")));
+    // A test may read the same dictionary on its own thread.
+    auto self = stock->keysOfEntriesPassingTest([&](const base::ObjectPtr& key, const base::ObjectPtr&, bool&) {
+        return stock->objectForKey(*key) != nullptr;
+    });
+    EXPECT_EQ(self->count(), 3u);
+}
+
+TEST(QVThreadSafeDictionary, DescriptionWithLocaleIndentsByLevel) {
+    auto dictionary = QVThreadSafeDictionary::make({{"a", num(1)}});
+    EXPECT_EQ(dictionary->descriptionWithLocale(nullptr), dictionary->description());
+    EXPECT_EQ(dictionary->descriptionWithLocale(base::String::make("en_US"), 2), "{\n            a = 1;\n        }");
+    auto rates = QVThreadSafeDictionary::make({{"rate", base::Number::make(0.5)}});
+    EXPECT_EQ(rates->descriptionWithLocale(base::String::make("fr_FR")), "{\n    rate = 0,5;\n}");
+}
+
+// Writers add entries while others sort keys by selector and test entries:
+// every entry arrives and every answer is consistent with one moment.
+TEST(QVThreadSafeDictionary, NewFormsStayAtomicUnderConcurrentUse) {
+    auto dictionary = QVThreadSafeDictionary::make();
+    constexpr int kWriters = 3, kPerWriter = 300;
+    std::atomic<int> inconsistent{0};
+    qv::testing::runConcurrently(5, [&](int thread) {
+        if (thread < kWriters) {
+            for (int i = 0; i < kPerWriter; ++i)
+                dictionary->setObjectForKey(num(thread * 1000 + i), text(std::to_string(thread) + "-" + std::to_string(i)));
+        } else if (thread == kWriters) {
+            for (int i = 0; i < 100; ++i) {
+                auto keys = dictionary->keysSortedByValueUsingSelector(base::Selector::named("compare:"));
+                long long previous = -1;
+                for (const auto& key : keys) {
+                    auto value = base::as<base::Number>(dictionary->objectForKey(*key))->longLongValue();
+                    if (value < previous) ++inconsistent;
+                    previous = value;
+                }
+            }
+        } else {
+            for (int i = 0; i < 100; ++i) {
+                std::size_t counted = 0;
+                auto all = dictionary->keysOfEntriesPassingTest([&](const base::ObjectPtr&, const base::ObjectPtr&, bool&) {
+                    ++counted;
+                    return true;
+                });
+                if (all->count() != counted) ++inconsistent;
+            }
+        }
+    });
+    EXPECT_EQ(inconsistent, 0);
+    EXPECT_EQ(dictionary->count(), std::size_t(kWriters * kPerWriter));
 }
 
 } // namespace

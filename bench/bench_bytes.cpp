@@ -3,7 +3,7 @@
 //
 // The digests run over a request signature's size (64 bytes), a small file
 // (4 KiB) and a large one (1 MiB); the ratio is the geometric mean of the
-// three. The pack is what the gift effects download: 200 PNG frames, about
+// three, and the signature's size has a ratio of its own. The pack is what the gift effects download: 200 PNG frames, about
 // 5 MB, made here (noisy gradients, so they compress as real frames do).
 // Our extraction runs in process; unzip is a command, so its figure includes
 // starting it (about a millisecond of the whole).
@@ -250,6 +250,9 @@ int main(int argc, char** argv) {
     const double unzip = ratio(reporter.real, "BM_UnzipOurs", "BM_UnzipCommand");
     std::printf("RATIO md5_vs_nettle %.3f\n", md5);
     std::printf("RATIO sha256_vs_nettle %.3f\n", sha256);
+    // A request signature's size on its own, where a call's fixed cost shows most.
+    std::printf("RATIO md5_64b_vs_nettle %.3f\n", ratio(reporter.cpu, "BM_Md5Ours/64", "BM_Md5Nettle/64"));
+    std::printf("RATIO sha256_64b_vs_nettle %.3f\n", ratio(reporter.cpu, "BM_Sha256Ours/64", "BM_Sha256Nettle/64"));
     std::printf("RATIO unzip_vs_unzip %.3f\n", unzip);
     return 0;
 }

@@ -2,9 +2,9 @@
 //
 // The document is a generated but realistic reply: room lists and chat
 // messages with 64-bit ids, Chinese text, emoji, escapes, floats and nulls.
-// Besides RapidJSON's own DOM, the benchmark also measures RapidJSON's SAX
-// reader building our value objects, which is what we would ship if it beat
-// our own reader.
+// Two parse figures: against RapidJSON's SAX reader building our value
+// objects (like for like: the same values come out, and it is what we would
+// ship if it beat our own reader), and against RapidJSON's own DOM.
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +74,10 @@ const std::string& document() {
     return text;
 }
 
-// RapidJSON's SAX reader building our values.
+// RapidJSON's SAX reader building our values: the same immutable
+// dictionaries, arrays, strings and numbers our reader gives, each container
+// made once when it closes (values and members gather on shared stacks, as
+// our reader gathers them).
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
 public:
     bool Null() { return add(base::Null::null()); }
@@ -91,51 +94,65 @@ public:
         return add(base::String::adopt(std::string(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        frames_.back().key = base::String::adopt(std::string(text, length));
+        key_ = base::String::adopt(std::string(text, length));
         return true;
     }
     bool StartObject() {
-        frames_.push_back({base::MutableDictionary::make(), {}, {}});
+        frames_.push_back({true, members_.size()});
         return true;
     }
-    bool EndObject(rapidjson::SizeType) { return finish(); }
+    bool EndObject(rapidjson::SizeType) {
+        const Frame frame = frames_.back();
+        frames_.pop_back();
+        std::vector<base::Dictionary::Entry> members(std::make_move_iterator(members_.begin() + frame.start),
+                                                     std::make_move_iterator(members_.end()));
+        members_.resize(frame.start);
+        return add(base::Dictionary::make(std::move(members)));
+    }
     bool StartArray() {
-        frames_.push_back({nullptr, {}, {}});
+        frames_.push_back({false, items_.size()});
         return true;
     }
-    bool EndArray(rapidjson::SizeType) { return finish(); }
+    bool EndArray(rapidjson::SizeType) {
+        const Frame frame = frames_.back();
+        frames_.pop_back();
+        std::vector<base::ObjectPtr> items(std::make_move_iterator(items_.begin() + frame.start),
+                                           std::make_move_iterator(items_.end()));
+        items_.resize(frame.start);
+        return add(base::Array::make(std::move(items)));
+    }
 
     base::ObjectPtr result;
 
 private:
     struct Frame {
-        std::shared_ptr<base::MutableDictionary> dictionary; // null for an array
-        std::vector<base::ObjectPtr> items;
-        base::ObjectPtr key;
+        bool object;
+        std::size_t start;
     };
 
     bool add(base::ObjectPtr value) {
         if (frames_.empty()) {
             result = std::move(value);
-        } else if (Frame& frame = frames_.back(); frame.dictionary) {
-            frame.dictionary->setObjectForKey(std::move(value), std::move(frame.key));
+        } else if (frames_.back().object) {
+            members_.emplace_back(std::move(key_), std::move(value));
         } else {
-            frame.items.push_back(std::move(value));
+            items_.push_back(std::move(value));
         }
         return true;
     }
 
-    bool finish() {
-        Frame frame = std::move(frames_.back());
-        frames_.pop_back();
-        if (frame.dictionary) return add(std::move(frame.dictionary));
-        return add(base::Array::make(std::move(frame.items)));
-    }
-
     std::vector<Frame> frames_;
+    std::vector<base::ObjectPtr> items_;
+    std::vector<base::Dictionary::Entry> members_;
+    base::ObjectPtr key_;
 };
 
 constexpr unsigned kSaxFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+
+// Medians of repeated runs, so that a busy machine moves both sides alike.
+void rounds(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
 
 void BM_ParseOurs(benchmark::State& state) {
     const std::string& text = document();
@@ -146,7 +163,7 @@ void BM_ParseOurs(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOurs)->Apply(rounds);
 
 void BM_ParseRapidJsonSaxToOurValues(benchmark::State& state) {
     const std::string& text = document();
@@ -159,7 +176,7 @@ void BM_ParseRapidJsonSaxToOurValues(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseRapidJsonSaxToOurValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRapidJsonSaxToOurValues)->Apply(rounds);
 
 void BM_ParseRapidJsonDom(benchmark::State& state) {
     const std::string& text = document();
@@ -171,7 +188,7 @@ void BM_ParseRapidJsonDom(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseRapidJsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRapidJsonDom)->Apply(rounds);
 
 void BM_WriteOurs(benchmark::State& state) {
     auto value = base::Json::parse(document()).value();
@@ -183,7 +200,7 @@ void BM_WriteOurs(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOurs)->Apply(rounds);
 
 void BM_WriteRapidJson(benchmark::State& state) {
     rapidjson::Document dom;
@@ -198,16 +215,15 @@ void BM_WriteRapidJson(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WriteRapidJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRapidJson)->Apply(rounds);
 
-// Console output as usual, plus the time per iteration of each benchmark.
+// Console output as usual, plus the median CPU time of each benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -219,6 +235,17 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("document: %zu bytes\n", document().size());
+    {
+        // Both sides of the like-for-like figure must build the same values.
+        ValueBuilder builder;
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(document().c_str());
+        auto ours = base::Json::parse(document());
+        if (!reader.Parse<kSaxFlags>(stream, builder) || !ours.ok() || !builder.result->isEqual(*ours.value())) {
+            std::fprintf(stderr, "RapidJSON's values differ from ours\n");
+            return 1;
+        }
+    }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -228,8 +255,9 @@ int main(int argc, char** argv) {
         if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return -1.0;
         return a->second / b->second;
     };
-    std::printf("our reader vs RapidJSON SAX building our values: %.3f\n",
-                ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"));
+    // Like for like: both build our values. The DOM figure is RapidJSON's
+    // own tree, which holds less and costs less to make.
+    std::printf("RATIO json_parse_vs_rapidjson_values %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"));
     std::printf("RATIO json_parse_vs_rapidjson %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
     std::printf("RATIO json_write_vs_rapidjson %.3f\n", ratio("BM_WriteOurs", "BM_WriteRapidJson"));
     return 0;

@@ -43,9 +43,9 @@ DigestValue oneShot(std::span<const std::uint8_t> bytes) {
     Context context;
     init(&context);
     update(&context, bytes.size(), bytes.data());
-    std::uint8_t out[length];
-    finish(&context, length, out);
-    return DigestValue({out, length});
+    DigestValue value = DigestValue::withLength(length);
+    finish(&context, length, value.writableBytes());
+    return value;
 }
 
 } // namespace
@@ -97,9 +97,9 @@ DigestValue hmac(DigestAlgorithm algorithm, std::span<const std::uint8_t> key, s
     alignas(16) unsigned char state[kLargestState];
     hmac_set_key(outer, inner, state, &hash, key.size(), key.data());
     hmac_update(state, &hash, bytes.size(), bytes.data());
-    std::uint8_t out[DigestValue::kMaxLength];
-    hmac_digest(outer, inner, state, &hash, hash.digest_size, out);
-    return DigestValue({out, hash.digest_size});
+    DigestValue value = DigestValue::withLength(hash.digest_size);
+    hmac_digest(outer, inner, state, &hash, hash.digest_size, value.writableBytes());
+    return value;
 }
 
 DigestValue hmac(DigestAlgorithm algorithm, std::string_view key, std::string_view bytes) {
@@ -114,9 +114,9 @@ void Hasher::update(std::string_view bytes) { update(asBytes(bytes)); }
 
 DigestValue Hasher::finish() {
     const nettle_hash& hash = hashOf(algorithm_);
-    std::uint8_t out[DigestValue::kMaxLength];
-    hash.digest(state_, hash.digest_size, out); // also resets the state
-    return DigestValue({out, hash.digest_size});
+    DigestValue value = DigestValue::withLength(hash.digest_size);
+    hash.digest(state_, hash.digest_size, value.writableBytes()); // also resets the state
+    return value;
 }
 
 } // namespace base

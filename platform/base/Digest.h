@@ -21,6 +21,14 @@ public:
 
     DigestValue() = default;
     DigestValue(std::span<const std::uint8_t> bytes);
+    // `length` bytes (at most kMaxLength) for a hash to write through
+    // writableBytes(): a digest lands in place, with no copy and no filling.
+    static DigestValue withLength(std::size_t length) {
+        DigestValue value;
+        value.length_ = length < kMaxLength ? length : kMaxLength;
+        return value;
+    }
+    std::uint8_t* writableBytes() { return bytes_.data(); }
 
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), length_}; }
     std::size_t size() const { return length_; }
@@ -31,7 +39,9 @@ public:
     bool operator==(const DigestValue& other) const;
 
 private:
-    std::array<std::uint8_t, kMaxLength> bytes_{};
+    // Only the first length_ bytes are ever written or read; filling the rest
+    // on every digest would cost as much as hashing a short message.
+    std::array<std::uint8_t, kMaxLength> bytes_;
     std::size_t length_ = 0;
 };
 

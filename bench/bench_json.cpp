@@ -98,24 +98,26 @@ public:
         return true;
     }
     bool StartObject() {
-        frames_.push_back({true, members_.size()});
+        frames_.push_back({true, members_.size(), std::move(key_)});
         return true;
     }
     bool EndObject(rapidjson::SizeType) {
-        const Frame frame = frames_.back();
+        Frame frame = std::move(frames_.back());
         frames_.pop_back();
+        key_ = std::move(frame.key);
         std::vector<base::Dictionary::Entry> members(std::make_move_iterator(members_.begin() + frame.start),
                                                      std::make_move_iterator(members_.end()));
         members_.resize(frame.start);
         return add(base::Dictionary::make(std::move(members)));
     }
     bool StartArray() {
-        frames_.push_back({false, items_.size()});
+        frames_.push_back({false, items_.size(), std::move(key_)});
         return true;
     }
     bool EndArray(rapidjson::SizeType) {
-        const Frame frame = frames_.back();
+        Frame frame = std::move(frames_.back());
         frames_.pop_back();
+        key_ = std::move(frame.key);
         std::vector<base::ObjectPtr> items(std::make_move_iterator(items_.begin() + frame.start),
                                            std::make_move_iterator(items_.end()));
         items_.resize(frame.start);
@@ -128,6 +130,7 @@ private:
     struct Frame {
         bool object;
         std::size_t start;
+        base::ObjectPtr key; // the container's own key in the object around it
     };
 
     bool add(base::ObjectPtr value) {

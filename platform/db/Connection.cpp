@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <sqlite3.h>
@@ -52,7 +53,10 @@ base::Result<void> Connection::checkWhole() {
     }
     sqlite3_finalize(statement);
     if (rc != SQLITE_ROW) return fail(rc, kCheck);
-    if (verdict != "ok") return fail(SQLITE_CORRUPT, "database disk image is malformed: " + verdict, kCheck);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return fail(SQLITE_CORRUPT, "database disk image is malformed: " + verdict, kCheck);
+    }
     return {};
 }
 

@@ -8,10 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -94,7 +97,16 @@ public:
         return add(base::String::adopt(std::string(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        key_ = base::String::adopt(std::string(text, length));
+        // Keys repeat through a reply; short ones share one String, as ours do.
+        const std::string_view view(text, length);
+        if (length > 32) {
+            key_ = base::String::adopt(std::string(view));
+            return true;
+        }
+        const std::size_t hash = std::hash<std::string_view>{}(view);
+        KeySlot& slot = keys_[hash % keys_.size()];
+        if (!slot.key || slot.hash != hash || slot.key->view() != view) slot = {base::String::adopt(std::string(view)), hash};
+        key_ = slot.key;
         return true;
     }
     bool StartObject() {
@@ -148,6 +160,11 @@ private:
     std::vector<base::ObjectPtr> items_;
     std::vector<base::Dictionary::Entry> members_;
     base::ObjectPtr key_;
+    struct KeySlot {
+        std::shared_ptr<base::String> key;
+        std::size_t hash = 0;
+    };
+    std::array<KeySlot, 256> keys_;
 };
 
 constexpr unsigned kSaxFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;

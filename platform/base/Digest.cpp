@@ -90,6 +90,16 @@ DigestValue digest(DigestAlgorithm algorithm, std::span<const std::uint8_t> byte
 
 DigestValue digest(DigestAlgorithm algorithm, std::string_view bytes) { return digest(algorithm, asBytes(bytes)); }
 
+DigestValue md5(std::span<const std::uint8_t> bytes) {
+    return oneShot<md5_ctx, md5_init, md5_update, md5_digest, MD5_DIGEST_SIZE>(bytes);
+}
+DigestValue md5(std::string_view bytes) { return md5(asBytes(bytes)); }
+
+DigestValue sha256(std::span<const std::uint8_t> bytes) {
+    return oneShot<sha256_ctx, sha256_init, sha256_update, sha256_digest, SHA256_DIGEST_SIZE>(bytes);
+}
+DigestValue sha256(std::string_view bytes) { return sha256(asBytes(bytes)); }
+
 DigestValue hmac(DigestAlgorithm algorithm, std::span<const std::uint8_t> key, std::span<const std::uint8_t> bytes) {
     const nettle_hash& hash = hashOf(algorithm);
     alignas(16) unsigned char outer[kLargestState];

@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -237,6 +240,52 @@ void BM_WriteRapidJson(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRapidJson)->Apply(rounds);
 
+// One parse by each side, for the interleaved figures.
+bool parseOurs() {
+    auto result = base::Json::parse(document());
+    benchmark::DoNotOptimize(result);
+    return result.ok();
+}
+bool parseSaxToOurValues() {
+    ValueBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(document().c_str());
+    const bool parsed = reader.Parse<kSaxFlags>(stream, builder);
+    benchmark::DoNotOptimize(builder.result);
+    return parsed;
+}
+bool parseDom() {
+    rapidjson::Document dom;
+    dom.Parse(document().c_str(), document().size());
+    benchmark::DoNotOptimize(dom);
+    return !dom.HasParseError();
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The parse ratios: the two sides alternate, one document each per round,
+// and the ratio is the median over the rounds, so that load shifting on a
+// shared machine between two separate runs cannot tilt it.
+double interleavedRatio(bool (*ours)(), bool (*peer)()) {
+    std::vector<double> ratios;
+    for (int round = 0; round < 41; ++round) {
+        double seconds[2];
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (round % 2 == 0);
+            const double start = threadCpuSeconds();
+            if (!(oursNow ? ours() : peer())) return -1;
+            seconds[oursNow ? 0 : 1] = threadCpuSeconds() - start;
+        }
+        if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 // Console output as usual, plus the median CPU time of each benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -277,8 +326,11 @@ int main(int argc, char** argv) {
     };
     // Like for like: both build our values. The DOM figure is RapidJSON's
     // own tree, which holds less and costs less to make.
-    std::printf("RATIO json_parse_vs_rapidjson_values %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"));
-    std::printf("RATIO json_parse_vs_rapidjson %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
+    // (Measured interleaved; the medians of the runs above are printed beside.)
+    std::printf("separate runs: %.3f against the values, %.3f against the DOM\n",
+                ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"), ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
+    std::printf("RATIO json_parse_vs_rapidjson_values %.3f\n", interleavedRatio(parseOurs, parseSaxToOurValues));
+    std::printf("RATIO json_parse_vs_rapidjson %.3f\n", interleavedRatio(parseOurs, parseDom));
     std::printf("RATIO json_write_vs_rapidjson %.3f\n", ratio("BM_WriteOurs", "BM_WriteRapidJson"));
     return 0;
 }

@@ -3,7 +3,9 @@
 //
 // The digests run over a request signature's size (64 bytes), a small file
 // (4 KiB) and a large one (1 MiB); the ratio is the geometric mean of the
-// three. The pack is what the gift effects download: 200 PNG frames, about
+// three. The signature's size also has a ratio of its own, measured with
+// both sides alternating in short batches so that a busy machine cannot
+// tilt it. The pack is what the gift effects download: 200 PNG frames, about
 // 5 MB, made here (noisy gradients, so they compress as real frames do).
 // Our extraction runs in process; unzip is a command, so its figure includes
 // starting it (about a millisecond of the whole).
@@ -12,6 +14,9 @@
 #include <nettle/md5.h>
 #include <nettle/sha2.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +99,52 @@ BENCHMARK(BM_Md5Ours)->Apply(digestArguments);
 BENCHMARK(BM_Md5Nettle)->Apply(digestArguments);
 BENCHMARK(BM_Sha256Ours)->Apply(digestArguments);
 BENCHMARK(BM_Sha256Nettle)->Apply(digestArguments);
+
+// One 64-byte digest, ours or nettle's by hand, for the interleaved figure.
+template <class Context, auto init, auto update, auto finish, std::size_t length>
+void nettleOnce(const std::vector<std::uint8_t>& bytes) {
+    Context context;
+    std::uint8_t out[length];
+    init(&context);
+    update(&context, bytes.size(), bytes.data());
+    finish(&context, length, out);
+    benchmark::DoNotOptimize(out);
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// At a signature's size a call takes a fraction of a microsecond, so a
+// busy machine moves the two sides' separate runs further apart than the
+// difference being measured. Here they alternate in short batches, and
+// the ratio is the median over the batches.
+template <class Ours, class Peer>
+double interleavedRatio(Ours ours, Peer peer) {
+    const auto& bytes = message(64);
+    constexpr int kCalls = 2000;
+    std::vector<double> ratios;
+    for (int round = 0; round < 301; ++round) {
+        double seconds[2];
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (round % 2 == 0);
+            const double start = threadCpuSeconds();
+            for (int i = 0; i < kCalls; ++i) {
+                if (oursNow) {
+                    ours(bytes);
+                } else {
+                    peer(bytes);
+                }
+            }
+            seconds[oursNow ? 0 : 1] = threadCpuSeconds() - start;
+        }
+        if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
 
 // --- the pack ---------------------------------------------------------------
 
@@ -250,6 +301,15 @@ int main(int argc, char** argv) {
     const double unzip = ratio(reporter.real, "BM_UnzipOurs", "BM_UnzipCommand");
     std::printf("RATIO md5_vs_nettle %.3f\n", md5);
     std::printf("RATIO sha256_vs_nettle %.3f\n", sha256);
+    // A request signature's size on its own, where a call's fixed cost shows
+    // most: measured interleaved, CPU time.
+    const double md5Small = interleavedRatio([](const auto& bytes) { benchmark::DoNotOptimize(base::md5(bytes)); },
+                                             nettleOnce<md5_ctx, md5_init, md5_update, md5_digest, MD5_DIGEST_SIZE>);
+    const double sha256Small =
+        interleavedRatio([](const auto& bytes) { benchmark::DoNotOptimize(base::sha256(bytes)); },
+                         nettleOnce<sha256_ctx, sha256_init, sha256_update, sha256_digest, SHA256_DIGEST_SIZE>);
+    std::printf("RATIO md5_64b_vs_nettle %.3f\n", md5Small);
+    std::printf("RATIO sha256_64b_vs_nettle %.3f\n", sha256Small);
     std::printf("RATIO unzip_vs_unzip %.3f\n", unzip);
     return 0;
 }

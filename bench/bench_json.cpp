@@ -2,16 +2,22 @@
 //
 // The document is a generated but realistic reply: room lists and chat
 // messages with 64-bit ids, Chinese text, emoji, escapes, floats and nulls.
-// Besides RapidJSON's own DOM, the benchmark also measures RapidJSON's SAX
-// reader building our value objects, which is what we would ship if it beat
-// our own reader.
+// Two parse figures: against RapidJSON's SAX reader building our value
+// objects (like for like: the same values come out, and it is what we would
+// ship if it beat our own reader), and against RapidJSON's own DOM.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -74,7 +80,10 @@ const std::string& document() {
     return text;
 }
 
-// RapidJSON's SAX reader building our values.
+// RapidJSON's SAX reader building our values: the same immutable
+// dictionaries, arrays, strings and numbers our reader gives, each container
+// made once when it closes (values and members gather on shared stacks, as
+// our reader gathers them).
 class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
 public:
     bool Null() { return add(base::Null::null()); }
@@ -91,51 +100,82 @@ public:
         return add(base::String::adopt(std::string(text, length)));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        frames_.back().key = base::String::adopt(std::string(text, length));
+        // Keys repeat through a reply; short ones share one String, as ours do.
+        const std::string_view view(text, length);
+        if (length > 32) {
+            key_ = base::String::adopt(std::string(view));
+            return true;
+        }
+        const std::size_t hash = std::hash<std::string_view>{}(view);
+        KeySlot& slot = keys_[hash % keys_.size()];
+        if (!slot.key || slot.hash != hash || slot.key->view() != view) slot = {base::String::adopt(std::string(view)), hash};
+        key_ = slot.key;
         return true;
     }
     bool StartObject() {
-        frames_.push_back({base::MutableDictionary::make(), {}, {}});
+        frames_.push_back({true, members_.size(), std::move(key_)});
         return true;
     }
-    bool EndObject(rapidjson::SizeType) { return finish(); }
+    bool EndObject(rapidjson::SizeType) {
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        key_ = std::move(frame.key);
+        std::vector<base::Dictionary::Entry> members(std::make_move_iterator(members_.begin() + frame.start),
+                                                     std::make_move_iterator(members_.end()));
+        members_.resize(frame.start);
+        return add(base::Dictionary::make(std::move(members)));
+    }
     bool StartArray() {
-        frames_.push_back({nullptr, {}, {}});
+        frames_.push_back({false, items_.size(), std::move(key_)});
         return true;
     }
-    bool EndArray(rapidjson::SizeType) { return finish(); }
+    bool EndArray(rapidjson::SizeType) {
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        key_ = std::move(frame.key);
+        std::vector<base::ObjectPtr> items(std::make_move_iterator(items_.begin() + frame.start),
+                                           std::make_move_iterator(items_.end()));
+        items_.resize(frame.start);
+        return add(base::Array::make(std::move(items)));
+    }
 
     base::ObjectPtr result;
 
 private:
     struct Frame {
-        std::shared_ptr<base::MutableDictionary> dictionary; // null for an array
-        std::vector<base::ObjectPtr> items;
-        base::ObjectPtr key;
+        bool object;
+        std::size_t start;
+        base::ObjectPtr key; // the container's own key in the object around it
     };
 
     bool add(base::ObjectPtr value) {
         if (frames_.empty()) {
             result = std::move(value);
-        } else if (Frame& frame = frames_.back(); frame.dictionary) {
-            frame.dictionary->setObjectForKey(std::move(value), std::move(frame.key));
+        } else if (frames_.back().object) {
+            members_.emplace_back(std::move(key_), std::move(value));
         } else {
-            frame.items.push_back(std::move(value));
+            items_.push_back(std::move(value));
         }
         return true;
     }
 
-    bool finish() {
-        Frame frame = std::move(frames_.back());
-        frames_.pop_back();
-        if (frame.dictionary) return add(std::move(frame.dictionary));
-        return add(base::Array::make(std::move(frame.items)));
-    }
-
     std::vector<Frame> frames_;
+    std::vector<base::ObjectPtr> items_;
+    std::vector<base::Dictionary::Entry> members_;
+    base::ObjectPtr key_;
+    struct KeySlot {
+        std::shared_ptr<base::String> key;
+        std::size_t hash = 0;
+    };
+    std::array<KeySlot, 256> keys_;
 };
 
 constexpr unsigned kSaxFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+
+// Medians of repeated runs, so that a busy machine moves both sides alike.
+void rounds(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->DisplayAggregatesOnly(true);
+}
 
 void BM_ParseOurs(benchmark::State& state) {
     const std::string& text = document();
@@ -146,7 +186,7 @@ void BM_ParseOurs(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOurs)->Apply(rounds);
 
 void BM_ParseRapidJsonSaxToOurValues(benchmark::State& state) {
     const std::string& text = document();
@@ -159,7 +199,7 @@ void BM_ParseRapidJsonSaxToOurValues(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseRapidJsonSaxToOurValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRapidJsonSaxToOurValues)->Apply(rounds);
 
 void BM_ParseRapidJsonDom(benchmark::State& state) {
     const std::string& text = document();
@@ -171,7 +211,7 @@ void BM_ParseRapidJsonDom(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseRapidJsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRapidJsonDom)->Apply(rounds);
 
 void BM_WriteOurs(benchmark::State& state) {
     auto value = base::Json::parse(document()).value();
@@ -183,7 +223,7 @@ void BM_WriteOurs(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WriteOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOurs)->Apply(rounds);
 
 void BM_WriteRapidJson(benchmark::State& state) {
     rapidjson::Document dom;
@@ -198,16 +238,61 @@ void BM_WriteRapidJson(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WriteRapidJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRapidJson)->Apply(rounds);
 
-// Console output as usual, plus the time per iteration of each benchmark.
+// One parse by each side, for the interleaved figures.
+bool parseOurs() {
+    auto result = base::Json::parse(document());
+    benchmark::DoNotOptimize(result);
+    return result.ok();
+}
+bool parseSaxToOurValues() {
+    ValueBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(document().c_str());
+    const bool parsed = reader.Parse<kSaxFlags>(stream, builder);
+    benchmark::DoNotOptimize(builder.result);
+    return parsed;
+}
+bool parseDom() {
+    rapidjson::Document dom;
+    dom.Parse(document().c_str(), document().size());
+    benchmark::DoNotOptimize(dom);
+    return !dom.HasParseError();
+}
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The parse ratios: the two sides alternate, one document each per round,
+// and the ratio is the median over the rounds, so that load shifting on a
+// shared machine between two separate runs cannot tilt it.
+double interleavedRatio(bool (*ours)(), bool (*peer)()) {
+    std::vector<double> ratios;
+    for (int round = 0; round < 41; ++round) {
+        double seconds[2];
+        for (int side = 0; side < 2; ++side) {
+            const bool oursNow = (side == 0) == (round % 2 == 0);
+            const double start = threadCpuSeconds();
+            if (!(oursNow ? ours() : peer())) return -1;
+            seconds[oursNow ? 0 : 1] = threadCpuSeconds() - start;
+        }
+        if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
+// Console output as usual, plus the median CPU time of each benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -219,6 +304,17 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("document: %zu bytes\n", document().size());
+    {
+        // Both sides of the like-for-like figure must build the same values.
+        ValueBuilder builder;
+        rapidjson::Reader reader;
+        rapidjson::StringStream stream(document().c_str());
+        auto ours = base::Json::parse(document());
+        if (!reader.Parse<kSaxFlags>(stream, builder) || !ours.ok() || !builder.result->isEqual(*ours.value())) {
+            std::fprintf(stderr, "RapidJSON's values differ from ours\n");
+            return 1;
+        }
+    }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -228,9 +324,13 @@ int main(int argc, char** argv) {
         if (a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0) return -1.0;
         return a->second / b->second;
     };
-    std::printf("our reader vs RapidJSON SAX building our values: %.3f\n",
-                ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"));
-    std::printf("RATIO json_parse_vs_rapidjson %.3f\n", ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
+    // Like for like: both build our values. The DOM figure is RapidJSON's
+    // own tree, which holds less and costs less to make.
+    // (Measured interleaved; the medians of the runs above are printed beside.)
+    std::printf("separate runs: %.3f against the values, %.3f against the DOM\n",
+                ratio("BM_ParseOurs", "BM_ParseRapidJsonSaxToOurValues"), ratio("BM_ParseOurs", "BM_ParseRapidJsonDom"));
+    std::printf("RATIO json_parse_vs_rapidjson_values %.3f\n", interleavedRatio(parseOurs, parseSaxToOurValues));
+    std::printf("RATIO json_parse_vs_rapidjson %.3f\n", interleavedRatio(parseOurs, parseDom));
     std::printf("RATIO json_write_vs_rapidjson %.3f\n", ratio("BM_WriteOurs", "BM_WriteRapidJson"));
     return 0;
 }

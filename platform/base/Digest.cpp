@@ -43,9 +43,9 @@ DigestValue oneShot(std::span<const std::uint8_t> bytes) {
     Context context;
     init(&context);
     update(&context, bytes.size(), bytes.data());
-    std::uint8_t out[length];
-    finish(&context, length, out);
-    return DigestValue({out, length});
+    DigestValue value = DigestValue::withLength(length);
+    finish(&context, length, value.writableBytes());
+    return value;
 }
 
 } // namespace
@@ -90,6 +90,16 @@ DigestValue digest(DigestAlgorithm algorithm, std::span<const std::uint8_t> byte
 
 DigestValue digest(DigestAlgorithm algorithm, std::string_view bytes) { return digest(algorithm, asBytes(bytes)); }
 
+DigestValue md5(std::span<const std::uint8_t> bytes) {
+    return oneShot<md5_ctx, md5_init, md5_update, md5_digest, MD5_DIGEST_SIZE>(bytes);
+}
+DigestValue md5(std::string_view bytes) { return md5(asBytes(bytes)); }
+
+DigestValue sha256(std::span<const std::uint8_t> bytes) {
+    return oneShot<sha256_ctx, sha256_init, sha256_update, sha256_digest, SHA256_DIGEST_SIZE>(bytes);
+}
+DigestValue sha256(std::string_view bytes) { return sha256(asBytes(bytes)); }
+
 DigestValue hmac(DigestAlgorithm algorithm, std::span<const std::uint8_t> key, std::span<const std::uint8_t> bytes) {
     const nettle_hash& hash = hashOf(algorithm);
     alignas(16) unsigned char outer[kLargestState];
@@ -97,9 +107,9 @@ DigestValue hmac(DigestAlgorithm algorithm, std::span<const std::uint8_t> key, s
     alignas(16) unsigned char state[kLargestState];
     hmac_set_key(outer, inner, state, &hash, key.size(), key.data());
     hmac_update(state, &hash, bytes.size(), bytes.data());
-    std::uint8_t out[DigestValue::kMaxLength];
-    hmac_digest(outer, inner, state, &hash, hash.digest_size, out);
-    return DigestValue({out, hash.digest_size});
+    DigestValue value = DigestValue::withLength(hash.digest_size);
+    hmac_digest(outer, inner, state, &hash, hash.digest_size, value.writableBytes());
+    return value;
 }
 
 DigestValue hmac(DigestAlgorithm algorithm, std::string_view key, std::string_view bytes) {
@@ -114,9 +124,9 @@ void Hasher::update(std::string_view bytes) { update(asBytes(bytes)); }
 
 DigestValue Hasher::finish() {
     const nettle_hash& hash = hashOf(algorithm_);
-    std::uint8_t out[DigestValue::kMaxLength];
-    hash.digest(state_, hash.digest_size, out); // also resets the state
-    return DigestValue({out, hash.digest_size});
+    DigestValue value = DigestValue::withLength(hash.digest_size);
+    hash.digest(state_, hash.digest_size, value.writableBytes()); // also resets the state
+    return value;
 }
 
 } // namespace base

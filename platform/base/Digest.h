@@ -21,6 +21,14 @@ public:
 
     DigestValue() = default;
     DigestValue(std::span<const std::uint8_t> bytes);
+    // `length` bytes (at most kMaxLength) for a hash to write through
+    // writableBytes(): a digest lands in place, with no copy and no filling.
+    static DigestValue withLength(std::size_t length) {
+        DigestValue value;
+        value.length_ = length < kMaxLength ? length : kMaxLength;
+        return value;
+    }
+    std::uint8_t* writableBytes() { return bytes_.data(); }
 
     std::span<const std::uint8_t> bytes() const { return {bytes_.data(), length_}; }
     std::size_t size() const { return length_; }
@@ -31,7 +39,9 @@ public:
     bool operator==(const DigestValue& other) const;
 
 private:
-    std::array<std::uint8_t, kMaxLength> bytes_{};
+    // Only the first length_ bytes are ever written or read; filling the rest
+    // on every digest would cost as much as hashing a short message.
+    std::array<std::uint8_t, kMaxLength> bytes_;
     std::size_t length_ = 0;
 };
 
@@ -49,14 +59,16 @@ inline DigestValue md2(std::span<const std::uint8_t> b) { return digest(DigestAl
 inline DigestValue md2(std::string_view b) { return digest(DigestAlgorithm::md2, b); }
 inline DigestValue md4(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::md4, b); }
 inline DigestValue md4(std::string_view b) { return digest(DigestAlgorithm::md4, b); }
-inline DigestValue md5(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::md5, b); }
-inline DigestValue md5(std::string_view b) { return digest(DigestAlgorithm::md5, b); }
+// MD5 and SHA-256 sign every request: they go straight to the hash, with no
+// dispatch on the algorithm.
+DigestValue md5(std::span<const std::uint8_t> b);
+DigestValue md5(std::string_view b);
 inline DigestValue sha1(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::sha1, b); }
 inline DigestValue sha1(std::string_view b) { return digest(DigestAlgorithm::sha1, b); }
 inline DigestValue sha224(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::sha224, b); }
 inline DigestValue sha224(std::string_view b) { return digest(DigestAlgorithm::sha224, b); }
-inline DigestValue sha256(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::sha256, b); }
-inline DigestValue sha256(std::string_view b) { return digest(DigestAlgorithm::sha256, b); }
+DigestValue sha256(std::span<const std::uint8_t> b);
+DigestValue sha256(std::string_view b);
 inline DigestValue sha384(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::sha384, b); }
 inline DigestValue sha384(std::string_view b) { return digest(DigestAlgorithm::sha384, b); }
 inline DigestValue sha512(std::span<const std::uint8_t> b) { return digest(DigestAlgorithm::sha512, b); }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 #include "platform/base/DictionaryAccess.h"
@@ -431,6 +432,49 @@ bool JsonCursor::readStringRest(std::string& out) {
 
 // ---- numbers ------------------------------------------------------------------
 
+namespace {
+
+// Whether a well-formed JSON number that is not zero lies below 1 in
+// magnitude: the place of its first significant digit, shifted by the
+// exponent, is behind the decimal point. Digits alone decide, however they
+// are written: "1e-400" and "0.000…001" alike.
+bool belowOne(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') ++i;
+    std::int64_t place = 0; // power of ten of the first significant digit
+    bool found = false;
+    std::int64_t integerDigits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (!found && text[i] != '0') found = true;
+        if (found) ++integerDigits;
+    }
+    if (found) place = integerDigits - 1;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (std::int64_t after = 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++after) {
+            if (!found && text[i] != '0') {
+                found = true;
+                place = -after;
+            }
+        }
+    }
+    if (!found) return true; // zero; never out of range
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        // Saturates far beyond any double's range; only the sign of the sum matters.
+        constexpr std::int64_t kFar = std::int64_t{1} << 40;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            exponent = std::min(kFar, exponent * 10 + (text[i] - '0'));
+        if (negative) exponent = -exponent;
+    }
+    return place + exponent < 0;
+}
+
+} // namespace
+
 bool JsonCursor::readNumber(JsonNumber& number) {
     const char* start = p_;
     bool negative = false;
@@ -491,11 +535,8 @@ bool JsonCursor::readNumber(JsonNumber& number) {
     double value = 0;
     auto [end, status] = std::from_chars(start, p_, value);
     if (status == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow has no JSON value.
-        std::string_view text(start, static_cast<std::size_t>(p_ - start));
-        std::size_t e = text.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-        if (!tiny) {
+        // Underflow reads as zero (the nearest double); overflow has no JSON value.
+        if (!belowOne(std::string_view(start, static_cast<std::size_t>(p_ - start)))) {
             p_ = start;
             return fail(Json::kSyntaxError, "number out of range");
         }

@@ -95,6 +95,56 @@ TEST(Json, MalformedInputGivesAnErrorWithAPosition) {
     }
 }
 
+// Numbers too small for a double read as the nearest one (zero, keeping the
+// sign), however they are written; numbers too large have no value.
+TEST(Json, NumbersAtTheEdgesOfTheDoubleRange) {
+    const std::string zeros330(330, '0');
+    struct Case {
+        std::string text;
+        bool valid;
+        double value;
+    };
+    const Case cases[] = {
+        {"1e-400", true, 0.0},
+        {"-1e-400", true, -0.0},
+        {"0." + zeros330 + "1", true, 0.0},
+        {"-0." + zeros330 + "1", true, -0.0},
+        {"0." + zeros330 + "1e5", true, 0.0},
+        {"0." + zeros330 + "1e300", true, 1e-31},
+        {"0." + std::string(300, '0') + "1", true, 1e-301},
+        {"123456789012345678901234567890e-400", true, 0.0},
+        {"1e-99999999999999999999999", true, 0.0},
+        {"1e-310", true, 1e-310},
+        {"3e-324", true, std::numeric_limits<double>::denorm_min()},
+        {"2e-324", true, 0.0},
+        {"0e999999", true, 0.0},
+        {"1.7976931348623157e308", true, std::numeric_limits<double>::max()},
+        {"1e400", false, 0},
+        {"-1e400", false, 0},
+        {"1" + std::string(400, '0'), false, 0},
+        {"1" + std::string(400, '0') + ".5", false, 0},
+        {"0." + zeros330 + "1e700", false, 0},
+        {"1e99999999999999999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20) + "… (" + std::to_string(c.text.size()) + " chars)");
+        for (const std::string& document : {"[" + c.text + "]", "{\"n\": " + c.text + ", \"after\": 1}"}) {
+            auto result = Json::parse(document);
+            ASSERT_EQ(result.ok(), c.valid);
+            if (!c.valid) {
+                EXPECT_NE(result.error().localizedDescription().find("number out of range"), std::string::npos);
+                continue;
+            }
+            auto array = as<Array>(result.value());
+            auto dictionary = as<Dictionary>(result.value());
+            auto number = array ? as<Number>(array->objectAtIndex(0)) : dictionary->objectForKeyAs<Number>("n");
+            ASSERT_TRUE(number);
+            EXPECT_EQ(number->doubleValue(), c.value);
+            EXPECT_EQ(std::signbit(number->doubleValue()), std::signbit(c.value));
+        }
+    }
+}
+
 TEST(Json, ErrorNamesLineAndColumn) {
     auto result = Json::parse("{\n  \"a\": 1,\n  \"b\": ?\n}");
     ASSERT_FALSE(result.ok());

@@ -36,6 +36,17 @@ Error zipError(ZipArchive::ErrorCode code, std::string message) {
 
 std::string errnoText() { return std::strerror(errno); }
 
+// Whether `out` bytes from `in` compressed ones expand further than allowed.
+bool expandsTooFar(std::uint64_t out, std::uint64_t in, const ZipExtractOptions& options) {
+    if (options.maxExpansionRatio == 0 || out <= options.ratioFreeBytes) return false;
+    // out > ratio * in, without the product overflowing
+    return (out - 1) / std::max<std::uint64_t>(in, 1) >= options.maxExpansionRatio;
+}
+
+Error expandsTooFarError(const std::string& name) {
+    return zipError(ZipArchive::kDamagedEntry, "entry " + name + " expands far beyond its compressed size");
+}
+
 // Owns minizip's reading handle.
 class UnzipFile {
 public:
@@ -184,6 +195,7 @@ public:
                 return zipError(ZipArchive::kTooLarge, "entries are larger than allowed");
             }
             totalBytes += info->uncompressedSize;
+            if (expandsTooFar(info->uncompressedSize, info->compressedSize, options_)) return expandsTooFarError(info->name);
             auto path = zip::safeEntryPath(info->name);
             if (!path) return path.error();
             const bool symlink = info->isSymlink() && !path->directory;
@@ -441,6 +453,10 @@ private:
     Result<std::uint64_t> copyEntryData(int fd, const std::string& relative) {
         std::vector<char> piece(kCopyPiece);
         std::uint64_t total = 0;
+        // Where the entry's compressed bytes start: what minizip has read
+        // past it is what the entry has really used so far, whatever its
+        // record claims.
+        const std::uint64_t start = unzGetCurrentFileZStreamPos64(file_);
         for (;;) {
             const int read = unzReadCurrentFile(file_, piece.data(), static_cast<unsigned>(piece.size()));
             if (read < 0) return zipError(ZipArchive::kDamagedEntry, "entry " + relative + " is damaged");
@@ -448,6 +464,8 @@ private:
             total += static_cast<std::uint64_t>(read);
             written_ += static_cast<std::uint64_t>(read);
             if (written_ > options_.maxTotalBytes) return zipError(ZipArchive::kTooLarge, "entries are larger than allowed");
+            if (expandsTooFar(total, unzGetCurrentFileZStreamPos64(file_) - start, options_))
+                return expandsTooFarError(relative);
             if (!writeAll(fd, piece.data(), static_cast<std::size_t>(read))) {
                 return zipError(ZipArchive::kWriteFailed, "cannot write " + relative + ": " + errnoText());
             }

@@ -57,9 +57,16 @@ struct ZipExtractOptions {
     // Off: a file already at an entry's place is kept and the entry skipped.
     bool overwrite = true;
     std::string password; // for protected entries (traditional zip encryption); empty: none
-    // Caps on what one archive may unpack, far above any resource pack.
-    std::uint64_t maxTotalBytes = std::uint64_t{1} << 30;
+    // Caps on what one archive may unpack. The default is above any resource
+    // pack; callers that know what they unpack pass tighter caps.
+    std::uint64_t maxTotalBytes = std::uint64_t{64} << 20;
     std::uint64_t maxEntries = 50000;
+    // An entry that inflates beyond `ratioFreeBytes` to more than
+    // `maxExpansionRatio` times its compressed size is a bomb, not content,
+    // and is refused as damaged: checked on its recorded sizes before
+    // anything is written, and on the bytes as they stream. 0: no limit.
+    std::uint64_t maxExpansionRatio = 200;
+    std::uint64_t ratioFreeBytes = std::uint64_t{1} << 20;
     std::shared_ptr<ZipExtractObserver> observer;
 };
 
@@ -79,7 +86,7 @@ public:
         kOpenFailed = -1,       // not a readable zip archive
         kNoFirstEntry = -2,     // empty, or its first entry is unreadable
         kUnsafeEntry = -3,      // a name or link that would leave the destination
-        kDamagedEntry = -4,     // unreadable, truncated, wrong CRC or wrong password
+        kDamagedEntry = -4,     // unreadable, truncated, wrong CRC, or expands far beyond its size
         kWriteFailed = -5,      // a folder, file or link could not be made
         kTooLarge = -6,         // past ZipExtractOptions' caps
         kMoveFailed = -7,       // the staging folder could not be moved into place

@@ -12,6 +12,7 @@
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/base/ZipWriter.h"
+#include "platform/base/testing/StreamedZip.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/base/testing/ZipFixture.h"
 
@@ -225,6 +226,111 @@ TEST_F(ZipArchiveTest, CapsEntriesAndSize) {
     EXPECT_EQ(ZipArchive::extract(big, destination(), options([](auto& o) { o.maxTotalBytes = 1000; })).error().code, ZipArchive::kTooLarge);
     EXPECT_FALSE(fs::exists(destination()));
     EXPECT_TRUE(ZipArchive::extract(big, destination(), options([](auto& o) { o.maxTotalBytes = 1200; })).ok());
+}
+
+// Bytes that deflate about as photographs do: grey noise in runs of four
+// pixels, so they shrink a little but never by much.
+void fillImageLike(std::uint64_t seed, std::uint64_t offset, std::span<unsigned char> piece) {
+    for (std::size_t i = 0; i < piece.size();) {
+        const std::uint64_t group = (offset + i) / 12; // four pixels of three bytes
+        std::uint64_t grey = (group + 1) * 0x9E3779B97F4A7C15ull ^ seed * 0xff51afd7ed558ccdull;
+        grey ^= grey >> 29;
+        grey *= 0xbf58476d1ce4e5b9ull;
+        const std::size_t end = std::min<std::size_t>(piece.size(), (group + 1) * 12 - offset);
+        std::fill(piece.begin() + static_cast<std::ptrdiff_t>(i), piece.begin() + static_cast<std::ptrdiff_t>(end),
+                  static_cast<unsigned char>(grey >> 56));
+        i = end;
+    }
+}
+
+void fillZeros(std::uint64_t, std::span<unsigned char> piece) { std::fill(piece.begin(), piece.end(), 0); }
+
+constexpr std::uint64_t kMiB = 1 << 20;
+
+// 512 MiB of zeros in about half a MiB: refused under the default caps,
+// and under the old 1 GiB one by its expansion, before anything is written.
+TEST_F(ZipArchiveTest, ABombOfZerosIsRefused) {
+    const fs::path bomb = temp_ / "bomb.zip";
+    ASSERT_TRUE(testing::writeStreamedZip(bomb, {{"frames/1.png", 512 * kMiB, fillZeros}}));
+    ASSERT_LT(fs::file_size(bomb), 2 * kMiB);
+    struct Case {
+        const char* what;
+        ZipExtractOptions options;
+        ZipArchive::ErrorCode code;
+    };
+    const Case cases[] = {
+        {"default caps", {}, ZipArchive::kTooLarge},
+        {"a cap the bomb fits under", options([](auto& o) { o.maxTotalBytes = std::uint64_t{1} << 30; }),
+         ZipArchive::kDamagedEntry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = ZipArchive::extract(bomb, destination(), c.options);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().code, c.code) << result.error().description();
+        EXPECT_FALSE(fs::exists(destination()));
+        EXPECT_EQ(besideDestination(), (std::vector<std::string>{"outside.txt"}));
+    }
+}
+
+// An entry whose record claims a compressed size that makes its expansion
+// look ordinary is caught on the bytes as they inflate; small entries may
+// expand as far as they like.
+TEST_F(ZipArchiveTest, EntriesThatExpandMoreThanTwoHundredfoldAreRefusedAsDamaged) {
+    const auto wide = options([](auto& o) { o.maxTotalBytes = std::uint64_t{1} << 30; });
+    struct Case {
+        const char* what;
+        testing::StreamedZipEntry entry;
+        bool unpacks;
+    };
+    const Case cases[] = {
+        {"a MiB of zeros", {"zeros.bin", kMiB, fillZeros}, true},
+        {"three MiB of zeros", {"zeros.bin", 3 * kMiB, fillZeros}, false},
+        // 512 MiB recorded as 4 MiB compressed (128:1); the stream is far smaller.
+        {"a bomb claiming a larger stream", {"zeros.bin", 512 * kMiB, fillZeros, 4 * kMiB}, false},
+        {"a large image", {"big.png", 40 * kMiB, [](auto offset, auto piece) { fillImageLike(1, offset, piece); }},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = temp_ / "entry.zip";
+        ASSERT_TRUE(testing::writeStreamedZip(path, {c.entry}));
+        auto result = ZipArchive::extract(path, destination(), wide);
+        ASSERT_EQ(result.ok(), c.unpacks) << (result ? "" : result.error().description());
+        if (c.unpacks) {
+            EXPECT_EQ(fs::file_size(destination() / c.entry.name), c.entry.size);
+        } else {
+            EXPECT_EQ(result.error().code, ZipArchive::kDamagedEntry);
+            EXPECT_NE(result.error().description().find("expands"), std::string::npos);
+            EXPECT_EQ(besideDestination(), (std::vector<std::string>{"outside.txt"}));
+        }
+        fs::remove_all(destination());
+    }
+}
+
+// A gift effect pack of large photographic frames unpacks whole under the
+// default caps.
+TEST_F(ZipArchiveTest, APackOfLargeImagesUnpacksUnderTheDefaultCaps) {
+    std::vector<testing::StreamedZipEntry> frames;
+    for (std::uint64_t i = 0; i < 6; ++i) {
+        frames.push_back({"frames/" + std::to_string(i) + ".png", 8 * kMiB + i * 4099,
+                          [i](auto offset, auto piece) { fillImageLike(i, offset, piece); }});
+    }
+    const fs::path pack = temp_ / "effect.zip";
+    ASSERT_TRUE(testing::writeStreamedZip(pack, frames));
+    EXPECT_LT(fs::file_size(pack), 48 * kMiB); // it did compress, a little
+    auto result = ZipArchive::extract(pack, destination());
+    ASSERT_TRUE(result.ok()) << result.error().description();
+    std::vector<unsigned char> expected, got;
+    for (std::uint64_t i = 0; i < frames.size(); ++i) {
+        const auto& frame = frames[i];
+        SCOPED_TRACE(frame.name);
+        expected.resize(frame.size);
+        frame.fill(0, expected);
+        const std::string written = readBytes(destination() / frame.name);
+        ASSERT_EQ(written.size(), frame.size);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), reinterpret_cast<const unsigned char*>(written.data())));
+    }
 }
 
 TEST_F(ZipArchiveTest, RefusesADestinationThatIsAFile) {

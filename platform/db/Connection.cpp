@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <sqlite3.h>
@@ -31,7 +32,32 @@ base::Result<std::shared_ptr<Connection>> Connection::open(const std::filesystem
     // is refused here (and left untouched) rather than at the first write.
     const int check = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) return connection->fail(check, "SELECT count(*) FROM sqlite_master");
+    if (auto whole = connection->checkWhole(); !whole) return whole.error();
     return connection;
+}
+
+base::Result<void> Connection::checkWhole() {
+    // Reading the schema sees only the first page. A file cut short (a crash
+    // while it was copied, a full disk) or overwritten in the middle is found
+    // by walking every page, and is refused before anything writes to it:
+    // a write into a damaged tree spreads the damage.
+    static constexpr std::string_view kCheck = "PRAGMA quick_check(1)";
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(handle_, kCheck.data(), static_cast<int>(kCheck.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, kCheck);
+    rc = sqlite3_step(statement);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        verdict = text ? text : "";
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) return fail(rc, kCheck);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return fail(SQLITE_CORRUPT, "database disk image is malformed: " + verdict, kCheck);
+    }
+    return {};
 }
 
 Connection::Connection(sqlite3* handle, std::filesystem::path path) : handle_(handle), path_(std::move(path)) {}

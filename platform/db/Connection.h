@@ -41,6 +41,9 @@ public:
     base::Error fail(std::int64_t code, std::string_view message, std::string_view sql) const;
 
 private:
+    // Fails (SQLITE_CORRUPT) when some page of the file is damaged or missing.
+    base::Result<void> checkWhole();
+
     sqlite3* handle_;
     std::filesystem::path path_;
     // Keyed by the statement text, found without copying it.

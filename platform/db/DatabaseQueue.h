@@ -33,7 +33,8 @@ public:
     };
 
     // Creates the file when it is missing. Fails (logged) when the file cannot
-    // be opened or is not a database; such a file is left as it was.
+    // be opened, is not a database or is damaged (cut short, overwritten);
+    // such a file is left as it was.
     static base::Result<std::shared_ptr<DatabaseQueue>> open(const std::filesystem::path& path);
     static base::Result<std::shared_ptr<DatabaseQueue>> open(const std::filesystem::path& path, const Options& options);
     // Whether some queue of this process has the file open.

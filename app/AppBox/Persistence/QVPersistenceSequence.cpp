@@ -1,7 +1,10 @@
 #include "app/AppBox/Persistence/QVPersistenceSequence.h"
 
+#include <algorithm>
+
 #include "app/AppBox/Persistence/QVPersistenceContext.h"
 #include "platform/db/Database.h"
+#include "platform/db/Identifier.h"
 
 namespace {
 
@@ -14,6 +17,16 @@ base::Result<std::optional<std::int64_t>> firstInteger(db::Database& db, std::st
         return std::optional<std::int64_t>();
     }
     return std::optional<std::int64_t>(rows->int64ForColumn(0));
+}
+
+// The largest key in the table; 0 when it is empty or not there yet.
+base::Result<std::int64_t> largestKey(db::Database& db, const std::string& tableName) {
+    auto exists = firstInteger(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", {tableName});
+    if (!exists) return exists.error();
+    if (exists->value_or(0) == 0) return std::int64_t{0};
+    auto largest = firstInteger(db, "SELECT ifnull(max(pk), 0) FROM " + db::identifier(tableName), {});
+    if (!largest) return largest.error();
+    return largest->value_or(0);
 }
 
 } // namespace
@@ -49,10 +62,22 @@ base::Result<void> QVPersistenceSequence::createSequenceTable() {
 
 base::Result<void> QVPersistenceSequence::addTableWithName(const std::string& tableName,
                                                            std::int64_t defaultVersionCode) {
-    auto added = context_->executeUpdateSql("INSERT OR IGNORE INTO SQLITESEQUENCE (name,seq,version) VALUES (?,?,?)",
-                                            {tableName, 1, defaultVersionCode});
-    if (!added) return added.error();
-    return {};
+    base::Result<void> outcome;
+    auto ran = context_->executeInDatabase([&](db::Database& db) {
+        // A table that already holds rows (its bookkeeping row was lost, or
+        // never written) goes on after its largest key: starting again at 1
+        // would hand out keys that are taken.
+        auto seed = largestKey(db, tableName);
+        if (!seed) {
+            outcome = seed.error();
+            return;
+        }
+        auto added = db.executeUpdate("INSERT OR IGNORE INTO SQLITESEQUENCE (name,seq,version) VALUES (?,?,?)",
+                                      {tableName, std::max<std::int64_t>(*seed, 1), defaultVersionCode});
+        if (!added) outcome = added.error();
+    });
+    if (!ran) return ran.error();
+    return outcome;
 }
 
 base::Result<bool> QVPersistenceSequence::isTableExisted(const std::string& tableName) {

@@ -20,7 +20,8 @@ public:
 
     // Creates the table, and adds the version column to an older one.
     base::Result<void> createSequenceTable();
-    // Registers a table with seq 1; a row already there is left unchanged.
+    // Registers a table: seq 1 for a new or empty table, its largest key for
+    // one that already has rows. A row already there is left unchanged.
     base::Result<void> addTableWithName(const std::string& tableName, std::int64_t defaultVersionCode);
     base::Result<bool> isTableExisted(const std::string& tableName);
     // 0 when the table has no row.

@@ -161,6 +161,44 @@ TEST_F(QVPersistenceServiceTest, AFailedInsertIsRetriedAsAnInsert) {
     EXPECT_EQ(service.countOfObject(messages()).valueOr(-1), 1);
 }
 
+// A file whose table has rows but whose bookkeeping lost the table's row
+// (or never had one): new keys go on after the largest one there.
+TEST_F(QVPersistenceServiceTest, ATableWithRowsButNoBookkeepingRowGoesOnAfterItsLargestKey) {
+    const std::string table =
+        "CREATE TABLE test_gift_remind_message_p_object (pk INTEGER PRIMARY KEY, message_id INTEGER, "
+        "time_stamp INTEGER, content TEXT, is_readed INTEGER, message_detail TEXT)";
+    const std::string rows = "INSERT INTO test_gift_remind_message_p_object (pk, message_id, content) VALUES "
+                             "(2, 1, 'a'), (3, 2, 'b'), (9, 3, 'c')";
+    struct Case {
+        const char* name;
+        std::vector<std::string> sqls;
+    };
+    const Case cases[] = {
+        {"no bookkeeping table", {table, rows}},
+        {"bookkeeping without the table's row",
+         {"CREATE TABLE SQLITESEQUENCE (name TEXT PRIMARY KEY, seq INTEGER, version INTEGER)",
+          "INSERT INTO SQLITESEQUENCE VALUES ('other_table', 40, 0)", table, rows}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::testing::TempFolder folder;
+        prepareFile(folder / "old.sqlit", c.sqls);
+        auto context = QVPersistenceContext::initWithDbFilePath(folder / "old.sqlit");
+        QVPersistenceService service(context);
+        auto first = message(10);
+        ASSERT_TRUE(service.saveOrUpdateObject(*first));
+        EXPECT_EQ(primaryKey(*first), 10);
+        std::vector<base::ObjectPtr> batch = {message(11), message(12)};
+        ASSERT_TRUE(service.saveOrUpdateObjects(batch));
+        EXPECT_EQ(primaryKey(*batch[0]), 11);
+        EXPECT_EQ(primaryKey(*batch[1]), 12);
+        EXPECT_EQ(service.countOfObject(messages()).valueOr(-1), 6);
+        EXPECT_EQ(service.findObjectByPk<QVTestGiftRemindMessagePObject>(9).valueOr(nullptr)->content->utf8(), "c");
+        EXPECT_EQ(queryRows(*context, "SELECT seq FROM SQLITESEQUENCE WHERE name = 'test_gift_remind_message_p_object'"),
+                  (std::vector<std::vector<db::Value>>{{12}}));
+    }
+}
+
 TEST_F(QVPersistenceServiceTest, ABatchIsWrittenWholeOrNotAtAllAndTakesItsKeysBack) {
     base::testing::TempFolder folder;
     prepareFile(folder / "strict.sqlit",

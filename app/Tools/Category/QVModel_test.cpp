@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Tools/Category/QVModelMeta.h"
 #include "app/Tools/Category/testing/Concurrently.h"
 #include "app/Tools/Category/testing/MapperSink.h"
@@ -351,6 +353,44 @@ TEST(QVModel, TextAndDictionaryPathsAgreeOnEveryConversion) {
             ASSERT_TRUE(direct && viaDictionary);
             std::string where;
             EXPECT_TRUE(qv::testing::sameSink(*direct, *viaDictionary, &where)) << "differs at " << where;
+        }
+    }
+}
+
+// A number too small for a double reads as zero on both paths, however it
+// is written, and the rest of the document still comes in; one too large
+// fails the document on both.
+TEST(QVModel, TextAndDictionaryPathsReadUnderflowingNumbersAsZero) {
+    struct Case {
+        std::string number;
+        bool valid;
+        double value;
+    };
+    const Case cases[] = {
+        {"1e-400", true, 0.0},
+        {"-1e-400", true, -0.0},
+        {"0." + std::string(330, '0') + "1", true, 0.0},
+        {"-0." + std::string(330, '0') + "1", true, -0.0},
+        {"1e-310", true, 1e-310},
+        {"1e400", false, 0},
+        {"1" + std::string(400, '0'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number.substr(0, 12) + "… (" + std::to_string(c.number.size()) + " chars)");
+        const std::string text = "{\"f64\": " + c.number + ", \"number\": " + c.number + ", \"i64\": 7}";
+        auto direct = modelWithJSON<MapperSink>(std::string_view(text));
+        auto parsed = base::Json::parse(text);
+        ASSERT_EQ(static_cast<bool>(direct), c.valid);
+        ASSERT_EQ(parsed.ok(), c.valid);
+        if (!c.valid) continue;
+        auto viaDictionary = modelWithDictionary<MapperSink>(parsed.value());
+        ASSERT_TRUE(viaDictionary);
+        for (const MapperSink* sink : {direct.get(), viaDictionary.get()}) {
+            EXPECT_EQ(sink->f64, c.value);
+            EXPECT_EQ(std::signbit(sink->f64), std::signbit(c.value));
+            ASSERT_TRUE(sink->number);
+            EXPECT_EQ(sink->number->doubleValue(), c.value);
+            EXPECT_EQ(sink->i64, 7);
         }
     }
 }

@@ -60,6 +60,18 @@ bool QVZipArchive::unzipFileAtPath(const std::string& path, const std::string& d
     options.overwrite = overwrite;
     options.password = password;
     if (!delegate.expired()) options.observer = std::make_shared<DelegateObserver>(delegate);
+    return unzip(path, destination, options, error);
+}
+
+bool QVZipArchive::unzipFileAtPath(const std::string& path, const std::string& destination,
+                                   std::uint64_t maxTotalBytes, base::Error* error) {
+    base::ZipExtractOptions options;
+    options.maxTotalBytes = maxTotalBytes;
+    return unzip(path, destination, options, error);
+}
+
+bool QVZipArchive::unzip(const std::string& path, const std::string& destination,
+                         const base::ZipExtractOptions& options, base::Error* error) {
     auto result = base::ZipArchive::extract(path, destination, options);
     if (!result) {
         if (error) *error = base::Error(std::string(kErrorDomain), result.error().code, result.error().userInfo);

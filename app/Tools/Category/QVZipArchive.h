@@ -14,6 +14,7 @@ class Data;
 class Date;
 class ZipWriter;
 struct Error;
+struct ZipExtractOptions;
 } // namespace base
 
 class QVZipArchiveDelegate;
@@ -42,6 +43,17 @@ public:
     static bool unzipFileAtPath(const std::string& path, const std::string& destination, bool overwrite,
                                 const std::string& password, base::Error* error,
                                 const std::weak_ptr<QVZipArchiveDelegate>& delegate);
+
+    // What the app's packs may unpack to, whole. Level badge packs hold one
+    // small image per level; gift frame-effect packs a few hundred frames.
+    // A pack past its cap, or an entry that inflates more than 200-fold
+    // beyond its first MiB, is refused (-6 too large, -4 damaged). The forms
+    // above use base::ZipArchive's default cap (64 MiB).
+    static constexpr std::uint64_t kLevelPackMaxBytes = std::uint64_t{16} << 20;
+    static constexpr std::uint64_t kGiftEffectPackMaxBytes = std::uint64_t{96} << 20;
+    // Overwriting, no password, at most `maxTotalBytes` unpacked.
+    static bool unzipFileAtPath(const std::string& path, const std::string& destination, std::uint64_t maxTotalBytes,
+                                base::Error* error);
 
     // An MS-DOS date and time read as local time in the clock's time zone;
     // out-of-range fields roll over (date 0 is 30 November 1979).
@@ -72,6 +84,9 @@ public:
     bool close();
 
 private:
+    static bool unzip(const std::string& path, const std::string& destination, const base::ZipExtractOptions& options,
+                      base::Error* error);
+
     std::string path_;
     std::unique_ptr<base::ZipWriter> zip_;
 };

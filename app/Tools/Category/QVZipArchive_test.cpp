@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "app/Tools/Category/QVZipArchiveDelegate.h"
 #include "platform/base/Data.h"
@@ -10,6 +12,7 @@
 #include "platform/base/Error.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/base/testing/StreamedZip.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/base/testing/ZipFixture.h"
 
@@ -95,6 +98,50 @@ TEST_F(QVZipArchiveTest, FailuresFillTheErrorInTheArchiveDomain) {
     EXPECT_FALSE(QVZipArchive::unzipFileAtPath(path("missing.zip"), path("out"), true, "", &error));
     EXPECT_EQ(error.code, -1);
     EXPECT_EQ(error.localizedDescription(), "failed to open zip file");
+}
+
+// Each kind of pack is held to its own cap; a bomb gets past none.
+TEST_F(QVZipArchiveTest, PacksAreHeldToTheCapOfTheirKind) {
+    constexpr std::uint64_t kMiB = 1 << 20;
+    auto noise = [](std::uint64_t offset, std::span<unsigned char> piece) {
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            std::uint64_t x = (offset + i) * 0x9E3779B97F4A7C15ull;
+            x ^= x >> 31;
+            piece[i] = static_cast<unsigned char>(x * 0xbf58476d1ce4e5b9ull >> 56);
+        }
+    };
+    auto zeros = [](std::uint64_t, std::span<unsigned char> piece) { std::fill(piece.begin(), piece.end(), 0); };
+    ASSERT_TRUE(base::testing::writeStreamedZip(temp_ / "frames.zip", {{"1.png", 10 * kMiB, noise},
+                                                                        {"2.png", 10 * kMiB, noise}}));
+    ASSERT_TRUE(base::testing::writeStreamedZip(temp_ / "bomb.zip", {{"1.png", 80 * kMiB, zeros}}));
+    struct Case {
+        const char* what;
+        const char* archive;
+        std::uint64_t cap;
+        std::int64_t code; // 0: unpacks
+    };
+    const Case cases[] = {
+        {"frames as an effect pack", "frames.zip", QVZipArchive::kGiftEffectPackMaxBytes, 0},
+        {"frames as a level pack", "frames.zip", QVZipArchive::kLevelPackMaxBytes, -6},
+        {"bomb as an effect pack", "bomb.zip", QVZipArchive::kGiftEffectPackMaxBytes, -4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        base::Error error;
+        const bool unpacked = QVZipArchive::unzipFileAtPath(path(c.archive), path("out"), c.cap, &error);
+        EXPECT_EQ(unpacked, c.code == 0);
+        if (c.code) {
+            EXPECT_EQ(error.code, c.code);
+            EXPECT_FALSE(fs::exists(temp_ / "out"));
+        } else {
+            EXPECT_EQ(fs::file_size(temp_ / "out" / "2.png"), 10 * kMiB);
+        }
+        fs::remove_all(temp_ / "out");
+    }
+    // The forms without a cap take the default one, which the bomb exceeds.
+    base::Error error;
+    EXPECT_FALSE(QVZipArchive::unzipFileAtPath(path("bomb.zip"), path("out"), true, "", &error));
+    EXPECT_EQ(error.code, -6);
 }
 
 class RecordingDelegate : public QVZipArchiveDelegate {

@@ -75,8 +75,8 @@ std::unique_ptr<testing_support::StandIn> ReplySignals::standIn_;
 TEST_F(ReplySignals, InvalidTokenSignsOutThroughTheLoginManager) {
     base::ScopedVirtualClock clock;
     clock->setWallTime(std::chrono::system_clock::now());
-    session_->signInAs("10201");
-    UserGlobalSetting::setLastLoginUserID(10201);
+    session_->signInAs("10102");
+    UserGlobalSetting::setLastLoginUserID(10102);
     auto token = QVAccessToken::currentAccessToken();
     ASSERT_TRUE(token);
     session_->hook("__test/net/expire-token?token=" + token->tokenText(), kQVRequestTypePost);
@@ -102,7 +102,7 @@ TEST_F(ReplySignals, InvalidTokenSignsOutThroughTheLoginManager) {
 }
 
 TEST_F(ReplySignals, VersionUpgradeLeavesTheOfferOnTheApp) {
-    session_->signInAs("10202");
+    session_->signInAs("10103");
     EXPECT_FALSE(QVApp::sharedApp().versionUpdateObj());
     session_->hook("__test/version-upgrade", kQVRequestTypePost);
     auto outcome = signedGet("v1/user/get");

@@ -7,6 +7,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -144,6 +145,10 @@ TEST_F(SecretFreeLog, NoSecretOrQueryReachesTheLog) {
     remember(sms);
     const std::string newDigest = md5(std::string("another-secret"));
     remember(newDigest);
+    // A wrong code first: failures must not leak either.
+    run("wrong reset", [&](bool& flag) {
+        Manager::sendFindPassWorld(phone, "000000x", newDigest, done(flag), failed(flag));
+    });
     run("reset", [&](bool& flag) { Manager::sendFindPassWorld(phone, sms, newDigest, done(flag), failed(flag)); });
 
     // Signed in as a seeded user: a dozen signed requests.
@@ -156,6 +161,21 @@ TEST_F(SecretFreeLog, NoSecretOrQueryReachesTheLog) {
         run("city", [&](bool& flag) { Manager::sendSetCity("110100", done(flag), failed(flag)); });
         run("follow", [&](bool& flag) {
             Manager::getAttentionCheck("20001", [&flag](bool) { flag = true; }, failed(flag));
+        });
+    }
+
+    // Replies that fail in transport or in shape, with secrets in their addresses.
+    auto token = QVAccessToken::currentAccessToken();
+    ASSERT_TRUE(token);
+    for (const std::string& address :
+         {std::string("http://127.0.0.1:1/v1/user/get?token=") + token->tokenText(),
+          standIn_->baseUrl() + "__test/net/reply?kind=html&pwd=" + newDigest,
+          standIn_->baseUrl() + "__test/net/big?endless=1&captcha=" + sms}) {
+        run("failing", [&](bool& flag) {
+            BaseRequest::create(address, nullptr, kQVRequestTypeGet,
+                                [&flag](const base::ObjectPtr&, const base::ObjectPtr&,
+                                        const std::optional<base::Error>&) { flag = true; })
+                ->run();
         });
     }
 
@@ -198,6 +218,7 @@ TEST_F(SecretFreeLog, NoSecretOrQueryReachesTheLog) {
     for (const char* field : {"tel=", "pwd=", "password=", "captcha=", "pcode=", "token="}) {
         EXPECT_EQ(text.find(field), std::string::npos) << field;
     }
+    if (HasFailure()) std::fprintf(stderr, "captured log:\n%s", text.c_str());
 }
 
 } // namespace

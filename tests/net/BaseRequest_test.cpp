@@ -390,6 +390,8 @@ int arrivals(const testing_support::StandIn& standIn, const std::string& path) {
 TEST_F(BaseRequestStandIn, ACancelInFlightNeverCompletesAndFreesTheRequest) {
     int calls = 0;
     std::weak_ptr<BaseRequest> watched;
+    const int before = arrivals(*standIn_, "__test/net/stall");
+    ASSERT_GE(before, 0);
     {
         auto request = BaseRequest::create(standIn_->baseUrl() + "__test/net/stall?ms=1000", nullptr,
                                            kQVRequestTypeGet,
@@ -398,9 +400,9 @@ TEST_F(BaseRequestStandIn, ACancelInFlightNeverCompletesAndFreesTheRequest) {
         watched = request;
         request->run();
         // In flight: the stand-in holds it.
-        int seen = 0;
-        for (int round = 0; round < 200 && seen < 1; ++round) seen = arrivals(*standIn_, "__test/net/stall");
-        ASSERT_EQ(seen, 1);
+        int seen = before;
+        for (int round = 0; round < 200 && seen == before; ++round) seen = arrivals(*standIn_, "__test/net/stall");
+        ASSERT_EQ(seen, before + 1);
         request->cancel();
     }
     EXPECT_TRUE(watched.expired());

@@ -31,17 +31,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRequests = 2000;
+constexpr int kRequests = 4000;
 constexpr int kInFlight = 8;
 constexpr const char* kPath = "__test/net/signed-echo";
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Figures {
     double seconds = 1e9;

@@ -76,6 +76,8 @@ private:
     std::mutex mutex_;
     std::deque<std::function<void()>> commands_;
     bool stopping_ = false;
+    // The network thread sleeps (or is about to) and nobody has woken it yet.
+    bool wakeNeeded_ = true;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<CURL*> idleHandles_;
     DeliveryBatch finished_;  // network thread only
@@ -223,17 +225,21 @@ void HttpClientEngine::stop() {
 }
 
 void HttpClientEngine::add(std::shared_ptr<Task> task) {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
-        if (!stopping_) {
-            commands_.emplace_back([this, task] { startTransfer(task); });
-            ++active_;
-        } else {
+        if (stopping_) {
             task->take().discard();
             return;
         }
+        // A network thread that is awake looks for commands before it sleeps,
+        // and one already woken needs no second wake-up: a burst of requests
+        // costs one at most.
+        wake = std::exchange(wakeNeeded_, false);
+        commands_.emplace_back([this, task] { startTransfer(task); });
+        ++active_;
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
 }
 
 void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
@@ -276,6 +282,7 @@ void HttpClientEngine::loop() {
             std::lock_guard lock(mutex_);
             commands.swap(commands_);
             stopping = stopping_;
+            wakeNeeded_ = false;
         }
         for (auto& command : commands) command();
         if (stopping) break;
@@ -287,6 +294,11 @@ void HttpClientEngine::loop() {
             if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
         }
         sendDeliveries();
+        {
+            std::lock_guard lock(mutex_);
+            if (!commands_.empty()) continue;
+            wakeNeeded_ = true;
+        }
         // Sleeps until a socket is ready, a time-out is due or curl_multi_wakeup().
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }

@@ -46,21 +46,31 @@ struct Figures {
     double seconds = 1e9;
     double meanLatencyMs = 0;
     double cpuMicrosPerRequest = 1e9;  // this process only (the stand-in is a child)
+    double systemMicrosPerRequest = 0;  // the kernel's share of it
     int failures = 0;
 };
+
+double micros(const timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; }
 
 double processCpuMicros() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto micros = [](const timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; };
     return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+double processSystemMicros() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return micros(usage.ru_stime);
 }
 
 // The best of two runs, figure by figure (the machine is shared; noise only
 // ever adds); failures add up.
 Figures better(const Figures& a, const Figures& b) {
     Figures best = a.seconds <= b.seconds ? a : b;
-    best.cpuMicrosPerRequest = std::min(a.cpuMicrosPerRequest, b.cpuMicrosPerRequest);
+    const Figures& leaner = a.cpuMicrosPerRequest <= b.cpuMicrosPerRequest ? a : b;
+    best.cpuMicrosPerRequest = leaner.cpuMicrosPerRequest;
+    best.systemMicrosPerRequest = leaner.systemMicrosPerRequest;
     best.failures = a.failures + b.failures;
     return best;
 }
@@ -88,12 +98,14 @@ Figures runOurs() {
             });
     };
     auto cpuBegin = processCpuMicros();
+    auto systemBegin = processSystemMicros();
     auto begin = Clock::now();
     for (int i = 0; i < kInFlight; ++i) startOne();
     base::RunLoop::main().runUntil([&] { return finished == kRequests; }, std::chrono::seconds(120));
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures.meanLatencyMs = latencySum / kRequests;
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
+    figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
     return figures;
 }
 
@@ -174,6 +186,7 @@ Figures runCurl(const PeerRequest& peer, int inFlight) {
     CURLM* multi = curl_multi_init();
     std::vector<PeerTransfer> transfers(static_cast<std::size_t>(inFlight));
     auto cpuBegin = processCpuMicros();
+    auto systemBegin = processSystemMicros();
     auto begin = Clock::now();
     for (auto& transfer : transfers) {
         transfer.easy = curl_easy_init();
@@ -207,6 +220,7 @@ Figures runCurl(const PeerRequest& peer, int inFlight) {
     }
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
+    figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
     figures.meanLatencyMs = latencyMicros / 1000.0 / kRequests;
     figures.failures = failures;
     for (auto& transfer : transfers) {
@@ -259,13 +273,15 @@ int main() {
         ours = better(ours, runOurs());
         curl = better(curl, runCurl(peer, kInFlight));
     }
-    // Whether the single-threaded stand-in bounds both: one client thread.
+    // Whether the single-threaded stand-in bounds both: one in flight.
     Figures single = runCurl(peer, 1);
 
-    std::printf("%-28s %10s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "failures");
+    std::printf("%-28s %10s %14s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "of it kernel",
+                "failures");
     auto print = [](const char* name, const Figures& figures) {
-        std::printf("%-28s %10.0f %11.3f ms %11.1f us %9d\n", name, kRequests / figures.seconds,
-                    figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.failures);
+        std::printf("%-28s %10.0f %11.3f ms %11.1f us %11.1f us %9d\n", name, kRequests / figures.seconds,
+                    figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.systemMicrosPerRequest,
+                    figures.failures);
     };
     print("BaseRequest (8 in flight)", ours);
     print("libcurl multi (8 in flight)", curl);

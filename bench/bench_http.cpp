@@ -1,10 +1,11 @@
-// Signed GETs through BaseRequest (8 in flight on the network thread, replies
-// on the main queue) against raw libcurl easy calls from 8 threads, both to
-// the stand-in's same signed endpoint with the same header fields, so both
-// get the same checks and the same reply. The peer signs each request itself
-// (nettle's MD5), as a hand-written client would. A one-thread peer run shows
-// how much the single-threaded stand-in bounds both; "client CPU" is this
-// process's own CPU time per request.
+// Signed GETs through BaseRequest (8 in flight on the network thread's multi
+// handle, replies on the main queue) against raw libcurl on a multi handle
+// with 8 in flight, both to the stand-in's same signed endpoint with the same
+// header fields, so both get the same checks and the same reply. The peer
+// signs each request itself (nettle's MD5), as a hand-written client would.
+// The goal compares CPU time per request of this process (the stand-in is a
+// child); wall time is printed beside it. A one-in-flight peer run shows how
+// much the single-threaded stand-in bounds both.
 
 #include <curl/curl.h>
 #include <sys/resource.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/NetWork/BaseRequest.h"
@@ -31,35 +31,46 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRequests = 2000;
+constexpr int kRequests = 4000;
 constexpr int kInFlight = 8;
 constexpr const char* kPath = "__test/net/signed-echo";
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Figures {
     double seconds = 1e9;
     double meanLatencyMs = 0;
-    double cpuMicrosPerRequest = 0;  // this process only (the stand-in is a child)
+    double cpuMicrosPerRequest = 1e9;  // this process only (the stand-in is a child)
+    double systemMicrosPerRequest = 0;  // the kernel's share of it
     int failures = 0;
 };
+
+double micros(const timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; }
 
 double processCpuMicros() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto micros = [](const timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; };
     return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
 
-// The faster run; failures add up.
+double processSystemMicros() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return micros(usage.ru_stime);
+}
+
+// The best of two runs, figure by figure (the machine is shared; noise only
+// ever adds); failures add up.
 Figures better(const Figures& a, const Figures& b) {
     Figures best = a.seconds <= b.seconds ? a : b;
+    const Figures& leaner = a.cpuMicrosPerRequest <= b.cpuMicrosPerRequest ? a : b;
+    best.cpuMicrosPerRequest = leaner.cpuMicrosPerRequest;
+    best.systemMicrosPerRequest = leaner.systemMicrosPerRequest;
     best.failures = a.failures + b.failures;
     return best;
 }
@@ -70,6 +81,7 @@ int gSerial = 2000000;
 Figures runOurs() {
     Figures figures;
     figures.seconds = 0;
+    figures.cpuMicrosPerRequest = 1e9;
     int started = 0, finished = 0;
     double latencySum = 0;
     std::function<void()> startOne = [&] {
@@ -86,12 +98,14 @@ Figures runOurs() {
             });
     };
     auto cpuBegin = processCpuMicros();
+    auto systemBegin = processSystemMicros();
     auto begin = Clock::now();
     for (int i = 0; i < kInFlight; ++i) startOne();
     base::RunLoop::main().runUntil([&] { return finished == kRequests; }, std::chrono::seconds(120));
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures.meanLatencyMs = latencySum / kRequests;
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
+    figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
     return figures;
 }
 
@@ -123,59 +137,97 @@ std::string md5Hex(std::string_view text) {
 // Values of one request, distinct from ours so no signature repeats.
 constexpr int kPeerSerialBase = 1000000;
 
-Figures runCurl(const PeerRequest& peer, int threadCount) {
+// One signed request of the peer: its address and header lines.
+struct PeerTransfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string url;
+    std::string body;
+    Clock::time_point begin;
+};
+
+void preparePeer(const PeerRequest& peer, PeerTransfer& transfer, std::mt19937& random) {
+    static int serial = kPeerSerialBase;
+    std::string i = std::to_string(serial++);
+    transfer.url = peer.baseUrl + kPath + "?cl=3724001&i=" + i + "&v=7";
+    auto ts = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
+    auto nonce = static_cast<std::uint32_t>(random() % 10000);
+    // ASCII values: byte order is the server's UTF-16 order.
+    std::string values[] = {"3724001", i, "7"};
+    std::sort(std::begin(values), std::end(values));
+    std::string signedText = std::to_string(ts) + std::to_string(nonce);
+    for (const auto& value : values) signedText += value;
+    signedText += peer.secretKey;
+    std::string authorization = "Authorization: MAC id=" + peer.token + ",ts=" + std::to_string(ts) +
+                                ",nonce=" + std::to_string(nonce) + ",mac=" + md5Hex(signedText);
+    curl_slist_free_all(transfer.headers);
+    transfer.headers = curl_slist_append(nullptr, ("User-Agent: " + peer.userAgent).c_str());
+    transfer.headers = curl_slist_append(transfer.headers, authorization.c_str());
+    transfer.headers = curl_slist_append(transfer.headers, ("info: " + peer.info).c_str());
+    transfer.headers = curl_slist_append(transfer.headers, "Cache-Control: no-cache");
+    transfer.body.clear();
+    curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+    curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, transfer.headers);
+    curl_easy_setopt(transfer.easy, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(transfer.easy, CURLOPT_WRITEDATA, &transfer.body);
+    curl_easy_setopt(transfer.easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(transfer.easy, CURLOPT_PRIVATE, &transfer);
+    transfer.begin = Clock::now();
+}
+
+// A hand-written client with the same concurrency as ours: one multi handle,
+// `inFlight` transfers at a time, each handle reused for the next request.
+Figures runCurl(const PeerRequest& peer, int inFlight) {
     Figures figures;
-    std::atomic<int> next{0}, failures{0};
-    std::atomic<long long> latencyMicros{0};
-    static std::atomic<int> serial{kPeerSerialBase};
-    auto worker = [&] {
-        CURL* easy = curl_easy_init();
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &discard);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        std::mt19937 random{std::random_device{}()};
-        for (int index = next++; index < kRequests; index = next++) {
-            auto begin = Clock::now();
-            std::string i = std::to_string(serial++);
-            std::string url = peer.baseUrl + kPath + "?cl=3724001&i=" + i + "&v=7";
-            auto ts = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-            auto nonce = static_cast<std::uint32_t>(random() % 10000);
-            // ASCII values: byte order is the server's UTF-16 order.
-            std::string values[] = {"3724001", i, "7"};
-            std::sort(std::begin(values), std::end(values));
-            std::string signedText = std::to_string(ts) + std::to_string(nonce);
-            for (const auto& value : values) signedText += value;
-            signedText += peer.secretKey;
-            std::string authorization = "Authorization: MAC id=" + peer.token + ",ts=" + std::to_string(ts) +
-                                        ",nonce=" + std::to_string(nonce) + ",mac=" + md5Hex(signedText);
-            curl_slist* headers = curl_slist_append(nullptr, ("User-Agent: " + peer.userAgent).c_str());
-            headers = curl_slist_append(headers, authorization.c_str());
-            headers = curl_slist_append(headers, ("info: " + peer.info).c_str());
-            headers = curl_slist_append(headers, "Cache-Control: no-cache");
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-            std::string body;
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-            CURLcode code = curl_easy_perform(easy);
-            long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            if (code != CURLE_OK || status != 200 || body.find("\"SUCCESS\"") == std::string::npos) ++failures;
-            curl_slist_free_all(headers);
-            latencyMicros += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begin).count();
-        }
-        curl_easy_cleanup(easy);
-    };
+    int failures = 0, started = 0, finished = 0;
+    long long latencyMicros = 0;
+    std::mt19937 random{std::random_device{}()};
+    CURLM* multi = curl_multi_init();
+    std::vector<PeerTransfer> transfers(static_cast<std::size_t>(inFlight));
     auto cpuBegin = processCpuMicros();
+    auto systemBegin = processSystemMicros();
     auto begin = Clock::now();
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t) threads.emplace_back(worker);
-    for (auto& thread : threads) thread.join();
+    for (auto& transfer : transfers) {
+        transfer.easy = curl_easy_init();
+        preparePeer(peer, transfer, random);
+        curl_multi_add_handle(multi, transfer.easy);
+        ++started;
+    }
+    while (finished < kRequests) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            PeerTransfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            CURLcode code = message->data.result;
+            long status = 0;
+            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+            if (code != CURLE_OK || status != 200 || transfer->body.find("\"SUCCESS\"") == std::string::npos)
+                ++failures;
+            latencyMicros += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - transfer->begin).count();
+            ++finished;
+            curl_multi_remove_handle(multi, transfer->easy);
+            if (started < kRequests) {
+                preparePeer(peer, *transfer, random);
+                curl_multi_add_handle(multi, transfer->easy);
+                ++started;
+            }
+        }
+        if (finished < kRequests) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    figures.meanLatencyMs = latencyMicros.load() / 1000.0 / kRequests;
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
-    figures.failures = failures.load();
+    figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
+    figures.meanLatencyMs = latencyMicros / 1000.0 / kRequests;
+    figures.failures = failures;
+    for (auto& transfer : transfers) {
+        curl_slist_free_all(transfer.headers);
+        curl_easy_cleanup(transfer.easy);
+    }
+    curl_multi_cleanup(multi);
     return figures;
 }
 
@@ -221,20 +273,24 @@ int main() {
         ours = better(ours, runOurs());
         curl = better(curl, runCurl(peer, kInFlight));
     }
-    // Whether the single-threaded stand-in bounds both: one client thread.
+    // Whether the single-threaded stand-in bounds both: one in flight.
     Figures single = runCurl(peer, 1);
 
-    std::printf("%-28s %10s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "failures");
+    std::printf("%-28s %10s %14s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "of it kernel",
+                "failures");
     auto print = [](const char* name, const Figures& figures) {
-        std::printf("%-28s %10.0f %11.3f ms %11.1f us %9d\n", name, kRequests / figures.seconds,
-                    figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.failures);
+        std::printf("%-28s %10.0f %11.3f ms %11.1f us %11.1f us %9d\n", name, kRequests / figures.seconds,
+                    figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.systemMicrosPerRequest,
+                    figures.failures);
     };
     print("BaseRequest (8 in flight)", ours);
-    print("libcurl easy (8 threads)", curl);
-    print("libcurl easy (1 thread)", single);
+    print("libcurl multi (8 in flight)", curl);
+    print("libcurl multi (1 in flight)", single);
     std::printf("added latency per request: %.3f ms\n", ours.meanLatencyMs - curl.meanLatencyMs);
-    std::printf("RATIO baserequest_vs_curl %.3f\n", ours.seconds / curl.seconds);
-    std::printf("RATIO baserequest_vs_curl_cpu %.3f\n", ours.cpuMicrosPerRequest / curl.cpuMicrosPerRequest);
+    // The goal: our CPU per request against the same work done by hand.
+    std::printf("RATIO baserequest_cpu_vs_curl %.3f\n", ours.cpuMicrosPerRequest / curl.cpuMicrosPerRequest);
+    // Beside it, the wall time of the same runs (bound mostly by the stand-in).
+    std::printf("wall baserequest_vs_curl %.3f\n", ours.seconds / curl.seconds);
     ours.failures += curl.failures + single.failures;
     return ours.failures == 0 ? 0 : 2;
 }

@@ -50,6 +50,7 @@ base::Error transportError(const net::HttpResponse& response) {
     case net::HttpErrorKind::Cancelled: code = kNSURLErrorCancelled; break;
     case net::HttpErrorKind::Invalid: code = -1000; break;  // bad URL
     case net::HttpErrorKind::Network: code = -1004; break;  // cannot connect
+    case net::HttpErrorKind::TooLarge: code = kQVReplyTooLargeErrorCode; break;
     case net::HttpErrorKind::Lost:
     case net::HttpErrorKind::None: break;
     }
@@ -240,7 +241,9 @@ BaseRequest::Pointer BaseRequest::getTouristTokenInProcess(std::string address, 
     std::string tokenAddress = hookText(baseRequestEnvironment().apiUrl);
     tokenAddress += kTouristTokenPath;
     auto tokenParameters = sentParameters(nullptr);
-    auto then = [address = std::move(address), parameters, requestType, completeBlock](
+    // The fetch, to hand it the follow-up that its cancel() must reach.
+    auto fetchHolder = std::make_shared<std::weak_ptr<BaseRequest>>();
+    auto then = [address = std::move(address), parameters, requestType, completeBlock, fetchHolder](
                     const base::ObjectPtr& context, const base::ObjectPtr& data,
                     const std::optional<base::Error>& error) {
         if (error) {
@@ -256,9 +259,12 @@ BaseRequest::Pointer BaseRequest::getTouristTokenInProcess(std::string address, 
         const auto& environment = baseRequestEnvironment();
         if (environment.clearCurrentProfile) environment.clearCurrentProfile();
         if (environment.clearLastLoginUserID) environment.clearLastLoginUserID();
-        create(address, parameters, requestType, completeBlock)->run();
+        auto follower = create(address, parameters, requestType, completeBlock);
+        if (auto fetch = fetchHolder->lock()) fetch->follower_ = follower;
+        follower->run();
     };
     auto fetch = create(std::move(tokenAddress), tokenParameters, kQVRequestTypeGet, std::move(then));
+    *fetchHolder = fetch;
     fetch->run();
     return fetch;
 }
@@ -318,6 +324,7 @@ void BaseRequest::run() {
             }
         }
     }
+    request.maxBodyBytes = baseRequestEnvironment().maxReplyBytes;
     auto self = shared_from_this();
     task_ = net::HttpClient::shared().start(std::move(request), [self](net::HttpResponse response) {
         self->handleResponse(std::move(response));
@@ -326,7 +333,9 @@ void BaseRequest::run() {
 
 void BaseRequest::cancel() {
     cancelled_ = true;
+    // Drops the transfer's completion, and with it the transfer's hold on us.
     if (task_) task_->cancel();
+    if (auto follower = std::exchange(follower_, nullptr)) follower->cancel();
 }
 
 // --- Reply ------------------------------------------------------------------

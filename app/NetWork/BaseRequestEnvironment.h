@@ -6,12 +6,18 @@
 // the parts they need. Every hook may be empty: an empty hook means "nothing"
 // (no address, no UUID) or "do nothing".
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/base/Object.h"
+
+inline constexpr std::uint64_t kQVDefaultMaxReplyBytes = 16ull << 20;
+// The URL-loading error code of a reply past the cap (its data length
+// exceeds the maximum).
+inline constexpr std::int64_t kQVReplyTooLargeErrorCode = -1103;
 
 struct BaseRequestEnvironment {
     std::function<std::string()> apiUrl;        // the selected API base URL, ending in "/"
@@ -24,6 +30,9 @@ struct BaseRequestEnvironment {
     std::function<void()> logOut;
     // The server's update offer of a VERSION_UPGRAD reply ("response"."data").
     std::function<void(const base::ObjectPtr& data)> recordVersionUpgrade;
+    // Largest API reply taken; a larger one stops its transfer and fails
+    // with kQVReplyTooLargeErrorCode.
+    std::uint64_t maxReplyBytes = kQVDefaultMaxReplyBytes;
 };
 
 // The process-wide environment, filled on first use from the app object's

@@ -229,12 +229,10 @@ HomeRequestManager::RequestPtr HomeRequestManager::getBindPasswordByPhone(std::s
 HomeRequestManager::RequestPtr HomeRequestManager::sendFindPassWorld(std::string_view tel, std::string_view identify,
                                                                      std::string_view password, Done success,
                                                                      Failure failed) {
-    // Addresses end up in logs and proxies; the password goes in the body.
-    auto parameters = base::MutableDictionary::make();
-    parameters->setObjectForKey(text(tel), "tel");
-    parameters->setObjectForKey(text(identify), "captcha");
-    parameters->setObjectForKey(base::Dictionary::make({{"pwd", text(password)}}), kQVRequestPostBodyKey);
-    return profileEdit("v1/pwd/reset", parameters, nullptr, std::move(success), std::move(failed));
+    // The digest travels in the query, where the request MAC covers it and
+    // the server reads it; addresses are never logged with their query.
+    return profileEdit("v1/pwd/reset", textParameters({{"tel", tel}, {"captcha", identify}, {"pwd", password}}), nullptr,
+                       std::move(success), std::move(failed));
 }
 
 HomeRequestManager::RequestPtr HomeRequestManager::sendBindTelNumber(std::string_view tel, std::string_view identify,
@@ -374,14 +372,10 @@ HomeRequestManager::RequestPtr HomeRequestManager::getUserInfo(Done success, Fai
 HomeRequestManager::RequestPtr HomeRequestManager::sendRegister(std::string_view nickName, std::string_view email,
                                                                 std::string_view password, std::string_view captcha,
                                                                 Done success, Failure failed) {
-    auto parameters = base::MutableDictionary::make();
-    parameters->setObjectForKey(text(nickName), "nickName");
-    parameters->setObjectForKey(text(email), "email");
-    parameters->setObjectForKey(text(captcha), "captcha");
-    // As with the password reset: never in the address.
-    parameters->setObjectForKey(base::Dictionary::make({{"password", text(password)}}), kQVRequestPostBodyKey);
+    // Signed in the query like the password reset.
     return post(
-        "v1/register", parameters, kQVRequestTypePost | kQVRequestTypeSendCookie,
+        "v1/register",
+        textParameters({{"nickName", nickName}, {"email", email}, {"password", password}, {"captcha", captcha}}), kQVRequestTypePost | kQVRequestTypeSendCookie,
         [success = std::move(success)](const base::ObjectPtr& data) {
             signInWithReply(data);
             if (success) success();

@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <limits>
+#include <string>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -72,6 +76,8 @@ private:
     std::mutex mutex_;
     std::deque<std::function<void()>> commands_;
     bool stopping_ = false;
+    // The network thread sleeps (or is about to) and nobody has woken it yet.
+    bool wakeNeeded_ = true;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<CURL*> idleHandles_;
     DeliveryBatch finished_;  // network thread only
@@ -80,18 +86,26 @@ private:
 
 namespace {
 
+// The completion lives under the task's lock, and whoever takes it out
+// (the delivery on the main queue, or cancel() on the caller's thread) is
+// the only one to run or drop it. So a cancel, in flight or not, drops the
+// completion at once on the cancelling thread: it never runs, not even as
+// "lost", and whatever it holds (often the owner of the task) is freed.
 class Task : public HttpTask, public std::enable_shared_from_this<Task> {
 public:
     Task(HttpRequest request, HttpCompletion completion, std::weak_ptr<HttpClientEngine> engine)
-        : request(std::move(request)), completion(std::move(completion)), engine_(std::move(engine)) {}
+        : request(std::move(request)), engine_(std::move(engine)), completion_(std::move(completion)) {}
 
     void cancel() override {
+        HttpCompletion dropped;
         {
             std::lock_guard lock(mutex_);
             if (finished_) return;
             finished_ = true;
             cancelled_ = true;
+            dropped = std::move(completion_);
         }
+        dropped.discard();
         if (auto engine = engine_.lock()) engine->cancel(shared_from_this());
     }
     bool finished() const override {
@@ -102,47 +116,42 @@ public:
         std::lock_guard lock(mutex_);
         return cancelled_;
     }
-    // Wins the right to run the completion; false once cancelled.
-    bool claim() {
+    // The completion, once: empty after cancel() or an earlier take.
+    HttpCompletion take() {
         std::lock_guard lock(mutex_);
-        if (finished_) return false;
         finished_ = true;
-        return true;
+        return std::move(completion_);
     }
 
-    HttpRequest request;
-    HttpCompletion completion;  // touched by the network thread until handed to the main queue
+    const HttpRequest request;
 
 private:
     std::weak_ptr<HttpClientEngine> engine_;
     mutable std::mutex mutex_;
     bool finished_ = false;
     bool cancelled_ = false;
+    HttpCompletion completion_;
 };
 
-// Carries a reply to the main queue; dropped undelivered, the completion
-// reports it lost (unless the task was cancelled meanwhile).
+// Carries a reply to the main queue. Dropped undelivered (the queue shut
+// down), the completion reports it lost, unless cancel() took it first.
 struct Delivery {
-    Delivery(std::shared_ptr<Task> task, HttpCompletion completion, HttpResponse response)
-        : task(std::move(task)), completion(std::move(completion)), response(std::move(response)) {}
+    Delivery(std::shared_ptr<Task> task, HttpResponse response) : task(std::move(task)), response(std::move(response)) {}
     Delivery(Delivery&&) noexcept = default;
     Delivery& operator=(Delivery&&) = delete;
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
+    ~Delivery() {
+        if (task && !delivered) task->take();
+    }
 
     std::shared_ptr<Task> task;
-    HttpCompletion completion;
     HttpResponse response;
+    bool delivered = false;
 
     void deliver() {
-        if (!task->claim()) {
-            completion.discard();
-            return;
-        }
-        completion(std::move(response));
-    }
-    ~Delivery() {
-        if (completion && task->cancelled()) completion.discard();
+        delivered = true;
+        if (auto completion = task->take()) completion(std::move(response));
     }
 };
 
@@ -155,7 +164,38 @@ struct HttpClientEngine::Transfer {
     std::shared_ptr<Task> task;
     HttpResponse response;
     curl_slist* headerList = nullptr;
-    ~Transfer() { curl_slist_free_all(headerList); }
+    std::uint64_t received = 0;
+    bool tooLarge = false;
+    // A download's file while it is written ("<path>.part").
+    std::FILE* file = nullptr;
+    std::string partPath;
+    bool fileFailed = false;
+
+    ~Transfer() {
+        curl_slist_free_all(headerList);
+        // Still open: the transfer did not complete.
+        if (file) {
+            std::fclose(file);
+            std::remove(partPath.c_str());
+        }
+    }
+    // Closes a complete download and moves it in place.
+    bool commitFile() {
+        if (!file) return true;
+        bool ok = std::fclose(file) == 0 && !fileFailed;
+        file = nullptr;
+        if (ok) ok = std::rename(partPath.c_str(), task->request.downloadPath.c_str()) == 0;
+        if (!ok) std::remove(partPath.c_str());
+        return ok;
+    }
+    // Whether `more` bytes would pass the cap; marks the transfer when so.
+    bool passesCap(std::uint64_t more) {
+        if (more > task->request.maxBodyBytes - std::min(received, task->request.maxBodyBytes)) tooLarge = true;
+        return tooLarge;
+    }
+    std::string tooLargeText() const {
+        return "reply larger than " + std::to_string(task->request.maxBodyBytes) + " bytes";
+    }
 };
 
 HttpClientEngine::HttpClientEngine() {
@@ -185,23 +225,28 @@ void HttpClientEngine::stop() {
 }
 
 void HttpClientEngine::add(std::shared_ptr<Task> task) {
+    bool wake;
     {
         std::lock_guard lock(mutex_);
-        if (!stopping_) {
-            commands_.emplace_back([this, task] { startTransfer(task); });
-            ++active_;
-        } else {
-            task->completion.discard();
+        if (stopping_) {
+            task->take().discard();
             return;
         }
+        // A network thread that is awake looks for commands before it sleeps,
+        // and one already woken needs no second wake-up: a burst of requests
+        // costs one at most.
+        wake = std::exchange(wakeNeeded_, false);
+        commands_.emplace_back([this, task] { startTransfer(task); });
+        ++active_;
     }
-    curl_multi_wakeup(multi_);
+    if (wake) curl_multi_wakeup(multi_);
 }
 
 void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
+        // The completion is already gone (Task::cancel); only the transfer is left.
         commands_.emplace_back([this, task] {
             for (auto& [easy, transfer] : transfers_) {
                 if (transfer->task == task) {
@@ -209,8 +254,6 @@ void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
                     return;
                 }
             }
-            // Not started yet or already done: the task's own flag keeps it silent.
-            task->completion.discard();
         });
     }
     curl_multi_wakeup(multi_);
@@ -239,6 +282,7 @@ void HttpClientEngine::loop() {
             std::lock_guard lock(mutex_);
             commands.swap(commands_);
             stopping = stopping_;
+            wakeNeeded_ = false;
         }
         for (auto& command : commands) command();
         if (stopping) break;
@@ -250,13 +294,18 @@ void HttpClientEngine::loop() {
             if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
         }
         sendDeliveries();
+        {
+            std::lock_guard lock(mutex_);
+            if (!commands_.empty()) continue;
+            wakeNeeded_ = true;
+        }
         // Sleeps until a socket is ready, a time-out is due or curl_multi_wakeup().
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
     // Shutting down: nobody is left to hear about the transfers still open.
     while (!transfers_.empty()) {
         auto it = transfers_.begin();
-        it->second->task->completion.discard();
+        it->second->task->take().discard();
         dropTransfer(it->first);
     }
     for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
@@ -267,21 +316,24 @@ void HttpClientEngine::loop() {
 
 void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
     if (task->cancelled()) {
-        task->completion.discard();
         --active_;
         return;
     }
-    CURL* easy = takeHandle();
-    if (!easy) {
+    auto fail = [&](HttpErrorKind kind, std::string text) {
         --active_;
-        finished_.emplace_back(task, std::move(task->completion),
-                               HttpResponse::failure(HttpErrorKind::Network, "no handle"));
+        finished_.emplace_back(task, HttpResponse::failure(kind, std::move(text)));
         sendDeliveries();
-        return;
-    }
+    };
+    const HttpRequest& request = task->request;
     auto transfer = std::make_unique<Transfer>();
     transfer->task = task;
-    const HttpRequest& request = task->request;
+    if (!request.downloadPath.empty()) {
+        transfer->partPath = request.downloadPath + ".part";
+        transfer->file = std::fopen(transfer->partPath.c_str(), "wb");
+        if (!transfer->file) return fail(HttpErrorKind::Invalid, "cannot create the download file");
+    }
+    CURL* easy = takeHandle();
+    if (!easy) return fail(HttpErrorKind::Network, "no handle");
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -314,6 +366,9 @@ void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
         transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    // Refused up front when Content-Length says so; onBody counts the rest.
+    if (request.maxBodyBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()))
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
 
     transfers_.emplace(easy, std::move(transfer));
     curl_multi_add_handle(multi_, easy);
@@ -329,7 +384,19 @@ void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
     response.status = status;
     response.error = errorKindFor(code);
     if (code != CURLE_OK) response.errorText = curl_easy_strerror(code);
-    finished_.emplace_back(transfer.task, std::move(transfer.task->completion), std::move(response));
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.error = HttpErrorKind::TooLarge;
+        response.errorText = transfer.tooLargeText();
+        response.body.clear();
+    } else if (transfer.fileFailed) {
+        response.error = HttpErrorKind::Invalid;
+        response.errorText = "cannot write the download file";
+    }
+    if (!response.failed() && !transfer.commitFile()) {
+        response.error = HttpErrorKind::Invalid;
+        response.errorText = "cannot write the download file";
+    }
+    finished_.emplace_back(transfer.task, std::move(response));
     dropTransfer(easy);
 }
 
@@ -375,8 +442,19 @@ void HttpClientEngine::sendDeliveries() {
 
 std::size_t HttpClientEngine::onBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    const std::size_t length = size * count;
+    // Returning less than given makes libcurl stop the transfer at once.
+    if (transfer->passesCap(length)) return 0;
+    transfer->received += length;
+    if (transfer->file) {
+        if (std::fwrite(data, 1, length, transfer->file) != length) {
+            transfer->fileFailed = true;
+            return 0;
+        }
+    } else {
+        transfer->response.body.append(data, length);
+    }
+    return length;
 }
 
 std::size_t HttpClientEngine::onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -387,6 +465,7 @@ std::size_t HttpClientEngine::onHeader(char* data, std::size_t size, std::size_t
         // A new reply (after a redirect or a 100): only the last one counts.
         transfer->response.headers.clear();
         transfer->response.body.clear();
+        transfer->received = 0;
         return size * count;
     }
     auto colon = line.find(':');

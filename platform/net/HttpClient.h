@@ -15,8 +15,8 @@ class HttpClientEngine;
 using HttpCompletion = OnceCompletion<HttpResponse>;
 HttpCompletion makeHttpCompletion(std::function<void(HttpResponse)> function);
 
-// A transfer in flight; cancel() stops it and guarantees its completion
-// never runs. Thread-safe.
+// A transfer in flight; cancel() stops it and drops its completion at once,
+// on the calling thread: it never runs, not even as lost. Thread-safe.
 class HttpTask {
 public:
     virtual ~HttpTask() = default;

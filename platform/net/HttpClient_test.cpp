@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/RunLoop.h"
+#include "platform/base/testing/TempFolder.h"
 #include "platform/net/testing/LocalHttpServer.h"
 
 namespace {
@@ -231,6 +236,102 @@ TEST(HttpClient, CancelledCompletionNeverRuns) {
     done->cancel();
     base::RunLoop::main().runUntil([] { return false; }, 50ms);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(HttpClient, CancelInFlightDropsTheCompletionAndWhatItHolds) {
+    LocalHttpServer holding([](const LocalHttpServer::Request&) -> std::optional<std::string> { return std::nullopt; });
+    HttpClient client;
+    std::atomic<int> calls{0};
+    auto owner = std::make_shared<int>(1);
+    std::weak_ptr<int> watched = owner;
+    HttpRequest request;
+    request.url = holding.url("held");
+    auto task = client.start(std::move(request), [&calls, owner](HttpResponse) { ++calls; });
+    owner.reset();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return holding.requestCount() == 1; }, kGuard));
+
+    task->cancel();
+    EXPECT_TRUE(watched.expired());
+    // Dropping the handle once the network thread let go of the transfer must not report it lost.
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kGuard));
+    task.reset();
+    base::RunLoop::main().runUntil([] { return false; }, 50ms);
+    EXPECT_EQ(calls.load(), 0);
+    holding.stop();
+}
+
+TEST(HttpClient, BodiesPastTheCapStopWithTooLarge) {
+    const std::string body(1000, 'x');
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        if (request.target == "/declared") return LocalHttpServer::reply(200, body);
+        // No Content-Length: the body ends when the connection does.
+        return "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n" + body;
+    });
+    HttpClient client;
+    struct Case {
+        const char* path;
+        std::uint64_t cap;
+        HttpErrorKind expected;
+    };
+    const Case cases[] = {
+        {"declared", 999, HttpErrorKind::TooLarge},
+        {"declared", 1000, HttpErrorKind::None},
+        {"undeclared", 999, HttpErrorKind::TooLarge},
+        {"undeclared", 1000, HttpErrorKind::None},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.url = server.url(c.path);
+        request.maxBodyBytes = c.cap;
+        auto response = runToCompletion(client, std::move(request));
+        ASSERT_TRUE(response) << c.path;
+        EXPECT_EQ(response->error, c.expected) << c.path << " " << c.cap;
+        if (c.expected == HttpErrorKind::TooLarge) {
+            EXPECT_TRUE(response->body.empty());
+            EXPECT_EQ(response->errorText, "reply larger than 999 bytes");
+        } else {
+            EXPECT_EQ(response->body, body);
+        }
+    }
+}
+
+TEST(HttpClient, DownloadsStreamToTheirFileUnderTheirOwnCap) {
+    const std::string body = std::string(300000, 'a') + std::string(300000, 'b');
+    LocalHttpServer server([&](const LocalHttpServer::Request&) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, body, "application/octet-stream");
+    });
+    base::testing::TempFolder folder;
+    HttpClient client;
+
+    HttpRequest whole;
+    whole.url = server.url("file");
+    whole.downloadPath = (folder / "whole.bin").string();
+    whole.maxBodyBytes = body.size();
+    auto response = runToCompletion(client, std::move(whole));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::None);
+    EXPECT_TRUE(response->body.empty());
+    std::ifstream in(folder / "whole.bin", std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, body);
+
+    HttpRequest capped;
+    capped.url = server.url("file");
+    capped.downloadPath = (folder / "capped.bin").string();
+    capped.maxBodyBytes = body.size() - 1;
+    response = runToCompletion(client, std::move(capped));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::TooLarge);
+    // Nothing half-written is left behind.
+    EXPECT_FALSE(std::filesystem::exists(folder / "capped.bin"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "capped.bin.part"));
+
+    HttpRequest nowhere;
+    nowhere.url = server.url("file");
+    nowhere.downloadPath = (folder / "missing" / "x.bin").string();
+    response = runToCompletion(client, std::move(nowhere));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Invalid);
 }
 
 TEST(OnceCompletion, RunsOnceAndReportsLossWhenDropped) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct FormField {
     }
 };
 
+// The cap of a body kept in memory unless the request sets its own.
+inline constexpr std::uint64_t kDefaultMaxBodyBytes = 64ull << 20;
+
 // What to send: an absolute address, the method, header fields and a body.
 struct HttpRequest {
     std::string url;
@@ -47,6 +51,12 @@ struct HttpRequest {
     // Time-out of the whole transfer; the client's default when unset.
     std::optional<std::chrono::milliseconds> timeout;
     int maxRedirects = 8;
+    // Largest body taken; past it (by Content-Length or by bytes received)
+    // the transfer stops with HttpErrorKind::TooLarge.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // When set, the body streams to this file instead of memory (written
+    // beside it and moved in place once complete; removed on any failure).
+    std::string downloadPath;
 
     // Replaces a field of that name (names compared without case).
     void setHeader(std::string_view name, std::string value);

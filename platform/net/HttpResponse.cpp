@@ -15,6 +15,7 @@ std::string_view httpErrorKindName(HttpErrorKind kind) {
     case HttpErrorKind::Cancelled: return "cancelled";
     case HttpErrorKind::Lost: return "lost";
     case HttpErrorKind::Invalid: return "invalid";
+    case HttpErrorKind::TooLarge: return "too large";
     }
     return "unknown";
 }

@@ -16,6 +16,7 @@ enum class HttpErrorKind {
     Cancelled,  // the owner cancelled it (never reported to a completion)
     Lost,       // the completion was dropped without a reply
     Invalid,    // the request itself could not be made (bad address, ...)
+    TooLarge,   // the body passed the request's size cap; the transfer was stopped
 };
 
 std::string_view httpErrorKindName(HttpErrorKind kind);

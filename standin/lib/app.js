@@ -42,6 +42,10 @@ function readBody(req, limit = 16 * 1024 * 1024) {
 }
 
 function send(res, status, reply) {
+  if (reply.stream) {
+    reply.stream(res);
+    return;
+  }
   if (reply.json !== undefined) {
     const body = Buffer.from(JSON.stringify(reply.json));
     res.writeHead(status, {

@@ -94,8 +94,10 @@ function install(router, state) {
     const p = params(ctx);
     const user = userByPhone(ctx.state, p.tel);
     if (!user || !takeSms(ctx, p.tel, p.captcha, 'reset')) return { json: failure('SMS_CODE_ERROR', '短信验证码错误') };
-    if (typeof p.pwd !== 'string' || p.pwd.length < 6) return { json: failure('PWD_INVALID', '密码至少六位') };
-    user.password = p.pwd;
+    // The digest is read from the signed query only, where the MAC covers it.
+    const pwd = ctx.query.get('pwd');
+    if (typeof pwd !== 'string' || pwd.length < 6) return { json: failure('PWD_INVALID', '密码至少六位') };
+    user.password = pwd;
     return { json: success({}) };
   }));
 
@@ -110,8 +112,9 @@ function install(router, state) {
     const p = params(ctx);
     const refusal = checkCaptcha(ctx, p.captcha);
     if (refusal) return { json: refusal };
-    if (!p.email || !p.password || !p.nickName) return { json: failure('FAILED', '请填写完整的注册信息') };
-    const user = newUser(ctx.state, { nickName: p.nickName, email: p.email, password: p.password });
+    const password = ctx.query.get('password');
+    if (!p.email || !password || !p.nickName) return { json: failure('FAILED', '请填写完整的注册信息') };
+    const user = newUser(ctx.state, { nickName: p.nickName, email: p.email, password });
     return { json: signIn(ctx, user) };
   }));
 

@@ -48,7 +48,49 @@ const replies = {
   'captcha-no-cookie': () => ({ body: PNG_BYTES, contentType: 'image/png' }),
 };
 
+// A JSON success reply of `bytes` bytes (or never ending), written as the
+// client reads it; stops when the client hangs up.
+function bigReply(bytes, { declare, endless }) {
+  const head = Buffer.from('{"response":{"code":"SUCCESS","data":"');
+  const tail = Buffer.from('"}}');
+  const chunk = Buffer.alloc(64 * 1024, 'x');
+  return (res) => {
+    const headers = { 'Content-Type': 'application/json; charset=utf-8' };
+    if (declare && !endless) headers['Content-Length'] = bytes;
+    res.writeHead(200, headers);
+    let left = Math.max(0, bytes - head.length - tail.length);
+    let closed = false;
+    res.on('close', () => { closed = true; });
+    res.write(head);
+    const pump = () => {
+      while (!closed && (endless || left > 0)) {
+        const part = endless || left >= chunk.length ? chunk : chunk.subarray(0, left);
+        if (!endless) left -= part.length;
+        if (!res.write(part)) {
+          res.once('drain', pump);
+          return;
+        }
+      }
+      if (!closed) res.end(tail);
+    };
+    pump();
+  };
+}
+
 function install(router, state) {
+  // Large replies: ?bytes=N (whole reply size), declare=0 leaves out
+  // Content-Length, endless=1 never stops.
+  router.get('__test/net/big', (ctx) => {
+    const bytes = Math.min(Number(ctx.query.get('bytes') || 0), 2 ** 31);
+    return { stream: bigReply(bytes, { declare: ctx.query.get('declare') !== '0', endless: ctx.query.get('endless') === '1' }) };
+  });
+
+  // How many requests for a path have arrived so far.
+  router.get('__test/net/arrivals', (ctx) => {
+    const path = ctx.query.get('path') || '';
+    return { json: success({ count: state.log.filter((entry) => entry.path === path).length }) };
+  });
+
   router.post('__test/version-upgrade', (ctx) => {
     const request = readJson(ctx.body);
     if (request.on === false || ctx.query.get('on') === '0') {

@@ -184,6 +184,22 @@ TEST_F(HomeRequestManagerStandIn, PasswordResetWithTheTextedCode) {
     }
 }
 
+// The server reads the password digest from the signed query, nowhere else.
+TEST_F(HomeRequestManagerStandIn, RegistrationSendsThePasswordDigestInTheSignedQuery) {
+    const std::string captcha = solveCaptcha();
+    bool done = false;
+    Failed failed;
+    int signIns = 0;
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(
+        "com.korvu.quenvar.QVLoginSignInCompletionNotification", nullptr,
+        [&](const base::Notification&) { ++signIns; });
+    Manager::sendRegister("新人", "new@example.com", "0123456789abcdef0123456789abcdef", captcha, [&] { done = true; },
+                          [&](const base::Error& error) { failed = {error, true}; });
+    ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+    EXPECT_TRUE(done) << (failed.error ? titleForError(*failed.error) : "");
+    EXPECT_EQ(signIns, 1);
+}
+
 TEST_F(HomeRequestManagerStandIn, ProfileEditChangesTheUserOnlyOnSuccess) {
     signInAs("10101");
     int announcements = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "app/NetWork/BaseRequest.h"
@@ -22,6 +24,7 @@
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/base/testing/TempFolder.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/StandIn.h"
 
@@ -366,6 +369,122 @@ TEST_F(BaseRequestStandIn, CancelledRequestsNeverComplete) {
     base::RunLoop::main().runUntil([] { return false; }, 400ms);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(QVAccessToken::currentAccessToken()->platform()->utf8(), kQVAccessTokenPlatformQuenVarSignIn);
+}
+
+// Requests for a path that reached the stand-in so far.
+int arrivals(const testing_support::StandIn& standIn, const std::string& path) {
+    std::optional<int> count;
+    auto request = BaseRequest::create(standIn.baseUrl() + "__test/net/arrivals?path=" + path, nullptr,
+                                       kQVRequestTypeGet,
+                                       [&](const base::ObjectPtr&, const base::ObjectPtr& data,
+                                           const std::optional<base::Error>&) {
+                                           auto reply = base::as<Dictionary>(data);
+                                           auto number = reply ? base::as<base::Number>(reply->objectForKey("count")) : nullptr;
+                                           count = number ? static_cast<int>(number->longLongValue()) : -1;
+                                       });
+    request->run();
+    base::RunLoop::main().runUntil([&] { return count.has_value(); }, kGuard);
+    return count.value_or(-1);
+}
+
+TEST_F(BaseRequestStandIn, ACancelInFlightNeverCompletesAndFreesTheRequest) {
+    int calls = 0;
+    std::weak_ptr<BaseRequest> watched;
+    const int before = arrivals(*standIn_, "__test/net/stall");
+    ASSERT_GE(before, 0);
+    {
+        auto request = BaseRequest::create(standIn_->baseUrl() + "__test/net/stall?ms=1000", nullptr,
+                                           kQVRequestTypeGet,
+                                           [&](const base::ObjectPtr&, const base::ObjectPtr&,
+                                               const std::optional<base::Error>&) { ++calls; });
+        watched = request;
+        request->run();
+        // In flight: the stand-in holds it.
+        int seen = before;
+        for (int round = 0; round < 200 && seen == before; ++round) seen = arrivals(*standIn_, "__test/net/stall");
+        ASSERT_EQ(seen, before + 1);
+        request->cancel();
+    }
+    EXPECT_TRUE(watched.expired());
+    // Outlive the stalled reply: a later stall that ends after it comes back alone.
+    auto later = get("__test/net/stall", Dictionary::make({{"ms", String::make("1100")}}));
+    EXPECT_FALSE(later.error);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, kGuard));
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(BaseRequestStandIn, RepliesPastTheCapFailClearlyAndStopTheTransfer) {
+    struct Case {
+        const char* query;
+        std::uint64_t cap;
+        bool refused;
+    };
+    const std::uint64_t mib = 1 << 20;
+    const Case cases[] = {
+        {"bytes=1048576", kQVDefaultMaxReplyBytes, false},
+        {"bytes=16777216", kQVDefaultMaxReplyBytes, false},
+        {"bytes=16777217", kQVDefaultMaxReplyBytes, true},             // refused by Content-Length
+        {"bytes=268435456&declare=0", kQVDefaultMaxReplyBytes, true},  // by bytes received
+        {"endless=1", kQVDefaultMaxReplyBytes, true},
+        {"bytes=2097152", 2 * mib - 1, true},  // the cap is a setting
+        {"bytes=2097152", 2 * mib, false},
+    };
+    EXPECT_EQ(kQVDefaultMaxReplyBytes, 16 * mib);
+    for (const auto& c : cases) {
+        baseRequestEnvironment().maxReplyBytes = c.cap;
+        auto outcome = wait([&](BaseRequest::CompleteBlock done) {
+            auto request = BaseRequest::create(standIn_->baseUrl() + "__test/net/big?" + c.query, nullptr,
+                                               kQVRequestTypeGet, std::move(done));
+            request->run();
+            return request;
+        });
+        EXPECT_EQ(outcome.calls, 1) << c.query;
+        if (c.refused) {
+            ASSERT_TRUE(outcome.error) << c.query;
+            EXPECT_EQ(outcome.error->domain, kNSURLErrorDomain);
+            EXPECT_EQ(outcome.error->code, kQVReplyTooLargeErrorCode) << c.query;
+            EXPECT_EQ(outcome.data, nullptr);
+        } else {
+            ASSERT_FALSE(outcome.error) << c.query << " " << outcome.error->description();
+            auto data = base::as<String>(outcome.data);
+            ASSERT_TRUE(data) << c.query;
+            EXPECT_GT(data->utf8().size(), mib - 64);
+        }
+    }
+    baseRequestEnvironment().maxReplyBytes = kQVDefaultMaxReplyBytes;
+}
+
+TEST_F(BaseRequestStandIn, DownloadsStreamToFilesUnderTheirOwnCap) {
+    base::testing::TempFolder folder;
+    struct Case {
+        const char* query;
+        std::uint64_t cap;
+        net::HttpErrorKind expected;
+    };
+    const Case cases[] = {
+        {"bytes=41943040", 64ull << 20, net::HttpErrorKind::None},  // past the API cap, within its own
+        {"endless=1", 8ull << 20, net::HttpErrorKind::TooLarge},
+    };
+    for (const auto& c : cases) {
+        auto path = folder / "download.bin";
+        net::HttpRequest request;
+        request.url = standIn_->baseUrl() + "__test/net/big?" + c.query;
+        request.downloadPath = path.string();
+        request.maxBodyBytes = c.cap;
+        std::optional<net::HttpResponse> response;
+        net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse r) { response = std::move(r); });
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return response.has_value(); }, kGuard)) << c.query;
+        EXPECT_EQ(response->error, c.expected) << c.query << " " << response->errorText;
+        EXPECT_TRUE(response->body.empty());
+        if (c.expected == net::HttpErrorKind::None) {
+            EXPECT_EQ(std::filesystem::file_size(path), 41943040u);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_FALSE(std::filesystem::exists(path.string() + ".part"));
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 } // namespace

@@ -28,9 +28,12 @@
 namespace ui {
 namespace {
 
-// Splits a line into words; "quoted text" is one word (\" and \\ escape).
-std::optional<std::vector<std::string>> splitWords(std::string_view line, std::string& error) {
+// Splits a line into words; "quoted text" is one word (\" and \\ escape),
+// marked in `quoted`.
+std::optional<std::vector<std::string>> splitWords(std::string_view line, std::vector<bool>& quoted,
+                                                   std::string& error) {
     std::vector<std::string> words;
+    quoted.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
@@ -38,6 +41,7 @@ std::optional<std::vector<std::string>> splitWords(std::string_view line, std::s
             continue;
         }
         std::string word;
+        quoted.push_back(line[i] == '"');
         if (line[i] == '"') {
             ++i;
             bool closed = false;
@@ -162,7 +166,7 @@ ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view
             continue;
         }
         std::string error;
-        auto words = splitWords(line, error);
+        auto words = splitWords(line, quoted_, error);
         if (words && !words->empty()) error = execute(*words);
         if (!error.empty()) result = {false, lineNumber, fmt::format("{}:{}: {} ({})", name, lineNumber, error, line)};
         if (end == script.size()) break;
@@ -187,7 +191,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     std::vector<double> n;
 
     if (command == "tap") {
-        if (w.size() == 2) {
+        if (w.size() == 2 && quoted_[1]) {
             auto view = findVisibleText(w[1]);
             if (!view) return fmt::format("no visible view shows \"{}\"", w[1]);
             gfx::Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -268,7 +272,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         return {};
     }
     if (command == "expect" || command == "expect-no") {
-        if (!arity(1, 1)) return fmt::format("{} takes \"TEXT\"", command);
+        if (!arity(1, 1) || !quoted_[1]) return fmt::format("{} takes \"TEXT\"", command);
         host_->renderFrame();  // lays the tree out as it would show
         bool shown = findVisibleText(w[1]) != nullptr;
         if (command == "expect" && !shown) return fmt::format("expected \"{}\" on screen", w[1]);

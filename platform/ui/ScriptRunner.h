@@ -90,6 +90,7 @@ private:
     std::shared_ptr<Host> host_;
     Hooks hooks_;
     base::ScopedVirtualClock* clock_ = nullptr;
+    std::vector<bool> quoted_;  // which words of the line were quoted
     gfx::Point last_;
     bool down_ = false;
 };

@@ -6,12 +6,14 @@
 // compositing) is measured against the 16.7 ms frame budget; the ratios
 // compare the median with 4 ms and the 99th percentile with 8 ms.
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/Screen.h"
@@ -93,7 +95,9 @@ int main() {
     std::printf("frames over the 16.7 ms budget: %d\n", over);
     std::printf("cells created: %d (rows visible at once: %d)\n", cellsCreated,
                 int(std::ceil(bounds.height() / demo::kListRowHeight)) + 1);
-    std::printf("final offset: %.0f of %.0f\n", table->contentOffset().y, table->contentSize().height);
+    std::printf("frames drawn: %llu; final offset: %.0f of %.0f\n",
+                static_cast<unsigned long long>(host->compositor()->framesRendered()), table->contentOffset().y,
+                table->contentSize().height);
     std::printf("RATIO table_scroll_median_vs_4ms %.3f\n", median / 4.0);
     std::printf("RATIO table_scroll_p99_vs_8ms %.3f\n", p99 / 8.0);
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/base/DisplayLink.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/RunLoopCore.h"
+#include "platform/ui/AnimationEngine.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollViewRecognizers.h"
 #include "platform/ui/Touch.h"
@@ -54,6 +55,7 @@ ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(
 
 ScrollView::~ScrollView() {
     base::RunLoop::main().cancelPerforms(this);
+    if (motion_ != Motion::None) AnimationEngine::shared().motionEnded();
     if (link_) link_->invalidate();
     popTrackingMode();
 }
@@ -451,6 +453,7 @@ void ScrollView::dragEnded(gfx::Point fingerVelocity) {
 // ---- Motion on the display link
 
 void ScrollView::startMotion(Motion motion) {
+    if (motion_ == Motion::None) AnimationEngine::shared().motionBegan();
     motion_ = motion;
     lastTick_ = nowSeconds();
     if (motion == Motion::Decelerate || motion == Motion::Animate) showIndicators();
@@ -470,6 +473,7 @@ void ScrollView::stopMotion(bool notify) {
         return;
     }
     motion_ = Motion::None;
+    AnimationEngine::shared().motionEnded();
     decelerating_ = false;
     zoomBouncing_ = false;
     if (link_) {
@@ -516,6 +520,7 @@ void ScrollView::tick(base::DisplayLink&) {
 void ScrollView::finishMotion() {
     Motion finished = motion_;
     motion_ = Motion::None;
+    if (finished != Motion::None) AnimationEngine::shared().motionEnded();
     if (link_) {
         link_->invalidate();
         link_.reset();

@@ -23,7 +23,7 @@ std::shared_ptr<gfx::Image> coverImage(int index) {
     gfx::ImageContext canvas({60, 60}, true, ui::Screen::main().scale());
     auto& c = canvas.context();
     // A hue of its own, a lighter disc and as many bars as the index says (mod 7).
-    double hue = double(index) / kCoverCount;
+    double hue = double((index * 37) % kCoverCount) / kCoverCount;  // neighbours far apart on the wheel
     c.setFillColor(gfx::Color::fromHsb(hue, 0.55, 0.85));
     c.fillRect({0, 0, 60, 60});
     c.setFillColor(gfx::Color::fromHsb(hue + 0.5, 0.35, 0.98));

@@ -179,7 +179,7 @@ TEST(ToolkitAcceptanceTest, AFailedCheckOrABadLineEndsTheRunNamingTheLine) {
         std::string output;
         int code = runDemo({"--headless", "--script", script.string()}, temp.path(), &output);
         EXPECT_NE(code, 0) << output;
-        EXPECT_TRUE(std::regex_search(output, std::regex(std::string("line ") + c.line + "\\b"))) << output;
+        EXPECT_NE(output.find(std::string("bad.script:") + c.line + ":"), std::string::npos) << output;
     }
     std::string output;
     EXPECT_NE(runDemo({"--page", "nowhere"}, temp.path(), &output), 0);
@@ -188,9 +188,10 @@ TEST(ToolkitAcceptanceTest, AFailedCheckOrABadLineEndsTheRunNamingTheLine) {
 // Runs xdotool with `arguments` on `display`; true when it succeeded.
 bool xdotool(const std::vector<std::string>& arguments, const std::string& display,
              const std::filesystem::path& folder, std::string* output = nullptr) {
+    static int calls = 0;
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Child child(argv, folder, "xdotool.log", {"DISPLAY=" + display});
+    Child child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
     bool ok = child.wait() == 0;
     if (output) *output = child.output();
     return ok;
@@ -211,7 +212,7 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
 
     Child demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
                {"DISPLAY=" + display});
-    ASSERT_TRUE(demo.waitForLine("page list")) << demo.output();
+    ASSERT_TRUE(demo.waitForLine("ready")) << demo.output();
     std::string found;
     ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, display, temp.path(), &found))
         << found;
@@ -226,7 +227,7 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
     ASSERT_TRUE(xdotool(drag, display, temp.path()));
     auto rest = demo.waitForLine("list rest ([0-9]+)");
-    ASSERT_TRUE(rest) << demo.output();
+    ASSERT_TRUE(rest) << demo.output() << "\nwindow " << window;
     EXPECT_GT(std::stoi((*rest)[1]), 200);
 
     // The controls tab, then the button.

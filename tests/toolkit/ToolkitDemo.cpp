@@ -1,8 +1,9 @@
 // The toolkit demo: a 10,000-row list and a page of controls, in a window
 // driven by the mouse, or offscreen driven by a script.
 //   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls]
-// It prints what the user did ("submit 1", "list rest 1234", ...) one line at
-// a time, so that a test driving the window from outside can follow it.
+// It prints "ready" once the window shows its first settled frame, then what
+// the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
+// a test driving the window from outside can follow it.
 #include <cstdio>
 #include <fmt/format.h>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -256,6 +258,8 @@ int main(int argc, char** argv) {
     if (options->script) {
         exitCode = ui::runScript(host, *options->script);
     } else {
+        // Whoever drives the window from outside waits for this.
+        host->onSettled([](const gfx::Bitmap&) { report("ready"); });
         host->start();
         base::RunLoop::main().run();
         host->stop();

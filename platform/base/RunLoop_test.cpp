@@ -256,9 +256,6 @@ TEST(RunLoopTest, RunningAnotherThreadsLoopIsRefused) {
     EXPECT_EQ(RunLoop::main().runPending(), 1u);
 }
 
-} // namespace
-} // namespace base
-
 TEST(RunLoopTest, APushedModeHoldsDefaultTimersBackUntilItIsPopped) {
     ScopedVirtualClock clock;
     auto& loop = RunLoop::main();
@@ -281,3 +278,6 @@ TEST(RunLoopTest, APushedModeHoldsDefaultTimersBackUntilItIsPopped) {
     defaultTimer->invalidate();
     commonTimer->invalidate();
 }
+
+} // namespace
+} // namespace base

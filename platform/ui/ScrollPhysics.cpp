@@ -34,6 +34,15 @@ double rubberBandedOffset(double offset, const ScrollRange& range, double dimens
     return clamped + rubberBandDistance(offset - clamped, dimension);
 }
 
+double unbandedOffset(double offset, const ScrollRange& range, double dimension) {
+    double clamped = range.clamp(offset);
+    double moved = std::abs(offset - clamped);
+    if (moved == 0 || dimension <= 0) return offset;
+    moved = std::min(moved, dimension * 0.999);
+    double overshoot = dimension / kRubberBandCoefficient * (1 / (1 - moved / dimension) - 1);
+    return offset < clamped ? clamped - overshoot : clamped + overshoot;
+}
+
 ScrollAxisMotion ScrollAxisMotion::atRest(double offset) {
     ScrollAxisMotion motion;
     motion.settle(offset);

@@ -21,6 +21,8 @@ struct ScrollRange {
 double rubberBandDistance(double overshoot, double dimension);
 // A dragged offset with the part past the range rubber-banded.
 double rubberBandedOffset(double offset, const ScrollRange& range, double dimension);
+// The drag that rubber-bands to `offset`: where a drag caught past the edge starts from.
+double unbandedOffset(double offset, const ScrollRange& range, double dimension);
 
 class ScrollAxisMotion {
 public:

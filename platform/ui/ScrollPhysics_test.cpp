@@ -31,6 +31,8 @@ TEST(ScrollPhysicsTest, RubberBandGivesLessThanTheDragAndNeverTheWholeView) {
     EXPECT_DOUBLE_EQ(rubberBandedOffset(500, range, 600), 500);
     EXPECT_GT(rubberBandedOffset(-164, range, 600), -164);
     EXPECT_LT(rubberBandedOffset(-164, range, 600), -64);
+    for (double offset : {-300.0, -70.0, 500.0, 1100.0})
+        EXPECT_NEAR(rubberBandedOffset(unbandedOffset(offset, range, 600), range, 600), offset, 1e-9);
 }
 
 TEST(ScrollPhysicsTest, DecelerationRestsWhereItSaidWhateverTheFrameRate) {

@@ -337,7 +337,12 @@ void ScrollView::dragBegan() {
     stopMotion(false);
     tracking_ = true;
     pushTrackingMode();
-    dragStartOffset_ = contentOffset();
+    // Caught past an edge, the drag goes on from where the rubber band holds the content.
+    gfx::Point offset = contentOffset();
+    gfx::Size size = bounds().size;
+    dragStartOffset_ = bounces_ ? gfx::Point{unbandedOffset(offset.x, horizontalRange(), size.width),
+                                             unbandedOffset(offset.y, verticalRange(), size.height)}
+                                : offset;
     lockedAxis_ = 0;
     dragging_ = true;
     showIndicators();

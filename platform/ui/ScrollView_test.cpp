@@ -326,3 +326,66 @@ TEST_F(ScrollViewTest, ZoomScalesTheZoomingViewWithinItsLimits) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+class SnappingDelegate : public ScrollViewDelegate {
+public:
+    void scrollViewWillEndDragging(ScrollView&, gfx::Point, gfx::Point& target) override {
+        target.y = std::round(target.y / 100) * 100;  // rest on a multiple of 100
+    }
+};
+
+TEST_F(ScrollViewTest, ADelegateMayMoveWhereAFlingComesToRest) {
+    auto snapping = std::make_shared<SnappingDelegate>();
+    scroll->setDelegate(snapping);
+    Finger f(*window, clock);
+    f.flick({160, 400}, {160, 250}, 5);
+    settle();
+    double offset = scroll->contentOffset().y;
+    EXPECT_GT(offset, 300);
+    EXPECT_DOUBLE_EQ(offset, std::round(offset / 100) * 100);
+}
+
+TEST_F(ScrollViewTest, TheDirectionalLockKeepsAMostlyVerticalDragVertical) {
+    scroll->setContentSize({2000, 10000});
+    for (bool locked : {true, false}) {
+        scroll->setContentOffset({0, 0});
+        scroll->setDirectionalLockEnabled(locked);
+        Finger f(*window, clock);
+        f.down({200, 400});
+        f.moveTo({180, 250}, 10);  // 20 across, 150 up
+        f.hold(10);
+        f.up();
+        settle();
+        EXPECT_GT(scroll->contentOffset().y, 100);
+        if (locked)
+            EXPECT_EQ(scroll->contentOffset().x, 0);
+        else
+            EXPECT_GT(scroll->contentOffset().x, 5);
+    }
+}
+
+TEST_F(ScrollViewTest, KeyboardDismissModesReachTheKeyboardHooks) {
+    int dismissed = 0;
+    int tracked = 0;
+    ScrollView::keyboardHooks().dismiss = [&](ScrollView&) { ++dismissed; };
+    ScrollView::keyboardHooks().trackTouch = [&](ScrollView&, gfx::Point) { ++tracked; };
+    for (auto mode : {ScrollViewKeyboardDismissMode::None, ScrollViewKeyboardDismissMode::OnDrag,
+                      ScrollViewKeyboardDismissMode::Interactive}) {
+        scroll->setKeyboardDismissMode(mode);
+        Finger f(*window, clock);
+        f.down({160, 400});
+        f.moveTo({160, 300}, 10);
+        f.hold(10);
+        f.up();
+        settle();
+    }
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_GT(tracked, 5);
+    ScrollView::keyboardHooks() = {};
+}
+
+} // namespace
+} // namespace ui

@@ -289,3 +289,89 @@ TEST(TableViewCellTest, StylesPlaceTheirLabelsAndAccessory) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+class Heights : public Rows {
+public:
+    std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+        return 40.0 + 10 * p.row;
+    }
+};
+
+TEST(TableViewGeometryTest, SectionsStackHeadersRowsAndFootersUnderTheTableHeader) {
+    base::ScopedVirtualClock clock;
+    auto rows = std::make_shared<Heights>();
+    rows->sections = {names(3), names(2)};
+    rows->indexTitles = {"甲", "乙"};  // also the header titles
+    auto window = Window::create({0, 0, 320, 480});
+    auto table = TableView::create({0, 0, 320, 480}, TableViewStyle::Grouped);
+    table->registerCellClass<TableViewCell>("row");
+    table->setTableHeaderView(View::create({0, 0, 320, 100}));
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    window->layoutTree();
+    // Grouped: titled headers are sectionHeaderHeight (38) high, untitled footers 18.
+    EXPECT_EQ(table->rectForHeaderInSection(0), (gfx::Rect{0, 100, 320, 38}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), (gfx::Rect{0, 138, 320, 40}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 2}), (gfx::Rect{0, 228, 320, 60}));
+    EXPECT_EQ(table->rectForFooterInSection(0), (gfx::Rect{0, 288, 320, 18}));
+    EXPECT_EQ(table->rectForSection(1).minY(), 306);
+    EXPECT_EQ(table->contentSize().height, 306 + 38 + 40 + 50 + 18);
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 250}), IndexPath(0, 2));
+    EXPECT_FALSE(table->indexPathForRowAtPoint({10, 120}));  // a header
+    ASSERT_TRUE(table->headerViewForSection(1));
+    EXPECT_EQ(table->headerViewForSection(1)->frame().minY(), 306);  // grouped headers do not float
+}
+
+TEST_F(TableViewTest, APlainTablePinsTheTopSectionsHeader) {
+    rows->indexTitles = {"A", "B"};
+    rows->sections = {names(20), names(20)};
+    make({320, 480}, 44);
+    table->setContentOffset({0, 300});
+    window->layoutTree();
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->frame().minY(), 300);  // pinned to the top of what shows
+    // The next section's header pushes it away as it arrives.
+    double sectionOneTop = table->rectForSection(1).minY();
+    table->setContentOffset({0, sectionOneTop - 10});
+    window->layoutTree();
+    EXPECT_EQ(table->headerViewForSection(0)->frame().maxY(), sectionOneTop);
+    EXPECT_EQ(table->headerViewForSection(1)->frame().minY(), sectionOneTop);
+}
+
+} // namespace
+} // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(TableViewTest, SectionInsertsAndRowReloadsGiveFreshCellsInTheRightPlaces) {
+    rows->sections = {names(3, "a "), names(3, "c ")};
+    make({320, 480}, 44);
+    auto oldC0 = table->cellForRowAtIndexPath({1, 0});
+    rows->sections.insert(rows->sections.begin() + 1, names(2, "b "));
+    rows->sections[0][1] = "a 1 again";
+    table->beginUpdates();
+    table->insertSections({1}, TableViewRowAnimation::Fade);
+    table->reloadRows({{0, 1}}, TableViewRowAnimation::None);
+    table->endUpdates();
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->cellForRowAtIndexPath({2, 0}), oldC0);  // moved with its section
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({1, 1})), "b 1");
+    EXPECT_EQ(textOf(table->cellForRowAtIndexPath({0, 1})), "a 1 again");
+    Finger::wait(clock, 30);
+    for (const auto& cell : table->visibleCells()) {
+        auto path = table->indexPathForCell(*cell);
+        ASSERT_TRUE(path);
+        EXPECT_EQ(textOf(cell), rows->sections[std::size_t(path->section)][std::size_t(path->row)]);
+        EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*path));
+        EXPECT_DOUBLE_EQ(cell->alpha(), 1);
+    }
+}
+
+} // namespace
+} // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 
@@ -87,7 +88,8 @@ ScrollViewPinchRecognizer::ScrollViewPinchRecognizer(const std::shared_ptr<Scrol
 ScrollViewDelayRecognizer::ScrollViewDelayRecognizer(const std::shared_ptr<ScrollView>& scrollView)
     : scrollView_(scrollView) {
     setDelaysTouchesBegan(true);
-    setCancelsTouchesInView(false);
+    // Recognising means swallowing: the held touch never reaches the content.
+    setCancelsTouchesInView(true);
 }
 
 ScrollViewDelayRecognizer::~ScrollViewDelayRecognizer() { base::RunLoop::main().cancelPerforms(this); }
@@ -149,7 +151,11 @@ void ScrollViewDelayRecognizer::release(const TouchSet& touches, const Event* ev
 }
 
 void ScrollViewDelayRecognizer::swallow() {
-    if (state() == State::Possible && numberOfTouches() > 0) setState(State::Ended);
+    if (state() != State::Possible || numberOfTouches() == 0) return;
+    // Marked cancelled while still held, before the state change could let the touch through.
+    if (auto owner = view())
+        if (auto window = owner->window()) window->cancelViewTouchesForGesture(touches());
+    setState(State::Ended);
 }
 
 void ScrollViewDelayRecognizer::reset() {

@@ -389,3 +389,48 @@ TEST_F(ScrollViewTest, KeyboardDismissModesReachTheKeyboardHooks) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+class RefusingScrollView : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+    bool touchesShouldBegin(const TouchSet&, const Event*, View&) override { return false; }
+};
+
+TEST_F(ScrollViewTest, ContentThatMayNotBeginNeverSeesTheTouch) {
+    auto refusing = std::make_shared<RefusingScrollView>(gfx::Rect{0, 0, 320, 480});
+    refusing->setContentSize({320, 2000});
+    window->addSubview(refusing);
+    auto content = std::make_shared<TouchLog>(gfx::Rect{0, 0, 320, 2000});
+    refusing->addSubview(content);
+    Finger f(*window, clock);
+    f.down({100, 100});
+    f.hold(20);
+    f.up();
+    EXPECT_TRUE(content->log.empty()) << ::testing::PrintToString(content->log);
+}
+
+TEST_F(ScrollViewTest, IndicatorsShowWhileTheContentMovesAndFadeAfter) {
+    Finger f(*window, clock);
+    f.down({160, 400});
+    f.moveTo({160, 300}, 10);
+    auto indicator = scroll->verticalScrollIndicator();
+    ASSERT_TRUE(indicator);
+    EXPECT_FALSE(indicator->hidden());
+    EXPECT_DOUBLE_EQ(indicator->alpha(), 1);
+    // Along the right edge, as far down its track as the content has scrolled.
+    gfx::Rect frame = indicator->frame();
+    EXPECT_NEAR(frame.maxX(), scroll->contentOffset().x + 320 - 3, 0.01);
+    EXPECT_GT(frame.minY(), scroll->contentOffset().y);
+    EXPECT_TRUE(scroll->horizontalScrollIndicator()->hidden());  // nothing to scroll across
+    f.hold(10);
+    f.up();
+    settle();
+    Finger::wait(clock, 60);
+    EXPECT_DOUBLE_EQ(indicator->alpha(), 0);
+}
+
+} // namespace
+} // namespace ui

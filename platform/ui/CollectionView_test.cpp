@@ -175,3 +175,57 @@ TEST_F(CollectionViewTest, ATapHighlightsThenSelects) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+// A custom layout: one item per 100-point step along a diagonal; flings rest on an item.
+class DiagonalLayout : public CollectionViewLayout {
+public:
+    gfx::Size collectionViewContentSize() const override {
+        int count = collectionView() ? collectionView()->numberOfItemsInSection(0) : 0;
+        return {100.0 * count + 220, 100.0 * count + 380};
+    }
+    std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const gfx::Rect& rect) const override {
+        std::vector<CollectionViewLayoutAttributes> found;
+        for (int i = 0; collectionView() && i < collectionView()->numberOfItemsInSection(0); ++i)
+            if (frameOf(i).intersects(rect)) found.push_back({IndexPath::forItem(i, 0), frameOf(i), {}, 1, 0});
+        return found;
+    }
+    std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& p) const override {
+        return CollectionViewLayoutAttributes{p, frameOf(p.item()), {}, 1, 0};
+    }
+    gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point) const override {
+        double step = std::round(proposed.y / 100) * 100;
+        return {step, step};
+    }
+
+private:
+    static gfx::Rect frameOf(int i) { return {100.0 * i, 100.0 * i, 80, 80}; }
+};
+
+TEST_F(CollectionViewTest, ACustomLayoutPlacesTheItemsAndPicksWhereFlingsRest) {
+    items->sections = {numbers(40)};
+    layout = nullptr;
+    window = Window::create({0, 0, 320, 480});
+    view = CollectionView::create({0, 0, 320, 480}, std::make_shared<DiagonalLayout>());
+    view->registerClass([] { return std::make_shared<NumberCell>(); }, "n");
+    view->setDataSource(items);
+    window->addSubview(view);
+    window->layoutTree();
+    EXPECT_EQ(view->contentSize(), (gfx::Size{4220, 4380}));
+    EXPECT_EQ(view->cellForItemAtIndexPath(IndexPath::forItem(2, 0))->frame(), (gfx::Rect{200, 200, 80, 80}));
+    EXPECT_EQ(view->indexPathsForVisibleItems().size(), 4u);  // 0...3 reach into 320 × 480
+    Finger f(*window, clock);
+    f.flick({200, 400}, {200, 250}, 4);
+    Finger::waitUntil(clock, [&] { return !view->isDecelerating(); });
+    gfx::Point offset = view->contentOffset();
+    EXPECT_GT(offset.y, 100);
+    EXPECT_DOUBLE_EQ(offset.y, std::round(offset.y / 100) * 100);
+    EXPECT_DOUBLE_EQ(offset.x, offset.y);
+    int first = int(offset.y / 100);
+    EXPECT_EQ(numberIn(IndexPath::forItem(first, 0)), first);
+}
+
+} // namespace
+} // namespace ui

@@ -434,3 +434,43 @@ TEST_F(ScrollViewTest, IndicatorsShowWhileTheContentMovesAndFadeAfter) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+TEST_F(ScrollViewTest, TwoFingersPinchTheZoomingViewAndItSettlesWithinTheLimits) {
+    auto zoomDelegate = std::make_shared<ZoomDelegate>();
+    zoomDelegate->zoomed = View::create({0, 0, 320, 480});
+    zoomDelegate->zoomed->setMultipleTouchEnabled(true);
+    scroll->addSubview(zoomDelegate->zoomed);
+    scroll->setContentSize({320, 480});
+    scroll->setDelegate(zoomDelegate);
+    scroll->setMaximumZoomScale(1.5);
+    auto send = [&](PointerEvent::Kind kind, std::int64_t finger, gfx::Point at) {
+        PointerEvent event;
+        event.kind = kind;
+        event.location = at;
+        event.pointerId = finger;
+        event.timestamp = base::Clock::now();
+        window->handlePointerEvent(event);
+    };
+    send(PointerEvent::Kind::Down, 1, {110, 240});
+    send(PointerEvent::Kind::Down, 2, {210, 240});
+    for (int i = 1; i <= 10; ++i) {
+        clock.advance(Finger::kFrame);
+        send(PointerEvent::Kind::Move, 1, {110.0 - 5 * i, 240});
+        send(PointerEvent::Kind::Move, 2, {210.0 + 5 * i, 240});
+    }
+    EXPECT_TRUE(scroll->isZooming());
+    EXPECT_GT(scroll->zoomScale(), 1.5);  // past the limit, giving way
+    EXPECT_LT(scroll->zoomScale(), 2);
+    send(PointerEvent::Kind::Up, 1, {60, 240});
+    send(PointerEvent::Kind::Up, 2, {260, 240});
+    Finger::wait(clock, 30);
+    EXPECT_FALSE(scroll->isZooming());
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.5);
+    EXPECT_EQ(scroll->contentSize(), (gfx::Size{480, 720}));
+}
+
+} // namespace
+} // namespace ui

@@ -432,6 +432,7 @@ std::shared_ptr<TableViewCell> TableView::makeCell(const IndexPath& path) {
     cell->setSeparator(separatorStyle_, separatorColor_);
     if (separatorInset_) cell->setSeparatorInset(*separatorInset_);
     if (cellLayoutMargins_) cell->setLayoutMargins(*cellLayoutMargins_);
+    cell->setTrailingReserve(indexBar_ && !indexBar_->hidden() ? TableViewIndexBar::kWidth : 0);
     View::performWithoutAnimation([&] {
         cell->setFrame(rectForRowAtIndexPath(path));
         cell->setAlpha(1);
@@ -789,6 +790,7 @@ std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
 
 void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated,
                                      TableViewScrollPosition position) {
+    if (!loaded_) reloadData();
     if (!allowsMultipleSelection_)
         for (const auto& path : std::set<IndexPath>(selected_))
             if (!indexPath || path != *indexPath) deselectRowAtIndexPath(path, animated);

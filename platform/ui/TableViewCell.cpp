@@ -254,9 +254,15 @@ void TableViewCell::setSeparator(TableViewCellSeparatorStyle style, const gfx::C
     separator_->setBackgroundColor(color);
 }
 
+void TableViewCell::setTrailingReserve(double width) {
+    if (width == trailingReserve_) return;
+    trailingReserve_ = width;
+    setNeedsLayout();
+}
+
 void TableViewCell::layoutSubviews() {
     gfx::Rect b = bounds();
-    double right = b.size.width;
+    double right = b.size.width - trailingReserve_;
     std::shared_ptr<View> accessory = accessoryView_ ? accessoryView_ : standardAccessory_;
     if (accessory) {
         gfx::Size size = accessory->bounds().size;
@@ -272,7 +278,7 @@ void TableViewCell::layoutSubviews() {
                               std::max(0.0, b.size.width - separatorInset_.left - separatorInset_.right), thickness});
     }
     if (!contentView_) return;
-    gfx::Rect content{0, 0, b.size.width, b.size.height};
+    gfx::Rect content{0, 0, b.size.width - trailingReserve_, b.size.height};
     if (accessory) content.size.width = std::max(0.0, right);
     contentView_->setFrame(content);
 

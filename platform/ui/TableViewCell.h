@@ -78,6 +78,8 @@ public:
     // ---- Set by the table.
     void setTable(const std::shared_ptr<TableView>& table) { table_ = table; }
     void setSeparator(TableViewCellSeparatorStyle style, const gfx::Color& color);
+    // Room kept free at the right end (the section index bar's).
+    void setTrailingReserve(double width);
 
 private:
     void showSelection(bool animated);
@@ -100,6 +102,7 @@ private:
     gfx::EdgeInsets separatorInset_{0, 15, 0, 0};
     gfx::EdgeInsets layoutMargins_{0, 15, 0, 15};
     int indentationLevel_ = 0;
+    double trailingReserve_ = 0;
     bool selected_ = false;
     bool highlighted_ = false;
 };

@@ -375,3 +375,24 @@ TEST_F(TableViewTest, SectionInsertsAndRowReloadsGiveFreshCellsInTheRightPlaces)
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+TEST(TableViewSelectionTest, ARowSelectedBeforeTheFirstLayoutShowsSelected) {
+    base::ScopedVirtualClock clock;
+    auto rows = std::make_shared<Rows>();
+    rows->sections = {names(10)};
+    auto table = TableView::create({0, 0, 320, 480});
+    table->registerCellClass<TableViewCell>("row");
+    table->setDataSource(rows);
+    table->selectRowAtIndexPath(IndexPath{0, 3}, false, TableViewScrollPosition::None);
+    auto window = Window::create({0, 0, 320, 480});
+    window->addSubview(table);
+    window->layoutTree();
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath(0, 3));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+}
+
+} // namespace
+} // namespace ui

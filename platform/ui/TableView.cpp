@@ -222,16 +222,21 @@ void TableView::loadSections() {
 }
 
 double TableView::headerHeightFor(int section, bool hasTitle) const {
-    if (auto d = delegate())
-        if (auto height = d->heightForHeaderInSection(const_cast<TableView&>(*this), section)) return *height;
-    if (hasTitle) return sectionHeaderHeight_;
+    auto& self = const_cast<TableView&>(*this);
+    auto d = delegate();
+    if (d)
+        if (auto height = d->heightForHeaderInSection(self, section)) return *height;
+    // A header view without a height of its own gets the table's.
+    if (hasTitle || (d && d->viewForHeaderInSection(self, section))) return sectionHeaderHeight_;
     return style_ == TableViewStyle::Grouped ? (section == 0 ? 35 : 18) : 0;
 }
 
 double TableView::footerHeightFor(int section, bool hasTitle) const {
-    if (auto d = delegate())
-        if (auto height = d->heightForFooterInSection(const_cast<TableView&>(*this), section)) return *height;
-    if (hasTitle) return sectionFooterHeight_;
+    auto& self = const_cast<TableView&>(*this);
+    auto d = delegate();
+    if (d)
+        if (auto height = d->heightForFooterInSection(self, section)) return *height;
+    if (hasTitle || (d && d->viewForFooterInSection(self, section))) return sectionFooterHeight_;
     return style_ == TableViewStyle::Grouped ? 18 : 0;
 }
 

@@ -396,3 +396,37 @@ TEST(TableViewSelectionTest, ARowSelectedBeforeTheFirstLayoutShowsSelected) {
 
 } // namespace
 } // namespace ui
+
+namespace ui {
+namespace {
+
+class HeaderViews : public Rows {
+public:
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, int section) override {
+        auto view = View::create();
+        view->setTag(100 + section);
+        return view;
+    }
+};
+
+TEST(TableViewHeaderTest, HeaderViewsFromTheDelegateTakeTheSectionHeaderHeight) {
+    base::ScopedVirtualClock clock;
+    auto rows = std::make_shared<HeaderViews>();
+    rows->sections = {names(2), names(2)};
+    auto table = TableView::create({0, 0, 320, 480});
+    table->registerCellClass<TableViewCell>("row");
+    table->setRowHeight(50);
+    table->setSectionHeaderHeight(30);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    auto window = Window::create({0, 0, 320, 480});
+    window->addSubview(table);
+    window->layoutTree();
+    EXPECT_EQ(table->rectForHeaderInSection(1), (gfx::Rect{0, 130, 320, 30}));
+    ASSERT_TRUE(table->headerViewForSection(1));
+    EXPECT_EQ(table->headerViewForSection(1)->tag(), 101);
+    EXPECT_EQ(table->headerViewForSection(1)->frame(), (gfx::Rect{0, 130, 320, 30}));
+}
+
+} // namespace
+} // namespace ui

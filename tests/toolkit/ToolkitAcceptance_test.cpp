@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -63,6 +64,13 @@ public:
     ~Child() { stop(); }
 
     bool started() const { return pid_ > 0; }
+    // Still running (a server that found its display taken has quit).
+    bool running() {
+        if (pid_ <= 0) return false;
+        if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
+        pid_ = 0;
+        return false;
+    }
     // Waits for the child to end; its exit code, or -1.
     int wait() {
         if (pid_ <= 0) return -1;
@@ -189,7 +197,8 @@ TEST(ToolkitAcceptanceTest, AFailedCheckOrABadLineEndsTheRunNamingTheLine) {
 bool xdotool(const std::vector<std::string>& arguments, const std::string& display,
              const std::filesystem::path& folder, std::string* output = nullptr) {
     static int calls = 0;
-    std::vector<std::string> argv{"xdotool"};
+    // Never waits for ever (a window that does not show would hang a search).
+    std::vector<std::string> argv{"timeout", "20", "xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     Child child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
     bool ok = child.wait() == 0;
@@ -199,16 +208,25 @@ bool xdotool(const std::vector<std::string>& arguments, const std::string& displ
 
 TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButton) {
     base::testing::TempFolder temp("qv-toolkit");
-    // A display of our own.
-    std::string display = ":" + std::to_string(90 + getpid() % 800);
-    Child xvfb({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(), "xvfb.log");
-    ASSERT_TRUE(xvfb.started());
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        up = xdotool({"getdisplaygeometry"}, display, temp.path());
-        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A display of our own: the first free number from one this process picks.
+    std::unique_ptr<Child> xvfb;
+    std::string display;
+    for (int attempt = 0; attempt < 5 && !xvfb; ++attempt) {
+        display = ":" + std::to_string(90 + (getpid() + attempt * 131) % 800);
+        auto server = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(),
+            "xvfb.log");
+        if (!server->started()) continue;
+        for (int i = 0; i < 50; ++i) {
+            if (!server->running()) break;
+            if (xdotool({"getdisplaygeometry"}, display, temp.path()) && server->running()) {
+                xvfb = std::move(server);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     }
-    ASSERT_TRUE(up) << xvfb.output();
+    ASSERT_TRUE(xvfb) << "no Xvfb display could be started";
 
     Child demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
                {"DISPLAY=" + display});
@@ -236,7 +254,7 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
     ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}, display, temp.path()));
     EXPECT_TRUE(demo.waitForLine("submit 1")) << demo.output();
     demo.stop();
-    xvfb.stop();
+    xvfb->stop();
 }
 
 } // namespace

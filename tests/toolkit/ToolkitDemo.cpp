@@ -26,9 +26,11 @@
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "tests/toolkit/DemoList.h"
 
@@ -115,6 +117,16 @@ public:
         title_->setFont(typeset::Font::boldSystemFont(17));
         title_->setTextAlignment(ui::TextAlignment::Center);
         bar->addSubview(title_);
+        // A tap on the bar brings the list back to its top, as the status bar does on the phone.
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        std::weak_ptr<ui::View> weakRoot = root_;
+        tap->addHandler([weakRoot](ui::GestureRecognizer& recognizer) {
+            auto root = weakRoot.lock();
+            if (root && recognizer.state() == ui::GestureRecognizerState::Ended &&
+                ui::ScrollView::scrollToTopInWindow(*root))
+                report("scrolled to top");
+        });
+        bar->addGestureRecognizer(tap);
         root_->addSubview(bar);
 
         auto tabs = ui::View::create({0, size_.height - kTabBar, size_.width, kTabBar});

@@ -129,7 +129,8 @@ void GestureRouter::deliverToViews(const Event& event) {
     for (const auto& group : groups) sendToView(*group.view, group.phase, group.touches, event);
 }
 
-void GestureRouter::cancelViewTouches(const TouchSet& touches) {
+void GestureRouter::cancelViewTouches(const TouchSet& given) {
+    TouchSet touches = given;  // a view's cancel handler may change the recogniser's touches
     for (const auto& touch : touches) {
         Record* record = find(*touch);
         if (!record || record->viewCancelled) continue;
@@ -141,12 +142,16 @@ void GestureRouter::cancelViewTouches(const TouchSet& touches) {
 
 void GestureRouter::stateChanged(const GestureRecognizer& recognizer) {
     if (dispatching_) return;  // the delivery under way looks again
-    for (auto& record : records_) {
+    // Views may change the records while they take their touches: collect first.
+    TouchSet held;
+    for (const auto& record : records_) {
         if (!record.beganHeld) continue;
-        bool involved = std::any_of(record.recognizers.begin(), record.recognizers.end(),
-                                    [&](const auto& r) { return r.get() == &recognizer; });
-        if (involved) releaseIfDecided(record);
+        if (std::any_of(record.recognizers.begin(), record.recognizers.end(),
+                        [&](const auto& r) { return r.get() == &recognizer; }))
+            held.push_back(record.touch);
     }
+    for (const auto& touch : held)
+        if (Record* record = find(*touch)) releaseIfDecided(*record);
 }
 
 } // namespace ui

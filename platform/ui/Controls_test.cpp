@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ClassRegistration.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/gfx/Bitmap.h"
@@ -9,6 +10,7 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextMeasurer.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -18,6 +20,23 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+
+namespace {
+
+// A bar item's target, callable by selector.
+class BarItemTestTarget : public base::Object {
+    QV_CLASS(BarItemTestTarget, base::Object)
+    int taps = 0;
+    base::ObjectPtr sender;
+    void done(const base::ObjectPtr& from) {
+        ++taps;
+        sender = from;
+    }
+};
+
+} // namespace
+
+QV_REGISTER_CLASS(BarItemTestTarget, QV_METHOD_AS(done, "done:"))
 
 namespace ui {
 namespace {
@@ -278,6 +297,28 @@ TEST_F(ControlsTest, ASpinnerShowsOnlyWhileItTurns) {
     EXPECT_EQ(progress->progress(), 1);
     progress->setProgress(-1);
     EXPECT_EQ(progress->progress(), 0);
+}
+
+TEST(BarButtonItemTest, ItemsSendTheirActionToALiveTarget) {
+    auto target = std::make_shared<BarItemTestTarget>();
+    auto item = BarButtonItem::withTitle("完成", BarButtonItemStyle::Done, target, base::Selector::named("done:"));
+    EXPECT_TRUE(item->sendAction());
+    EXPECT_EQ(target->taps, 1);
+    EXPECT_EQ(target->sender, item);
+    item->setEnabled(false);
+    EXPECT_FALSE(item->sendAction());
+    item->setEnabled(true);
+    target.reset();
+    EXPECT_FALSE(item->sendAction()) << "the item does not keep its target";
+    EXPECT_EQ(item->target(), nullptr);
+
+    auto fixed = BarButtonItem::fixedSpace(-5);
+    EXPECT_EQ(fixed->systemItem(), BarButtonSystemItem::FixedSpace);
+    EXPECT_EQ(fixed->width(), -5);
+    EXPECT_EQ(BarButtonItem::flexibleSpace()->systemItem(), BarButtonSystemItem::FlexibleSpace);
+    auto custom = BarButtonItem::withCustomView(Button::create());
+    EXPECT_TRUE(custom->customView());
+    EXPECT_FALSE(custom->sendAction());
 }
 
 } // namespace

@@ -189,6 +189,12 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     };
     auto arity = [&](std::size_t least, std::size_t most) { return w.size() >= least + 1 && w.size() <= most + 1; };
     std::vector<double> n;
+    // Durations beyond an hour are typing mistakes, not sessions.
+    constexpr double kLongestDuration = 3600;
+    auto duration = [&](std::size_t index) {
+        auto d = index < w.size() ? number(w[index]) : std::nullopt;
+        return d && *d >= 0 && *d <= kLongestDuration;
+    };
 
     if (command == "tap") {
         if (w.size() == 2 && quoted_[1]) {
@@ -207,7 +213,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     if (command == "longpress") {
         if (!arity(2, 3) || !numbers(1, w.size() - 1, n)) return "longpress takes X Y [SECONDS]";
         double held = n.size() > 2 ? n[2] : 1.0;
-        if (held < 0) return "a negative duration";
+        if (n.size() > 2 && !duration(3)) return "a duration from 0 to 3600 seconds";
         pointer(PointerEvent::Kind::Down, {n[0], n[1]});
         advance(held);
         pointer(PointerEvent::Kind::Up, {n[0], n[1]});
@@ -221,7 +227,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     if (command == "move") {
         if (!arity(2, 3) || !numbers(1, w.size() - 1, n)) return "move takes X Y [SECONDS]";
         if (!down_) return "move without a finger down";
-        if (n.size() > 2 && n[2] < 0) return "a negative duration";
+        if (n.size() > 2 && !duration(3)) return "a duration from 0 to 3600 seconds";
         moveOver({n[0], n[1]}, n.size() > 2 ? n[2] : 0);
         return {};
     }
@@ -233,14 +239,15 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     }
     if (command == "drag") {
         if (!arity(5, 5) || !numbers(1, 5, n)) return "drag takes X1 Y1 X2 Y2 SECONDS";
-        if (n[4] < 0) return "a negative duration";
+        if (!duration(5)) return "a duration from 0 to 3600 seconds";
         pointer(PointerEvent::Kind::Down, {n[0], n[1]});
         moveOver({n[2], n[3]}, n[4]);
         pointer(PointerEvent::Kind::Up, {n[2], n[3]});
         return {};
     }
     if (command == "wait") {
-        if (!arity(1, 1) || !numbers(1, 1, n) || n[0] < 0) return "wait takes SECONDS";
+        if (!arity(1, 1) || !duration(1)) return "wait takes SECONDS (0 to 3600)";
+        numbers(1, 1, n);
         advance(n[0]);
         return {};
     }

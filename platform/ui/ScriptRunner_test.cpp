@@ -81,6 +81,8 @@ TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
         {"tap 10\n", 1, "tap takes"},
         {"tap ten 10\n", 1, "tap takes"},
         {"wait -1\n", 1, "wait takes"},
+        {"wait 1e300\n", 1, "wait takes"},
+        {"drag 1 1 2 2 99999\n", 1, "duration"},
         {"up\n", 1, "without a finger"},
         {"expect \"open\n", 1, "unterminated"},
         {"tap \"nobody\"\n", 1, "no visible view"},

@@ -339,7 +339,7 @@ std::string ScriptRunner::settle() {
         auto before = rendered();
         host_->renderFrame();
         bool drew = rendered() != before;
-        bool animating = AnimationEngine::shared().trackedViewCount() > 0;
+        bool animating = AnimationEngine::shared().isAnimating();
         if (!busy && !drew && !animating) {
             if (++quiet >= kQuietFrames) return {};
         } else {

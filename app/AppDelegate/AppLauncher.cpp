@@ -13,6 +13,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScriptRunner.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
 
@@ -29,7 +30,6 @@ int AppLauncher::run() {
     }
     // The configuration is read once, below the data root chosen above.
     QVApp::sharedApp();
-    if (options_.script) spdlog::info("script {} accepted; scripted sessions are not supported yet", options_.script->string());
     LaunchOptions::setCurrent(options_);
 
     auto& application = base::Application::shared();
@@ -73,6 +73,13 @@ int AppLauncher::run() {
     application.raise(base::AppEvent::DidFinishLaunching);
     // A window becomes active when it gets the focus; offscreen nothing else will say so.
     if (headless) application.raise(base::AppEvent::DidBecomeActive);
+
+    if (options_.script) {
+        // The scripted session drives the clock, the frames and the touches itself.
+        exitCode = ui::runScript(host, *options_.script);
+        application.uninstallSignalHandlers();
+        return exitCode;
+    }
 
     host->start();
     base::RunLoop::main().run();

@@ -353,7 +353,7 @@ RunLoop::RunResult RunLoopCore::runMode(RunLoopMode mode, Duration timeout, bool
     RunLoop::RunResult result = RunLoop::RunResult::TimedOut;
     while (true) {
         std::size_t tasksRun = 0;
-        runOnePass(mode, returnAfterSourceHandled ? 1 : SIZE_MAX, &tasksRun);
+        runOnePass(passMode(mode), returnAfterSourceHandled ? 1 : SIZE_MAX, &tasksRun);
         if (returnAfterSourceHandled && tasksRun > 0) {
             result = RunLoop::RunResult::HandledSource;
             break;
@@ -363,7 +363,7 @@ RunLoop::RunResult RunLoopCore::runMode(RunLoopMode mode, Duration timeout, bool
             break;
         }
         if (steadyNow() >= limit) break;
-        waitForWork(mode, limit, true);
+        waitForWork(passMode(mode), limit, true);
     }
     leave(mode);
     return result;
@@ -378,9 +378,9 @@ bool RunLoopCore::runUntil(const std::function<bool()>& done, Duration timeout) 
     auto keepAlive = shared_from_this();
     enter(RunLoopMode::Default);
     while (!done() && steadyNow() < limit) {
-        runOnePass(RunLoopMode::Default, SIZE_MAX, nullptr);
+        runOnePass(passMode(RunLoopMode::Default), SIZE_MAX, nullptr);
         if (done()) break;
-        waitForWork(RunLoopMode::Default, std::min(limit, steadyAfter(kRunUntilPollInterval)), false);
+        waitForWork(passMode(RunLoopMode::Default), std::min(limit, steadyAfter(kRunUntilPollInterval)), false);
     }
     leave(RunLoopMode::Default);
     return done();
@@ -406,7 +406,26 @@ bool RunLoopCore::isRunning() const {
 
 RunLoopMode RunLoopCore::currentMode() const {
     std::lock_guard lock(mutex_);
+    if (!pushedModes_.empty()) return pushedModes_.back();
     return modeStack_.empty() ? RunLoopMode::Default : modeStack_.back();
+}
+
+RunLoopMode RunLoopCore::passMode(RunLoopMode running) const {
+    std::lock_guard lock(mutex_);
+    return pushedModes_.empty() ? running : pushedModes_.back();
+}
+
+void RunLoopCore::pushMode(RunLoopMode mode) {
+    if (mode == RunLoopMode::Common) mode = RunLoopMode::Default;
+    std::lock_guard lock(mutex_);
+    pushedModes_.push_back(mode);
+}
+
+void RunLoopCore::popMode(RunLoopMode mode) {
+    if (mode == RunLoopMode::Common) mode = RunLoopMode::Default;
+    std::lock_guard lock(mutex_);
+    auto found = std::find(pushedModes_.rbegin(), pushedModes_.rend(), mode);
+    if (found != pushedModes_.rend()) pushedModes_.erase(std::next(found).base());
 }
 
 // Virtual time

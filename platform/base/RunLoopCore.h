@@ -47,6 +47,11 @@ public:
     std::size_t runPending();
     bool isRunning() const;
     RunLoopMode currentMode() const;
+    // Until the matching popMode(), every run of the loop (and the clock's
+    // timer firing) works in `mode`, whatever mode it was started in: what a
+    // finger on a scroll view does to the main loop. Pushes nest.
+    void pushMode(RunLoopMode mode);
+    void popMode(RunLoopMode mode);
 
     std::optional<TimePoint> nextDeadline() override;
     void fireDue(TimePoint now) override;
@@ -83,6 +88,9 @@ private:
     std::map<TimerKey, std::shared_ptr<Timer>> timers_;
     std::vector<Observer> observers_;
     std::vector<RunLoopMode> modeStack_;
+    // Modes pushed over whatever runs (a finger tracking a scroll view), the latest last.
+    std::vector<RunLoopMode> pushedModes_;
+    RunLoopMode passMode(RunLoopMode running) const;
     std::shared_ptr<RunLoop::Waiter> waiter_;
     std::uint64_t nextSequence_ = 1;
     std::atomic<bool> stopRequested_{false};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/RunLoopCore.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/Timer.h"
 
@@ -253,6 +254,29 @@ TEST(RunLoopTest, RunningAnotherThreadsLoopIsRefused) {
     std::thread([&] { handled = RunLoop::main().runPending(); }).join();
     EXPECT_EQ(handled, 0u);
     EXPECT_EQ(RunLoop::main().runPending(), 1u);
+}
+
+TEST(RunLoopTest, APushedModeHoldsDefaultTimersBackUntilItIsPopped) {
+    ScopedVirtualClock clock;
+    auto& loop = RunLoop::main();
+    int defaultTicks = 0;
+    int commonTicks = 0;
+    auto defaultTimer = Timer::create(100ms, true, [&](Timer&) { ++defaultTicks; });
+    auto commonTimer = Timer::create(100ms, true, [&](Timer&) { ++commonTicks; });
+    loop.addTimer(defaultTimer, RunLoopMode::Default);
+    loop.addTimer(commonTimer, RunLoopMode::Common);
+    loop.core().pushMode(RunLoopMode::Tracking);
+    EXPECT_EQ(loop.currentMode(), RunLoopMode::Tracking);
+    clock.advance(350ms);
+    loop.runPending();
+    EXPECT_EQ(commonTicks, 3);
+    EXPECT_EQ(defaultTicks, 0);
+    loop.core().popMode(RunLoopMode::Tracking);
+    EXPECT_EQ(loop.currentMode(), RunLoopMode::Default);
+    loop.runPending();
+    EXPECT_GE(defaultTicks, 1);
+    defaultTimer->invalidate();
+    commonTimer->invalidate();
 }
 
 } // namespace

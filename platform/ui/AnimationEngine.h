@@ -27,6 +27,13 @@ public:
     // One step at the clock's present time (the display link calls this).
     void tick();
     std::size_t trackedViewCount() const { return views_.size(); }
+    // Motion driven by its own display link (a decelerating or bouncing
+    // scroll view) counts as animation for whoever waits for the screen to settle.
+    void motionBegan() { ++motions_; }
+    void motionEnded() {
+        if (motions_ > 0) --motions_;
+    }
+    bool isAnimating() const { return !views_.empty() || motions_ > 0; }
 
     // Tells everyone waiting for an animation that it ended.
     static void finish(AttachedAnimation& attached, bool finished);
@@ -40,6 +47,7 @@ private:
         gfx::Rect lastExtent;  // window coordinates
     };
     std::vector<Tracked> views_;
+    std::size_t motions_ = 0;
     std::shared_ptr<base::DisplayLink> link_;
     const void* linkClock_ = nullptr;  // the clock the link's frame grid was made on
 };

@@ -40,7 +40,9 @@ void Host::start() {
         else
             link.invalidate();
     });
-    displayLink_->add(base::RunLoop::main());
+    // Frames go on while a finger holds the run loop in the tracking mode.
+    displayLink_->add(base::RunLoop::main(), base::RunLoopMode::Default);
+    displayLink_->add(base::RunLoop::main(), base::RunLoopMode::Tracking);
 }
 
 void Host::stop() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <fmt/format.h>
 #include <typeinfo>
 
@@ -13,6 +15,10 @@
 #include "platform/ui/ViewAnimationRecorder.h"
 #include "platform/ui/ViewRenderCache.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/base/PropertyObserver.h"
+#include "platform/base/Value.h"
+#include "platform/gfx/GeometryEncoding.h"
 
 namespace ui {
 
@@ -82,26 +88,72 @@ gfx::Rect View::frame() const {
     return local.applying(layer_.transform.affine()).offsetBy(layer_.position.x, layer_.position.y);
 }
 
+// Takes the observable geometry before a change and reports what differs after it.
+class View::GeometryChange {
+public:
+    explicit GeometryChange(View& view) : view_(view), observed_(base::hasPropertyObserver(view)) {
+        if (!observed_) return;
+        frame_ = view.frame();
+        bounds_ = view.bounds();
+        center_ = view.center();
+        transform_ = view.transform();
+    }
+    ~GeometryChange() {
+        if (!observed_) return;
+        report("frame", frame_, view_.frame());
+        report("center", center_, view_.center());
+        report("bounds", bounds_, view_.bounds());
+        report("transform", transform_, view_.transform());
+    }
+    GeometryChange(const GeometryChange&) = delete;
+    GeometryChange& operator=(const GeometryChange&) = delete;
+
+private:
+    template <class T>
+    void report(std::string_view key, const T& before, const T& after) {
+        if (before == after) return;
+        base::notifyPropertyChange(view_, key, base::Value::make(before), base::Value::make(after));
+    }
+
+    View& view_;
+    bool observed_;
+    gfx::Rect frame_, bounds_;
+    gfx::Point center_;
+    gfx::AffineTransform transform_;
+};
+
 void View::setFrame(const gfx::Rect& frame) {
+    GeometryChange change(*this);
     gfx::Rect r = frame.standardized();
     changeLayerValue("position", gfx::Point{r.origin.x + layer_.anchorPoint.x * r.size.width,
                                             r.origin.y + layer_.anchorPoint.y * r.size.height});
     changeLayerValue("bounds", gfx::Rect{layer_.bounds.origin, r.size});
 }
 
-void View::setBounds(const gfx::Rect& bounds) { changeLayerValue("bounds", bounds.standardized()); }
+void View::setBounds(const gfx::Rect& bounds) {
+    GeometryChange change(*this);
+    changeLayerValue("bounds", bounds.standardized());
+}
 
-void View::setCenter(gfx::Point center) { changeLayerValue("position", center); }
+void View::setCenter(gfx::Point center) {
+    GeometryChange change(*this);
+    changeLayerValue("position", center);
+}
 
 void View::setTransform(const gfx::AffineTransform& transform) {
+    GeometryChange change(*this);
     changeLayerValue("transform", Transform3D::fromAffine(transform));
 }
 
-void View::setTransform3D(const Transform3D& transform) { changeLayerValue("transform", transform); }
+void View::setTransform3D(const Transform3D& transform) {
+    GeometryChange change(*this);
+    changeLayerValue("transform", transform);
+}
 
 void View::setSublayerTransform(const Transform3D& transform) { changeLayerValue("sublayerTransform", transform); }
 
 void View::setAnchorPoint(gfx::Point anchor) {
+    GeometryChange change(*this);
     invalidateExtent();
     layer_.anchorPoint = anchor;
     invalidateExtent();
@@ -386,6 +438,35 @@ void View::invalidateRect(const gfx::Rect& rect) {
         v = parent.get();
     }
     if (Window* window = v->asWindow()) window->addDirtyRect(rect.applying(toRoot));
+}
+
+// ---- Gesture recognisers
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer) return;
+    if (auto owner = recognizer->view()) {
+        if (owner.get() == this) return;
+        owner->removeGestureRecognizer(recognizer);
+    }
+    recognizers_.push_back(recognizer);
+    recognizer->attachToView(sharedView());
+}
+
+void View::removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    auto found = std::find(recognizers_.begin(), recognizers_.end(), recognizer);
+    if (found == recognizers_.end()) return;
+    auto kept = *found;
+    recognizers_.erase(found);
+    kept->detachFromView();
+}
+
+std::string View::dumpClassName() const {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : typeid(*this).name();
+    if (name.starts_with("ui::")) name.erase(0, 4);
+    return name;
 }
 
 // ---- Hit testing and conversion

@@ -25,6 +25,7 @@ class Image;
 namespace ui {
 
 class Animation;
+class GestureRecognizer;
 class Window;
 struct ViewRenderCache;
 
@@ -36,6 +37,8 @@ struct ViewRenderCache;
 // bounds in the superview, and `transform` turns the view about that point.
 // `frame` is derived from them. Every change marks the area it affects for the
 // compositor to redraw. Property changes inside View::animate() blocks animate.
+// Changes of frame, center, bounds and transform are reported through the
+// key-value hook (base::notifyPropertyChange) with boxed old and new values.
 class View : public Responder {
 public:
     static std::shared_ptr<View> create(const gfx::Rect& frame = {});
@@ -184,6 +187,22 @@ public:
     virtual std::shared_ptr<View> hitTest(gfx::Point point, const Event* event = nullptr);
     virtual bool pointInside(gfx::Point point, const Event* event = nullptr) const;
 
+    // ---- Gesture recognisers see the touches of this view and of the views inside it.
+    // Adding one that belongs to another view moves it here.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
+    // Asked before one of this view's recognisers leaves Possible; false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+    // Asked of the views between a touch and a recogniser of a view above
+    // them; false keeps the touch from that gesture (controls keep their taps).
+    virtual bool letsSuperviewGestureBegin(const GestureRecognizer&) const { return true; }
+
+    // ---- The text the view shows (scripts find and check views by it); empty for none.
+    virtual std::string displayedText() const { return {}; }
+    // The view's class as a scripted session's dump names it.
+    virtual std::string dumpClassName() const;
+
     // Coordinate conversion; a null view means the window (the root of the tree).
     gfx::Point convertPointToView(gfx::Point point, const View* view) const;
     gfx::Point convertPointFromView(gfx::Point point, const View* view) const;
@@ -281,7 +300,11 @@ private:
     void addAttached(AttachedAnimation attached);
     void invalidatePresented();
 
+    // Tells key-value observers of frame, center, bounds and transform what changed.
+    class GeometryChange;
+
     LayerState layer_;
+    std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     bool hidden_ = false;
     bool clipsToBounds_ = false;
     bool opaque_ = false;

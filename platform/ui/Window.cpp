@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/InteractionEvents.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/Touch.h"
 
@@ -129,39 +130,16 @@ void Window::layoutSubviews() {
     if (rootView_) rootView_->setFrame(bounds());
 }
 
-void Window::sendEvent(const Event& event) {
-    struct Group {
-        std::shared_ptr<View> view;
-        TouchPhase phase;
-        TouchSet touches;
-    };
-    std::vector<Group> groups;
-    for (const auto& touch : event.allTouches()) {
-        auto view = touch->view();
-        if (!view || touch->phase() == TouchPhase::Stationary) continue;
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const Group& g) { return g.view == view && g.phase == touch->phase(); });
-        if (group == groups.end())
-            groups.push_back({view, touch->phase(), {touch}});
-        else
-            group->touches.push_back(touch);
-    }
-    for (const auto& group : groups) {
-        switch (group.phase) {
-        case TouchPhase::Began: group.view->touchesBegan(group.touches, event); break;
-        case TouchPhase::Moved: group.view->touchesMoved(group.touches, event); break;
-        case TouchPhase::Ended: group.view->touchesEnded(group.touches, event); break;
-        case TouchPhase::Cancelled: group.view->touchesCancelled(group.touches, event); break;
-        case TouchPhase::Stationary: break;
-        }
-    }
-}
+void Window::sendEvent(const Event& event) { gestureRouter_.dispatch(event); }
 
 void Window::deliver(const TouchDelivery& delivery) {
     for (const Event& event : delivery.events) sendEvent(event);
 }
 
-void Window::handlePointerEvent(const PointerEvent& pointer) { deliver(touchTracker_.track(pointer, *this)); }
+void Window::handlePointerEvent(const PointerEvent& pointer) {
+    if (pointer.kind == PointerEvent::Kind::Down && isIgnoringInteractionEvents()) return;
+    deliver(touchTracker_.track(pointer, *this));
+}
 
 void Window::cancelAllTouches() { deliver(touchTracker_.cancelAll(base::Clock::now())); }
 

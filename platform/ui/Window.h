@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/GestureRouter.h"
 #include "platform/ui/TouchTracker.h"
 #include "platform/ui/View.h"
 
@@ -52,11 +53,18 @@ public:
     // Hiding a window cancels its touches and passes its key status on.
     void setHidden(bool hidden) override;
 
-    // Delivers the touches of the event to the views they began in, the
+    // Delivers the touches of the event to the gesture recognisers of their
+    // views (and of the views above), then to the views they began in, the
     // touches of one view and phase together.
     virtual void sendEvent(const Event& event);
-    // Mouse and finger input from a host (window points), turned into touches and delivered.
+    // Mouse and finger input from a host (window points), turned into touches
+    // and delivered. A pointer going down while the application ignores
+    // interaction is dropped, with all it does until it lifts.
     void handlePointerEvent(const PointerEvent& pointer);
+    // For gesture recognisers: their recognition cancels the views' touches;
+    // their state changes may let held-back touches through.
+    void cancelViewTouchesForGesture(const TouchSet& touches) { gestureRouter_.cancelViewTouches(touches); }
+    void gestureStateChanged(const GestureRecognizer& recognizer) { gestureRouter_.stateChanged(recognizer); }
     // Ends every touch in progress as cancelled.
     void cancelAllTouches();
     // Cancels the touches of `view` and its subviews (it is leaving the window).
@@ -88,6 +96,7 @@ private:
 
     std::shared_ptr<View> rootView_;
     TouchTracker touchTracker_;
+    GestureRouter gestureRouter_;
     std::vector<gfx::Rect> dirty_;
     bool layoutPending_ = true;
     double level_ = kLevelNormal;

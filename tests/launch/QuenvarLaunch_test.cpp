@@ -131,6 +131,22 @@ TEST(QuenvarLaunchTest, DeviceOverridesSizeTheScreen) {
     EXPECT_EQ(shot->height(), 1440);
 }
 
+TEST(QuenvarLaunchTest, AScriptedSessionRunsAndEndsWithItsResult) {
+    base::testing::TempFolder temp("qv-launch");
+    std::ofstream(temp / "good.script") << "# the first screen\nsettle\nwait 0.5\nscreenshot scripted.png\n";
+    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--script", "good.script"}, temp.path());
+    EXPECT_EQ(run.exitCode, 0);
+    expectFirstScreen(temp / "scripted.png");
+
+    std::ofstream(temp / "bad.script") << "settle\nexpect \"没有这一行\"\nscreenshot never.png\n";
+    run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--script", "bad.script"}, temp.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(temp / "never.png"));
+    std::ifstream log(temp / "quenvar.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bad.script:2:"), std::string::npos) << text;
+}
+
 TEST(QuenvarLaunchTest, CommandLineErrors) {
     base::testing::TempFolder temp("qv-launch");
     const struct {

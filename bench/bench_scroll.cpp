@@ -1,0 +1,104 @@
+// Scrolling a long table: 10,000 rows 80 points high, each a 60 × 60 cover
+// (500 distinct, decoded before the run) and two labels (15 and 12 points,
+// Chinese and digits), flung and dragged for 3,000 frames at 60 Hz in the
+// offscreen window (375 × 667 points at scale 2). Each frame's main-thread
+// time (touch handling, the scroll physics, layout and cell reuse, text and
+// compositing) is measured against the 16.7 ms frame budget; the ratios
+// compare the median with 4 ms and the 99th percentile with 8 ms.
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/toolkit/DemoList.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrames = 3000;
+constexpr auto kFrame = std::chrono::nanoseconds(16'666'667);
+
+// A repeating gesture: a slow drag, a flick that decelerates, and now and then a flick back.
+struct Gesture {
+    int frame;  // within the cycle
+    ui::PointerEvent::Kind kind;
+    double y;
+};
+
+} // namespace
+
+int main() {
+    base::ScopedVirtualClock clock;
+    auto& screen = ui::Screen::main();
+    gfx::Rect bounds = screen.bounds();
+    for (int i = 0; i < demo::kCoverCount; ++i) demo::coverImage(i);
+
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create(bounds);
+    auto source = std::make_shared<demo::CoverList>();
+    auto table = demo::makeCoverTable(bounds, source);
+    int cellsCreated = 0;
+    table->registerClass(
+        [&cellsCreated](const std::string& id) {
+            ++cellsCreated;
+            return std::make_shared<demo::CoverCell>(ui::TableViewCellStyle::Default, id);
+        },
+        demo::CoverCell::kReuseIdentifier);
+    window->setRootView(table);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    host->renderFrame();
+
+    auto send = [&](ui::PointerEvent::Kind kind, double y) {
+        ui::PointerEvent event;
+        event.kind = kind;
+        event.location = {180, y};
+        event.timestamp = base::Clock::now();
+        window->handlePointerEvent(event);
+    };
+
+    std::vector<double> times;
+    times.reserve(kFrames);
+    const int cycle = 240;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        auto start = Clock::now();
+        clock.advance(kFrame);
+        int at = frame % cycle;
+        bool back = (frame / cycle) % 4 == 3;  // every fourth cycle goes back up
+        double from = back ? 150 : 600;
+        double step = back ? 12 : -12;
+        if (at == 0) send(ui::PointerEvent::Kind::Down, from);
+        if (at > 0 && at <= 40) send(ui::PointerEvent::Kind::Move, from + step * at * 0.25);  // a slow drag
+        if (at > 40 && at <= 44) send(ui::PointerEvent::Kind::Move, from + step * (10 + (at - 40) * 2.5));  // a flick
+        if (at == 44) send(ui::PointerEvent::Kind::Up, from + step * 20);
+        host->renderFrame();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    double median = sorted[sorted.size() / 2];
+    double p99 = sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
+    double total = 0;
+    for (double t : times) total += t;
+    int over = int(std::count_if(times.begin(), times.end(), [](double t) { return t > 1000.0 / 60; }));
+    std::printf("table scroll: %d frames, median %.2f ms, p99 %.2f ms, max %.2f ms, mean %.2f ms\n", kFrames, median, p99,
+                sorted.back(), total / double(kFrames));
+    std::printf("frames over the 16.7 ms budget: %d\n", over);
+    std::printf("cells created: %d (rows visible at once: %d)\n", cellsCreated,
+                int(std::ceil(bounds.height() / demo::kListRowHeight)) + 1);
+    std::printf("frames drawn: %llu; final offset: %.0f of %.0f\n",
+                static_cast<unsigned long long>(host->compositor()->framesRendered()), table->contentOffset().y,
+                table->contentSize().height);
+    std::printf("RATIO table_scroll_median_vs_4ms %.3f\n", median / 4.0);
+    std::printf("RATIO table_scroll_p99_vs_8ms %.3f\n", p99 / 8.0);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "platform/ui/Label.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/gfx/Context.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/TextLine.h"
+#include "platform/typeset/TextMeasurer.h"
+
+namespace ui {
+namespace {
+
+constexpr double kSystemFontSize = 17;
+
+double limit(double side) { return side > 0 && std::isfinite(side) ? side : std::numeric_limits<double>::infinity(); }
+
+} // namespace
+
+std::shared_ptr<Label> Label::create(const gfx::Rect& frame) { return std::make_shared<Label>(frame); }
+
+Label::Label(const gfx::Rect& frame) : View(frame) {
+    setUserInteractionEnabled(false);
+    setContentMode(ContentMode::Redraw);
+}
+
+Label::~Label() = default;
+
+std::shared_ptr<const typeset::Font> Label::font() const {
+    if (!font_) return typeset::Font::systemFont(kSystemFontSize);
+    return font_;
+}
+
+void Label::changed(bool resizes) {
+    setNeedsDisplay();
+    if (resizes)
+        if (auto parent = superview()) parent->setNeedsLayout();
+}
+
+void Label::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed(true);
+}
+
+void Label::setFont(std::shared_ptr<const typeset::Font> font) {
+    font_ = std::move(font);
+    changed(true);
+}
+
+void Label::setTextColor(const gfx::Color& color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    changed(false);
+}
+
+void Label::setTextAlignment(TextAlignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    changed(false);
+}
+
+void Label::setNumberOfLines(int lines) {
+    numberOfLines_ = lines < 0 ? 0 : lines;
+    changed(true);
+}
+
+void Label::setLineBreakMode(typeset::LineBreakMode mode) {
+    lineBreakMode_ = mode;
+    changed(true);
+}
+
+void Label::setShadowColor(std::optional<gfx::Color> color) {
+    shadowColor_ = color;
+    changed(false);
+}
+
+void Label::setShadowOffset(gfx::Size offset) {
+    shadowOffset_ = offset;
+    changed(false);
+}
+
+void Label::setHighlightedTextColor(std::optional<gfx::Color> color) {
+    highlightedTextColor_ = color;
+    if (highlighted_) changed(false);
+}
+
+void Label::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_) return;
+    highlighted_ = highlighted;
+    changed(false);
+}
+
+void Label::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    changed(false);
+}
+
+gfx::Size Label::sizeThatFits(gfx::Size size) const {
+    if (text_.empty()) return {0, 0};
+    auto measured = typeset::TextMeasurer::current()->measure(text_, font(), {limit(size.width), limit(size.height)},
+                                                              lineBreakMode_, numberOfLines_);
+    return {std::ceil(measured.width), std::ceil(measured.height)};
+}
+
+gfx::Size Label::intrinsicContentSize() const { return sizeThatFits({0, 0}); }
+
+gfx::Rect Label::textRect() const {
+    gfx::Rect b = bounds();
+    auto layout = typeset::TextMeasurer::current()->layout(text_, font(), {b.size.width, limit(b.size.height)},
+                                                           lineBreakMode_, numberOfLines_);
+    double height = std::min(layout.size.height, b.size.height);
+    return {b.origin.x, b.origin.y + (b.size.height - height) / 2, b.size.width, height};
+}
+
+void Label::draw(gfx::Context& context, const gfx::Rect& rect) {
+    View::draw(context, rect);
+    if (text_.empty()) return;
+    gfx::Rect b = bounds();
+    auto shownFont = font();
+    auto layout =
+        typeset::TextMeasurer::current()->layout(text_, shownFont, b.size, lineBreakMode_, numberOfLines_);
+    if (layout.lines.empty()) {
+        // Too little height for one line: still show the first, clipped.
+        layout = typeset::TextMeasurer::current()->layout(text_, shownFont, {b.size.width, 0}, lineBreakMode_, 1);
+    }
+    gfx::Color color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
+    if (!enabled_) color.alpha *= 0.44;
+    double y = b.origin.y + (b.size.height - layout.size.height) / 2;
+    for (const auto& measured : layout.lines) {
+        typeset::TextLine line(measured.text, shownFont);
+        double x = b.origin.x;
+        switch (alignment_) {
+        case TextAlignment::Center: x += (b.size.width - line.width()) / 2; break;
+        case TextAlignment::Right: x += b.size.width - line.width(); break;
+        case TextAlignment::Left:
+        case TextAlignment::Natural: break;
+        }
+        gfx::Point baseline{x, y + measured.ascent};
+        if (shadowColor_)
+            line.draw(context, {baseline.x + shadowOffset_.width, baseline.y + shadowOffset_.height}, *shadowColor_);
+        line.draw(context, baseline, color);
+        y += measured.height;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,448 @@
+#include "platform/ui/ScriptRunner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <spdlog/spdlog.h>
+#include <thread>
+
+#include "platform/base/AppEvent.h"
+#include "platform/base/Application.h"
+#include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/AnimationEngine.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+// Splits a line into words; "quoted text" is one word (\" and \\ escape),
+// marked in `quoted`.
+std::optional<std::vector<std::string>> splitWords(std::string_view line, std::vector<bool>& quoted,
+                                                   std::string& error) {
+    std::vector<std::string> words;
+    quoted.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::string word;
+        quoted.push_back(line[i] == '"');
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    word += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) {
+                error = "unterminated quoted text";
+                return std::nullopt;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::optional<double> number(const std::string& word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<base::AppEvent> appEventNamed(std::string_view name) {
+    static const std::pair<std::string_view, base::AppEvent> names[] = {
+        {"launched", base::AppEvent::DidFinishLaunching},
+        {"active", base::AppEvent::DidBecomeActive},
+        {"resign", base::AppEvent::WillResignActive},
+        {"background", base::AppEvent::DidEnterBackground},
+        {"foreground", base::AppEvent::WillEnterForeground},
+        {"terminate", base::AppEvent::WillTerminate},
+        {"memory-warning", base::AppEvent::DidReceiveMemoryWarning},
+    };
+    for (const auto& [known, event] : names)
+        if (known == name) return event;
+    return std::nullopt;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+                out += fmt::format("\\u{:04x}", c);
+            else
+                out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string jsonRect(const gfx::Rect& r) {
+    return fmt::format("[{}, {}, {}, {}]", r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
+
+// Front-most first: the subviews (front to back, each before its own
+// subviews' owner), then the view itself.
+template <class Visit>
+bool frontToBack(const std::shared_ptr<View>& view, const Visit& visit) {
+    auto ordered = view->subviewsInDrawingOrder();
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+        if (frontToBack(*it, visit)) return true;
+    return visit(view);
+}
+
+base::Duration seconds(double s) {
+    return std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(s));
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(std::shared_ptr<Host> host, Hooks hooks) : host_(std::move(host)), hooks_(std::move(hooks)) {
+    if (!hooks_.event)
+        hooks_.event = [](std::string_view name) {
+            auto event = appEventNamed(name);
+            if (!event) return false;
+            base::Application::shared().raise(*event);
+            return true;
+        };
+}
+
+ScriptRunner::Result ScriptRunner::runFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {false, 0, fmt::format("{}: cannot read the script", path.string())};
+    std::stringstream text;
+    text << in.rdbuf();
+    return run(text.str(), path.string());
+}
+
+ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view name) {
+    base::ScopedVirtualClock clock;
+    clock_ = &clock;
+    down_ = false;
+    Result result;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start <= script.size() && result.ok) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string_view::npos) end = script.size();
+        std::string_view line = script.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') {
+            if (end == script.size()) break;
+            continue;
+        }
+        std::string error;
+        auto words = splitWords(line, quoted_, error);
+        if (words && !words->empty()) error = execute(*words);
+        if (!error.empty()) result = {false, lineNumber, fmt::format("{}:{}: {} ({})", name, lineNumber, error, line)};
+        if (end == script.size()) break;
+    }
+    if (down_) pointer(PointerEvent::Kind::Up, last_);  // a script that forgot to lift
+    clock_ = nullptr;
+    return result;
+}
+
+std::string ScriptRunner::execute(const std::vector<std::string>& w) {
+    const std::string& command = w[0];
+    auto numbers = [&](std::size_t from, std::size_t count, std::vector<double>& out) {
+        out.clear();
+        for (std::size_t i = from; i < from + count; ++i) {
+            auto n = i < w.size() ? number(w[i]) : std::nullopt;
+            if (!n) return false;
+            out.push_back(*n);
+        }
+        return true;
+    };
+    auto arity = [&](std::size_t least, std::size_t most) { return w.size() >= least + 1 && w.size() <= most + 1; };
+    std::vector<double> n;
+    // Durations beyond an hour are typing mistakes, not sessions.
+    constexpr double kLongestDuration = 3600;
+    auto duration = [&](std::size_t index) {
+        auto d = index < w.size() ? number(w[index]) : std::nullopt;
+        return d && *d >= 0 && *d <= kLongestDuration;
+    };
+
+    if (command == "tap") {
+        if (w.size() == 2 && quoted_[1]) {
+            auto view = findVisibleText(w[1]);
+            if (!view) return fmt::format("no visible view shows \"{}\"", w[1]);
+            gfx::Rect r = view->convertRectToView(view->bounds(), nullptr);
+            pointer(PointerEvent::Kind::Down, r.center());
+            pointer(PointerEvent::Kind::Up, r.center());
+            return {};
+        }
+        if (!arity(2, 2) || !numbers(1, 2, n)) return "tap takes X Y or \"TEXT\"";
+        pointer(PointerEvent::Kind::Down, {n[0], n[1]});
+        pointer(PointerEvent::Kind::Up, {n[0], n[1]});
+        return {};
+    }
+    if (command == "longpress") {
+        if (!arity(2, 3) || !numbers(1, w.size() - 1, n)) return "longpress takes X Y [SECONDS]";
+        double held = n.size() > 2 ? n[2] : 1.0;
+        if (n.size() > 2 && !duration(3)) return "a duration from 0 to 3600 seconds";
+        pointer(PointerEvent::Kind::Down, {n[0], n[1]});
+        advance(held);
+        pointer(PointerEvent::Kind::Up, {n[0], n[1]});
+        return {};
+    }
+    if (command == "down") {
+        if (!arity(2, 2) || !numbers(1, 2, n)) return "down takes X Y";
+        pointer(PointerEvent::Kind::Down, {n[0], n[1]});
+        return {};
+    }
+    if (command == "move") {
+        if (!arity(2, 3) || !numbers(1, w.size() - 1, n)) return "move takes X Y [SECONDS]";
+        if (!down_) return "move without a finger down";
+        if (n.size() > 2 && !duration(3)) return "a duration from 0 to 3600 seconds";
+        moveOver({n[0], n[1]}, n.size() > 2 ? n[2] : 0);
+        return {};
+    }
+    if (command == "up") {
+        if (!arity(0, 0)) return "up takes nothing";
+        if (!down_) return "up without a finger down";
+        pointer(PointerEvent::Kind::Up, last_);
+        return {};
+    }
+    if (command == "drag") {
+        if (!arity(5, 5) || !numbers(1, 5, n)) return "drag takes X1 Y1 X2 Y2 SECONDS";
+        if (!duration(5)) return "a duration from 0 to 3600 seconds";
+        pointer(PointerEvent::Kind::Down, {n[0], n[1]});
+        moveOver({n[2], n[3]}, n[4]);
+        pointer(PointerEvent::Kind::Up, {n[2], n[3]});
+        return {};
+    }
+    if (command == "wait") {
+        if (!arity(1, 1) || !duration(1)) return "wait takes SECONDS (0 to 3600)";
+        numbers(1, 1, n);
+        advance(n[0]);
+        return {};
+    }
+    if (command == "settle") {
+        if (!arity(0, 0)) return "settle takes nothing";
+        return settle();
+    }
+    if (command == "event") {
+        if (!arity(1, 1)) return "event takes NAME";
+        if (!hooks_.event(w[1])) return fmt::format("unknown event {}", w[1]);
+        return {};
+    }
+    if (command == "screenshot") {
+        if (!arity(1, 1)) return "screenshot takes FILE";
+        host_->renderFrame();
+        if (!host_->compositor()) return "no window to take a screenshot of";
+        if (auto written = host_->compositor()->bitmap().writePng(w[1]); !written)
+            return written.error().localizedDescription();
+        spdlog::info("screenshot written to {}", w[1]);
+        return {};
+    }
+    if (command == "dump") {
+        if (!arity(1, 1)) return "dump takes FILE";
+        host_->renderFrame();
+        std::ofstream out(w[1], std::ios::binary | std::ios::trunc);
+        out << dumpJson();
+        out.close();
+        if (!out) return fmt::format("cannot write {}", w[1]);
+        return {};
+    }
+    if (command == "expect" || command == "expect-no") {
+        if (!arity(1, 1) || !quoted_[1]) return fmt::format("{} takes \"TEXT\"", command);
+        host_->renderFrame();  // lays the tree out as it would show
+        bool shown = findVisibleText(w[1]) != nullptr;
+        if (command == "expect" && !shown) return fmt::format("expected \"{}\" on screen", w[1]);
+        if (command == "expect-no" && shown) return fmt::format("\"{}\" is on screen", w[1]);
+        return {};
+    }
+    return fmt::format("unknown command {}", command);
+}
+
+void ScriptRunner::pointer(PointerEvent::Kind kind, gfx::Point at) {
+    if (kind == PointerEvent::Kind::Down && down_) pointer(PointerEvent::Kind::Up, last_);
+    host_->handlePointerEvent({kind, at, base::Clock::now(), PointerEvent::kMouse});
+    last_ = at;
+    if (kind == PointerEvent::Kind::Down) down_ = true;
+    if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) down_ = false;
+}
+
+void ScriptRunner::moveOver(gfx::Point to, double secs) {
+    gfx::Point from = last_;
+    int frames = static_cast<int>(std::lround(secs / kFrameSeconds));
+    if (frames <= 0) {
+        pointer(PointerEvent::Kind::Move, to);
+        return;
+    }
+    for (int i = 1; i <= frames; ++i) {
+        frame();
+        double t = double(i) / frames;
+        pointer(PointerEvent::Kind::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+}
+
+void ScriptRunner::frame() {
+    if (clock_) clock_->advance(seconds(kFrameSeconds));
+    host_->renderFrame();
+}
+
+void ScriptRunner::advance(double secs) {
+    int frames = static_cast<int>(std::floor(secs / kFrameSeconds + 1e-9));
+    for (int i = 0; i < frames; ++i) frame();
+    double rest = secs - frames * kFrameSeconds;
+    if (rest > 1e-9 && clock_) clock_->advance(seconds(rest));
+    host_->renderFrame();
+}
+
+std::string ScriptRunner::settle() {
+    // Frames run while something changes; the clock moves while something
+    // animates (or drew last frame); real time passes while work is in flight.
+    constexpr int kQuietFrames = 2;
+    constexpr int kMaxFrames = 360;
+    auto realStart = std::chrono::steady_clock::now();
+    int quiet = 0;
+    int frames = 0;
+    auto rendered = [&] { return host_->compositor() ? host_->compositor()->framesRendered() : 0; };
+    while (std::chrono::steady_clock::now() - realStart < std::chrono::duration<double>(kSettleRealSeconds)) {
+        base::RunLoop::main().runPending();
+        bool busy = hooks_.busy && hooks_.busy();
+        auto before = rendered();
+        host_->renderFrame();
+        bool drew = rendered() != before;
+        bool animating = AnimationEngine::shared().isAnimating();
+        if (!busy && !drew && !animating) {
+            if (++quiet >= kQuietFrames) return {};
+        } else {
+            quiet = 0;
+        }
+        if ((drew || animating) && frames < kMaxFrames) {
+            auto beforeTick = rendered();
+            if (clock_) clock_->advance(seconds(kFrameSeconds));
+            ++frames;
+            if (rendered() != beforeTick) quiet = 0;  // the host's own display link drew
+        } else if (!busy && frames >= kMaxFrames) {
+            return {};  // endless change (a spinner) still settles
+        }
+        if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    spdlog::warn("settle gave up after {} s of real time", kSettleRealSeconds);
+    return {};
+}
+
+std::vector<std::shared_ptr<Window>> ScriptRunner::windowsOnScreen() const {
+    return Window::windowsOnScreen(host_->window());
+}
+
+bool ScriptRunner::isVisible(const View& view) const {
+    auto window = view.window();
+    if (!window) return false;
+    auto shown = windowsOnScreen();
+    if (std::find(shown.begin(), shown.end(), window) == shown.end()) return false;
+    gfx::Rect visible = view.convertRectToView(view.bounds(), nullptr);
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (v->hidden() || v->alpha() <= 0.01) return false;
+        if (v != &view && v->clipsToBounds()) visible = visible.intersection(v->convertRectToView(v->bounds(), nullptr));
+    }
+    visible = visible.intersection(window->bounds());
+    return !visible.isEmpty() || (view.bounds().isEmpty() && window->bounds().contains(visible.origin));
+}
+
+std::shared_ptr<View> ScriptRunner::findVisibleText(std::string_view text) const {
+    auto windows = windowsOnScreen();
+    std::shared_ptr<View> found;
+    for (auto it = windows.rbegin(); it != windows.rend() && !found; ++it) {
+        frontToBack(*it, [&](const std::shared_ptr<View>& view) {
+            if (view->displayedText() != text || !isVisible(*view)) return false;
+            found = view;
+            return true;
+        });
+    }
+    return found;
+}
+
+namespace {
+
+void dumpView(const View& view, std::string& out, int depth) {
+    std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+    out += pad + "{\"class\": " + jsonString(view.dumpClassName());
+    out += ", \"frame\": " + jsonRect(view.convertRectToView(view.bounds(), nullptr));
+    out += fmt::format(", \"hidden\": {}, \"alpha\": {}", view.hidden() ? "true" : "false", view.alpha());
+    if (auto text = view.displayedText(); !text.empty()) out += ", \"text\": " + jsonString(text);
+    if (auto imageView = dynamic_cast<const ImageView*>(&view); imageView && imageView->image()) {
+        auto size = imageView->image()->size();
+        out += fmt::format(", \"imageSize\": [{}, {}]", size.width, size.height);
+    }
+    if (auto control = dynamic_cast<const Control*>(&view))
+        out += fmt::format(", \"enabled\": {}, \"selected\": {}", control->enabled() ? "true" : "false",
+                           control->selected() ? "true" : "false");
+    std::vector<std::shared_ptr<View>> shown;
+    for (const auto& sub : view.subviewsInDrawingOrder())
+        if (!sub->hidden() && sub->alpha() > 0.01) shown.push_back(sub);
+    if (!shown.empty()) {
+        out += ", \"subviews\": [\n";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            dumpView(*shown[i], out, depth + 1);
+            out += i + 1 < shown.size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+    }
+    out += "}";
+}
+
+} // namespace
+
+std::string ScriptRunner::dumpJson() const {
+    std::string out = "[\n";
+    auto windows = windowsOnScreen();
+    bool first = true;
+    for (const auto& window : windows) {
+        if (window->hidden() || window->alpha() <= 0.01) continue;
+        if (!first) out += ",\n";
+        first = false;
+        dumpView(*window, out, 1);
+    }
+    return out + "\n]\n";
+}
+
+int runScript(const std::shared_ptr<Host>& host, const std::filesystem::path& script, ScriptRunner::Hooks hooks) {
+    ScriptRunner runner(host, std::move(hooks));
+    auto result = runner.runFile(script);
+    if (result.ok) {
+        spdlog::info("script {} ran to its end", script.string());
+        return 0;
+    }
+    spdlog::error("script failed: {}", result.message);
+    return 1;
+}
+
+} // namespace ui

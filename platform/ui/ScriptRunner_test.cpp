@@ -1,0 +1,154 @@
+#include "platform/ui/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/base/Clock.h"
+#include "platform/base/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = OffscreenHost::create();
+        window = Window::create({0, 0, 375, 667});
+        window->setBackgroundColor(gfx::Color::whiteColor());
+        button = Button::create(ButtonType::System, {100, 100, 120, 44});
+        button->setTitle("提交");
+        button->addHandler(ControlEvent::TouchUpInside, [this](Control&) { ++submits; });
+        window->addSubview(button);
+        label = Label::create({20, 300, 200, 30});
+        label->setText("第 1 行");
+        window->addSubview(label);
+        hiddenLabel = Label::create({20, 400, 200, 30});
+        hiddenLabel->setText("藏起来");
+        hiddenLabel->setHidden(true);
+        window->addSubview(hiddenLabel);
+        host->setWindow(window);
+        folder = std::filesystem::temp_directory_path() /
+                 ("script-runner-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    ScriptRunner::Result run(const std::string& script) {
+        ScriptRunner runner(host);
+        return runner.run(script, "test.script");
+    }
+
+    std::shared_ptr<OffscreenHost> host;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Button> button;
+    std::shared_ptr<Label> label;
+    std::shared_ptr<Label> hiddenLabel;
+    std::filesystem::path folder;
+    int submits = 0;
+};
+
+TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
+    auto result = run("# taps\n"
+                      "settle\n"
+                      "tap \"提交\"\n"
+                      "\n"
+                      "tap 160 122\n"
+                      "expect \"提交\"\n"
+                      "expect \"第 1 行\"\n"
+                      "expect-no \"藏起来\"\n"
+                      "expect-no \"第 1\"\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(submits, 2);
+}
+
+TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
+    const struct {
+        const char* script;
+        int line;
+        const char* mentions;
+    } cases[] = {
+        {"settle\nexpect \"没有\"\ntap 1 1\n", 2, "没有"},
+        {"settle\nexpect-no \"提交\"\n", 2, "提交"},
+        {"wait 0.1\n\njump 3 4\n", 3, "unknown command jump"},
+        {"tap 10\n", 1, "tap takes"},
+        {"tap ten 10\n", 1, "tap takes"},
+        {"wait -1\n", 1, "wait takes"},
+        {"wait 1e300\n", 1, "wait takes"},
+        {"drag 1 1 2 2 99999\n", 1, "duration"},
+        {"up\n", 1, "without a finger"},
+        {"expect \"open\n", 1, "unterminated"},
+        {"tap \"nobody\"\n", 1, "no visible view"},
+        {"event nap\n", 1, "unknown event"},
+    };
+    for (const auto& c : cases) {
+        auto result = run(c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(result.line, c.line) << c.script;
+        EXPECT_NE(result.message.find("test.script:" + std::to_string(c.line) + ":"), std::string::npos)
+            << result.message;
+        EXPECT_NE(result.message.find(c.mentions), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(submits, 0) << "nothing runs after the failing line";
+
+    // The app's entry point turns a failure into a non-zero exit.
+    auto path = folder / "bad.script";
+    std::ofstream(path) << "settle\nexpect \"没有\"\n";
+    EXPECT_EQ(runScript(host, path), 1);
+    std::ofstream(path) << "settle\nexpect \"提交\"\n";
+    EXPECT_EQ(runScript(host, path), 0);
+    EXPECT_EQ(runScript(host, folder / "missing.script"), 1);
+}
+
+TEST_F(ScriptRunnerTest, OnlyWaitsAndTimedGesturesMoveTheClock) {
+    std::vector<base::Duration> heldFor;
+    auto press = std::make_shared<LongPressGestureRecognizer>();
+    press->addHandler([&](GestureRecognizer& g) {
+        if (g.state() == GestureRecognizerState::Began)
+            heldFor.push_back(base::Clock::now() - g.touches().front()->timestamp());
+    });
+    label->setUserInteractionEnabled(true);
+    label->addGestureRecognizer(press);
+
+    ScriptRunner runner(host);
+    // Without a wait no time passes, however many commands run.
+    ASSERT_TRUE(runner.run("down 30 310\nmove 31 311\nup\n").ok);
+    EXPECT_TRUE(heldFor.empty());
+    ASSERT_TRUE(runner.run("down 30 310\nwait 0.4\nup\n").ok);
+    EXPECT_TRUE(heldFor.empty());
+    auto result = runner.run("longpress 30 310 0.75\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(heldFor.size(), 1u);
+    EXPECT_EQ(heldFor[0], std::chrono::milliseconds(500));
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsAndDumpsAreWritten) {
+    auto png = folder / "shot.png";
+    auto json = folder / "tree.json";
+    button->setSelected(true);
+    auto result = run("settle\nscreenshot " + png.string() + "\ndump " + json.string() + "\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_GT(std::filesystem::file_size(png), 100u);
+
+    std::ifstream in(json);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = base::Json::parse(text.str());
+    ASSERT_TRUE(parsed) << text.str();
+    // The button with its text and states, in window points; the hidden label left out.
+    EXPECT_NE(text.str().find("\"class\": \"Button\", \"frame\": [100, 100, 120, 44]"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("\"text\": \"提交\", \"enabled\": true, \"selected\": true"), std::string::npos);
+    EXPECT_NE(text.str().find("第 1 行"), std::string::npos);
+    EXPECT_EQ(text.str().find("藏起来"), std::string::npos);
+}
+
+} // namespace
+} // namespace ui

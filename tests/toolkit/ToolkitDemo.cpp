@@ -1,0 +1,281 @@
+// The toolkit demo: a 10,000-row list and a page of controls, in a window
+// driven by the mouse, or offscreen driven by a script.
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls]
+// It prints "ready" once the window shows its first settled frame, then what
+// the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
+// a test driving the window from outside can follow it.
+#include <cstdio>
+#include <fmt/format.h>
+#include <memory>
+#include <optional>
+#include <spdlog/spdlog.h>
+#include <string>
+#include <string_view>
+
+#include "platform/base/AppFolders.h"
+#include "platform/base/Application.h"
+#include "platform/base/RunLoop.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/typeset/Font.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScriptRunner.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
+#include "tests/toolkit/DemoList.h"
+
+namespace {
+
+constexpr gfx::Color kTint = gfx::Color::fromRgb(0x007AFF);
+constexpr gfx::Color kBar = gfx::Color::fromRgb(0xF7F7F7);
+constexpr double kTopBar = 64;
+constexpr double kTabBar = 49;
+
+void report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> home;
+    std::optional<std::string> api;
+    std::optional<std::string> script;
+    std::string page = "list";
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--home" || arg == "--api" || arg == "--script" || arg == "--page") {
+            auto v = value();
+            if (!v) {
+                std::fprintf(stderr, "%s needs a value\n", argv[i]);
+                return std::nullopt;
+            }
+            if (arg == "--home") options.home = v;
+            if (arg == "--api") options.api = v;
+            if (arg == "--script") options.script = v;
+            if (arg == "--page") options.page = *v;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    if (options.page != "list" && options.page != "controls") {
+        std::fprintf(stderr, "no page called %s (list, controls)\n", options.page.c_str());
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::shared_ptr<ui::Label> makeLabel(const gfx::Rect& frame, const std::string& text, double size) {
+    auto label = ui::Label::create(frame);
+    label->setFont(typeset::Font::systemFont(size));
+    label->setText(text);
+    return label;
+}
+
+// The demo's screen: a title bar, the page, and a tab bar to switch pages.
+class DemoRoot {
+public:
+    explicit DemoRoot(gfx::Size size) : size_(size) {}
+
+    std::shared_ptr<ui::View> build(const std::string& firstPage) {
+        root_ = ui::View::create({0, 0, size_.width, size_.height});
+        root_->setBackgroundColor(gfx::Color::whiteColor());
+        gfx::Rect content{0, kTopBar, size_.width, size_.height - kTopBar - kTabBar};
+
+        list_ = std::make_shared<demo::CoverList>();
+        list_->onRest = [](double offset) { report(fmt::format("list rest {:.0f}", offset)); };
+        list_->onSelect = [](int row) { report(fmt::format("list select {}", row)); };
+        listPage_ = demo::makeCoverTable(content, list_);
+        controlsPage_ = buildControls(content);
+        root_->addSubview(listPage_);
+        root_->addSubview(controlsPage_);
+
+        auto bar = ui::View::create({0, 0, size_.width, kTopBar});
+        bar->setBackgroundColor(kBar);
+        title_ = makeLabel({0, 20, size_.width, 44}, "", 17);
+        title_->setFont(typeset::Font::boldSystemFont(17));
+        title_->setTextAlignment(ui::TextAlignment::Center);
+        bar->addSubview(title_);
+        // A tap on the bar brings the list back to its top, as the status bar does on the phone.
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        std::weak_ptr<ui::View> weakRoot = root_;
+        tap->addHandler([weakRoot](ui::GestureRecognizer& recognizer) {
+            auto root = weakRoot.lock();
+            if (root && recognizer.state() == ui::GestureRecognizerState::Ended &&
+                ui::ScrollView::scrollToTopInWindow(*root))
+                report("scrolled to top");
+        });
+        bar->addGestureRecognizer(tap);
+        root_->addSubview(bar);
+
+        auto tabs = ui::View::create({0, size_.height - kTabBar, size_.width, kTabBar});
+        tabs->setBackgroundColor(kBar);
+        listTab_ = makeTab({0, 0, size_.width / 2, kTabBar}, "列表", "list");
+        controlsTab_ = makeTab({size_.width / 2, 0, size_.width / 2, kTabBar}, "控件", "controls");
+        tabs->addSubview(listTab_);
+        tabs->addSubview(controlsTab_);
+        root_->addSubview(tabs);
+        show(firstPage);
+        return root_;
+    }
+
+    void show(const std::string& page) {
+        bool list = page == "list";
+        listPage_->setHidden(!list);
+        controlsPage_->setHidden(list);
+        title_->setText(list ? "列表" : "控件");
+        listTab_->setSelected(list);
+        controlsTab_->setSelected(!list);
+        report("page " + page);
+    }
+
+private:
+    std::shared_ptr<ui::Button> makeTab(const gfx::Rect& frame, const std::string& title, const std::string& page) {
+        auto tab = ui::Button::create(ui::ButtonType::Custom, frame);
+        tab->setTitle(title);
+        tab->setTitleColor(gfx::Color::fromRgb(0x8E8E93));
+        tab->setTitleColor(kTint, ui::ControlState::Selected);
+        tab->addHandler(ui::ControlEvent::TouchUpInside, [this, page](ui::Control&) { show(page); });
+        return tab;
+    }
+
+    std::shared_ptr<ui::View> buildControls(const gfx::Rect& frame) {
+        auto page = ui::View::create(frame);
+        page->setBackgroundColor(gfx::Color::fromRgb(0xEFEFF4));
+        double w = frame.width();
+
+        status_ = makeLabel({20, 20, w - 40, 24}, "未提交", 15);
+        page->addSubview(status_);
+
+        auto submit = ui::Button::create(ui::ButtonType::System, {20, 56, w - 40, 44});
+        submit->setTitle("提交");
+        submit->setBackgroundColor(gfx::Color::whiteColor());
+        submit->setCornerRadius(8);
+        submit->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+            ++submits_;
+            status_->setText(fmt::format("已提交 {}", submits_));
+            report(fmt::format("submit {}", submits_));
+        });
+        page->addSubview(submit);
+
+        switchLabel_ = makeLabel({20, 122, 200, 31}, "开关：关", 15);
+        page->addSubview(switchLabel_);
+        auto toggle = ui::Switch::create({w - 20 - 51, 122, 51, 31});
+        toggle->addHandler(ui::ControlEvent::ValueChanged, [this](ui::Control& c) {
+            bool on = static_cast<ui::Switch&>(c).isOn();
+            switchLabel_->setText(on ? "开关：开" : "开关：关");
+            report(on ? "switch on" : "switch off");
+        });
+        page->addSubview(toggle);
+
+        sliderLabel_ = makeLabel({20, 172, w - 40, 20}, "滑块：50", 15);
+        page->addSubview(sliderLabel_);
+        auto slider = ui::Slider::create({20, 196, w - 40, 31});
+        slider->setMinimumValue(0);
+        slider->setMaximumValue(100);
+        slider->setValue(50);
+        slider->addHandler(ui::ControlEvent::ValueChanged, [this](ui::Control& c) {
+            int value = int(std::lround(static_cast<ui::Slider&>(c).value()));
+            sliderLabel_->setText(fmt::format("滑块：{}", value));
+        });
+        page->addSubview(slider);
+
+        pageLabel_ = makeLabel({20, 246, w - 40, 20}, "第 1 页", 15);
+        page->addSubview(pageLabel_);
+        auto pages = ui::PageControl::create({20, 268, w - 40, 30});
+        pages->setNumberOfPages(5);
+        pages->setPageIndicatorTintColor(gfx::Color::fromRgb(0xC7C7CC));
+        pages->setCurrentPageIndicatorTintColor(kTint);
+        pages->addHandler(ui::ControlEvent::ValueChanged, [this](ui::Control& c) {
+            pageLabel_->setText(fmt::format("第 {} 页", static_cast<ui::PageControl&>(c).currentPage() + 1));
+        });
+        page->addSubview(pages);
+
+        auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
+        spinner->setCenter({w / 2, 330});
+        spinner->startAnimating();
+        page->addSubview(spinner);
+
+        auto progress = ui::ProgressView::create();
+        progress->setFrame({20, 370, w - 40, 2});
+        progress->setProgress(0.6);
+        page->addSubview(progress);
+        return page;
+    }
+
+    gfx::Size size_;
+    std::shared_ptr<ui::View> root_;
+    std::shared_ptr<demo::CoverList> list_;
+    std::shared_ptr<ui::TableView> listPage_;
+    std::shared_ptr<ui::View> controlsPage_;
+    std::shared_ptr<ui::Label> title_;
+    std::shared_ptr<ui::Label> status_;
+    std::shared_ptr<ui::Label> switchLabel_;
+    std::shared_ptr<ui::Label> sliderLabel_;
+    std::shared_ptr<ui::Label> pageLabel_;
+    std::shared_ptr<ui::Button> listTab_;
+    std::shared_ptr<ui::Button> controlsTab_;
+    int submits_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto options = parse(argc, argv);
+    if (!options) return 2;
+    if (options->home) base::AppFolders::setDataRoot(*options->home);
+    if (options->api) spdlog::info("platform {} (the demo makes no requests)", *options->api);
+
+    std::shared_ptr<ui::Host> host;
+    if (!options->headless) {
+        auto sdl = ui::SdlHost::create("toolkit_demo");
+        if (sdl)
+            host = *sdl;
+        else
+            spdlog::warn("{}; running headless", sdl.error().localizedDescription());
+    }
+    if (!host) host = ui::OffscreenHost::create();
+
+    auto& screen = ui::Screen::main();
+    auto window = ui::Window::create(screen.bounds());
+    DemoRoot root(screen.bounds().size);
+    window->setRootView(root.build(options->page));
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+
+    auto& application = base::Application::shared();
+    application.installSignalHandlers();
+    int exitCode = 0;
+    if (options->script) {
+        exitCode = ui::runScript(host, *options->script);
+    } else {
+        // Whoever drives the window from outside waits for this.
+        host->onSettled([](const gfx::Bitmap&) { report("ready"); });
+        host->start();
+        base::RunLoop::main().run();
+        host->stop();
+    }
+    application.uninstallSignalHandlers();
+    return exitCode;
+}

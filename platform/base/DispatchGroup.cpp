@@ -26,15 +26,18 @@ void DispatchGroup::enter() {
 void DispatchGroup::leave() {
     decltype(State::notifications) due;
     {
-        auto lock = state_->condition.lock();
-        if (state_->count == 0) {
+        // A waiter may destroy the group as soon as it has the lock: wake it
+        // while holding the lock, through a reference of our own.
+        const auto state = state_;
+        auto lock = state->condition.lock();
+        if (state->count == 0) {
             spdlog::error("DispatchGroup::leave without a matching enter");
             return;
         }
-        if (--state_->count > 0) return;
-        due.swap(state_->notifications);
+        if (--state->count > 0) return;
+        due.swap(state->notifications);
+        state->condition.notifyAll();
     }
-    state_->condition.notifyAll();
     for (auto& [queue, work] : due) queue->async(std::move(work));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "platform/base/DispatchQueue.h"
@@ -84,6 +85,19 @@ TEST(DispatchGroupTest, CopiesShareOneGroup) {
     EXPECT_FALSE(group.wait(0ns));
     copy.leave();
     EXPECT_TRUE(group.wait(0ns));
+}
+
+// A waiter may destroy its group the moment the last task leaves, while
+// the leaving thread holds only a reference.
+TEST(DispatchGroupTest, WaiterMayDestroyTheGroupAsSoonAsItIsEmpty) {
+    for (int round = 0; round < 300; ++round) {
+        std::optional<DispatchGroup> group(std::in_place);
+        group->enter();
+        std::thread task([&target = *group] { target.leave(); });
+        group->wait();
+        group.reset();
+        task.join();
+    }
 }
 
 } // namespace

@@ -59,8 +59,10 @@ void Operation::finish() {
         finished_.store(true);
         completion = std::move(completion_);
         completion_ = nullptr;
+        // A waiter may drop the operation once woken: nothing of it is
+        // touched after the lock goes.
+        finishedCondition_.notify_all();
     }
-    finishedCondition_.notify_all();
     if (completion) completion();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Operation.h"
@@ -174,6 +175,18 @@ TEST(OperationQueueTest, MainQueueRunsOnTheMainThreadOneAtATime) {
     OperationQueue::main().waitUntilAllOperationsAreFinished();  // runs the main loop meanwhile
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(allOnMain);
+}
+
+// Whoever waits for an operation may drop it the moment it is finished,
+// while the thread that ran it holds only a reference.
+TEST(OperationTest, WaiterMayDropTheOperationAsSoonAsItIsFinished) {
+    for (int round = 0; round < 300; ++round) {
+        auto operation = Operation::create([] {});
+        std::thread runner([&target = *operation] { target.start(); });
+        operation->waitUntilFinished();
+        operation.reset();
+        runner.join();
+    }
 }
 
 } // namespace

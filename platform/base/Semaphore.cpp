@@ -15,11 +15,13 @@ Semaphore::Semaphore(long value) : state_(std::make_shared<State>()) {
 }
 
 bool Semaphore::signal() {
-    auto lock = state_->condition.lock();
-    ++state_->value;
-    const bool hadWaiters = state_->waiters > 0;
-    lock.unlock();
-    state_->condition.notifyAll();
+    // The woken waiter may destroy the semaphore (and its state) as soon as it
+    // has the lock: wake it while holding the lock, through a reference of our own.
+    const auto state = state_;
+    auto lock = state->condition.lock();
+    ++state->value;
+    const bool hadWaiters = state->waiters > 0;
+    state->condition.notifyAll();
     return hadWaiters;
 }
 

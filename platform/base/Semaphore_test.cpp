@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,19 @@ TEST(SemaphoreTest, CopiesShareOneCount) {
     Semaphore semaphore;
     std::thread([copy = semaphore]() mutable { copy.signal(); }).join();
     EXPECT_TRUE(semaphore.wait(0ns));
+}
+
+// A waiter may destroy its semaphore the moment it wakes, while the thread
+// that signalled holds only a reference (ThreadSanitizer and AddressSanitizer
+// catch a signal that still touches the semaphore after unlocking).
+TEST(SemaphoreTest, WaiterMayDestroyTheSemaphoreAsSoonAsItWakes) {
+    for (int round = 0; round < 300; ++round) {
+        std::optional<Semaphore> semaphore(std::in_place);
+        std::thread signaller([&target = *semaphore] { target.signal(); });
+        semaphore->wait();
+        semaphore.reset();
+        signaller.join();
+    }
 }
 
 TEST(OnceTest, RunsOnceWhicheverThreadComesFirst) {

@@ -191,7 +191,8 @@ private:
         auto handshake = parseSocketIOHandshake(response.body);
         if (!handshake)
             return handshakeFailed(generation,
-                                   makeSocketIOError(SocketIOErrorCode::HandshakeRefused, "handshake reply is not a session"));
+                                   makeSocketIOError(SocketIOErrorCode::HandshakeRefused,
+                                                     "handshake reply is not a session with sane time-outs"));
         SocketIOTransportSettings settings;
         std::string chosen;
         std::chrono::milliseconds margin;
@@ -216,7 +217,7 @@ private:
         settings.sessionId = handshake->sessionId;
         settings.headers = cookieHeader_;
         heartbeatLimit_ = handshake->heartbeatTimeoutSeconds > 0
-                              ? std::chrono::milliseconds(handshake->heartbeatTimeoutSeconds * 1000) + margin
+                              ? std::chrono::milliseconds(std::chrono::seconds(handshake->heartbeatTimeoutSeconds)) + margin
                               : std::chrono::milliseconds(0);
         settings.pollTimeout = std::max(std::chrono::milliseconds(40000), heartbeatLimit_);
 

@@ -1,6 +1,11 @@
 #include "platform/net/MqttClient.h"
 
 #include <mosquitto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -44,8 +49,19 @@ struct MqttClient::Core {
         MqttReconnectPolicy policy;
         MqttConnectOptions settings;
 
+        Session() : wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+        ~Session() {
+            if (wakeFd >= 0) ::close(wakeFd);
+        }
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+
+        // Held while the network thread reads, and by stop(): once stopped,
+        // nothing more is read (and so acknowledged) on this connection.
+        std::mutex readMutex;
         std::mutex mutex;
         std::condition_variable wake;
+        const int wakeFd;  // wakes the network thread's poll
         bool stopRequested = false;
         std::vector<Outgoing> outgoing;
         std::atomic<MqttState> state{MqttState::Connecting};
@@ -55,17 +71,20 @@ struct MqttClient::Core {
         bool refused = false;
 
         // Hands a delegate call to the main queue unless the session was
-        // stopped; it is dropped there too if close() came in between.
-        void post(std::function<void(MqttClientDelegate&, MqttClient&)> call) {
+        // stopped; it is dropped there too if close() came in between. A
+        // received message is the exception: it was read (and acknowledged)
+        // before the stop, so it is delivered even after close().
+        void post(std::function<void(MqttClientDelegate&, MqttClient&)> call, bool evenAfterStop = false) {
             std::lock_guard lock(mutex);
-            if (stopRequested) return;
-            base::DispatchQueue::main().async(
-                [session = shared_from_this(), call = std::move(call)] { session->deliver(call); });
+            if (stopRequested && !evenAfterStop) return;
+            base::DispatchQueue::main().async([session = shared_from_this(), call = std::move(call), evenAfterStop] {
+                session->deliver(call, evenAfterStop);
+            });
         }
 
         // Main queue.
-        void deliver(const std::function<void(MqttClientDelegate&, MqttClient&)>& call) {
-            {
+        void deliver(const std::function<void(MqttClientDelegate&, MqttClient&)>& call, bool evenAfterStop) {
+            if (!evenAfterStop) {
                 std::lock_guard lock(mutex);
                 if (stopRequested) return;
             }
@@ -75,10 +94,36 @@ struct MqttClient::Core {
         }
 
         void stop() {
+            std::lock_guard reading(readMutex);
             std::lock_guard lock(mutex);
             stopRequested = true;
             outgoing.clear();
             wake.notify_all();
+            if (wakeFd >= 0) {
+                std::uint64_t one = 1;
+                (void)!::write(wakeFd, &one, sizeof one);
+            }
+        }
+
+        // One turn of the protocol loop: waits up to 100 ms for the socket
+        // or a stop, then reads (unless stopped), writes and keeps alive.
+        int step(mosquitto* mosq) {
+            int sock = mosquitto_socket(mosq);
+            if (sock < 0) return MOSQ_ERR_NO_CONN;
+            pollfd fds[2] = {{sock, static_cast<short>(POLLIN | (mosquitto_want_write(mosq) ? POLLOUT : 0)), 0},
+                             {wakeFd, POLLIN, 0}};
+            if (::poll(fds, wakeFd >= 0 ? 2 : 1, 100) < 0 && errno != EINTR) return MOSQ_ERR_ERRNO;
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                std::lock_guard reading(readMutex);
+                if (shouldStop()) return MOSQ_ERR_SUCCESS;
+                int rc = mosquitto_loop_read(mosq, 1);
+                if (rc != MOSQ_ERR_SUCCESS) return rc;
+            }
+            if ((fds[0].revents & POLLOUT) && mosquitto_socket(mosq) >= 0) {
+                int rc = mosquitto_loop_write(mosq, 1);
+                if (rc != MOSQ_ERR_SUCCESS) return rc;
+            }
+            return mosquitto_loop_misc(mosq);
         }
 
         bool shouldStop() {
@@ -174,9 +219,9 @@ void onMessage(mosquitto*, void* userData, const mosquitto_message* message) {
     }
     copy.qos = message->qos;
     copy.retained = message->retain;
-    session->post([copy = std::move(copy)](MqttClientDelegate& delegate, MqttClient& client) {
-        delegate.mqttClientDidReceiveMessage(client, copy);
-    });
+    session->post([copy = std::move(copy)](MqttClientDelegate& delegate,
+                                           MqttClient& client) { delegate.mqttClientDidReceiveMessage(client, copy); },
+                  true);
 }
 
 } // namespace
@@ -218,7 +263,7 @@ void Session::run() {
             auto deadline = std::chrono::steady_clock::now() + settings.connectTimeout;
             bool timedOut = false;
             while (!shouldStop()) {
-                rc = mosquitto_loop(mosq, 100, 1);
+                rc = step(mosq);
                 if (rc != MOSQ_ERR_SUCCESS || refused) break;
                 if (sessionUp) {
                     delay = firstDelay();
@@ -245,10 +290,12 @@ void Session::run() {
     }
 
     if (sessionUp) {
+        // Say goodbye without reading on: a message read now would be
+        // acknowledged, while unread ones wait in the kept session.
         mosquitto_disconnect(mosq);
-        // Let the DISCONNECT go out before the socket closes.
-        for (int i = 0; i < 20 && sessionUp; ++i) {
-            if (mosquitto_loop(mosq, 50, 1) != MOSQ_ERR_SUCCESS) break;
+        for (int i = 0; i < 20 && mosquitto_want_write(mosq); ++i) {
+            if (mosquitto_loop_write(mosq, 1) != MOSQ_ERR_SUCCESS) break;
+            if (mosquitto_want_write(mosq)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     sessionUp = false;

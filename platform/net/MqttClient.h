@@ -78,8 +78,10 @@ public:
     void reconnect();
     // Disconnects and stops retrying; the broker keeps a kept session.
     // Returns at once in every state: the network thread says goodbye to the
-    // broker and ends on its own, and nothing of the closed connection
-    // reaches the delegate afterwards. The delegate then hears
+    // broker and ends on its own, and nothing of the closed connection but
+    // a message it had already taken reaches the delegate afterwards (none
+    // is lost: unread ones stay in the broker's kept session). The delegate
+    // then hears
     // mqttClientDidClose on the main queue.
     void close();
     // Forgets the last settings as well: reconnect() does nothing afterwards.

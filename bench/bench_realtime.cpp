@@ -7,7 +7,8 @@
 // afresh for each round and get the same unmeasured warm-up burst first.
 //
 // A round is long enough to be stable: at least 100,000 events and about 5 s
-// for the faster side (sized from a calibration burst). Five rounds a side,
+// for the faster side (sized from a calibration burst, with room for a
+// calibration that ran slow). Five rounds a side,
 // alternating which goes first; the figures are the medians of the rounds.
 
 #include <algorithm>
@@ -275,7 +276,7 @@ int main() {
         return 1;
     }
     double fastest = std::max(ours.eventsPerSecond(), peer.eventsPerSecond());
-    int events = static_cast<int>(std::clamp(fastest * kMinWindowSeconds * 1.1, double(kMinEvents), double(kMaxEvents)));
+    int events = static_cast<int>(std::clamp(fastest * kMinWindowSeconds * 1.6, double(kMinEvents), double(kMaxEvents)));
     events = (events + 9999) / 10000 * 10000;
     std::printf("%d rounds a side of %d chat events pushed as fast as the server can, latency from send to delivery\n",
                 kRounds, events);

@@ -1,11 +1,15 @@
 // Room chat throughput and latency: the stand-in's socket.io 0.9 server pushes
-// 20,000 chat events as fast as it can to one room; each carries its send time
-// (the monotonic clock, shared by both processes). Ours: the socket.io client,
-// the message core and processors, the room message bus and a subscriber's
-// block on the main thread. The peer: the npm socket.io-client 0.9 in Node,
-// receiving the same stream in the same run. Both use the WebSocket transport
-// and get the same unmeasured warm-up burst before the measured one; the clock
-// is CLOCK_MONOTONIC on both sides (steady_clock here, hrtime in Node).
+// chat events as fast as it can to one room; each carries its send time (the
+// monotonic clock, shared by both processes). Ours: the socket.io client, the
+// message core and processors, the room message bus and a subscriber's block
+// on the main thread. The peer: the npm socket.io-client 0.9 in Node,
+// receiving the same stream. Both use the WebSocket transport, enter the room
+// afresh for each round and get the same unmeasured warm-up burst first.
+//
+// A round is long enough to be stable: at least 100,000 events and about 5 s
+// for the faster side (sized from a calibration burst, with room for a
+// calibration that ran slow). Five rounds a side,
+// alternating which goes first; the figures are the medians of the rounds.
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -41,8 +46,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kEvents = 20000;
-constexpr int kWarmUpEvents = kEvents / 4;  // each client gets this burst first, unmeasured
+constexpr int kMinEvents = 100000;
+constexpr int kMaxEvents = 1000000;  // what the stand-in pushes at most in one go
+constexpr double kMinWindowSeconds = 5.0;
+constexpr int kRounds = 5;
+constexpr int kWarmUpEvents = 20000;  // each client gets this burst first, unmeasured
 constexpr const char* kRoomId = "9001";
 constexpr const char* kToken = "bench-token";
 
@@ -108,11 +116,11 @@ private:
     std::vector<std::shared_ptr<net::HttpExchange>> running_;
 };
 
-std::string pushBody(int count = kEvents) {
+std::string pushBody(int count) {
     return std::string("{\"roomId\":\"") + kRoomId + "\",\"count\":" + std::to_string(count) + "}";
 }
 
-Figures runOurs(Control& control, int chatPort) {
+Figures runOurs(Control& control, int chatPort, int events) {
     auto& center = SocketIOCenter::getInstance();
     center.setGateLookup([chatPort](const std::string&, const std::string&, auto completion, auto) {
         completion("127.0.0.1:" + std::to_string(chatPort));
@@ -147,7 +155,7 @@ Figures runOurs(Control& control, int chatPort) {
     warmUpToken.remove();
 
     std::vector<std::int64_t> latencies;
-    latencies.reserve(kEvents);
+    latencies.reserve(static_cast<std::size_t>(events));
     std::int64_t lastUs = 0;
     auto subscriber = std::make_shared<base::Object>();
     addMessageName(*subscriber, kRMMessageChat, [&](const std::shared_ptr<RMMessage>& message) {
@@ -158,25 +166,25 @@ Figures runOurs(Control& control, int chatPort) {
         lastUs = now;
     });
     auto startUs = nowUs();
-    auto pushed = control.post("push", pushBody());
-    base::RunLoop::main().runUntil([&] { return static_cast<int>(latencies.size()) >= kEvents; }, 120s);
+    auto pushed = control.post("push", pushBody(events));
+    base::RunLoop::main().runUntil([&] { return static_cast<int>(latencies.size()) >= events; }, 300s);
     pushed.wait();
     removeAllMessages(*subscriber);
     RMMessageManager::sharedManager().setRoom(nullptr);
-    base::RunLoop::main().runUntil([] { return false; }, 100ms);
+    base::RunLoop::main().runUntil([] { return false; }, 200ms);
     return figuresOf(std::move(latencies), startUs, lastUs);
 }
 
-Figures runPeer(Control& control, int chatPort) {
+Figures runPeer(Control& control, int chatPort, int events) {
     std::string command = "node " + (base::sourceDirectory() / "standin" / "bench" / "realtime_peer.js").string() + " " +
-                          std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(kEvents) + " " +
+                          std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(events) + " " +
                           std::to_string(kWarmUpEvents);
     FILE* peer = ::popen(command.c_str(), "r");
     if (!peer) return {};
     std::string line;
     auto readLine = [&] {
         line.clear();
-        char buffer[65536];
+        char buffer[4096];
         while (std::fgets(buffer, sizeof buffer, peer)) {
             line += buffer;
             if (!line.empty() && line.back() == '\n') return true;
@@ -197,31 +205,40 @@ Figures runPeer(Control& control, int chatPort) {
     }
     warmed.wait();
     auto startUs = nowUs();
-    auto pushed = control.post("push", pushBody());
+    auto pushed = control.post("push", pushBody(events));
     pushed.wait();
     readLine();
     ::pclose(peer);
-    std::smatch match;
-    std::regex lastAt("\"lastAtUs\":(\\d+)");
-    if (!std::regex_search(line, match, lastAt)) {
+    auto number = [&](const char* key) -> std::optional<double> {
+        std::smatch match;
+        if (!std::regex_search(line, match, std::regex(std::string("\"") + key + "\":([0-9.]+)"))) return std::nullopt;
+        return std::stod(match[1]);
+    };
+    auto received = number("received"), lastUs = number("lastAtUs"), p50 = number("p50Us"), p99 = number("p99Us");
+    if (!received || !lastUs || !p50 || !p99) {
         std::fprintf(stderr, "the peer reported: %.200s\n", line.c_str());
         return {};
     }
-    auto lastUs = std::stoll(match[1]);
-    std::vector<std::int64_t> latencies;
-    auto open = line.find("\"latenciesUs\":[");
-    if (open != std::string::npos) {
-        const char* p = line.c_str() + open + 15;
-        while (*p && *p != ']') {
-            char* end = nullptr;
-            double value = std::strtod(p, &end);
-            if (end == p) break;
-            latencies.push_back(static_cast<std::int64_t>(value));
-            p = end;
-            if (*p == ',') ++p;
-        }
-    }
-    return figuresOf(std::move(latencies), startUs, lastUs);
+    Figures figures;
+    figures.received = static_cast<int>(*received);
+    figures.seconds = (static_cast<std::int64_t>(*lastUs) - startUs) / 1e6;
+    figures.p50Ms = *p50 / 1000.0;
+    figures.p99Ms = *p99 / 1000.0;
+    return figures;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// (largest - smallest) / median: how far the rounds of one side disagree.
+double spread(const std::vector<double>& values) {
+    auto [low, high] = std::minmax_element(values.begin(), values.end());
+    double middle = median(values);
+    return middle > 0 ? (*high - *low) / middle : 0;
 }
 
 void print(const char* who, const Figures& figures) {
@@ -236,7 +253,7 @@ int main() {
     base::testing::ScopedDataRoot root;
     testing_support::StandIn standIn({"--chat-allow-cookieless", "1"});
     if (!standIn.ok()) {
-        std::fprintf(stderr, "stand-in did not start\n");
+        std::fprintf(stderr, "%s\n", standIn.failure().c_str());
         return 1;
     }
     Control control(standIn.port());
@@ -249,18 +266,43 @@ int main() {
     }
     int chatPort = std::stoi(match[1]);
 
-    std::printf("%d chat events pushed as fast as the server can, latency from send to delivery\n", kEvents);
-    auto ours = runOurs(control, chatPort);
-    print("ours (client+core+bus)", ours);
-    auto peer = runPeer(control, chatPort);
-    print("node socket.io-client 0.9", peer);
-    if (ours.received < kEvents || peer.received < kEvents) {
-        std::fprintf(stderr, "incomplete run: ours %d, peer %d\n", ours.received, peer.received);
+    // Calibration: a round's size from the faster side's rate.
+    auto ours = runOurs(control, chatPort, kMinEvents);
+    print("calibration: ours", ours);
+    auto peer = runPeer(control, chatPort, kMinEvents);
+    print("calibration: node", peer);
+    if (ours.received < kMinEvents || peer.received < kMinEvents) {
+        std::fprintf(stderr, "incomplete calibration: ours %d, peer %d\n", ours.received, peer.received);
         return 1;
     }
-    double oursPerEvent = ours.seconds / ours.received;
-    double peerPerEvent = peer.seconds / peer.received;
-    std::printf("RATIO socketio_per_event_vs_node %.3f\n", oursPerEvent / peerPerEvent);
-    std::printf("RATIO socketio_p99_vs_50ms %.3f\n", ours.p99Ms / 50.0);
+    double fastest = std::max(ours.eventsPerSecond(), peer.eventsPerSecond());
+    int events = static_cast<int>(std::clamp(fastest * kMinWindowSeconds * 1.6, double(kMinEvents), double(kMaxEvents)));
+    events = (events + 9999) / 10000 * 10000;
+    std::printf("%d rounds a side of %d chat events pushed as fast as the server can, latency from send to delivery\n",
+                kRounds, events);
+
+    std::vector<double> oursPerEvent, peerPerEvent, oursP99, oursP50;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            bool oursNow = (round + turn) % 2 == 0;
+            auto figures = oursNow ? runOurs(control, chatPort, events) : runPeer(control, chatPort, events);
+            print(oursNow ? "ours (client+core+bus)" : "node socket.io-client 0.9", figures);
+            if (figures.received < events) {
+                std::fprintf(stderr, "incomplete round: %d of %d events\n", figures.received, events);
+                return 1;
+            }
+            (oursNow ? oursPerEvent : peerPerEvent).push_back(figures.seconds / figures.received);
+            if (oursNow) {
+                oursP99.push_back(figures.p99Ms);
+                oursP50.push_back(figures.p50Ms);
+            }
+        }
+    }
+    std::printf("median per event: ours %.3f us (rounds spread %.1f%%), node %.3f us (spread %.1f%%)\n",
+                median(oursPerEvent) * 1e6, spread(oursPerEvent) * 100, median(peerPerEvent) * 1e6,
+                spread(peerPerEvent) * 100);
+    std::printf("ours median p50 %.3f ms, median p99 %.3f ms\n", median(oursP50), median(oursP99));
+    std::printf("RATIO socketio_per_event_vs_node %.3f\n", median(oursPerEvent) / median(peerPerEvent));
+    std::printf("RATIO socketio_p99_vs_50ms %.3f\n", median(oursP99) / 50.0);
     return 0;
 }

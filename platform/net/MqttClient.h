@@ -1,12 +1,13 @@
 #pragma once
 
-// An MQTT 3.1.1 client over libmosquitto with its own network thread. It
-// connects with a user name and password (no TLS, no will), keeps the
+// An MQTT 3.1.1 client over libmosquitto with a network thread per
+// connection. It connects without blocking the caller, with a user name and password (no TLS, no will), keeps the
 // session on the broker when clean session is off, reconnects on its own
 // after a refused or broken connection with a doubling back-off, and hands
 // every event to its delegate on the main queue.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ struct MqttConnectOptions {
     std::string password;
     int keepAliveSeconds = 120;
     bool cleanSession = false;
+    // A connection the broker has not accepted by then is given up and retried.
+    std::chrono::milliseconds connectTimeout{30000};
 };
 
 struct MqttMessage {
@@ -74,7 +77,11 @@ public:
     // Connects again with the last settings; nothing when there are none.
     void reconnect();
     // Disconnects and stops retrying; the broker keeps a kept session.
-    // Returns once the network thread has ended; the delegate then hears
+    // Returns at once in every state: the network thread says goodbye to the
+    // broker and ends on its own, and nothing of the closed connection but
+    // a message it had already taken reaches the delegate afterwards (none
+    // is lost: unread ones stay in the broker's kept session). The delegate
+    // then hears
     // mqttClientDidClose on the main queue.
     void close();
     // Forgets the last settings as well: reconnect() does nothing afterwards.
@@ -86,6 +93,9 @@ public:
 
     MqttState state() const;
     bool hasSettings() const;
+
+    // Network threads of all clients still running, closed ones included.
+    static std::size_t networkThreadCount();
 
     // The state shared with the network thread (defined in the .cpp).
     struct Core;

@@ -191,7 +191,8 @@ private:
         auto handshake = parseSocketIOHandshake(response.body);
         if (!handshake)
             return handshakeFailed(generation,
-                                   makeSocketIOError(SocketIOErrorCode::HandshakeRefused, "handshake reply is not a session"));
+                                   makeSocketIOError(SocketIOErrorCode::HandshakeRefused,
+                                                     "handshake reply is not a session with sane time-outs"));
         SocketIOTransportSettings settings;
         std::string chosen;
         std::chrono::milliseconds margin;
@@ -216,7 +217,7 @@ private:
         settings.sessionId = handshake->sessionId;
         settings.headers = cookieHeader_;
         heartbeatLimit_ = handshake->heartbeatTimeoutSeconds > 0
-                              ? std::chrono::milliseconds(handshake->heartbeatTimeoutSeconds * 1000) + margin
+                              ? std::chrono::milliseconds(std::chrono::seconds(handshake->heartbeatTimeoutSeconds)) + margin
                               : std::chrono::milliseconds(0);
         settings.pollTimeout = std::max(std::chrono::milliseconds(40000), heartbeatLimit_);
 
@@ -299,10 +300,31 @@ private:
         }
     }
 
+    struct InboundEvent {
+        std::string json;                          // still to decode
+        std::optional<SocketIOEventPacket> decoded;  // decoded already (it was acknowledged)
+        std::optional<base::Error> error;            // a malformed frame, reported in its place
+    };
+
+    // Reported where the frame stood among the events around it.
     void malformed(SocketIOErrorCode code, std::string message) {
-        report([error = makeSocketIOError(code, message)](SocketIOClientDelegate& delegate, SocketIOClient& client) {
-            delegate.socketIOOnError(client, error);
-        });
+        InboundEvent inbound;
+        inbound.error = makeSocketIOError(code, message);
+        queueInbound(std::move(inbound));
+    }
+
+    // Events of a burst reach the delegate queue in one hand-over, in order.
+    void queueInbound(InboundEvent inbound) {
+        bool schedule = false;
+        {
+            std::lock_guard lock(inboundMutex_);
+            inbound_.push_back(std::move(inbound));
+            if (!inboundScheduled_) inboundScheduled_ = schedule = true;
+        }
+        if (schedule)
+            report([](SocketIOClientDelegate& delegate, SocketIOClient& client) {
+                static_cast<Client&>(client).deliverInbound(delegate);
+            });
     }
 
     void connected(std::uint64_t generation) {
@@ -337,17 +359,7 @@ private:
             // so it keeps draining the socket during a burst.
             inbound.json = std::move(packet.data);
         }
-        // Events of a burst reach the delegate queue in one hand-over, in order.
-        bool schedule = false;
-        {
-            std::lock_guard lock(inboundMutex_);
-            inbound_.push_back(std::move(inbound));
-            if (!inboundScheduled_) inboundScheduled_ = schedule = true;
-        }
-        if (schedule)
-            report([](SocketIOClientDelegate& delegate, SocketIOClient& client) {
-                static_cast<Client&>(client).deliverInbound(delegate);
-            });
+        queueInbound(std::move(inbound));
     }
 
 public:
@@ -367,6 +379,12 @@ public:
             }
             packets.reserve(batch.size());
             for (auto& inbound : batch) {
+                if (inbound.error) {
+                    if (!packets.empty()) delegate.socketIODidReceiveEvents(*this, packets);
+                    packets.clear();
+                    delegate.socketIOOnError(*this, *inbound.error);
+                    continue;
+                }
                 if (inbound.decoded) {
                     packets.push_back(std::move(*inbound.decoded));
                     continue;
@@ -488,10 +506,6 @@ private:
     std::uint64_t heartbeatGeneration_ = 0;
     asio::steady_timer heartbeat_;
 
-    struct InboundEvent {
-        std::string json;                          // still to decode
-        std::optional<SocketIOEventPacket> decoded;  // decoded already (it was acknowledged)
-    };
     std::mutex inboundMutex_;  // events waiting for the delegate queue
     std::vector<InboundEvent> inbound_;
     bool inboundScheduled_ = false;

@@ -110,9 +110,13 @@ std::optional<SocketIOHandshake> parseSocketIOHandshake(std::string_view text) {
     if (handshake.sessionId.empty()) return std::nullopt;
     for (char c : handshake.sessionId)
         if (c == '/' || c == '?' || c == '#' || c == ' ' || static_cast<unsigned char>(c) < 0x21) return std::nullopt;
-    // Empty timeouts mean "none".
+    // Empty timeouts mean "none"; a huge one would switch the dead-connection
+    // watchdog off in all but name.
     if (!parts[1].empty() && !parseUnsigned(parts[1], handshake.heartbeatTimeoutSeconds)) return std::nullopt;
     if (!parts[2].empty() && !parseUnsigned(parts[2], handshake.closeTimeoutSeconds)) return std::nullopt;
+    if (handshake.heartbeatTimeoutSeconds > kSocketIOMaxTimeoutSeconds ||
+        handshake.closeTimeoutSeconds > kSocketIOMaxTimeoutSeconds)
+        return std::nullopt;
     std::string_view list = parts[3];
     while (!list.empty()) {
         auto comma = list.find(',');

@@ -63,6 +63,10 @@ struct SocketIOPacket {
 std::optional<SocketIOPacket> parseSocketIOPacket(std::string_view text);
 std::string encodeSocketIOPacket(const SocketIOPacket& packet);
 
+// The longest heartbeat and close time-outs a handshake may name; a
+// longer one is refused as a broken handshake.
+inline constexpr int kSocketIOMaxTimeoutSeconds = 3600;
+
 // What the server's handshake answers: "sid:heartbeat:close:transports".
 struct SocketIOHandshake {
     std::string sessionId;
@@ -73,6 +77,7 @@ struct SocketIOHandshake {
     bool offers(std::string_view transport) const;
 };
 
+// Nothing for a reply that is not a session or names a time-out out of range.
 std::optional<SocketIOHandshake> parseSocketIOHandshake(std::string_view text);
 
 // The polling transport joins several packets as "\uFFFD<length>\uFFFD<packet>..."

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -68,6 +70,30 @@ TEST(SocketIOPacketTest, ParsesHandshakeReplies) {
     for (std::string_view bad : {"", "abc", "abc:60:60", ":60:60:websocket", "abc:x:60:websocket", "abc:60:60:",
                                  "a/b:60:60:websocket", "<html>Forbidden</html>"})
         EXPECT_FALSE(parseSocketIOHandshake(bad)) << bad;
+}
+
+TEST(SocketIOPacketTest, HandshakeTimeOutsMustBeSane) {
+    struct Case {
+        std::string heartbeat;
+        std::string close;
+        std::optional<int> heartbeatSeconds;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"60", "60", 60},          {"", "", 0},          {"0", "0", 0},
+        {"1", "25", 1},            {"3600", "3600", 3600}, {"3601", "60", std::nullopt},
+        {"60", "3601", std::nullopt}, {"2147483", "60", std::nullopt}, {"2147484", "60", std::nullopt},
+        {"2147483647", "60", std::nullopt}, {"2147483648", "60", std::nullopt},
+        {"99999999999999999999", "60", std::nullopt}, {"-1", "60", std::nullopt}, {"+5", "60", std::nullopt},
+        {" 5", "60", std::nullopt}, {"5 ", "60", std::nullopt}, {"0x10", "60", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto text = "sid:" + c.heartbeat + ":" + c.close + ":websocket";
+        auto handshake = parseSocketIOHandshake(text);
+        ASSERT_EQ(handshake.has_value(), c.heartbeatSeconds.has_value()) << text;
+        if (handshake) {
+            EXPECT_EQ(handshake->heartbeatTimeoutSeconds, *c.heartbeatSeconds) << text;
+        }
+    }
 }
 
 TEST(SocketIOPacketTest, PayloadFramesCountUtf16Units) {

@@ -4,7 +4,8 @@
 //   node realtime_peer.js <chatPort> <roomId> <token> <count> [warmUp]
 // Prints "READY" once entered, "WARM" once the first `warmUp` events (not
 // measured, like the other client's warm-up) are in, then one JSON line with
-// its figures for the next `count` events.
+// its figures for the next `count` events (the time of the last, and the
+// median and 99th percentile latency).
 const io = require('socket.io-client');
 
 const [port, roomId, token, countText, warmUpText] = process.argv.slice(2);
@@ -33,11 +34,13 @@ socket.on('chatMessage', (data) => {
   if (received < count) latencies[received] = Number(now / 1000n) - sentUs;
   received += 1;
   if (received === count) {
+    const sorted = Array.from(latencies).sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
     process.stdout.write(`${JSON.stringify({ received, firstAtUs: Number(firstAt / 1000n), lastAtUs: Number(lastAt / 1000n),
-      latenciesUs: Array.from(latencies) })}\n`);
+      p50Us: at(0.5), p99Us: at(0.99) })}\n`);
     socket.disconnect();
     setTimeout(() => process.exit(0), 100);
   }
 });
 socket.on('error', (e) => { process.stdout.write(`ERROR ${e}\n`); process.exit(1); });
-setTimeout(() => { process.stdout.write(`TIMEOUT ${received}\n`); process.exit(2); }, 120000).unref();
+setTimeout(() => { process.stdout.write(`TIMEOUT ${received}\n`); process.exit(2); }, 300000).unref();

@@ -6,7 +6,10 @@
 //   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
 //   POST __test/chat/emit       {roomId, event, data}  emit an event to a room
 //   POST __test/chat/push       {roomId, count}        push chat lines as fast as possible
-//   GET  __test/chat/state                             port, clients, what clients sent
+//   POST __test/chat/raw        {roomId?, frames: [...]} write frames as they stand
+//   POST __test/chat/silence    {silent}               stop heartbeats (and poll no-ops)
+//   POST __test/chat/handshake  {hang}                 leave handshakes unanswered
+//   GET  __test/chat/state                             port, clients, keep-alives, what clients sent
 const { success, failure } = require('../lib/envelope');
 
 function bodyOf(ctx) {
@@ -45,12 +48,25 @@ function install(router, state) {
     const count = Math.max(0, Math.min(Number(body.count) || 0, 1000000));
     return { json: success({ sent: await chat.pushChat(body.roomId, count) }) };
   }));
+  router.post('__test/chat/raw', withChat((chat, body) => {
+    if (!Array.isArray(body.frames)) return { status: 400, json: failure('BAD_BODY', 'frames') };
+    return { json: success({ clients: chat.sendRaw(body.roomId, body.frames) }) };
+  }));
+  router.post('__test/chat/silence', withChat((chat, body) => {
+    chat.silent = Boolean(body.silent);
+    return { json: success({ silent: chat.silent }) };
+  }));
+  router.post('__test/chat/handshake', withChat((chat, body) => {
+    chat.hangHandshakes = Boolean(body.hang);
+    return { json: success({ hang: chat.hangHandshakes }) };
+  }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({
       port: chat.port,
       transports: chat.transports,
       clients: chat.clientsOf().length,
       refusedUpgrades: chat.refusedUpgrades,
+      keepAlives: chat.keepAlives,
       log: chat.log.map(({ event, data }) => ({ event, data })),
     }),
   })));

@@ -12,6 +12,36 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const sio = require('socket.io');
+const Transport = require('socket.io/lib/transport');
+const HTTPPolling = require('socket.io/lib/transports/http-polling');
+
+// Hooks into socket.io's transports for the test controls: the chat server
+// of this process (one per stand-in) decides through them.
+let hooked = null;
+function hookTransports() {
+  if (hooked) return;
+  hooked = { chat: null };
+  const { heartbeat, setHeartbeatTimeout, packet } = Transport.prototype;
+  // Silent: no heartbeats go out, and a client that stops answering is kept.
+  Transport.prototype.heartbeat = function heartbeatUnlessSilent() {
+    if (hooked.chat && hooked.chat.silent) return this;
+    return heartbeat.call(this);
+  };
+  Transport.prototype.setHeartbeatTimeout = function setUnlessSilent() {
+    if (hooked.chat && hooked.chat.silent) return undefined;
+    return setHeartbeatTimeout.call(this);
+  };
+  Transport.prototype.packet = function countKeepAlives(obj) {
+    if (hooked.chat && obj && (obj.type === 'heartbeat' || obj.type === 'noop')) hooked.chat.keepAlives += 1;
+    return packet.call(this, obj);
+  };
+  // Silent: a poll is held open instead of answered with a no-op.
+  const { handleRequest } = HTTPPolling.prototype;
+  HTTPPolling.prototype.handleRequest = function holdPollWhenSilent(req) {
+    handleRequest.call(this, req);
+    if (req.method === 'GET' && hooked.chat && hooked.chat.silent) this.clearPollTimeout();
+  };
+}
 
 // A throw-away self-signed certificate for the TLS variant (tests only).
 function selfSignedCertificate() {
@@ -77,10 +107,28 @@ async function start({ state, args }) {
     // Peers that cannot set cookies (the Node client in the benchmark) may
     // skip the cookie; "enter" still checks the token.
     allowCookieless: options['chat-allow-cookieless'] === '1',
+    silent: false,          // no heartbeats or no-ops go out; nothing is timed out
+    keepAlives: 0,          // heartbeats and no-ops sent
+    hangHandshakes: false,  // handshake requests are held without an answer
+    heldRequests: [],
   };
+  hookTransports();
+  hooked.chat = chat;
   io.set('transports', chat.transports);
   io.set('heartbeat interval', Number(options['chat-heartbeat'] || 25));
-  io.set('polling duration', 10);
+  if (options['chat-heartbeat-timeout']) io.set('heartbeat timeout', Number(options['chat-heartbeat-timeout']));
+  io.set('polling duration', Number(options['chat-polling-duration'] || 10));
+
+  // Handshakes can be left hanging; everything else goes to socket.io.
+  const requestListeners = server.listeners('request');
+  server.removeAllListeners('request');
+  server.on('request', (req, res) => {
+    if (chat.hangHandshakes && /^\/socket\.io\/1\/?(\?|$)/.test(req.url)) {
+      chat.heldRequests.push(res);
+      return;
+    }
+    for (const listener of requestListeners) listener.call(server, req, res);
+  });
 
   io.set('authorization', (handshake, callback) => {
     const token = cookieValue(handshake.headers.cookie, 'cmk');
@@ -190,6 +238,12 @@ async function start({ state, args }) {
     }
     return clients.length;
   };
+  // Frames written as they stand, without socket.io's encoding.
+  chat.sendRaw = (roomId, frames) => {
+    const clients = chat.clientsOf(roomId);
+    for (const socket of clients) for (const frame of frames) socket.dispatch(String(frame));
+    return clients.length;
+  };
   chat.emitToRoom = (roomId, event, data) => {
     io.sockets.in(String(roomId)).emit(event, data);
     return io.sockets.clients(String(roomId)).length;
@@ -219,6 +273,8 @@ async function start({ state, args }) {
   state.chat = chat;
   return async () => {
     clearInterval(io.gc);
+    if (hooked.chat === chat) hooked.chat = null;
+    for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();
     await new Promise((resolve) => {
       server.close(() => resolve());

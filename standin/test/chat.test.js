@@ -137,3 +137,22 @@ test('transports offered follow the control', async () => {
     assert.match((await handshake(chat, 'cmk=t')).body, /:websocket,xhr-polling$/);
   });
 });
+
+test('raw frames reach a client as they stand; handshakes can be left unanswered', async () => {
+  await withChat(async ({ api, chat }) => {
+    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    const cookie = 'cmk=tok-a';
+    const sid = (await handshake(chat, cookie)).body.split(':')[0];
+    assert.deepStrictEqual(await poll(chat, sid, cookie), ['1::']);
+    const sent = await control(api, 'raw', { frames: ['9::', '5:::{"name":'] });
+    assert.strictEqual(sent.data.clients, 1);
+    assert.deepStrictEqual(await poll(chat, sid, cookie), ['9::', '5:::{"name":']);
+
+    await control(api, 'handshake', { hang: true });
+    await assert.rejects(fetch(`${chat}/socket.io/1/?t=${Date.now()}`, {
+      headers: { Cookie: cookie }, signal: AbortSignal.timeout(300),
+    }));
+    await control(api, 'handshake', { hang: false });
+    assert.strictEqual((await handshake(chat, cookie)).status, 200);
+  });
+});

@@ -75,7 +75,7 @@ protected:
     static void TearDownTestSuite() { standIn_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ok());
+        ASSERT_TRUE(standIn_->ready());
         session_.emplace(*standIn_);
         RequestHelper::shareInstance().cookieClean();
     }

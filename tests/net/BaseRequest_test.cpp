@@ -55,7 +55,7 @@ protected:
     static void TearDownTestSuite() { standIn_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ok());
+        ASSERT_TRUE(standIn_->ready());
         saved_ = baseRequestEnvironment();
         auto& environment = baseRequestEnvironment();
         std::string apiUrl = standIn_->baseUrl();
@@ -276,7 +276,7 @@ TEST_F(BaseRequestStandIn, ATimeOutShowsItsOwnText) {
 
 TEST_F(BaseRequestStandIn, AStoppedServerIsANetworkFailureNotAHang) {
     testing_support::StandIn doomed;
-    ASSERT_TRUE(doomed.ok());
+    ASSERT_TRUE(doomed.ready());
     std::string url = doomed.baseUrl();
     baseRequestEnvironment().apiUrl = [url] { return url; };
     doomed.stop();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -54,8 +58,24 @@ protected:
         standIn_.reset();
     }
 
+    // What the default logger writes while it lives.
+    class LogCapture {
+    public:
+        LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
+            spdlog::default_logger()->sinks().push_back(sink_);
+        }
+        ~LogCapture() {
+            auto& sinks = spdlog::default_logger()->sinks();
+            sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+        }
+        std::vector<std::string> lines() const { return sink_->last_formatted(); }
+
+    private:
+        std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    };
+
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ok());
+        ASSERT_TRUE(standIn_->ready());
         session_.emplace(*standIn_);
         manager_ = QVMQTTManager::shareInstance();
         for (std::string_view name :
@@ -71,7 +91,7 @@ protected:
     }
 
     void TearDown() override {
-        manager_->forceClose();
+        if (manager_) manager_->forceClose();
         observers_.clear();
         session_.reset();
     }
@@ -158,6 +178,38 @@ TEST_F(PushChannel, EachPayloadKindBecomesItsNotificationOnTheMainThread) {
         if (received_[i].name == MQTTEventNewDynamicPublishedNotification) published = i;
     }
     EXPECT_LT(lastDynamic, published);
+}
+
+TEST_F(PushChannel, UnusablePayloadsAreDroppedWithOneLineEachAndNeverTheirContent) {
+    signInAs("10101");
+    startAndConnect();
+    LogCapture log;
+    const std::vector<std::pair<std::string, std::string>> drops = {
+        {"secret-sms-code 482913", "not JSON"},
+        {R"({"e": 12, "d": )", "not JSON"},
+        {R"(["secret-token-abc"])", "not a JSON object"},
+        {"\"secret-token-abc\"", "not a JSON object"},
+    };
+    for (const auto& [payload, reason] : drops) publishToUser("10101", payload);
+    publishToUser("10101", R"({"e": 12})");
+    ASSERT_TRUE(waitFor(MQTTEventNewDynamicMessageReceivedNotification));
+
+    std::vector<std::string> dropLines;
+    for (const auto& line : log.lines()) {
+        if (line.find("dropped a message") != std::string::npos) dropLines.push_back(line);
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("482913"), std::string::npos) << line;
+    }
+    ASSERT_EQ(dropLines.size(), drops.size());
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const auto& [payload, reason] = drops[i];
+        EXPECT_NE(dropLines[i].find(" " + std::to_string(payload.size()) + " bytes"), std::string::npos) << dropLines[i];
+        EXPECT_NE(dropLines[i].find(reason), std::string::npos) << dropLines[i];
+        if (reason == "not JSON") {
+            EXPECT_EQ(dropLines[i].find("not a JSON object"), std::string::npos) << dropLines[i];
+        }
+    }
+    EXPECT_EQ(count(MQTTEventNewDynamicMessageReceivedNotification), 1u) << "the channel goes on after the drops";
 }
 
 TEST_F(PushChannel, APushSentWhileOfflineArrivesOnceConnected) {

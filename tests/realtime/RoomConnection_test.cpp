@@ -63,7 +63,7 @@ class RoomConnectionTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         base::AppFolders::setDataRoot(home.path());
-        ASSERT_TRUE(standIn.ok());
+        ASSERT_TRUE(standIn.ready());
         port = realtime_testing::chatPort(standIn);
         ASSERT_GT(port, 0);
         realtime_testing::allowToken(standIn, kRoomId, kToken);
@@ -83,7 +83,7 @@ protected:
     }
 
     void TearDown() override {
-        removeAllMessages(*subscriber);
+        if (subscriber) removeAllMessages(*subscriber);
         RMMessageManager::sharedManager().setRoom(nullptr);
         SocketIOCenter::getInstance().setGateLookup(nullptr);
         runUntil([] { return false; }, 50ms);
@@ -299,7 +299,7 @@ TEST_P(RoomConnectionTest, ARefusedHandshakeIsTriedAgainWithAGrowingPause) {
 // the chat server, the chat server checks the token as cookie and in "enter".
 TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
     testing_support::StandIn standIn;
-    ASSERT_TRUE(standIn.ok());
+    ASSERT_TRUE(standIn.ready());
     base::testing::ScopedDataRoot root;
     AppConfig::setApiUrlOverride(standIn.baseUrl());
     QVApp::resetForTesting();

@@ -2,6 +2,9 @@
 // over both transports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,7 +54,7 @@ public:
 class SocketIOClientTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(standIn.ok());
+        ASSERT_TRUE(standIn.ready());
         port = realtime_testing::chatPort(standIn);
         ASSERT_GT(port, 0);
         realtime_testing::allowToken(standIn, "1001", "tok a/1");
@@ -149,11 +152,98 @@ TEST_P(SocketIOClientTest, AMalformedEventIsDroppedAndTheConnectionStays) {
     EXPECT_TRUE(client->isConnected());
 }
 
+std::string reportFor(net::SocketIOErrorCode code, const std::string& kind = "error") {
+    return kind + ":" + std::to_string(static_cast<int>(code));
+}
+
+TEST_P(SocketIOClientTest, AHandshakeLeftUnansweredTimesOut) {
+    realtime_testing::control(standIn, "handshake", "{\"hang\":true}");
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    auto settings = options();
+    settings.handshakeTimeout = std::chrono::milliseconds(500);
+    client->connect(settings);
+    ASSERT_TRUE(runUntil([&] { return !recorder->reports.empty(); }));
+    EXPECT_EQ(recorder->reports, std::vector<std::string>{reportFor(net::SocketIOErrorCode::HandshakeTimedOut)});
+    EXPECT_EQ(client->state(), net::SocketIOClient::State::Disconnected);
+
+    // The next handshake, answered, goes through.
+    realtime_testing::control(standIn, "handshake", "{\"hang\":false}");
+    client->connect(settings);
+    ASSERT_TRUE(runUntil([&] { return recorder->has("connect"); })) << standIn.log();
+}
+
+TEST_P(SocketIOClientTest, FramesThatAreNotPacketsOrNotJsonAreDroppedAlone) {
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    client->connect(options());
+    client->sendEvent("enter", enterArgument());
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:result"); }));
+    realtime_testing::control(
+        standIn, "raw",
+        R"({"roomId":"1001","frames":["5:::{\"name\":\"chatMessage\",\"args\":[{\"body\":","9::","5:3+::{not json","hello"]})");
+    realtime_testing::control(standIn, "emit", R"({"roomId":"1001","event":"room_hot","data":{"body":{"ht":5}}})");
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:room_hot"); })) << standIn.log();
+
+    std::vector<std::string> seen;
+    for (const auto& report : recorder->reports)
+        if (report.rfind("error:", 0) == 0 || report.rfind("disconnect", 0) == 0 || report == "event:room_hot")
+            seen.push_back(report);
+    EXPECT_EQ(seen, (std::vector<std::string>{reportFor(net::SocketIOErrorCode::MalformedEvent),
+                                              reportFor(net::SocketIOErrorCode::MalformedPacket),
+                                              reportFor(net::SocketIOErrorCode::MalformedEvent),
+                                              reportFor(net::SocketIOErrorCode::MalformedPacket), "event:room_hot"}));
+    EXPECT_TRUE(client->isConnected());
+}
+
+// A chat server with a heartbeat every second and a two-second time-out (a
+// poll is answered within a second): the client stays while it hears
+// them and reports the loss once they stop.
+class SocketIOHeartbeatTest : public ::testing::TestWithParam<std::string> {
+protected:
+    int keepAlives() const {
+        auto state = realtime_testing::get(standIn, "__test/chat/state");
+        auto at = state.find("\"keepAlives\":");
+        return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + 13);
+    }
+
+    testing_support::StandIn standIn{
+        {"--chat-heartbeat", "1", "--chat-heartbeat-timeout", "2", "--chat-polling-duration", "1"}};
+};
+
+TEST_P(SocketIOHeartbeatTest, ASilentServerIsNoticedAndReportedAsADrop) {
+    ASSERT_TRUE(standIn.ready());
+    realtime_testing::allowToken(standIn, "1001", "tok");
+    auto recorder = std::make_shared<Recorder>();
+    auto client = net::SocketIOClient::create(recorder);
+    client->setCookies({{"cmk", "tok", "/"}});
+    net::SocketIOConnectOptions options;
+    options.host = "127.0.0.1";
+    options.port = static_cast<std::uint16_t>(realtime_testing::chatPort(standIn));
+    options.transports = {GetParam()};
+    options.heartbeatMargin = std::chrono::milliseconds(300);
+    client->connect(options);
+    ASSERT_TRUE(runUntil([&] { return recorder->has("connect"); })) << standIn.log();
+
+    // Kept alive across more than the time-out by the server's keep-alives.
+    int first = keepAlives();
+    ASSERT_TRUE(runUntil([&] { return keepAlives() >= first + 4; }, std::chrono::seconds(15)));
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(recorder->reports, std::vector<std::string>{"connect"});
+
+    realtime_testing::control(standIn, "silence", "{\"silent\":true}");
+    ASSERT_TRUE(runUntil([&] { return recorder->reports.size() > 1; }, std::chrono::seconds(15)));
+    EXPECT_EQ(recorder->reports.back(), reportFor(net::SocketIOErrorCode::HeartbeatTimedOut, "disconnect"));
+    EXPECT_EQ(client->state(), net::SocketIOClient::State::Disconnected);
+    client->disconnectForced();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, SocketIOHeartbeatTest, ::testing::Values("websocket", "xhr-polling"),
+                         [](const auto& info) { return info.param == "websocket" ? std::string("WebSocket") : std::string("XhrPolling"); });
+
 // The same conversation over https and wss, against a chat server with a
 // self-signed certificate: accepted only when peer checks are off.
 TEST(SocketIOClientTlsTest, TalksOverTlsAndRefusesAnUntrustedCertificate) {
     testing_support::StandIn standIn({"--chat-tls", "1"});
-    ASSERT_TRUE(standIn.ok());
+    ASSERT_TRUE(standIn.ready());
     int port = realtime_testing::chatPort(standIn);
     realtime_testing::allowToken(standIn, "1001", "tok");
     for (const std::string transport : {"websocket", "xhr-polling"}) {

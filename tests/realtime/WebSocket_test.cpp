@@ -149,7 +149,7 @@ TEST(WebSocketTest, ClosingOurselvesRunsNoHandler) {
 
 TEST(WebSocketTest, ARefusedUpgradeAndABadAddressEndWithAnError) {
     testing_support::StandIn standIn;
-    ASSERT_TRUE(standIn.ok());
+    ASSERT_TRUE(standIn.ready());
     int port = realtime_testing::chatPort(standIn);
     realtime_testing::allowToken(standIn, "1", "tok");
     auto sid = handshake(port, "cmk=tok");

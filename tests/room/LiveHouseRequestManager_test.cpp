@@ -41,7 +41,7 @@ protected:
     static void TearDownTestSuite() { standIn_.reset(); }
 
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ok());
+        ASSERT_TRUE(standIn_->ready());
         session_.emplace(*standIn_);
         UserGlobalSetting::resetForTesting();
     }

@@ -3,6 +3,7 @@
 #include "platform/base/SourceDirectory.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,21 +18,52 @@ namespace testing_support {
 
 namespace {
 
-std::string serverScript() { return (base::sourceDirectory() / "standin" / "server.js").string(); }
+std::string standInDirectory() { return (base::sourceDirectory() / "standin").string(); }
+
+// The last lines of the stand-in's stderr, for a failure message.
+std::string tail(const std::string& text, std::size_t lines = 15) {
+  std::size_t at = text.size();
+  std::size_t seen = 0;
+  while (at > 0) {
+    if (text[at - 1] == '\n' && ++seen > lines) break;
+    --at;
+  }
+  return text.substr(at);
+}
 
 }  // namespace
 
 StandIn::StandIn(int readyTimeoutMs) : StandIn(std::vector<std::string>{}, readyTimeoutMs) {}
 
-StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
+StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs)
+    : StandIn(std::filesystem::path(standInDirectory()), std::move(extraArgs), readyTimeoutMs) {}
+
+StandIn::StandIn(std::filesystem::path directory, std::vector<std::string> extraArgs, int readyTimeoutMs) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(directory / "server.js", error)) {
+    failure_ = "the stand-in did not start: " + (directory / "server.js").string() + " is missing";
+    return;
+  }
+  if (!std::filesystem::is_directory(directory / "node_modules", error)) {
+    failure_ = "the stand-in did not start: its npm packages are missing (" + (directory / "node_modules").string() +
+               "); run scripts/setup";
+    return;
+  }
   char logTemplate[] = "/tmp/quenvar-standin-XXXXXX";
   int logFd = mkstemp(logTemplate);
-  if (logFd < 0) return;
+  if (logFd < 0) {
+    failure_ = "the stand-in did not start: no log file in /tmp";
+    return;
+  }
   logPath_ = logTemplate;
 
   int in[2], out[2];
-  if (pipe(in) != 0) { close(logFd); return; }
-  if (pipe(out) != 0) { close(logFd); close(in[0]); close(in[1]); return; }
+  if (pipe(in) != 0) { close(logFd); failure_ = "the stand-in did not start: no pipe"; return; }
+  if (pipe(out) != 0) {
+    close(logFd); close(in[0]); close(in[1]);
+    failure_ = "the stand-in did not start: no pipe";
+    return;
+  }
 
   pid_ = fork();
   if (pid_ == 0) {
@@ -39,13 +71,15 @@ StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
     dup2(out[1], STDOUT_FILENO);
     dup2(logFd, STDERR_FILENO);
     close(in[0]); close(in[1]); close(out[0]); close(out[1]); close(logFd);
-    std::string script = serverScript();
+    std::string script = (directory / "server.js").string();
     std::vector<std::string> args{"node", script, "--port", "0"};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     execvp("node", argv.data());
+    const char message[] = "node could not be run\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
     _exit(127);
   }
   close(in[0]);
@@ -53,11 +87,15 @@ StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
   close(logFd);
   stdinFd_ = in[1];
   stdoutFd_ = out[0];
-  if (pid_ < 0) return;
+  if (pid_ < 0) {
+    failure_ = "the stand-in did not start: fork failed";
+    return;
+  }
 
-  // Read stdout until the READY line or the deadline.
+  // Read stdout until the READY line, the end of the output or the deadline.
   std::string buffer;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readyTimeoutMs);
+  bool ended = false;
   while (std::chrono::steady_clock::now() < deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{stdoutFd_, POLLIN, 0};
@@ -66,7 +104,10 @@ StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
     if (r <= 0) break;
     char chunk[256];
     ssize_t n = read(stdoutFd_, chunk, sizeof chunk);
-    if (n <= 0) break;
+    if (n <= 0) {
+      ended = true;
+      break;
+    }
     buffer.append(chunk, static_cast<size_t>(n));
     auto at = buffer.find("READY ");
     auto end = at == std::string::npos ? std::string::npos : buffer.find('\n', at);
@@ -77,6 +118,20 @@ StandIn::StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs) {
       return;
     }
   }
+  if (ended) {
+    int status = stop();
+    failure_ = "the stand-in exited (status " + std::to_string(status) + ") before it was ready; its log ends:\n" +
+               tail(log());
+  } else {
+    stop();
+    failure_ = "the stand-in was not ready within " + std::to_string(readyTimeoutMs) + " ms; its log ends:\n" +
+               tail(log());
+  }
+}
+
+::testing::AssertionResult StandIn::ready() const {
+  if (ok()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << failure_;
 }
 
 StandIn::~StandIn() {

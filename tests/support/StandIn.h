@@ -2,9 +2,12 @@
 // Starts the stand-in platform (standin/server.js) on a free loopback port for a
 // test, waits until it accepts connections, and stops it on destruction.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 #include <sys/types.h>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -14,11 +17,17 @@ class StandIn {
   explicit StandIn(int readyTimeoutMs = 20000);
   // Extra "--name value" arguments reach the stand-in's services.
   explicit StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs = 20000);
+  // The stand-in of another folder (tests of this helper).
+  StandIn(std::filesystem::path directory, std::vector<std::string> extraArgs, int readyTimeoutMs);
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;
 
   bool ok() const { return !baseUrl_.empty(); }
+  // Why it is not running, said so a developer can act on it ("" when ok).
+  const std::string& failure() const { return failure_; }
+  // For ASSERT_TRUE(standIn.ready()): success, or the failure as the message.
+  ::testing::AssertionResult ready() const;
   const std::string& baseUrl() const { return baseUrl_; }  // "http://127.0.0.1:<port>/"
   int port() const { return port_; }
   // Everything the server wrote to stderr so far (for failure messages).
@@ -32,6 +41,7 @@ class StandIn {
   int stdoutFd_ = -1;
   std::string logPath_;
   std::string baseUrl_;
+  std::string failure_;
   int port_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/support/StandIn.h"
 
 #include <arpa/inet.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -31,7 +32,7 @@ std::string httpGet(int port, const std::string& path) {
 
 TEST(StandIn, StartsOnAFreePortServesAndStopsCleanly) {
   testing_support::StandIn standIn;
-  ASSERT_TRUE(standIn.ok()) << standIn.log();
+  ASSERT_TRUE(standIn.ready());
   EXPECT_EQ(standIn.baseUrl(), "http://127.0.0.1:" + std::to_string(standIn.port()) + "/");
 
   std::string reply = httpGet(standIn.port(), "v1/token/tr");
@@ -45,8 +46,57 @@ TEST(StandIn, StartsOnAFreePortServesAndStopsCleanly) {
 
 TEST(StandIn, TwoInstancesGetDifferentPorts) {
   testing_support::StandIn a, b;
-  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_TRUE(a.ready());
+  ASSERT_TRUE(b.ready());
   EXPECT_NE(a.port(), b.port());
+}
+
+// A folder holding only what a test writes into it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    char name[] = "/tmp/quenvar-standin-test-XXXXXX";
+    if (mkdtemp(name)) path_ = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(StandIn, MissingNpmPackagesAreNamedWithTheCure) {
+  ScratchFolder folder;
+  folder.write("server.js", "console.log('READY http://127.0.0.1:1/');\n");
+  testing_support::StandIn standIn(folder.path(), {}, 5000);
+  EXPECT_FALSE(standIn.ok());
+  EXPECT_FALSE(standIn.ready());
+  EXPECT_NE(standIn.failure().find("npm packages are missing"), std::string::npos) << standIn.failure();
+  EXPECT_NE(standIn.failure().find("scripts/setup"), std::string::npos) << standIn.failure();
+}
+
+TEST(StandIn, AServerThatDiesEarlyIsReportedWithItsLog) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "node_modules");
+  folder.write("server.js", "process.stderr.write('cannot find module socket.io\\n'); process.exit(3);\n");
+  testing_support::StandIn standIn(folder.path(), {}, 20000);
+  EXPECT_FALSE(standIn.ok());
+  EXPECT_NE(standIn.failure().find("exited (status 3)"), std::string::npos) << standIn.failure();
+  EXPECT_NE(standIn.failure().find("cannot find module socket.io"), std::string::npos) << standIn.failure();
+  EXPECT_EQ(std::string(standIn.ready().message()), standIn.failure());
+}
+
+TEST(StandIn, AServerThatNeverSaysReadyTimesOut) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "node_modules");
+  folder.write("server.js", "process.stderr.write('listening soon\\n'); setInterval(() => {}, 1000);\n");
+  testing_support::StandIn standIn(folder.path(), {}, 300);
+  EXPECT_FALSE(standIn.ok());
+  EXPECT_NE(standIn.failure().find("not ready within 300 ms"), std::string::npos) << standIn.failure();
 }
 
 }  // namespace

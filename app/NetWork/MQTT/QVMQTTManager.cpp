@@ -186,10 +186,15 @@ void QVMQTTManager::handleMessage(std::string_view payload, std::string_view top
     options.allowFragments = true;
     auto parsed = base::Json::parse(payload, options);
     auto object = parsed.ok() ? base::as<base::Dictionary>(parsed.value()) : nullptr;
-    if (object) processMQTTEventType(intForKey(object, "e", 0), object->objectForKey("d"));
+    if (!object) {
+        // The content may be anyone's: only why and how much.
+        spdlog::warn("push channel: dropped a message of {} bytes: {}", payload.size(),
+                     parsed.ok() ? "not a JSON object" : "not JSON");
+        return;
+    }
+    processMQTTEventType(intForKey(object, "e", 0), object->objectForKey("d"));
     if (topic == kQVMQTTNewsTopic) {
-        // Not an object: no item, nothing posted.
-        auto item = object ? modelWithJSON<QVMQTTEventLivingBeginItem>(base::ObjectPtr(object)) : nullptr;
+        auto item = modelWithJSON<QVMQTTEventLivingBeginItem>(base::ObjectPtr(object));
         if (item) processNewNotify(item->type, item);
     }
 }

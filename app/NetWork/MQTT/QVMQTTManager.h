@@ -80,7 +80,9 @@ public:
     static constexpr std::string_view kBrokerHostDefaultsKey = "QVMQTTBrokerHost";
     static constexpr std::string_view kBrokerPortDefaultsKey = "QVMQTTBrokerPort";
 
-    // A received message (any thread): its events become notifications.
+    // A received message (any thread): its events become notifications. A
+    // payload that is not a JSON object is dropped with one log line (its size
+    // and why, never its content).
     void handleMessage(std::string_view payload, std::string_view topic, bool retained);
     void processMQTTEventType(std::int64_t type, const base::ObjectPtr& data);
     void processNewNotify(std::int64_t type, const base::ObjectPtr& item);

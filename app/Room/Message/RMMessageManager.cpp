@@ -123,8 +123,10 @@ void RMMessageManager::didConnect() {
         {kSocketIOForceWarningNotification, kRMMessageForceWarning},
         {kSocketIOPraiseWinningNotification, kRMMessageGiftDrop},
     };
-    for (auto [notification, message] : forwarded)
-        on(notification, [message](RMMessageManager& bus, const base::Notification& n) { bus.post(message, n.object); });
+    for (const auto& [notification, name] : forwarded)
+        on(notification, [message = name](RMMessageManager& bus, const base::Notification& n) {
+            bus.post(message, n.object);
+        });
     on(kSocketIOEnterRoomNotification,
        [](RMMessageManager& bus, const base::Notification&) { bus.post(kRMMessageIMEnterRoom, nullptr); });
     on(kSocketIOGiftResetNotification,

@@ -17,7 +17,7 @@
 namespace base {
 class Array;
 class Dictionary;
-class Notification;
+struct Notification;
 } // namespace base
 class BaseRequest;
 class QVSocketIOResponse;

@@ -1,0 +1,108 @@
+#include "platform/net/SocketIOClient.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.h"
+#include "platform/net/SocketIOPacket.h"
+#include "platform/net/testing/LocalHttpServer.h"
+
+namespace net {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kGuard = 20s;
+
+class Recorder : public SocketIOClientDelegate {
+public:
+    std::vector<std::string> reports;
+    void socketIODidConnect(SocketIOClient&) override { reports.push_back("connect"); }
+    void socketIOOnError(SocketIOClient&, const base::Error& error) override {
+        reports.push_back("error:" + std::to_string(error.code));
+    }
+    void socketIODidDisconnect(SocketIOClient&, const std::optional<base::Error>& error) override {
+        reports.push_back(error ? "disconnect:" + std::to_string(error->code) : std::string("disconnect"));
+    }
+};
+
+// A socket.io server that answers the handshake with the given time-outs and
+// the first poll with the connect packet, then holds every later poll open
+// (a server gone quiet).
+class QuietServer {
+public:
+    QuietServer(std::string heartbeat, std::string close)
+        : server_([this, heartbeat, close](const testing::LocalHttpServer::Request& request)
+                      -> std::optional<std::string> {
+              if (request.target.rfind("/socket.io/1/?", 0) == 0)
+                  return testing::LocalHttpServer::reply(200, "sid1:" + heartbeat + ":" + close + ":xhr-polling");
+              if (request.method == "GET" && !connectSent_.exchange(true))
+                  return testing::LocalHttpServer::reply(200, "1::");
+              if (request.method == "POST") return testing::LocalHttpServer::reply(200, "1");
+              return std::nullopt;
+          }) {}
+
+    SocketIOConnectOptions options() const {
+        SocketIOConnectOptions options;
+        options.host = "127.0.0.1";
+        options.port = static_cast<std::uint16_t>(server_.port());
+        options.transports = {"xhr-polling"};
+        options.heartbeatMargin = 200ms;
+        return options;
+    }
+
+private:
+    std::atomic<bool> connectSent_{false};
+    testing::LocalHttpServer server_;
+};
+
+std::string refused() { return "error:" + std::to_string(static_cast<int>(SocketIOErrorCode::HandshakeRefused)); }
+
+TEST(SocketIOClientHandshakeTest, TimeOutsOutOfRangeAreRefusedLikeOtherBadHandshakes) {
+    struct Case {
+        std::string heartbeat;
+        std::string close;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"60", "60", true},          {"", "", true},          {"3600", "60", true},
+        {"3601", "60", false},       {"2147484", "60", false}, {"4294968", "60", false},
+        {"2147483647", "60", false}, {"60", "2147484", false}, {"-60", "60", false},
+    };
+    for (const auto& c : cases) {
+        QuietServer server(c.heartbeat, c.close);
+        auto recorder = std::make_shared<Recorder>();
+        auto client = SocketIOClient::create(recorder);
+        client->connect(server.options());
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->reports.empty(); }, kGuard))
+            << c.heartbeat;
+        if (c.accepted) {
+            EXPECT_EQ(recorder->reports.front(), "connect") << c.heartbeat << ":" << c.close;
+        } else {
+            EXPECT_EQ(recorder->reports, std::vector<std::string>{refused()}) << c.heartbeat << ":" << c.close;
+            EXPECT_EQ(client->state(), SocketIOClient::State::Disconnected);
+        }
+        client->disconnectForced();
+    }
+}
+
+TEST(SocketIOClientHandshakeTest, AServerThatGoesQuietIsDroppedAfterItsHeartbeatTimeOut) {
+    QuietServer server("1", "60");
+    auto recorder = std::make_shared<Recorder>();
+    auto client = SocketIOClient::create(recorder);
+    client->connect(server.options());
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return recorder->reports.size() >= 2; }, kGuard));
+    EXPECT_EQ(recorder->reports,
+              (std::vector<std::string>{"connect", "disconnect:" + std::to_string(static_cast<int>(
+                                                                      SocketIOErrorCode::HeartbeatTimedOut))}));
+    EXPECT_EQ(client->state(), SocketIOClient::State::Disconnected);
+}
+
+} // namespace
+} // namespace net

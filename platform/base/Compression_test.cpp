@@ -127,7 +127,10 @@ TEST(Compression, DetectsTheWrappingFromTheHeader) {
 }
 
 TEST(Compression, BadStreamsGiveClearErrors) {
-    const Bytes text = bytes(std::string(2000, 'q') + "tail that is not repeated at all 0123456789");
+    // Appended rather than `string(2000, 'q') + "..."`, which trips GCC 12's -Warray-bounds.
+    std::string plain(2000, 'q');
+    plain += "tail that is not repeated at all 0123456789";
+    const Bytes text = bytes(plain);
     const Bytes gzip = *compress(text, CompressionFormat::gzip);
     const Bytes zlib = *compress(text, CompressionFormat::zlib);
     Bytes flipped = zlib;

@@ -199,7 +199,26 @@ sub declaration {
         return if $j < 0 || $w[$j] !~ /^[A-Za-z_]\w*$/;
         return if $j > 0 && $w[$j - 1] eq '::'; # defines a member or a declared function
         ($name, $line) = ($w[$j], $rest[$j][1]);
+        # More declarators of a variable: `constexpr int a = 1, b = 2;`.
+        if ($end < @w && $w[$end] ne '(') {
+            my $depth = 0;
+            for my $k ($end .. $#w - 1) {
+                my $x = $w[$k];
+                if ($x eq '(' || $x eq '[' || $x eq '{' || $x eq '<') { ++$depth; next; }
+                if ($x eq ')' || $x eq ']' || $x eq '}' || $x eq '>') { --$depth if $depth > 0; next; }
+                next unless $depth == 0 && $x eq ',';
+                my $m = $k + 1;
+                ++$m while $m < @w && ($w[$m] eq '*' || $w[$m] eq '&');
+                next unless $m < @w && $w[$m] =~ /^[A-Za-z_]\w*$/;
+                record($file, $seen, $w[$m], $rest[$m][1]);
+            }
+        }
     }
+    record($file, $seen, $name, $line);
+}
+
+sub record {
+    my ($file, $seen, $name, $line) = @_;
     return if $name =~ /^(?:const|constexpr|static|inline|int|bool|void|auto|char|double|float|long|unsigned)$/;
     return if $seen->{$name}++;
     $owners{$name}{$file} = $line;

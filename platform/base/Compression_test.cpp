@@ -127,10 +127,7 @@ TEST(Compression, DetectsTheWrappingFromTheHeader) {
 }
 
 TEST(Compression, BadStreamsGiveClearErrors) {
-    // Appended rather than `string(2000, 'q') + "..."`, which trips GCC 12's -Warray-bounds.
-    std::string plain(2000, 'q');
-    plain += "tail that is not repeated at all 0123456789";
-    const Bytes text = bytes(plain);
+    const Bytes text = bytes(std::string(2000, 'q') + "tail that is not repeated at all 0123456789");
     const Bytes gzip = *compress(text, CompressionFormat::gzip);
     const Bytes zlib = *compress(text, CompressionFormat::zlib);
     Bytes flipped = zlib;

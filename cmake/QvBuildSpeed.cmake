@@ -59,6 +59,11 @@ function(qv_speed_up target)
   if(QV_UNITY_BUILD AND NOT ARG_NO_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                                                UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH_SIZE})
+    # A batch includes its .cpp files, so GCC takes a class in one of them with a
+    # field of a file-local type for a class in a header: not so here.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     # At the end of the folder, once its CMakeLists.txt has settled the sources.
     # (DEFER evaluates its arguments late, so the name is written in now.)
     cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_unity_check [[${target}]])")

@@ -85,7 +85,7 @@ sub check_file {
         if ($t eq '{') {
             my $kind = 'other';
             if ($atNamespaceScope) {
-                my @s = map { $_->[0] } @statement;
+                my @s = map { $_->[0] } strip_macro_calls(@statement);
                 shift @s while @s && ($s[0] eq 'inline' || $s[0] eq 'export');
                 if (@s && $s[0] eq 'namespace') {
                     $kind = @s == 1 ? 'anon' : 'ns';
@@ -115,18 +115,7 @@ sub check_file {
 # to its file.
 sub declaration {
     my ($file, $statement, $scopes, $seen) = @_;
-    my @s = @$statement;
-    # Drop macro calls that end without a semicolon (QV_REGISTER_CLASS(...), TEST(...)).
-    while (@s >= 2 && $s[0][0] =~ /^[A-Z][A-Z0-9_]*$/ && $s[1][0] eq '(') {
-        my $depth = 0;
-        my $i = 1;
-        for (; $i < @s; ++$i) {
-            ++$depth if $s[$i][0] eq '(';
-            --$depth if $s[$i][0] eq ')';
-            last if $depth == 0;
-        }
-        splice @s, 0, $i + 1;
-    }
+    my @s = strip_macro_calls(@$statement);
     return unless @s;
     my @words = map { $_->[0] } @s;
     my $inAnonymous = grep { $_ eq 'anon' } @$scopes;
@@ -222,6 +211,23 @@ sub record {
     return if $name =~ /^(?:const|constexpr|static|inline|int|bool|void|auto|char|double|float|long|unsigned)$/;
     return if $seen->{$name}++;
     $owners{$name}{$file} = $line;
+}
+
+# Drops leading macro calls that end without a semicolon (QV_REGISTER_CLASS(...),
+# TEST(...)) from a statement's tokens.
+sub strip_macro_calls {
+    my @s = @_;
+    while (@s >= 2 && $s[0][0] =~ /^[A-Z][A-Z0-9_]*$/ && $s[1][0] eq '(') {
+        my $depth = 0;
+        my $i = 1;
+        for (; $i < @s; ++$i) {
+            ++$depth if $s[$i][0] eq '(';
+            --$depth if $s[$i][0] eq ')';
+            last if $depth == 0;
+        }
+        splice @s, 0, $i + 1;
+    }
+    return @s;
 }
 
 # Blanks comments, string and character literals, keeping line breaks.

@@ -549,7 +549,7 @@ void CollectionView::applyChanges(std::vector<Change> changes, std::function<voi
         auto gone = view;
         std::string kind = key.first;
         View::animate(
-            kAnimationDuration, [&] { view->setAlpha(0); },
+            kAnimationDuration, [&, view = view] { view->setAlpha(0); },
             [weakSelf, gone, kind](bool) {
                 View::performWithoutAnimation([&] { gone->setAlpha(1); });
                 auto self = weakSelf.lock();
@@ -571,8 +571,8 @@ void CollectionView::applyChanges(std::vector<Change> changes, std::function<voi
     if (animated) {
         for (auto& [key, view] : visible_) {
             if (before.count(key)) continue;
-            View::performWithoutAnimation([&] { view->setAlpha(0); });
-            View::animate(kAnimationDuration, [&] { view->setAlpha(1); });
+            View::performWithoutAnimation([view = view] { view->setAlpha(0); });
+            View::animate(kAnimationDuration, [view = view] { view->setAlpha(1); });
         }
     }
     if (!completion) return;

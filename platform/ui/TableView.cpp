@@ -734,7 +734,7 @@ void TableView::applyUpdates(std::vector<Update> updates) {
         auto leavingCell = cell;
         View::animate(
             kAnimationDuration,
-            [&] {
+            [&, cell = cell] {
                 cell->setAlpha(0);
                 cell->setFrame(to);
             },
@@ -761,11 +761,11 @@ void TableView::applyUpdates(std::vector<Update> updates) {
         for (auto& [path, cell] : visible_) {
             if (before.count(path)) continue;
             gfx::Rect frame = cell->frame();
-            View::performWithoutAnimation([&] {
+            View::performWithoutAnimation([&, cell = cell] {
                 cell->setAlpha(0);
                 cell->setFrame(slide(frame));
             });
-            View::animate(kAnimationDuration, [&] {
+            View::animate(kAnimationDuration, [&, cell = cell] {
                 cell->setAlpha(1);
                 cell->setFrame(frame);
             });

@@ -46,7 +46,7 @@ constexpr double kAvatarMinimumSide = 600;
 
 using StringPtr = std::shared_ptr<base::String>;
 
-StringPtr text(std::string_view value) { return base::String::make(value); }
+StringPtr makeText(std::string_view value) { return base::String::make(value); }
 
 std::shared_ptr<AppUser> currentUser() { return QVApp::sharedApp().currentUser(); }
 
@@ -182,7 +182,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::getTouristToken(
             auto token = stringForKey(data, "token");
             auto secretKey = stringForKey(data, "secretKey");
             QVAccessToken::setCurrentAccessToken(
-                QVAccessToken::create(nullptr, text(kQVAccessTokenPlatformTourist), token, secretKey, nullptr,
+                QVAccessToken::create(nullptr, makeText(kQVAccessTokenPlatformTourist), token, secretKey, nullptr,
                                       base::Date::distantFuture(), base::Date::now()),
                 false);
             QVProfile::setCurrentProfile(nullptr);
@@ -245,7 +245,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendChangeName(std::string_vi
                                                                   Failure failed) {
     return profileEdit(
         "v1/user/change_name", textParameters({{"nickName", nickName}}),
-        [name = text(nickName)] {
+        [name = makeText(nickName)] {
             if (auto user = currentUser()) user->setUserName(name);
             announceUserInfoUpdate();
         },
@@ -266,7 +266,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendSetBrith(std::string_view
                                                                 Failure failed) {
     return profileEdit(
         "v1/user/set_birth", textParameters({{"birthStr", birthday}}),
-        [birthday = text(birthday)] {
+        [birthday = makeText(birthday)] {
             if (auto user = currentUser()) user->setBirthday(birthday);
         },
         std::move(success), std::move(failed));
@@ -286,7 +286,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendUploadAvatarRequestWithIm
     }
     auto parameters = base::MutableDictionary::make();
     if (auto png = pngDataOf(source)) parameters->setObjectForKey(png, "sourceImg");
-    parameters->setObjectForKey(text(up), "up");
+    parameters->setObjectForKey(makeText(up), "up");
     return post(
         "v3/user/up_head_photo", parameters, kQVRequestTypeRaw,
         [success = std::move(success)](const base::ObjectPtr& data) {
@@ -312,7 +312,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendChangeHeadImage(
     const std::shared_ptr<const gfx::Image>& sourceImage, std::string_view up,
     std::function<void(const std::string& headUrl)> success, Failure failed) {
     auto parameters = base::MutableDictionary::make();
-    parameters->setObjectForKey(text(up), "up");
+    parameters->setObjectForKey(makeText(up), "up");
     const std::pair<const char*, const std::shared_ptr<const gfx::Image>*> images[] = {
         {"img40", &image40}, {"img60", &image60}, {"img80", &image80}, {"img120", &image120},
         {"sourceImg", &sourceImage}};
@@ -322,7 +322,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendChangeHeadImage(
     return post(
         "v1/user/up_head_photo", parameters, kQVRequestTypeRaw,
         [success = std::move(success)](const base::ObjectPtr& data) {
-            auto headUrl = stringForKey(data, "img120", text(""));
+            auto headUrl = stringForKey(data, "img120", makeText(""));
             if (auto user = currentUser()) user->setHeadUrl(headUrl);
             announceUserInfoUpdate();
             if (success) success(headUrl->utf8());
@@ -335,9 +335,9 @@ HomeRequestManager::RequestPtr HomeRequestManager::getUserInfo(Done success, Fai
         "v1/user/get", nullptr,
         [success = std::move(success)](const base::ObjectPtr& data) {
             auto user = currentUserCreatingOne();
-            const auto empty = text("");
+            const auto empty = makeText("");
             const std::string userId = std::to_string(longLongForKey(data, "id"));
-            user->setUserId(text(userId));
+            user->setUserId(makeText(userId));
             user->setUserName(stringForKey(data, "nickName", empty));
             user->setHeadUrl(stringForKey(data, "faceUrl", empty));
             user->setNobleLevel(longLongForKey(data, "guizuLevel"));
@@ -352,7 +352,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::getUserInfo(Done success, Fai
             user->setHasExp(longLongForKey(data, "hasExp"));
             user->setNeedExp(longLongForKey(data, "needExp"));
             const std::string cityCode = std::to_string(longLongForKey(data, "city"));
-            user->setCityCode(text(cityCode));
+            user->setCityCode(makeText(cityCode));
             auto hometown = ToolsHelper::shareInstance().getHomwTownObjectWithCityCode(cityCode);
             user->setCityName(hometown ? hometown->city : nullptr);
             user->setProvince(hometown ? hometown->province : nullptr);
@@ -407,7 +407,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendQQLoginToken(std::string_
 
 HomeRequestManager::RequestPtr HomeRequestManager::sendWechatLoginToken(std::string_view code, DataSuccess success,
                                                                         Failure failed) {
-    auto json = base::Json::write(base::Dictionary::make({{"code", text(code)}}));
+    auto json = base::Json::write(base::Dictionary::make({{"code", makeText(code)}}));
     const std::string token = CommonFunc::base64StringFromText(json ? json.value() : std::string());
     return post(
         "v1/login/wechat", textParameters({{"token", token}}), kQVRequestTypePost,

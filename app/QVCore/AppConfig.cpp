@@ -65,7 +65,7 @@ std::optional<std::string>& overrideSlot() {
     return url;
 }
 
-std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
+std::string configText(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
 
 } // namespace
 
@@ -133,9 +133,9 @@ std::string AppConfig::getApiUrl() const {
 
 std::string AppConfig::getCaptchUrl() const { return getApiUrl() + "v1/captcha/get"; }
 
-std::string AppConfig::channelIDText() const { return text(channelID); }
-std::string AppConfig::channelNameText() const { return text(channelName); }
-std::string AppConfig::versionText() const { return text(version); }
+std::string AppConfig::channelIDText() const { return configText(channelID); }
+std::string AppConfig::channelNameText() const { return configText(channelName); }
+std::string AppConfig::versionText() const { return configText(version); }
 
 void AppConfig::setChannelID(std::string_view id) { channelID = base::String::make(id); }
 

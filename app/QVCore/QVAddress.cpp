@@ -25,7 +25,7 @@ constexpr std::string_view kCityKey = "QV_ADDRESS_CITY";
 constexpr std::string_view kStreetKey = "QV_ADDRESS_STREET";
 constexpr std::string_view kPostalCodeKey = "QV_ADDRESS_POSTAL_CODE";
 
-std::shared_ptr<base::String> copied(const std::shared_ptr<base::String>& value) {
+std::shared_ptr<base::String> copiedText(const std::shared_ptr<base::String>& value) {
     return value ? std::static_pointer_cast<base::String>(value->copy()) : nullptr;
 }
 
@@ -34,11 +34,11 @@ std::shared_ptr<base::String> copied(const std::shared_ptr<base::String>& value)
 std::shared_ptr<QVAddress> QVAddress::create(StringPtr country, StringPtr state, StringPtr city, StringPtr street,
                                              StringPtr postalCode) {
     auto address = std::make_shared<QVAddress>();
-    address->country_ = copied(country);
-    address->state_ = copied(state);
-    address->city_ = copied(city);
-    address->street_ = copied(street);
-    address->postalCode_ = copied(postalCode);
+    address->country_ = copiedText(country);
+    address->state_ = copiedText(state);
+    address->city_ = copiedText(city);
+    address->street_ = copiedText(street);
+    address->postalCode_ = copiedText(postalCode);
     return address;
 }
 

@@ -57,15 +57,15 @@ QV_REGISTER_CLASS(QVProfile,
 namespace {
 
 constexpr std::string_view kUsernameKey = "QV_PROFILE_USERNAME";
-constexpr std::string_view kUserIDKey = "QV_PROFILE_USER_ID";
-constexpr std::string_view kAvatarURLKey = "QV_PROFILE_AVATAR_URL";
+constexpr std::string_view kProfileUserIDKey = "QV_PROFILE_USER_ID";
+constexpr std::string_view kProfileAvatarURLKey = "QV_PROFILE_AVATAR_URL";
 constexpr std::string_view kBirthdayKey = "QV_PROFILE_BIRTHDAY";
 constexpr std::string_view kPosterURLKey = "QV_PROFILE_POSTERURL";
 constexpr std::string_view kPhoneNumberKey = "QV_PROFILE_PHONE_NUMBER";
 constexpr std::string_view kCityIDKey = "QV_PROFILE_CITY_ID";
-constexpr std::string_view kRefreshDateKey = "QV_PROFILE_REFRESH_DATE";
+constexpr std::string_view kProfileRefreshDateKey = "QV_PROFILE_REFRESH_DATE";
 constexpr std::string_view kAddressKey = "QV_PROFILE_ADDRESS";
-constexpr std::string_view kIntroductionKey = "QV_PROFILE_INTRODUCTION";
+constexpr std::string_view kProfileIntroductionKey = "QV_PROFILE_INTRODUCTION";
 constexpr std::string_view kFirstProgramKey = "QV_PROFILE_FIRST_PROGRAM";
 constexpr std::string_view kPromoKey = "QV_PROFILE_PROMO";
 constexpr std::string_view kIsAuthorKey = "QV_PROFILE_IS_AUTHOR";
@@ -80,17 +80,17 @@ constexpr std::string_view kUpgradeNeededEXPKey = "QV_PROFILE_UPGRADE_NEEDED_EXP
 constexpr std::string_view kIdealMoneyKey = "QV_PROFILE_IDEAL_MONEY";
 constexpr std::string_view kUnreadNewsfeedNumberKey = "QV_PROFILE_UNREAD_NEWSFEED_NUMBER";
 
-constexpr std::string_view kDayFormat = "yyyy-MM-dd";
+constexpr std::string_view kProfileDayFormat = "yyyy-MM-dd";
 
-CurrentHolder<QVProfile>& currentHolder() {
+CurrentHolder<QVProfile>& currentProfileHolder() {
     static CurrentHolder<QVProfile> holder;
     return holder;
 }
 
-std::uint64_t hashOf(const base::ObjectPtr& value) { return value ? value->hash() : 0; }
+std::uint64_t profileHashOf(const base::ObjectPtr& value) { return value ? value->hash() : 0; }
 
 template <class T>
-std::shared_ptr<T> copied(const std::shared_ptr<T>& value) {
+std::shared_ptr<T> copiedValue(const std::shared_ptr<T>& value) {
     return value ? std::static_pointer_cast<T>(value->copy()) : nullptr;
 }
 
@@ -99,7 +99,7 @@ std::shared_ptr<base::URL> urlFrom(const std::shared_ptr<base::String>& text) {
 }
 
 std::shared_ptr<base::Date> dayFrom(const std::shared_ptr<base::String>& text) {
-    return text ? DateQVAdd::dateWithString(text->utf8(), kDayFormat) : nullptr;
+    return text ? DateQVAdd::dateWithString(text->utf8(), kProfileDayFormat) : nullptr;
 }
 
 std::shared_ptr<QVProgram> showStarting(const std::shared_ptr<base::Date>& start, const std::shared_ptr<QVHost>& host) {
@@ -111,7 +111,7 @@ std::shared_ptr<QVProgram> showStarting(const std::shared_ptr<base::Date>& start
 
 } // namespace
 
-QVProfile::QVProfile(Passkey, std::shared_ptr<base::String> userID) : userID_(copied(userID)) {}
+QVProfile::QVProfile(Passkey, std::shared_ptr<base::String> userID) : userID_(copiedValue(userID)) {}
 
 std::shared_ptr<QVProfile> QVProfile::initWithUserID(std::shared_ptr<base::String> userID) {
     return std::make_shared<QVProfile>(Passkey{}, std::move(userID));
@@ -169,7 +169,7 @@ std::shared_ptr<QVProfile> QVProfile::profileWithUserInfo(const base::ObjectPtr&
 }
 
 std::shared_ptr<QVProfile> QVProfile::currentProfile() {
-    return currentHolder().get();
+    return currentProfileHolder().get();
 }
 
 void QVProfile::setCurrentProfile(const std::shared_ptr<QVProfile>& profile) {
@@ -180,7 +180,7 @@ void QVProfile::setCurrentProfile(const std::shared_ptr<QVProfile>& profile) {
     auto change = base::MutableDictionary::make();
     if (previous) change->setObjectForKey(previous, QVAccessTokenChangeOldKey);
     if (profile) change->setObjectForKey(profile, QVAccessTokenChangeNewKey);
-    currentHolder().set(profile);
+    currentProfileHolder().set(profile);
     postNotificationOnMainThreadWithName(std::string(QVProfileDidChangeNotification), QVProfile::classObject().self(),
                                          change);
 }
@@ -207,7 +207,7 @@ std::shared_ptr<QVProfile> QVProfile::fetchCachedProfile() {
 }
 
 void QVProfile::resetCurrentForTesting() {
-    currentHolder().set(nullptr);
+    currentProfileHolder().set(nullptr);
 }
 
 bool QVProfile::isEqualToProfile(const QVProfile& other) const {
@@ -230,8 +230,8 @@ bool QVProfile::isEqual(const base::Object& other) const {
 std::size_t QVProfile::hash() const {
     auto value = [](auto v) { return static_cast<std::uint64_t>(v); };
     const std::array<std::uint64_t, 19> values{
-        hashOf(refreshDate), hashOf(username),   hashOf(userID_),         hashOf(avatarURL),
-        hashOf(birthday),    hashOf(posterURL),  hashOf(phoneNumber),     hashOf(address),
+        profileHashOf(refreshDate), profileHashOf(username),   profileHashOf(userID_),         profileHashOf(avatarURL),
+        profileHashOf(birthday),    profileHashOf(posterURL),  profileHashOf(phoneNumber),     profileHashOf(address),
         value(isAuthor),     value(isLogged),    value(isBanSpeak),       value(isKickOut),
         value(level),        value(authorLevel), value(gender),           value(currentEXP),
         value(upgradeNeededEXP), value(idealMoney), value(unreadNewsfeedNumber)};
@@ -246,11 +246,11 @@ std::shared_ptr<base::Object> QVProfile::copy() const {
     profile->birthday = birthday;
     profile->posterURL = posterURL;
     profile->phoneNumber = phoneNumber;
-    profile->promo = copied(promo);
-    profile->firstProgram = copied(firstProgram);
+    profile->promo = copiedValue(promo);
+    profile->firstProgram = copiedValue(firstProgram);
     profile->introduction = introduction;
     profile->refreshDate = refreshDate;
-    profile->address = copied(address);
+    profile->address = copiedValue(address);
     profile->isAuthor = isAuthor;
     profile->isLogged = isLogged;
     profile->isBanSpeak = isBanSpeak;
@@ -273,15 +273,15 @@ base::Result<std::string> QVProfile::archivedBytes() const {
         if (value) fields->setObjectForKey(value, key);
     };
     put(kUsernameKey, username);
-    put(kUserIDKey, userID_);
-    put(kAvatarURLKey, avatarURL);
+    put(kProfileUserIDKey, userID_);
+    put(kProfileAvatarURLKey, avatarURL);
     put(kBirthdayKey, birthday);
     put(kPosterURLKey, posterURL);
     put(kPhoneNumberKey, phoneNumber);
     put(kCityIDKey, cityID);
-    put(kRefreshDateKey, refreshDate);
+    put(kProfileRefreshDateKey, refreshDate);
     put(kAddressKey, address);
-    put(kIntroductionKey, introduction);
+    put(kProfileIntroductionKey, introduction);
     put(kFirstProgramKey, firstProgram);
     put(kPromoKey, promo);
     put(kIsAuthorKey, base::Number::make(isAuthor));
@@ -326,16 +326,16 @@ base::Result<std::shared_ptr<QVProfile>> QVProfile::fromArchivedBytes(std::strin
     auto int64 = [&](std::string_view key) { auto n = number(key); return n ? n->longLongValue() : 0; };
     auto flag = [&](std::string_view key) { auto n = number(key); return n && n->boolValue(); };
 
-    auto profile = initWithUserID(loose(kUserIDKey, static_cast<base::String*>(nullptr)));
+    auto profile = initWithUserID(loose(kProfileUserIDKey, static_cast<base::String*>(nullptr)));
     profile->username = loose(kUsernameKey, static_cast<base::String*>(nullptr));
-    profile->avatarURL = loose(kAvatarURLKey, static_cast<base::URL*>(nullptr));
+    profile->avatarURL = loose(kProfileAvatarURLKey, static_cast<base::URL*>(nullptr));
     profile->birthday = loose(kBirthdayKey, static_cast<base::Date*>(nullptr));
     profile->posterURL = loose(kPosterURLKey, static_cast<base::URL*>(nullptr));
     profile->phoneNumber = loose(kPhoneNumberKey, static_cast<base::String*>(nullptr));
     profile->cityID = loose(kCityIDKey, static_cast<base::String*>(nullptr));
-    profile->refreshDate = loose(kRefreshDateKey, static_cast<base::Date*>(nullptr));
+    profile->refreshDate = loose(kProfileRefreshDateKey, static_cast<base::Date*>(nullptr));
     profile->address = strict(kAddressKey, static_cast<QVAddress*>(nullptr));
-    profile->introduction = loose(kIntroductionKey, static_cast<base::String*>(nullptr));
+    profile->introduction = loose(kProfileIntroductionKey, static_cast<base::String*>(nullptr));
     profile->firstProgram = strict(kFirstProgramKey, static_cast<QVProgram*>(nullptr));
     profile->promo = strict(kPromoKey, static_cast<QVPromo*>(nullptr));
     profile->isAuthor = flag(kIsAuthorKey);

@@ -32,17 +32,17 @@ constexpr std::int64_t kTenMillion = 10000000;
 constexpr std::int64_t kHundredMillion = 100000000;
 constexpr std::int64_t kGiftCountLimit = 99999;
 
-std::string formatted(const char* format, auto value) {
+std::string formattedNumber(const char* format, auto value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
 std::string whole(std::int64_t value, const char* unit = "") {
-    return formatted("%lld", static_cast<long long>(value)) + unit;
+    return formattedNumber("%lld", static_cast<long long>(value)) + unit;
 }
 
-std::string oneDecimal(double value, const char* unit) { return formatted("%.1f", value) + unit; }
+std::string oneDecimal(double value, const char* unit) { return formattedNumber("%.1f", value) + unit; }
 
 double unitWidth(char16_t unit) { return unit >= 32 && unit <= 126 ? 0.5 : 1.0; }
 

@@ -341,16 +341,24 @@ struct MemberPointerTraits<Member> {
     using Type = T;
 };
 
+// The data member itself; the only part that differs per property.
 template <auto Member>
+typename MemberPointerTraits<Member>::Type& memberOf(Object& object) {
+    return static_cast<typename MemberPointerTraits<Member>::Owner&>(object).*Member;
+}
+
+// One accessor class per member type, not per member: every property of a
+// type shares its conversions, which keeps QV_REGISTER_CLASS cheap to compile.
+template <class T>
 class MemberAccessor final : public PropertyAccessor {
-    using C = typename MemberPointerTraits<Member>::Owner;
-    using T = typename MemberPointerTraits<Member>::Type;
-
 public:
-    explicit MemberAccessor(bool copies) : copies_(copies) {}
+    using MemberFunction = T& (*)(Object&);
 
-    static T& member(Object& object) { return static_cast<C&>(object).*Member; }
-    static const T& member(const Object& object) { return static_cast<const C&>(object).*Member; }
+    MemberAccessor(MemberFunction member, bool copies) : member_(member), copies_(copies) {}
+
+    T& member(Object& object) const { return member_(object); }
+    // Only read through: the object stays unchanged.
+    const T& member(const Object& object) const { return member_(const_cast<Object&>(object)); }
 
     ObjectPtr get(const Object& object) const override { return toObject(member(object)); }
 
@@ -453,6 +461,7 @@ private:
         }
     }
 
+    MemberFunction member_;
     bool copies_;
 };
 
@@ -482,7 +491,8 @@ PropertyDeclaration property(std::string_view name, std::size_t offset, Options&
     declaration.shape = shapeOf<T>();
     declaration.offset = static_cast<std::int64_t>(offset);
     declaration.size = frameSize<T>();
-    declaration.accessor = std::make_unique<MemberAccessor<Member>>(declaration.options.has(attr::Flag::Copy));
+    declaration.accessor =
+        std::make_unique<MemberAccessor<T>>(&memberOf<Member>, declaration.options.has(attr::Flag::Copy));
     declaration.valueClass = valueClassFunction<T>();
     return declaration;
 }

@@ -41,7 +41,7 @@ constexpr int kDefaultYear = 2000;
 
 // Makes the state's format match its settings; false when the pattern is not
 // one ICU accepts.
-bool prepare(detail::IcuFormatterState& state) {
+bool prepareFormatter(detail::IcuFormatterState& state) {
     const std::string locale = state.localeIdentifier.empty() ? currentLocaleIdentifier() : state.localeIdentifier;
     auto zone = detail::effectiveZone(state.zone);
     if (!state.stale && locale == state.builtLocale && zone.name == state.builtZone) return state.formatIsValid;
@@ -129,7 +129,7 @@ std::string DateFormatter::stringFromDate(const Date& date) const {
     const double seconds = date.timeIntervalSince1970();
     if (!std::isfinite(seconds)) return {};
     std::lock_guard lock(mutex_);
-    if (!prepare(*state_)) return {};
+    if (!prepareFormatter(*state_)) return {};
     icu::UnicodeString out;
     UErrorCode status = U_ZERO_ERROR;
     state_->format->format(detail::toUDate(seconds), out, nullptr, status);
@@ -139,7 +139,7 @@ std::string DateFormatter::stringFromDate(const Date& date) const {
 std::shared_ptr<Date> DateFormatter::dateFromString(std::string_view text) const {
     const icu::UnicodeString input = detail::toIcu(text);
     std::lock_guard lock(mutex_);
-    if (!prepare(*state_)) return nullptr;
+    if (!prepareFormatter(*state_)) return nullptr;
 
     std::unique_ptr<icu::Calendar> calendar(state_->format->getCalendar()->clone());
     calendar->clear();

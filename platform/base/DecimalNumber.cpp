@@ -16,7 +16,7 @@ constexpr int kMaxExponent = 127;
 constexpr int kMinExponent = -128;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 double toDouble(const std::string& digits, int exponent, bool negative, bool isNaN) {
     if (isNaN) return std::numeric_limits<double>::quiet_NaN();
@@ -69,10 +69,10 @@ std::shared_ptr<DecimalNumber> DecimalNumber::fromString(std::string_view text) 
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::string digits;
     long long exponent = 0;
-    while (i < text.size() && isDigit(text[i])) digits += text[i++];
+    while (i < text.size() && isDecimalDigit(text[i])) digits += text[i++];
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
+        while (i < text.size() && isDecimalDigit(text[i])) {
             digits += text[i++];
             --exponent;
         }
@@ -82,9 +82,9 @@ std::shared_ptr<DecimalNumber> DecimalNumber::fromString(std::string_view text) 
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
-        if (j < text.size() && isDigit(text[j])) {
+        if (j < text.size() && isDecimalDigit(text[j])) {
             long long written = 0;
-            while (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDecimalDigit(text[j])) {
                 if (written < 1'000'000) written = written * 10 + (text[j] - '0'); // saturates far past the range
                 ++j;
             }

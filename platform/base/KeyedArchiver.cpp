@@ -21,7 +21,7 @@
 
 namespace base {
 
-using namespace detail::keyed_archive;
+namespace ka = detail::keyed_archive;
 
 namespace {
 
@@ -30,7 +30,7 @@ Error archiveError(KeyedArchiveError code, std::string_view message) {
 }
 
 void appendText(std::string& out, std::string_view text) {
-    appendVarint(out, text.size());
+    ka::appendVarint(out, text.size());
     out.append(text);
 }
 
@@ -45,13 +45,13 @@ void appendNumber(std::string& out, const Number& number) {
     case NumberKind::Int8:
     case NumberKind::Int16:
     case NumberKind::Int32:
-    case NumberKind::Int64: appendVarint(out, zigzag(number.longLongValue())); break;
+    case NumberKind::Int64: ka::appendVarint(out, zigzag(number.longLongValue())); break;
     case NumberKind::UInt8:
     case NumberKind::UInt16:
     case NumberKind::UInt32:
-    case NumberKind::UInt64: appendVarint(out, number.unsignedLongLongValue()); break;
-    case NumberKind::Float: appendU32(out, std::bit_cast<std::uint32_t>(number.floatValue())); break;
-    case NumberKind::Double: appendU64(out, std::bit_cast<std::uint64_t>(number.doubleValue())); break;
+    case NumberKind::UInt64: ka::appendVarint(out, number.unsignedLongLongValue()); break;
+    case NumberKind::Float: ka::appendU32(out, std::bit_cast<std::uint32_t>(number.floatValue())); break;
+    case NumberKind::Double: ka::appendU64(out, std::bit_cast<std::uint64_t>(number.doubleValue())); break;
     }
 }
 
@@ -73,7 +73,7 @@ public:
     struct Frame {
         struct Field {
             std::uint64_t key;
-            FieldKind kind;
+            ka::FieldKind kind;
             std::uint64_t reference;
             NumberPtr number;
         };
@@ -112,8 +112,8 @@ public:
             fail(KeyedArchiveError::Cycle, "the graph leads back to a " + object->className() + " being written");
             return std::nullopt;
         }
-        if (inProgress_.size() >= kMaxDepth) {
-            fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (inProgress_.size() >= ka::kMaxDepth) {
+            fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(ka::kMaxDepth) + " levels");
             return std::nullopt;
         }
         inProgress_.insert(object.get());
@@ -126,11 +126,11 @@ public:
 
         cost.height += 1;
         cost.expandedSize += 1;
-        if (cost.height > kMaxDepth) {
-            fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (cost.height > ka::kMaxDepth) {
+            fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(ka::kMaxDepth) + " levels");
             return std::nullopt;
         }
-        if (cost.expandedSize > kMaxExpandedSize) {
+        if (cost.expandedSize > ka::kMaxExpandedSize) {
             fail(KeyedArchiveError::TooLarge, "shared objects repeat too often");
             return std::nullopt;
         }
@@ -148,29 +148,29 @@ public:
         }
         const auto number = std::dynamic_pointer_cast<Number>(object);
         if (number && !is<DecimalNumber>(number.get())) {
-            frames_.back()->set({symbol(key), FieldKind::Number, 0, number}, Written{0, 0, 1});
+            frames_.back()->set({symbol(key), ka::FieldKind::Number, 0, number}, Written{0, 0, 1});
             return;
         }
         auto cost = write(object);
         if (!cost) return;
-        frames_.back()->set({symbol(key), FieldKind::Reference, cost->reference, nullptr}, *cost);
+        frames_.back()->set({symbol(key), ka::FieldKind::Reference, cost->reference, nullptr}, *cost);
     }
 
     std::string finish(std::uint64_t root) {
         std::string body;
-        appendVarint(body, symbols_.size());
+        ka::appendVarint(body, symbols_.size());
         for (const auto& text : symbols_) appendText(body, text);
-        appendVarint(body, objectCount_);
+        ka::appendVarint(body, objectCount_);
         body.append(objects_);
-        appendVarint(body, root);
-        if (body.size() > kMaxBodyLength) {
-            fail(KeyedArchiveError::TooLarge, "the archive would exceed " + std::to_string(kMaxBodyLength) + " bytes");
+        ka::appendVarint(body, root);
+        if (body.size() > ka::kMaxBodyLength) {
+            fail(KeyedArchiveError::TooLarge, "the archive would exceed " + std::to_string(ka::kMaxBodyLength) + " bytes");
             return {};
         }
-        std::string archive(kMagic);
-        appendU32(archive, kVersion);
-        appendU64(archive, body.size());
-        appendU32(archive, crc32(body));
+        std::string archive(ka::kMagic);
+        ka::appendU32(archive, ka::kVersion);
+        ka::appendU64(archive, body.size());
+        ka::appendU32(archive, ka::crc32(body));
         archive.append(body);
         return archive;
     }
@@ -187,49 +187,49 @@ private:
         if (auto* codable = dynamic_cast<const Coding*>(object.get())) return writeInstance(*object, *codable, entry, cost);
 
         switch (object->valueKind()) {
-        case ValueKind::Null: entry.push_back(static_cast<char>(Tag::Null)); return true;
+        case ValueKind::Null: entry.push_back(static_cast<char>(ka::Tag::Null)); return true;
         case ValueKind::Number:
             if (auto decimal = as<DecimalNumber>(object)) {
-                entry.push_back(static_cast<char>(Tag::DecimalNumber));
+                entry.push_back(static_cast<char>(ka::Tag::DecimalNumber));
                 appendText(entry, decimal->stringValue());
             } else {
-                entry.push_back(static_cast<char>(Tag::Number));
+                entry.push_back(static_cast<char>(ka::Tag::Number));
                 appendNumber(entry, static_cast<const Number&>(*object));
             }
             return true;
         case ValueKind::String:
-            entry.push_back(static_cast<char>(is<MutableString>(object.get()) ? Tag::MutableString : Tag::String));
+            entry.push_back(static_cast<char>(is<MutableString>(object.get()) ? ka::Tag::MutableString : ka::Tag::String));
             appendText(entry, static_cast<const String&>(*object).view());
             return true;
         case ValueKind::Data:
-            entry.push_back(static_cast<char>(is<MutableData>(object.get()) ? Tag::MutableData : Tag::Data));
+            entry.push_back(static_cast<char>(is<MutableData>(object.get()) ? ka::Tag::MutableData : ka::Tag::Data));
             appendText(entry, static_cast<const Data&>(*object).view());
             return true;
         case ValueKind::Date:
-            entry.push_back(static_cast<char>(Tag::Date));
-            appendU64(entry, std::bit_cast<std::uint64_t>(static_cast<const Date&>(*object).timeIntervalSince1970()));
+            entry.push_back(static_cast<char>(ka::Tag::Date));
+            ka::appendU64(entry, std::bit_cast<std::uint64_t>(static_cast<const Date&>(*object).timeIntervalSince1970()));
             return true;
         case ValueKind::Array: {
             std::vector<ObjectPtr> items = static_cast<const Array&>(*object).objects();
-            return writeList(is<MutableArray>(object.get()) ? Tag::MutableArray : Tag::Array, items, entry, cost);
+            return writeList(is<MutableArray>(object.get()) ? ka::Tag::MutableArray : ka::Tag::Array, items, entry, cost);
         }
         case ValueKind::Set: {
             std::vector<ObjectPtr> items = static_cast<const Set&>(*object).allObjects();
-            return writeList(is<MutableSet>(object.get()) ? Tag::MutableSet : Tag::Set, items, entry, cost);
+            return writeList(is<MutableSet>(object.get()) ? ka::Tag::MutableSet : ka::Tag::Set, items, entry, cost);
         }
         case ValueKind::Dictionary: return writeDictionary(static_cast<const Dictionary&>(*object), entry, cost);
         case ValueKind::Other: break;
         }
 
         if (auto url = as<URL>(object)) {
-            entry.push_back(static_cast<char>(Tag::URL));
+            entry.push_back(static_cast<char>(ka::Tag::URL));
             appendText(entry, url->absoluteString());
             return true;
         }
         if (auto value = as<Value>(object); value && !holdsPointers(value->typeEncoding())) {
             std::string bytes(value->byteSize(), '\0');
             if (!value->getValue(bytes.data(), bytes.size())) return notCodable(*object);
-            entry.push_back(static_cast<char>(Tag::Value));
+            entry.push_back(static_cast<char>(ka::Tag::Value));
             appendText(entry, value->typeEncoding());
             appendText(entry, bytes);
             return true;
@@ -237,23 +237,23 @@ private:
         return notCodable(*object);
     }
 
-    bool writeList(Tag tag, const std::vector<ObjectPtr>& items, std::string& entry, Written& cost) {
-        const bool hashed = tag == Tag::Set || tag == Tag::MutableSet;
+    bool writeList(ka::Tag tag, const std::vector<ObjectPtr>& items, std::string& entry, Written& cost) {
+        const bool hashed = tag == ka::Tag::Set || tag == ka::Tag::MutableSet;
         entry.push_back(static_cast<char>(tag));
-        appendVarint(entry, items.size());
+        ka::appendVarint(entry, items.size());
         for (const auto& item : items) {
             auto child = write(item);
             if (!child || (hashed && !addHashed(*child))) return false;
             add(cost, *child);
-            appendVarint(entry, child->reference);
+            ka::appendVarint(entry, child->reference);
         }
         return true;
     }
 
     bool writeDictionary(const Dictionary& dictionary, std::string& entry, Written& cost) {
         const auto entries = dictionary.entries();
-        entry.push_back(static_cast<char>(is<MutableDictionary>(&dictionary) ? Tag::MutableDictionary : Tag::Dictionary));
-        appendVarint(entry, entries.size());
+        entry.push_back(static_cast<char>(is<MutableDictionary>(&dictionary) ? ka::Tag::MutableDictionary : ka::Tag::Dictionary));
+        ka::appendVarint(entry, entries.size());
         for (const auto& [key, value] : entries) {
             auto keyCost = write(key);
             if (!keyCost || !addHashed(*keyCost)) return false;
@@ -261,8 +261,8 @@ private:
             if (!valueCost) return false;
             add(cost, *keyCost);
             add(cost, *valueCost);
-            appendVarint(entry, keyCost->reference);
-            appendVarint(entry, valueCost->reference);
+            ka::appendVarint(entry, keyCost->reference);
+            ka::appendVarint(entry, valueCost->reference);
         }
         return true;
     }
@@ -281,16 +281,16 @@ private:
         frames_.pop_back();
         if (failed()) return false;
 
-        entry.push_back(static_cast<char>(Tag::Instance));
-        appendVarint(entry, symbol(name));
-        appendVarint(entry, frame.fields.size());
+        entry.push_back(static_cast<char>(ka::Tag::Instance));
+        ka::appendVarint(entry, symbol(name));
+        ka::appendVarint(entry, frame.fields.size());
         for (const auto& field : frame.fields) {
-            appendVarint(entry, field.key);
+            ka::appendVarint(entry, field.key);
             entry.push_back(static_cast<char>(field.kind));
-            if (field.kind == FieldKind::Number) {
+            if (field.kind == ka::FieldKind::Number) {
                 appendNumber(entry, *field.number);
             } else {
-                appendVarint(entry, field.reference);
+                ka::appendVarint(entry, field.reference);
             }
         }
         cost.height = std::max(cost.height, frame.height);
@@ -302,7 +302,7 @@ private:
     // for too many objects; refuse to write them.
     bool addHashed(const Written& cost) {
         hashedSize_ += cost.expandedSize;
-        if (hashedSize_ <= kMaxHashedSize) return true;
+        if (hashedSize_ <= ka::kMaxHashedSize) return true;
         fail(KeyedArchiveError::TooLarge, "set elements and dictionary keys repeat shared objects too often");
         return false;
     }

@@ -21,11 +21,11 @@
 
 namespace base {
 
-using namespace detail::keyed_archive;
+namespace ka = detail::keyed_archive;
 
 namespace {
 
-Error archiveError(KeyedArchiveError code, std::string_view message) {
+Error unarchiveError(KeyedArchiveError code, std::string_view message) {
     return Error(std::string(kKeyedArchiveErrorDomain), static_cast<std::int64_t>(code), message);
 }
 
@@ -87,7 +87,7 @@ bool unsignedFits(NumberKind kind, std::uint64_t value) {
 class KeyedUnarchiver::Reader {
 public:
     struct Field {
-        FieldKind kind;
+        ka::FieldKind kind;
         std::uint64_t reference = 0;
         NumberPtr number;
     };
@@ -101,7 +101,7 @@ public:
         if (!error_) error_ = std::move(error);
         return false;
     }
-    bool fail(KeyedArchiveError code, std::string_view message) { return fail(archiveError(code, message)); }
+    bool fail(KeyedArchiveError code, std::string_view message) { return fail(unarchiveError(code, message)); }
     bool damaged(std::string_view what) { return fail(KeyedArchiveError::Damaged, what); }
 
     Result<ObjectPtr> read(std::string_view archive) {
@@ -122,7 +122,7 @@ public:
         return out;
     }
     ObjectPtr object(const Field& field) const {
-        if (field.kind == FieldKind::Number) return field.number;
+        if (field.kind == ka::FieldKind::Number) return field.number;
         return field.reference == 0 ? nullptr : objects_[field.reference - 1];
     }
 
@@ -133,16 +133,16 @@ private:
     };
 
     bool readArchive(std::string_view archive, ObjectPtr& root) {
-        if (archive.size() < kHeaderSize) return damaged("shorter than an archive header");
-        if (archive.substr(0, kMagic.size()) != kMagic) return damaged("not a keyed archive");
-        const auto version = readLittleEndian(archive, kMagic.size(), 4);
-        if (version != kVersion)
+        if (archive.size() < ka::kHeaderSize) return damaged("shorter than an archive header");
+        if (archive.substr(0, ka::kMagic.size()) != ka::kMagic) return damaged("not a keyed archive");
+        const auto version = readLittleEndian(archive, ka::kMagic.size(), 4);
+        if (version != ka::kVersion)
             return fail(KeyedArchiveError::UnsupportedVersion, "archive version " + std::to_string(version) + " is not supported");
-        const auto bodyLength = readLittleEndian(archive, kBodyLengthOffset, 8);
-        if (bodyLength > kMaxBodyLength) return fail(KeyedArchiveError::TooLarge, "the archive claims an oversized body");
-        if (bodyLength != archive.size() - kHeaderSize) return damaged("the body is not as long as the header says");
-        body_ = archive.substr(kHeaderSize);
-        if (crc32(body_) != readLittleEndian(archive, kChecksumOffset, 4)) return damaged("checksum mismatch");
+        const auto bodyLength = readLittleEndian(archive, ka::kBodyLengthOffset, 8);
+        if (bodyLength > ka::kMaxBodyLength) return fail(KeyedArchiveError::TooLarge, "the archive claims an oversized body");
+        if (bodyLength != archive.size() - ka::kHeaderSize) return damaged("the body is not as long as the header says");
+        body_ = archive.substr(ka::kHeaderSize);
+        if (ka::crc32(body_) != readLittleEndian(archive, ka::kChecksumOffset, 4)) return damaged("checksum mismatch");
 
         if (!readSymbols()) return false;
         std::uint64_t count = 0;
@@ -283,59 +283,59 @@ private:
         if (!readByte(tag)) return false;
         ObjectPtr object;
         Cost cost;
-        if (!readEntry(static_cast<Tag>(tag), object, cost)) return false;
+        if (!readEntry(static_cast<ka::Tag>(tag), object, cost)) return false;
         cost.height += 1;
         cost.expandedSize += 1;
-        if (cost.height > kMaxDepth)
-            return fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
-        if (cost.expandedSize > kMaxExpandedSize)
+        if (cost.height > ka::kMaxDepth)
+            return fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(ka::kMaxDepth) + " levels");
+        if (cost.expandedSize > ka::kMaxExpandedSize)
             return fail(KeyedArchiveError::TooLarge, "shared objects repeat too often");
         objects_.push_back(std::move(object));
         costs_.push_back(cost);
         return true;
     }
 
-    bool readEntry(Tag tag, ObjectPtr& object, Cost& cost) {
+    bool readEntry(ka::Tag tag, ObjectPtr& object, Cost& cost) {
         std::string_view bytes;
         switch (tag) {
-        case Tag::Null: object = Null::null(); return true;
-        case Tag::Number: {
+        case ka::Tag::Null: object = Null::null(); return true;
+        case ka::Tag::Number: {
             NumberPtr number;
             if (!readNumber(number)) return false;
             object = std::move(number);
             return true;
         }
-        case Tag::DecimalNumber: {
+        case ka::Tag::DecimalNumber: {
             if (!readText(bytes)) return false;
             auto decimal = DecimalNumber::fromString(bytes);
             if (decimal->stringValue() != bytes) return damaged("a decimal number is garbled");
             object = std::move(decimal);
             return true;
         }
-        case Tag::String:
-        case Tag::MutableString:
+        case ka::Tag::String:
+        case ka::Tag::MutableString:
             if (!readText(bytes)) return false;
-            object = tag == Tag::String ? String::adopt(std::string(bytes)) : MutableString::make(bytes);
+            object = tag == ka::Tag::String ? String::adopt(std::string(bytes)) : MutableString::make(bytes);
             return true;
-        case Tag::Data:
-        case Tag::MutableData:
+        case ka::Tag::Data:
+        case ka::Tag::MutableData:
             if (!readBytes(bytes)) return false;
-            object = tag == Tag::Data ? Data::make(bytes) : MutableData::make(bytes);
+            object = tag == ka::Tag::Data ? Data::make(bytes) : MutableData::make(bytes);
             return true;
-        case Tag::Date: {
+        case ka::Tag::Date: {
             std::uint64_t raw = 0;
             if (!readFixed(8, raw)) return false;
             object = Date::make(std::bit_cast<double>(raw));
             return true;
         }
-        case Tag::URL: {
+        case ka::Tag::URL: {
             if (!readText(bytes)) return false;
             auto url = URL::URLWithString(bytes);
             if (!url || url->absoluteString() != bytes) return damaged("a URL is garbled");
             object = std::move(url);
             return true;
         }
-        case Tag::Value: {
+        case ka::Tag::Value: {
             std::string_view encoding;
             if (!readText(encoding) || !readBytes(bytes)) return false;
             if (encoding.empty() || encoding.find_first_of("^*") != std::string_view::npos)
@@ -343,13 +343,13 @@ private:
             object = Value::withBytes(bytes.data(), bytes.size(), encoding);
             return true;
         }
-        case Tag::Array:
-        case Tag::MutableArray:
-        case Tag::Set:
-        case Tag::MutableSet: return readList(tag, object, cost);
-        case Tag::Dictionary:
-        case Tag::MutableDictionary: return readDictionary(tag == Tag::MutableDictionary, object, cost);
-        case Tag::Instance: return readInstance(object, cost);
+        case ka::Tag::Array:
+        case ka::Tag::MutableArray:
+        case ka::Tag::Set:
+        case ka::Tag::MutableSet: return readList(tag, object, cost);
+        case ka::Tag::Dictionary:
+        case ka::Tag::MutableDictionary: return readDictionary(tag == ka::Tag::MutableDictionary, object, cost);
+        case ka::Tag::Instance: return readInstance(object, cost);
         }
         return damaged("unknown object tag");
     }
@@ -362,12 +362,12 @@ private:
 
     bool addHashed(std::uint64_t reference) {
         hashedSize_ += costs_[reference - 1].expandedSize;
-        if (hashedSize_ <= kMaxHashedSize) return true;
+        if (hashedSize_ <= ka::kMaxHashedSize) return true;
         return fail(KeyedArchiveError::TooLarge, "set elements and dictionary keys repeat shared objects too often");
     }
 
-    bool readList(Tag tag, ObjectPtr& object, Cost& cost) {
-        const bool hashed = tag == Tag::Set || tag == Tag::MutableSet;
+    bool readList(ka::Tag tag, ObjectPtr& object, Cost& cost) {
+        const bool hashed = tag == ka::Tag::Set || tag == ka::Tag::MutableSet;
         std::uint64_t count = 0;
         if (!readCount(count)) return false;
         std::vector<ObjectPtr> items;
@@ -380,9 +380,9 @@ private:
             items.push_back(objects_[reference - 1]);
         }
         switch (tag) {
-        case Tag::Array: object = Array::make(std::move(items)); break;
-        case Tag::MutableArray: object = MutableArray::make(std::move(items)); break;
-        case Tag::Set: object = Set::make(std::move(items)); break;
+        case ka::Tag::Array: object = Array::make(std::move(items)); break;
+        case ka::Tag::MutableArray: object = MutableArray::make(std::move(items)); break;
+        case ka::Tag::Set: object = Set::make(std::move(items)); break;
         default: object = MutableSet::make(std::move(items)); break;
         }
         return true;
@@ -422,11 +422,11 @@ private:
             std::string_view key;
             std::uint8_t kind = 0;
             if (!readSymbol(key) || !readByte(kind)) return false;
-            Field field{static_cast<FieldKind>(kind), 0, nullptr};
-            if (field.kind == FieldKind::Number) {
+            Field field{static_cast<ka::FieldKind>(kind), 0, nullptr};
+            if (field.kind == ka::FieldKind::Number) {
                 if (!readNumber(field.number)) return false;
                 cost.expandedSize += 1;
-            } else if (field.kind == FieldKind::Reference) {
+            } else if (field.kind == ka::FieldKind::Reference) {
                 if (!readReference(field.reference, true)) return false;
                 if (field.reference != 0) add(cost, field.reference);
             } else {
@@ -486,7 +486,7 @@ Result<ObjectPtr> KeyedUnarchiver::unarchivedObjectFromFile(const std::filesyste
 }
 
 Error KeyedUnarchiver::wrongRootType(const Object& root) {
-    Error error = archiveError(KeyedArchiveError::WrongType, "the archive holds a " + root.className());
+    Error error = unarchiveError(KeyedArchiveError::WrongType, "the archive holds a " + root.className());
     spdlog::warn("keyed archive not read: {}", error.localizedDescription());
     return error;
 }
@@ -501,7 +501,7 @@ ObjectPtr KeyedUnarchiver::decodeObject(std::string_view key) {
 }
 
 void KeyedUnarchiver::failWithWrongType(std::string_view key, const ObjectPtr& found) {
-    failWithError(archiveError(KeyedArchiveError::WrongType,
+    failWithError(unarchiveError(KeyedArchiveError::WrongType,
                                "\"" + std::string(key) + "\" holds a " + found->className() + " of another class"));
 }
 
@@ -513,7 +513,7 @@ T decodeNumber(KeyedUnarchiver& coder, std::string_view key, Read read) {
     if (!object) return T{};
     auto number = as<Number>(object);
     if (!number) {
-        coder.failWithError(archiveError(KeyedArchiveError::WrongType,
+        coder.failWithError(unarchiveError(KeyedArchiveError::WrongType,
                                          "\"" + std::string(key) + "\" holds a " + object->className() + ", not a number"));
         return T{};
     }

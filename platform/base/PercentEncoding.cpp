@@ -7,7 +7,7 @@ bool isAsciiAlphanumeric(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-int hexValue(char c) {
+int percentHexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -42,8 +42,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
             continue;
         }
         if (text.size() - at < 3) return std::nullopt;
-        int high = hexValue(text[at + 1]);
-        int low = hexValue(text[at + 2]);
+        int high = percentHexValue(text[at + 1]);
+        int low = percentHexValue(text[at + 2]);
         if (high < 0 || low < 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         at += 2;

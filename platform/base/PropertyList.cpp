@@ -15,7 +15,7 @@
 namespace base {
 namespace {
 
-constexpr std::size_t kMaxDepth = 512;
+constexpr std::size_t kMaxPropertyListDepth = 512;
 
 Error malformed(std::string_view what) {
     return Error(std::string(PropertyList::kErrorDomain), PropertyList::kMalformed,
@@ -171,7 +171,7 @@ private:
         if (!problem_.empty()) return;
         auto kind = kindOf(name);
         if (!kind) return stop("unknown element <" + std::string(name) + ">");
-        if (stack_.size() >= kMaxDepth) return stop("nesting too deep");
+        if (stack_.size() >= kMaxPropertyListDepth) return stop("nesting too deep");
         if (!stack_.empty() && (isText(stack_.back().kind) || stack_.back().kind == Kind::True ||
                                 stack_.back().kind == Kind::False)) {
             return stop("element <" + std::string(name) + "> inside a scalar element");
@@ -362,7 +362,7 @@ private:
 
     bool value(const Object* object, std::size_t depth) {
         if (!object) return fail("null pointer where a value was expected");
-        if (depth > kMaxDepth) return fail("nesting too deep (or a container holds itself)");
+        if (depth > kMaxPropertyListDepth) return fail("nesting too deep (or a container holds itself)");
         switch (object->valueKind()) {
         case ValueKind::String: return element("string", static_cast<const String*>(object)->view(), depth, true);
         case ValueKind::Number: return number(*static_cast<const Number*>(object), depth);

@@ -8,36 +8,36 @@
 namespace base::detail {
 
 namespace {
-Error keyValueError(KeyValueCodingError code, std::string message) {
+Error runtimeKeyValueError(KeyValueCodingError code, std::string message) {
     return Error(std::string(kKeyValueCodingErrorDomain), static_cast<std::int64_t>(code), message);
 }
-Error invocationError(InvocationError code, std::string message) {
+Error runtimeInvocationError(InvocationError code, std::string message) {
     return Error(std::string(kInvocationErrorDomain), static_cast<std::int64_t>(code), message);
 }
 } // namespace
 
 Error typeMismatch(std::string_view what, std::string_view key) {
-    return keyValueError(KeyValueCodingError::TypeMismatch,
+    return runtimeKeyValueError(KeyValueCodingError::TypeMismatch,
                          "value for key \"" + std::string(key) + "\" does not fit type " + std::string(what));
 }
 
 Error nilForScalar(std::string_view key) {
-    return keyValueError(KeyValueCodingError::NilForScalar, "null for the scalar key \"" + std::string(key) + "\"");
+    return runtimeKeyValueError(KeyValueCodingError::NilForScalar, "null for the scalar key \"" + std::string(key) + "\"");
 }
 
 Error argumentMismatch(std::string_view selector, std::size_t index) {
-    return invocationError(InvocationError::ArgumentType,
+    return runtimeInvocationError(InvocationError::ArgumentType,
                            "argument " + std::to_string(index) + " of " + std::string(selector) + " does not fit");
 }
 
 Error argumentCountMismatch(std::string_view selector, std::size_t expected, std::size_t given) {
-    return invocationError(InvocationError::ArgumentCount, std::string(selector) + " takes " +
+    return runtimeInvocationError(InvocationError::ArgumentCount, std::string(selector) + " takes " +
                                                                std::to_string(expected) + " arguments, given " +
                                                                std::to_string(given));
 }
 
 Error notAClassReceiver(std::string_view selector) {
-    return invocationError(InvocationError::NotAClass, std::string(selector) + " is a class method");
+    return runtimeInvocationError(InvocationError::NotAClass, std::string(selector) + " is a class method");
 }
 
 void notifyWillSet(Object& object, const PropertyAccessor& accessor, const ObjectPtr& oldValue) {

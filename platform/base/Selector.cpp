@@ -10,7 +10,7 @@
 namespace base {
 namespace {
 
-struct TextHash {
+struct SelectorTextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
@@ -18,7 +18,7 @@ struct TextHash {
 // Interned names; node-based, so the strings never move.
 struct SelectorTable {
     std::shared_mutex mutex;
-    std::unordered_set<std::string, TextHash, std::equal_to<>> names;
+    std::unordered_set<std::string, SelectorTextHash, std::equal_to<>> names;
 };
 
 SelectorTable& table() {

@@ -23,13 +23,13 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedInfoValue(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
     return text;
 }
 
-std::optional<std::int64_t> parseInteger(std::string_view text) {
+std::optional<std::int64_t> parseInfoInteger(std::string_view text) {
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -45,13 +45,13 @@ std::map<std::string, std::int64_t, std::less<>> meminfoFields(std::string_view 
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         auto colon = line.find(':');
         if (colon == std::string_view::npos) continue;
-        std::string_view value = trimmed(line.substr(colon + 1));
+        std::string_view value = trimmedInfoValue(line.substr(colon + 1));
         std::int64_t scale = 1;
         if (value.size() > 2 && value.substr(value.size() - 2) == "kB") {
-            value = trimmed(value.substr(0, value.size() - 2));
+            value = trimmedInfoValue(value.substr(0, value.size() - 2));
             scale = 1024;
         }
-        auto number = parseInteger(value);
+        auto number = parseInfoInteger(value);
         if (!number || *number < 0 || *number > std::numeric_limits<std::int64_t>::max() / scale) continue;
         fields.emplace(std::string(line.substr(0, colon)), *number * scale);
     }
@@ -132,7 +132,7 @@ std::optional<ThreadCpuSample> SystemInfo::parseThreadStat(std::string_view line
     auto close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open || ticksPerSecond <= 0)
         return std::nullopt;
-    auto threadId = parseInteger(trimmed(line.substr(0, open)));
+    auto threadId = parseInfoInteger(trimmedInfoValue(line.substr(0, open)));
     if (!threadId) return std::nullopt;
     std::vector<std::string_view> fields;  // fields[0] is the state, field 3 of the line
     std::string_view rest = line.substr(close + 1);
@@ -146,9 +146,9 @@ std::optional<ThreadCpuSample> SystemInfo::parseThreadStat(std::string_view line
     }
     constexpr std::size_t kUserTime = 14 - 3, kSystemTime = 15 - 3, kStartTime = 22 - 3;
     if (fields.size() <= kStartTime) return std::nullopt;
-    auto user = parseInteger(fields[kUserTime]);
-    auto system = parseInteger(fields[kSystemTime]);
-    auto start = parseInteger(fields[kStartTime]);
+    auto user = parseInfoInteger(fields[kUserTime]);
+    auto system = parseInfoInteger(fields[kSystemTime]);
+    auto start = parseInfoInteger(fields[kStartTime]);
     if (!user || !system || !start || *user < 0 || *system < 0 || *start < 0) return std::nullopt;
     ThreadCpuSample sample;
     sample.threadId = *threadId;

@@ -13,7 +13,7 @@ struct Registry {
     std::vector<std::weak_ptr<TimeSource>> sources;
 };
 
-Registry& registry() {
+Registry& timeSourceRegistry() {
     static NoDestructor<Registry> instance;
     return *instance;
 }
@@ -23,14 +23,14 @@ Registry& registry() {
 TimeSource::~TimeSource() = default;
 
 void TimeSource::add(const std::shared_ptr<TimeSource>& source) {
-    auto& r = registry();
+    auto& r = timeSourceRegistry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sources, [](const auto& weak) { return weak.expired(); });
     r.sources.push_back(source);
 }
 
 void TimeSource::remove(const TimeSource* source) {
-    auto& r = registry();
+    auto& r = timeSourceRegistry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sources, [source](const auto& weak) {
         auto strong = weak.lock();
@@ -39,7 +39,7 @@ void TimeSource::remove(const TimeSource* source) {
 }
 
 std::vector<std::shared_ptr<TimeSource>> TimeSource::all() {
-    auto& r = registry();
+    auto& r = timeSourceRegistry();
     std::vector<std::shared_ptr<TimeSource>> live;
     std::lock_guard lock(r.mutex);
     live.reserve(r.sources.size());

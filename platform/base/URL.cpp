@@ -6,9 +6,9 @@ namespace base {
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+bool isUrlDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isUrlDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isUnreserved(char c) { return isAlpha(c) || isUrlDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isSubDelimiter(char c) {
     switch (c) {
     case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
@@ -33,8 +33,8 @@ bool isEscapedText(std::string_view text, const std::function<bool(char)>& allow
     return true;
 }
 
-int hexValue(char c) {
-    if (isDigit(c)) return c - '0';
+int urlHexValue(char c) {
+    if (isUrlDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return c - 'A' + 10;
 }
@@ -44,7 +44,7 @@ std::string percentDecoded(std::string_view text) {
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2])) {
-            result += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            result += static_cast<char>(urlHexValue(text[i + 1]) * 16 + urlHexValue(text[i + 2]));
             i += 2;
         } else {
             result += text[i];
@@ -87,7 +87,7 @@ bool URL::parse(std::string_view text) {
     if (colon != std::string_view::npos && colon > 0 && isAlpha(rest[0])) {
         std::string_view candidate = rest.substr(0, colon);
         bool valid = true;
-        for (char c : candidate) valid = valid && (isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.');
+        for (char c : candidate) valid = valid && (isAlpha(c) || isUrlDigit(c) || c == '+' || c == '-' || c == '.');
         if (valid) {
             for (char c : candidate) scheme_ += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
             rest.remove_prefix(colon + 1);
@@ -153,7 +153,7 @@ bool URL::parse(std::string_view text) {
             if (port.size() > 5) return false;
             int value = 0;
             for (char c : port) {
-                if (!isDigit(c)) return false;
+                if (!isUrlDigit(c)) return false;
                 value = value * 10 + (c - '0');
             }
             if (value > 65535) return false;

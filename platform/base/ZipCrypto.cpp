@@ -5,7 +5,7 @@
 namespace base::zip {
 namespace {
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+constexpr std::array<std::uint32_t, 256> makeZipCrcTable() {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
@@ -15,9 +15,9 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable() {
     return table;
 }
 
-constexpr auto kCrcTable = makeCrcTable();
+constexpr auto kZipCrcTable = makeZipCrcTable();
 
-std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) { return kCrcTable[(crc ^ byte) & 0xff] ^ (crc >> 8); }
+std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte) { return kZipCrcTable[(crc ^ byte) & 0xff] ^ (crc >> 8); }
 
 } // namespace
 

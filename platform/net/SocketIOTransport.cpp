@@ -12,7 +12,7 @@ SocketIOTransport::~SocketIOTransport() = default;
 
 namespace {
 
-std::string cacheBuster() {
+std::string transportCacheBuster() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
@@ -94,7 +94,7 @@ private:
         request.verifyPeer = shared.settings.verifyPeer;
         request.host = shared.settings.host;
         request.port = shared.settings.port;
-        request.target = "/socket.io/1/xhr-polling/" + shared.settings.sessionId + "?t=" + cacheBuster();
+        request.target = "/socket.io/1/xhr-polling/" + shared.settings.sessionId + "?t=" + transportCacheBuster();
         request.headers = shared.settings.headers;
         return request;
     }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kEmojiVariationSelector = 0xFE0F;
-constexpr double kDefaultFontSize = 17;
+constexpr double kTextLineDefaultFontSize = 17;
 
 bool hasProperty(char32_t c, UProperty property) { return u_hasBinaryProperty(static_cast<UChar32>(c), property); }
 
@@ -72,7 +72,7 @@ std::vector<FontItem> itemize(const std::vector<DecodedCharacter>& characters, c
 } // namespace
 
 TextLine::TextLine(std::string_view text, std::shared_ptr<const Font> font) : text_(text), font_(std::move(font)) {
-    if (!font_) font_ = Font::systemFont(kDefaultFontSize);
+    if (!font_) font_ = Font::systemFont(kTextLineDefaultFontSize);
     if (!font_) return;  // no fonts installed: an empty line rather than a crash
     shape();
 }

@@ -123,7 +123,7 @@ bool frontToBack(const std::shared_ptr<View>& view, const Visit& visit) {
     return visit(view);
 }
 
-base::Duration seconds(double s) {
+base::Duration durationOf(double s) {
     return std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(s));
 }
 
@@ -312,7 +312,7 @@ void ScriptRunner::moveOver(gfx::Point to, double secs) {
 }
 
 void ScriptRunner::frame() {
-    if (clock_) clock_->advance(seconds(kFrameSeconds));
+    if (clock_) clock_->advance(durationOf(kFrameSeconds));
     host_->renderFrame();
 }
 
@@ -320,7 +320,7 @@ void ScriptRunner::advance(double secs) {
     int frames = static_cast<int>(std::floor(secs / kFrameSeconds + 1e-9));
     for (int i = 0; i < frames; ++i) frame();
     double rest = secs - frames * kFrameSeconds;
-    if (rest > 1e-9 && clock_) clock_->advance(seconds(rest));
+    if (rest > 1e-9 && clock_) clock_->advance(durationOf(rest));
     host_->renderFrame();
 }
 
@@ -347,7 +347,7 @@ std::string ScriptRunner::settle() {
         }
         if ((drew || animating) && frames < kMaxFrames) {
             auto beforeTick = rendered();
-            if (clock_) clock_->advance(seconds(kFrameSeconds));
+            if (clock_) clock_->advance(durationOf(kFrameSeconds));
             ++frames;
             if (rendered() != beforeTick) quiet = 0;  // the host's own display link drew
         } else if (!busy && frames >= kMaxFrames) {

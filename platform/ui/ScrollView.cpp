@@ -24,8 +24,8 @@ constexpr double kIndicatorSquashedLength = 7;
 // A page turns when the finger leaves faster than this (points per second).
 constexpr double kPageFlickSpeed = 300;
 
-double seconds(base::TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
-double nowSeconds() { return seconds(base::Clock::now()); }
+double secondsSinceEpoch(base::TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
+double nowSeconds() { return secondsSinceEpoch(base::Clock::now()); }
 
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);

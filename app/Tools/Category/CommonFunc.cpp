@@ -30,7 +30,7 @@ std::array<std::uint8_t, 8> desKey(std::string_view key) {
     return bytes;
 }
 
-std::shared_ptr<base::Data> toData(base::Result<std::vector<std::uint8_t>> result) {
+std::shared_ptr<base::Data> dataOfResult(base::Result<std::vector<std::uint8_t>> result) {
     return result ? base::Data::adopt(std::move(*result)) : nullptr;
 }
 
@@ -71,11 +71,11 @@ std::shared_ptr<base::Data> CommonFunc::dataWithBase64EncodedString(std::string_
 }
 
 std::shared_ptr<base::Data> CommonFunc::DESEncrypt(const base::Data& data, std::string_view key) {
-    return toData(base::desEcbEncrypt(desKey(key), data.span()));
+    return dataOfResult(base::desEcbEncrypt(desKey(key), data.span()));
 }
 
 std::shared_ptr<base::Data> CommonFunc::DESDecrypt(const base::Data& data, std::string_view key) {
-    return toData(base::desEcbDecrypt(desKey(key), data.span()));
+    return dataOfResult(base::desEcbDecrypt(desKey(key), data.span()));
 }
 
 std::uint64_t CommonFunc::hashWithLong(std::uint64_t x) {

@@ -11,7 +11,7 @@ QV_REGISTER_CLASS(_QVUIControlBlockTarget, QV_METHOD_AS(invoke, "invoke:"))
 namespace {
 
 const char kControlBlockTargetsKey = 0;
-const base::Selector& invokeSelector() {
+const base::Selector& controlInvokeSelector() {
     static const base::Selector selector = base::Selector::named("invoke:");
     return selector;
 }
@@ -47,7 +47,7 @@ std::vector<std::shared_ptr<_QVUIControlBlockTarget>>& _qv_allUIControlBlockTarg
 
 void addBlockForControlEvents(ui::Control& control, ui::ControlEvents events, QVControlBlock block) {
     auto record = _QVUIControlBlockTarget::initWithBlock(std::move(block), events);
-    control.addTarget(record, invokeSelector(), events);
+    control.addTarget(record, controlInvokeSelector(), events);
     _qv_allUIControlBlockTargets(control).push_back(std::move(record));
 }
 
@@ -55,7 +55,7 @@ void removeAllBlocksForControlEvents(ui::Control& control, ui::ControlEvents eve
     auto& records = _qv_allUIControlBlockTargets(control);
     std::erase_if(records, [&](const std::shared_ptr<_QVUIControlBlockTarget>& record) {
         if (record->events != events) return false;
-        control.removeTarget(record.get(), invokeSelector(), events);
+        control.removeTarget(record.get(), controlInvokeSelector(), events);
         return true;
     });
 }

@@ -17,7 +17,7 @@ std::string sortText(const base::ObjectPtr& key) {
     return base::describe(key);
 }
 
-std::optional<std::string> encodeJson(const base::Dictionary& dictionary, bool pretty) {
+std::optional<std::string> encodeDictionaryJson(const base::Dictionary& dictionary, bool pretty) {
     // The writer takes a shared pointer; a dictionary on the stack is copied.
     base::ObjectPtr object = dictionary.self();
     if (!object) object = dictionary.immutableCopy();
@@ -66,11 +66,11 @@ std::shared_ptr<base::MutableDictionary> entriesForKeys(const base::Dictionary& 
 }
 
 std::optional<std::string> jsonStringEncoded(const base::Dictionary& dictionary) {
-    return encodeJson(dictionary, false);
+    return encodeDictionaryJson(dictionary, false);
 }
 
 std::optional<std::string> jsonPrettyStringEncoded(const base::Dictionary& dictionary) {
-    return encodeJson(dictionary, true);
+    return encodeDictionaryJson(dictionary, true);
 }
 
 std::shared_ptr<base::Dictionary> dictionaryWithXML(std::string_view text) {

@@ -9,7 +9,7 @@ namespace {
 
 const char kGestureBlockTargetsKey = 0;
 
-base::Selector invokeSelector() { return base::Selector::named("invoke:"); }
+base::Selector gestureInvokeSelector() { return base::Selector::named("invoke:"); }
 
 // The per-recogniser list, attached to the recogniser.
 class GestureBlockTargets : public base::Object {
@@ -42,12 +42,12 @@ std::vector<std::shared_ptr<_QVUIGestureRecognizerBlockTarget>>& _qv_allUIGestur
 
 void addActionBlock(ui::GestureRecognizer& recognizer, QVGestureBlock block) {
     auto record = _QVUIGestureRecognizerBlockTarget::initWithBlock(std::move(block));
-    recognizer.addTarget(record, invokeSelector());
+    recognizer.addTarget(record, gestureInvokeSelector());
     _qv_allUIGestureRecognizerBlockTargets(recognizer).push_back(std::move(record));
 }
 
 void removeAllActionBlocks(ui::GestureRecognizer& recognizer) {
     auto& records = _qv_allUIGestureRecognizerBlockTargets(recognizer);
-    for (const auto& record : records) recognizer.removeTarget(record.get(), invokeSelector());
+    for (const auto& record : records) recognizer.removeTarget(record.get(), gestureInvokeSelector());
     records.clear();
 }

@@ -29,7 +29,7 @@ namespace {
 constexpr double kEpsilon = 1.1920928955078125e-7;
 const char kDecodedFlagKey = 0;
 
-double screenScale() { return ui::Screen::main().scale(); }
+double imageScreenScale() { return ui::Screen::main().scale(); }
 
 // A bitmap of `width` × `height` pixels with `draw` run on a context over it (pixel coordinates).
 std::shared_ptr<const gfx::Bitmap> drawnBitmap(int width, int height, const std::function<void(gfx::Context&)>& draw) {
@@ -106,7 +106,7 @@ QVImagePtr ImageQVAdd::imageWithSize(gfx::Size size, const std::function<void(gf
 
 QVImagePtr ImageQVAdd::imageWithEmoji(std::string_view text, double size) {
     if (text.empty() || size < 1 || !containsEmoji(text)) return nullptr;
-    const double scale = screenScale();
+    const double scale = imageScreenScale();
     const int pixels = static_cast<int>(scale * size);
     auto fitted = typeset::fitEmojiLine(text, pixels);
     if (!fitted) return nullptr;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920928955078125e-7;
+constexpr double kBlurEpsilon = 1.1920928955078125e-7;
 
 void fillTint(gfx::Context& context, const gfx::Rect& rect, const gfx::Color& tint, double alpha, gfx::BlendMode mode) {
     context.save();
@@ -30,7 +30,7 @@ gfx::Color withTintAlpha(const gfx::Color& color, double alpha) { return color.w
 
 ImageQVAdd::BlurPlan ImageQVAdd::blurPlan(double radius, double scale) {
     double r = radius * scale;
-    if (r - 2 < kEpsilon) r = 2;
+    if (r - 2 < kBlurEpsilon) r = 2;
     int box = static_cast<int>(std::floor((r * 3 * std::sqrt(2 * std::numbers::pi) / 4 + 0.5) / 2));
     box |= 1;
     const double scaled = radius * scale;
@@ -89,8 +89,8 @@ QVImagePtr ImageQVAdd::imageByBlurRadius(const QVImagePtr& image, double radius,
     if (!source || source->isEmpty()) return nullptr;
     if (mask && mask->isEmpty()) return nullptr;
 
-    const bool blur = radius > kEpsilon;
-    const bool saturate = std::abs(saturation - 1) > kEpsilon;
+    const bool blur = radius > kBlurEpsilon;
+    const bool saturate = std::abs(saturation - 1) > kBlurEpsilon;
     std::shared_ptr<const gfx::Bitmap> processed = source;
     if (blur || saturate) {
         const BlurPlan plan = blurPlan(radius, image->scale());
@@ -100,7 +100,7 @@ QVImagePtr ImageQVAdd::imageByBlurRadius(const QVImagePtr& image, double radius,
         processed = working;
     }
 
-    const bool tinted = tint && tint->alpha > kEpsilon;
+    const bool tinted = tint && tint->alpha > kBlurEpsilon;
     if (!tinted && !mask) return gfx::Image::withBitmap(processed, 1, image->orientation());
 
     QVImageContext canvas(size, false, image->scale());

@@ -52,7 +52,7 @@ std::mutex& tableCreationMutex() {
     return mutex;
 }
 
-std::shared_ptr<NotificationObserverTable> table(const base::Object& owner, bool create) {
+std::shared_ptr<NotificationObserverTable> observerTable(const base::Object& owner, bool create) {
     std::lock_guard lock(tableCreationMutex());
     auto existing = base::attachedValueAs<NotificationObserverTable>(owner, &kObserversForNotificationKey);
     if (existing || !create) return existing;
@@ -71,15 +71,15 @@ void addNotifName(const base::Object& observer, std::string_view name, QVNotific
     if (name.empty() || !block) return;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         std::string(name), nullptr, [block = std::move(block)](const base::Notification& n) { block(n); });
-    table(observer, true)->add(std::string(name), std::move(token));
+    observerTable(observer, true)->add(std::string(name), std::move(token));
 }
 
 void removeNotifName(const base::Object& observer, std::string_view name) {
     if (name.empty()) return;
-    if (auto observers = table(observer, false)) removeAll(observers->take(name));
+    if (auto observers = observerTable(observer, false)) removeAll(observers->take(name));
 }
 
 void removeAllNotif(const base::Object& observer) {
-    if (auto observers = table(observer, false)) removeAll(observers->takeAll());
+    if (auto observers = observerTable(observer, false)) removeAll(observers->takeAll());
     base::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(&observer));
 }

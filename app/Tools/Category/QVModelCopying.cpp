@@ -19,12 +19,12 @@ namespace {
 
 using base::TypeKind;
 
-bool isNull(const base::Object& object) { return object.valueKind() == base::ValueKind::Null; }
+bool isNullModel(const base::Object& object) { return object.valueKind() == base::ValueKind::Null; }
 
 // The meta of a model's class; null for a platform value (which copies,
 // codes, hashes and compares itself).
 std::shared_ptr<const QVModelMeta> modelMetaOf(const base::Object& model) {
-    if (isNull(model)) return nullptr;
+    if (isNullModel(model)) return nullptr;
     auto meta = QVModelMeta::metaWithClass(&model.objectClass());
     if (!meta || meta->nsType != QVEncodingNSType::Unknown) return nullptr;
     return meta;
@@ -91,7 +91,7 @@ bool sameValue(const base::Object& a, const base::Object& b, const QVModelProper
 } // namespace
 
 base::ObjectPtr modelCopy(const base::Object& model) {
-    if (isNull(model)) return model.self();
+    if (isNullModel(model)) return model.self();
     auto meta = QVModelMeta::metaWithClass(&model.objectClass());
     if (!meta) return nullptr;
     if (meta->nsType != QVEncodingNSType::Unknown) return model.copy();

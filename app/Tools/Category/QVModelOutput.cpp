@@ -25,7 +25,7 @@ const base::DateFormatter& outputDateFormatter() {
 
 base::ObjectPtr jsonObjectOf(const base::ObjectPtr& object);
 
-bool isNull(const base::ObjectPtr& value) { return value && value->valueKind() == base::ValueKind::Null; }
+bool isNullOutput(const base::ObjectPtr& value) { return value && value->valueKind() == base::ValueKind::Null; }
 
 base::ObjectPtr jsonArrayOf(const base::ObjectPtr& array, const std::vector<base::ObjectPtr>& elements) {
     if (base::Json::isValidJSONObject(array)) return array;
@@ -34,7 +34,7 @@ base::ObjectPtr jsonArrayOf(const base::ObjectPtr& array, const std::vector<base
         base::ValueKind kind = element->valueKind();
         if (kind == base::ValueKind::String || kind == base::ValueKind::Number) {
             converted->addObject(element);
-        } else if (base::ObjectPtr value = jsonObjectOf(element); value && !isNull(value)) {
+        } else if (base::ObjectPtr value = jsonObjectOf(element); value && !isNullOutput(value)) {
             converted->addObject(std::move(value));
         }
     }
@@ -56,7 +56,7 @@ base::ObjectPtr jsonValueOf(const base::Object& model, const QVModelPropertyMeta
     switch (meta.kind()) {
     case base::TypeKind::Object: {
         base::ObjectPtr value = jsonObjectOf(accessor.object(model));
-        return isNull(value) ? nullptr : value;
+        return isNullOutput(value) ? nullptr : value;
     }
     case base::TypeKind::Class: {
         auto cls = dynamic_cast<const base::Class*>(accessor.get(model).get());

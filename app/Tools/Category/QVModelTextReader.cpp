@@ -20,7 +20,7 @@ using base::detail::JsonCursor;
 using base::detail::JsonNumber;
 
 // The number a JSON number token reads as, without boxing it.
-base::Number numberOf(const JsonNumber& token) {
+base::Number numberOfToken(const JsonNumber& token) {
     switch (token.kind) {
     case base::NumberKind::Int64: return base::Number(base::NumberKind::Int64, token.i);
     case base::NumberKind::UInt64: return base::Number(base::NumberKind::UInt64, token.u);
@@ -291,7 +291,7 @@ private:
         default: {
             JsonNumber token;
             if (!cursor_.readNumber(token)) return false;
-            base::Number number = numberOf(token);
+            base::Number number = numberOfToken(token);
             QVModelSetCNumber(model, property, &number);
             return true;
         }

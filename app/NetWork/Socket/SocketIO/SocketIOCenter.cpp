@@ -37,7 +37,7 @@
 
 namespace {
 
-std::string textOf(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+std::string utf8Of(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
 std::shared_ptr<BaseRequest> lookUpGate(const std::string& gate, const std::string& roomId,
                                         std::function<void(std::optional<std::string>)> completion,
@@ -55,7 +55,7 @@ bool isHandshakeError(const base::Error& error) {
 std::string endpointType() {
     auto config = QVApp::sharedApp().config();
     std::string channel = config ? config->channelIDText() : std::string();
-    std::string version = config ? textOf(config->version) : std::string();
+    std::string version = config ? utf8Of(config->version) : std::string();
     return "ct_" + channel + ",dt_1_1002%7C" + version + "%7C" + UserGlobalSetting::getAppUUID();
 }
 
@@ -128,7 +128,7 @@ std::shared_ptr<RoomObject> SocketIOCenter::currentLiveHouse() const {
 
 bool SocketIOCenter::isCurrentLiveHouse(std::string_view roomId) const {
     auto room = currentLiveHouse();
-    return room && textOf(room->roomID()) == roomId;
+    return room && utf8Of(room->roomID()) == roomId;
 }
 
 void SocketIOCenter::cancelGateLookup() {
@@ -159,14 +159,14 @@ void SocketIOCenter::requestAndConnectChatServer(const std::shared_ptr<RoomObjec
     std::weak_ptr<SocketIOCenter> weak = weak_from_this();
     std::weak_ptr<RoomObject> weakRoom = room;
     requestLiveHouseImAddress_ = lookup(
-        textOf(room->gate()), textOf(room->roomID()),
+        utf8Of(room->gate()), utf8Of(room->roomID()),
         [weak, weakRoom](std::optional<std::string> address) {
             auto self = weak.lock();
             auto room = weakRoom.lock();
             if (!self || !room || !address) return;
             self->requestLiveHouseImAddress_.reset();
             room->setRoomImAddress(base::String::make(*address));
-            spdlog::info("连接IM服务器, roomid is:{}", textOf(room->roomID()));
+            spdlog::info("连接IM服务器, roomid is:{}", utf8Of(room->roomID()));
             self->conectToChat(room);
         },
         [weak, retryDelay](const base::Error&) {
@@ -183,14 +183,14 @@ void SocketIOCenter::conectToChat(const std::shared_ptr<RoomObject>& room) {
     // Nobody signed in: the room profile's user id stands in for the current user.
     if (auto user = QVApp::sharedApp().currentUser(); user && user->userIdText().empty()) {
         std::int64_t userId = 0;
-        auto text = textOf(room->userID());
+        auto text = utf8Of(room->userID());
         std::from_chars(text.data(), text.data() + text.size(), userId);
         user->setUserId(room->userID());
         UserGlobalSetting::setLastLoginUserID(userId);
         ToolsHelper::setObjectToFile(user, "UserObject", userId);
     }
     // "host:port"; "wss://host:port" or "https://host:port" asks for TLS.
-    auto address = textOf(room->roomImAddress());
+    auto address = utf8Of(room->roomImAddress());
     bool secure = false;
     for (std::string_view scheme : {"wss://", "https://"})
         if (address.rfind(scheme, 0) == 0) {
@@ -211,7 +211,7 @@ void SocketIOCenter::conectToChat(const std::shared_ptr<RoomObject>& room) {
 
 void SocketIOCenter::connect(const std::string& host, std::uint16_t port, bool secure) {
     auto room = currentLiveHouse();
-    auto token = room ? textOf(room->token()) : std::string();
+    auto token = room ? utf8Of(room->token()) : std::string();
     client_->setCookies({net::SocketIOCookie{"cmk", urlEncode2(token).value_or(std::string()), "/"}});
     auto current = settings();
     net::SocketIOConnectOptions options;
@@ -249,10 +249,10 @@ void SocketIOCenter::sendEnterRoomRequest() {
     auto room = currentLiveHouse();
     if (!room) return;
     auto enter = base::Dictionary::make({
-        {"roomid", base::String::make(textOf(room->roomID()))},
-        {"uid", base::String::make(textOf(room->userID()))},
+        {"roomid", base::String::make(utf8Of(room->roomID()))},
+        {"uid", base::String::make(utf8Of(room->userID()))},
         {"isPushHis", base::String::make("0")},
-        {"token", base::String::make(textOf(room->token()))},
+        {"token", base::String::make(utf8Of(room->token()))},
         {"endpointtype", base::String::make(endpointType())},
     });
     sendEvent("enter", enter);
@@ -290,7 +290,7 @@ std::string SocketIOCenter::userListTarckerElementIDCreator(std::int64_t batch, 
 void SocketIOCenter::getOnlineUserList(std::int64_t batch, UserListBlock completion) {
     auto room = currentLiveHouse();
     if (!room) return;
-    auto roomId = textOf(room->roomID());
+    auto roomId = utf8Of(room->roomID());
     auto id = userListTarckerElementIDCreator(batch, roomId);
     auto deliver = [completion](std::shared_ptr<base::Array> users) {
         base::DispatchQueue::main().async([completion, users = std::move(users)] {
@@ -320,7 +320,7 @@ void SocketIOCenter::getOnlineUserList(std::int64_t batch, UserListBlock complet
 void SocketIOCenter::getPatronList() {
     auto room = currentLiveHouse();
     if (!room) return;
-    sendEvent("PatronSaint", base::Dictionary::make({{"rid", base::String::make(textOf(room->roomID()))}}));
+    sendEvent("PatronSaint", base::Dictionary::make({{"rid", base::String::make(utf8Of(room->roomID()))}}));
 }
 
 void SocketIOCenter::getShowLiveOnlineUserListV2(std::int64_t offset) {
@@ -338,9 +338,9 @@ void SocketIOCenter::onSocketIOResponseMessage(const base::Notification& notific
     auto info = notification.userInfo;
     auto data = info ? std::dynamic_pointer_cast<base::Dictionary>(info->objectForKey("data")) : nullptr;
     if (!data) return;
-    auto type = textOf(stringForKey(info, "type"));
+    auto type = utf8Of(stringForKey(info, "type"));
     if (type == "userlist") {
-        tracker_->invokeForID(userListTarckerElementIDCreator(integerForKey(data, "batch"), textOf(stringForKey(data, "roomid"))),
+        tracker_->invokeForID(userListTarckerElementIDCreator(integerForKey(data, "batch"), utf8Of(stringForKey(data, "roomid"))),
                               data);
         return;
     }

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 11> kForwardedTypes = {
     "assign_redpack",      "redpack_overdue",          "redpack_picked_up",
 };
 
-void post(std::string_view name, base::ObjectPtr object = nullptr) {
+void postPresence(std::string_view name, base::ObjectPtr object = nullptr) {
     SocketIOMainThreadPoster::post(std::string(name), std::move(object));
 }
 
@@ -42,24 +42,24 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
 
     auto body = message->objectForKeyAs<base::Dictionary>("body");
     if (typeName == "usercount") {
-        post(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "usercount")));
+        postPresence(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "usercount")));
     } else if (typeName == "room_popular_total") {
-        if (body) post(kSocketIOPOPULARNotification, int64Object(longLongForKey(body, "p")));
+        if (body) postPresence(kSocketIOPOPULARNotification, int64Object(longLongForKey(body, "p")));
     } else if (typeName == "room_uv_total") {
-        if (body) post(kSocketIOUVNotification, int64Object(longLongForKey(body, "uv")));
+        if (body) postPresence(kSocketIOUVNotification, int64Object(longLongForKey(body, "uv")));
     } else if (typeName == "result") {
         auto command = stringForKey(message, "command");
         if (command && command->utf8() == "enter")
-            post(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "uc")));
+            postPresence(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "uc")));
     } else if (typeName == "gift_reset") {
-        post(kSocketIOGiftResetNotification);
+        postPresence(kSocketIOGiftResetNotification);
     } else if (typeName == "room_hot") {
-        if (body) post(kSocketIORoomHotNumNotification, int64Object(longLongForKey(body, "ht")));
+        if (body) postPresence(kSocketIORoomHotNumNotification, int64Object(longLongForKey(body, "ht")));
     } else if (typeName == "psUpdate") {
         auto list = modelArrayWithClassJson(&QVPatronusDetailObj::classObject(), body ? body->objectForKey("list") : nullptr);
         auto roomId = stringForKey(message, "roomid");
         if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
-            post(kSocketIOPatronListUpdateNotification, list);
+            postPresence(kSocketIOPatronListUpdateNotification, list);
     } else if (typeName == "BubbleUserList") {
         if (!body) return;
         std::vector<base::Dictionary::Entry> entries;
@@ -67,15 +67,15 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
         if (auto data = body->objectForKey("data")) entries.push_back({base::String::make("data"), data});
         auto roomId = stringForKey(message, "r");
         if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
-            post(kSocketIOAppUserListUpdateNotification, base::Dictionary::make(std::move(entries)));
+            postPresence(kSocketIOAppUserListUpdateNotification, base::Dictionary::make(std::move(entries)));
     } else if (typeName == "praise_winning") {
-        if (body) post(kSocketIOPraiseWinningNotification, RMGiftDropInfo::initWithDic(body));
+        if (body) postPresence(kSocketIOPraiseWinningNotification, RMGiftDropInfo::initWithDic(body));
     }
     // "forceWarning": dropped here; the room information view's warning has no settled payload.
 }
 
-void SocketIOPresenceRecieveProcess::postEnterRoomNotification() { post(kSocketIOEnterRoomNotification); }
+void SocketIOPresenceRecieveProcess::postEnterRoomNotification() { postPresence(kSocketIOEnterRoomNotification); }
 
 void SocketIOPresenceRecieveProcess::postLiveWarningNotification(const base::ObjectPtr& object, std::string_view roomId) {
-    if (SocketIOCenter::getInstance().isCurrentLiveHouse(roomId)) post(kSocketIOForceWarningNotification, object);
+    if (SocketIOCenter::getInstance().isCurrentLiveHouse(roomId)) postPresence(kSocketIOForceWarningNotification, object);
 }

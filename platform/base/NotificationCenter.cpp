@@ -1,5 +1,6 @@
 #include "platform/base/NotificationCenter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/base/NoDestructor.h"
@@ -20,33 +21,48 @@ std::uint64_t NotificationRegistry::add(const void* owner, std::string name, con
     entry->callback = std::move(callback);
     std::lock_guard lock(mutex_);
     entry->id = nextId_++;
-    auto changed = std::make_shared<Entries>(*entries_);
-    changed->push_back(entry);
-    entries_ = std::move(changed);
+    // Only the changed list is copied; the others are shared with the old table.
+    auto changed = std::make_shared<Table>(*table_);
+    auto& list = entry->name.empty() ? changed->anyName : changed->byName[entry->name];
+    auto grown = list ? std::make_shared<Entries>(*list) : std::make_shared<Entries>();
+    grown->push_back(entry);
+    list = std::move(grown);
+    table_ = std::move(changed);
     return entry->id;
 }
 
-void NotificationRegistry::remove(std::uint64_t id) {
+void NotificationRegistry::removeWhere(const std::function<bool(const Entry&)>& doomed) {
     std::lock_guard lock(mutex_);
-    auto changed = std::make_shared<Entries>(*entries_);
-    std::erase_if(*changed, [id](const std::shared_ptr<Entry>& entry) {
-        if (entry->id != id) return false;
-        entry->removed.store(true);
-        return true;
-    });
-    entries_ = std::move(changed);
+    auto changed = std::make_shared<Table>(*table_);
+    bool any = false;
+    auto prune = [&](std::shared_ptr<const Entries>& list) {
+        if (std::none_of(list->begin(), list->end(), [&](const auto& entry) { return doomed(*entry); })) return;
+        auto kept = std::make_shared<Entries>();
+        kept->reserve(list->size());
+        for (const auto& entry : *list) {
+            if (doomed(*entry))
+                entry->removed.store(true);
+            else
+                kept->push_back(entry);
+        }
+        list = std::move(kept);
+        any = true;
+    };
+    prune(changed->anyName);
+    for (auto it = changed->byName.begin(); it != changed->byName.end();) {
+        prune(it->second);
+        it = it->second->empty() ? changed->byName.erase(it) : std::next(it);
+    }
+    if (any) table_ = std::move(changed);
+}
+
+void NotificationRegistry::remove(std::uint64_t id) {
+    removeWhere([id](const Entry& entry) { return entry.id == id; });
 }
 
 void NotificationRegistry::removeOwner(const void* owner, const std::string_view* name) {
-    std::lock_guard lock(mutex_);
-    auto changed = std::make_shared<Entries>(*entries_);
-    std::erase_if(*changed, [owner, name](const std::shared_ptr<Entry>& entry) {
-        if (entry->owner != owner || owner == nullptr) return false;
-        if (name && entry->name != *name) return false;
-        entry->removed.store(true);
-        return true;
-    });
-    entries_ = std::move(changed);
+    if (owner == nullptr) return;
+    removeWhere([owner, name](const Entry& entry) { return entry.owner == owner && (!name || entry.name == *name); });
 }
 
 bool NotificationRegistry::matches(const Entry& entry, const Notification& notification) const {
@@ -58,13 +74,27 @@ bool NotificationRegistry::matches(const Entry& entry, const Notification& notif
 }
 
 void NotificationRegistry::post(const Notification& notification) {
-    std::shared_ptr<const Entries> snapshot;
+    std::shared_ptr<const Table> snapshot;
     {
         std::lock_guard lock(mutex_);
-        snapshot = entries_;
+        snapshot = table_;
     }
-    for (const auto& entry : *snapshot)
-        if (!entry->removed.load() && matches(*entry, notification) && entry->callback) entry->callback(notification);
+    static const Entries kNone;
+    auto found = snapshot->byName.find(notification.name);
+    const Entries& named = found == snapshot->byName.end() ? kNone : *found->second;
+    const Entries& any = *snapshot->anyName;
+    auto deliver = [&](const Entry& entry) {
+        if (!entry.removed.load() && matches(entry, notification) && entry.callback) entry.callback(notification);
+    };
+    // Both lists are in the order of adding (ids grow): merged by id, the
+    // observers run in the order they were added.
+    auto n = named.begin(), a = any.begin();
+    while (n != named.end() || a != any.end()) {
+        if (a == any.end() || (n != named.end() && (*n)->id < (*a)->id))
+            deliver(**n++);
+        else
+            deliver(**a++);
+    }
 }
 
 } // namespace detail

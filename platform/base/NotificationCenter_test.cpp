@@ -66,6 +66,51 @@ TEST(NotificationCenterTest, CarriesUserInfo) {
     EXPECT_EQ(seen, "rose");
 }
 
+TEST(NotificationCenterTest, AddingOrderHoldsAcrossNamedAndAnyNameObserversThroughRemovals) {
+    NotificationCenter center;
+    std::vector<std::string> calls;
+    std::vector<ObserverToken> tokens;
+    auto observe = [&](std::string name, std::string label) {
+        tokens.push_back(center.addObserver(name, nullptr, [&calls, label](const Notification& n) {
+            calls.push_back(label + ":" + n.name);
+        }));
+    };
+    observe("A", "a1");
+    observe("", "any1");
+    observe("B", "b1");
+    observe("A", "a2");
+    observe("", "any2");
+    observe("A", "a3");
+    tokens[1].remove();  // any1
+    tokens[3].remove();  // a2
+    observe("", "any3");
+    observe("A", "a4");
+    center.post("A");
+    center.post("B");
+    center.post("C");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1:A", "any2:A", "a3:A", "any3:A", "a4:A", "b1:B", "any2:B", "any3:B",
+                                               "any2:C", "any3:C"}));
+
+    // The last observer of a name gone, the name is heard by the any-name ones only.
+    calls.clear();
+    for (std::size_t i : {0u, 5u, 7u}) tokens[i].remove();
+    center.post("A");
+    EXPECT_EQ(calls, (std::vector<std::string>{"any2:A", "any3:A"}));
+}
+
+TEST(NotificationCenterTest, AnyNameObserverRemovedDuringANamedPostIsNotCalledAfterwards) {
+    NotificationCenter center;
+    std::vector<std::string> calls;
+    ObserverToken any;
+    auto named = center.addObserver("N", nullptr, [&](const Notification&) {
+        calls.push_back("named");
+        any.remove();
+    });
+    any = center.addObserver("", nullptr, [&](const Notification&) { calls.push_back("any"); });
+    center.post("N");
+    EXPECT_EQ(calls, (std::vector<std::string>{"named"}));
+}
+
 TEST(NotificationCenterTest, ObserverRemovedDuringAPostIsNotCalledAfterwards) {
     NotificationCenter center;
     std::vector<std::string> calls;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Notification.h"
@@ -38,10 +39,21 @@ private:
     bool matches(const Entry& entry, const Notification& notification) const;
 
     using Entries = std::vector<std::shared_ptr<Entry>>;
-    // Copied on change, shared by posts: a post takes one reference instead
-    // of copying the whole list.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    // Observers by the name they listen for (the empty name: every name),
+    // each list in the order of adding. Copied on change, shared by posts: a
+    // post takes one reference and reads only the lists its name needs.
+    struct Table {
+        std::unordered_map<std::string, std::shared_ptr<const Entries>, NameHash, std::equal_to<>> byName;
+        std::shared_ptr<const Entries> anyName = std::make_shared<const Entries>();
+    };
+    void removeWhere(const std::function<bool(const Entry&)>& doomed);
+
     std::mutex mutex_;
-    std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
+    std::shared_ptr<const Table> table_ = std::make_shared<const Table>();
     std::uint64_t nextId_ = 1;
 };
 

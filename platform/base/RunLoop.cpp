@@ -40,7 +40,9 @@ RunLoop* RunLoop::currentIfExists() {
 }
 
 bool RunLoop::isMainThread() {
-    return detail::RunLoopCore::currentThreadId() == static_cast<int>(::getpid());
+    // Asked on every post: worked out once per thread, not by a system call each time.
+    thread_local const bool onMain = detail::RunLoopCore::currentThreadId() == static_cast<int>(::getpid());
+    return onMain;
 }
 
 bool RunLoop::isCurrent() const {

@@ -90,9 +90,12 @@ struct ReceivedArgument {
 void SocketIOCore::processPackets(std::vector<net::SocketIOEventPacket>& packets) {
     if (!multicastDelegate_) return;
     auto received = std::make_shared<std::vector<ReceivedArgument>>();
+    received->reserve(packets.size());
+    std::shared_ptr<const std::string> name;
     for (auto& packet : packets) {
         if (!packet.args) continue;
-        auto name = std::make_shared<const std::string>(std::move(packet.name));
+        // A burst is mostly one type: its events share one copy of the name.
+        if (!name || *name != packet.name) name = std::make_shared<const std::string>(std::move(packet.name));
         for (std::size_t i = 0; i < packet.args->count(); ++i) {
             auto argument = std::dynamic_pointer_cast<base::Dictionary>(packet.args->objectAtIndex(i));
             if (!argument) {

@@ -7,24 +7,10 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/testing/InkBox.h"
-#include "platform/typeset/Font.h"
+#include "platform/typeset/testing/EmojiFit.h"
 
 namespace typeset {
 namespace {
-
-using gfx::testing::inkBox;
-
-// The emoji's own proportions: drawn large on a roomy canvas, nothing cut.
-double freeAspect(std::string_view text) {
-    gfx::Bitmap bitmap(600, 400);
-    {
-        gfx::Context context(bitmap);
-        TextLine(text, Font::create("Noto Color Emoji", 100)).draw(context, {100, 250}, gfx::Color::blackColor());
-    }
-    auto box = inkBox(bitmap, 0);  // every pixel that shows at all
-    return box ? double(box->width()) / box->height() : 0;
-}
 
 struct EmojiCase {
     const char* name;
@@ -42,18 +28,7 @@ TEST_P(EmojiImageFit, WholeGlyphCentredInTheSquare) {
     auto image = emojiImage(c.text, c.size, c.scale);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), gfx::Size(c.size, c.size));
-    const gfx::Bitmap& bitmap = image->bitmap();
-    auto box = inkBox(bitmap, 0);  // every pixel that shows at all
-    ASSERT_TRUE(box);
-    const int left = box->left, right = box->marginRight(bitmap.width());
-    const int top = box->top, bottom = box->marginBottom(bitmap.height());
-    SCOPED_TRACE(::testing::Message() << "margins l" << left << " t" << top << " r" << right << " b" << bottom);
-    EXPECT_LE(std::abs(left - right), 1);
-    EXPECT_LE(std::abs(top - bottom), 1);
-    // The longer side of the ink spans the square (less a pixel of rounding).
-    EXPECT_GE(std::max(box->width(), box->height()), bitmap.width() - 3);
-    double aspect = double(box->width()) / box->height();
-    EXPECT_NEAR(aspect, freeAspect(c.text), 0.08);
+    testing::expectEmojiFitsSquare(image->bitmap(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Emoji, EmojiImageFit,

@@ -7,25 +7,29 @@
 
 namespace ui {
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
-                                                        const std::shared_ptr<base::Object>& target,
-                                                        base::Selector action) {
+std::shared_ptr<BarButtonItem> BarButtonItem::withAction(BarButtonItemStyle style,
+                                                         const std::shared_ptr<base::Object>& target,
+                                                         base::Selector action) {
     auto item = std::make_shared<BarButtonItem>();
-    item->title_ = std::move(title);
     item->style_ = style;
     item->target_ = target;
     item->action_ = action;
     return item;
 }
 
+std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarButtonItemStyle style,
+                                                        const std::shared_ptr<base::Object>& target,
+                                                        base::Selector action) {
+    auto item = withAction(style, target, action);
+    item->title_ = std::move(title);
+    return item;
+}
+
 std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<gfx::Image> image, BarButtonItemStyle style,
                                                         const std::shared_ptr<base::Object>& target,
                                                         base::Selector action) {
-    auto item = std::make_shared<BarButtonItem>();
+    auto item = withAction(style, target, action);
     item->image_ = std::move(image);
-    item->style_ = style;
-    item->target_ = target;
-    item->action_ = action;
     return item;
 }
 

@@ -72,6 +72,10 @@ public:
     bool sendAction();
 
 private:
+    // What the title and image items share: the style and the action.
+    static std::shared_ptr<BarButtonItem> withAction(BarButtonItemStyle style, const std::shared_ptr<base::Object>& target,
+                                                     base::Selector action);
+
     std::optional<std::string> title_;
     std::shared_ptr<gfx::Image> image_;
     BarButtonItemStyle style_ = BarButtonItemStyle::Plain;

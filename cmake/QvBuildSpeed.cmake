@@ -7,7 +7,7 @@
 # meet, and overloads could change meaning without an error.
 option(QV_UNITY_BUILD "Compile each library's sources in unity batches" ON)
 set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
-option(QV_UNITY_TESTS "Also compile the unit tests in unity batches" OFF)
+option(QV_UNITY_TESTS "Also compile the unit tests in unity batches" ON)
 # Off by default: with GCC 12 loading the 100-140 MB header costs about what
 # parsing saves (measured: -8 % CPU on unity-built libraries, 0 % on tests).
 option(QV_PCH "Precompile the standard, spdlog, fmt and GoogleTest headers once and share them" OFF)

@@ -24,7 +24,7 @@
 
 namespace {
 
-base::ObjectPtr json(std::string_view text) {
+base::ObjectPtr modelsJson(std::string_view text) {
     auto parsed = base::Json::parse(text);
     EXPECT_TRUE(parsed.ok()) << text;
     return parsed.ok() ? parsed.value() : nullptr;
@@ -33,7 +33,7 @@ base::ObjectPtr json(std::string_view text) {
 std::string textOf(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : "<null>"; }
 
 TEST(QVLiveStreamMapping, RenamedKeysAndOwnNames) {
-    auto stream = modelWithJSON<QVLiveStream>(json(
+    auto stream = modelWithJSON<QVLiveStream>(modelsJson(
         R"({"r":123,"ln":"abc","upT":"t0k","upUrl":"http://up.example/lookup","uid":456,"csId":"7","csPar":"p",)"
         R"("streamId":"","port":9000,"roomId":"ignored"})"));
     ASSERT_TRUE(stream);
@@ -54,7 +54,7 @@ TEST(QVLiveStreamMapping, RenamedKeysAndOwnNames) {
 
 TEST(QVUserPackObjectMapping, ReadsItemsAndRefusesNonDictionaries) {
     auto item = QVUserPackObject::initWithDic(
-        json(R"({"id":"p1","gid":31,"n":"棒棒糖","price":"10","count":3,"desc":"d","type":"1"})"));
+        modelsJson(R"({"id":"p1","gid":31,"n":"棒棒糖","price":"10","count":3,"desc":"d","type":"1"})"));
     ASSERT_TRUE(item);
     EXPECT_EQ(textOf(item->pid), "p1");
     EXPECT_EQ(textOf(item->gid), "31");
@@ -62,10 +62,10 @@ TEST(QVUserPackObjectMapping, ReadsItemsAndRefusesNonDictionaries) {
     EXPECT_EQ(item->price, 10u);
     EXPECT_EQ(item->count, 3u);
     EXPECT_FALSE(item->isSelect);
-    EXPECT_FALSE(QVUserPackObject::initWithDic(json(R"(["id"])")));
+    EXPECT_FALSE(QVUserPackObject::initWithDic(modelsJson(R"(["id"])")));
     EXPECT_FALSE(QVUserPackObject::initWithDic(nullptr));
 
-    auto empty = QVUserPackObject::initWithDic(json("{}"));
+    auto empty = QVUserPackObject::initWithDic(modelsJson("{}"));
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->pid);
     EXPECT_EQ(empty->count, 0u);
@@ -90,7 +90,7 @@ TEST(QVCommunityMedalConfigObjectMapping, DerivesTheKindFromTheRawType) {
         {R"({"medalId":"1","type":"8"})", 2, 8}, {R"({"medalId":"1"})", 0, 0},
     };
     for (const auto& c : cases) {
-        auto medal = modelWithJSON<QVCommunityMedalConfigObject>(json(c.json));
+        auto medal = modelWithJSON<QVCommunityMedalConfigObject>(modelsJson(c.json));
         ASSERT_TRUE(medal) << c.json;
         EXPECT_EQ(medal->type, c.type) << c.json;
         EXPECT_EQ(medal->metaType, c.metaType) << c.json;
@@ -99,7 +99,7 @@ TEST(QVCommunityMedalConfigObjectMapping, DerivesTheKindFromTheRawType) {
 }
 
 TEST(QVCommunityMedalConfigObjectMapping, SurvivesAKeyedArchive) {
-    auto medal = modelWithJSON<QVCommunityMedalConfigObject>(json(R"({"medalId":"12","url":"u","type":8})"));
+    auto medal = modelWithJSON<QVCommunityMedalConfigObject>(modelsJson(R"({"medalId":"12","url":"u","type":8})"));
     ASSERT_TRUE(medal);
     auto bytes = base::KeyedArchiver::archivedBytes(medal);
     ASSERT_TRUE(bytes.ok());
@@ -116,7 +116,7 @@ TEST(QVCommunityMedalConfigObjectMapping, SurvivesAKeyedArchive) {
 TEST(QVCommunityMedalRankObjectMapping, ReadsShortKeysAndDescribesTheAmount) {
     auto rows = modelArrayWithClassJson(
         &QVCommunityMedalRankObject::classObject(),
-        json(R"([{"un":"老王","le":3,"exp":15000,"rank":1,"userId":"10101","medal":"101","as":"铁粉"},"junk"])"));
+        modelsJson(R"([{"un":"老王","le":3,"exp":15000,"rank":1,"userId":"10101","medal":"101","as":"铁粉"},"junk"])"));
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->count(), 1u);
     auto row = base::as<QVCommunityMedalRankObject>(rows->objectAtIndex(0));
@@ -132,7 +132,7 @@ TEST(QVCommunityMedalRankObjectMapping, ReadsShortKeysAndDescribesTheAmount) {
 }
 
 TEST(UserAnchorInfoObjectMapping, ReadsFiguresAndFanLists) {
-    auto info = UserAnchorInfoObject::initWithDic(json(
+    auto info = UserAnchorInfoObject::initWithDic(modelsJson(
         R"({"aid":"10001","nn":"小鹿","fansNum":1830,"al":12,"hasBeans":4200,"needBean":800,"needBeans":1,)"
         R"("allBeans":5000,"firstShow":1000,"totalSec":360000,"nextShow":0,)"
         R"("patrons":["junk",{"userId":1,"faceUrl":"f","nickName":"a","level":2,"endTime":99,"uid":7,"coins":5,"rank":1}],)"
@@ -158,11 +158,11 @@ TEST(UserAnchorInfoObjectMapping, ReadsFiguresAndFanLists) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(base::as<UserAnchorFansObject>(info->superFans->objectAtIndex(i))->fansRank, i + 1);
     }
-    auto bare = UserAnchorInfoObject::initWithDic(json(R"({"patrons":"none"})"));
+    auto bare = UserAnchorInfoObject::initWithDic(modelsJson(R"({"patrons":"none"})"));
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->patrons);
     EXPECT_FALSE(bare->superFans);
-    EXPECT_FALSE(UserAnchorInfoObject::initWithDic(json("[1]")));
+    EXPECT_FALSE(UserAnchorInfoObject::initWithDic(modelsJson("[1]")));
 }
 
 TEST(QVFollowLivingUserMapping, ShowTimeTexts) {
@@ -176,7 +176,7 @@ TEST(QVFollowLivingUserMapping, ShowTimeTexts) {
 
     auto users = modelArrayWithClassJson(
         &QVFollowLivingUser::classObject(),
-        json(R"([{"rid":"20001","anchorId":"10001","nickName":"小鹿","showTime":61000,"onlineNum":3,"link":"l"},)"
+        modelsJson(R"([{"rid":"20001","anchorId":"10001","nickName":"小鹿","showTime":61000,"onlineNum":3,"link":"l"},)"
              R"({"rid":"20002","showTime":0}])"));
     ASSERT_TRUE(users);
     ASSERT_EQ(users->count(), 2u);
@@ -189,7 +189,7 @@ TEST(QVFollowLivingUserMapping, ShowTimeTexts) {
 
 TEST(SearchModelsMapping, PageOfAnchorsAndVisits) {
     auto page = SquareSearchActorsObject::initWithDic(
-        json(R"({"items":[{"id":"10001","nickName":"小鹿","living":1,"nextShow":5},7],"hasNext":true,"pageNo":2})"));
+        modelsJson(R"({"items":[{"id":"10001","nickName":"小鹿","living":1,"nextShow":5},7],"hasNext":true,"pageNo":2})"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->hasNext);
     EXPECT_EQ(page->pageNo, 2);
@@ -199,12 +199,12 @@ TEST(SearchModelsMapping, PageOfAnchorsAndVisits) {
     EXPECT_TRUE(actor->isLiving);
     EXPECT_EQ(actor->nextShow, 5);
 
-    auto none = SquareSearchActorsObject::initWithDic(json("{}"));
+    auto none = SquareSearchActorsObject::initWithDic(modelsJson("{}"));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->actorSectionArray->count(), 0u);
-    EXPECT_FALSE(SquareSearchActorsObject::initWithDic(json("[3]")));
+    EXPECT_FALSE(SquareSearchActorsObject::initWithDic(modelsJson("[3]")));
 
-    auto visit = UserVisitHistoryObject::initWithDic(json(R"({"id":10003,"nextShow":86400000,"timestamp":1000})"));
+    auto visit = UserVisitHistoryObject::initWithDic(modelsJson(R"({"id":10003,"nextShow":86400000,"timestamp":1000})"));
     ASSERT_TRUE(visit);
     EXPECT_EQ(textOf(visit->anchorId), "10003");
     EXPECT_EQ(visit->nextShow, 86400000);

@@ -15,7 +15,7 @@
 
 namespace {
 
-base::ObjectPtr json(std::string_view text) {
+base::ObjectPtr messageJson(std::string_view text) {
     auto parsed = base::Json::parse(text);
     EXPECT_TRUE(parsed.ok()) << text;
     return parsed.ok() ? parsed.value() : nullptr;
@@ -42,11 +42,11 @@ TEST_F(RoomMessage, UserIdKeysInOrderAndTheMarkedLiveHouseId) {
         {R"({"i": "7", "kQVLHUserId": "88"})", "7"},
     };
     for (const auto& c : cases) {
-        auto message = RMMessageBaseObject::messageWithBody(json(c.body));
+        auto message = RMMessageBaseObject::messageWithBody(messageJson(c.body));
         ASSERT_TRUE(message) << c.body;
         EXPECT_EQ(text(message->userID), c.userID) << c.body;
     }
-    auto redPack = RMMessageBaseObject::messageWithBody(json(R"({"u": 123, "n": "abc"})"));
+    auto redPack = RMMessageBaseObject::messageWithBody(messageJson(R"({"u": 123, "n": "abc"})"));
     EXPECT_EQ(text(redPack->userName), "abc");
     EXPECT_EQ(text(redPack->redpackUid), "123");
 }
@@ -63,14 +63,14 @@ TEST_F(RoomMessage, AvatarSchemeRule) {
         {R"({})", "<none>"},
     };
     for (const auto& c : cases) {
-        auto message = RMMessageBaseObject::messageWithBody(json(c.body));
+        auto message = RMMessageBaseObject::messageWithBody(messageJson(c.body));
         ASSERT_TRUE(message);
         EXPECT_EQ(message->userAvatar ? message->userAvatar->absoluteString() : "<none>", c.avatar) << c.body;
     }
 }
 
 TEST_F(RoomMessage, FieldsListsNestedModelsAndTheWholeBody) {
-    auto message = RMMessageBaseObject::messageWithBody(json(
+    auto message = RMMessageBaseObject::messageWithBody(messageJson(
         R"({"m": "hi", "g": 5, "q": 3, "cn": 2, "oms": [1, "x", 2], "rd": [{"a": 1}, 3], "uk": "t1", "extra": true,
             "pondData": {"pc": 900, "id": "p1"}})"));
     ASSERT_TRUE(message);
@@ -89,11 +89,11 @@ TEST_F(RoomMessage, FieldsListsNestedModelsAndTheWholeBody) {
     auto copy = base::as<RMMessageBaseObject>(message->copy());
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->isEqual(*message));
-    EXPECT_FALSE(RMMessageBaseObject::messageWithBody(json("[1]")));
+    EXPECT_FALSE(RMMessageBaseObject::messageWithBody(messageJson("[1]")));
 }
 
 TEST(UserContriObjectTest, ShowingAndLinkDefaults) {
-    auto row = UserContriObject::initWithDic(json(R"({"userId": 5, "showing": 2, "rank": "4", "coins": 10})"));
+    auto row = UserContriObject::initWithDic(messageJson(R"({"userId": 5, "showing": 2, "rank": "4", "coins": 10})"));
     EXPECT_TRUE(row->isShowing);
     EXPECT_EQ(text(row->link), "");
     EXPECT_EQ(row->rank, 4);

@@ -14,7 +14,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace ReachabilityFlag;
+using ReachabilityFlag::TransientConnection;
+using ReachabilityFlag::Reachable;
+using ReachabilityFlag::ConnectionRequired;
+using ReachabilityFlag::ConnectionOnTraffic;
+using ReachabilityFlag::InterventionRequired;
+using ReachabilityFlag::ConnectionOnDemand;
+using ReachabilityFlag::IsDirect;
+using ReachabilityFlag::IsWWAN;
 
 class FakePathSource : public net::NetworkPathSource {
 public:

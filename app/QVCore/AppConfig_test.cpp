@@ -14,11 +14,11 @@ namespace {
 
 using qvcore_testing::CoreTestEnvironment;
 
-base::ObjectPtr str(std::string_view text) { return base::String::make(text); }
+base::ObjectPtr configString(std::string_view text) { return base::String::make(text); }
 
 void storeExtraUrls() {
     base::UserDefaults::standard().setObject(
-        base::Array::make({str("http://10.1.1.1/"), str("http://10.1.1.2/"), str("http://10.1.1.3/")}), "test_apiUrls");
+        base::Array::make({configString("http://10.1.1.1/"), configString("http://10.1.1.2/"), configString("http://10.1.1.3/")}), "test_apiUrls");
 }
 
 class AppConfigTest : public CoreTestEnvironment {};
@@ -88,7 +88,7 @@ TEST(VersionUpdateRecord, ReadsTheReplyWithDefaults) {
     EXPECT_EQ(empty->lastVersion->utf8(), "");
 
     auto forced = VersionUpdateObject::initWithDic(base::Dictionary::make(
-        {{"tactics", str("2")}, {"link", str("http://dl.example/")}, {"version", str("3.3.0")}}));
+        {{"tactics", configString("2")}, {"link", configString("http://dl.example/")}, {"version", configString("3.3.0")}}));
     EXPECT_TRUE(forced->isForced());
     EXPECT_EQ(forced->link->utf8(), "http://dl.example/");
     EXPECT_EQ(forced->lastVersion->utf8(), "3.3.0");

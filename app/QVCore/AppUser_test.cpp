@@ -16,12 +16,12 @@ namespace {
 
 using qvcore_testing::CoreTestEnvironment;
 
-base::ObjectPtr str(std::string_view text) { return base::String::make(text); }
+base::ObjectPtr userString(std::string_view text) { return base::String::make(text); }
 std::shared_ptr<base::String> s(std::string_view text) { return base::String::make(text); }
 
 std::shared_ptr<QVProfile> installedProfile() {
     auto profile = QVProfile::profileWithUserInfo(base::Dictionary::make({
-        {"id", str("501")}, {"nickName", str("anchor")}, {"city", str("110105")}, {"coins", base::Number::make(9)}}));
+        {"id", userString("501")}, {"nickName", userString("anchor")}, {"city", userString("110105")}, {"coins", base::Number::make(9)}}));
     QVProfile::setCurrentProfile(profile);
     return profile;
 }

@@ -21,30 +21,30 @@ namespace {
 using qvcore_testing::CoreTestEnvironment;
 using qvcore_testing::NotificationLog;
 
-base::ObjectPtr str(std::string_view text) { return base::String::make(text); }
+base::ObjectPtr profileString(std::string_view text) { return base::String::make(text); }
 
 std::shared_ptr<base::Dictionary> fullReply() {
     return base::Dictionary::make({
         {"id", base::Number::make(10086)},
-        {"nickName", str("小岚")},
-        {"faceUrl", str("http://img.example/face/1.png")},
-        {"city", str("110105")},
-        {"birthday", str("1990-05-17")},
-        {"posterUrl", str("http://img.example/poster/1.png")},
-        {"phone", str("13800000000")},
-        {"sign", str("hello")},
+        {"nickName", profileString("小岚")},
+        {"faceUrl", profileString("http://img.example/face/1.png")},
+        {"city", profileString("110105")},
+        {"birthday", profileString("1990-05-17")},
+        {"posterUrl", profileString("http://img.example/poster/1.png")},
+        {"phone", profileString("13800000000")},
+        {"sign", profileString("hello")},
         {"isAnchor", base::Number::make(1)},
         {"logined", base::Number::make(true)},
         {"banSpeak", base::Number::make(0)},
-        {"kickOut", str("1")},
-        {"gender", str("2")},
+        {"kickOut", profileString("1")},
+        {"gender", profileString("2")},
         {"guizuLevel", base::Number::make(3)},
         {"anchorLevel", base::Number::make(12)},
         {"hasExp", base::Number::make(5000000000LL)},
         {"needExp", base::Number::make(77)},
         {"newFeeds", base::Number::make(4)},
-        {"firstPlayTimeStr", str("2015-01-02")},
-        {"notice", str("not a date")},
+        {"firstPlayTimeStr", profileString("2015-01-02")},
+        {"notice", profileString("not a date")},
     });
 }
 
@@ -96,14 +96,14 @@ TEST(ProfileBuilder, DatesCityCodesAndShapesOfTheReply) {
         bool parses;
     };
     for (const Case& c : {Case{"2001-12-31", true}, Case{"2001/12/31", false}, Case{"", false}}) {
-        auto profile = QVProfile::profileWithUserInfo(base::Dictionary::make({{"birthday", str(c.birthday)}}));
+        auto profile = QVProfile::profileWithUserInfo(base::Dictionary::make({{"birthday", profileString(c.birthday)}}));
         EXPECT_EQ(profile->birthday != nullptr, c.parses) << c.birthday;
     }
-    auto unknownCity = QVProfile::profileWithUserInfo(base::Dictionary::make({{"city", str("999999")}}));
+    auto unknownCity = QVProfile::profileWithUserInfo(base::Dictionary::make({{"city", profileString("999999")}}));
     EXPECT_EQ(unknownCity->address->state(), nullptr);
     EXPECT_EQ(unknownCity->address->postalCode()->utf8(), "999999");
 
-    auto notADictionary = QVProfile::profileWithUserInfo(base::Array::make({str("x")}));
+    auto notADictionary = QVProfile::profileWithUserInfo(base::Array::make({profileString("x")}));
     EXPECT_EQ(notADictionary->userID(), nullptr);
     EXPECT_EQ(notADictionary->idealMoney, 0);
 }

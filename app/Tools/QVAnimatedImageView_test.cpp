@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kTick = std::chrono::microseconds(16667);
 
-const gfx::Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+const gfx::Color kAnimatedRed{1, 0, 0}, kAnimatedGreen{0, 1, 0}, kAnimatedBlue{0, 0, 1};
 
 struct Playback {
     std::vector<std::pair<double, std::uint64_t>> changes;  // seconds since start, new index
@@ -44,7 +44,7 @@ void run(base::ScopedVirtualClock& clock, QVAnimatedImageView& view, double seco
 
 std::shared_ptr<QVGIFImage> threeFrameGif(int loops) {
     // 0.1 s, 0.04 s and a declared 0.01 s that plays for 0.1 s.
-    auto data = testing_gif::makeGif(4, 4, {{kRed, 10}, {kGreen, 4}, {kBlue, 1}}, loops);
+    auto data = testing_gif::makeGif(4, 4, {{kAnimatedRed, 10}, {kAnimatedGreen, 4}, {kAnimatedBlue, 1}}, loops);
     return QVGIFImage::imageWithData(data, 1);
 }
 
@@ -59,11 +59,11 @@ TEST(QVGIFImageTest, ReadsFramesDelaysAndLoops) {
     EXPECT_DOUBLE_EQ(gif->animatedImageDurationAtIndex(3), 0);
     EXPECT_EQ(gif->animatedImageBytesPerFrame(), 4u * 16);
     ASSERT_NE(gif->animatedImageAtIndex(1), nullptr);
-    EXPECT_TRUE(gif->animatedImageAtIndex(1)->bitmap().pixel(1, 1).isClose(kGreen));
+    EXPECT_TRUE(gif->animatedImageAtIndex(1)->bitmap().pixel(1, 1).isClose(kAnimatedGreen));
     EXPECT_EQ(gif->animatedImageAtIndex(3), nullptr);
-    EXPECT_TRUE(gif->bitmap().pixel(0, 0).isClose(kRed));  // the image itself is the first frame
+    EXPECT_TRUE(gif->bitmap().pixel(0, 0).isClose(kAnimatedRed));  // the image itself is the first frame
 
-    auto still = QVGIFImage::imageWithData(testing_gif::makeGif(2, 2, {{kRed, 10}}), 2);
+    auto still = QVGIFImage::imageWithData(testing_gif::makeGif(2, 2, {{kAnimatedRed, 10}}), 2);
     ASSERT_NE(still, nullptr);
     EXPECT_EQ(still->animatedImageCount(), 1u);
     EXPECT_DOUBLE_EQ(still->scale(), 2);
@@ -104,7 +104,7 @@ TEST(QVAnimatedImageViewTest, StopsOnTheLastFrameAfterItsLoops) {
     EXPECT_FALSE(view->isAnimating());
     EXPECT_EQ(view->curIndex(), 2u);
     ASSERT_NE(view->currentFrameImage(), nullptr);
-    EXPECT_TRUE(view->currentFrameImage()->bitmap().pixel(0, 0).isClose(kBlue));
+    EXPECT_TRUE(view->currentFrameImage()->bitmap().pixel(0, 0).isClose(kAnimatedBlue));
 }
 
 TEST(QVAnimatedImageViewTest, DoesNotAdvanceOutsideAWindow) {
@@ -197,7 +197,7 @@ TEST(QVAnimatedImageViewTest, PlainImagesUseTheImageViewsOwnWay) {
 TEST(QVFrameImageTest, FramesFromFilesPlayOnceWithoutRepeat) {
     base::testing::TempFolder folder;
     std::vector<std::filesystem::path> paths;
-    for (const auto& color : {kRed, kGreen}) {
+    for (const auto& color : {kAnimatedRed, kAnimatedGreen}) {
         gfx::Bitmap bitmap(3, 2);
         bitmap.fill(color);
         paths.push_back(folder.path() / ("frame" + std::to_string(paths.size()) + ".png"));
@@ -208,7 +208,7 @@ TEST(QVFrameImageTest, FramesFromFilesPlayOnceWithoutRepeat) {
     EXPECT_EQ(frames->animatedImageCount(), 2u);
     EXPECT_EQ(frames->animatedImageRepeatCount(), 0u);
     EXPECT_EQ(frames->animatedImageBytesPerFrame(), 3u * 2 * 4);
-    EXPECT_TRUE(frames->animatedImageAtIndex(3)->bitmap().pixel(0, 0).isClose(kGreen));  // modulo the count
+    EXPECT_TRUE(frames->animatedImageAtIndex(3)->bitmap().pixel(0, 0).isClose(kAnimatedGreen));  // modulo the count
     frames->setRepeat(false);
     EXPECT_EQ(frames->animatedImageRepeatCount(), 1u);
     EXPECT_EQ(QVFrameImage::create(paths, std::vector<double>{0.1}), nullptr);

@@ -26,7 +26,7 @@ QV_REGISTER_CLASS(ForgedGIFImage)
 
 namespace {
 
-const gfx::Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+const gfx::Color kGifImageRed{1, 0, 0}, kGifImageGreen{0, 1, 0}, kGifImageBlue{0, 0, 1};
 const base::KeyedUnarchiver::AllowedClasses kAllowed{"QVGIFImage"};
 
 std::string archived(const std::shared_ptr<QVGIFImage>& image) {
@@ -40,7 +40,7 @@ base::Result<std::shared_ptr<QVGIFImage>> restored(std::string_view bytes) {
 }
 
 TEST(QVGIFImageCodingTest, AnimatedGifComesBackFromItsBytesAndScale) {
-    auto data = testing_gif::makeGif(6, 4, {{kRed, 10}, {kGreen, 4}, {kBlue, 1}}, 3);
+    auto data = testing_gif::makeGif(6, 4, {{kGifImageRed, 10}, {kGifImageGreen, 4}, {kGifImageBlue, 1}}, 3);
     auto gif = QVGIFImage::imageWithData(data, 2);
     ASSERT_NE(gif, nullptr);
 
@@ -57,12 +57,12 @@ TEST(QVGIFImageCodingTest, AnimatedGifComesBackFromItsBytesAndScale) {
     for (std::uint64_t i = 0; i < 3; ++i)
         EXPECT_DOUBLE_EQ(image->animatedImageDurationAtIndex(i), gif->animatedImageDurationAtIndex(i));
     ASSERT_NE(image->animatedImageAtIndex(2), nullptr);
-    EXPECT_TRUE(image->animatedImageAtIndex(2)->bitmap().pixel(1, 1).isClose(kBlue));
-    EXPECT_TRUE(image->bitmap().pixel(0, 0).isClose(kRed));
+    EXPECT_TRUE(image->animatedImageAtIndex(2)->bitmap().pixel(1, 1).isClose(kGifImageBlue));
+    EXPECT_TRUE(image->bitmap().pixel(0, 0).isClose(kGifImageRed));
 }
 
 TEST(QVGIFImageCodingTest, StillPictureComesBackFromItsPixels) {
-    auto still = QVGIFImage::imageWithData(testing_gif::makeGif(4, 4, {{kGreen, 10}}), 3);
+    auto still = QVGIFImage::imageWithData(testing_gif::makeGif(4, 4, {{kGifImageGreen, 10}}), 3);
     ASSERT_NE(still, nullptr);
     auto back = restored(archived(still));
     ASSERT_TRUE(back) << back.error().description();
@@ -71,11 +71,11 @@ TEST(QVGIFImageCodingTest, StillPictureComesBackFromItsPixels) {
     EXPECT_EQ((*back)->animatedImageCount(), 1u);
     EXPECT_EQ((*back)->scale(), 3);
     EXPECT_EQ((*back)->pixelSize(), (gfx::Size{4, 4}));
-    EXPECT_TRUE((*back)->bitmap().pixel(2, 2).isClose(kGreen));
+    EXPECT_TRUE((*back)->bitmap().pixel(2, 2).isClose(kGifImageGreen));
 }
 
 TEST(QVGIFImageCodingTest, DamagedArchivesGiveAnErrorNotAnImage) {
-    auto data = testing_gif::makeGif(6, 4, {{kRed, 10}, {kGreen, 4}}, 0);
+    auto data = testing_gif::makeGif(6, 4, {{kGifImageRed, 10}, {kGifImageGreen, 4}}, 0);
     auto bytes = archived(QVGIFImage::imageWithData(data, 1));
     ASSERT_FALSE(bytes.empty());
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kApplicationGuard = 10s;  // only reached when something is broken
 
 // Records the life-cycle notifications on the default center.
 class LifeCycleRecorder {
@@ -98,7 +98,7 @@ TEST(ApplicationTest, EventsFromOtherThreadsAreDeliveredOnTheMainLoop) {
     std::thread([] { Application::shared().raise(AppEvent::WillResignActive); }).join();
     EXPECT_TRUE(recorder.names.empty());
     EXPECT_EQ(Application::shared().state(), ApplicationState::Active);
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !recorder.names.empty(); }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !recorder.names.empty(); }, kApplicationGuard));
     EXPECT_EQ(recorder.names, std::vector<std::string>{ApplicationWillResignActiveNotification});
     EXPECT_EQ(Application::shared().state(), ApplicationState::Inactive);
 }
@@ -130,7 +130,7 @@ TEST(ApplicationTest, SigusrOneBecomesAMemoryWarningOnTheMainLoop) {
     ASSERT_TRUE(Application::shared().installSignalHandlers());
     LifeCycleRecorder recorder;
     ASSERT_EQ(::raise(SIGUSR1), 0);
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !recorder.names.empty(); }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return !recorder.names.empty(); }, kApplicationGuard));
     Application::shared().uninstallSignalHandlers();
     EXPECT_EQ(recorder.names, std::vector<std::string>{ApplicationDidReceiveMemoryWarningNotification});
 }
@@ -139,7 +139,7 @@ TEST(ApplicationTest, SigtermAnnouncesTerminationAndStopsTheMainLoop) {
     ASSERT_TRUE(Application::shared().installSignalHandlers());
     LifeCycleRecorder recorder;
     ASSERT_EQ(::raise(SIGTERM), 0);
-    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kGuard), RunLoop::RunResult::Stopped);
+    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kApplicationGuard), RunLoop::RunResult::Stopped);
     Application::shared().uninstallSignalHandlers();
     EXPECT_EQ(recorder.names, std::vector<std::string>{ApplicationWillTerminateNotification});
 }
@@ -150,10 +150,10 @@ TEST(ApplicationTest, SuspendAndContinueSignalsMoveBetweenBackgroundAndForegroun
     LifeCycleRecorder recorder;
     ASSERT_EQ(::raise(SIGTSTP), 0);
     EXPECT_TRUE(RunLoop::main().runUntil(
-        [] { return Application::shared().state() == ApplicationState::Background; }, kGuard));
+        [] { return Application::shared().state() == ApplicationState::Background; }, kApplicationGuard));
     ASSERT_EQ(::raise(SIGCONT), 0);
     EXPECT_TRUE(
-        RunLoop::main().runUntil([] { return Application::shared().state() == ApplicationState::Active; }, kGuard));
+        RunLoop::main().runUntil([] { return Application::shared().state() == ApplicationState::Active; }, kApplicationGuard));
     Application::shared().uninstallSignalHandlers();
     EXPECT_EQ(recorder.names, (std::vector<std::string>{
                                   ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,

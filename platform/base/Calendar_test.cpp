@@ -9,7 +9,7 @@
 namespace base {
 namespace {
 
-constexpr double kNewYearMorning = 1451647425;  // 2016-01-01 11:23:45 UTC, a Friday
+constexpr double kCalendarNewYearMorning = 1451647425;  // 2016-01-01 11:23:45 UTC, a Friday
 constexpr double kLeapDayNoon = 1456747200;     // 2016-02-29 12:00:00 UTC, a Monday
 constexpr double kJanuary31 = 1454198400;       // 2016-01-31 00:00:00 UTC
 constexpr double kFebruary29 = 1456704000;      // 2016-02-29 00:00:00 UTC
@@ -46,10 +46,10 @@ CalendarComponents expect(std::int64_t year, std::int64_t month, std::int64_t da
 
 TEST(Calendar, ComponentsInZonesAndWeekRules) {
     const ComponentCase cases[] = {
-        {kNewYearMorning, "Asia/Shanghai", 1, 1, expect(2016, 1, 1, 19, 23, 45, 6, 1, 1, 1, 2016, 1)},
-        {kNewYearMorning, "America/New_York", 1, 1, expect(2016, 1, 1, 6, 23, 45, 6, 1, 1, 1, 2016, 1)},
+        {kCalendarNewYearMorning, "Asia/Shanghai", 1, 1, expect(2016, 1, 1, 19, 23, 45, 6, 1, 1, 1, 2016, 1)},
+        {kCalendarNewYearMorning, "America/New_York", 1, 1, expect(2016, 1, 1, 6, 23, 45, 6, 1, 1, 1, 2016, 1)},
         // ISO weeks: the first days of 2016 belong to week 53 of 2015.
-        {kNewYearMorning, "UTC", 2, 4, expect(2016, 1, 1, 11, 23, 45, 6, 1, 0, 53, 2015, 1)},
+        {kCalendarNewYearMorning, "UTC", 2, 4, expect(2016, 1, 1, 11, 23, 45, 6, 1, 0, 53, 2015, 1)},
         // The fifth Monday of February, in the tenth week when weeks start on Sunday.
         {kLeapDayNoon, "UTC", 1, 1, expect(2016, 2, 29, 12, 0, 0, 2, 5, 5, 10, 2016, 1)},
         {kLeapDayNoon, "Pacific/Kiritimati", 1, 1, expect(2016, 3, 1, 2, 0, 0, 3, 1, 1, 10, 2016, 1)},
@@ -82,8 +82,8 @@ TEST(Calendar, ComponentsInZonesAndWeekRules) {
 TEST(Calendar, NanosecondsComeFromTheFractionOfTheSecond) {
     Calendar calendar("en_US_POSIX");
     calendar.setTimeZone("UTC");
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning + 0.5)).nanosecond, 500'000'000);
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning)).nanosecond, 0);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning + 0.5)).nanosecond, 500'000'000);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning)).nanosecond, 0);
 }
 
 struct AddCase {
@@ -128,32 +128,32 @@ TEST(Calendar, DatesFromComponentsAndStartOfDay) {
     parts.second = 45;
     auto date = calendar.dateFromComponents(parts);
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->timeIntervalSince1970(), kNewYearMorning);
+    EXPECT_EQ(date->timeIntervalSince1970(), kCalendarNewYearMorning);
 
     parts.year = 2015;
     parts.month = 13;  // rolls over into January 2016
     date = calendar.dateFromComponents(parts);
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->timeIntervalSince1970(), kNewYearMorning);
+    EXPECT_EQ(date->timeIntervalSince1970(), kCalendarNewYearMorning);
 
-    auto midnight = calendar.startOfDay(Date(kNewYearMorning));
+    auto midnight = calendar.startOfDay(Date(kCalendarNewYearMorning));
     ASSERT_NE(midnight, nullptr);
     EXPECT_EQ(midnight->timeIntervalSince1970(), 1451606400 - 8 * 3600);
-    EXPECT_TRUE(calendar.isDateInSameDay(Date(kNewYearMorning), *midnight));
-    EXPECT_FALSE(calendar.isDateInSameDay(Date(kNewYearMorning), Date(1451606400 - 8 * 3600 - 1)));
+    EXPECT_TRUE(calendar.isDateInSameDay(Date(kCalendarNewYearMorning), *midnight));
+    EXPECT_FALSE(calendar.isDateInSameDay(Date(kCalendarNewYearMorning), Date(1451606400 - 8 * 3600 - 1)));
 }
 
 TEST(Calendar, FollowsTheClockZoneUnlessSet) {
     ScopedVirtualClock clock;
     Calendar calendar;
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning)).hour, 11);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning)).hour, 11);
     clock->setTimeZone("Asia/Shanghai");
     EXPECT_EQ(calendar.timeZone(), "Asia/Shanghai");
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning)).hour, 19);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning)).hour, 19);
     calendar.setTimeZoneOffset(-3600);
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning)).hour, 10);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning)).hour, 10);
     EXPECT_FALSE(calendar.setTimeZone("Nowhere/Land"));
-    EXPECT_EQ(calendar.components(Date(kNewYearMorning)).hour, 10);
+    EXPECT_EQ(calendar.components(Date(kCalendarNewYearMorning)).hour, 10);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::vector<std::uint8_t> hex(std::string_view text) {
     return out;
 }
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> cipherBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 const auto kNistIv = hex("000102030405060708090a0b0c0d0e0f");
 const auto kNistPlain = hex(
@@ -62,7 +62,7 @@ TEST(Cipher, AesCbcMatchesNistVectors) {
 
 // FIPS 81's ECB example and the textbook single-block example.
 TEST(Cipher, DesEcbMatchesPublishedVectors) {
-    auto fips81 = desEcbEncrypt(hex("0123456789abcdef"), bytes("Now is the time for all "), CipherPadding::none);
+    auto fips81 = desEcbEncrypt(hex("0123456789abcdef"), cipherBytes("Now is the time for all "), CipherPadding::none);
     ASSERT_TRUE(fips81.ok());
     EXPECT_EQ(*fips81, hex("3fa40e8a984d48156a271787ab8883f9893d51ec4b563b53"));
     auto block = desEcbEncrypt(hex("133457799bbcdff1"), hex("0123456789abcdef"), CipherPadding::none);
@@ -74,7 +74,7 @@ TEST(Cipher, DesEcbMatchesPublishedVectors) {
 
 TEST(Cipher, RoundTripsEveryLengthAroundTheBlockSize) {
     const auto aesKey = hex("000102030405060708090a0b0c0d0e0f1011121314151617");
-    const auto desKey = bytes("legacy!!");
+    const auto desKey = cipherBytes("legacy!!");
     for (std::size_t length = 0; length <= 33; ++length) {
         std::vector<std::uint8_t> plain(length, static_cast<std::uint8_t>(length));
         auto aes = aesCbcEncrypt(aesKey, kNistIv, plain);
@@ -90,9 +90,9 @@ TEST(Cipher, RoundTripsEveryLengthAroundTheBlockSize) {
 
 TEST(Cipher, WeakDesKeyStillWorks) {
     const std::vector<std::uint8_t> zeroKey(8, 0); // a weak key: legacy peers pad short keys with zeros
-    auto encrypted = desEcbEncrypt(zeroKey, bytes("secret"));
+    auto encrypted = desEcbEncrypt(zeroKey, cipherBytes("secret"));
     ASSERT_TRUE(encrypted.ok());
-    EXPECT_EQ(*desEcbDecrypt(zeroKey, *encrypted), bytes("secret"));
+    EXPECT_EQ(*desEcbDecrypt(zeroKey, *encrypted), cipherBytes("secret"));
 }
 
 TEST(Cipher, RefusesBadArgumentsWithClearErrors) {
@@ -104,14 +104,14 @@ TEST(Cipher, RefusesBadArgumentsWithClearErrors) {
         CipherError code;
     };
     const Case cases[] = {
-        {"20-byte AES key", aesCbcEncrypt(std::vector<std::uint8_t>(20, 1), iv, bytes("x")), kCipherBadKeyLength},
+        {"20-byte AES key", aesCbcEncrypt(std::vector<std::uint8_t>(20, 1), iv, cipherBytes("x")), kCipherBadKeyLength},
         {"empty AES key", aesCbcDecrypt({}, iv, std::vector<std::uint8_t>(16)), kCipherBadKeyLength},
-        {"8-byte IV", aesCbcEncrypt(key16, std::vector<std::uint8_t>(8), bytes("x")), kCipherBadIvLength},
+        {"8-byte IV", aesCbcEncrypt(key16, std::vector<std::uint8_t>(8), cipherBytes("x")), kCipherBadIvLength},
         {"partial block", aesCbcDecrypt(key16, iv, std::vector<std::uint8_t>(15)), kCipherBadInputLength},
-        {"unpadded partial block", aesCbcEncrypt(key16, iv, bytes("x"), CipherPadding::none), kCipherBadInputLength},
-        {"wrong key's padding", aesCbcDecrypt(std::vector<std::uint8_t>(16, 9), iv, *aesCbcEncrypt(key16, iv, bytes("x"))),
+        {"unpadded partial block", aesCbcEncrypt(key16, iv, cipherBytes("x"), CipherPadding::none), kCipherBadInputLength},
+        {"wrong key's padding", aesCbcDecrypt(std::vector<std::uint8_t>(16, 9), iv, *aesCbcEncrypt(key16, iv, cipherBytes("x"))),
          kCipherBadPadding},
-        {"7-byte DES key", desEcbEncrypt(std::vector<std::uint8_t>(7), bytes("x")), kCipherBadKeyLength},
+        {"7-byte DES key", desEcbEncrypt(std::vector<std::uint8_t>(7), cipherBytes("x")), kCipherBadKeyLength},
         {"DES partial block", desEcbDecrypt(std::vector<std::uint8_t>(8), std::vector<std::uint8_t>(12)),
          kCipherBadInputLength},
     };
@@ -125,16 +125,16 @@ TEST(Cipher, RefusesBadArgumentsWithClearErrors) {
 
 // RFC 5652, section 6.3: n bytes of value n, always at least one.
 TEST(Pkcs7, PadsAndUnpadsAsTheRfcSays) {
-    EXPECT_EQ(pkcs7Pad(bytes("abc"), 8), bytes("abc\x05\x05\x05\x05\x05"));
-    EXPECT_EQ(pkcs7Pad(bytes("abcdefgh"), 8), bytes("abcdefgh\x08\x08\x08\x08\x08\x08\x08\x08"));
-    EXPECT_EQ(pkcs7Pad({}, 4), bytes("\x04\x04\x04\x04"));
-    EXPECT_EQ(*pkcs7Unpad(bytes("abc\x05\x05\x05\x05\x05"), 8), bytes("abc"));
+    EXPECT_EQ(pkcs7Pad(cipherBytes("abc"), 8), cipherBytes("abc\x05\x05\x05\x05\x05"));
+    EXPECT_EQ(pkcs7Pad(cipherBytes("abcdefgh"), 8), cipherBytes("abcdefgh\x08\x08\x08\x08\x08\x08\x08\x08"));
+    EXPECT_EQ(pkcs7Pad({}, 4), cipherBytes("\x04\x04\x04\x04"));
+    EXPECT_EQ(*pkcs7Unpad(cipherBytes("abc\x05\x05\x05\x05\x05"), 8), cipherBytes("abc"));
 
     const std::vector<std::uint8_t> bad[] = {
-        bytes("abc\x05\x05\x05\x04\x05"), // one padding byte differs
-        bytes("abcdefg\x00"sv),           // zero is no padding length
-        bytes("abcdefg\x09"),             // longer than the block
-        bytes("abc\x01"),                 // not a whole block
+        cipherBytes("abc\x05\x05\x05\x04\x05"), // one padding byte differs
+        cipherBytes("abcdefg\x00"sv),           // zero is no padding length
+        cipherBytes("abcdefg\x09"),             // longer than the block
+        cipherBytes("abc\x01"),                 // not a whole block
         {},
     };
     for (const auto& b : bad) EXPECT_FALSE(pkcs7Unpad(b, 8).has_value());

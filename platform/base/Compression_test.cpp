@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
+Bytes compressionBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 void appendLittle(Bytes& out, std::uint32_t value, int count) {
     for (int i = 0; i < count; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -81,7 +81,7 @@ TEST(Crc32, ContinuesOverPieces) {
 }
 
 TEST(Compression, DecodesHandMadeStoredStreams) {
-    const Bytes data = bytes("stored, not compressed");
+    const Bytes data = compressionBytes("stored, not compressed");
     EXPECT_EQ(*decompress(storedDeflate(data), CompressionFormat::raw), data);
     EXPECT_EQ(*decompress(storedZlib(data), CompressionFormat::zlib), data);
     EXPECT_EQ(*decompress(storedGzip(data), CompressionFormat::gzip), data);
@@ -92,8 +92,8 @@ TEST(Compression, DecodesHandMadeStoredStreams) {
 TEST(Compression, RoundTripsInEveryFormat) {
     const Bytes inputs[] = {
         {},
-        bytes("a"),
-        bytes("{\"code\":0,\"msg\":\"ok\",\"data\":[1,2,3]}"),
+        compressionBytes("a"),
+        compressionBytes("{\"code\":0,\"msg\":\"ok\",\"data\":[1,2,3]}"),
         randomBytes(1 << 20, 7), // incompressible: output a little larger than input
         Bytes(4 << 20, 'z'),     // very compressible
     };
@@ -110,24 +110,24 @@ TEST(Compression, RoundTripsInEveryFormat) {
         }
     }
     EXPECT_LT(compress(Bytes(4 << 20, 'z'), CompressionFormat::gzip)->size(), 10000u);
-    EXPECT_EQ(*decompress(*compress(bytes("level nine"), CompressionFormat::zlib, 9), CompressionFormat::zlib),
-              bytes("level nine"));
+    EXPECT_EQ(*decompress(*compress(compressionBytes("level nine"), CompressionFormat::zlib, 9), CompressionFormat::zlib),
+              compressionBytes("level nine"));
 }
 
 TEST(Compression, DetectsTheWrappingFromTheHeader) {
-    const Bytes text = bytes("detect me, detect me, detect me");
+    const Bytes text = compressionBytes("detect me, detect me, detect me");
     EXPECT_EQ(detectCompressionFormat(*compress(text, CompressionFormat::gzip)), CompressionFormat::gzip);
     EXPECT_EQ(detectCompressionFormat(*compress(text, CompressionFormat::zlib)), CompressionFormat::zlib);
     EXPECT_EQ(detectCompressionFormat(*compress(text, CompressionFormat::zlib, 9)), CompressionFormat::zlib);
     EXPECT_EQ(detectCompressionFormat(storedZlib(text)), CompressionFormat::zlib);
     EXPECT_EQ(detectCompressionFormat(text), std::nullopt);
-    EXPECT_EQ(detectCompressionFormat(bytes("\x78")), std::nullopt);
-    EXPECT_EQ(detectCompressionFormat(bytes("\x78\x9d")), std::nullopt); // header check fails
+    EXPECT_EQ(detectCompressionFormat(compressionBytes("\x78")), std::nullopt);
+    EXPECT_EQ(detectCompressionFormat(compressionBytes("\x78\x9d")), std::nullopt); // header check fails
     EXPECT_EQ(detectCompressionFormat({}), std::nullopt);
 }
 
 TEST(Compression, BadStreamsGiveClearErrors) {
-    const Bytes text = bytes(std::string(2000, 'q') + "tail that is not repeated at all 0123456789");
+    const Bytes text = compressionBytes(std::string(2000, 'q') + "tail that is not repeated at all 0123456789");
     const Bytes gzip = *compress(text, CompressionFormat::gzip);
     const Bytes zlib = *compress(text, CompressionFormat::zlib);
     Bytes flipped = zlib;
@@ -149,7 +149,7 @@ TEST(Compression, BadStreamsGiveClearErrors) {
         {"wrong checksum", decompress(badChecksum, CompressionFormat::zlib), kCompressionCorrupt},
         {"gzip read as zlib", decompress(gzip, CompressionFormat::zlib), kCompressionCorrupt},
         {"raw read as either", decompressGzipOrZlib(*compress(text, CompressionFormat::raw)), kCompressionCorrupt},
-        {"plain text", decompressGzipOrZlib(bytes("not compressed at all")), kCompressionCorrupt},
+        {"plain text", decompressGzipOrZlib(compressionBytes("not compressed at all")), kCompressionCorrupt},
         {"bomb past the limit", decompress(*compress(Bytes(8 << 20, 0), CompressionFormat::gzip), CompressionFormat::gzip,
                                            InflateLimits{1 << 20}),
          kCompressionTooLarge},

@@ -17,7 +17,7 @@ namespace base {
 namespace {
 
 // 2016-01-01 11:23:45 UTC, a Friday; 19:23:45 in Shanghai, 06:23:45 in New York.
-constexpr double kNewYearMorning = 1451647425;
+constexpr double kFormatterNewYearMorning = 1451647425;
 // 2016-07-01 00:00:00 UTC; 20:00 the evening before in New York (summer time).
 constexpr double kJulyFirst = 1467331200;
 // 2015-12-31 23:59:59 UTC.
@@ -35,23 +35,23 @@ struct FormatCase {
 
 TEST(DateFormatter, FormatsPatternsInLocalesAndZones) {
     const FormatCase cases[] = {
-        {kNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC", "2016-01-01 11:23:45"},
-        {kNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "Asia/Shanghai", "2016-01-01 19:23:45"},
-        {kNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "America/New_York", "2016-01-01 06:23:45"},
-        {kNewYearMorning, "MM月dd日", "zh_CN", "Asia/Shanghai", "01月01日"},
-        {kNewYearMorning, "yyyy年M月d日 HH:mm", "zh_CN", "Asia/Shanghai", "2016年1月1日 19:23"},
-        {kNewYearMorning, "EEEE", "zh_CN", "Asia/Shanghai", "星期五"},
-        {kNewYearMorning, "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "GMT", "Fri, 01 Jan 2016 11:23:45 GMT"},
-        {kNewYearMorning, "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "America/New_York",
+        {kFormatterNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC", "2016-01-01 11:23:45"},
+        {kFormatterNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "Asia/Shanghai", "2016-01-01 19:23:45"},
+        {kFormatterNewYearMorning, "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "America/New_York", "2016-01-01 06:23:45"},
+        {kFormatterNewYearMorning, "MM月dd日", "zh_CN", "Asia/Shanghai", "01月01日"},
+        {kFormatterNewYearMorning, "yyyy年M月d日 HH:mm", "zh_CN", "Asia/Shanghai", "2016年1月1日 19:23"},
+        {kFormatterNewYearMorning, "EEEE", "zh_CN", "Asia/Shanghai", "星期五"},
+        {kFormatterNewYearMorning, "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "GMT", "Fri, 01 Jan 2016 11:23:45 GMT"},
+        {kFormatterNewYearMorning, "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "America/New_York",
          "Fri, 01 Jan 2016 06:23:45 EST"},
         {kJulyFirst, "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "America/New_York",
          "Thu, 30 Jun 2016 20:00:00 EDT"},
-        {kNewYearMorning, "yyyy-MM-dd'T'HH:mm:ssZ", "en_US_POSIX", "Asia/Shanghai", "2016-01-01T19:23:45+0800"},
-        {kNewYearMorning, "h:mm a", "en_US_POSIX", "UTC", "11:23 AM"},
-        {kNewYearMorning + 0.25, "HH:mm:ss.SSS", "en_US_POSIX", "UTC", "11:23:45.250"},
-        {kNewYearMorning, "HH:mm", "en_US_POSIX", "+05:30", "16:53"},
-        {kNewYearMorning, "HH:mm", "en_US_POSIX", "GMT-8", "03:23"},
-        {kNewYearMorning, "HH:mm", "en_US_POSIX", "+0100", "12:23"},
+        {kFormatterNewYearMorning, "yyyy-MM-dd'T'HH:mm:ssZ", "en_US_POSIX", "Asia/Shanghai", "2016-01-01T19:23:45+0800"},
+        {kFormatterNewYearMorning, "h:mm a", "en_US_POSIX", "UTC", "11:23 AM"},
+        {kFormatterNewYearMorning + 0.25, "HH:mm:ss.SSS", "en_US_POSIX", "UTC", "11:23:45.250"},
+        {kFormatterNewYearMorning, "HH:mm", "en_US_POSIX", "+05:30", "16:53"},
+        {kFormatterNewYearMorning, "HH:mm", "en_US_POSIX", "GMT-8", "03:23"},
+        {kFormatterNewYearMorning, "HH:mm", "en_US_POSIX", "+0100", "12:23"},
         {kLastSecondOf2015, "yy-MM-dd HH:mm:ss", "en_US_POSIX", "Asia/Shanghai", "16-01-01 07:59:59"},
         {kLastSecondOf2015, "yy-MM-dd HH:mm:ss", "en_US_POSIX", "America/New_York", "15-12-31 18:59:59"},
     };
@@ -72,12 +72,12 @@ struct ParseCase {
 
 TEST(DateFormatter, ParsesWholeTextsStrictly) {
     const ParseCase cases[] = {
-        {"2016-01-01 19:23:45", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "Asia/Shanghai", kNewYearMorning},
-        {"2016-01-01 11:23:45", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC", kNewYearMorning},
-        {"2016-01-01T19:23:45+0800", "yyyy-MM-dd'T'HH:mm:ssZ", "en_US_POSIX", "UTC", kNewYearMorning},
+        {"2016-01-01 19:23:45", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "Asia/Shanghai", kFormatterNewYearMorning},
+        {"2016-01-01 11:23:45", "yyyy-MM-dd HH:mm:ss", "en_US_POSIX", "UTC", kFormatterNewYearMorning},
+        {"2016-01-01T19:23:45+0800", "yyyy-MM-dd'T'HH:mm:ssZ", "en_US_POSIX", "UTC", kFormatterNewYearMorning},
         {"Fri, 01 Jan 2016 11:23:45 GMT", "EEE, dd MMM yyyy HH:mm:ss zzz", "en_US_POSIX", "Asia/Shanghai",
-         kNewYearMorning},
-        {"2016年1月1日 19:23", "yyyy年M月d日 HH:mm", "zh_CN", "Asia/Shanghai", kNewYearMorning - 45},
+         kFormatterNewYearMorning},
+        {"2016年1月1日 19:23", "yyyy年M月d日 HH:mm", "zh_CN", "Asia/Shanghai", kFormatterNewYearMorning - 45},
         // Fields the pattern leaves out come from 2000-01-01 00:00:00.
         {"10:30", "HH:mm", "en_US_POSIX", "UTC", kYear2000 + 10 * 3600 + 30 * 60},
         {"02月29日", "MM月dd日", "zh_CN", "UTC", kYear2000 + (31 + 28) * 86400},
@@ -111,11 +111,11 @@ TEST(DateFormatter, TimeZonesByNameOrOffsetAndUnknownOnesRefused) {
     EXPECT_FALSE(formatter.setTimeZone("+25:00"));
     EXPECT_FALSE(formatter.setTimeZone("GMT+8:7"));
     EXPECT_EQ(formatter.timeZone(), "Asia/Shanghai") << "a refused zone changes nothing";
-    EXPECT_EQ(formatter.stringFromDate(Date(kNewYearMorning)), "19:23");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "19:23");
 
     formatter.setTimeZoneOffset(-(3 * 3600 + 30 * 60));
     EXPECT_EQ(formatter.timeZone(), "GMT-0330");
-    EXPECT_EQ(formatter.stringFromDate(Date(kNewYearMorning)), "07:53");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "07:53");
 }
 
 TEST(DateFormatter, DefaultsFollowTheClockZoneAndTheCurrentLocale) {
@@ -124,13 +124,13 @@ TEST(DateFormatter, DefaultsFollowTheClockZoneAndTheCurrentLocale) {
     formatter.setDateFormat("EEEE HH:mm");
     EXPECT_EQ(formatter.locale(), "zh_CN");
     EXPECT_EQ(formatter.timeZone(), "UTC");
-    EXPECT_EQ(formatter.stringFromDate(Date(kNewYearMorning)), "星期五 11:23");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "星期五 11:23");
 
     clock->setTimeZone("Asia/Shanghai");
-    EXPECT_EQ(formatter.stringFromDate(Date(kNewYearMorning)), "星期五 19:23");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "星期五 19:23");
 
     setCurrentLocaleIdentifier("en_US_POSIX");
-    EXPECT_EQ(formatter.stringFromDate(Date(kNewYearMorning)), "Friday 19:23");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "Friday 19:23");
     setCurrentLocaleIdentifier({});
     EXPECT_EQ(formatter.locale(), "zh_CN");
 }
@@ -138,7 +138,7 @@ TEST(DateFormatter, DefaultsFollowTheClockZoneAndTheCurrentLocale) {
 TEST(DateFormatter, BadPatternsAndDatesGiveNothing) {
     // "J" is not a pattern letter (text must be quoted).
     DateFormatter broken("yyyy-MM-dd J", "en_US_POSIX", "UTC");
-    EXPECT_EQ(broken.stringFromDate(Date(kNewYearMorning)), "");
+    EXPECT_EQ(broken.stringFromDate(Date(kFormatterNewYearMorning)), "");
     EXPECT_EQ(broken.dateFromString("2016-01-01 J"), nullptr);
 
     DateFormatter formatter("yyyy", "en_US_POSIX", "UTC");
@@ -153,7 +153,7 @@ TEST(DateFormatter, OneFormatterServesManyThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
-                const double seconds = kNewYearMorning + t * 86400 + i;
+                const double seconds = kFormatterNewYearMorning + t * 86400 + i;
                 auto text = formatter.stringFromDate(Date(seconds));
                 auto back = formatter.dateFromString(text);
                 if (!back || back->timeIntervalSince1970() != seconds) ++mismatches[t];

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kGroupGuard = 10s;  // only reached when something is broken
 
 TEST(DispatchGroupTest, NotifyRunsOnTheQueueAfterTheLastTaskLeaves) {
     DispatchGroup group;
@@ -36,7 +36,7 @@ TEST(DispatchGroupTest, NotifyRunsOnTheQueueAfterTheLastTaskLeaves) {
     RunLoop::main().runPending();
     EXPECT_EQ(finishedWhenNotified, -1);
     for (int i = 0; i < 5; ++i) gate.signal();
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return finishedWhenNotified != -1; }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return finishedWhenNotified != -1; }, kGroupGuard));
     EXPECT_EQ(finishedWhenNotified, 5);
     EXPECT_TRUE(notifiedOnMain);
 }

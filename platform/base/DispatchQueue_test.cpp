@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kQueueGuard = 10s;  // only reached when something is broken
 
 TEST(DispatchQueueTest, SerialQueueRunsTasksInOrderOneAtATime) {
     auto queue = DispatchQueue::createSerial("com.quenvar.test.serial");
@@ -34,7 +34,7 @@ TEST(DispatchQueueTest, SerialQueueRunsTasksInOrderOneAtATime) {
             std::this_thread::yield();
             running.fetch_sub(1);
         });
-    ASSERT_TRUE(group.wait(kGuard));
+    ASSERT_TRUE(group.wait(kQueueGuard));
     EXPECT_EQ(overlaps.load(), 0);
     ASSERT_EQ(order.size(), static_cast<std::size_t>(kTasks));
     for (int i = 0; i < kTasks; ++i) EXPECT_EQ(order[i], i);
@@ -59,7 +59,7 @@ TEST(DispatchQueueTest, SerialQueueStaysExclusiveUnderPostsFromManyThreads) {
                 });
         });
     for (auto& thread : threads) thread.join();
-    ASSERT_TRUE(group.wait(kGuard));
+    ASSERT_TRUE(group.wait(kQueueGuard));
     EXPECT_EQ(overlaps.load(), 0);
     for (const auto& perThread : seen) {
         ASSERT_EQ(perThread.size(), static_cast<std::size_t>(kPerThread));
@@ -74,7 +74,7 @@ TEST(DispatchQueueTest, QueueOutlivesTheCallersPointerWhileItHasWork) {
         auto queue = DispatchQueue::createSerial("com.quenvar.test.dropped");
         for (int i = 0; i < 10; ++i) queue->async(group, [&] { ++ran; });
     }
-    ASSERT_TRUE(group.wait(kGuard));
+    ASSERT_TRUE(group.wait(kQueueGuard));
     EXPECT_EQ(ran.load(), 10);
 }
 
@@ -90,7 +90,7 @@ TEST(DispatchQueueTest, MainQueueRunsOnTheMainLoopInOrder) {
         DispatchQueue::main().async([&order] { order.push_back(3); });
     }).join();
     EXPECT_TRUE(order.empty());  // a later turn, never inline
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, kQueueGuard));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
 }
 
@@ -102,13 +102,13 @@ TEST(DispatchQueueTest, GlobalQueuesRunTasksConcurrently) {
     std::atomic<bool> bothFinished{true};
     DispatchQueue::global(QualityOfService::UserInitiated).async(group, [=, &bothFinished]() mutable {
         second.signal();
-        if (!first.wait(kGuard)) bothFinished = false;
+        if (!first.wait(kQueueGuard)) bothFinished = false;
     });
     DispatchQueue::global(QualityOfService::Background).async(group, [=, &bothFinished]() mutable {
         first.signal();
-        if (!second.wait(kGuard)) bothFinished = false;
+        if (!second.wait(kQueueGuard)) bothFinished = false;
     });
-    ASSERT_TRUE(group.wait(kGuard));
+    ASSERT_TRUE(group.wait(kQueueGuard));
     EXPECT_TRUE(bothFinished.load());
 }
 
@@ -140,7 +140,7 @@ TEST(DispatchQueueTest, SyncOntoTheMainQueueFromABackgroundThread) {
         EXPECT_TRUE(DispatchQueue::main().sync([&] { ranOnMain = RunLoop::isMainThread(); }));
         returned = true;
     });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return returned.load(); }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return returned.load(); }, kQueueGuard));
     worker.join();
     EXPECT_TRUE(ranOnMain);
 }
@@ -252,7 +252,7 @@ TEST(DispatchQueueTest, AfterOnABackgroundQueueWaitsForVirtualTime) {
     queue->sync([] {});
     EXPECT_FALSE(ran.load());
     clock.advance(1ms);
-    EXPECT_TRUE(done.wait(kGuard));
+    EXPECT_TRUE(done.wait(kQueueGuard));
     EXPECT_TRUE(ran.load());
 }
 
@@ -260,7 +260,7 @@ TEST(DispatchQueueTest, ZeroDelayAfterRunsOnTheRealClock) {
     auto queue = DispatchQueue::createSerial("com.quenvar.test.after-real");
     Semaphore done;
     queue->after(0ns, [=]() mutable { done.signal(); });
-    EXPECT_TRUE(done.wait(kGuard));
+    EXPECT_TRUE(done.wait(kQueueGuard));
 }
 
 } // namespace

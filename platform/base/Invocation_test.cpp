@@ -16,7 +16,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kGuard = std::chrono::seconds(5);
+constexpr auto kInvocationGuard = std::chrono::seconds(5);
 
 class InvocationTarget : public base::Object {
     QV_CLASS(InvocationTarget, base::Object)
@@ -200,7 +200,7 @@ TEST(InvocationTest, PerformOnMainThreadFromAnotherThreadWaitsForTheResult) {
         base::performOnMainThread(target, "ping", {}, false);
         done = true;
     });
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return done.load() && target->calls == 1; }, kGuard));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return done.load() && target->calls == 1; }, kInvocationGuard));
     worker.join();
     EXPECT_EQ(result, "hello");
     EXPECT_TRUE(target->ranOnMain);
@@ -227,7 +227,7 @@ TEST(InvocationTest, PerformOnQueueRunsThereAndCanWait) {
 TEST(InvocationTest, PerformInBackgroundRunsOffTheMainThread) {
     auto target = std::make_shared<InvocationTarget>();
     base::performInBackground(target, "ping", {});
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return target->calls == 1; }, kGuard));
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return target->calls == 1; }, kInvocationGuard));
     EXPECT_FALSE(target->ranOnMain);
 }
 

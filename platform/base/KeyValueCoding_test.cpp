@@ -309,7 +309,7 @@ TEST(KeyValueCodingTest, TypedAccessorsConvertWithoutBoxing) {
     EXPECT_TRUE(room.flag);
 }
 
-class RecordingObserver : public base::PropertyObserver {
+class KvcRecordingObserver : public base::PropertyObserver {
 public:
     struct Change {
         std::string key;
@@ -330,7 +330,7 @@ public:
 TEST(KeyValueCodingTest, WritesTellThePropertyObserverOldAndNewValues) {
     KvcRoom room;
     room.medium = 1;
-    auto observer = std::make_shared<RecordingObserver>();
+    auto observer = std::make_shared<KvcRecordingObserver>();
     base::setPropertyObserver(room, observer);
     ASSERT_TRUE(base::setValueForKey(room, Number::make(2), "medium"));
     KvcRoom::classObject().propertyNamed("title")->accessor().setObject(room, base::String::make("x"));

@@ -21,9 +21,8 @@
 #include "platform/base/Values.h"
 #include "platform/base/testing/TempFolder.h"
 
+namespace base {
 namespace {
-
-using namespace base;
 
 class ArchiveTestUser : public Object, public Coding {
     QV_CLASS(ArchiveTestUser, Object)
@@ -546,3 +545,4 @@ TEST(KeyedArchiver, FilesAreReplacedWholeAndMissingOnesAreFileErrors) {
 }
 
 } // namespace
+} // namespace base

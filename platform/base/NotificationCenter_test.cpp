@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kNotificationGuard = 10s;  // only reached when something is broken
 
 TEST(NotificationCenterTest, ObserversRunInRegistrationOrderAndFilterByName) {
     NotificationCenter center;
@@ -215,7 +215,7 @@ TEST(NotificationCenterTest, PostsFromBackgroundThreadsArriveOnMainInEachThreads
         threads.emplace_back([&center, t] {
             for (int i = 0; i < kPerThread; ++i) center.postOnMainThread(std::to_string(t) + "." + std::to_string(i));
         });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return received == kThreads * kPerThread; }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return received == kThreads * kPerThread; }, kNotificationGuard));
     for (auto& thread : threads) thread.join();
     EXPECT_TRUE(allOnMain);
     for (const auto& perThread : seen) {
@@ -235,7 +235,7 @@ TEST(NotificationCenterTest, WaitingPostFromABackgroundThreadReturnsAfterDeliver
         deliveredBeforeReturn = delivered.load();
         returned = true;
     });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return returned.load(); }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return returned.load(); }, kNotificationGuard));
     poster.join();
     EXPECT_TRUE(deliveredBeforeReturn.load());
 }

@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kOperationGuard = 10s;  // only reached when something is broken
 
 // Operations that hold until released, so a test decides when each ends.
 struct Gate {
@@ -32,7 +32,7 @@ struct Gate {
             int seen = peak.load();
             while (now > seen && !peak.compare_exchange_weak(seen, now)) {
             }
-            release.wait(kGuard);
+            release.wait(kOperationGuard);
             --running;
             ++finished;
         };
@@ -40,7 +40,7 @@ struct Gate {
 };
 
 bool waitFor(const std::function<bool()>& condition) {
-    return RunLoop::main().runUntil(condition, kGuard);
+    return RunLoop::main().runUntil(condition, kOperationGuard);
 }
 
 TEST(OperationQueueTest, NeverRunsMoreThanTheMaximumAtOnce) {
@@ -86,7 +86,7 @@ TEST(OperationQueueTest, CancelAllSkipsWaitingOperationsAndFlagsTheRunningOne) {
     std::atomic<bool> sawCancel{false};
     auto running = Operation::create([=, &sawCancel](Operation& self) mutable {
         started.signal();
-        release.wait(kGuard);
+        release.wait(kOperationGuard);
         sawCancel = self.isCancelled();
     });
     std::atomic<int> waitingRan{0};
@@ -99,7 +99,7 @@ TEST(OperationQueueTest, CancelAllSkipsWaitingOperationsAndFlagsTheRunningOne) {
         waiting.back()->setCompletionBlock([&] { ++completions; });
         queue.addOperation(waiting.back());
     }
-    ASSERT_TRUE(started.wait(kGuard));
+    ASSERT_TRUE(started.wait(kOperationGuard));
     EXPECT_EQ(queue.operationCount(), 4u);
     EXPECT_TRUE(running->isExecuting());
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr Duration kGuard = 10s;  // only reached when something is broken
+constexpr Duration kRunLoopGuard = 10s;  // only reached when something is broken
 
 TEST(RunLoopTest, MainLoopBelongsToTheMainThread) {
     EXPECT_TRUE(RunLoop::isMainThread());
@@ -70,7 +70,7 @@ TEST(RunLoopTest, PostsFromOtherThreadsWakeTheLoopAndKeepEachThreadsOrder) {
                     ++delivered;
                 });
         });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return delivered == kThreads * kPerThread; }, kGuard));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return delivered == kThreads * kPerThread; }, kRunLoopGuard));
     for (auto& thread : threads) thread.join();
     for (const auto& perThread : seen) {
         ASSERT_EQ(perThread.size(), static_cast<std::size_t>(kPerThread));
@@ -80,20 +80,20 @@ TEST(RunLoopTest, PostsFromOtherThreadsWakeTheLoopAndKeepEachThreadsOrder) {
 
 TEST(RunLoopTest, StopEndsRunFromAnotherThread) {
     std::thread stopper([] { RunLoop::main().stop(); });
-    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kGuard), RunLoop::RunResult::Stopped);
+    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kRunLoopGuard), RunLoop::RunResult::Stopped);
     stopper.join();
 }
 
 TEST(RunLoopTest, StopBeforeRunEndsTheNextRunAtOnce) {
     RunLoop::main().stop();
-    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kGuard), RunLoop::RunResult::Stopped);
+    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kRunLoopGuard), RunLoop::RunResult::Stopped);
 }
 
 TEST(RunLoopTest, RunModeCanReturnAfterOneTask) {
     int ran = 0;
     RunLoop::main().post([&] { ++ran; });
     RunLoop::main().post([&] { ++ran; });
-    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kGuard, true), RunLoop::RunResult::HandledSource);
+    EXPECT_EQ(RunLoop::main().runMode(RunLoopMode::Default, kRunLoopGuard, true), RunLoop::RunResult::HandledSource);
     EXPECT_EQ(ran, 1);
     RunLoop::main().runPending();
     EXPECT_EQ(ran, 2);
@@ -174,7 +174,7 @@ TEST(RunLoopTest, WaitsUntilTheNextTimerBetweenTheWaitingObservers) {
         waiter->events.push_back("after waiting");
         loop.stop();
     });
-    EXPECT_EQ(loop.runMode(RunLoopMode::Default, kGuard), RunLoop::RunResult::Stopped);
+    EXPECT_EQ(loop.runMode(RunLoopMode::Default, kRunLoopGuard), RunLoop::RunResult::Stopped);
     loop.removeObserver(before);
     loop.removeObserver(after);
     loop.setWaiter(nullptr);
@@ -236,7 +236,7 @@ TEST(RunLoopTest, OtherThreadsGetTheirOwnLoop) {
         threadLoop = &loop;
         loop.run();
     });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return threadLoop.load() != nullptr; }, kGuard));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return threadLoop.load() != nullptr; }, kRunLoopGuard));
     threadLoop.load()->post([&] {
         ranThere = !RunLoop::isMainThread();
         RunLoop::current().stop();

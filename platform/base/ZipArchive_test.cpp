@@ -340,7 +340,7 @@ TEST_F(ZipArchiveTest, RefusesADestinationThatIsAFile) {
     EXPECT_EQ(readBytes(destination()), "a file");
 }
 
-class RecordingObserver : public ZipExtractObserver {
+class ZipRecordingObserver : public ZipExtractObserver {
 public:
     void willExtractArchive(const fs::path&, const ZipArchiveInfo& info) override {
         events.push_back("will archive " + std::to_string(info.entryCount));
@@ -364,7 +364,7 @@ TEST_F(ZipArchiveTest, ReportsProgressAndKeepsExistingFilesWithoutOverwrite) {
     writeBytes(destination() / "b", "mine");
     auto path = archive("abc.zip", {{"a", "11"}, {"b", "2222"}, {"c", "333333"}});
     const std::string size = std::to_string(fs::file_size(path));
-    auto observer = std::make_shared<RecordingObserver>();
+    auto observer = std::make_shared<ZipRecordingObserver>();
     ASSERT_TRUE(ZipArchive::extract(path, destination(), options([&](auto& o) {
                                         o.overwrite = false;
                                         o.observer = observer;

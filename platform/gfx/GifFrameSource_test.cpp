@@ -16,9 +16,9 @@ namespace {
 
 using testing::GifTestFrame;
 
-constexpr std::uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kWhite = 0xffffff;
+constexpr std::uint32_t kGifRed = 0xff0000, kGifGreen = 0x00ff00, kGifBlue = 0x0000ff, kGifWhite = 0xffffff;
 
-std::uint32_t opaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
+std::uint32_t gifOpaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
 
 bool samePixels(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> layeredGif() {
     frames.push_back(square(4, 4, 4, 2, DISPOSE_BACKGROUND, 1));  // runs off the canvas
     frames.push_back(square(0, 0, 2, 3, DISPOSE_DO_NOT));
     frames.push_back(square(1, 2, 4, 0, DISPOSAL_UNSPECIFIED, 0));
-    return testing::makeGif(6, 6, {kRed, kGreen, kBlue, kWhite}, frames, 3);
+    return testing::makeGif(6, 6, {kGifRed, kGifGreen, kGifBlue, kGifWhite}, frames, 3);
 }
 
 TEST(GifFrameSource, TableIsReadWithoutDecodingPixels) {
@@ -102,7 +102,7 @@ TEST(GifFrameSource, JumpsReplayFromTheNearestIndependentFrame) {
         if (i % 4 == 0) frames.push_back(GifTestFrame{0, 0, 8, 8, std::vector<std::uint8_t>(64, std::uint8_t(i % 2))});
         else frames.push_back(GifTestFrame{i % 4, i % 4, 2, 2, std::vector<std::uint8_t>(4, 2)});
     }
-    auto source = open(testing::makeGif(8, 8, {kRed, kGreen, kBlue, kWhite}, frames));
+    auto source = open(testing::makeGif(8, 8, {kGifRed, kGifGreen, kGifBlue, kGifWhite}, frames));
     ASSERT_TRUE(source);
     struct Step {
         std::size_t index;
@@ -114,8 +114,8 @@ TEST(GifFrameSource, JumpsReplayFromTheNearestIndependentFrame) {
     }
     auto nine = source->frameAt(9);
     ASSERT_TRUE(nine.ok());
-    EXPECT_EQ(nine->rawPixel(0, 0), opaque(kRed));   // frame 8
-    EXPECT_EQ(nine->rawPixel(1, 1), opaque(kBlue));  // frame 9's patch
+    EXPECT_EQ(nine->rawPixel(0, 0), gifOpaque(kGifRed));   // frame 8
+    EXPECT_EQ(nine->rawPixel(1, 1), gifOpaque(kGifBlue));  // frame 9's patch
 }
 
 // Writes a GIF without compression by hand: 9-bit codes, each a palette
@@ -187,12 +187,12 @@ TEST(GifFrameSource, InterlacedRowsAndLocalColourTables) {
     ASSERT_EQ(source->frameCount(), 2u);
     auto first = source->frameAt(0);
     ASSERT_TRUE(first.ok());
-    for (int y = 0; y < 10; ++y) EXPECT_EQ(first->rawPixel(2, y), opaque(std::uint32_t(y * 20) << 16)) << y;
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(first->rawPixel(2, y), gifOpaque(std::uint32_t(y * 20) << 16)) << y;
     auto second = source->frameAt(1);
     ASSERT_TRUE(second.ok());
-    EXPECT_EQ(second->rawPixel(1, 2), opaque(7u << 8));
-    EXPECT_EQ(second->rawPixel(2, 4), opaque(7u << 8));
-    EXPECT_EQ(second->rawPixel(0, 2), opaque(2u * 20 << 16));  // frame 0 shows around it
+    EXPECT_EQ(second->rawPixel(1, 2), gifOpaque(7u << 8));
+    EXPECT_EQ(second->rawPixel(2, 4), gifOpaque(7u << 8));
+    EXPECT_EQ(second->rawPixel(0, 2), gifOpaque(2u * 20 << 16));  // frame 0 shows around it
 
     auto whole = Image::fromData(gif);
     ASSERT_TRUE(whole.ok());
@@ -215,14 +215,14 @@ TEST(GifFrameSource, LargeNoisyFrameDecodesExactly) {
     int wrong = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            wrong += bitmap->rawPixel(x, y) != opaque(palette[gifFrame.indices[std::size_t(y) * width + std::size_t(x)]]);
+            wrong += bitmap->rawPixel(x, y) != gifOpaque(palette[gifFrame.indices[std::size_t(y) * width + std::size_t(x)]]);
     EXPECT_EQ(wrong, 0);
 }
 
 TEST(GifFrameSource, DamagedDataGivesErrorsOrWhatSurvives) {
     std::vector<GifTestFrame> frames;
     for (int i = 0; i < 3; ++i) frames.push_back(GifTestFrame{0, 0, 16, 16, std::vector<std::uint8_t>(256, std::uint8_t(i))});
-    const auto gif = testing::makeGif(16, 16, {kRed, kGreen, kBlue, kWhite}, frames);
+    const auto gif = testing::makeGif(16, 16, {kGifRed, kGifGreen, kGifBlue, kGifWhite}, frames);
     auto cut = [&](std::size_t keep) { return std::vector<std::uint8_t>(gif.begin(), gif.begin() + std::ptrdiff_t(keep)); };
     std::vector<std::uint8_t> scrambled = gif;
     for (std::size_t i = 40; i < scrambled.size(); i += 5) scrambled[i] ^= 0xa5;

@@ -14,7 +14,7 @@ namespace {
 
 using testing::GifTestFrame;
 
-constexpr std::uint32_t kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kWhite = 0xffffff;
+constexpr std::uint32_t kCodecRed = 0xff0000, kCodecGreen = 0x00ff00, kCodecBlue = 0x0000ff, kCodecWhite = 0xffffff;
 
 Bitmap gradientBitmap(int width, int height, bool withAlpha) {
     Bitmap bitmap(width, height);
@@ -24,7 +24,7 @@ Bitmap gradientBitmap(int width, int height, bool withAlpha) {
     return bitmap;
 }
 
-std::uint32_t opaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
+std::uint32_t codecOpaque(std::uint32_t rgb) { return 0xff000000u | rgb; }
 
 TEST(ImageCodec, PngRoundTripKeepsPremultipliedPixels) {
     Bitmap source = gradientBitmap(16, 8, true);
@@ -97,7 +97,7 @@ TEST(ImageCodec, SizeWithoutDecodingReadsEveryFormat) {
     auto jpeg = encodeJpeg(source, 0.8);
     std::vector<std::uint8_t> bgra(7 * 5 * 4, 0x80);
     auto webp = testing::makeWebp(bgra, 7, 5);
-    auto gif = testing::makeGif(7, 5, {kRed, kGreen}, {GifTestFrame{0, 0, 7, 5, std::vector<std::uint8_t>(35, 1)}});
+    auto gif = testing::makeGif(7, 5, {kCodecRed, kCodecGreen}, {GifTestFrame{0, 0, 7, 5, std::vector<std::uint8_t>(35, 1)}});
     for (const auto& data : {*png, *jpeg, webp, gif}) EXPECT_EQ(Image::imageSizeWithoutDecoding(data), Size(7, 5));
     const std::uint8_t junk[] = {1, 2, 3, 4, 5};
     EXPECT_EQ(Image::imageSizeWithoutDecoding(junk), std::nullopt);
@@ -123,9 +123,9 @@ TEST(ImageCodec, AnimatedWebpFramesDurationsAndLoopCount) {
         return testing::makeWebp(bgra, w, h);
     };
     auto file = testing::makeAnimatedWebp(8, 8,
-                                          {{solid(kRed, 8, 8), 0, 0, 8, 8, 70},
-                                           {solid(kBlue, 4, 4), 4, 4, 4, 4, 120},
-                                           {solid(kGreen, 2, 2), 0, 0, 2, 2, 40}},
+                                          {{solid(kCodecRed, 8, 8), 0, 0, 8, 8, 70},
+                                           {solid(kCodecBlue, 4, 4), 4, 4, 4, 4, 120},
+                                           {solid(kCodecGreen, 2, 2), 0, 0, 2, 2, 40}},
                                           3);
     auto image = Image::fromData(file);
     ASSERT_TRUE(image.ok()) << image.error().description();
@@ -135,16 +135,16 @@ TEST(ImageCodec, AnimatedWebpFramesDurationsAndLoopCount) {
     EXPECT_DOUBLE_EQ((*image)->frame(1).duration, 0.12);
     EXPECT_DOUBLE_EQ((*image)->frame(2).duration, 0.04);
     const Bitmap& second = *(*image)->frame(1).bitmap;
-    EXPECT_EQ(second.rawPixel(1, 1), opaque(kRed));  // kept from frame 0
-    EXPECT_EQ(second.rawPixel(6, 6), opaque(kBlue));
+    EXPECT_EQ(second.rawPixel(1, 1), codecOpaque(kCodecRed));  // kept from frame 0
+    EXPECT_EQ(second.rawPixel(6, 6), codecOpaque(kCodecBlue));
     const Bitmap& third = *(*image)->frame(2).bitmap;
-    EXPECT_EQ(third.rawPixel(0, 0), opaque(kGreen));
-    EXPECT_EQ(third.rawPixel(6, 6), opaque(kBlue));
+    EXPECT_EQ(third.rawPixel(0, 0), codecOpaque(kCodecGreen));
+    EXPECT_EQ(third.rawPixel(6, 6), codecOpaque(kCodecBlue));
 }
 
 TEST(ImageCodec, GifFramesDelaysAndLoopCount) {
     std::vector<std::uint8_t> allRed(16, 0), allGreen(16, 1);
-    auto gif = testing::makeGif(4, 4, {kRed, kGreen},
+    auto gif = testing::makeGif(4, 4, {kCodecRed, kCodecGreen},
                                 {GifTestFrame{0, 0, 4, 4, allRed, 0}, GifTestFrame{0, 0, 4, 4, allGreen, 2},
                                  GifTestFrame{0, 0, 4, 4, allRed, 35}},
                                 2);
@@ -159,11 +159,11 @@ TEST(ImageCodec, GifFramesDelaysAndLoopCount) {
     EXPECT_DOUBLE_EQ((*image)->frame(0).duration, 0.0);
     EXPECT_DOUBLE_EQ((*image)->frame(1).duration, 0.02);
     EXPECT_DOUBLE_EQ((*image)->frame(2).duration, 0.35);
-    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(3, 3), opaque(kGreen));
+    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(3, 3), codecOpaque(kCodecGreen));
 }
 
 TEST(ImageCodec, GifWithoutLoopExtensionHasLoopCountZero) {
-    auto gif = testing::makeGif(2, 2, {kRed, kGreen},
+    auto gif = testing::makeGif(2, 2, {kCodecRed, kCodecGreen},
                                 {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}, GifTestFrame{0, 0, 2, 2, {1, 1, 1, 1}}});
     auto image = Image::fromData(gif);
     ASSERT_TRUE(image.ok());
@@ -179,12 +179,12 @@ TEST(ImageCodec, GifDisposalMethodsComposeLikeViewers) {
         int disposal;
         std::uint32_t expectedAtCentre;  // pixel (1,1) in frame 2, premultiplied ARGB
     };
-    const std::uint32_t red = opaque(kRed), green = opaque(kGreen);
+    const std::uint32_t red = codecOpaque(kCodecRed), green = codecOpaque(kCodecGreen);
     for (Case c : {Case{DISPOSAL_UNSPECIFIED, green}, Case{DISPOSE_DO_NOT, green}, Case{DISPOSE_BACKGROUND, 0},
                    Case{DISPOSE_PREVIOUS, red}}) {
         std::vector<std::uint8_t> third(16, 3);
         third[0] = 2;
-        auto gif = testing::makeGif(4, 4, {kRed, kGreen, kBlue, kWhite},
+        auto gif = testing::makeGif(4, 4, {kCodecRed, kCodecGreen, kCodecBlue, kCodecWhite},
                                     {GifTestFrame{0, 0, 4, 4, std::vector<std::uint8_t>(16, 0)},
                                      GifTestFrame{1, 1, 2, 2, std::vector<std::uint8_t>(4, 1), 10, c.disposal},
                                      GifTestFrame{0, 0, 4, 4, third, 10, DISPOSAL_UNSPECIFIED, 3}});
@@ -195,7 +195,7 @@ TEST(ImageCodec, GifDisposalMethodsComposeLikeViewers) {
         EXPECT_EQ(second.rawPixel(1, 1), green);
         EXPECT_EQ(second.rawPixel(0, 0), red);
         const Bitmap& last = *(*image)->frame(2).bitmap;
-        EXPECT_EQ(last.rawPixel(0, 0), opaque(kBlue)) << c.disposal;
+        EXPECT_EQ(last.rawPixel(0, 0), codecOpaque(kCodecBlue)) << c.disposal;
         EXPECT_EQ(last.rawPixel(1, 1), c.expectedAtCentre) << c.disposal;
         EXPECT_EQ(last.rawPixel(2, 2), c.expectedAtCentre) << c.disposal;
         EXPECT_EQ(last.rawPixel(3, 3), red) << c.disposal;
@@ -203,12 +203,12 @@ TEST(ImageCodec, GifDisposalMethodsComposeLikeViewers) {
 }
 
 TEST(ImageCodec, GifFrameOutsideTheCanvasIsClipped) {
-    auto gif = testing::makeGif(2, 2, {kRed, kGreen},
+    auto gif = testing::makeGif(2, 2, {kCodecRed, kCodecGreen},
                                 {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}, GifTestFrame{1, 1, 3, 3, std::vector<std::uint8_t>(9, 1)}});
     auto image = Image::fromData(gif);
     ASSERT_TRUE(image.ok());
-    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(1, 1), opaque(kGreen));
-    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(0, 0), opaque(kRed));
+    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(1, 1), codecOpaque(kCodecGreen));
+    EXPECT_EQ((*image)->frame(1).bitmap->rawPixel(0, 0), codecOpaque(kCodecRed));
 }
 
 TEST(ImageCodec, DamagedDataGivesAnErrorNotACrash) {
@@ -217,7 +217,7 @@ TEST(ImageCodec, DamagedDataGivesAnErrorNotACrash) {
     auto jpeg = *encodeJpeg(source, 0.9);
     std::vector<std::uint8_t> bgra(24 * 24 * 4, 0x7f);
     auto webp = testing::makeWebp(bgra, 24, 24);
-    auto gif = testing::makeGif(24, 24, {kRed, kGreen}, {GifTestFrame{0, 0, 24, 24, std::vector<std::uint8_t>(576, 1)}});
+    auto gif = testing::makeGif(24, 24, {kCodecRed, kCodecGreen}, {GifTestFrame{0, 0, 24, 24, std::vector<std::uint8_t>(576, 1)}});
     auto cut = [](std::vector<std::uint8_t> data, std::size_t keep) {
         data.resize(std::min(keep, data.size()));
         return data;
@@ -254,7 +254,7 @@ TEST(ImageCodec, DamagedDataGivesAnErrorNotACrash) {
 }
 
 TEST(ImageCodec, HugeDimensionsAreRefusedBeforeAllocating) {
-    auto gif = testing::makeGif(2, 2, {kRed, kGreen}, {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}});
+    auto gif = testing::makeGif(2, 2, {kCodecRed, kCodecGreen}, {GifTestFrame{0, 0, 2, 2, {0, 0, 0, 0}}});
     gif[6] = 0xff, gif[7] = 0xff, gif[8] = 0xff, gif[9] = 0xff;  // 65535 x 65535 screen
     auto image = Image::fromData(gif);
     ASSERT_FALSE(image.ok());

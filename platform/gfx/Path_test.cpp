@@ -8,7 +8,7 @@
 namespace gfx {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPathPi = std::numbers::pi;
 
 void expectRectNear(const Rect& actual, const Rect& expected, double tolerance = 1e-6) {
     EXPECT_NEAR(actual.minX(), expected.minX(), tolerance);
@@ -30,9 +30,9 @@ TEST(Path, BoundsFollowTheCurveNotItsControlPoints) {
 
 TEST(Path, ArcsRunClockwiseOnScreenOrBack) {
     // Clockwise on screen from 0 to π/2 passes through the bottom right.
-    Path clockwise = Path::withArc({0, 0}, 10, 0, kPi / 2, true);
+    Path clockwise = Path::withArc({0, 0}, 10, 0, kPathPi / 2, true);
     expectRectNear(clockwise.bounds(), {0, 0, 10, 10}, 1e-3);
-    Path counter = Path::withArc({0, 0}, 10, 0, kPi / 2, false);  // the long way round
+    Path counter = Path::withArc({0, 0}, 10, 0, kPathPi / 2, false);  // the long way round
     expectRectNear(counter.bounds(), {-10, -10, 20, 20}, 1e-3);
     EXPECT_NEAR(counter.currentPoint().x, 0, 1e-9);
     EXPECT_NEAR(counter.currentPoint().y, 10, 1e-9);

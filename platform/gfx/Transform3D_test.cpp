@@ -7,7 +7,7 @@
 namespace gfx {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kTransformPi = std::numbers::pi;
 
 void expectPointNear(std::optional<Point> actual, Point expected) {
     ASSERT_TRUE(actual);
@@ -16,9 +16,9 @@ void expectPointNear(std::optional<Point> actual, Point expected) {
 }
 
 TEST(Transform3D, RotationAboutZMatchesTheAffineRotation) {
-    Transform3D turn = Transform3D::rotation(kPi / 2, 0, 0, 1);
+    Transform3D turn = Transform3D::rotation(kTransformPi / 2, 0, 0, 1);
     EXPECT_TRUE(turn.isAffine());
-    AffineTransform affine = AffineTransform::rotation(kPi / 2);
+    AffineTransform affine = AffineTransform::rotation(kTransformPi / 2);
     EXPECT_NEAR(turn.affine().a, affine.a, 1e-12);
     EXPECT_NEAR(turn.affine().b, affine.b, 1e-12);
     EXPECT_NEAR(turn.affine().c, affine.c, 1e-12);
@@ -33,14 +33,14 @@ TEST(Transform3D, ConcatAppliesLeftThenRight) {
 }
 
 TEST(Transform3D, PerspectiveShrinksWhatTurnsAway) {
-    Transform3D t = Transform3D::rotation(kPi / 4, 0, 1, 0).concat(Transform3D::perspective(100));
+    Transform3D t = Transform3D::rotation(kTransformPi / 4, 0, 1, 0).concat(Transform3D::perspective(100));
     EXPECT_FALSE(t.isAffine());
     auto near = t.project({-10, 10}), far = t.project({10, 10});
     ASSERT_TRUE(near && far);
     // One side comes toward the eye and looks bigger than the other.
     EXPECT_NE(std::abs(near->y), std::abs(far->y));
     // Behind the eye nothing projects.
-    Transform3D behind = Transform3D::rotation(kPi / 2, 0, 1, 0).concat(Transform3D::perspective(5));
+    Transform3D behind = Transform3D::rotation(kTransformPi / 2, 0, 1, 0).concat(Transform3D::perspective(5));
     EXPECT_FALSE(behind.project({-10, 0}));
 }
 

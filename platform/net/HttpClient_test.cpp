@@ -24,12 +24,12 @@ using net::HttpRequest;
 using net::HttpResponse;
 using net::testing::LocalHttpServer;
 
-constexpr auto kGuard = 10s;
+constexpr auto kHttpGuard = 10s;
 
 std::optional<HttpResponse> runToCompletion(HttpClient& client, HttpRequest request) {
     std::optional<HttpResponse> result;
     client.start(std::move(request), [&](HttpResponse response) { result = std::move(response); });
-    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kGuard);
+    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kHttpGuard);
     return result;
 }
 
@@ -133,7 +133,7 @@ TEST(HttpClient, ABurstOfTransfersEachCompletesOnceWithItsOwnReply) {
             ++finished;
         });
     }
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return finished == kCount; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return finished == kCount; }, kHttpGuard));
     for (int index = 0; index < kCount; ++index) {
         EXPECT_EQ(calls[index], 1) << index;
         EXPECT_EQ(bodies[index], "/n" + std::to_string(index));
@@ -220,7 +220,7 @@ TEST(HttpClient, CancelledCompletionNeverRuns) {
     task->cancel();
     EXPECT_TRUE(task->finished());
     // Let any reply arrive and any posted delivery run.
-    base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kGuard);
+    base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kHttpGuard);
     base::RunLoop::main().runUntil([] { return false; }, 100ms);
     EXPECT_EQ(calls, 0);
 
@@ -232,7 +232,7 @@ TEST(HttpClient, CancelledCompletionNeverRuns) {
         ++calls;
         result = std::move(response);
     });
-    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kGuard);
+    base::RunLoop::main().runUntil([&] { return result.has_value(); }, kHttpGuard);
     done->cancel();
     base::RunLoop::main().runUntil([] { return false; }, 50ms);
     EXPECT_EQ(calls, 1);
@@ -248,12 +248,12 @@ TEST(HttpClient, CancelInFlightDropsTheCompletionAndWhatItHolds) {
     request.url = holding.url("held");
     auto task = client.start(std::move(request), [&calls, owner](HttpResponse) { ++calls; });
     owner.reset();
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return holding.requestCount() == 1; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return holding.requestCount() == 1; }, kHttpGuard));
 
     task->cancel();
     EXPECT_TRUE(watched.expired());
     // Dropping the handle once the network thread let go of the transfer must not report it lost.
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kHttpGuard));
     task.reset();
     base::RunLoop::main().runUntil([] { return false; }, 50ms);
     EXPECT_EQ(calls.load(), 0);

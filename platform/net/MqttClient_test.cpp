@@ -20,7 +20,7 @@ namespace net {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kGuard = 20s;
+constexpr auto kMqttGuard = 20s;
 
 // Sockets on this machine still waiting for the SYN-ACK of `port`.
 int connectsPendingTo(int port) {
@@ -72,7 +72,7 @@ private:
     int port_ = 0;
 };
 
-class Recorder : public MqttClientDelegate {
+class MqttRecorder : public MqttClientDelegate {
 public:
     std::vector<std::string> events;
     void mqttClientDidConnect(MqttClient&) override { events.push_back("connect"); }
@@ -97,7 +97,7 @@ TEST(MqttClientTest, CloseReturnsAtOnceWhileTheConnectHangsAndNothingFollows) {
     FullBacklogListener listener;
     ASSERT_GT(listener.port(), 0);
     ASSERT_EQ(connectsPendingTo(listener.port()), 0);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<MqttRecorder>();
     auto client = MqttClient::create();
     client->setDelegate(recorder);
     std::size_t threadsBefore = MqttClient::networkThreadCount();
@@ -106,13 +106,13 @@ TEST(MqttClientTest, CloseReturnsAtOnceWhileTheConnectHangsAndNothingFollows) {
     client->connect(optionsFor(listener.port()));
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "connect waited for the network";
     EXPECT_EQ(client->state(), MqttState::Connecting);
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return connectsPendingTo(listener.port()) == 1; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return connectsPendingTo(listener.port()) == 1; }, kMqttGuard));
 
     started = std::chrono::steady_clock::now();
     client->close();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "close waited for the connect";
     EXPECT_EQ(client->state(), MqttState::Closed);
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->events.empty(); }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->events.empty(); }, kMqttGuard));
     EXPECT_EQ(recorder->events, std::vector<std::string>{"close"});
 
     // The client and its delegate go; the network thread, still on its way
@@ -121,14 +121,14 @@ TEST(MqttClientTest, CloseReturnsAtOnceWhileTheConnectHangsAndNothingFollows) {
     recorder.reset();
     listener.closeNow();
     EXPECT_TRUE(base::RunLoop::main().runUntil(
-        [&] { return MqttClient::networkThreadCount() == threadsBefore; }, kGuard));
+        [&] { return MqttClient::networkThreadCount() == threadsBefore; }, kMqttGuard));
     base::RunLoop::main().runUntil([] { return false; }, 100ms);
 }
 
 TEST(MqttClientTest, ABrokerThatNeverAnswersTimesOutAndIsRetried) {
     FullBacklogListener listener;
     ASSERT_GT(listener.port(), 0);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<MqttRecorder>();
     auto client = MqttClient::create(MqttReconnectPolicy{10ms, 10ms, 10ms});
     client->setDelegate(recorder);
     auto options = optionsFor(listener.port());
@@ -137,7 +137,7 @@ TEST(MqttClientTest, ABrokerThatNeverAnswersTimesOutAndIsRetried) {
     auto failures = [&] {
         return std::count(recorder->events.begin(), recorder->events.end(), "failed: connect timed out");
     };
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return failures() >= 2; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return failures() >= 2; }, kMqttGuard));
     client->close();
     auto seen = recorder->events.size();
     base::RunLoop::main().runUntil([] { return false; }, 300ms);
@@ -147,7 +147,7 @@ TEST(MqttClientTest, ABrokerThatNeverAnswersTimesOutAndIsRetried) {
 
 TEST(MqttClientTest, CloseIsQuickInEveryState) {
     auto client = MqttClient::create(MqttReconnectPolicy{60s, 60s, 60s});
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<MqttRecorder>();
     client->setDelegate(recorder);
     client->close();  // never connected
     EXPECT_EQ(client->state(), MqttState::Closed);
@@ -158,14 +158,14 @@ TEST(MqttClientTest, CloseIsQuickInEveryState) {
     gone.closeNow();
     client->connect(optionsFor(port));
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return client->state() == MqttState::WaitingToReconnect; },
-                                               kGuard));
+                                               kMqttGuard));
     auto started = std::chrono::steady_clock::now();
     client->close();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
     EXPECT_EQ(client->state(), MqttState::Closed);
     client->close();  // twice is harmless
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->events.empty() && recorder->events.back() == "close"; },
-                                               kGuard));
+                                               kMqttGuard));
     EXPECT_EQ(std::count(recorder->events.begin(), recorder->events.end(), "close"), 1);
 }
 

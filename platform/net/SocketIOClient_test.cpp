@@ -18,9 +18,9 @@ namespace net {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kGuard = 20s;
+constexpr auto kSocketIOGuard = 20s;
 
-class Recorder : public SocketIOClientDelegate {
+class SocketIORecorder : public SocketIOClientDelegate {
 public:
     std::vector<std::string> reports;
     void socketIODidConnect(SocketIOClient&) override { reports.push_back("connect"); }
@@ -77,10 +77,10 @@ TEST(SocketIOClientHandshakeTest, TimeOutsOutOfRangeAreRefusedLikeOtherBadHandsh
     };
     for (const auto& c : cases) {
         QuietServer server(c.heartbeat, c.close);
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<SocketIORecorder>();
         auto client = SocketIOClient::create(recorder);
         client->connect(server.options());
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->reports.empty(); }, kGuard))
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->reports.empty(); }, kSocketIOGuard))
             << c.heartbeat;
         if (c.accepted) {
             EXPECT_EQ(recorder->reports.front(), "connect") << c.heartbeat << ":" << c.close;
@@ -94,10 +94,10 @@ TEST(SocketIOClientHandshakeTest, TimeOutsOutOfRangeAreRefusedLikeOtherBadHandsh
 
 TEST(SocketIOClientHandshakeTest, AServerThatGoesQuietIsDroppedAfterItsHeartbeatTimeOut) {
     QuietServer server("1", "60");
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<SocketIORecorder>();
     auto client = SocketIOClient::create(recorder);
     client->connect(server.options());
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return recorder->reports.size() >= 2; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return recorder->reports.size() >= 2; }, kSocketIOGuard));
     EXPECT_EQ(recorder->reports,
               (std::vector<std::string>{"connect", "disconnect:" + std::to_string(static_cast<int>(
                                                                       SocketIOErrorCode::HeartbeatTimedOut))}));

@@ -258,7 +258,7 @@ TEST_F(AnimationTest, TransformKeyPathsAndGroups) {
     EXPECT_NEAR(*numberValue(view->presentationValue("transform.rotation.z")), M_PI / 2, 1e-6);
 }
 
-class RecordingDelegate : public AnimationDelegate {
+class AnimationRecordingDelegate : public AnimationDelegate {
 public:
     void animationDidStart(Animation&) override { ++starts; }
     void animationDidStop(Animation&, bool finished) override { stops.push_back(finished); }
@@ -267,7 +267,7 @@ public:
 };
 
 TEST_F(AnimationTest, DelegateHearsStartAndStopAndReplacedAnimationsStopUnfinished) {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<AnimationRecordingDelegate>();
     auto fade = BasicAnimation::create("opacity");
     fade->toValue = 0.0;
     fade->delegate = delegate;

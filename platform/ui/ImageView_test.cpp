@@ -16,10 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const gfx::Color kWhite = gfx::Color::whiteColor();
-const gfx::Color kRed = gfx::Color::redColor();
-const gfx::Color kBlue = gfx::Color::blueColor();
-const gfx::Color kGreen = gfx::Color::greenColor();
+const gfx::Color kImageViewWhite = gfx::Color::whiteColor();
+const gfx::Color kImageViewRed = gfx::Color::redColor();
+const gfx::Color kImageViewBlue = gfx::Color::blueColor();
+const gfx::Color kImageViewGreen = gfx::Color::greenColor();
 
 std::shared_ptr<gfx::Image> solidImage(int w, int h, const gfx::Color& color) {
     gfx::Bitmap bitmap(w, h);
@@ -32,9 +32,9 @@ std::shared_ptr<gfx::Image> twoToneImage(int w, int h) {
     gfx::Bitmap bitmap(w, h);
     {
         gfx::Context context(bitmap);
-        context.setFillColor(kRed);
+        context.setFillColor(kImageViewRed);
         context.fillRect({0, 0, w / 2.0, double(h)});
-        context.setFillColor(kBlue);
+        context.setFillColor(kImageViewBlue);
         context.fillRect({w / 2.0, 0, w / 2.0, double(h)});
     }
     return gfx::Image::withBitmap(std::move(bitmap));
@@ -45,7 +45,7 @@ class ImageViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = Window::create({0, 0, 200, 200});
-        window->setBackgroundColor(kWhite);
+        window->setBackgroundColor(kImageViewWhite);
         compositor = std::make_unique<Compositor>(window, 1);
     }
     gfx::Color pixel(int x, int y) {
@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(ImageViewTest, ShowsTheImageOrTheHighlightedOne) {
-    auto plain = solidImage(30, 20, kRed);
-    auto lit = solidImage(10, 10, kBlue);
+    auto plain = solidImage(30, 20, kImageViewRed);
+    auto lit = solidImage(10, 10, kImageViewBlue);
     auto view = ImageView::create(plain);
     EXPECT_EQ(view->frame(), (gfx::Rect{0, 0, 30, 20}));  // sized to its image
     EXPECT_FALSE(view->userInteractionEnabled());
@@ -111,20 +111,20 @@ TEST_F(ImageViewTest, ContentModesPlaceThePictureByPixel) {
         bool filled = c.mode == ContentMode::ScaleAspectFill;
         // Aspect fill shows the middle of an 80-wide picture: the red half to x = 100.
         // Scaling up blurs the seam between the halves over a few pixels.
-        EXPECT_TRUE(pixelIs(int(r.minX()) + 1, int(r.midY()), kRed));
-        EXPECT_TRUE(pixelIs(int(r.maxX()) - 2, int(r.midY()), kBlue));
-        EXPECT_TRUE(pixelIs(int(r.midX()) - 4, int(r.minY()) + 1, kRed));
-        EXPECT_TRUE(pixelIs(int(r.midX()) + 3, int(r.maxY()) - 2, kBlue));
+        EXPECT_TRUE(pixelIs(int(r.minX()) + 1, int(r.midY()), kImageViewRed));
+        EXPECT_TRUE(pixelIs(int(r.maxX()) - 2, int(r.midY()), kImageViewBlue));
+        EXPECT_TRUE(pixelIs(int(r.midX()) - 4, int(r.minY()) + 1, kImageViewRed));
+        EXPECT_TRUE(pixelIs(int(r.midX()) + 3, int(r.maxY()) - 2, kImageViewBlue));
         if (!filled) {
             if (r.minX() > 80) {
-                EXPECT_TRUE(pixelIs(int(r.minX()) - 2, int(r.midY()), kWhite));
+                EXPECT_TRUE(pixelIs(int(r.minX()) - 2, int(r.midY()), kImageViewWhite));
             }
             if (r.maxY() < 120) {
-                EXPECT_TRUE(pixelIs(int(r.midX()), int(r.maxY()) + 1, kWhite));
+                EXPECT_TRUE(pixelIs(int(r.midX()), int(r.maxY()) + 1, kImageViewWhite));
             }
         }
-        EXPECT_TRUE(pixelIs(78, 100, kWhite));  // never outside the view
-        EXPECT_TRUE(pixelIs(121, 100, kWhite));
+        EXPECT_TRUE(pixelIs(78, 100, kImageViewWhite));  // never outside the view
+        EXPECT_TRUE(pixelIs(121, 100, kImageViewWhite));
     }
 }
 
@@ -132,8 +132,8 @@ class ImageViewAnimationTest : public ImageViewTest {
 protected:
     void SetUp() override {
         ImageViewTest::SetUp();
-        frames = {solidImage(4, 4, kRed), solidImage(4, 4, kGreen), solidImage(4, 4, kBlue)};
-        still = solidImage(4, 4, kWhite);
+        frames = {solidImage(4, 4, kImageViewRed), solidImage(4, 4, kImageViewGreen), solidImage(4, 4, kImageViewBlue)};
+        still = solidImage(4, 4, kImageViewWhite);
         view = ImageView::create(still);
         view->setAnimationImages(frames);
         view->setAnimationDuration(0.3);  // 0.1 s a frame
@@ -198,7 +198,7 @@ TEST_F(ImageViewAnimationTest, StopShowsTheStillImageAndStartBeginsAgain) {
     EXPECT_EQ(shownFrame(), 1);
 
     // While highlighted, the highlighted list plays (from its start).
-    auto lit = std::vector{solidImage(4, 4, kBlue)};
+    auto lit = std::vector{solidImage(4, 4, kImageViewBlue)};
     view->setHighlightedAnimationImages(lit);
     view->setHighlighted(true);
     view->startAnimating();
@@ -233,17 +233,17 @@ TEST_F(ImageViewTest, AFlipInPerspectiveMatchesEdgesProjectedByHand) {
         double angle;  // the face shown: the old one a quarter of the way, the new one at three quarters
         gfx::Color face;
     } cases[] = {
-        {"a quarter through: the old face, left side toward the eye", 0.25, std::numbers::pi / 4, kRed},
-        {"three quarters through: the new face, right side toward the eye", 0.75, -std::numbers::pi / 4, kBlue},
+        {"a quarter through: the old face, left side toward the eye", 0.25, std::numbers::pi / 4, kImageViewRed},
+        {"three quarters through: the new face, right side toward the eye", 0.75, -std::numbers::pi / 4, kImageViewBlue},
     };
     for (const auto& c : cases) {
         SetUp();
-        auto view = ImageView::create(solidImage(100, 60, kRed));
+        auto view = ImageView::create(solidImage(100, 60, kImageViewRed));
         view->setCenter({100, 100});
         window->addSubview(view);
         pixel(0, 0);
         View::transition(view, 1.0, AnimationOptions::TransitionFlipFromLeft | AnimationOptions::CurveLinear,
-                         [&] { view->setImage(solidImage(100, 60, kBlue)); });
+                         [&] { view->setImage(solidImage(100, 60, kImageViewBlue)); });
         clock.advance(base::fromSeconds(c.progress));
         SCOPED_TRACE(c.name);
         for (double side : {-1.0, 1.0}) {
@@ -255,11 +255,11 @@ TEST_F(ImageViewTest, AFlipInPerspectiveMatchesEdgesProjectedByHand) {
             int top = static_cast<int>(std::lround(100 - edge.halfHeight));
             int bottom = static_cast<int>(std::lround(100 + edge.halfHeight));
             EXPECT_TRUE(pixelIs(inside, 100, c.face)) << side;
-            EXPECT_TRUE(pixelIs(outside, 100, kWhite)) << side;
+            EXPECT_TRUE(pixelIs(outside, 100, kImageViewWhite)) << side;
             EXPECT_TRUE(pixelIs(inside, top + 3, c.face)) << side;
-            EXPECT_TRUE(pixelIs(inside, top - 3, kWhite)) << side;
+            EXPECT_TRUE(pixelIs(inside, top - 3, kImageViewWhite)) << side;
             EXPECT_TRUE(pixelIs(inside, bottom - 3, c.face)) << side;
-            EXPECT_TRUE(pixelIs(inside, bottom + 3, kWhite)) << side;
+            EXPECT_TRUE(pixelIs(inside, bottom + 3, kImageViewWhite)) << side;
         }
         // The near side stands taller than the view itself; the far side shorter.
         double nearSide = c.angle > 0 ? -50 : 50;

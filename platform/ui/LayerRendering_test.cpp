@@ -47,48 +47,48 @@ protected:
     std::unique_ptr<Compositor> compositor;
 };
 
-const gfx::Color kWhite = gfx::Color::whiteColor();
-const gfx::Color kRed = gfx::Color::redColor();
-const gfx::Color kBlue = gfx::Color::blueColor();
-const gfx::Color kGreen = gfx::Color::greenColor();
+const gfx::Color kRenderWhite = gfx::Color::whiteColor();
+const gfx::Color kRenderRed = gfx::Color::redColor();
+const gfx::Color kRenderBlue = gfx::Color::blueColor();
+const gfx::Color kRenderGreen = gfx::Color::greenColor();
 
 TEST_F(RenderingTest, CornerRadiusRoundsTheBackgroundAndClipsSubviews) {
-    auto card = add({10, 10, 40, 40}, kRed);
+    auto card = add({10, 10, 40, 40}, kRenderRed);
     card->setCornerRadius(10);
     card->setClipsToBounds(true);
     auto inner = View::create({0, 0, 40, 40});
-    inner->setBackgroundColor(kBlue);
+    inner->setBackgroundColor(kRenderBlue);
     card->addSubview(inner);
     // The corner pixel is outside the quarter circle of radius 10 centred at (20, 20).
-    EXPECT_TRUE(near(pixel(10, 10), kWhite));
-    EXPECT_TRUE(near(pixel(49, 49), kWhite));
-    EXPECT_TRUE(near(pixel(30, 30), kBlue));
-    EXPECT_TRUE(near(pixel(20, 11), kBlue));  // inside the arc near the top edge
+    EXPECT_TRUE(near(pixel(10, 10), kRenderWhite));
+    EXPECT_TRUE(near(pixel(49, 49), kRenderWhite));
+    EXPECT_TRUE(near(pixel(30, 30), kRenderBlue));
+    EXPECT_TRUE(near(pixel(20, 11), kRenderBlue));  // inside the arc near the top edge
 }
 
 TEST_F(RenderingTest, ShadowFallsOutsideTheViewOnTheOffsetSide) {
-    auto card = add({30, 30, 30, 30}, kWhite);
+    auto card = add({30, 30, 30, 30}, kRenderWhite);
     card->setShadowOpacity(1);
     card->setShadowColor(gfx::Color::blackColor());
     card->setShadowOffset({0, 10});
     card->setShadowRadius(2);
-    EXPECT_TRUE(near(pixel(45, 45), kWhite));         // the card itself
+    EXPECT_TRUE(near(pixel(45, 45), kRenderWhite));         // the card itself
     EXPECT_LT(pixel(45, 65).red, 0.2);                // under it, the shadow is dark
-    EXPECT_TRUE(near(pixel(45, 25), kWhite));         // above it, none
-    EXPECT_TRUE(near(pixel(45, 80), kWhite));         // and it does not reach far
+    EXPECT_TRUE(near(pixel(45, 25), kRenderWhite));         // above it, none
+    EXPECT_TRUE(near(pixel(45, 80), kRenderWhite));         // and it does not reach far
 }
 
 TEST_F(RenderingTest, BorderIsDrawnInsideTheBoundsAboveSubviews) {
-    auto box = add({20, 20, 40, 40}, kWhite);
+    auto box = add({20, 20, 40, 40}, kRenderWhite);
     box->setBorderWidth(4);
-    box->setBorderColor(kRed);
+    box->setBorderColor(kRenderRed);
     auto child = View::create({0, 0, 40, 40});
-    child->setBackgroundColor(kBlue);
+    child->setBackgroundColor(kRenderBlue);
     box->addSubview(child);
-    EXPECT_TRUE(near(pixel(21, 40), kRed));
-    EXPECT_TRUE(near(pixel(58, 40), kRed));
-    EXPECT_TRUE(near(pixel(25, 40), kBlue));
-    EXPECT_TRUE(near(pixel(19, 40), kWhite));
+    EXPECT_TRUE(near(pixel(21, 40), kRenderRed));
+    EXPECT_TRUE(near(pixel(58, 40), kRenderRed));
+    EXPECT_TRUE(near(pixel(25, 40), kRenderBlue));
+    EXPECT_TRUE(near(pixel(19, 40), kRenderWhite));
 }
 
 TEST_F(RenderingTest, ContentModesPlaceTheImage) {
@@ -107,41 +107,41 @@ TEST_F(RenderingTest, ContentModesPlaceTheImage) {
         SetUp();
         compositor.reset();
         auto view = View::create({30, 30, 40, 40});
-        view->setContents(solidImage(20, 10, kRed));
+        view->setContents(solidImage(20, 10, kRenderRed));
         view->setContentMode(c.mode);
         window->addSubview(view);
         const auto& r = c.expected;
         SCOPED_TRACE(static_cast<int>(c.mode));
-        EXPECT_TRUE(near(pixel(int(r.minX()) + 1, int(r.minY()) + 1), kRed));
-        EXPECT_TRUE(near(pixel(int(r.maxX()) - 2, int(r.maxY()) - 2), kRed));
-        EXPECT_TRUE(near(pixel(int(r.minX()) - 2, int(r.midY())), kWhite));
-        EXPECT_TRUE(near(pixel(int(r.midX()), int(r.maxY()) + 1), kWhite));
+        EXPECT_TRUE(near(pixel(int(r.minX()) + 1, int(r.minY()) + 1), kRenderRed));
+        EXPECT_TRUE(near(pixel(int(r.maxX()) - 2, int(r.maxY()) - 2), kRenderRed));
+        EXPECT_TRUE(near(pixel(int(r.minX()) - 2, int(r.midY())), kRenderWhite));
+        EXPECT_TRUE(near(pixel(int(r.midX()), int(r.maxY()) + 1), kRenderWhite));
     }
 }
 
 TEST_F(RenderingTest, AspectFillIsCutByClipping) {
     auto view = View::create({30, 30, 40, 40});
-    view->setContents(solidImage(20, 10, kRed));
+    view->setContents(solidImage(20, 10, kRenderRed));
     view->setContentMode(ContentMode::ScaleAspectFill);
     view->setClipsToBounds(true);
     window->addSubview(view);
-    EXPECT_TRUE(near(pixel(31, 35), kRed));
-    EXPECT_TRUE(near(pixel(20, 35), kWhite));
+    EXPECT_TRUE(near(pixel(31, 35), kRenderRed));
+    EXPECT_TRUE(near(pixel(20, 35), kRenderWhite));
 }
 
 TEST_F(RenderingTest, MaskViewKeepsOnlyItsShape) {
-    auto view = add({20, 20, 60, 60}, kRed);
+    auto view = add({20, 20, 60, 60}, kRenderRed);
     auto mask = ShapeView::create({0, 0, 60, 60});
     mask->setPath(gfx::Path::withOvalInRect({0, 0, 60, 60}));
     mask->setFillColor(gfx::Color::blackColor());
     view->setMaskView(mask);
-    EXPECT_TRUE(near(pixel(50, 50), kRed));
-    EXPECT_TRUE(near(pixel(22, 22), kWhite));  // the corner is outside the circle
+    EXPECT_TRUE(near(pixel(50, 50), kRenderRed));
+    EXPECT_TRUE(near(pixel(22, 22), kRenderWhite));  // the corner is outside the circle
 }
 
 TEST_F(RenderingTest, GradientMatchesAHandComputedRamp) {
     auto gradient = GradientView::create({0, 0, 100, 100});
-    gradient->setColors({gfx::Color::blackColor(), kWhite});
+    gradient->setColors({gfx::Color::blackColor(), kRenderWhite});
     gradient->setStartPoint({0, 0.5});
     gradient->setEndPoint({1, 0.5});
     window->addSubview(gradient);
@@ -158,38 +158,38 @@ TEST_F(RenderingTest, StrokeEndShowsPartOfTheLine) {
     line.lineTo({90, 50});
     shape->setPath(line);
     shape->setFillColor(gfx::Color::clearColor());
-    shape->setStrokeColor(kBlue);
+    shape->setStrokeColor(kRenderBlue);
     shape->setLineWidth(6);
     shape->setStrokeEnd(0.5);  // up to x = 50
     window->addSubview(shape);
-    EXPECT_TRUE(near(pixel(20, 50), kBlue));
-    EXPECT_TRUE(near(pixel(48, 50), kBlue));
-    EXPECT_TRUE(near(pixel(60, 50), kWhite));
+    EXPECT_TRUE(near(pixel(20, 50), kRenderBlue));
+    EXPECT_TRUE(near(pixel(48, 50), kRenderBlue));
+    EXPECT_TRUE(near(pixel(60, 50), kRenderWhite));
 }
 
 TEST_F(RenderingTest, RotationTurnsAboutTheCenter) {
     // A 60×10 bar turned a quarter: 10 wide, 60 tall, about (50, 50).
-    auto bar = add({20, 45, 60, 10}, kRed);
+    auto bar = add({20, 45, 60, 10}, kRenderRed);
     bar->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
-    EXPECT_TRUE(near(pixel(50, 25), kRed));
-    EXPECT_TRUE(near(pixel(50, 75), kRed));
-    EXPECT_TRUE(near(pixel(25, 50), kWhite));
+    EXPECT_TRUE(near(pixel(50, 25), kRenderRed));
+    EXPECT_TRUE(near(pixel(50, 75), kRenderRed));
+    EXPECT_TRUE(near(pixel(25, 50), kRenderWhite));
 }
 
 TEST_F(RenderingTest, PerspectiveTurnNarrowsTheView) {
     // Turned 60° about its vertical axis: the projected width shrinks toward
     // cos 60° of the original, with the near edge taller than the far one.
-    auto card = add({20, 20, 60, 60}, kRed);
+    auto card = add({20, 20, 60, 60}, kRenderRed);
     Transform3D turn = Transform3D::rotation(std::numbers::pi / 3, 0, 1, 0).concat(Transform3D::perspective(500));
     card->setTransform3D(turn);
-    EXPECT_TRUE(near(pixel(50, 50), kRed));
-    EXPECT_TRUE(near(pixel(24, 50), kWhite));
-    EXPECT_TRUE(near(pixel(76, 50), kWhite));
+    EXPECT_TRUE(near(pixel(50, 50), kRenderRed));
+    EXPECT_TRUE(near(pixel(24, 50), kRenderWhite));
+    EXPECT_TRUE(near(pixel(76, 50), kRenderWhite));
     // Reference: the edges computed by hand with the same projection.
     auto leftEdge = turn.project({-30, 0}), rightEdge = turn.project({30, 0});
     ASSERT_TRUE(leftEdge && rightEdge);
-    EXPECT_TRUE(near(pixel(int(std::ceil(50 + leftEdge->x)) + 1, 50), kRed));
-    EXPECT_TRUE(near(pixel(int(std::floor(50 + rightEdge->x)) - 1, 50), kRed));
+    EXPECT_TRUE(near(pixel(int(std::ceil(50 + leftEdge->x)) + 1, 50), kRenderRed));
+    EXPECT_TRUE(near(pixel(int(std::floor(50 + rightEdge->x)) - 1, 50), kRenderRed));
 }
 
 TEST_F(RenderingTest, AlphaBlendsWithWhatIsBehind) {
@@ -199,57 +199,57 @@ TEST_F(RenderingTest, AlphaBlendsWithWhatIsBehind) {
 }
 
 TEST_F(RenderingTest, ZPositionOrdersSiblings) {
-    auto back = add({10, 10, 40, 40}, kRed);
-    auto front = add({30, 30, 40, 40}, kBlue);
-    EXPECT_TRUE(near(pixel(40, 40), kBlue));
+    auto back = add({10, 10, 40, 40}, kRenderRed);
+    auto front = add({30, 30, 40, 40}, kRenderBlue);
+    EXPECT_TRUE(near(pixel(40, 40), kRenderBlue));
     back->setZPosition(1);
-    EXPECT_TRUE(near(pixel(40, 40), kRed));
+    EXPECT_TRUE(near(pixel(40, 40), kRenderRed));
     EXPECT_EQ(window->hitTest({40, 40}), back);
 }
 
 TEST_F(RenderingTest, SnapshotShowsTheViewAndItsSubviews) {
-    auto view = add({10, 10, 40, 20}, kRed);
+    auto view = add({10, 10, 40, 20}, kRenderRed);
     auto child = View::create({20, 0, 20, 20});
-    child->setBackgroundColor(kGreen);
+    child->setBackgroundColor(kRenderGreen);
     view->addSubview(child);
     auto image = view->snapshot(true);
     ASSERT_TRUE(image);
     EXPECT_DOUBLE_EQ(image->size().width, 40);
     EXPECT_DOUBLE_EQ(image->size().height, 20);
     double s = image->scale();
-    EXPECT_TRUE(near(image->bitmap().pixel(int(5 * s), int(5 * s)), kRed));
-    EXPECT_TRUE(near(image->bitmap().pixel(int(30 * s), int(5 * s)), kGreen));
+    EXPECT_TRUE(near(image->bitmap().pixel(int(5 * s), int(5 * s)), kRenderRed));
+    EXPECT_TRUE(near(image->bitmap().pixel(int(30 * s), int(5 * s)), kRenderGreen));
 }
 
 TEST_F(RenderingTest, HigherWindowLevelsDrawInFront) {
-    add({0, 0, 100, 100}, kRed);
+    add({0, 0, 100, 100}, kRenderRed);
     auto alert = Window::create({0, 0, 100, 100});
     alert->setWindowLevel(Window::kLevelAlert);
     auto box = View::create({40, 40, 20, 20});
-    box->setBackgroundColor(kBlue);
+    box->setBackgroundColor(kRenderBlue);
     alert->addSubview(box);
     alert->makeKeyAndVisible();
     EXPECT_TRUE(alert->isKeyWindow());
     EXPECT_EQ(Window::keyWindow(), alert);
-    EXPECT_TRUE(near(pixel(50, 50), kBlue));
-    EXPECT_TRUE(near(pixel(10, 10), kRed));
+    EXPECT_TRUE(near(pixel(50, 50), kRenderBlue));
+    EXPECT_TRUE(near(pixel(10, 10), kRenderRed));
     alert->setHidden(true);
-    EXPECT_TRUE(near(pixel(50, 50), kRed));
+    EXPECT_TRUE(near(pixel(50, 50), kRenderRed));
 }
 
 TEST_F(RenderingTest, OnlyDamagedAreasAreRepainted) {
-    auto a = add({0, 0, 10, 10}, kRed);
-    auto b = add({80, 80, 10, 10}, kRed);
+    auto a = add({0, 0, 10, 10}, kRenderRed);
+    auto b = add({80, 80, 10, 10}, kRenderRed);
     pixel(0, 0);
     // A marker in the middle: a frame that repainted there would wipe it.
-    const_cast<gfx::Bitmap&>(compositor->bitmap()).setPixel(50, 50, kGreen);
-    a->setBackgroundColor(kBlue);
-    b->setBackgroundColor(kBlue);
+    const_cast<gfx::Bitmap&>(compositor->bitmap()).setPixel(50, 50, kRenderGreen);
+    a->setBackgroundColor(kRenderBlue);
+    b->setBackgroundColor(kRenderBlue);
     EXPECT_TRUE(compositor->renderIfNeeded());
     EXPECT_EQ(compositor->lastDamage(), (gfx::Rect{0, 0, 90, 90}));
-    EXPECT_TRUE(near(compositor->bitmap().pixel(50, 50), kGreen));
-    EXPECT_TRUE(near(pixel(5, 5), kBlue));
-    EXPECT_TRUE(near(pixel(85, 85), kBlue));
+    EXPECT_TRUE(near(compositor->bitmap().pixel(50, 50), kRenderGreen));
+    EXPECT_TRUE(near(pixel(5, 5), kRenderBlue));
+    EXPECT_TRUE(near(pixel(85, 85), kRenderBlue));
 }
 
 } // namespace

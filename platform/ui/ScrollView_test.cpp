@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using testing::Finger;
 
 // Logs each call with the flags of the moment; runs of didScroll count as one entry.
-class RecordingDelegate : public ScrollViewDelegate {
+class ScrollRecordingDelegate : public ScrollViewDelegate {
 public:
     std::vector<std::string> log;
     gfx::Point endVelocity;
@@ -73,7 +73,7 @@ protected:
     base::ScopedVirtualClock clock;
     std::shared_ptr<Window> window;
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<ScrollRecordingDelegate> delegate = std::make_shared<ScrollRecordingDelegate>();
 };
 
 TEST_F(ScrollViewTest, AFlingDeceleratesAndStopsWithTheDelegateCallsAndFlagsInOrder) {

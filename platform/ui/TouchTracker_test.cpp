@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Records the touches it gets, as "phase@x,y#tapCount".
-class RecordingView : public View {
+class TouchRecordingView : public View {
 public:
     using View::View;
     void touchesBegan(const TouchSet& touches, const Event& event) override { record("began", touches, event); }
@@ -40,7 +40,7 @@ class TouchTrackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = Window::create({0, 0, 200, 200});
-        button = std::make_shared<RecordingView>(gfx::Rect{100, 100, 50, 50});
+        button = std::make_shared<TouchRecordingView>(gfx::Rect{100, 100, 50, 50});
         window->addSubview(button);
     }
 
@@ -53,7 +53,7 @@ protected:
     }
 
     std::shared_ptr<Window> window;
-    std::shared_ptr<RecordingView> button;
+    std::shared_ptr<TouchRecordingView> button;
 };
 
 TEST_F(TouchTrackerTest, PressDragReleaseBecomesOneTouch) {
@@ -128,7 +128,7 @@ TEST_F(TouchTrackerTest, CancelAndMissingReleaseEndTheTouch) {
 TEST_F(TouchTrackerTest, AViewRemovedDuringATouchIsCancelledAndLetGo) {
     send(PointerEvent::Kind::Down, {110, 110}, 0ms);
     auto touch = button->lastTouch;
-    std::weak_ptr<RecordingView> weakButton = button;
+    std::weak_ptr<TouchRecordingView> weakButton = button;
     button->lastTouch.reset();  // the test's own link back to the touch
     button->removeFromSuperview();
     EXPECT_EQ(button->log, (std::vector<std::string>{"began@10,10#1", "cancelled@10,10#1"}));

@@ -132,7 +132,7 @@ TEST_F(ViewTreeTest, HierarchyOperations) {
     EXPECT_EQ(window->viewWithTag(7), nullptr);
 }
 
-class RecordingView : public View {
+class EventRecordingView : public View {
 public:
     using View::View;
     void layoutSubviews() override {
@@ -146,7 +146,7 @@ public:
 
 TEST(ViewTest, LayoutRunsWhenAskedOrResized) {
     auto window = Window::create({0, 0, 100, 100});
-    auto view = std::make_shared<RecordingView>(gfx::Rect{0, 0, 50, 50});
+    auto view = std::make_shared<EventRecordingView>(gfx::Rect{0, 0, 50, 50});
     auto child = View::create();
     view->addSubview(child);
     window->addSubview(view);
@@ -177,7 +177,7 @@ TEST(ViewTest, LayoutRunsWhenAskedOrResized) {
 TEST(ViewTest, MovingInAndOutOfAWindowIsReported) {
     auto window = Window::create({0, 0, 100, 100});
     auto container = View::create();
-    auto view = std::make_shared<RecordingView>();
+    auto view = std::make_shared<EventRecordingView>();
     container->addSubview(view);
     EXPECT_TRUE(view->windowMoves.empty());
     window->addSubview(container);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::shared_ptr<base::MutableArray> numbers(std::initializer_list<int> values) {
+std::shared_ptr<base::MutableArray> mutableNumbers(std::initializer_list<int> values) {
     auto array = base::MutableArray::make();
     for (int value : values) array->addObject(base::Number::make(value));
     return array;
@@ -26,7 +26,7 @@ std::string joined(const base::Array& array) {
 }
 
 TEST(ArrayQVAdd, BoundsCheckedAndRandomAccess) {
-    auto array = numbers({1, 2, 3});
+    auto array = mutableNumbers({1, 2, 3});
     EXPECT_EQ(base::describe(objectOrNilAtIndex(*array, 2)), "3");
     EXPECT_FALSE(objectOrNilAtIndex(*array, 3));
     EXPECT_FALSE(objectOrNilAtIndex(*array, static_cast<std::size_t>(-1)));
@@ -37,7 +37,7 @@ TEST(ArrayQVAdd, BoundsCheckedAndRandomAccess) {
 }
 
 TEST(ArrayQVAdd, EndsOfAQueue) {
-    auto array = numbers({1, 2, 3, 4});
+    auto array = mutableNumbers({1, 2, 3, 4});
     EXPECT_EQ(base::describe(popFirstObject(*array)), "1");
     EXPECT_EQ(base::describe(popLastObject(*array)), "4");
     removeFirstObject(*array);
@@ -63,11 +63,11 @@ TEST(ArrayQVAdd, InsertingListsKeepsTheirOrder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"prepend", numbers({3}), prependObjects, numbers({1, 2}), "123"},
-        {"append", numbers({1}), appendObjects, numbers({2, 3}), "123"},
-        {"prepend nothing", numbers({1}), prependObjects, nullptr, "1"},
-        {"append nothing", numbers({1}), appendObjects, nullptr, "1"},
-        {"append empty", numbers({1}), appendObjects, numbers({}), "1"},
+        {"prepend", mutableNumbers({3}), prependObjects, mutableNumbers({1, 2}), "123"},
+        {"append", mutableNumbers({1}), appendObjects, mutableNumbers({2, 3}), "123"},
+        {"prepend nothing", mutableNumbers({1}), prependObjects, nullptr, "1"},
+        {"append nothing", mutableNumbers({1}), appendObjects, nullptr, "1"},
+        {"append empty", mutableNumbers({1}), appendObjects, mutableNumbers({}), "1"},
     };
     for (const auto& c : cases) {
         c.insert(*c.array, c.objects.get());
@@ -94,10 +94,10 @@ TEST(ArrayQVAdd, ReverseSwapsAroundTheMiddle) {
         std::string expected;
     };
     const Case cases[] = {
-        {numbers({1, 2, 3}), "321"},
-        {numbers({1, 2, 3, 4}), "4321"},
-        {numbers({1}), "1"},
-        {numbers({}), ""},
+        {mutableNumbers({1, 2, 3}), "321"},
+        {mutableNumbers({1, 2, 3, 4}), "4321"},
+        {mutableNumbers({1}), "1"},
+        {mutableNumbers({}), ""},
     };
     for (const auto& c : cases) {
         reverse(*c.array);
@@ -108,7 +108,7 @@ TEST(ArrayQVAdd, ReverseSwapsAroundTheMiddle) {
 TEST(ArrayQVAdd, ShuffleGivesEveryOrderOfTheSameElements) {
     std::map<std::string, int> orders;
     for (int round = 0; round < 600; ++round) {
-        auto array = numbers({1, 2, 3});
+        auto array = mutableNumbers({1, 2, 3});
         shuffle(*array);
         orders[joined(*array)]++;
     }
@@ -118,23 +118,23 @@ TEST(ArrayQVAdd, ShuffleGivesEveryOrderOfTheSameElements) {
         EXPECT_GT(count, 40) << order;
         EXPECT_LT(count, 180) << order;
     }
-    auto single = numbers({7});
+    auto single = mutableNumbers({7});
     shuffle(*single);
     EXPECT_EQ(joined(*single), "7");
-    auto empty = numbers({});
+    auto empty = mutableNumbers({});
     shuffle(*empty);
     EXPECT_TRUE(empty->empty());
 }
 
 TEST(ArrayQVAdd, NullSafeAppends) {
-    auto array = numbers({1});
+    auto array = mutableNumbers({1});
     qv_appendObject(*array, nullptr);
     qv_appendObject(*array, base::Null::null());
     qv_appendObject(*array, base::Number::make(2));
     EXPECT_EQ(joined(*array), "12");
     qv_appendObjects(*array, base::String::make("not an array"));
     qv_appendObjects(*array, nullptr);
-    qv_appendObjects(*array, numbers({3, 4}));
+    qv_appendObjects(*array, mutableNumbers({3, 4}));
     EXPECT_EQ(joined(*array), "1234");
 }
 

@@ -11,19 +11,19 @@ namespace {
 using namespace std::literals;
 using base::Data;
 
-struct Rfc4648 {
+struct CommonFuncBase64Vector {
     std::string_view plain;
     std::string_view encoded;
 };
 
 // RFC 4648, section 10.
-const Rfc4648 kVectors[] = {
+const CommonFuncBase64Vector kCommonFuncBase64Vectors[] = {
     {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
     {"foobar", "Zm9vYmFy"},
 };
 
 TEST(CommonFunc, Base64MatchesRfc4648InEveryForm) {
-    for (const Rfc4648& v : kVectors) {
+    for (const CommonFuncBase64Vector& v : kCommonFuncBase64Vectors) {
         SCOPED_TRACE(std::string(v.plain));
         EXPECT_EQ(CommonFunc::base64StringFromText(v.plain), v.encoded);
         EXPECT_EQ(CommonFunc::base64EncodedStringFrom(*Data::make(v.plain)), v.encoded);

@@ -9,19 +9,19 @@ namespace {
 using namespace std::literals;
 using base::Data;
 
-struct Rfc4648 {
+struct Base64AdditionsVector {
     std::string_view plain;
     std::string_view encoded;
 };
 
 // RFC 4648, section 10.
-const Rfc4648 kVectors[] = {
+const Base64AdditionsVector kBase64AdditionsVectors[] = {
     {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
     {"foobar", "Zm9vYmFy"},
 };
 
 TEST(DataBase64Additions, MatchesRfc4648BothWays) {
-    for (const Rfc4648& v : kVectors) {
+    for (const Base64AdditionsVector& v : kBase64AdditionsVectors) {
         SCOPED_TRACE(std::string(v.plain));
         EXPECT_EQ(base64Encoding(*Data::make(v.plain)), v.encoded);
         EXPECT_EQ(dataWithBase64EncodedString(v.encoded)->view(), v.plain);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kNoonJuly15 = 1468555200;        // 2016-07-15 12:00:00 in Shanghai (UTC+8)
+constexpr double kNSDateExtNoonJuly15 = 1468555200;        // 2016-07-15 12:00:00 in Shanghai (UTC+8)
 constexpr double kTenPastMidnightJuly15 = 1468512600;  // 2016-07-15 00:10:00
 constexpr double kTenPastMidnightJan1 = 1451578200;    // 2016-01-01 00:10:00
 
@@ -30,11 +30,11 @@ private:
 };
 
 std::string feedTextAgo(double secondsAgo) {
-    return DateNSDateExt::stringForFeed(*base::Date::make(kNoonJuly15 - secondsAgo));
+    return DateNSDateExt::stringForFeed(*base::Date::make(kNSDateExtNoonJuly15 - secondsAgo));
 }
 
 TEST(DateNSDateExtTest, FeedTextsAtEachBoundary) {
-    ShanghaiClock clock(kNoonJuly15);
+    ShanghaiClock clock(kNSDateExtNoonJuly15);
     const std::pair<double, const char*> cases[] = {
         {-299, "刚刚"},      {-10, "刚刚"},       {0, "刚刚"},          {299, "刚刚"},
         {300, "5分钟前"},    {599, "5分钟前"},    {600, "10分钟前"},    {1199, "10分钟前"},
@@ -70,25 +70,25 @@ TEST(DateNSDateExtTest, TheClocksZoneDecidesWhatIsToday) {
 }
 
 TEST(DateNSDateExtTest, BirthdaysAndTheLastHalfHour) {
-    ShanghaiClock clock(kNoonJuly15);
-    EXPECT_TRUE(DateNSDateExt::isTodayBirthday(*base::Date::make(kNoonJuly15 - 20 * 365.25 * 86400)));
-    EXPECT_FALSE(DateNSDateExt::isTodayBirthday(*base::Date::make(kNoonJuly15 - 86400)));
+    ShanghaiClock clock(kNSDateExtNoonJuly15);
+    EXPECT_TRUE(DateNSDateExt::isTodayBirthday(*base::Date::make(kNSDateExtNoonJuly15 - 20 * 365.25 * 86400)));
+    EXPECT_FALSE(DateNSDateExt::isTodayBirthday(*base::Date::make(kNSDateExtNoonJuly15 - 86400)));
 
-    const double midnight = kNoonJuly15 + 12 * 3600;  // 2016-07-16 00:00
+    const double midnight = kNSDateExtNoonJuly15 + 12 * 3600;  // 2016-07-16 00:00
     const std::pair<double, bool> cases[] = {
         {midnight - 31 * 60, false},  // 23:29
         {midnight - 30 * 60, true},   // 23:30
         {midnight - 60, true},        // 23:59
         {midnight, false},            // 00:00
-        {kNoonJuly15, false},
+        {kNSDateExtNoonJuly15, false},
     };
     for (const auto& [seconds, last] : cases)
         EXPECT_EQ(DateNSDateExt::isLast30Mins(*base::Date::make(seconds)), last) << seconds;
 }
 
 TEST(DateNSDateExtTest, ScheduleTexts) {
-    ShanghaiClock clock(kNoonJuly15);
-    auto date = base::Date::make(kNoonJuly15 + 86400 + 3 * 3600 + 5 * 60);  // 2016-07-16 15:05
+    ShanghaiClock clock(kNSDateExtNoonJuly15);
+    auto date = base::Date::make(kNSDateExtNoonJuly15 + 86400 + 3 * 3600 + 5 * 60);  // 2016-07-16 15:05
     EXPECT_EQ(DateNSDateExt::stringForTimeQuenvar(*date), "07月16日 15:05");
     EXPECT_EQ(DateNSDateExt::stringForHourQuenvar(*date), "15:05");
     EXPECT_EQ(DateNSDateExt::stringForDayQuenvar(*date), "07-16");
@@ -99,8 +99,8 @@ TEST(DateNSDateExtTest, ScheduleTexts) {
 }
 
 TEST(DateNSDateExtTest, AttributedScheduleTextsColourOnlyTheDayWord) {
-    ShanghaiClock clock(kNoonJuly15);
-    auto date = base::Date::make(kNoonJuly15);
+    ShanghaiClock clock(kNSDateExtNoonJuly15);
+    auto date = base::Date::make(kNSDateExtNoonJuly15);
     for (auto text : {DateNSDateExt::attributedStringForTimeToday(*date),
                       DateNSDateExt::attributedStringForTimeTomorrow(*date)}) {
         ASSERT_EQ(text->runs().size(), 2u) << text->string();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kNoonJuly15 = 1468555200;    // 2016-07-15 12:00:00 in Shanghai, a Friday
+constexpr double kQVAddNoonJuly15 = 1468555200;    // 2016-07-15 12:00:00 in Shanghai, a Friday
 constexpr double kJanuary31 = 1454205600;     // 2016-01-31 10:00:00 in Shanghai
 
 class DateQVAddTest : public ::testing::Test {
@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(DateQVAddTest, ComponentsInTheClocksZone) {
-    auto date = base::Date::make(kNoonJuly15 + 0.25);
+    auto date = base::Date::make(kQVAddNoonJuly15 + 0.25);
     EXPECT_EQ(DateQVAdd::year(*date), 2016);
     EXPECT_EQ(DateQVAdd::month(*date), 7);
     EXPECT_EQ(DateQVAdd::day(*date), 15);
@@ -49,19 +49,19 @@ TEST_F(DateQVAddTest, CalendarAndFixedArithmetic) {
     EXPECT_EQ(DateQVAdd::stringWithFormat(*DateQVAdd::dateByAddingYears(*january31, -1), "yyyy-MM-dd"), "2015-01-31");
     EXPECT_EQ(DateQVAdd::stringWithFormat(*DateQVAdd::dateByAddingWeeks(*january31, 2), "yyyy-MM-dd"), "2016-02-14");
 
-    auto noon = base::Date::make(kNoonJuly15);
-    EXPECT_EQ(DateQVAdd::dateByAddingDays(*noon, -2)->timeIntervalSince1970(), kNoonJuly15 - 2 * 86400);
-    EXPECT_EQ(DateQVAdd::dateByAddingHours(*noon, 5)->timeIntervalSince1970(), kNoonJuly15 + 5 * 3600);
-    EXPECT_EQ(DateQVAdd::dateByAddingMinutes(*noon, 7)->timeIntervalSince1970(), kNoonJuly15 + 420);
-    EXPECT_EQ(DateQVAdd::dateByAddingSeconds(*noon, -9)->timeIntervalSince1970(), kNoonJuly15 - 9);
+    auto noon = base::Date::make(kQVAddNoonJuly15);
+    EXPECT_EQ(DateQVAdd::dateByAddingDays(*noon, -2)->timeIntervalSince1970(), kQVAddNoonJuly15 - 2 * 86400);
+    EXPECT_EQ(DateQVAdd::dateByAddingHours(*noon, 5)->timeIntervalSince1970(), kQVAddNoonJuly15 + 5 * 3600);
+    EXPECT_EQ(DateQVAdd::dateByAddingMinutes(*noon, 7)->timeIntervalSince1970(), kQVAddNoonJuly15 + 420);
+    EXPECT_EQ(DateQVAdd::dateByAddingSeconds(*noon, -9)->timeIntervalSince1970(), kQVAddNoonJuly15 - 9);
 }
 
 TEST_F(DateQVAddTest, FormatsAndParsesWithZonesAndLocales) {
-    auto noon = base::Date::make(kNoonJuly15);
+    auto noon = base::Date::make(kQVAddNoonJuly15);
     EXPECT_EQ(DateQVAdd::stringWithISOFormat(*noon), "2016-07-15T12:00:00+0800");
     auto parsed = DateQVAdd::dateWithISOFormatString("2016-07-15T04:00:00+0000");
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->timeIntervalSince1970(), kNoonJuly15);
+    EXPECT_EQ(parsed->timeIntervalSince1970(), kQVAddNoonJuly15);
     EXPECT_FALSE(DateQVAdd::dateWithISOFormatString("2016-07-15 04:00:00"));
 
     EXPECT_EQ(DateQVAdd::stringWithFormatTimeZoneLocale(*noon, "EEE HH:mm", "UTC", "en_US_POSIX"), "Fri 04:00");
@@ -75,7 +75,7 @@ TEST_F(DateQVAddTest, FormatsAndParsesWithZonesAndLocales) {
     auto inTokyo = DateQVAdd::dateWithStringFormatTimeZoneLocale("2016-07-15 13:00", "yyyy-MM-dd HH:mm",
                                                                   "Asia/Tokyo", std::nullopt);
     ASSERT_TRUE(inTokyo);
-    EXPECT_EQ(inTokyo->timeIntervalSince1970(), kNoonJuly15);
+    EXPECT_EQ(inTokyo->timeIntervalSince1970(), kQVAddNoonJuly15);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-base::ObjectPtr text(std::string_view value) { return base::String::make(value); }
+base::ObjectPtr stringValue(std::string_view value) { return base::String::make(value); }
 
 std::vector<std::string> texts(const base::Array& array) {
     std::vector<std::string> out;
@@ -22,7 +22,7 @@ std::vector<std::string> texts(const base::Array& array) {
 }
 
 TEST(DictionaryQVAdd, KeysSortIgnoringCase) {
-    auto dictionary = base::Dictionary::make({{"b", text("2")}, {"A", text("1")}, {"c", text("3")}});
+    auto dictionary = base::Dictionary::make({{"b", stringValue("2")}, {"A", stringValue("1")}, {"c", stringValue("3")}});
     EXPECT_EQ(texts(*allKeysSorted(*dictionary)), (std::vector<std::string>{"A", "b", "c"}));
     EXPECT_EQ(texts(*allValuesSortedByKeys(*dictionary)), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(allKeysSorted(*base::Dictionary::make())->empty());
@@ -30,24 +30,24 @@ TEST(DictionaryQVAdd, KeysSortIgnoringCase) {
 
 TEST(DictionaryQVAdd, NonTextKeysSortByDescription) {
     auto dictionary = base::MutableDictionary::make();
-    dictionary->setObjectForKey(text("ten"), base::Number::make(10));
-    dictionary->setObjectForKey(text("two"), base::Number::make(2));
-    dictionary->setObjectForKey(text("b"), text("B"));
+    dictionary->setObjectForKey(stringValue("ten"), base::Number::make(10));
+    dictionary->setObjectForKey(stringValue("two"), base::Number::make(2));
+    dictionary->setObjectForKey(stringValue("b"), stringValue("B"));
     EXPECT_EQ(texts(*allValuesSortedByKeys(*dictionary)), (std::vector<std::string>{"ten", "two", "b"}));
 }
 
 TEST(DictionaryQVAdd, ContainsAndPicksEntries) {
-    auto dictionary = base::Dictionary::make({{"a", text("1")}, {"b", base::Null::null()}});
+    auto dictionary = base::Dictionary::make({{"a", stringValue("1")}, {"b", base::Null::null()}});
     EXPECT_TRUE(containsObjectForKey(*dictionary, "a"));
     EXPECT_TRUE(containsObjectForKey(*dictionary, "b"));
     EXPECT_FALSE(containsObjectForKey(*dictionary, "c"));
-    EXPECT_TRUE(containsObjectForKey(*dictionary, *text("a")));
-    auto picked = entriesForKeys(*dictionary, *base::Array::make({text("a"), text("c")}));
-    EXPECT_TRUE(picked->isEqual(*base::Dictionary::make({{"a", text("1")}})));
+    EXPECT_TRUE(containsObjectForKey(*dictionary, *stringValue("a")));
+    auto picked = entriesForKeys(*dictionary, *base::Array::make({stringValue("a"), stringValue("c")}));
+    EXPECT_TRUE(picked->isEqual(*base::Dictionary::make({{"a", stringValue("1")}})));
 }
 
 TEST(DictionaryQVAdd, JsonTextOnlyForValidObjects) {
-    auto dictionary = base::MutableDictionary::make({{"name", text("\xE6\x98\x9F")}, {"n", base::Number::make(3)}});
+    auto dictionary = base::MutableDictionary::make({{"name", stringValue("\xE6\x98\x9F")}, {"n", base::Number::make(3)}});
     auto compact = jsonStringEncoded(*dictionary);
     ASSERT_TRUE(compact.has_value());
     EXPECT_EQ(*compact, "{\"name\":\"\xE6\x98\x9F\",\"n\":3}");
@@ -83,16 +83,16 @@ TEST(DictionaryQVAdd, DictionaryWithXMLTakesTextOrBytesOnly) {
 }
 
 TEST(DictionaryQVAdd, PoppingRemovesAndReturns) {
-    auto dictionary = base::MutableDictionary::make({{"a", text("1")}, {"b", text("2")}, {"c", text("3")}});
+    auto dictionary = base::MutableDictionary::make({{"a", stringValue("1")}, {"b", stringValue("2")}, {"c", stringValue("3")}});
     EXPECT_FALSE(popObjectForKey(*dictionary, "missing"));
     EXPECT_EQ(dictionary->count(), 3u);
     auto a = popObjectForKey(*dictionary, "a");
     ASSERT_TRUE(a);
     EXPECT_EQ(base::describe(a), "1");
     EXPECT_EQ(dictionary->count(), 2u);
-    auto popped = popEntriesForKeys(*dictionary, *base::Array::make({text("b"), text("x")}));
-    EXPECT_TRUE(popped->isEqual(*base::Dictionary::make({{"b", text("2")}})));
-    EXPECT_TRUE(dictionary->isEqual(*base::Dictionary::make({{"c", text("3")}})));
+    auto popped = popEntriesForKeys(*dictionary, *base::Array::make({stringValue("b"), stringValue("x")}));
+    EXPECT_TRUE(popped->isEqual(*base::Dictionary::make({{"b", stringValue("2")}})));
+    EXPECT_TRUE(dictionary->isEqual(*base::Dictionary::make({{"c", stringValue("3")}})));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using gfx::ImageOrientation;
 
-const gfx::Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1};
+const gfx::Color kAdditionsRed{1, 0, 0}, kAdditionsGreen{0, 1, 0}, kAdditionsBlue{0, 0, 1};
 
 std::shared_ptr<gfx::Image> solid(int width, int height, const gfx::Color& color, double scale = 1,
                                   ImageOrientation orientation = ImageOrientation::Up) {
@@ -24,8 +24,8 @@ std::shared_ptr<gfx::Image> solid(int width, int height, const gfx::Color& color
 // Red everywhere but a green pixel in the stored top-left corner, so a test can see where it went.
 std::shared_ptr<gfx::Image> marked(int width, int height, ImageOrientation orientation) {
     gfx::Bitmap bitmap(width, height);
-    bitmap.fill(kRed);
-    bitmap.setPixel(0, 0, kGreen);
+    bitmap.fill(kAdditionsRed);
+    bitmap.setPixel(0, 0, kAdditionsGreen);
     return gfx::Image::withBitmap(std::move(bitmap), 1, orientation);
 }
 
@@ -33,11 +33,11 @@ std::shared_ptr<gfx::Image> marked(int width, int height, ImageOrientation orien
 std::shared_ptr<gfx::Image> banded(int width, int height) {
     gfx::Bitmap bitmap(width, height);
     for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) bitmap.setPixel(x, y, x < 10 ? kBlue : x < 20 ? kGreen : kRed);
+        for (int y = 0; y < height; ++y) bitmap.setPixel(x, y, x < 10 ? kAdditionsBlue : x < 20 ? kAdditionsGreen : kAdditionsRed);
     return gfx::Image::withBitmap(std::move(bitmap), 1);
 }
 
-gfx::Color pixel(const std::shared_ptr<gfx::Image>& image, int x, int y) { return image->bitmap().pixel(x, y); }
+gfx::Color additionsPixel(const std::shared_ptr<gfx::Image>& image, int x, int y) { return image->bitmap().pixel(x, y); }
 
 TEST(ImageAdditionsTest, LongWideAndSuperRatioTests) {
     struct Case {
@@ -49,7 +49,7 @@ TEST(ImageAdditionsTest, LongWideAndSuperRatioTests) {
         {31, 10, true, true},   {10, 29, false, false}, {20, 10, false, false}, {30, 10, false, true},
     };
     for (const auto& c : cases) {
-        auto image = solid(c.width, c.height, kRed);
+        auto image = solid(c.width, c.height, kAdditionsRed);
         EXPECT_EQ(ImageAdditions::isLongwidePhoto(image), c.longwide) << c.width << "x" << c.height;
         EXPECT_EQ(ImageAdditions::isSuperRatioImage(image), c.superRatio) << c.width << "x" << c.height;
     }
@@ -80,20 +80,20 @@ TEST(ImageAdditionsTest, BoundedSizeHoldsTheShorterSideOfLongPhotos) {
 }
 
 TEST(ImageAdditionsTest, CompressBoundsLargePhotosOnly) {
-    auto small = solid(700, 700, kRed);
+    auto small = solid(700, 700, kAdditionsRed);
     EXPECT_EQ(ImageAdditions::compressImageIfNeed(small), small);
     EXPECT_EQ(ImageAdditions::compressImageIfNeed(nullptr), nullptr);
 
-    auto large = solid(1000, 800, kRed);
+    auto large = solid(1000, 800, kAdditionsRed);
     auto bounded = ImageAdditions::compressImageIfNeed(large);
     ASSERT_NE(bounded, nullptr);
     EXPECT_EQ(bounded->pixelSize(), (gfx::Size{720, 576}));
     EXPECT_EQ(bounded->scale(), 1);
-    EXPECT_TRUE(pixel(bounded, 360, 288).isClose(kRed));
-    EXPECT_TRUE(pixel(bounded, 719, 575).isClose(kRed));
+    EXPECT_TRUE(additionsPixel(bounded, 360, 288).isClose(kAdditionsRed));
+    EXPECT_TRUE(additionsPixel(bounded, 719, 575).isClose(kAdditionsRed));
 
     // A long photo at scale 2 keeps its shorter side at the super-ratio bound.
-    auto tall = solid(20, 60, kRed, 0.01);  // 2000 × 6000 points
+    auto tall = solid(20, 60, kAdditionsRed, 0.01);  // 2000 × 6000 points
     auto tallBounded = ImageAdditions::compressImageIfNeed(tall);
     ASSERT_NE(tallBounded, nullptr);
     EXPECT_EQ(tallBounded->pixelSize(), (gfx::Size{20, 60}));  // within the 4800-pixel bound
@@ -122,7 +122,7 @@ TEST(ImageAdditionsTest, ScaleAndRotateDrawsEveryOrientationUpright) {
         ASSERT_NE(result, nullptr);
         EXPECT_EQ(result->orientation(), ImageOrientation::Up);
         EXPECT_EQ(result->pixelSize(), c.upright) << static_cast<int>(c.orientation);
-        EXPECT_TRUE(pixel(result, static_cast<int>(c.marker.x), static_cast<int>(c.marker.y)).isClose(kGreen))
+        EXPECT_TRUE(additionsPixel(result, static_cast<int>(c.marker.x), static_cast<int>(c.marker.y)).isClose(kAdditionsGreen))
             << static_cast<int>(c.orientation);
     }
     auto invalid = marked(4, 2, ImageOrientation::Up)->withOrientation(static_cast<ImageOrientation>(9));
@@ -139,17 +139,17 @@ TEST(ImageAdditionsTest, FixOrientationRedrawsUpright) {
         EXPECT_EQ(fixed->orientation(), ImageOrientation::Up);
         EXPECT_EQ(fixed->scale(), 1);
         EXPECT_EQ(fixed->pixelSize(), c.upright);
-        EXPECT_TRUE(pixel(fixed, static_cast<int>(c.marker.x), static_cast<int>(c.marker.y)).isClose(kGreen))
+        EXPECT_TRUE(additionsPixel(fixed, static_cast<int>(c.marker.x), static_cast<int>(c.marker.y)).isClose(kAdditionsGreen))
             << static_cast<int>(c.orientation);
     }
 }
 
 TEST(ImageAdditionsTest, ScalingHelpers) {
-    auto image = solid(20, 10, kRed, 2);  // 10 × 5 points
+    auto image = solid(20, 10, kAdditionsRed, 2);  // 10 × 5 points
     auto stretched = ImageAdditions::scaleImage(image, gfx::Size{30, 30}, 3);
     ASSERT_NE(stretched, nullptr);
     EXPECT_EQ(stretched->pixelSize(), (gfx::Size{90, 90}));
-    EXPECT_TRUE(pixel(stretched, 89, 89).isClose(kRed));
+    EXPECT_TRUE(additionsPixel(stretched, 89, 89).isClose(kAdditionsRed));
     EXPECT_EQ(ImageAdditions::scaleImage(nullptr, gfx::Size{30, 30}, 1), nullptr);
 
     auto doubled = ImageAdditions::scaleImageForImage(image, 2.0f);
@@ -158,13 +158,13 @@ TEST(ImageAdditionsTest, ScalingHelpers) {
     EXPECT_EQ(doubled->scale(), 1);
 
     // Fitted by pixels: 200 × 100 into 100 × 100 is 100 × 50, 25 from the top.
-    auto fitted = ImageAdditions::scaleToSize(solid(200, 100, kRed), {100, 100});
+    auto fitted = ImageAdditions::scaleToSize(solid(200, 100, kAdditionsRed), {100, 100});
     ASSERT_NE(fitted, nullptr);
     EXPECT_EQ(fitted->pixelSize(), (gfx::Size{100, 100}));
-    EXPECT_EQ(pixel(fitted, 50, 20).alpha, 0);
-    EXPECT_TRUE(pixel(fitted, 50, 26).isClose(kRed));
-    EXPECT_TRUE(pixel(fitted, 50, 73).isClose(kRed));
-    EXPECT_EQ(pixel(fitted, 50, 80).alpha, 0);
+    EXPECT_EQ(additionsPixel(fitted, 50, 20).alpha, 0);
+    EXPECT_TRUE(additionsPixel(fitted, 50, 26).isClose(kAdditionsRed));
+    EXPECT_TRUE(additionsPixel(fitted, 50, 73).isClose(kAdditionsRed));
+    EXPECT_EQ(additionsPixel(fitted, 50, 80).alpha, 0);
 }
 
 TEST(ImageAdditionsTest, CutsTakePixelRectangles) {
@@ -173,8 +173,8 @@ TEST(ImageAdditionsTest, CutsTakePixelRectangles) {
     auto clipped = ImageAdditions::clipImage(image, {9.5, 0, 3, 5});
     ASSERT_NE(clipped, nullptr);
     EXPECT_EQ(clipped->pixelSize(), (gfx::Size{4, 5}));
-    EXPECT_TRUE(pixel(clipped, 0, 0).isClose(kBlue));
-    EXPECT_TRUE(pixel(clipped, 1, 0).isClose(kGreen));
+    EXPECT_TRUE(additionsPixel(clipped, 0, 0).isClose(kAdditionsBlue));
+    EXPECT_TRUE(additionsPixel(clipped, 1, 0).isClose(kAdditionsGreen));
     EXPECT_EQ(ImageAdditions::clipImage(image, {50, 0, 5, 5}), nullptr);
     EXPECT_EQ(ImageAdditions::clipImage(nullptr, {0, 0, 5, 5}), nullptr);
 
@@ -183,8 +183,8 @@ TEST(ImageAdditionsTest, CutsTakePixelRectangles) {
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->pixelSize(), (gfx::Size{2, 4}));
     EXPECT_EQ(sub->scale(), 2);
-    EXPECT_TRUE(pixel(sub, 0, 0).isClose(kBlue));
-    EXPECT_TRUE(pixel(sub, 1, 0).isClose(kGreen));
+    EXPECT_TRUE(additionsPixel(sub, 0, 0).isClose(kAdditionsBlue));
+    EXPECT_TRUE(additionsPixel(sub, 1, 0).isClose(kAdditionsGreen));
 }
 
 TEST(ImageAdditionsTest, SquaresAndNormalisedLongPhotos) {
@@ -192,12 +192,12 @@ TEST(ImageAdditionsTest, SquaresAndNormalisedLongPhotos) {
     auto portrait = ImageAdditions::cutIntoImageToSquare(banded(30, 50));
     ASSERT_NE(portrait, nullptr);
     EXPECT_EQ(portrait->pixelSize(), (gfx::Size{30, 30}));
-    EXPECT_TRUE(pixel(portrait, 0, 0).isClose(kBlue));
+    EXPECT_TRUE(additionsPixel(portrait, 0, 0).isClose(kAdditionsBlue));
     auto landscape = ImageAdditions::cutIntoImageToSquare(banded(50, 30));
     ASSERT_NE(landscape, nullptr);
     EXPECT_EQ(landscape->pixelSize(), (gfx::Size{30, 30}));
-    EXPECT_TRUE(pixel(landscape, 0, 0).isClose(kGreen));  // starts at column 10
-    EXPECT_TRUE(pixel(landscape, 10, 0).isClose(kRed));
+    EXPECT_TRUE(additionsPixel(landscape, 0, 0).isClose(kAdditionsGreen));  // starts at column 10
+    EXPECT_TRUE(additionsPixel(landscape, 10, 0).isClose(kAdditionsRed));
     auto square = banded(30, 30);
     EXPECT_EQ(ImageAdditions::cutIntoImageToSquare(square), square);
 
@@ -229,7 +229,7 @@ TEST(ImageAdditionsTest, ScreenSizedCuts) {
 }
 
 TEST(ImageAdditionsTest, ImageSizeWithDataReadsHeadersOnly) {
-    auto png = solid(37, 21, kRed)->pngData();
+    auto png = solid(37, 21, kAdditionsRed)->pngData();
     ASSERT_TRUE(png);
     EXPECT_EQ(ImageAdditions::imageSizeWithData(*png), (gfx::Size{37, 21}));
     const std::uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
@@ -250,52 +250,52 @@ TEST(ImageAdditionsTest, StretchableSkinImagesStretchFromTheMiddle) {
 }
 
 TEST(ImageAdditionsTest, RoundedRectImageClipsTheCorners) {
-    auto image = solid(40, 40, kRed, 2);  // 20 × 20 points
+    auto image = solid(40, 40, kAdditionsRed, 2);  // 20 × 20 points
     auto rounded = ImageAdditions::createRoundedRectImage(image, {40.7, 40.2}, 10);
     ASSERT_NE(rounded, nullptr);
     EXPECT_EQ(rounded->pixelSize(), (gfx::Size{40, 40}));
     EXPECT_EQ(rounded->scale(), 1);
-    EXPECT_EQ(pixel(rounded, 0, 0).alpha, 0);
-    EXPECT_EQ(pixel(rounded, 39, 39).alpha, 0);
-    EXPECT_TRUE(pixel(rounded, 20, 20).isClose(kRed));
-    EXPECT_TRUE(pixel(rounded, 20, 0).isClose(kRed));
+    EXPECT_EQ(additionsPixel(rounded, 0, 0).alpha, 0);
+    EXPECT_EQ(additionsPixel(rounded, 39, 39).alpha, 0);
+    EXPECT_TRUE(additionsPixel(rounded, 20, 20).isClose(kAdditionsRed));
+    EXPECT_TRUE(additionsPixel(rounded, 20, 0).isClose(kAdditionsRed));
 
     auto square = ImageAdditions::createRoundedRectImage(image, {40, 40}, 0);
     ASSERT_NE(square, nullptr);
-    EXPECT_TRUE(pixel(square, 0, 0).isClose(kRed));
+    EXPECT_TRUE(additionsPixel(square, 0, 0).isClose(kAdditionsRed));
     EXPECT_EQ(ImageAdditions::createRoundedRectImage(nullptr, {40, 40}, 4), nullptr);
 }
 
 TEST(ImageAdditionsTest, ButtonImageShowsItsShadowStripBelowTheFace) {
     const double g = static_cast<int>(ui::Screen::main().scale());
-    auto button = ImageAdditions::imageForRHCButton(kRed, kBlue, kGreen, 4, 1, {0, 0, 100, 40});
+    auto button = ImageAdditions::imageForRHCButton(kAdditionsRed, kAdditionsBlue, kAdditionsGreen, 4, 1, {0, 0, 100, 40});
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->scale(), 1);
     EXPECT_EQ(button->pixelSize(), (gfx::Size{100 * g, 42 * g}));
     const int middle = static_cast<int>(50 * g);
-    EXPECT_TRUE(pixel(button, middle, static_cast<int>(20 * g)).isClose(kRed));
-    EXPECT_TRUE(pixel(button, middle, 0).isClose(kBlue));                              // the face's border
-    EXPECT_TRUE(pixel(button, middle, static_cast<int>(41 * g)).isClose(kGreen));      // the strip below
+    EXPECT_TRUE(additionsPixel(button, middle, static_cast<int>(20 * g)).isClose(kAdditionsRed));
+    EXPECT_TRUE(additionsPixel(button, middle, 0).isClose(kAdditionsBlue));                              // the face's border
+    EXPECT_TRUE(additionsPixel(button, middle, static_cast<int>(41 * g)).isClose(kAdditionsGreen));      // the strip below
 }
 
 TEST(ImageCutScreenTest, CutsViewsAndTheKeyWindow) {
     const double c = ui::Screen::main().scale();
     auto view = ui::View::create({5, 5, 10, 8});
-    view->setBackgroundColor(kBlue);
+    view->setBackgroundColor(kAdditionsBlue);
     auto cut = ImageCutScreen::cutFromView(view);
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->size(), (gfx::Size{10, 8}));
     EXPECT_EQ(cut->scale(), c);
-    EXPECT_TRUE(pixel(cut, 1, 1).isClose(kBlue));
+    EXPECT_TRUE(additionsPixel(cut, 1, 1).isClose(kAdditionsBlue));
     EXPECT_EQ(ImageCutScreen::cutFromView(nullptr), nullptr);
 
     auto window = ui::Window::create({0, 0, 30, 20});
-    window->setBackgroundColor(kGreen);
+    window->setBackgroundColor(kAdditionsGreen);
     window->makeKeyAndVisible();
     auto screen = ImageCutScreen::cutScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->size(), (gfx::Size{30, 20}));
-    EXPECT_TRUE(pixel(screen, 0, 0).isClose(kGreen));
+    EXPECT_TRUE(additionsPixel(screen, 0, 0).isClose(kAdditionsGreen));
 }
 
 } // namespace

@@ -21,14 +21,12 @@
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PdfWriter.h"
-#include "platform/gfx/testing/InkBox.h"
-#include "platform/typeset/Font.h"
-#include "platform/typeset/TextLine.h"
+#include "platform/typeset/testing/EmojiFit.h"
 #include "platform/ui/Screen.h"
 
 namespace {
 
-const gfx::Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kWhite{1, 1, 1}, kClear{0, 0, 0, 0};
+const gfx::Color kQVAddRed{1, 0, 0}, kQVAddGreen{0, 1, 0}, kQVAddBlue{0, 0, 1}, kQVAddWhite{1, 1, 1}, kQVAddClear{0, 0, 0, 0};
 
 // A 4 × 4 pixel picture at scale 1: red top-left quarter, green top-right,
 // blue bottom-left, white bottom-right.
@@ -36,19 +34,19 @@ QVImagePtr quarters(int side = 4, double scale = 1) {
     gfx::Bitmap bitmap(side, side);
     const int h = side / 2;
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) bitmap.setPixel(x, y, y < h ? (x < h ? kRed : kGreen) : (x < h ? kBlue : kWhite));
+        for (int x = 0; x < side; ++x) bitmap.setPixel(x, y, y < h ? (x < h ? kQVAddRed : kQVAddGreen) : (x < h ? kQVAddBlue : kQVAddWhite));
     return gfx::Image::withBitmap(std::move(bitmap), scale);
 }
 
-gfx::Color pixel(const QVImagePtr& image, int x, int y) { return image->bitmap().pixel(x, y); }
+gfx::Color qvAddPixel(const QVImagePtr& image, int x, int y) { return image->bitmap().pixel(x, y); }
 
 TEST(ImageQVAddTest, ColourImagesAndRefusals) {
-    EXPECT_EQ(ImageQVAdd::imageWithColor(kRed, {0, 10}), nullptr);
+    EXPECT_EQ(ImageQVAdd::imageWithColor(kQVAddRed, {0, 10}), nullptr);
     EXPECT_EQ(ImageQVAdd::imageWithColor(std::nullopt, {10, 10}), nullptr);
-    auto image = ImageQVAdd::imageWithColor(kRed, {3, 2});
+    auto image = ImageQVAdd::imageWithColor(kQVAddRed, {3, 2});
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), (gfx::Size{3, 2}));
-    EXPECT_TRUE(pixel(image, 1, 1).isClose(kRed));
+    EXPECT_TRUE(qvAddPixel(image, 1, 1).isClose(kQVAddRed));
     EXPECT_EQ(ImageQVAdd::imageWithSize({4, 4}, nullptr), nullptr);
 }
 
@@ -59,41 +57,41 @@ TEST(ImageQVAddTest, DecodingAheadMarksAndKeepsDecodedImages) {
     ASSERT_NE(decoded, image);
     EXPECT_TRUE(ImageQVAdd::isImageDecoded(*decoded));
     EXPECT_EQ(ImageQVAdd::imageByDecoded(decoded), decoded);
-    EXPECT_TRUE(pixel(decoded, 3, 3).isClose(kWhite));
+    EXPECT_TRUE(qvAddPixel(decoded, 3, 3).isClose(kQVAddWhite));
     EXPECT_EQ(QVCreateDecodedBitmap(nullptr), nullptr);
 }
 
 TEST(ImageQVAddTest, TintKeepsTheShape) {
     gfx::Bitmap bitmap(4, 4);
-    bitmap.setPixel(1, 1, kRed);
+    bitmap.setPixel(1, 1, kQVAddRed);
     bitmap.setPixel(2, 2, gfx::Color(0, 0, 1, 0.5));
-    auto tinted = ImageQVAdd::imageByTintColor(gfx::Image::withBitmap(std::move(bitmap)), kGreen);
+    auto tinted = ImageQVAdd::imageByTintColor(gfx::Image::withBitmap(std::move(bitmap)), kQVAddGreen);
     ASSERT_NE(tinted, nullptr);
-    EXPECT_TRUE(pixel(tinted, 1, 1).isClose(kGreen, 2.0 / 255));
-    EXPECT_NEAR(pixel(tinted, 2, 2).alpha, 0.5, 2.0 / 255);
-    EXPECT_NEAR(pixel(tinted, 2, 2).green, 1, 3.0 / 255);
-    EXPECT_EQ(pixel(tinted, 0, 0).alpha, 0);
+    EXPECT_TRUE(qvAddPixel(tinted, 1, 1).isClose(kQVAddGreen, 2.0 / 255));
+    EXPECT_NEAR(qvAddPixel(tinted, 2, 2).alpha, 0.5, 2.0 / 255);
+    EXPECT_NEAR(qvAddPixel(tinted, 2, 2).green, 1, 3.0 / 255);
+    EXPECT_EQ(qvAddPixel(tinted, 0, 0).alpha, 0);
 }
 
 TEST(ImageQVAddTest, RoundsTheNamedCornersWhereThePictureHasThem) {
     gfx::Bitmap bitmap(40, 40);
-    bitmap.fill(kRed);
+    bitmap.fill(kQVAddRed);
     auto image = gfx::Image::withBitmap(std::move(bitmap));
     auto rounded = ImageQVAdd::imageByRoundCornerRadius(image, 10, gfx::RectCornerTopLeft | gfx::RectCornerTopRight, 0);
     ASSERT_NE(rounded, nullptr);
-    EXPECT_LT(pixel(rounded, 0, 0).alpha, 0.05);    // top left: rounded away
-    EXPECT_LT(pixel(rounded, 39, 0).alpha, 0.05);   // top right
-    EXPECT_GT(pixel(rounded, 0, 39).alpha, 0.95);   // bottom corners stay square
-    EXPECT_GT(pixel(rounded, 39, 39).alpha, 0.95);
-    EXPECT_GT(pixel(rounded, 20, 20).alpha, 0.95);
+    EXPECT_LT(qvAddPixel(rounded, 0, 0).alpha, 0.05);    // top left: rounded away
+    EXPECT_LT(qvAddPixel(rounded, 39, 0).alpha, 0.05);   // top right
+    EXPECT_GT(qvAddPixel(rounded, 0, 39).alpha, 0.95);   // bottom corners stay square
+    EXPECT_GT(qvAddPixel(rounded, 39, 39).alpha, 0.95);
+    EXPECT_GT(qvAddPixel(rounded, 20, 20).alpha, 0.95);
 
-    auto bordered = ImageQVAdd::imageByRoundCornerRadius(image, 0, gfx::RectCornerAllCorners, 4, kBlue);
-    EXPECT_TRUE(pixel(bordered, 1, 20).isClose(kBlue, 2.0 / 255));
-    EXPECT_TRUE(pixel(bordered, 20, 20).isClose(kRed, 2.0 / 255));
+    auto bordered = ImageQVAdd::imageByRoundCornerRadius(image, 0, gfx::RectCornerAllCorners, 4, kQVAddBlue);
+    EXPECT_TRUE(qvAddPixel(bordered, 1, 20).isClose(kQVAddBlue, 2.0 / 255));
+    EXPECT_TRUE(qvAddPixel(bordered, 20, 20).isClose(kQVAddRed, 2.0 / 255));
     auto empty = ImageQVAdd::imageByRoundCornerRadius(image, 5, gfx::RectCornerAllCorners, 20);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->size(), image->size());
-    EXPECT_EQ(pixel(empty, 20, 20).alpha, 0);
+    EXPECT_EQ(qvAddPixel(empty, 20, 20).alpha, 0);
 }
 
 TEST(ImageQVAddTest, RotationsAndFlipsMoveTheQuarters) {
@@ -103,20 +101,20 @@ TEST(ImageQVAddTest, RotationsAndFlipsMoveTheQuarters) {
         gfx::Color topLeft, topRight, bottomLeft;
     };
     const Case cases[] = {
-        {"left 90", ImageQVAdd::imageByRotateLeft90, kGreen, kWhite, kRed},
-        {"right 90", ImageQVAdd::imageByRotateRight90, kBlue, kRed, kWhite},
-        {"180", ImageQVAdd::imageByRotate180, kWhite, kBlue, kGreen},
-        {"flip vertical", ImageQVAdd::imageByFlipVertical, kBlue, kWhite, kRed},
-        {"flip horizontal", ImageQVAdd::imageByFlipHorizontal, kGreen, kRed, kWhite},
+        {"left 90", ImageQVAdd::imageByRotateLeft90, kQVAddGreen, kQVAddWhite, kQVAddRed},
+        {"right 90", ImageQVAdd::imageByRotateRight90, kQVAddBlue, kQVAddRed, kQVAddWhite},
+        {"180", ImageQVAdd::imageByRotate180, kQVAddWhite, kQVAddBlue, kQVAddGreen},
+        {"flip vertical", ImageQVAdd::imageByFlipVertical, kQVAddBlue, kQVAddWhite, kQVAddRed},
+        {"flip horizontal", ImageQVAdd::imageByFlipHorizontal, kQVAddGreen, kQVAddRed, kQVAddWhite},
     };
     for (const auto& c : cases) {
         auto out = c.op(quarters(8, 2));
         ASSERT_NE(out, nullptr) << c.name;
         EXPECT_EQ(out->bitmap().width(), 8) << c.name;
         EXPECT_DOUBLE_EQ(out->scale(), 2) << c.name;
-        EXPECT_TRUE(pixel(out, 1, 1).isClose(c.topLeft, 3.0 / 255)) << c.name;
-        EXPECT_TRUE(pixel(out, 6, 1).isClose(c.topRight, 3.0 / 255)) << c.name;
-        EXPECT_TRUE(pixel(out, 1, 6).isClose(c.bottomLeft, 3.0 / 255)) << c.name;
+        EXPECT_TRUE(qvAddPixel(out, 1, 1).isClose(c.topLeft, 3.0 / 255)) << c.name;
+        EXPECT_TRUE(qvAddPixel(out, 6, 1).isClose(c.topRight, 3.0 / 255)) << c.name;
+        EXPECT_TRUE(qvAddPixel(out, 1, 6).isClose(c.bottomLeft, 3.0 / 255)) << c.name;
     }
     gfx::Bitmap wide(10, 4);
     auto fitted = ImageQVAdd::imageByRotate(gfx::Image::withBitmap(std::move(wide)), std::numbers::pi / 4, true);
@@ -152,10 +150,10 @@ TEST(ImageQVAddTest, ContentModesKeepFitInsideAndFillCovering) {
     // Drawn: an aspect-fit picture leaves the rest of the canvas untouched.
     gfx::Bitmap canvas(40, 20);
     gfx::Context context(canvas);
-    ImageQVAdd::drawInRect(*ImageQVAdd::imageWithColor(kRed, {10, 10}), context, {0, 0, 40, 20},
+    ImageQVAdd::drawInRect(*ImageQVAdd::imageWithColor(kQVAddRed, {10, 10}), context, {0, 0, 40, 20},
                            ui::ContentMode::ScaleAspectFit, true);
     EXPECT_EQ(canvas.pixel(5, 10).alpha, 0);
-    EXPECT_TRUE(canvas.pixel(20, 10).isClose(kRed));
+    EXPECT_TRUE(canvas.pixel(20, 10).isClose(kQVAddRed));
 }
 
 TEST(ImageQVAddTest, CropInsetAndReadBack) {
@@ -163,20 +161,20 @@ TEST(ImageQVAddTest, CropInsetAndReadBack) {
     auto crop = ImageQVAdd::imageByCropToRect(image, {2, 0, 2, 2});
     ASSERT_NE(crop, nullptr);
     EXPECT_EQ(crop->size(), (gfx::Size{2, 2}));
-    EXPECT_TRUE(pixel(crop, 0, 0).isClose(kGreen));
+    EXPECT_TRUE(qvAddPixel(crop, 0, 0).isClose(kQVAddGreen));
     EXPECT_EQ(ImageQVAdd::imageByCropToRect(image, {0, 0, 0, 2}), nullptr);
 
-    auto grown = ImageQVAdd::imageByInsetEdge(ImageQVAdd::imageWithColor(kRed, {100, 100}), gfx::EdgeInsets::uniform(-10),
-                                              kBlue);
+    auto grown = ImageQVAdd::imageByInsetEdge(ImageQVAdd::imageWithColor(kQVAddRed, {100, 100}), gfx::EdgeInsets::uniform(-10),
+                                              kQVAddBlue);
     ASSERT_NE(grown, nullptr);
     EXPECT_EQ(grown->size(), (gfx::Size{120, 120}));
-    EXPECT_TRUE(pixel(grown, 5, 5).isClose(kBlue));
-    EXPECT_TRUE(pixel(grown, 120, 120).isClose(kRed));
+    EXPECT_TRUE(qvAddPixel(grown, 5, 5).isClose(kQVAddBlue));
+    EXPECT_TRUE(qvAddPixel(grown, 120, 120).isClose(kQVAddRed));
     EXPECT_EQ(ImageQVAdd::imageByInsetEdge(image, gfx::EdgeInsets::uniform(2), std::nullopt), nullptr);
 
     auto color = ImageQVAdd::colorAtPoint(*image, {3.5, 0.2});
     ASSERT_TRUE(color);
-    EXPECT_TRUE(color->isClose(kGreen));
+    EXPECT_TRUE(color->isClose(kQVAddGreen));
     EXPECT_FALSE(ImageQVAdd::colorAtPoint(*image, {4, 0}));
     EXPECT_FALSE(ImageQVAdd::colorAtPoint(*image, {-0.1, 0}));
 }
@@ -207,18 +205,18 @@ TEST(ImageQVAddTest, BlurRadiusFormula) {
 TEST(ImageQVAddTest, BlurSpreadsAnEdgeAndGreyscaleDropsColour) {
     gfx::Bitmap bitmap(20, 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) bitmap.setPixel(x, y, x < 10 ? kWhite : gfx::Color(0, 0, 0));
+        for (int x = 0; x < 20; ++x) bitmap.setPixel(x, y, x < 10 ? kQVAddWhite : gfx::Color(0, 0, 0));
     auto image = gfx::Image::withBitmap(std::move(bitmap));
     auto blurred = ImageQVAdd::blurredImageWithRadius(image, 3);
     ASSERT_NE(blurred, nullptr);
-    EXPECT_GT(pixel(blurred, 10, 10).red, 0.1);  // the dark side near the edge lightens
-    EXPECT_LT(pixel(blurred, 9, 10).red, 0.9);
-    EXPECT_NEAR(pixel(blurred, 0, 0).red, 1, 1.0 / 255);
-    EXPECT_NEAR(pixel(blurred, 19, 0).red, 0, 1.0 / 255);
+    EXPECT_GT(qvAddPixel(blurred, 10, 10).red, 0.1);  // the dark side near the edge lightens
+    EXPECT_LT(qvAddPixel(blurred, 9, 10).red, 0.9);
+    EXPECT_NEAR(qvAddPixel(blurred, 0, 0).red, 1, 1.0 / 255);
+    EXPECT_NEAR(qvAddPixel(blurred, 19, 0).red, 0, 1.0 / 255);
 
     auto grey = ImageQVAdd::imageByGrayscale(quarters());
     ASSERT_NE(grey, nullptr);
-    const gfx::Color red = pixel(grey, 0, 0);
+    const gfx::Color red = qvAddPixel(grey, 0, 0);
     EXPECT_NEAR(red.red, red.green, 1.5 / 255);
     EXPECT_NEAR(red.red, 0.2126, 2.0 / 255);  // red's luminance weight
     auto tinted = ImageQVAdd::imageByBlurDark(quarters(20, 2));
@@ -228,18 +226,18 @@ TEST(ImageQVAddTest, BlurSpreadsAnEdgeAndGreyscaleDropsColour) {
 
 TEST(ImageQVAddTest, BlurMaskKeepsTheReceiverOutsideAndTintBlends) {
     gfx::Bitmap red(20, 10);
-    red.fill(kRed);
+    red.fill(kQVAddRed);
     auto image = gfx::Image::withBitmap(std::move(red));
     gfx::Bitmap left(20, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x) left.setPixel(x, y, kWhite);
+        for (int x = 0; x < 10; ++x) left.setPixel(x, y, kQVAddWhite);
     auto mask = gfx::Image::withBitmap(std::move(left));
 
     // Grey where the mask covers, the untouched picture elsewhere.
     auto masked = ImageQVAdd::imageByBlurRadius(image, 0, std::nullopt, gfx::BlendMode::Normal, 0, mask);
     ASSERT_NE(masked, nullptr);
-    EXPECT_NEAR(pixel(masked, 5, 5).green, pixel(masked, 5, 5).red, 1.5 / 255);
-    EXPECT_TRUE(pixel(masked, 15, 5).isClose(kRed));
+    EXPECT_NEAR(qvAddPixel(masked, 5, 5).green, qvAddPixel(masked, 5, 5).red, 1.5 / 255);
+    EXPECT_TRUE(qvAddPixel(masked, 15, 5).isClose(kQVAddRed));
     EXPECT_EQ(ImageQVAdd::imageByBlurRadius(image, 0, std::nullopt, gfx::BlendMode::Normal, 0,
                                             std::make_shared<gfx::Image>()),
               nullptr);
@@ -248,12 +246,12 @@ TEST(ImageQVAddTest, BlurMaskKeepsTheReceiverOutsideAndTintBlends) {
     gfx::Bitmap grey(4, 4);
     grey.fill(gfx::Color::fromWhite(0.5));
     auto greyImage = gfx::Image::withBitmap(std::move(grey));
-    auto multiplied = ImageQVAdd::imageByBlurRadius(greyImage, 0, kBlue, gfx::BlendMode::Multiply, 1, nullptr);
+    auto multiplied = ImageQVAdd::imageByBlurRadius(greyImage, 0, kQVAddBlue, gfx::BlendMode::Multiply, 1, nullptr);
     ASSERT_NE(multiplied, nullptr);
-    EXPECT_TRUE(pixel(multiplied, 1, 1).isClose({0, 0, 0.5}, 2.0 / 255));
-    auto covered = ImageQVAdd::imageByBlurRadius(greyImage, 0, kBlue, gfx::BlendMode::Normal, 1, nullptr);
+    EXPECT_TRUE(qvAddPixel(multiplied, 1, 1).isClose({0, 0, 0.5}, 2.0 / 255));
+    auto covered = ImageQVAdd::imageByBlurRadius(greyImage, 0, kQVAddBlue, gfx::BlendMode::Normal, 1, nullptr);
     ASSERT_NE(covered, nullptr);
-    EXPECT_TRUE(pixel(covered, 1, 1).isClose(kBlue));
+    EXPECT_TRUE(qvAddPixel(covered, 1, 1).isClose(kQVAddBlue));
 }
 
 TEST(ImageQVAddTest, SmallGifFrameListFollowsTheDelays) {
@@ -270,7 +268,7 @@ TEST(ImageQVAddTest, SmallGifFrameListFollowsTheDelays) {
     };
     for (const auto& c : cases) {
         std::vector<testing_gif::Frame> frames;
-        for (int delay : c.delays) frames.push_back({frames.empty() ? kRed : kBlue, delay});
+        for (int delay : c.delays) frames.push_back({frames.empty() ? kQVAddRed : kQVAddBlue, delay});
         auto data = testing_gif::makeGif(2, 2, frames);
         EXPECT_TRUE(ImageQVAdd::isAnimatedGIFData(data));
         auto image = ImageQVAdd::imageWithSmallGIFData(data, 1);
@@ -278,7 +276,7 @@ TEST(ImageQVAddTest, SmallGifFrameListFollowsTheDelays) {
         EXPECT_EQ(image->frameCount(), c.frames);
         EXPECT_NEAR(image->duration(), c.duration, 1e-9);
     }
-    auto data = testing_gif::makeGif(2, 2, {{kRed, 10}, {kBlue, 10}});
+    auto data = testing_gif::makeGif(2, 2, {{kQVAddRed, 10}, {kQVAddBlue, 10}});
     EXPECT_FALSE(ImageQVAdd::isAnimatedGIFData(std::span(data).first(15)));
     EXPECT_EQ(ImageQVAdd::imageWithSmallGIFData(std::span(data).first(10), 1), nullptr);
 }
@@ -292,9 +290,9 @@ double screenScale() { return ui::Screen::main().scale(); }
 // A page of 100 × 50 points: red left half, blue right half.
 std::vector<std::uint8_t> twoColourPdf() {
     auto writer = gfx::PdfWriter::toData({100, 50});
-    writer->context().setFillColor(kRed);
+    writer->context().setFillColor(kQVAddRed);
     writer->context().fillRect({0, 0, 50, 50});
-    writer->context().setFillColor(kBlue);
+    writer->context().setFillColor(kQVAddBlue);
     writer->context().fillRect({50, 0, 50, 50});
     auto bytes = writer->finish();
     return bytes.ok() ? *bytes : std::vector<std::uint8_t>{};
@@ -332,10 +330,10 @@ TEST(ImageQVAddTest, PdfFirstPageAtItsOwnSizeAndTheScreenScale) {
     EXPECT_EQ(image->size(), (gfx::Size{100, 50}));
     EXPECT_EQ(image->scale(), screenScale());
     EXPECT_TRUE(ImageQVAdd::isImageDecoded(*image));
-    EXPECT_TRUE(pixelAtPoint(image, 10, 25).isClose(kRed, 2.0 / 255));
-    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kBlue, 2.0 / 255));
-    EXPECT_TRUE(pixelAtPoint(image, 49, 2).isClose(kRed, 2.0 / 255));
-    EXPECT_TRUE(pixelAtPoint(image, 51, 48).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 10, 25).isClose(kQVAddRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kQVAddBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 49, 2).isClose(kQVAddRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 51, 48).isClose(kQVAddBlue, 2.0 / 255));
 }
 
 TEST(ImageQVAddTest, PdfIntoAnotherCanvasKeepsThePageSizeAtTheBottomLeft) {
@@ -343,16 +341,16 @@ TEST(ImageQVAddTest, PdfIntoAnotherCanvasKeepsThePageSizeAtTheBottomLeft) {
     auto larger = ImageQVAdd::imageWithPDF(data, {150, 80});
     ASSERT_NE(larger, nullptr);
     EXPECT_EQ(larger->size(), (gfx::Size{150, 80}));
-    EXPECT_TRUE(pixelAtPoint(larger, 10, 55).isClose(kRed, 2.0 / 255));   // page rows 30...80
-    EXPECT_TRUE(pixelAtPoint(larger, 90, 55).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(larger, 10, 55).isClose(kQVAddRed, 2.0 / 255));   // page rows 30...80
+    EXPECT_TRUE(pixelAtPoint(larger, 90, 55).isClose(kQVAddBlue, 2.0 / 255));
     EXPECT_EQ(pixelAtPoint(larger, 10, 10).alpha, 0);                      // above the page
     EXPECT_EQ(pixelAtPoint(larger, 120, 55).alpha, 0);                     // right of it
 
     auto smaller = ImageQVAdd::imageWithPDF(data, {60, 20});
     ASSERT_NE(smaller, nullptr);
     EXPECT_EQ(smaller->size(), (gfx::Size{60, 20}));
-    EXPECT_TRUE(pixelAtPoint(smaller, 10, 10).isClose(kRed, 2.0 / 255));
-    EXPECT_TRUE(pixelAtPoint(smaller, 55, 10).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(smaller, 10, 10).isClose(kQVAddRed, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(smaller, 55, 10).isClose(kQVAddBlue, 2.0 / 255));
 }
 
 TEST(ImageQVAddTest, PdfFromAFileUrlText) {
@@ -363,7 +361,7 @@ TEST(ImageQVAddTest, PdfFromAFileUrlText) {
     auto url = base::URL::fileURLWithPath(path.string());
     auto image = ImageQVAdd::imageWithPDF(base::String::make(url->absoluteString()), {100, 50});
     ASSERT_NE(image, nullptr);
-    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kBlue, 2.0 / 255));
+    EXPECT_TRUE(pixelAtPoint(image, 90, 25).isClose(kQVAddBlue, 2.0 / 255));
     EXPECT_EQ(ImageQVAdd::imageWithPDF(base::String::make(base::URL::fileURLWithPath((folder / "none.pdf").string())->absoluteString())),
               nullptr);
 }
@@ -403,16 +401,6 @@ struct EmojiImageCase {
     double size;
 };
 
-// The emoji's proportions drawn large with room to spare.
-double unclippedAspect(std::string_view text) {
-    auto roomy = ImageQVAdd::imageWithSize({300, 200}, [&](gfx::Context& context) {
-        typeset::TextLine(text, typeset::Font::create("Noto Color Emoji", 50))
-            .draw(context, {50, 120}, gfx::Color::blackColor());
-    });
-    auto box = gfx::testing::inkBox(roomy->bitmap(), 0);
-    return box ? double(box->width()) / box->height() : 0;
-}
-
 } // namespace
 
 // Colour emoji glyphs are wider and taller than their font size: the whole
@@ -430,16 +418,7 @@ TEST(ImageQVAddTest, EmojiImageHoldsTheWholeGlyphCentred) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->size(), (gfx::Size{c.size, c.size}));
         EXPECT_TRUE(ImageQVAdd::isImageDecoded(*image));
-        const gfx::Bitmap& bitmap = image->bitmap();
-        auto box = gfx::testing::inkBox(bitmap, 0);  // every pixel that shows at all
-        ASSERT_TRUE(box);
-        const int left = box->left, right = box->marginRight(bitmap.width());
-        const int top = box->top, bottom = box->marginBottom(bitmap.height());
-        SCOPED_TRACE(::testing::Message() << "margins l" << left << " t" << top << " r" << right << " b" << bottom);
-        EXPECT_LE(std::abs(left - right), 1);
-        EXPECT_LE(std::abs(top - bottom), 1);
-        EXPECT_GE(std::max(box->width(), box->height()), bitmap.width() - 3);
-        EXPECT_NEAR(double(box->width()) / box->height(), unclippedAspect(c.text), 0.08);
+        typeset::testing::expectEmojiFitsSquare(image->bitmap(), c.text);
     }
     EXPECT_EQ(ImageQVAdd::imageWithEmoji("abc", 20), nullptr);
     EXPECT_EQ(ImageQVAdd::imageWithEmoji("\xF0\x9F\x98\x80", 0.5), nullptr);

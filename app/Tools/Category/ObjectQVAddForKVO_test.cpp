@@ -38,14 +38,14 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-std::string text(const base::ObjectPtr& value) { return value ? value->description() : "nil"; }
+std::string kvoText(const base::ObjectPtr& value) { return value ? value->description() : "nil"; }
 
 QVKVOBlock recorder(std::vector<Seen>& seen, const base::Object* expectedObject = nullptr) {
     return [&seen, expectedObject](base::Object& object, const base::ObjectPtr& o, const base::ObjectPtr& n) {
         if (expectedObject) {
             EXPECT_EQ(&object, expectedObject);
         }
-        seen.push_back({text(o), text(n)});
+        seen.push_back({kvoText(o), kvoText(n)});
     };
 }
 
@@ -62,7 +62,7 @@ TEST(ObjectQVAddForKVO, BlocksSeeOldAndNewValuesAfterEachSetting) {
     addObserverBlockForKeyPath(*room, "viewers", recorder(first, room.get()));
     addObserverBlockForKeyPath(*room, "viewers", [&](base::Object&, const auto&, const auto& n) {
         viewersInsideBlock = room->viewers;
-        second.push_back({"", text(n)});
+        second.push_back({"", kvoText(n)});
     });
 
     ASSERT_TRUE(base::setValueForKey(*room, base::Number::make(10), "viewers"));

@@ -48,7 +48,7 @@ QV_REGISTER_CLASS(PerformTarget,
                   QV_METHOD(farewell))
 QV_REGISTER_CLASS(PerformSubtarget)
 
-std::string textOf(const base::ObjectPtr& object) {
+std::string performedText(const base::ObjectPtr& object) {
     auto text = std::dynamic_pointer_cast<base::String>(object);
     return text ? text->utf8() : "(none)";
 }
@@ -95,9 +95,9 @@ TEST(ObjectQVAddTest, PerformsOnAQueueWaitingForTheResult) {
     auto target = std::make_shared<PerformTarget>();
     auto queue = base::DispatchQueue::createSerial("perform.test");
     auto result = ObjectQVAdd::performSelectorWithArgsOnThread(target, "greeting", *queue, true);
-    EXPECT_EQ(textOf(result), "hello");
+    EXPECT_EQ(performedText(result), "hello");
     EXPECT_EQ(ObjectQVAdd::performSelectorWithArgsOnThread(target, "greeting", *queue, false), nullptr);
-    EXPECT_EQ(textOf(ObjectQVAdd::performSelectorWithArgsOnMainThread(target, "greeting", true)), "hello");
+    EXPECT_EQ(performedText(ObjectQVAdd::performSelectorWithArgsOnMainThread(target, "greeting", true)), "hello");
 }
 
 TEST(ObjectQVAddTest, BackgroundPerformRunsOffTheMainThread) {
@@ -113,12 +113,12 @@ TEST(ObjectQVAddTest, SwizzlingASubclassLeavesTheSuperclassAlone) {
     ASSERT_TRUE(ObjectQVAdd::swizzleInstanceMethod(sub, "greeting", "farewell"));
     auto child = std::make_shared<PerformSubtarget>();
     auto parent = std::make_shared<PerformTarget>();
-    EXPECT_EQ(textOf(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "bye");
-    EXPECT_EQ(textOf(ObjectQVAdd::performSelectorWithArgs(parent, "greeting")), "hello");
+    EXPECT_EQ(performedText(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "bye");
+    EXPECT_EQ(performedText(ObjectQVAdd::performSelectorWithArgs(parent, "greeting")), "hello");
     EXPECT_FALSE(ObjectQVAdd::swizzleInstanceMethod(sub, "greeting", "missing"));
-    EXPECT_EQ(textOf(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "bye");
+    EXPECT_EQ(performedText(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "bye");
     ASSERT_TRUE(ObjectQVAdd::swizzleInstanceMethod(sub, "greeting", "farewell"));  // back again
-    EXPECT_EQ(textOf(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "hello");
+    EXPECT_EQ(performedText(ObjectQVAdd::performSelectorWithArgs(child, "greeting")), "hello");
     EXPECT_FALSE(ObjectQVAdd::swizzleClassMethod(sub, "greeting", "farewell"));
 }
 
@@ -128,7 +128,7 @@ TEST(ObjectQVAddTest, AttachedValuesAndTheirRemoval) {
     auto kept = base::String::make("kept");
     ObjectQVAdd::setAssociateValue(*owner, base::String::make("strong"), &kStrong);
     ObjectQVAdd::setAssociateWeakValue(*owner, kept, &kWeak);
-    EXPECT_EQ(textOf(ObjectQVAdd::getAssociatedValueForKey(*owner, &kStrong)), "strong");
+    EXPECT_EQ(performedText(ObjectQVAdd::getAssociatedValueForKey(*owner, &kStrong)), "strong");
     EXPECT_EQ(ObjectQVAdd::getAssociatedValueForKey(*owner, &kWeak), kept);
 
     int seen = 0;

@@ -22,7 +22,7 @@ namespace {
 using qv::testing::MapperItem;
 using qv::testing::MapperSink;
 
-base::ObjectPtr json(std::string_view text) {
+base::ObjectPtr conversionJson(std::string_view text) {
     auto parsed = base::Json::parse(text, {.allowFragments = true});
     EXPECT_TRUE(parsed.ok()) << text;
     return parsed.ok() ? parsed.value() : nullptr;
@@ -150,7 +150,7 @@ TEST(QVModelSetPropertyValue, CNumbersAlwaysSetAndNarrowed) {
         SCOPED_TRACE(std::string(c.property) + " <- " + c.value);
         MapperSink sink;
         sinkProperty(c.property).accessor->setInt64(sink, 77); // a number is always written
-        set(sink, c.property, json(c.value));
+        set(sink, c.property, conversionJson(c.value));
         auto number = base::as<base::Number>(sinkProperty(c.property).accessor->get(sink));
         ASSERT_TRUE(number);
         EXPECT_EQ(number->stringValue(), c.expected);
@@ -204,74 +204,74 @@ TEST(QVModelSetPropertyValue, FoundationKinds) {
         const char* expected; // "unchanged" when the marker stays
     };
     const Case cases[] = {
-        {"text", json("\"x\""), "NSString x"},
-        {"text", json("3"), "NSString 3"},
-        {"text", json("true"), "NSString 1"},
+        {"text", conversionJson("\"x\""), "NSString x"},
+        {"text", conversionJson("3"), "NSString 3"},
+        {"text", conversionJson("true"), "NSString 1"},
         {"text", base::Data::make(std::string_view("hi")), "NSMutableString hi"},
         {"text", base::Data::make(std::string_view("\xff")), "nil"},
         {"text", base::URL::URLWithString("http://a.example/c?d=1"), "NSString http://a.example/c?d=1"},
         {"text", typeset::AttributedString::make("styled"), "NSString styled"},
-        {"text", json("null"), "nil"},
-        {"text", json("[\"x\"]"), "unchanged"},
-        {"text", json("{}"), "unchanged"},
-        {"mutableText", json("\"x\""), "NSMutableString x"},
-        {"mutableText", json("3.5"), "NSMutableString 3.5"},
+        {"text", conversionJson("null"), "nil"},
+        {"text", conversionJson("[\"x\"]"), "unchanged"},
+        {"text", conversionJson("{}"), "unchanged"},
+        {"mutableText", conversionJson("\"x\""), "NSMutableString x"},
+        {"mutableText", conversionJson("3.5"), "NSMutableString 3.5"},
         {"mutableText", base::URL::URLWithString("http://a.example/"), "NSMutableString http://a.example/"},
         {"value", point, "NSValue NSPoint: {1, 2}"},
-        {"value", json("3"), "NSNumber 3"},
-        {"value", json("\"3\""), "unchanged"},
-        {"number", json("\"12\""), "NSNumber 12"},
-        {"number", json("\"abc\""), "NSNumber 0"},
-        {"number", json("\"null\""), "nil"},
-        {"number", json("3.5"), "NSNumber 3.5"},
-        {"number", json("[1]"), "nil"},
-        {"number", json("null"), "nil"},
-        {"decimal", json("\"12.50\""), "NSDecimalNumber 12.5"},
-        {"decimal", json("3"), "NSDecimalNumber 3"},
-        {"decimal", json("\"abc\""), "nil"},
+        {"value", conversionJson("3"), "NSNumber 3"},
+        {"value", conversionJson("\"3\""), "unchanged"},
+        {"number", conversionJson("\"12\""), "NSNumber 12"},
+        {"number", conversionJson("\"abc\""), "NSNumber 0"},
+        {"number", conversionJson("\"null\""), "nil"},
+        {"number", conversionJson("3.5"), "NSNumber 3.5"},
+        {"number", conversionJson("[1]"), "nil"},
+        {"number", conversionJson("null"), "nil"},
+        {"decimal", conversionJson("\"12.50\""), "NSDecimalNumber 12.5"},
+        {"decimal", conversionJson("3"), "NSDecimalNumber 3"},
+        {"decimal", conversionJson("\"abc\""), "nil"},
         {"decimal", decimal, "NSDecimalNumber 1.25"},
-        {"decimal", json("[]"), "unchanged"},
-        {"data", json("\"hi\""), "NSData <6869>"},
+        {"decimal", conversionJson("[]"), "unchanged"},
+        {"data", conversionJson("\"hi\""), "NSData <6869>"},
         {"data", base::Data::make(std::string_view("ab")), "NSData <6162>"},
-        {"data", json("1"), "unchanged"},
-        {"mutableData", json("\"hi\""), "NSMutableData <6869>"},
+        {"data", conversionJson("1"), "unchanged"},
+        {"mutableData", conversionJson("\"hi\""), "NSMutableData <6869>"},
         {"mutableData", base::Data::make(std::string_view("ab")), "NSMutableData <6162>"},
-        {"date", json("\"2024-06-08 12:30:45\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"2024-06-08T12:30:45\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"2024-06-08\""), "NSDate 2024-06-08 00:00:00 +0000"},
-        {"date", json("\"2024-06-08T12:30:45Z\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"2024-06-08T20:30:45+0800\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"2024-06-08T20:30:45+08:00\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"Sat Jun 08 20:30:45 +0800 2024\""), "NSDate 2024-06-08 12:30:45 +0000"},
-        {"date", json("\"2024-06-08 12:30:45.123\""), "nil"}, // 23 characters: no parser
-        {"date", json("\"2024-06-08 12:30:4x\""), "nil"},     // 19 characters that do not fit
-        {"date", json("\"2024-06-08 12:30:45 and a lot more text\""), "nil"},
-        {"date", json("12"), "unchanged"},
+        {"date", conversionJson("\"2024-06-08 12:30:45\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"2024-06-08T12:30:45\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"2024-06-08\""), "NSDate 2024-06-08 00:00:00 +0000"},
+        {"date", conversionJson("\"2024-06-08T12:30:45Z\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"2024-06-08T20:30:45+0800\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"2024-06-08T20:30:45+08:00\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"Sat Jun 08 20:30:45 +0800 2024\""), "NSDate 2024-06-08 12:30:45 +0000"},
+        {"date", conversionJson("\"2024-06-08 12:30:45.123\""), "nil"}, // 23 characters: no parser
+        {"date", conversionJson("\"2024-06-08 12:30:4x\""), "nil"},     // 19 characters that do not fit
+        {"date", conversionJson("\"2024-06-08 12:30:45 and a lot more text\""), "nil"},
+        {"date", conversionJson("12"), "unchanged"},
         {"date", base::Date::make(86400), "NSDate 1970-01-02 00:00:00 +0000"},
-        {"url", json("\"  http://a.example/c \\n\""), "NSURL http://a.example/c"},
-        {"url", json("\"   \""), "nil"},
-        {"url", json("\"not a url\""), "nil"},
-        {"url", json("3"), "unchanged"},
-        {"array", json("[1,2]"), "NSArray 2"},
+        {"url", conversionJson("\"  http://a.example/c \\n\""), "NSURL http://a.example/c"},
+        {"url", conversionJson("\"   \""), "nil"},
+        {"url", conversionJson("\"not a url\""), "nil"},
+        {"url", conversionJson("3"), "unchanged"},
+        {"array", conversionJson("[1,2]"), "NSArray 2"},
         {"array", base::Set::make({base::Number::make(1)}), "NSArray 1"},
-        {"array", json("3"), "unchanged"},
-        {"mutableArray", json("[1,2]"), "NSMutableArray 2"},
+        {"array", conversionJson("3"), "unchanged"},
+        {"mutableArray", conversionJson("[1,2]"), "NSMutableArray 2"},
         {"mutableArray", base::Set::make({base::Number::make(1)}), "NSMutableArray 1"},
-        {"items", json("[{\"id\":1}, 3, {\"id\":2}]"), "NSMutableArray 2"},
+        {"items", conversionJson("[{\"id\":1}, 3, {\"id\":2}]"), "NSMutableArray 2"},
         {"items", base::Array::make({item}), "NSMutableArray 1"},
-        {"items", base::Set::make({json("{\"id\":1}")}), "NSMutableArray 1"},
-        {"items", json("{\"id\":1}"), "unchanged"},
-        {"dictionary", json("{\"a\":1}"), "NSDictionary 1"},
-        {"dictionary", json("[]"), "unchanged"},
-        {"mutableDictionary", json("{\"a\":1}"), "NSMutableDictionary 1"},
-        {"itemMap", json("{\"a\":{\"id\":1}, \"b\":1, \"c\":{}}"), "NSMutableDictionary 2"},
-        {"itemMap", json("[]"), "unchanged"},
-        {"set", json("[1,1,2]"), "NSSet 2"},
-        {"set", json("3"), "nil"},
-        {"mutableSet", json("[1]"), "NSMutableSet 1"},
-        {"mutableSet", json("\"x\""), "nil"},
-        {"itemSet", json("[{\"id\":1}, {\"id\":2}, 7]"), "NSMutableSet 2"},
-        {"itemSet", json("3"), "NSMutableSet 0"},
+        {"items", base::Set::make({conversionJson("{\"id\":1}")}), "NSMutableArray 1"},
+        {"items", conversionJson("{\"id\":1}"), "unchanged"},
+        {"dictionary", conversionJson("{\"a\":1}"), "NSDictionary 1"},
+        {"dictionary", conversionJson("[]"), "unchanged"},
+        {"mutableDictionary", conversionJson("{\"a\":1}"), "NSMutableDictionary 1"},
+        {"itemMap", conversionJson("{\"a\":{\"id\":1}, \"b\":1, \"c\":{}}"), "NSMutableDictionary 2"},
+        {"itemMap", conversionJson("[]"), "unchanged"},
+        {"set", conversionJson("[1,1,2]"), "NSSet 2"},
+        {"set", conversionJson("3"), "nil"},
+        {"mutableSet", conversionJson("[1]"), "NSMutableSet 1"},
+        {"mutableSet", conversionJson("\"x\""), "nil"},
+        {"itemSet", conversionJson("[{\"id\":1}, {\"id\":2}, 7]"), "NSMutableSet 2"},
+        {"itemSet", conversionJson("3"), "NSMutableSet 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.property) + " <- " + base::describe(c.value));
@@ -290,31 +290,31 @@ TEST(QVModelSetPropertyValue, FoundationKinds) {
 TEST(QVModelSetPropertyValue, ContainersOfModels) {
     MapperSink sink;
     auto kept = std::make_shared<MapperItem>();
-    set(sink, "items", base::Array::make({json("{\"id\":1,\"name\":\"a\"}"), base::Number::make(5), kept}));
+    set(sink, "items", base::Array::make({conversionJson("{\"id\":1,\"name\":\"a\"}"), base::Number::make(5), kept}));
     ASSERT_EQ(sink.items->count(), 2u);
     EXPECT_EQ(base::as<MapperItem>(sink.items->objectAtIndex(0))->name->utf8(), "a");
     EXPECT_EQ(sink.items->objectAtIndex(1), kept); // already a MapperItem: kept as it is
 
-    set(sink, "itemMap", json("{\"x\":{\"id\":7}, \"y\":[1]}"));
+    set(sink, "itemMap", conversionJson("{\"x\":{\"id\":7}, \"y\":[1]}"));
     ASSERT_EQ(sink.itemMap->count(), 1u);
     EXPECT_EQ(sink.itemMap->objectForKeyAs<MapperItem>("x")->itemId, 7);
 }
 
 TEST(QVModelSetPropertyValue, NestedModels) {
     MapperSink sink;
-    set(sink, "item", json("{\"id\":5,\"name\":\"n\"}"));
+    set(sink, "item", conversionJson("{\"id\":5,\"name\":\"n\"}"));
     ASSERT_TRUE(sink.item);
     EXPECT_EQ(sink.item->itemId, 5);
 
     // A model already there is filled in place: the same object, only the
     // keys present change.
     auto existing = sink.item;
-    set(sink, "item", json("{\"name\":\"m\"}"));
+    set(sink, "item", conversionJson("{\"name\":\"m\"}"));
     EXPECT_EQ(sink.item, existing);
     EXPECT_EQ(sink.item->itemId, 5);
     EXPECT_EQ(sink.item->name->utf8(), "m");
 
-    set(sink, "item", json("\"text\""));
+    set(sink, "item", conversionJson("\"text\""));
     EXPECT_EQ(sink.item, existing);
     auto other = std::make_shared<MapperItem>();
     set(sink, "item", other);
@@ -326,17 +326,17 @@ TEST(QVModelSetPropertyValue, NestedModels) {
 TEST(QVModelSetPropertyValue, GenericObjectsTakeOnlyNull) {
     MapperSink sink;
     sink.anything = base::String::make("kept");
-    set(sink, "anything", json("\"text\""));
+    set(sink, "anything", conversionJson("\"text\""));
     EXPECT_EQ(base::describe(sink.anything), "kept");
-    set(sink, "anything", json("{\"id\":1}")); // an existing object is filled in place
+    set(sink, "anything", conversionJson("{\"id\":1}")); // an existing object is filled in place
     EXPECT_EQ(base::describe(sink.anything), "kept");
     sink.anything = nullptr;
-    set(sink, "anything", json("{\"id\":1}")); // without one there is no class to make: nil
+    set(sink, "anything", conversionJson("{\"id\":1}")); // without one there is no class to make: nil
     EXPECT_FALSE(sink.anything);
 
     auto existing = std::make_shared<MapperItem>();
     sink.anything = existing;
-    set(sink, "anything", json("{\"id\":4}")); // an object already there is filled in place
+    set(sink, "anything", conversionJson("{\"id\":4}")); // an object already there is filled in place
     EXPECT_EQ(sink.anything, existing);
     EXPECT_EQ(existing->itemId, 4);
     set(sink, "anything", base::Null::null());
@@ -345,9 +345,9 @@ TEST(QVModelSetPropertyValue, GenericObjectsTakeOnlyNull) {
 
 TEST(QVModelSetPropertyValue, ClassesSelectorsBlocksPointersAndStructs) {
     MapperSink sink;
-    set(sink, "cls", json("\"MapperItem\""));
+    set(sink, "cls", conversionJson("\"MapperItem\""));
     EXPECT_EQ(sink.cls, &MapperItem::classObject());
-    set(sink, "cls", json("\"NoClassOfThisName\""));
+    set(sink, "cls", conversionJson("\"NoClassOfThisName\""));
     EXPECT_EQ(sink.cls, &MapperItem::classObject());
     set(sink, "cls", base::String::classObject().self());
     EXPECT_EQ(sink.cls, &base::String::classObject());
@@ -356,9 +356,9 @@ TEST(QVModelSetPropertyValue, ClassesSelectorsBlocksPointersAndStructs) {
     set(sink, "cls", base::Null::null());
     EXPECT_EQ(sink.cls, nullptr);
 
-    set(sink, "selector", json("\"reload:\""));
+    set(sink, "selector", conversionJson("\"reload:\""));
     EXPECT_EQ(sink.selector.name(), "reload:");
-    set(sink, "selector", json("3"));
+    set(sink, "selector", conversionJson("3"));
     EXPECT_EQ(sink.selector.name(), "reload:");
     set(sink, "selector", base::Null::null());
     EXPECT_TRUE(sink.selector.isNull());
@@ -368,7 +368,7 @@ TEST(QVModelSetPropertyValue, ClassesSelectorsBlocksPointersAndStructs) {
     ASSERT_TRUE(sink.block);
     sink.block();
     EXPECT_EQ(calls, 1);
-    set(sink, "block", json("\"x\""));
+    set(sink, "block", conversionJson("\"x\""));
     EXPECT_TRUE(sink.block);
     set(sink, "block", base::Null::null());
     EXPECT_FALSE(sink.block);
@@ -376,7 +376,7 @@ TEST(QVModelSetPropertyValue, ClassesSelectorsBlocksPointersAndStructs) {
     int target = 0;
     set(sink, "pointer", base::Value::withPointer(&target));
     EXPECT_EQ(sink.pointer, &target);
-    set(sink, "pointer", json("1"));
+    set(sink, "pointer", conversionJson("1"));
     EXPECT_EQ(sink.pointer, &target);
     set(sink, "pointer", base::Null::null());
     EXPECT_EQ(sink.pointer, nullptr);
@@ -391,7 +391,7 @@ TEST(QVModelSetPropertyValue, ClassesSelectorsBlocksPointersAndStructs) {
     EXPECT_EQ(sink.point.y, 4);
     set(sink, "point", base::Value::make(gfx::Size{5, 6})); // another encoding
     set(sink, "point", base::Null::null());
-    set(sink, "point", json("[5,6]"));
+    set(sink, "point", conversionJson("[5,6]"));
     EXPECT_EQ(sink.point.x, 3);
 }
 

@@ -71,7 +71,7 @@ std::shared_ptr<base::Dictionary> jsonOf(const base::Object& model) {
     return base::as<base::Dictionary>(modelToJSONObject(model));
 }
 
-std::string textOf(const base::ObjectPtr& value) {
+std::string outputText(const base::ObjectPtr& value) {
     if (!value) return "<absent>";
     auto written = base::Json::write(value, {.fragmentsAllowed = true, .escapeSlashes = false});
     return written.ok() ? written.value() : "<not JSON>";
@@ -136,7 +136,7 @@ TEST(QVModelOutput, EveryKindOfProperty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(textOf(json->objectForKey(c.key)), c.text);
+        EXPECT_EQ(outputText(json->objectForKey(c.key)), c.text);
     }
     EXPECT_EQ(base::as<base::Number>(json->objectForKey("i8"))->kind(), base::NumberKind::Int8);
     EXPECT_TRUE(base::Json::isValidJSONObject(json));
@@ -147,18 +147,18 @@ TEST(QVModelOutput, KeyPathsNeverOverwrite) {
     profile.nick = base::String::make("n");
     profile.user = base::String::make("u");
     profile.city = base::String::make("c");
-    EXPECT_EQ(textOf(modelToJSONObject(profile)), "{\"user\":{\"nick\":\"n\",\"home\":{\"city\":\"c\"}}}");
+    EXPECT_EQ(outputText(modelToJSONObject(profile)), "{\"user\":{\"nick\":\"n\",\"home\":{\"city\":\"c\"}}}");
 
     auto flipped = std::make_shared<OutputProfileFlipped>();
     flipped->user = base::String::make("u");
     flipped->nick = base::String::make("n");
-    EXPECT_EQ(textOf(modelToJSONObject(*flipped)), "{\"user\":\"u\"}");
+    EXPECT_EQ(outputText(modelToJSONObject(*flipped)), "{\"user\":\"u\"}");
 }
 
 TEST(QVModelOutput, TransformToDictionaryAddsOrRefuses) {
     auto model = std::make_shared<OutputTransformed>();
     model->count = 2;
-    EXPECT_EQ(textOf(modelToJSONObject(*model)), "{\"count\":2,\"extra\":\"added\"}");
+    EXPECT_EQ(outputText(modelToJSONObject(*model)), "{\"count\":2,\"extra\":\"added\"}");
     model->count = -1;
     EXPECT_FALSE(modelToJSONObject(*model));
     EXPECT_FALSE(modelToJSONString(*model));
@@ -176,7 +176,7 @@ TEST(QVModelOutput, OnlyArraysAndDictionariesComeOut) {
     EXPECT_FALSE(modelToJSONObject(*base::String::make("text")));
     EXPECT_FALSE(modelToJSONString(*base::Number::make(1)));
     auto list = base::Array::make({item, item});
-    EXPECT_EQ(textOf(modelToJSONObject(*list)), "[{\"id\":3,\"name\":\"a/b\"},{\"id\":3,\"name\":\"a/b\"}]");
+    EXPECT_EQ(outputText(modelToJSONObject(*list)), "[{\"id\":3,\"name\":\"a/b\"},{\"id\":3,\"name\":\"a/b\"}]");
     auto plain = base::Dictionary::make({{"a", base::Number::make(1)}});
     EXPECT_EQ(modelToJSONObject(*plain), plain); // already JSON: as it is
 }

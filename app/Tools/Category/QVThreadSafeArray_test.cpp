@@ -40,23 +40,23 @@ QV_REGISTER_CLASS(SafeArrayTestScore, QV_METHOD(bump), QV_METHOD(addTag), QV_MET
 
 namespace {
 
-base::ObjectPtr num(long long value) { return base::Number::make(value); }
+base::ObjectPtr arrayNumber(long long value) { return base::Number::make(value); }
 
-std::vector<long long> numbers(const base::Array& array) {
+std::vector<long long> arrayNumbers(const base::Array& array) {
     std::vector<long long> out;
     for (const base::ObjectPtr& item : array.objects()) out.push_back(base::as<base::Number>(item)->longLongValue());
     return out;
 }
 
-std::vector<long long> numbers(const QVThreadSafeArray& array) {
-    return numbers(static_cast<const base::Array&>(array));
+std::vector<long long> arrayNumbers(const QVThreadSafeArray& array) {
+    return arrayNumbers(static_cast<const base::Array&>(array));
 }
 
 TEST(QVThreadSafeArray, EqualOnlyToAnotherThreadSafeArrayWithTheSameElements) {
-    auto array = QVThreadSafeArray::make({num(1), num(2)});
-    auto twin = QVThreadSafeArray::make({num(1), num(2)});
-    auto other = QVThreadSafeArray::make({num(2), num(1)});
-    auto plain = base::Array::make({num(1), num(2)});
+    auto array = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2)});
+    auto twin = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2)});
+    auto other = QVThreadSafeArray::make({arrayNumber(2), arrayNumber(1)});
+    auto plain = base::Array::make({arrayNumber(1), arrayNumber(2)});
 
     EXPECT_TRUE(array->isEqual(*array));
     EXPECT_TRUE(array->isEqual(*twin));
@@ -69,43 +69,43 @@ TEST(QVThreadSafeArray, EqualOnlyToAnotherThreadSafeArrayWithTheSameElements) {
 }
 
 TEST(QVThreadSafeArray, CopiesAreThreadSafeMutableAndIndependent) {
-    auto original = QVThreadSafeArray::make({num(1), num(2)});
+    auto original = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2)});
 
     auto copied = std::dynamic_pointer_cast<QVThreadSafeArray>(original->copy());
     ASSERT_TRUE(copied) << "copy is a thread-safe array";
-    copied->addObject(num(3));
+    copied->addObject(arrayNumber(3));
     auto mutableCopy = original->mutableCopy();
     mutableCopy->removeAllObjects();
 
-    EXPECT_EQ(numbers(*original), (std::vector<long long>{1, 2}));
-    EXPECT_EQ(numbers(*copied), (std::vector<long long>{1, 2, 3}));
+    EXPECT_EQ(arrayNumbers(*original), (std::vector<long long>{1, 2}));
+    EXPECT_EQ(arrayNumbers(*copied), (std::vector<long long>{1, 2, 3}));
     EXPECT_EQ(mutableCopy->count(), 0u);
     EXPECT_EQ(original->objectAtIndex(0), copied->objectAtIndex(0)) << "a shallow copy shares its elements";
 }
 
 TEST(QVThreadSafeArray, QueueAndStackHelpers) {
-    auto array = QVThreadSafeArray::make({num(3)});
-    array->prependObjects(*base::Array::make({num(1), num(2)}));
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{1, 2, 3}));
+    auto array = QVThreadSafeArray::make({arrayNumber(3)});
+    array->prependObjects(*base::Array::make({arrayNumber(1), arrayNumber(2)}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{1, 2, 3}));
 
-    array->insertObjectsAtIndex(*base::Array::make({num(10), num(11)}), 1);
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{1, 10, 11, 2, 3}));
-    array->insertObjectsAtIndex(*base::Array::make({num(99)}), 9);
+    array->insertObjectsAtIndex(*base::Array::make({arrayNumber(10), arrayNumber(11)}), 1);
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{1, 10, 11, 2, 3}));
+    array->insertObjectsAtIndex(*base::Array::make({arrayNumber(99)}), 9);
     EXPECT_EQ(array->count(), 5u) << "an index past the end is refused";
 
-    array->appendObjects(*base::Array::make({num(4)}));
+    array->appendObjects(*base::Array::make({arrayNumber(4)}));
     array->reverse();
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{4, 3, 2, 11, 10, 1}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{4, 3, 2, 11, 10, 1}));
 
     EXPECT_EQ(array->objectOrNilAtIndex(array->count()), nullptr);
     EXPECT_EQ(base::as<base::Number>(array->popFirstObject())->longLongValue(), 4);
     EXPECT_EQ(base::as<base::Number>(array->popLastObject())->longLongValue(), 1);
     array->removeFirstObject();
     array->removeLastObject();
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{2, 11}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{2, 11}));
 
-    array->removeObjectsInArray(*base::Array::make({num(11), num(7)}));
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{2}));
+    array->removeObjectsInArray(*base::Array::make({arrayNumber(11), arrayNumber(7)}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{2}));
 
     auto empty = QVThreadSafeArray::make();
     EXPECT_EQ(empty->popFirstObject(), nullptr);
@@ -118,11 +118,11 @@ TEST(QVThreadSafeArray, QueueAndStackHelpers) {
 
 TEST(QVThreadSafeArray, ShuffleAndRandomKeepToTheElements) {
     std::vector<base::ObjectPtr> items;
-    for (int i = 0; i < 50; ++i) items.push_back(num(i));
+    for (int i = 0; i < 50; ++i) items.push_back(arrayNumber(i));
     auto array = QVThreadSafeArray::make(items);
 
     array->shuffle();
-    std::vector<long long> shuffled = numbers(*array);
+    std::vector<long long> shuffled = arrayNumbers(*array);
     std::sort(shuffled.begin(), shuffled.end());
     std::vector<long long> expected(50);
     for (int i = 0; i < 50; ++i) expected[static_cast<std::size_t>(i)] = i;
@@ -135,7 +135,7 @@ TEST(QVThreadSafeArray, ShuffleAndRandomKeepToTheElements) {
 }
 
 TEST(QVThreadSafeArray, ServesCodeThatTakesAPlainArray) {
-    auto array = QVThreadSafeArray::make({num(1), base::String::make("two")});
+    auto array = QVThreadSafeArray::make({arrayNumber(1), base::String::make("two")});
     const base::Array& plain = *array;
     EXPECT_EQ(plain.count(), 2u);
     auto json = base::Json::write(array);
@@ -144,7 +144,7 @@ TEST(QVThreadSafeArray, ServesCodeThatTakesAPlainArray) {
 }
 
 TEST(QVThreadSafeArray, RangeForWalksASnapshot) {
-    auto array = QVThreadSafeArray::make({num(1), num(2), num(3)});
+    auto array = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2), arrayNumber(3)});
     std::vector<long long> seen;
     for (const base::ObjectPtr& item : *array) {
         seen.push_back(base::as<base::Number>(item)->longLongValue());
@@ -158,45 +158,45 @@ TEST(QVThreadSafeArray, ReadsAPropertyListFileOrGivesNothing) {
     base::testing::TempFolder folder;
     EXPECT_EQ(QVThreadSafeArray::withContentsOfFile(folder / "missing.plist"), nullptr);
 
-    ASSERT_TRUE(base::PropertyList::writeFile(base::Array::make({num(5), num(6)}), folder / "list.plist").ok());
+    ASSERT_TRUE(base::PropertyList::writeFile(base::Array::make({arrayNumber(5), arrayNumber(6)}), folder / "list.plist").ok());
     auto array = QVThreadSafeArray::withContentsOfFile(folder / "list.plist");
     ASSERT_TRUE(array);
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{5, 6}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{5, 6}));
 
     ASSERT_TRUE(base::PropertyList::writeFile(base::String::make("not a list"), folder / "text.plist").ok());
     EXPECT_EQ(QVThreadSafeArray::withContentsOfFile(folder / "text.plist"), nullptr);
 }
 
-constexpr int kThreads = 8;
-constexpr int kPerThread = 2000;
+constexpr int kArrayThreads = 8;
+constexpr int kArrayPerThread = 2000;
 
 TEST(QVThreadSafeArray, ConcurrentAddsLoseNothing) {
     auto array = QVThreadSafeArray::make();
     base::MutableArray& asPlain = *array; // through the primitives as any caller would
-    qv::testing::runConcurrently(kThreads, [&](int thread) {
-        for (int i = 0; i < kPerThread; ++i) {
-            long long value = static_cast<long long>(thread) * kPerThread + i;
+    qv::testing::runConcurrently(kArrayThreads, [&](int thread) {
+        for (int i = 0; i < kArrayPerThread; ++i) {
+            long long value = static_cast<long long>(thread) * kArrayPerThread + i;
             if (i % 2) {
-                asPlain.addObject(num(value));
+                asPlain.addObject(arrayNumber(value));
             } else {
-                array->appendObjects(*base::Array::make({num(value)}));
+                array->appendObjects(*base::Array::make({arrayNumber(value)}));
             }
         }
     });
-    ASSERT_EQ(array->count(), static_cast<std::size_t>(kThreads * kPerThread));
-    std::vector<long long> all = numbers(*array);
+    ASSERT_EQ(array->count(), static_cast<std::size_t>(kArrayThreads * kArrayPerThread));
+    std::vector<long long> all = arrayNumbers(*array);
     std::sort(all.begin(), all.end());
     for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i], static_cast<long long>(i));
 }
 
 TEST(QVThreadSafeArray, EachElementIsPoppedByExactlyOneThread) {
     std::vector<base::ObjectPtr> items;
-    for (int i = 0; i < kThreads * kPerThread; ++i) items.push_back(num(i));
+    for (int i = 0; i < kArrayThreads * kArrayPerThread; ++i) items.push_back(arrayNumber(i));
     auto array = QVThreadSafeArray::make(items);
 
     std::mutex collected;
     std::vector<long long> popped;
-    qv::testing::runConcurrently(kThreads, [&](int thread) {
+    qv::testing::runConcurrently(kArrayThreads, [&](int thread) {
         std::vector<long long> mine;
         while (base::ObjectPtr item = thread % 2 ? array->popFirstObject() : array->popLastObject()) {
             mine.push_back(base::as<base::Number>(item)->longLongValue());
@@ -210,14 +210,14 @@ TEST(QVThreadSafeArray, EachElementIsPoppedByExactlyOneThread) {
 }
 
 TEST(QVThreadSafeArray, ReadersAndWritersTogether) {
-    auto array = QVThreadSafeArray::make({num(0)});
+    auto array = QVThreadSafeArray::make({arrayNumber(0)});
     std::atomic<bool> writing{true};
     std::atomic<int> inconsistentReads{0};
     qv::testing::runConcurrently(4, [&](int thread) {
         if (thread == 0) {
             for (int i = 0; i < 1000; ++i) {
-                array->addObject(num(i));
-                array->insertObject(num(i), 0);
+                array->addObject(arrayNumber(i));
+                array->insertObject(arrayNumber(i), 0);
                 array->removeObjectAtIndex(0);
                 if (i % 100 == 0) array->sortUsingComparator([](const auto& a, const auto& b) {
                     return base::as<base::Number>(a)->compare(*base::as<base::Number>(b)) < 0;
@@ -246,8 +246,8 @@ TEST(QVThreadSafeArray, ReadersAndWritersTogether) {
 }
 
 TEST(QVThreadSafeArray, OppositeComparisonsAndCrossCopiesNeverDeadlock) {
-    auto first = QVThreadSafeArray::make({num(1), num(2)});
-    auto second = QVThreadSafeArray::make({num(1), num(2)});
+    auto first = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2)});
+    auto second = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(2)});
     std::atomic<int> equalCount{0};
     qv::testing::runConcurrently(4, [&](int thread) {
         const QVThreadSafeArray& mine = thread % 2 ? *first : *second;
@@ -289,9 +289,9 @@ TEST(QVThreadSafeArray, SelectorSortsGoThroughTheRuntime) {
     EXPECT_EQ(names(*sorted), (std::vector<std::string>{"apple", "fig", "pear"}));
     EXPECT_EQ(names(*words), (std::vector<std::string>{"pear", "apple", "fig"})) << "the copy is sorted, not the array";
 
-    auto counts = QVThreadSafeArray::make({num(10), num(-2), num(7)});
+    auto counts = QVThreadSafeArray::make({arrayNumber(10), arrayNumber(-2), arrayNumber(7)});
     counts->sortUsingSelector(base::Selector::named("compare:"));
-    EXPECT_EQ(numbers(*counts), (std::vector<long long>{-2, 7, 10}));
+    EXPECT_EQ(arrayNumbers(*counts), (std::vector<long long>{-2, 7, 10}));
 
     // A method of the elements' own class; equal scores keep their order.
     auto scores = QVThreadSafeArray::make({scored(3, "c"), scored(1, "a1"), scored(2, "b"), scored(1, "a2")});
@@ -325,32 +325,32 @@ TEST(QVThreadSafeArray, ElementsPerformSelectors) {
 }
 
 TEST(QVThreadSafeArray, IndexSetReadsAndEdits) {
-    auto array = QVThreadSafeArray::make({num(0), num(1), num(2), num(3), num(4)});
-    EXPECT_EQ(numbers(*array->objectsAtIndexes({4, 0, 2})), (std::vector<long long>{0, 2, 4}));
+    auto array = QVThreadSafeArray::make({arrayNumber(0), arrayNumber(1), arrayNumber(2), arrayNumber(3), arrayNumber(4)});
+    EXPECT_EQ(arrayNumbers(*array->objectsAtIndexes({4, 0, 2})), (std::vector<long long>{0, 2, 4}));
     EXPECT_EQ(array->objectsAtIndexes({1, 5}), nullptr);
     EXPECT_EQ(array->objectsAtIndexes({})->count(), 0u);
 
     array->removeObjectsAtIndexes({1, 3});
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{0, 2, 4}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{0, 2, 4}));
     array->removeObjectsAtIndexes({0, 3});  // 3 is past the end: nothing goes
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{0, 2, 4}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{0, 2, 4}));
 
-    array->replaceObjectsAtIndexes({0, 2}, *base::Array::make({num(10), num(40)}));
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, 2, 40}));
-    array->replaceObjectsAtIndexes({0, 1}, *base::Array::make({num(9)}));  // counts differ
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, 2, 40}));
+    array->replaceObjectsAtIndexes({0, 2}, *base::Array::make({arrayNumber(10), arrayNumber(40)}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{10, 2, 40}));
+    array->replaceObjectsAtIndexes({0, 1}, *base::Array::make({arrayNumber(9)}));  // counts differ
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{10, 2, 40}));
 
     // Places in the grown array: [10, a, 2, b, 40] then one at the very end.
-    array->insertObjectsAtIndexes(*base::Array::make({num(-1), num(-3)}), {1, 3});
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, -1, 2, -3, 40}));
-    array->insertObjectsAtIndexes(*base::Array::make({num(99)}), {5});
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{10, -1, 2, -3, 40, 99}));
-    array->insertObjectsAtIndexes(*base::Array::make({num(7), num(8)}), {0, 8});  // would leave a gap
+    array->insertObjectsAtIndexes(*base::Array::make({arrayNumber(-1), arrayNumber(-3)}), {1, 3});
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{10, -1, 2, -3, 40}));
+    array->insertObjectsAtIndexes(*base::Array::make({arrayNumber(99)}), {5});
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{10, -1, 2, -3, 40, 99}));
+    array->insertObjectsAtIndexes(*base::Array::make({arrayNumber(7), arrayNumber(8)}), {0, 8});  // would leave a gap
     EXPECT_EQ(array->count(), 6u);
 }
 
 TEST(QVThreadSafeArray, PassingTestFormsHonourOrderStopAndIndexes) {
-    auto array = QVThreadSafeArray::make({num(1), num(4), num(6), num(7), num(8)});
+    auto array = QVThreadSafeArray::make({arrayNumber(1), arrayNumber(4), arrayNumber(6), arrayNumber(7), arrayNumber(8)});
     auto even = [](const base::ObjectPtr& item, std::size_t, bool&) {
         return base::as<base::Number>(item)->longLongValue() % 2 == 0;
     };
@@ -402,12 +402,12 @@ TEST(QVThreadSafeArray, PassingTestFormsHonourOrderStopAndIndexes) {
 }
 
 TEST(QVThreadSafeArray, DescriptionWithLocaleIndentsByLevel) {
-    auto array = QVThreadSafeArray::make({num(1), base::String::make("two words")});
+    auto array = QVThreadSafeArray::make({arrayNumber(1), base::String::make("two words")});
     EXPECT_EQ(array->descriptionWithLocale(nullptr), array->description());
     EXPECT_EQ(array->descriptionWithLocale(nullptr, 1), "(\n        1,\n        \"two words\"\n    )");
     // Fractions take the locale's decimal separator, down the nesting.
     auto measures = QVThreadSafeArray::make(
-        {base::Number::make(1.5), num(2), base::Dictionary::make({{"x", base::Number::make(0.25)}})});
+        {base::Number::make(1.5), arrayNumber(2), base::Dictionary::make({{"x", base::Number::make(0.25)}})});
     EXPECT_EQ(measures->descriptionWithLocale(base::String::make("de_DE")),
               "(\n    1,5,\n    2,\n    {\n        x = 0,25;\n    }\n)");
     EXPECT_EQ(measures->descriptionWithLocale(base::String::make("zh_CN")), measures->description());
@@ -416,10 +416,10 @@ TEST(QVThreadSafeArray, DescriptionWithLocaleIndentsByLevel) {
 TEST(QVThreadSafeArray, ReadsAFileUrlButNeverDownloads) {
     base::testing::TempFolder folder;
     auto path = folder / "list.plist";
-    ASSERT_TRUE(base::PropertyList::writeFile(base::Array::make({num(5), num(6)}), path).ok());
+    ASSERT_TRUE(base::PropertyList::writeFile(base::Array::make({arrayNumber(5), arrayNumber(6)}), path).ok());
     auto array = QVThreadSafeArray::withContentsOfURL(*base::URL::fileURLWithPath(path.string()));
     ASSERT_NE(array, nullptr);
-    EXPECT_EQ(numbers(*array), (std::vector<long long>{5, 6}));
+    EXPECT_EQ(arrayNumbers(*array), (std::vector<long long>{5, 6}));
     EXPECT_EQ(QVThreadSafeArray::withContentsOfURL(*base::URL::fileURLWithPath((folder / "none.plist").string())),
               nullptr);
     EXPECT_EQ(QVThreadSafeArray::withContentsOfURL(*base::URL::URLWithString("http://127.0.0.1:9/list.plist")),
@@ -436,13 +436,13 @@ TEST(QVThreadSafeArray, NewFormsStayAtomicUnderConcurrentUse) {
         if (thread < kWriters) {
             for (int i = 0; i < kPerWriter; ++i) {
                 long long value = thread * 100000 + i;
-                array->insertObjectsAtIndexes(*base::Array::make({num(value), num(-value - 1)}), {0, 1});
+                array->insertObjectsAtIndexes(*base::Array::make({arrayNumber(value), arrayNumber(-value - 1)}), {0, 1});
             }
         } else if (thread == kWriters) {
             for (int i = 0; i < 200; ++i) {
                 array->sortUsingSelector(base::Selector::named("compare:"));
                 auto sorted = array->sortedArrayUsingSelector(base::Selector::named("compare:"));
-                auto values = numbers(*sorted);
+                auto values = arrayNumbers(*sorted);
                 if (!std::is_sorted(values.begin(), values.end())) ++badSorts;
             }
         } else {
@@ -456,7 +456,7 @@ TEST(QVThreadSafeArray, NewFormsStayAtomicUnderConcurrentUse) {
         }
     });
     EXPECT_EQ(badSorts, 0);
-    auto values = numbers(*array);
+    auto values = arrayNumbers(*array);
     EXPECT_EQ(values.size(), std::size_t(2 * kWriters * kPerWriter));
     std::set<long long> distinct(values.begin(), values.end());
     EXPECT_EQ(distinct.size(), values.size());

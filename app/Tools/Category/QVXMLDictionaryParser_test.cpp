@@ -7,7 +7,7 @@
 
 namespace {
 
-base::ObjectPtr json(std::string_view text) {
+base::ObjectPtr expectedJson(std::string_view text) {
     auto parsed = base::Json::parse(text);
     EXPECT_TRUE(parsed.ok()) << text;
     return parsed.ok() ? *parsed : nullptr;
@@ -58,7 +58,7 @@ TEST(QVXMLDictionaryParser, DocumentsBecomeDictionaries) {
         auto result = QVXMLDictionaryParser::parseText(c.xml);
         EXPECT_FALSE(result.error) << c.xml << ": " << result.error->description();
         ASSERT_TRUE(result.root) << c.xml;
-        EXPECT_TRUE(result.root->isEqual(*json(c.expected))) << c.xml << "\n  gave " << describe(result.root);
+        EXPECT_TRUE(result.root->isEqual(*expectedJson(c.expected))) << c.xml << "\n  gave " << describe(result.root);
     }
 }
 
@@ -99,7 +99,7 @@ TEST(QVXMLDictionaryParser, BadDocumentsGiveAnErrorAndWhatWasReadBefore) {
             EXPECT_FALSE(result.root) << c.name << " gave " << describe(result.root);
         } else {
             ASSERT_TRUE(result.root) << c.name;
-            EXPECT_TRUE(result.root->isEqual(*json(c.partial))) << c.name << " gave " << describe(result.root);
+            EXPECT_TRUE(result.root->isEqual(*expectedJson(c.partial))) << c.name << " gave " << describe(result.root);
         }
     }
 }
@@ -129,14 +129,14 @@ TEST(QVXMLDictionaryParser, BytesFollowTheirDeclaredEncodingButTextIsAlwaysUtf8)
     const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>caf\xE9</r>";
     auto fromBytes = QVXMLDictionaryParser::parseData(latin1);
     ASSERT_FALSE(fromBytes.error);
-    EXPECT_TRUE(fromBytes.root->isEqual(*json(R"({"_name":"r","_text":"café"})")));
+    EXPECT_TRUE(fromBytes.root->isEqual(*expectedJson(R"({"_name":"r","_text":"café"})")));
     EXPECT_TRUE(QVXMLDictionaryParser::parseText(latin1).error);
 
     // "<r>中</r>" in UTF-16 little-endian with a byte-order mark.
     const std::string utf16{"\xFF\xFE<\0r\0>\0\x2D\x4E<\0/\0r\0>\0", 18};
     auto wide = QVXMLDictionaryParser::parseData(utf16);
     ASSERT_FALSE(wide.error) << wide.error->description();
-    EXPECT_TRUE(wide.root->isEqual(*json(R"({"_name":"r","_text":"中"})")));
+    EXPECT_TRUE(wide.root->isEqual(*expectedJson(R"({"_name":"r","_text":"中"})")));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ QV_REGISTER_CLASS(RoomListItem,
 
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
@@ -102,34 +102,34 @@ public:
 
         std::uint64_t roomId = 1'000'000'000'000'000'000ULL + next() % 1'000'000'000'000ULL;
         out += "{\"id\":" + std::to_string(roomId);
-        out += ",\"title\":" + quoted(kTitles[next() % 8]);
-        out += ",\"cover\":" + quoted("https://img.example.com/cover/" + std::to_string(next() % 1000000) + ".jpg");
+        out += ",\"title\":" + jsonQuoted(kTitles[next() % 8]);
+        out += ",\"cover\":" + jsonQuoted("https://img.example.com/cover/" + std::to_string(next() % 1000000) + ".jpg");
         out += ",\"online\":" + std::to_string(next() % 200000);
         out += std::string(",\"live\":") + (next() % 4 ? "true" : "false");
         out += ",\"hot\":" + std::to_string(static_cast<double>(next() % 100000) / 64.0);
         out += ",\"start_time\":" + std::to_string(1'700'000'000'000LL + static_cast<long long>(next() % 100'000'000));
-        out += ",\"city\":" + quoted(kCities[next() % 6]);
-        out += ",\"distance\":" + quoted(std::to_string(next() % 50) + "." + std::to_string(next() % 10) + "km");
-        out += ",\"stream_url\":" + quoted("rtmp://live.example.com/app/" + std::to_string(roomId));
+        out += ",\"city\":" + jsonQuoted(kCities[next() % 6]);
+        out += ",\"distance\":" + jsonQuoted(std::to_string(next() % 50) + "." + std::to_string(next() % 10) + "km");
+        out += ",\"stream_url\":" + jsonQuoted("rtmp://live.example.com/app/" + std::to_string(roomId));
         std::string type = std::to_string(next() % 4);
-        out += ",\"type\":" + (next() % 2 ? type : quoted(type));
+        out += ",\"type\":" + (next() % 2 ? type : jsonQuoted(type));
         out += ",\"tags\":[";
         for (std::uint64_t i = 0, n = next() % 4; i < n; ++i) out += std::string(i ? "," : "") + kTags[next() % 5];
         out += "]";
-        out += next() % 5 ? ",\"badge\":null" : ",\"badge\":" + quoted("https://img.example.com/badge/gold.png");
-        out += ",\"share_count\":" + quoted(std::to_string(next() % 100000));
+        out += next() % 5 ? ",\"badge\":null" : ",\"badge\":" + jsonQuoted("https://img.example.com/badge/gold.png");
+        out += ",\"share_count\":" + jsonQuoted(std::to_string(next() % 100000));
         out += ",\"anchor\":{\"uid\":" + std::to_string(100'000'000'000'000ULL + next() % 1'000'000'000ULL);
-        out += ",\"nickName\":" + quoted(kNames[next() % 7]);
-        out += ",\"avatar\":" + quoted("https://img.example.com/face/" + std::to_string(next() % 100000) + ".jpg");
+        out += ",\"nickName\":" + jsonQuoted(kNames[next() % 7]);
+        out += ",\"avatar\":" + jsonQuoted("https://img.example.com/face/" + std::to_string(next() % 100000) + ".jpg");
         out += ",\"level\":" + std::to_string(next() % 60);
         out += ",\"gender\":" + std::to_string(next() % 3);
         out += std::string(",\"verified\":") + (next() % 3 ? "false" : "true");
-        out += ",\"signature\":" + quoted(kSignatures[next() % 4]);
-        out += ",\"fansCount\":" + quoted(std::to_string(next() % 10'000'000)) + "}";
+        out += ",\"signature\":" + jsonQuoted(kSignatures[next() % 4]);
+        out += ",\"fansCount\":" + jsonQuoted(std::to_string(next() % 10'000'000)) + "}";
         out += ",\"medals\":[";
         for (std::uint64_t i = 0, n = next() % 4; i < n; ++i) {
             out += std::string(i ? "," : "") + "{\"id\":" + std::to_string(next() % 1000) +
-                   ",\"name\":" + quoted(kMedals[next() % 4]) + ",\"level\":" + std::to_string(next() % 10) + "}";
+                   ",\"name\":" + jsonQuoted(kMedals[next() % 4]) + ",\"level\":" + std::to_string(next() % 10) + "}";
         }
         out += "]}";
     }

@@ -7,6 +7,12 @@
 # meet, and overloads could change meaning without an error.
 option(QV_UNITY_BUILD "Compile each library's sources in unity batches" ON)
 set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# Unit tests too: a batch parses GoogleTest once for up to 16 test files
+# (measured cold on two cores of a busy machine: the plain build 1,936 -> 1,334 s; base's
+# tests 660 -> 390 s of compile, gfx's 139 -> 71 s). The guard cannot see a
+# file-local helper named like a standard function (`quoted`, `size`): once
+# another file of the batch includes its header, argument-dependent lookup
+# may pick the standard one, so name helpers for what they do here.
 option(QV_UNITY_TESTS "Also compile the unit tests in unity batches" ON)
 # Off by default: with GCC 12 loading the 100-140 MB header costs about what
 # parsing saves (measured: -8 % CPU on unity-built libraries, 0 % on tests).

@@ -167,6 +167,13 @@ void FlvPublisher::cancelTimers() {
     }
 }
 
+void FlvPublisher::stopAttemptTimers() {
+    for (auto* timer : {&connectTimer_, &replyTimer_}) {
+        if (*timer) (*timer)->invalidate();
+        timer->reset();
+    }
+}
+
 void FlvPublisher::finish(std::int64_t code, const std::optional<std::string>& message) {
     if (!publishing_) return;
     publishing_ = false;
@@ -230,6 +237,7 @@ void FlvPublisher::connectToUploader(bool reconnecting) {
         return;
     }
     awaitingConnection_ = true;
+    stopAttemptTimers();
     connectTimer_ = base::Timer::scheduled(connectTimeout_, false, [weak = weak_from_this()](base::Timer&) {
         if (auto self = weak.lock(); self && self->awaitingConnection_) {
             spdlog::warn("publisher: connecting to the uploader timed out");
@@ -241,12 +249,11 @@ void FlvPublisher::connectToUploader(bool reconnecting) {
 void FlvPublisher::onconnected() {
     if (!awaitingConnection_) return;
     awaitingConnection_ = false;
-    if (connectTimer_) connectTimer_->invalidate();
-    connectTimer_.reset();
     const auto handshake = FlvUploadHandshake(uploadStreamId_, FlvUploadUserId(publisherText(stream_->userId)),
                                               publisherText(stream_->token));
     liveNetwork_->sendData(handshake.data(), handshake.size(), 0);
     awaitingReply_ = true;
+    stopAttemptTimers();
     replyTimer_ = base::Timer::scheduled(replyTimeout_, false, [weak = weak_from_this()](base::Timer&) {
         if (auto self = weak.lock(); self && self->awaitingReply_) {
             spdlog::warn("publisher: the uploader's handshake reply timed out");
@@ -268,8 +275,7 @@ void FlvPublisher::onReadData(const std::vector<std::uint8_t>& data, std::int64_
 
 void FlvPublisher::replyAccepted() {
     awaitingReply_ = false;
-    if (replyTimer_) replyTimer_->invalidate();
-    replyTimer_.reset();
+    stopAttemptTimers();
     isReadly_ = true;
     isConnecting_ = false;
     isReconnecting_ = false;
@@ -315,6 +321,7 @@ void FlvPublisher::ondisconnected(std::int64_t code, const std::optional<std::st
     if (!publishing_) return;
     awaitingConnection_ = false;
     awaitingReply_ = false;
+    stopAttemptTimers();
     if (code == 0) {
         clean();
         finish(0, errorMessage);

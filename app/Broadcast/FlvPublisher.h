@@ -110,6 +110,7 @@ private:
     void finish(std::int64_t code, const std::optional<std::string>& message);
     void disconnectSocket(std::int64_t reportedCode = 0);
     void cancelTimers();
+    void stopAttemptTimers();
     void initForFilePath();
     std::shared_ptr<FlvPublisherDelegate> currentDelegate() const { return delegate_.lock(); }
 

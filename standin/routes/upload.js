@@ -2,7 +2,7 @@
 // The uploader lookup the preview's "upUrl" names, the upload receiver's
 // test controls and the statistics host's records (services/upload.js).
 //   GET  v1/upload/lookup?room=R       bare JSON {"params": {...}} for the room's anchor (403 for others)
-//   POST __test/upload/control {...}   receiver and lookup switches (below); {} clears them
+//   POST __test/upload/control {...}   receiver and lookup switches (below); {} or clear=1 clears them
 //   POST __test/upload/act {action}    "reset" | "close" | "stall" | "resume" the live connections now
 //   GET  __test/upload/state           port, per-room records, controls
 //   GET  __test/stats                  the statistics host's port and records
@@ -12,9 +12,16 @@
 const { success, failure } = require('../lib/envelope');
 const { people, tokenOf } = require('../lib/accounts');
 
+// Controls come as a JSON body or as query parameters ("1" and "true" are on).
 function bodyOf(ctx) {
-  if (!ctx.body || ctx.body.length === 0) return {};
-  try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
+  let body = {};
+  if (ctx.body && ctx.body.length) {
+    try { body = JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
+  }
+  for (const [key, value] of ctx.query) {
+    body[key] = value === 'true' ? true : value === 'false' ? false : /^-?\d+$/.test(value) ? Number(value) : value;
+  }
+  return body;
 }
 
 function install(router, state) {
@@ -50,7 +57,8 @@ function install(router, state) {
     return handler(state.upload, body, ctx);
   };
   router.post('__test/upload/control', withUpload((upload, body) => {
-    upload.controls = Object.keys(body).length ? { ...upload.controls, ...body } : {};
+    const { clear, ...switches } = body;
+    upload.controls = clear || !Object.keys(switches).length ? {} : { ...upload.controls, ...switches };
     return { json: success({ controls: upload.controls }) };
   }));
   router.post('__test/upload/act', withUpload((upload, body) => {

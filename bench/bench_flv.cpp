@@ -25,7 +25,7 @@ extern "C" {
 
 #include "app/Broadcast/FlvPackage.h"
 #include "app/Broadcast/QVLiveFrame.h"
-#include "app/Broadcast/testing/FlvClipFrames.h"
+#include "tests/broadcast/FlvClipFrames.h"
 #include "platform/base/Data.h"
 
 namespace {

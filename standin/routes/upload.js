@@ -6,6 +6,7 @@
 //   POST __test/upload/act {action}    "reset" | "close" | "stall" | "resume" the live connections now
 //   GET  __test/upload/state           port, per-room records, controls
 //   GET  __test/stats                  the statistics host's port and records
+//   POST __test/stats/clear            forgets the records
 // Control switches: refuse, resetAfter (messages), replyStreamId, replyStatus,
 // replyExtra (bytes), replySplit (6 + 8 bytes), replySilent, lookup:
 // "noParams" | "bigStreamId" | "longToken" | "status500".
@@ -68,6 +69,10 @@ function install(router, state) {
     return { json: success(upload.act(body.action, body.room)) };
   }));
   router.get('__test/upload/state', withUpload((upload) => ({ json: success(upload.snapshot()) })));
+  router.post('__test/stats/clear', withUpload((upload) => {
+    upload.stats.length = 0;
+    return { json: success({}) };
+  }));
   router.get('__test/stats', withUpload((upload) => ({
     json: success({ port: upload.statsPort, url: `http://127.0.0.1:${upload.statsPort}/`, records: upload.stats }),
   })));

@@ -38,6 +38,7 @@ void FlvPublishFixture::SetUp() {
     ASSERT_TRUE(url);
     AppConfig::setStatisticsHostOverride(url->utf8());
     control("clear=1");
+    session_->hook("__test/stats/clear", kQVRequestTypePost);
 }
 
 void FlvPublishFixture::TearDown() {

@@ -16,7 +16,7 @@
 
 #include "app/Broadcast/QVLiveFrame.h"
 #include "app/Broadcast/QVLiveStream.h"
-#include "app/Broadcast/testing/FlvClipFrames.h"
+#include "tests/broadcast/FlvClipFrames.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"

@@ -1,4 +1,4 @@
-#include "app/Broadcast/testing/FlvClipFrames.h"
+#include "tests/broadcast/FlvClipFrames.h"
 
 #include <cstdlib>
 #include <iostream>

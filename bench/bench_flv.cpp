@@ -92,7 +92,7 @@ struct MemoryOutput {
     std::size_t used = 0;
 };
 
-int memoryWrite(void* opaque, const std::uint8_t* buffer, int size) {
+int memoryWrite(void* opaque, std::uint8_t* buffer, int size) {  // FFmpeg 5 takes no const here
     auto& output = *static_cast<MemoryOutput*>(opaque);
     if (output.used + static_cast<std::size_t>(size) > output.bytes->size()) return AVERROR(ENOSPC);
     std::memcpy(output.bytes->data() + output.used, buffer, static_cast<std::size_t>(size));

@@ -14,6 +14,10 @@ const { success, failure } = require('../lib/envelope');
 const { people, tokenOf } = require('../lib/accounts');
 
 // Controls come as a JSON body or as query parameters ("1" and "true" are on).
+// The uploader answers bare JSON, not the API's envelope: as text, which the
+// client decodes itself.
+const BARE_JSON = 'text/plain; charset=utf-8';
+
 function bodyOf(ctx) {
   let body = {};
   if (ctx.body && ctx.body.length) {
@@ -39,7 +43,7 @@ function install(router, state) {
     }
     const mode = upload.controls.lookup;
     if (mode === 'status500') return { status: 500, json: failure('FAILED', 'lookup failed') };
-    if (mode === 'noParams') return { json: {} };
+    if (mode === 'noParams') return { json: {}, contentType: BARE_JSON };
     const issued = upload.issue(room.rid, room.anchorId);
     const params = {
       uploader_ip: '127.0.0.1', uploader_port: upload.port,
@@ -47,7 +51,7 @@ function install(router, state) {
       token: mode === 'longToken' ? `${issued.token}xy` : issued.token,
     };
     upload.record(room.rid).lookups = (upload.record(room.rid).lookups || 0) + 1;
-    return { json: { params } };
+    return { json: { params }, contentType: BARE_JSON };
   };
   router.get('v1/upload/lookup', lookup);
 

@@ -65,7 +65,9 @@ class UploadReceiver {
     socket.on('error', () => {});
     const conn = { socket, buffer: Buffer.alloc(0), stage: 'handshake', room: null, streamId: null, messages: 0 };
     if (this.controls.refuse) {
-      socket.resetAndDestroy();
+      // Reset once the client has spoken: a reset right at accept sometimes
+      // reaches the client as a clean close.
+      socket.once('data', () => socket.resetAndDestroy());
       return;
     }
     socket.on('data', (chunk) => this.receive(conn, chunk));
@@ -270,7 +272,8 @@ function startStatsHost(upload) {
     }
     upload.stats.push(entry);
     if (upload.stats.length > 5000) upload.stats.splice(0, 2500);
-    res.writeHead(200, { 'Content-Type': 'application/json' });
+    // A bare acknowledgement: the statistics service has no reply envelope.
+    res.writeHead(200, { 'Content-Type': 'text/plain' });
     res.end('{}');
   });
   return server;

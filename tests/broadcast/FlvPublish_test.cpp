@@ -221,6 +221,9 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
 }
 
 TEST_F(FlvPublishAcceptance, AReplyNamingAnotherStreamEndsPublishing) {
+    stream_ = previewStream();
+    auto startLiveBefore = base::as<base::Array>(roomRecord("startLive"));
+    const std::size_t startsBefore = startLiveBefore ? startLiveBefore->count() : 0;
     control("replyStreamId=5");
     auto publisher = startPublisher();
     ASSERT_TRUE(runUntil([&] { return !events_->finished.empty(); }, 10s));
@@ -235,7 +238,7 @@ TEST_F(FlvPublishAcceptance, AReplyNamingAnotherStreamEndsPublishing) {
     EXPECT_EQ(recordText(logs[0], "stream_id"), stream_->streamId->utf8());
     runFor(3500ms);
     auto startLive = base::as<base::Array>(roomRecord("startLive"));
-    EXPECT_TRUE(!startLive || startLive->count() == 0u);
+    EXPECT_EQ(startLive ? startLive->count() : 0u, startsBefore) << "no start-live without an accepted handshake";
 }
 
 class FlvPublisherStandIn : public broadcast_testing::FlvPublishFixture {};

@@ -17,6 +17,7 @@
 //                  rooms: Map room -> record, stats: [records] }
 const crypto = require('node:crypto');
 const EventEmitter = require('node:events');
+const { PassThrough } = require('node:stream');
 const fs = require('node:fs');
 const http = require('node:http');
 const net = require('node:net');
@@ -286,9 +287,37 @@ function listen(server) {
   });
 }
 
+// Hands what an anchor publishes to the live stream server (when it runs):
+// one FLV byte stream per room from the header tags on, ended with the upload.
+function relayToViewers(state) {
+  const relays = new Map();
+  const finish = (room) => {
+    const stream = relays.get(room);
+    if (stream) stream.end();
+    relays.delete(room);
+  };
+  state.uploads.on('start', ({ room, headerTags }) => {
+    const streams = state.liveStreams;
+    if (!streams || typeof streams.relay !== 'function') return;
+    finish(room);
+    const stream = new PassThrough();
+    relays.set(room, stream);
+    stream.write(Buffer.from([0x46, 0x4c, 0x56, 1, 5, 0, 0, 0, 9, 0, 0, 0, 0]));
+    for (const tag of headerTags) stream.write(tag);
+    streams.relay(room, stream);
+  });
+  state.uploads.on('tag', ({ room, tag }) => {
+    const stream = relays.get(room);
+    if (stream) stream.write(tag);
+  });
+  state.uploads.on('end', ({ room }) => finish(room));
+  return () => { for (const room of [...relays.keys()]) finish(room); };
+}
+
 async function start({ state }) {
   if (!state.uploads) state.uploads = new EventEmitter();
   state.uploads.setMaxListeners(0);
+  const stopRelays = relayToViewers(state);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-upload-'));
   const receiver = new UploadReceiver(state, dir);
   receiver.port = await listen(receiver.server);
@@ -297,6 +326,7 @@ async function start({ state }) {
   receiver.statsPort = await listen(stats);
   state.upload = receiver;
   return async () => {
+    stopRelays();
     for (const socket of receiver.sockets) socket.destroy();
     await new Promise((resolve) => receiver.server.close(resolve));
     stats.closeAllConnections();

@@ -24,6 +24,7 @@ int AppLauncher::run() {
     base::setupLogging();
     if (options_.home) base::AppFolders::setDataRoot(*options_.home);
     base::DeviceSettings::shared().configure(argc_, argv_);
+    if (options_.statisticsUrl) AppConfig::setStatisticsHostOverride(*options_.statisticsUrl);
     if (options_.apiUrl) {
         AppConfig::setApiUrlOverride(*options_.apiUrl);
         spdlog::info("platform given on the command line");

@@ -51,13 +51,15 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             problem = flag(options.headless);
         } else if (name == "--help" || name == "-h") {
             problem = flag(options.help);
-        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script") {
+        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script" ||
+                   name == "--stats") {
             auto value = takeValue();
             if (!value) return value.error();
             if (name == "--screenshot") options.screenshot = *value;
             if (name == "--home") options.home = *value;
             if (name == "--api") options.apiUrl = *value;
             if (name == "--script") options.script = *value;
+            if (name == "--stats") options.statisticsUrl = *value;
         } else if (std::find(kDeviceOptions.begin(), kDeviceOptions.end(), name) != kDeviceOptions.end()) {
             if (auto value = takeValue(); !value) return value.error();
         } else if (!argument.starts_with('-')) {
@@ -78,6 +80,7 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --screenshot FILE     write a PNG of the first settled frame to FILE and exit\n"
         "  --home DIR            keep the app's data below DIR\n"
         "  --api URL             talk to the platform at URL\n"
+        "  --stats URL           send play records and broadcast logs to URL\n"
         "  --script FILE         run a scripted session\n"
         "  --scale N             pixels per point (default 2)\n"
         "  --screen WxH          screen size in points (default 375x667)\n"

@@ -14,6 +14,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;  // write the first settled frame here and exit
     std::optional<std::filesystem::path> home;        // data root
     std::optional<std::string> apiUrl;                // the platform to talk to, instead of the configured one
+    std::optional<std::string> statisticsUrl;         // the statistics service, instead of the configured one
     std::optional<std::filesystem::path> script;      // a scripted session to run
 
     // Understands the options above and the device overrides (--scale, --screen,

@@ -51,7 +51,6 @@ public:
         }
         if (output_) output_->close();
         PlayerCore& core = *core_;
-        if (failure && !core.abort.load()) spdlog::warn("player: {}", failure->description());
         {
             std::lock_guard lock(core.mutex);
             core.decoderDone = true;
@@ -157,10 +156,12 @@ private:
             std::lock_guard lock(core.mutex);
             failure = core.readerError;
         }
-        if (!failure && errors_ > 0 && decodedAny_ == false)
+        if (failure) return failure;  // the reader has told it
+        if (errors_ > 0 && !decodedAny_)
             failure = mediaError(MediaErrorCode::NoDecodableStream, "nothing in the stream could be decoded");
-        else if (!failure && errors_ > 0)
+        else if (errors_ > 0)
             failure = mediaError(MediaErrorCode::Damaged, "the stream held data that could not be decoded");
+        if (failure) spdlog::warn("player: {}", failure->description());
         return failure;
     }
 

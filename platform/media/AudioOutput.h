@@ -9,9 +9,11 @@
 
 namespace media {
 
-// One open sound device playing interleaved signed 16-bit samples pulled from
-// a callback on the device's own thread. Falls back to SDL's dummy driver
-// when no real device opens (so the audio clock still runs, as in CI).
+// A source of sound on the process's one sound device (44.1 kHz stereo,
+// signed 16-bit): every open source is pulled on the device's thread and
+// mixed. The device falls back to SDL's dummy driver when no real one opens
+// (so audio clocks still run, as in CI, where the dummy driver allows a
+// single device only, hence one device shared by all players).
 class AudioOutput {
 public:
     using Pull = std::function<void(std::span<std::int16_t>)>;
@@ -23,23 +25,20 @@ public:
         bool dummy = false;  // no sound reaches a speaker
     };
 
-    // Opens and starts the device. The pull must stay valid until close().
-    static base::Result<std::unique_ptr<AudioOutput>> open(int rate, int channels, Pull pull);
+    // Adds a source; `pull` stays in use until close().
+    static base::Result<std::unique_ptr<AudioOutput>> open(Pull pull);
+    AudioOutput() = default;  // closed; use open()
     ~AudioOutput();  // close()
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     const Format& format() const { return format_; }
-    // Stops the device; waits for a running pull to return (call off the main thread).
+    // Removes the source; waits for a running pull to return (call off the main thread).
     void close();
 
 private:
-    AudioOutput() = default;
-    static void callback(void* userdata, std::uint8_t* stream, int length);
-
-    std::uint32_t device_ = 0;
+    int id_ = 0;
     Format format_;
-    Pull pull_;
 };
 
 } // namespace media

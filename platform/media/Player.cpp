@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/DisplayLink.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
@@ -52,6 +53,15 @@ void Player::prepare() {
     core_ = std::make_shared<PlayerCore>(url_, settings_, live_);
     core_->muted = muted_;
     core_->audioTap = std::move(pendingTap_);
+    if (!settings_.paced) {
+        std::weak_ptr<Player> weakSelf = weak_from_this();
+        core_->framesReady = [weakSelf] {
+            base::DispatchQueue::main().async([weakSelf] {
+                auto self = weakSelf.lock();
+                if (self && self->core_ && self->link_) self->tick(*self->link_);
+            });
+        };
+    }
     state_ = PlayerState::Preparing;
     startPlayerThreads(core_);
     link_ = base::DisplayLink::create(shared_from_this(), &Player::tick);
@@ -279,6 +289,7 @@ void Player::tickPaced(base::TimePoint now) {
     bool resumeNow = false;
     double resumeFrom = 0;
     std::optional<double> clock;
+    std::optional<base::Error> stallFailure;
     {
         std::lock_guard lock(core_->mutex);
         videoStream = core_->setup && core_->setup->video;
@@ -321,7 +332,10 @@ void Player::tickPaced(base::TimePoint now) {
             break;
         }
         case PlayerState::Stalled:
-            if (!frames.empty()) {
+            if (readerDone && core_->readerError) {
+                // Nothing more will come: no point showing what is left.
+                stallFailure = core_->readerError;
+            } else if (!frames.empty()) {
                 double ahead = std::max(core_->newestPacketPts, frames.back().pts) - frames.front().pts;
                 if (readerDone || ahead >= base::toSeconds(settings_.resumeBuffer)) {
                     resumeNow = true;
@@ -365,7 +379,9 @@ void Player::tickPaced(base::TimePoint now) {
         }
         return;
     case PlayerState::Stalled:
-        if (resumeNow) {
+        if (stallFailure) {
+            fail(std::move(*stallFailure));
+        } else if (resumeNow) {
             lastFrameAt_ = now;
             startClock(resumeFrom, now);
             enter(PlayerState::Playing, PlayerNotice::Playable);

@@ -106,6 +106,10 @@ public:
     int catchUps = 0;
     std::optional<double> duration;
 
+    // Unpaced players: called (on the decoder thread) when a frame lands in an
+    // empty queue, so the owner drains it without waiting for a screen frame.
+    std::function<void()> framesReady;
+
     // Test and measurement hook: every buffer handed to the sound device with
     // the media time of its first sample. Set before prepare(); runs on the
     // device's thread.

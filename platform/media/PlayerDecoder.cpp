@@ -105,10 +105,8 @@ private:
     }
 
     void openOutput() {
-        int channels = std::clamp(audio_->ch_layout.nb_channels, 1, 2);
-        int rate = audio_->sample_rate > 0 ? audio_->sample_rate : 44100;
         PlayerCore* core = core_.get();
-        auto opened = AudioOutput::open(rate, channels, [core](std::span<std::int16_t> out) { core->fillAudio(out); });
+        auto opened = AudioOutput::open([core](std::span<std::int16_t> out) { core->fillAudio(out); });
         if (!opened) {
             spdlog::warn("player: no sound, video keeps the wall clock: {}", opened.error().description());
             avcodec_free_context(&audio_);
@@ -219,7 +217,10 @@ private:
         std::unique_lock lock(core.mutex);
         core.wake.wait(lock, [&] { return core.abort.load() || core.frames.size() < capacity; });
         if (core.abort.load() || pts < core.discardBefore) return;
+        bool wasEmpty = core.frames.empty();
         core.frames.push_back({pts, duration, std::move(bitmap)});
+        lock.unlock();
+        if (wasEmpty && core.framesReady) core.framesReady();
     }
 
     void takeAudio() {

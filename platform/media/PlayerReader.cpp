@@ -43,7 +43,10 @@ std::string readerUrlForLog(const std::string& url) {
 base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, std::string_view what) {
     if (core.deadlinePassed())
         return mediaError(MediaErrorCode::TimedOut, std::string(what) + ": nothing arrived within the read time-out");
-    if (code == AVERROR_INVALIDDATA) return mediaError(MediaErrorCode::NotMedia, std::string(what) + ": not a media stream");
+    // Unreadable bytes at the start mean no media at all; later, a damaged stream.
+    if (code == AVERROR_INVALIDDATA)
+        return mediaError(otherwise == MediaErrorCode::Damaged ? MediaErrorCode::Damaged : MediaErrorCode::NotMedia,
+                          std::string(what) + ": unreadable data");
     return mediaError(otherwise, std::string(what) + ": " + ffmpegErrorText(code));
 }
 
@@ -92,6 +95,7 @@ private:
         rc = avformat_find_stream_info(context_, nullptr);
         core.disarmDeadline();
         if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info");
+        isFlv_ = context_->iformat && std::string_view(context_->iformat->name) == "flv";
         video_ = pick(AVMEDIA_TYPE_VIDEO);
         audio_ = pick(AVMEDIA_TYPE_AUDIO);
         if (video_.index < 0 && audio_.index < 0)
@@ -146,11 +150,15 @@ private:
                     core.disarmDeadline();
                     if (core.demuxerErrors.load() > 0)
                         return mediaError(MediaErrorCode::Damaged, "the stream held damaged data");
+                    // FLV ends after a whole tag; bytes read past the last one are a tag cut short.
+                    if (isFlv_ && context_->pb && avio_tell(context_->pb) > lastTagEnd_)
+                        return mediaError(MediaErrorCode::Damaged, "the stream was cut off inside a tag");
                     return std::nullopt;
                 }
                 return readerFailure(core, rc, MediaErrorCode::Damaged, "read");
             }
             core.disarmDeadline();
+            if (context_->pb) lastTagEnd_ = avio_tell(context_->pb);
             queue();
         }
         return std::nullopt;
@@ -215,6 +223,8 @@ private:
     AVPacket* packet_ = nullptr;
     ReaderStream video_;
     ReaderStream audio_;
+    bool isFlv_ = false;
+    std::int64_t lastTagEnd_ = 0;
 };
 
 }  // namespace

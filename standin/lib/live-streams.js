@@ -215,7 +215,12 @@ class LiveSource {
       viewer.close();
       const last = this.gop[this.gop.length - 1];
       if (last && viewer.joined) viewer.res.write(last.bytes.subarray(0, Math.ceil(last.bytes.length / 2)));
-      viewer.res.socket && viewer.res.socket.destroy();
+      // end() lets the half tag out first; no closing chunk follows.
+      const socket = viewer.res.socket;
+      if (socket) {
+        socket.end();
+        setTimeout(() => socket.destroy(), 1000).unref();
+      }
     }
   }
 

@@ -52,7 +52,8 @@ bool PlayerCore::catchUpLocked() {
     // Audio alone: keep half the allowance.
     if (!sawVideo && !packets.empty())
         cut = newestPacketPts - base::toSeconds(settings.catchUpThreshold) / 2;
-    if (cut < 0) return false;
+    // Nothing older than the newest key frame is queued: the clock has yet to jump there.
+    if (cut < 0 || cut <= discardBefore || (sawVideo && packets.front().pts >= cut && packets.front().key)) return false;
     std::deque<QueuedPacket> kept;
     std::size_t keptBytes = 0;
     bool reachedCut = false;

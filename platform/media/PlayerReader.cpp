@@ -9,6 +9,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/media/FfmpegLog.h"
+#include "platform/media/FlvFraming.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PlayerCore.h"
 #include "platform/media/PlayerThreads.h"
@@ -61,6 +62,11 @@ public:
     ~Reader() {
         av_packet_free(&packet_);
         if (context_) avformat_close_input(&context_);
+        if (io_) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
+        if (inner_) avio_closep(&inner_);
     }
 
     void run() {
@@ -85,6 +91,25 @@ private:
             context_->max_analyze_duration = AV_TIME_BASE / 2;
         }
         core.armDeadline();
+        if (core.live) {
+            // Network bytes pass through here on their way in, so a stream cut
+            // off inside a tag is told from one that ended cleanly.
+            int rc = avio_open2(&inner_, core.url.c_str(), AVIO_FLAG_READ, &context_->interrupt_callback, &options);
+            if (rc < 0) {
+                av_dict_free(&options);
+                return readerFailure(core, rc, MediaErrorCode::OpenFailed, "open");
+            }
+            constexpr int kReaderIoBuffer = 32 * 1024;
+            auto* buffer = static_cast<unsigned char*>(av_malloc(kReaderIoBuffer));
+            io_ = avio_alloc_context(buffer, kReaderIoBuffer, 0, this, &Reader::readThrough, nullptr, nullptr);
+            if (!io_) {
+                av_free(buffer);
+                av_dict_free(&options);
+                return mediaError(MediaErrorCode::OpenFailed, "out of memory");
+            }
+            context_->pb = io_;
+            context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        }
         int rc = avformat_open_input(&context_, core.url.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (rc < 0) {
@@ -95,7 +120,6 @@ private:
         rc = avformat_find_stream_info(context_, nullptr);
         core.disarmDeadline();
         if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info");
-        isFlv_ = context_->iformat && std::string_view(context_->iformat->name) == "flv";
         video_ = pick(AVMEDIA_TYPE_VIDEO);
         audio_ = pick(AVMEDIA_TYPE_AUDIO);
         if (video_.index < 0 && audio_.index < 0)
@@ -120,6 +144,14 @@ private:
         }
         std::thread(runPlayerDecoder, core_).detach();
         return std::nullopt;
+    }
+
+    static int readThrough(void* opaque, std::uint8_t* buffer, int size) {
+        auto* self = static_cast<Reader*>(opaque);
+        int got = avio_read_partial(self->inner_, buffer, size);
+        if (got > 0) self->framing_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+        if (got == 0) return AVERROR_EOF;
+        return got;
     }
 
     ReaderStream pick(AVMediaType type) {
@@ -150,15 +182,13 @@ private:
                     core.disarmDeadline();
                     if (core.demuxerErrors.load() > 0)
                         return mediaError(MediaErrorCode::Damaged, "the stream held damaged data");
-                    // FLV ends after a whole tag; bytes read past the last one are a tag cut short.
-                    if (isFlv_ && context_->pb && avio_tell(context_->pb) > lastTagEnd_)
+                    if (io_ && !framing_.atTagBoundary())
                         return mediaError(MediaErrorCode::Damaged, "the stream was cut off inside a tag");
                     return std::nullopt;
                 }
                 return readerFailure(core, rc, MediaErrorCode::Damaged, "read");
             }
             core.disarmDeadline();
-            if (context_->pb) lastTagEnd_ = avio_tell(context_->pb);
             queue();
         }
         return std::nullopt;
@@ -223,8 +253,9 @@ private:
     AVPacket* packet_ = nullptr;
     ReaderStream video_;
     ReaderStream audio_;
-    bool isFlv_ = false;
-    std::int64_t lastTagEnd_ = 0;
+    AVIOContext* inner_ = nullptr;  // the network input under io_
+    AVIOContext* io_ = nullptr;
+    FlvFraming framing_;
 };
 
 }  // namespace

@@ -51,13 +51,15 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             problem = flag(options.headless);
         } else if (name == "--help" || name == "-h") {
             problem = flag(options.help);
-        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script") {
+        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script" ||
+                   name == "--play-room") {
             auto value = takeValue();
             if (!value) return value.error();
             if (name == "--screenshot") options.screenshot = *value;
             if (name == "--home") options.home = *value;
             if (name == "--api") options.apiUrl = *value;
             if (name == "--script") options.script = *value;
+            if (name == "--play-room") options.playRoom = *value;
         } else if (std::find(kDeviceOptions.begin(), kDeviceOptions.end(), name) != kDeviceOptions.end()) {
             if (auto value = takeValue(); !value) return value.error();
         } else if (!argument.starts_with('-')) {
@@ -79,6 +81,7 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --home DIR            keep the app's data below DIR\n"
         "  --api URL             talk to the platform at URL\n"
         "  --script FILE         run a scripted session\n"
+        "  --play-room ID        (debug) play the room's live stream; with --screenshot, shoot it playing\n"
         "  --scale N             pixels per point (default 2)\n"
         "  --screen WxH          screen size in points (default 375x667)\n"
         "  --model ID            device model identifier\n"

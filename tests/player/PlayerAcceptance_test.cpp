@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -293,3 +294,30 @@ TEST_F(PlayerAcceptance, TheGuideVideoPlaysOnceAndHoldsItsLastFrame) {
 }
 
 }  // namespace
+
+#ifdef QV_QUENVAR_PATH
+namespace {
+
+// The headless app opens a room's stream by the debug option and its
+// screenshot shows the pattern's colour bars in the 16:9 video area on top.
+TEST_F(PlayerAcceptance, TheHeadlessAppShowsARoomsStream) {
+    auto folder = std::filesystem::temp_directory_path() / ("qv-player-app-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto shot = folder / "room.png";
+    std::string command = std::string("SDL_AUDIODRIVER=dummy '") + QV_QUENVAR_PATH + "' --headless --home '" +
+                          (folder / "home").string() + "' --api " + standIn_->baseUrl() +
+                          " --play-room 20001 --screenshot '" + shot.string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto pixels = gfx::Bitmap::readPng(shot);
+    ASSERT_TRUE(pixels) << pixels.error().description();
+    const gfx::Bitmap& bitmap = pixels.value();
+    double w = bitmap.width();
+    double videoHeight = w * 9 / 16;
+    EXPECT_TRUE(near(bitmap.pixel(int(w / 6), int(videoHeight * 7 / 8)), 1, 0, 0));
+    EXPECT_TRUE(near(bitmap.pixel(int(w / 2), int(videoHeight * 7 / 8)), 0, 1, 0));
+    EXPECT_TRUE(near(bitmap.pixel(int(w * 5 / 6), int(videoHeight * 7 / 8)), 0, 0, 1));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+#endif

@@ -14,6 +14,7 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
+#include "app/AppDelegate/DebugStreamPlayer.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
 
@@ -58,7 +59,16 @@ int AppLauncher::run() {
     host->setWindow(window);
 
     int exitCode = 0;
-    if (options_.screenshot) {
+    std::shared_ptr<DebugStreamPlayer> debugStream;
+    if (options_.playRoom) {
+        auto api = options_.apiUrl.value_or(AppConfig::productionApiUrl());
+        debugStream = DebugStreamPlayer::start(window->rootView(), api, *options_.playRoom, options_.screenshot,
+                                               [&exitCode, shoot = options_.screenshot.has_value()](int code) {
+                                                   exitCode = code;
+                                                   if (shoot || code != 0) base::RunLoop::main().stop();
+                                               });
+    }
+    if (options_.screenshot && !options_.playRoom) {
         std::filesystem::path path = *options_.screenshot;
         host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
             if (auto written = frame.writePng(path); written) {

@@ -52,7 +52,7 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
         } else if (name == "--help" || name == "-h") {
             problem = flag(options.help);
         } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script" ||
-                   name == "--stats") {
+                   name == "--stats" || name == "--play-room") {
             auto value = takeValue();
             if (!value) return value.error();
             if (name == "--screenshot") options.screenshot = *value;
@@ -60,6 +60,7 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             if (name == "--api") options.apiUrl = *value;
             if (name == "--script") options.script = *value;
             if (name == "--stats") options.statisticsUrl = *value;
+            if (name == "--play-room") options.playRoom = *value;
         } else if (std::find(kDeviceOptions.begin(), kDeviceOptions.end(), name) != kDeviceOptions.end()) {
             if (auto value = takeValue(); !value) return value.error();
         } else if (!argument.starts_with('-')) {
@@ -82,6 +83,7 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --api URL             talk to the platform at URL\n"
         "  --stats URL           send play records and broadcast logs to URL\n"
         "  --script FILE         run a scripted session\n"
+        "  --play-room ID        (debug) play the room's live stream; with --screenshot, shoot it playing\n"
         "  --scale N             pixels per point (default 2)\n"
         "  --screen WxH          screen size in points (default 375x667)\n"
         "  --model ID            device model identifier\n"

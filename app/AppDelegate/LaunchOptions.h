@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::optional<std::string> apiUrl;                // the platform to talk to, instead of the configured one
     std::optional<std::string> statisticsUrl;         // the statistics service, instead of the configured one
     std::optional<std::filesystem::path> script;      // a scripted session to run
+    std::optional<std::string> playRoom;              // debug: play this room's live stream over the first screen
 
     // Understands the options above and the device overrides (--scale, --screen,
     // --model, --system-version), each as "--name value" or "--name=value".

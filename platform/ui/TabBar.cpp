@@ -42,7 +42,9 @@ void TabBarButton::refresh() {
     }
     bool on = selected();
     auto attributes = item_->titleTextAttributes(on ? ControlState::Selected : ControlState::Normal);
-    title_->setFont(attributes.font ? attributes.font : typeset::Font::systemFont(10));
+    // Without an image the title alone fills the tab, a little larger.
+    double size = item_->image() ? 10 : 13;
+    title_->setFont(attributes.font ? attributes.font : typeset::Font::systemFont(size));
     gfx::Color colour = attributes.color.value_or(on ? tint_ : kTabBarNormalTitle);
     if (!enabled()) colour.alpha *= 0.5;
     title_->setTextColor(colour);
@@ -68,7 +70,6 @@ void TabBarButton::layoutSubviews() {
     image_->setFrame({(b.width() - imageSize.width) / 2, top, imageSize.width, imageSize.height});
     double titleY = imageSize.height > 0 ? top + imageSize.height + 2 : (b.height() - titleHeight) / 2;
     if (hasTitle && imageSize.height == 0) {
-        title_->setFont(title_->font() ? typeset::Font::systemFont(std::max(13.0, title_->font()->pointSize())) : nullptr);
         titleHeight = 18;
         titleY = (b.height() - titleHeight) / 2;
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -69,6 +70,9 @@ TEST_F(ViewControllersTest, ARootControllerAppearsAndItsViewAnswersWithTheContro
     auto child = make("C");
     root->addChildViewController(child);
     root->view()->addSubview(child->view());
+    // A container brings a child it adds to a shown screen on itself.
+    child->beginAppearanceTransition(true, false);
+    child->endAppearanceTransition();
     EXPECT_EQ(child->view()->nextResponder(), child);
     EXPECT_EQ(child->nextResponder(), root->view());
 

@@ -32,6 +32,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/StatusBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/toolkit/DemoList.h"
 #include "tests/toolkit/NavDemo.h"

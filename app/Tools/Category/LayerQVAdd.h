@@ -4,7 +4,9 @@
 // taken from the frame (not the position), the transform by key path, the
 // perspective entry, snapshots, shadows and a fade transition under a key.
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <optional>
 #include <vector>
 

@@ -5,6 +5,7 @@
 // responder chain, conversion across windows, the standard transient
 // messages (timed text HUD, spinner HUD) and the on-screen test. Main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -166,9 +166,6 @@ TEST(Bundle, MissingOrDamagedInfoGivesAnEmptyDictionary) {
     }
 }
 
-} // namespace
-} // namespace base
-
 TEST(Bundle, StringTablesTranslateOrFallBackToTheValueThenTheKey) {
     testing::TempFolder folder;
     fs::create_directories(folder / "zh-Hans.lproj");
@@ -191,3 +188,6 @@ TEST(Bundle, StringTablesTranslateOrFallBackToTheValueThenTheKey) {
     EXPECT_TRUE(main->pathForResource("QuenVar", "strings", "zh-Hans.lproj"));
     EXPECT_EQ(main->localizedString("我的"), "我的");
 }
+
+} // namespace
+} // namespace base

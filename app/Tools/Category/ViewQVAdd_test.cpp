@@ -7,6 +7,7 @@
 
 #include "app/Tools/Category/LayerQVAdd.h"
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"

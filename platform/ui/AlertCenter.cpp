@@ -1,6 +1,7 @@
 #include "platform/ui/AlertCenter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
@@ -100,7 +101,8 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
         button->addHandler(ControlEvent::TouchUpInside, [weakEntry, i](Control&) {
             auto e = weakEntry.lock();
             if (!e || e->dismissing || AlertCenter::shared().current() != e) return;
-            if (e->content.tapped) e->content.tapped(i);
+            // A copy: the owner may drop the entry's callbacks while answering.
+            if (auto tapped = e->content.tapped) tapped(i);
         });
         auto line = View::create({frame.minX(), frame.minY(), frame.width(), 0.5});
         line->setBackgroundColor(kAlertLine);
@@ -180,19 +182,22 @@ void AlertCenter::dismiss(const std::shared_ptr<Entry>& entry, int index, bool a
         auto it = std::find(queue_.begin(), queue_.end(), entry);
         if (it == queue_.end()) return;
         queue_.erase(it);
-        if (entry->content.willDismiss) entry->content.willDismiss(index);
-        if (entry->content.didDismiss) entry->content.didDismiss(index);
+        auto content = std::exchange(entry->content, {});
+        if (content.willDismiss) content.willDismiss(index);
+        if (content.didDismiss) content.didDismiss(index);
         return;
     }
     entry->dismissing = true;
-    if (entry->content.willDismiss) entry->content.willDismiss(index);
+    if (auto willDismiss = entry->content.willDismiss) willDismiss(index);
     auto finish = [entry, index](bool) {
         auto& center = AlertCenter::shared();
         if (entry->box) entry->box->removeFromSuperview();
         if (center.current_ == entry) center.current_.reset();
         bool more = !center.queue_.empty();
         if (!more && center.window_) center.window_->setHidden(true);
-        if (entry->content.didDismiss) entry->content.didDismiss(index);
+        // The callbacks leave the entry first: they hold its owner, which may let it go.
+        auto content = std::exchange(entry->content, {});
+        if (content.didDismiss) content.didDismiss(index);
         center.presentNext();
     };
     auto box = entry->box;

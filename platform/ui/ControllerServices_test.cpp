@@ -15,6 +15,9 @@
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
@@ -316,6 +319,24 @@ TEST_F(ControllerServicesTest, InterfaceFilesBuildTheirObjectsForTheOwner) {
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->view()->tag(), 7);  // built with the controller as owner
     EXPECT_EQ(controller->view()->bounds().size, (gfx::Size{100, 50}));
+}
+
+TEST_F(ControllerServicesTest, AppearanceDefaultsReachBarsTablesAndCellsMadeAfterwards) {
+    NavigationBar::appearance().barTintColor = gfx::Color::fromRgb(0x202020);
+    NavigationBar::appearance().tintColor = gfx::Color::whiteColor();
+    TableView::appearance().separatorColor = gfx::Color::fromRgb(0xFF0000);
+    TableViewCell::appearance().layoutMargins = gfx::EdgeInsets{0, 0, 0, 0};
+    auto bar = NavigationBar::create();
+    auto table = TableView::create();
+    auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "x");
+    NavigationBar::appearance() = {};
+    TableView::appearance() = {};
+    TableViewCell::appearance() = {};
+    EXPECT_EQ(bar->barTintColor(), gfx::Color::fromRgb(0x202020));
+    EXPECT_EQ(bar->tintColor(), gfx::Color::whiteColor());
+    EXPECT_EQ(table->separatorColor(), gfx::Color::fromRgb(0xFF0000));
+    EXPECT_EQ(cell->layoutMargins().left, 0);
+    EXPECT_FALSE(NavigationBar::create()->barTintColor());
 }
 
 TEST_F(ControllerServicesTest, DepthKeyPathsReadAndWriteTheTransform) {

@@ -231,6 +231,11 @@ TEST_F(ControllerServicesTest, ALandscapeOnlyScreenTurnsTheWindowAndItsDismissal
     EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::LandscapeRight);
     window->layoutTree();
     EXPECT_EQ(landscape->view()->bounds().size, (gfx::Size{667, 375}));
+    // Turned a quarter: the screen's top-right corner is the landscape screen's top-left.
+    auto corner = View::create({0, 0, 50, 50});
+    landscape->view()->addSubview(corner);
+    EXPECT_EQ(window->hitTest({365, 10}), corner);
+    EXPECT_NE(window->hitTest({10, 10}), corner);
     root->dismissViewController(false);
     EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
     window->layoutTree();

@@ -144,6 +144,7 @@ private:
     std::shared_ptr<ViewController> rootController_;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
     bool servesKeyboard_ = false;
+    bool turnedViews_ = false;  // the controllers' views carry a turn made by the window
 };
 
 } // namespace ui

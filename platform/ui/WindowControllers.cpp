@@ -129,7 +129,8 @@ void Window::layoutControllerViews() {
         bool controllerView = subview == rootView_ || subview->ownerController();
         if (!controllerView) continue;
         if (angle == 0) {
-            subview->setTransform({});
+            // Only a turn made here is taken back; other transforms are the caller's.
+            if (turnedViews_) subview->setTransform({});
             subview->setFrame(turned);
         } else {
             subview->setTransform(gfx::AffineTransform::rotation(angle));
@@ -137,6 +138,7 @@ void Window::layoutControllerViews() {
             subview->setCenter({b.midX(), b.midY()});
         }
     }
+    turnedViews_ = angle != 0;
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,33 @@ public:
     // HarfBuzz font scaled so one unit is 1/kShapingUnitsPerPoint of a point.
     hb_font_t* harfBuzzFont() const { return hbFont_; }
     static constexpr int kShapingUnitsPerPoint = 64;
+
+    // --- The font object: names, traits and variants (FontVariants.cpp)
+
+    // Symbolic trait bits, numbered as the phone numbers them.
+    enum SymbolicTrait : std::uint32_t {
+        TraitItalic = 1u << 0,
+        TraitBold = 1u << 1,
+        TraitMonoSpace = 1u << 10,
+        TraitColorGlyphs = 1u << 13,
+    };
+    enum class TextStyle { Title1, Title2, Title3, Headline, Subheadline, Body, Callout, Footnote, Caption1, Caption2 };
+
+    // The face with that PostScript name (registered fonts included); nothing when none has it.
+    static std::shared_ptr<Font> withPostScriptName(std::string_view name, double size);
+    // The system font at the style's size and weight (body: 17 points, regular).
+    static std::shared_ptr<Font> preferredFont(TextStyle style);
+    // The weight trait on the phone's scale -1...1 (regular 0, medium 0.23, bold 0.4, light -0.4).
+    static double weightTraitOfWeightClass(int weightClass);
+
+    const std::string& postScriptName() const;
+    // Italic and bold include synthesis; monospace and colour glyphs come from the face.
+    std::uint32_t symbolicTraits() const;
+    double weightTrait() const;
+    // The face of this font's family with exactly the bold and italic bits of
+    // `traits` (other bits are ignored), at this size; drawn emboldened or
+    // slanted when the family has no such face, so the traits asked for hold.
+    std::shared_ptr<Font> withSymbolicTraits(std::uint32_t traits) const;
 
 private:
     std::shared_ptr<FontFace> face_;

@@ -21,6 +21,7 @@ constexpr std::string_view kUiErrorDomain = "ui.HostErrorDomain";
 enum HostErrorCode { NoDisplay = 1, VideoUnavailable = 2 };
 // A debug key that makes the application receive a memory warning, as a phone low on memory would.
 constexpr SDL_Keycode kMemoryWarningKey = SDLK_F5;
+constexpr SDL_Keycode kTurnDeviceKey = SDLK_F6;
 
 bool hasValue(const char* name) {
     const char* value = std::getenv(name);
@@ -152,6 +153,12 @@ void SdlHost::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kMemoryWarningKey && !event.key.repeat) {
         spdlog::info("memory warning raised from the keyboard");
         base::Application::shared().raise(base::AppEvent::DidReceiveMemoryWarning);
+        return;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kTurnDeviceKey && !event.key.repeat) {
+        // Turns the device a quarter to the right; windows follow where they may.
+        bool portrait = !isLandscape(Window::deviceOrientation());
+        Window::setDeviceOrientation(portrait ? InterfaceOrientation::LandscapeRight : InterfaceOrientation::Portrait);
         return;
     }
     if (event.type == SDL_WINDOWEVENT &&

@@ -1,5 +1,8 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ViewController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -359,7 +362,10 @@ std::shared_ptr<Window> View::window() const {
     return std::static_pointer_cast<Window>(top->self());
 }
 
-std::shared_ptr<Responder> View::nextResponder() const { return superview(); }
+std::shared_ptr<Responder> View::nextResponder() const {
+    if (auto controller = controller_.lock()) return controller;
+    return superview();
+}
 
 // ---- Layout
 
@@ -375,7 +381,11 @@ void View::subtreeNeedsLayout() {
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        auto controller = controller_.lock();
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        applyLayoutConstraints(*this);
+        if (controller) controller->viewDidLayoutSubviews();
     }
     for (const auto& subview : std::vector(subviews_)) subview->layoutIfNeeded();
 }

@@ -55,6 +55,16 @@ void Window::makeKeyAndVisible() {
     addDirtyRect(bounds());
 }
 
+void Window::makeVisible() {
+    auto& list = windowList();
+    auto self = std::static_pointer_cast<Window>(this->self());
+    std::erase_if(list.shown, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
+    list.shown.push_back(self);
+    shownOrder_ = ++list.counter;
+    setHidden(false);
+    addDirtyRect(bounds());
+}
+
 void Window::makeKeyWindow() {
     auto& list = windowList();
     auto self = std::static_pointer_cast<Window>(this->self());
@@ -98,6 +108,16 @@ std::vector<std::shared_ptr<Window>> Window::visibleWindows() {
     return windows;
 }
 
+std::vector<std::shared_ptr<Window>> Window::applicationWindows() {
+    std::vector<std::shared_ptr<Window>> windows;
+    for (const auto& weak : windowList().shown)
+        if (auto window = weak.lock(); window && !window->servesKeyboard_) windows.push_back(window);
+    std::stable_sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
+        return a->level_ != b->level_ ? a->level_ < b->level_ : a->shownOrder_ < b->shownOrder_;
+    });
+    return windows;
+}
+
 std::vector<std::shared_ptr<Window>> Window::windowsOnScreen(const std::shared_ptr<Window>& screenWindow) {
     auto shown = visibleWindows();
     if (screenWindow && std::find(shown.begin(), shown.end(), screenWindow) == shown.end()) {
@@ -126,9 +146,7 @@ void Window::setRootView(std::shared_ptr<View> view) {
     setNeedsLayout();
 }
 
-void Window::layoutSubviews() {
-    if (rootView_) rootView_->setFrame(bounds());
-}
+void Window::layoutSubviews() { layoutControllerViews(); }
 
 void Window::sendEvent(const Event& event) { gestureRouter_.dispatch(event); }
 

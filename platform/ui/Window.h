@@ -3,13 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include <functional>
+
 #include "platform/ui/GestureRouter.h"
+#include "platform/ui/InterfaceOrientation.h"
 #include "platform/ui/TouchTracker.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
 struct PointerEvent;
+class ViewController;
 
 // The root of a view tree, the size of the screen. It collects the area that
 // needs redrawing for the compositor, lays the tree out before each frame and
@@ -49,6 +53,39 @@ public:
     // What a screen shows: the visible windows and `screenWindow` (the host's
     // own, shown even if never made visible) in its level's place, back to front.
     static std::vector<std::shared_ptr<Window>> windowsOnScreen(const std::shared_ptr<Window>& screenWindow);
+
+    // Shows the window in front of the others of its level without taking the key status.
+    void makeVisible();
+
+    // ---- Controllers (WindowControllers.cpp)
+    // The controller whose view fills the window; a change moves the
+    // appearance calls from the old one to the new one while the window shows.
+    const std::shared_ptr<ViewController>& rootViewController() const { return rootController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // The root's deepest presented controller (or the root).
+    std::shared_ptr<ViewController> topPresentedController() const;
+    // The application's windows back to front (made visible once, hidden or
+    // not; the keyboard's window is not among them) and the front-most of them.
+    static std::vector<std::shared_ptr<Window>> applicationWindows();
+    static std::shared_ptr<Window> lastWindow();
+    bool servesKeyboard() const { return servesKeyboard_; }
+    void setServesKeyboard(bool serves) { servesKeyboard_ = serves; }
+
+    // Orientation: what the application delegate allows for a window (the
+    // app shell sets the hook; portrait without one) intersected with what the
+    // top controller allows. The device turning (a test hook, F6) turns every
+    // window that allows the new orientation.
+    using OrientationMaskHook = std::function<InterfaceOrientationMask(const Window&)>;
+    static void setOrientationMaskHook(OrientationMaskHook hook);
+    InterfaceOrientationMask supportedInterfaceOrientations() const;
+    InterfaceOrientation interfaceOrientation() const { return orientation_; }
+    static InterfaceOrientation deviceOrientation();
+    static void setDeviceOrientation(InterfaceOrientation orientation);
+    // The bounds controllers' views get: the window's, turned with the interface.
+    gfx::Rect controllerBounds() const;
+    // After presenting or dismissing: turns the window when its top controller
+    // refuses the orientation (when `orientation`), and asks the status bar to update.
+    void controllersChanged(bool orientation);
 
     // Hiding a window cancels its touches and passes its key status on.
     void setHidden(bool hidden) override;
@@ -91,6 +128,8 @@ protected:
 
 private:
     void deliver(const TouchDelivery& delivery);
+    void layoutControllerViews();
+    void turnTo(InterfaceOrientation orientation);
     // `notify`: call resignKeyWindow() (not while being destroyed).
     void resignKeyToPrevious(bool notify);
 
@@ -102,6 +141,10 @@ private:
     double level_ = kLevelNormal;
     bool key_ = false;
     std::uint64_t shownOrder_ = 0;  // 0: never made visible
+    std::shared_ptr<ViewController> rootController_;
+    InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;
+    bool servesKeyboard_ = false;
+    bool turnedViews_ = false;  // the controllers' views carry a turn made by the window
 };
 
 } // namespace ui

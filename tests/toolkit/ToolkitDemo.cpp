@@ -1,6 +1,6 @@
 // The toolkit demo: a 10,000-row list and a page of controls, in a window
 // driven by the mouse, or offscreen driven by a script.
-//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls]
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|nav]
 // It prints "ready" once the window shows its first settled frame, then what
 // the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
 // a test driving the window from outside can follow it.
@@ -31,8 +31,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/toolkit/DemoList.h"
+#include "tests/toolkit/NavDemo.h"
 
 namespace {
 
@@ -79,8 +82,8 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.page != "list" && options.page != "controls") {
-        std::fprintf(stderr, "no page called %s (list, controls)\n", options.page.c_str());
+    if (options.page != "list" && options.page != "controls" && options.page != "nav") {
+        std::fprintf(stderr, "no page called %s (list, controls, nav)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -260,9 +263,15 @@ int main(int argc, char** argv) {
     auto& screen = ui::Screen::main();
     auto window = ui::Window::create(screen.bounds());
     DemoRoot root(screen.bounds().size);
-    window->setRootView(root.build(options->page));
+    if (options->page == "nav") {
+        // Controllers: tabs, a navigation stack, alerts and the HUD, under the status bar.
+        window->setRootViewController(demo::makeNavDemo(report));
+    } else {
+        window->setRootView(root.build(options->page));
+    }
     host->setWindow(window);
     window->makeKeyAndVisible();
+    if (options->page == "nav") ui::StatusBar::shared().install();
 
     auto& application = base::Application::shared();
     application.installSignalHandlers();

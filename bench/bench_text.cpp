@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <pango/pangocairo.h>
@@ -288,5 +289,8 @@ int main() {
     std::printf("draw:   ours %.1f ms, Pango %.1f ms\n", ourDrawBest * 1e3, pangoDrawBest * 1e3);
     std::printf("RATIO layout_vs_pango %.3f\n", ourLayoutBest / pangoLayoutBest);
     std::printf("RATIO draw_vs_pango %.3f\n", ourDrawBest / pangoDrawBest);
-    return 0;
+    std::fflush(stdout);
+    // Pango's font map still holds fontconfig objects that the font matcher's
+    // exit-time clean-up would trip over: leave without exit handlers.
+    std::_Exit(0);
 }

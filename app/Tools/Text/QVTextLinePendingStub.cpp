@@ -1,0 +1,3 @@
+#include "app/Tools/Text/QVTextLine.h"
+
+void QVTextLine::collectAttachments() {}

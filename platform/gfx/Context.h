@@ -54,6 +54,8 @@ public:
     Rect clipBounds() const;
 
     void setFillColor(const Color& color);
+    const Color& fillColor() const { return state_.back().fillColor; }
+    const Color& strokeColor() const { return state_.back().strokeColor; }
     void setStrokeColor(const Color& color);
     void setLineWidth(double width);
     // Sampling of scaled images; saved and restored with the state.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/Tools/Text/QVTextArchiveHolders.h"
 #include "platform/base/Data.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
@@ -12,7 +13,9 @@ struct QVTextAllowList {
     std::mutex lock;
     std::vector<std::string> names{
         "QVTextBackedString", "QVTextBinding", "QVTextShadow", "QVTextDecoration", "QVTextBorder",
-        "QVTextAttachment", "QVTextHighlight", "QVTextContainer", "QVTextRunDelegate", "QVTextRubyAnnotation",
+        "QVTextAttachment", "QVTextHighlight", "QVTextContainer", "QVTextLayout", "QVTextRunDelegate",
+        "QVTextRubyAnnotation", "_QVCGColor", "_QVCGImage", "_QVTextFont", "_QVTextParagraphStyle",
+        "_QVTextAttributedString",
     };
 };
 
@@ -23,21 +26,24 @@ QVTextAllowList& qvTextAllowList() {
 
 } // namespace
 
-base::ObjectPtr QVTextArchiver::willEncodeObject(const base::ObjectPtr& object) { return object; }
+base::ObjectPtr QVTextArchiver::willEncodeObject(const base::ObjectPtr& object) { return QVTextArchivableObject(object); }
 
 std::shared_ptr<base::Data> QVTextArchiver::archivedDataWithRootObject(const base::ObjectPtr& root) {
     if (!root) return nullptr;
-    auto data = base::KeyedArchiver::archivedDataWithRootObject(root);
+    auto archivable = willEncodeObject(root);
+    if (!archivable) return nullptr;
+    auto data = base::KeyedArchiver::archivedDataWithRootObject(archivable);
     if (!data) return nullptr;
     return *data;
 }
 
 bool QVTextArchiver::archiveRootObjectToFile(const base::ObjectPtr& root, const std::filesystem::path& path) {
     if (!root) return false;
-    return base::KeyedArchiver::archiveRootObjectToFile(root, path).ok();
+    auto archivable = willEncodeObject(root);
+    return archivable && base::KeyedArchiver::archiveRootObjectToFile(archivable, path).ok();
 }
 
-base::ObjectPtr QVTextUnarchiver::didDecodeObject(const base::ObjectPtr& object) { return object; }
+base::ObjectPtr QVTextUnarchiver::didDecodeObject(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false); }
 
 std::vector<std::string> QVTextUnarchiver::allowedClasses() {
     auto& list = qvTextAllowList();
@@ -58,12 +64,12 @@ base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithData(const std::shared_ptr<
     std::vector<std::string> allowed = allowedClasses();
     auto root = base::KeyedUnarchiver::unarchivedObjectFromData(*data, allowed);
     if (!root) return nullptr;
-    return *root;
+    return didDecodeObject(*root);
 }
 
 base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithFile(const std::filesystem::path& path) {
     std::vector<std::string> allowed = allowedClasses();
     auto root = base::KeyedUnarchiver::unarchivedObjectFromFile(path, allowed);
     if (!root) return nullptr;
-    return *root;
+    return didDecodeObject(*root);
 }

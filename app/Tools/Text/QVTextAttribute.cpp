@@ -211,14 +211,14 @@ base::ObjectPtr QVTextAttachment::copy() const {
 }
 
 void QVTextAttachment::encodeWithCoder(base::KeyedArchiver& coder) const {
-    if (content && dynamic_cast<const base::Coding*>(content.get())) coder.encodeObject(content, "content");
+    if (auto archivable = QVTextArchiver::willEncodeObject(content)) coder.encodeObject(archivable, "content");
     coder.encodeObject(base::Value::make(contentInsets), "contentInsets");
     coder.encodeInt64(contentMode, "contentMode");
     if (userInfo) coder.encodeObject(userInfo, "userInfo");
 }
 
 bool QVTextAttachment::initWithCoder(base::KeyedUnarchiver& coder) {
-    content = coder.decodeObject("content");
+    content = QVTextUnarchiver::didDecodeObject(coder.decodeObject("content"));
     contentInsets = qvAttrDecodeStruct<gfx::EdgeInsets>(coder, "contentInsets").value_or(gfx::EdgeInsets{});
     contentMode = coder.decodeInt64("contentMode");
     userInfo = coder.decodeObjectOfClass<base::Dictionary>("userInfo");

@@ -55,6 +55,7 @@ TEST(QVTextAttributeTest, CopiesKeepEveryStoredField) {
     auto highlight = QVTextHighlight::highlightWithAttributes(base::Dictionary::make());
     highlight->userInfo = base::Dictionary::make({{"uid", base::String::make("7")}});
     highlight->tapAction = [](ui::View*, const std::shared_ptr<typeset::AttributedString>&, base::Range, gfx::Rect) {};
+    auto filled = QVTextBorder::borderWithFillColor(gfx::Color::redColor(), 3);
     highlight->setBorder(filled);
     auto highlightCopy = base::as<QVTextHighlight>(highlight->copy());
     EXPECT_FALSE(highlightCopy->userInfo);

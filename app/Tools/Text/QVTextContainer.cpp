@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextCoding.h"
 #include "app/Tools/Text/QVTextLine.h"
 #include "platform/base/Array.h"
@@ -210,9 +211,8 @@ void QVTextContainer::encodeWithCoder(base::KeyedArchiver& coder) const {
     coder.encodeBool(verticalForm_, "verticalForm");
     coder.encodeInt64(static_cast<std::int64_t>(maximumNumberOfRows_), "maximumNumberOfRows");
     coder.encodeInt64(static_cast<std::int64_t>(truncationType_), "truncationType");
-    if (truncationToken_ && dynamic_cast<const base::Coding*>(truncationToken_.get())) {
-        coder.encodeObject(std::const_pointer_cast<typeset::AttributedString>(truncationToken_), "truncationToken");
-    }
+    if (auto token = QVTextArchiver::willEncodeObject(std::const_pointer_cast<typeset::AttributedString>(truncationToken_)))
+        coder.encodeObject(token, "truncationToken");
     if (auto archivable = std::dynamic_pointer_cast<const base::Object>(linePositionModifier_);
         archivable && dynamic_cast<const base::Coding*>(archivable.get())) {
         coder.encodeObject(std::const_pointer_cast<base::Object>(archivable), "linePositionModifier");
@@ -239,7 +239,8 @@ bool QVTextContainer::initWithCoder(base::KeyedUnarchiver& coder) {
     setVerticalForm(coder.decodeBool("verticalForm"));
     setMaximumNumberOfRows(static_cast<std::uint64_t>(std::max<std::int64_t>(0, coder.decodeInt64("maximumNumberOfRows"))));
     setTruncationType(static_cast<QVTextTruncationType>(std::max<std::int64_t>(0, coder.decodeInt64("truncationType"))));
-    if (auto token = coder.decodeObjectOfClass<typeset::AttributedString>("truncationToken")) setTruncationToken(token);
+    if (auto token = base::as<typeset::AttributedString>(QVTextUnarchiver::didDecodeObject(coder.decodeObject("truncationToken"))))
+        setTruncationToken(token);
     if (auto modifier = std::dynamic_pointer_cast<QVTextLinePositionModifier>(coder.decodeObject("linePositionModifier"))) {
         setLinePositionModifier(modifier);
     }

@@ -7,6 +7,7 @@
 #include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextLine.h"
 #include "platform/base/Data.h"
+#include "platform/base/KeyedArchiveFormat.h"
 #include "platform/typeset/AttributedString.h"
 
 namespace {
@@ -91,8 +92,7 @@ TEST(QVTextContainerTest, ArchivesEveryPropertyButASimpleModifier) {
 }
 
 TEST(QVTextContainerTest, AMissingFillRuleDecodesAsEvenOdd) {
-    // An archive of a container written without the fill rule key: a bare
-    // container archived after the key was dropped decodes with the default.
+    // An archive whose fill-rule key is missing (renamed in place) decodes with the default.
     auto container = QVTextContainer::containerWithSize({10, 10});
     auto data = QVTextArchiver::archivedDataWithRootObject(container);
     ASSERT_TRUE(data);
@@ -100,6 +100,7 @@ TEST(QVTextContainerTest, AMissingFillRuleDecodesAsEvenOdd) {
     auto at = bytes.find("pathFillEvenOdd");
     ASSERT_NE(at, std::string::npos);
     bytes[at] = 'q';  // the key is now another, unknown one
+    base::detail::keyed_archive::resealChecksum(bytes);
     auto decoded = base::as<QVTextContainer>(QVTextUnarchiver::unarchiveObjectWithData(base::Data::make(bytes)));
     ASSERT_TRUE(decoded);
     EXPECT_TRUE(decoded->isPathFillEvenOdd());

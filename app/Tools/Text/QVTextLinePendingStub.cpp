@@ -1,3 +1,0 @@
-#include "app/Tools/Text/QVTextLine.h"
-
-void QVTextLine::collectAttachments() {}

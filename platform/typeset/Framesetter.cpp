@@ -59,6 +59,11 @@ const AttributedString& Framesetter::text() const { return shaped_->text(); }
 
 std::size_t Framesetter::lineBreak(std::size_t start, double width) const { return shaped_->lineBreak(start, width); }
 
+TypesetLinePtr Framesetter::line(base::Range range) const {
+    if (!range.fitsIn(shaped_->text().length())) return nullptr;
+    return shaped_->makeLine(range);
+}
+
 TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Path& path,
                                          const FrameAttributes& attributes) const {
     return build(range, path, std::nullopt, attributes);

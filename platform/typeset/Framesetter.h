@@ -20,6 +20,7 @@ class ShapedText;
 //     nothing when the range does not lie within the text
 //   createFrame(range, rect, attributes): a rectangle (y up) without a path
 //   lineBreak(start, width): where a line starting at `start` ends
+//   line(range): the typeset line of a range, as a frame would set it
 //   suggestFrameSize(range, constraints, &fitRange): the size the text needs
 //     within constraints (a non-positive or infinite side means no limit)
 class Framesetter {
@@ -30,6 +31,8 @@ public:
     TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes = {}) const;
     TypesetFramePtr createFrame(base::Range range, const gfx::Rect& rect, const FrameAttributes& attributes = {}) const;
     std::size_t lineBreak(std::size_t start, double width) const;
+    // The line of a range (within the text), without a frame.
+    TypesetLinePtr line(base::Range range) const;
     gfx::Size suggestFrameSize(base::Range range, gfx::Size constraints, base::Range* fitRange = nullptr) const;
 
     const AttributedString& text() const;

@@ -58,6 +58,37 @@ char32_t shapedCodePointAt(const std::u16string& text, std::size_t i, std::size_
     return c;
 }
 
+// Break iterators are costly to open: one pair per thread, pointed at each text in turn.
+struct ShapedBreakers {
+    std::string locale;
+    UBreakIterator* lines = nullptr;
+    UBreakIterator* graphemes = nullptr;
+    ShapedBreakers() = default;
+    ShapedBreakers(const ShapedBreakers&) = delete;
+    ShapedBreakers& operator=(const ShapedBreakers&) = delete;
+    ~ShapedBreakers() { close(); }
+    void close() {
+        if (lines) ubrk_close(lines);
+        if (graphemes) ubrk_close(graphemes);
+        lines = graphemes = nullptr;
+    }
+};
+
+ShapedBreakers& shapedBreakers(const std::string& locale) {
+    thread_local ShapedBreakers breakers;
+    if (!breakers.graphemes || breakers.locale != locale) {
+        breakers.close();
+        breakers.locale = locale;
+        UErrorCode status = U_ZERO_ERROR;
+        breakers.lines = ubrk_open(UBRK_LINE, locale.c_str(), nullptr, 0, &status);
+        if (U_FAILURE(status)) breakers.lines = nullptr;
+        status = U_ZERO_ERROR;
+        breakers.graphemes = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+        if (U_FAILURE(status)) breakers.graphemes = nullptr;
+    }
+    return breakers;
+}
+
 } // namespace
 
 ShapedText::ShapedText(std::shared_ptr<const AttributedString> text) : text_(std::move(text)) {
@@ -103,22 +134,23 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
     const UChar* data = reinterpret_cast<const UChar*>(units.data() + begin);
 
     // Breaks: UAX #14 lines and grapheme clusters.
-    UErrorCode status = U_ZERO_ERROR;
     std::string locale;
     if (auto language = text_->attribute(attr::kLanguage, begin))
         if (auto s = base::as<base::String>(language)) locale = s->utf8();
-    UBreakIterator* lines = ubrk_open(UBRK_LINE, locale.c_str(), data, length, &status);
-    if (U_SUCCESS(status)) {
-        for (int32_t b = ubrk_first(lines); b != UBRK_DONE; b = ubrk_next(lines))
-            flags_[begin + static_cast<std::size_t>(b)] |= kShapedBreakBefore;
-        ubrk_close(lines);
+    ShapedBreakers& breakers = shapedBreakers(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    if (breakers.lines) {
+        ubrk_setText(breakers.lines, data, length, &status);
+        if (U_SUCCESS(status))
+            for (int32_t b = ubrk_first(breakers.lines); b != UBRK_DONE; b = ubrk_next(breakers.lines))
+                flags_[begin + static_cast<std::size_t>(b)] |= kShapedBreakBefore;
     }
     status = U_ZERO_ERROR;
-    UBreakIterator* graphemes = ubrk_open(UBRK_CHARACTER, "", data, length, &status);
-    if (U_SUCCESS(status)) {
-        for (int32_t b = ubrk_first(graphemes); b != UBRK_DONE; b = ubrk_next(graphemes))
-            flags_[begin + static_cast<std::size_t>(b)] |= kShapedGraphemeStart;
-        ubrk_close(graphemes);
+    if (breakers.graphemes) {
+        ubrk_setText(breakers.graphemes, data, length, &status);
+        if (U_SUCCESS(status))
+            for (int32_t b = ubrk_first(breakers.graphemes); b != UBRK_DONE; b = ubrk_next(breakers.graphemes))
+                flags_[begin + static_cast<std::size_t>(b)] |= kShapedGraphemeStart;
     }
 
     // Bidi levels, honouring the base direction and writing-direction attributes.
@@ -213,6 +245,8 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
                 font = baseFont;
             else if (open && !wantsEmoji && common && current.font->hasGlyph(c) && !current.font->hasColorGlyphs())
                 font = current.font;
+            else if (!wantsEmoji && baseFont->hasGlyph(c))
+                font = baseFont;
             else
                 font = baseFont->fallbackFor(c, wantsEmoji);
             bool scriptChanges = open && !common && currentScript != USCRIPT_COMMON && script != currentScript;

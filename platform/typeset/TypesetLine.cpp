@@ -22,6 +22,7 @@ TypesetRunPtr sliceTypesetRun(const TypesetRun& run, std::size_t from, std::size
     data.ascent = bounds.ascent;
     data.descent = bounds.descent;
     data.leading = bounds.leading;
+    data.truncationToken = run.isTruncationToken() || stringRange.has_value();
     std::size_t low = std::numeric_limits<std::size_t>::max(), high = 0;
     for (std::size_t g = from; g < to; ++g) {
         data.glyphs.push_back(run.glyphs()[g]);

@@ -52,6 +52,7 @@ public:
         std::vector<gfx::Size> advances;
         std::vector<std::size_t> stringIndices;
         double ascent = 0, descent = 0, leading = 0;
+        bool truncationToken = false;  // glyphs of a truncated line's token
     };
     explicit TypesetRun(Data data);
 
@@ -72,6 +73,7 @@ public:
     const std::shared_ptr<const Font>& font() const { return data_.font; }
     const std::shared_ptr<const RunDelegate>& delegate() const { return data_.delegate; }
     bool isRightToLeft() const { return data_.rightToLeft; }
+    bool isTruncationToken() const { return data_.truncationToken; }
     std::uint8_t bidiLevel() const { return data_.bidiLevel; }
     // Identity: runs are never transformed.
     gfx::AffineTransform textMatrix() const { return {}; }

@@ -183,6 +183,11 @@ function install(router, state) {
     return { json: success({}) };
   });
   router.get('__test/sim/log', (ctx) => ({ json: success({ log: simulator.sim(ctx.state).log }) }));
+  // How many requests reached the stand-in outside its test hooks (to show
+  // that something sent nothing).
+  router.get('__test/requests', (ctx) => ({
+    json: success({ count: ctx.state.log.filter((entry) => !entry.path.startsWith('__test/')).length }),
+  }));
 
   // Payment results: a WeChat Pay response with errCode, an Alipay result.
   router.post('__test/sim/wechat-pay', async (ctx) => {

@@ -144,7 +144,7 @@ function page(state) {
 <label>outcome <select name="outcome">${options}</select></label>
 <label>delay (s) <input name="delay" value="0" size="4"></label>
 <label>person <input name="person" value="alice" size="10"></label>
-<button>queue</button></form>
+<input type="hidden" name="page" value="1"><button>queue</button></form>
 <h2>Queued</h2><ul>${queued || '<li>nothing: success</li>'}</ul>
 <p><a href="../__test/sim/log">traffic</a></p>`;
 }
@@ -171,7 +171,7 @@ function install(router, state) {
     if (p.errCode !== undefined && p.errCode !== '') entry.errCode = Number(p.errCode);
     if (p.state !== undefined) entry.state = String(p.state);
     simulator.sim(ctx.state).next.push(entry);
-    if ((ctx.req.headers['content-type'] || '').startsWith('application/x-www-form-urlencoded')) {
+    if (p.page) {
       return { status: 303, headers: { Location: '/sim/' }, body: '' };
     }
     return { json: success({ queued: simulator.sim(ctx.state).next.length }) };

@@ -24,6 +24,7 @@
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/outside/Simulator.h"
 #include "platform/outside/WXApi.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/MainLoopWait.h"

@@ -16,6 +16,7 @@
 #include "app/LoginGuide/QVTPPWeChat.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
+#include "app/QVCore/AppUser.h"
 #include "app/NetWork/QVError.h"
 #include "app/NetWork/QVSettings.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -66,6 +67,12 @@ static_assert(!std::is_default_constructible_v<QVLoginManagerLoginResult>,
 class SignInTest : public AccountTest {};
 
 TEST_F(SignInTest, OwnAccountInstallsInterimTokenThenProfileThenFinalTokenThenAnnounces) {
+    // The request layer signs a signed-out client's first request with a tourist token.
+    bool tourist = false;
+    HomeRequestManager::getTouristToken([&](const std::shared_ptr<AppUser>&) { tourist = true; },
+                                        [&](const base::Error&) { tourist = true; });
+    ASSERT_TRUE(testing_support::runUntil([&] { return tourist; }));
+    ASSERT_TRUE(QVAccessToken::currentAccessToken());
     NotificationTrail trail({std::string(QVAccessTokenDidChangeNotification),
                              std::string(QVProfileDidChangeNotification),
                              std::string(QVLoginSignInCompletionNotification)});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/LoginGuide/QVUsersLibrary.h"
@@ -69,7 +70,9 @@ TEST_F(UsersLibraryTest, BlockAnnouncesTheCancelledFollowThenAnswersAndUnblockPo
     ASSERT_TRUE(object);
     EXPECT_EQ(object->utf8(), "10002");
     EXPECT_EQ(relation("10101", "blocks"), (std::vector<long long>{10002}));
-    EXPECT_TRUE(relation("10101", "follows").empty()) << "a blocked user is no longer followed";
+    auto follows = relation("10101", "follows");
+    EXPECT_EQ(std::count(follows.begin(), follows.end(), 10002), 0) << "a blocked user is no longer followed";
+    EXPECT_FALSE(follows.empty()) << "the other follows stay";
 
     LibraryOutcome unblocked;
     QVUsersLibrary::unblockUser("10002", unblocked.completion());
@@ -87,7 +90,7 @@ TEST_F(UsersLibraryTest, ServerRefusalsReachTheCompletion) {
         ASSERT_TRUE(testing_support::runUntil([&] { return outcome.calls > 0; }));
         ASSERT_TRUE(outcome.error) << target;
         EXPECT_FALSE(outcome.user);
-        EXPECT_FALSE(codeForError(*outcome.error).empty());
+        EXPECT_TRUE(codeForError(*outcome.error)) << "a server refusal keeps its code";
     }
 }
 

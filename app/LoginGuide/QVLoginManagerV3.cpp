@@ -1,6 +1,6 @@
 #include "app/LoginGuide/QVLoginManagerV3.h"
 
-#include "app/LoginGuide/QVCampaignTracker.h"
+#include "app/NetWork/QVCampaignTracker.h"
 #include "app/LoginGuide/QVLoginHistory.h"
 #include "app/LoginGuide/QVLoginUtility.h"
 #include "app/LoginGuide/QVTPPManager.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/LoginGuide/QVCampaignTracker.h"
+#include "app/NetWork/QVCampaignTracker.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/RequestHelper.h"

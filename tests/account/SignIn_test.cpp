@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "app/LoginGuide/QVCampaignTracker.h"
+#include "app/NetWork/QVCampaignTracker.h"
 #include "app/LoginGuide/QVLoginHistory.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/QVTPPWeChat.h"

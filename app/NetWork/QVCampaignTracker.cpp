@@ -1,4 +1,4 @@
-#include "app/LoginGuide/QVCampaignTracker.h"
+#include "app/NetWork/QVCampaignTracker.h"
 
 #include <spdlog/spdlog.h>
 

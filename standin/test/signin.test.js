@@ -213,3 +213,20 @@ test('the simulator answers on the app\'s socket in the phone\'s order', async (
     }
   });
 });
+
+test('the simulator page queues what a person chooses', async () => {
+  await withServer(async (base) => {
+    const page = await fetch(`${base}sim/`);
+    assert.match(page.headers.get('content-type'), /text\/html/);
+    assert.match(await page.text(), /name="outcome"/);
+    const queued = await fetch(`${base}__test/sim/next`, {
+      method: 'POST', redirect: 'manual',
+      headers: { 'content-type': 'application/x-www-form-urlencoded' },
+      body: 'platform=qq&outcome=cancel&delay=0&person=erin&page=1',
+    });
+    assert.strictEqual(queued.status, 303);
+    assert.match(await (await fetch(`${base}sim/`)).text(), /qq: cancel/);
+    const refused = await (await fetch(`${base}__test/sim/next?outcome=explode`, { method: 'POST' })).json();
+    assert.strictEqual(refused.response.code, 'FAILED');
+  });
+});

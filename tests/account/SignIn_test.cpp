@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <sstream>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +28,7 @@
 #include "app/QVCore/QVAccessTokenCache.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/StringQVAdd.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/UserDefaults.h"
@@ -266,7 +272,89 @@ TEST_F(SignInTest, ASecondProcessOnTheSameDataRootReadsTheSignInBack) {
     EXPECT_EQ(std::system(command.c_str()), 0) << "the second process could not read the sign-in back";
 }
 
-// Runs only as the second process of the test above.
+// Every log line of a session of sign-ins, captured at every level.
+class SignInLogCapture {
+public:
+    SignInLogCapture() : previous_(spdlog::default_logger()) {
+        auto logger = std::make_shared<spdlog::logger>(
+            "captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_));
+        logger->set_level(spdlog::level::trace);
+        spdlog::set_default_logger(logger);
+    }
+    ~SignInLogCapture() { spdlog::set_default_logger(previous_); }
+    std::string text() {
+        spdlog::default_logger()->flush();
+        return stream_.str();
+    }
+
+private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+TEST_F(SignInTest, NoPasswordDigestCodeGrantOrTokenReachesTheLog) {
+    SignInLogCapture log;
+    std::vector<std::string> secrets = {kSeededPassword, md5(kSeededPassword), md5("wrong-one")};
+    for (int i = 0; i < 3; ++i) {
+        LoginOutcome wrong;
+        QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSeededPhone, "wrong-one"), {},
+                                                             wrong.handler());
+        ASSERT_TRUE(waitFor(wrong));
+    }
+    const std::string captcha = solveCaptcha();
+    secrets.push_back(captcha);
+    LoginOutcome own;
+    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSeededPhone, kSeededPassword, captcha), {},
+                                                         own.handler());
+    ASSERT_TRUE(waitFor(own));
+    ASSERT_FALSE(own.error) << messageOf(own.error);
+    secrets.push_back(own.result->token()->tokenText());
+    secrets.push_back(own.result->token()->secretKeyText());
+
+    const std::string phone = "13700000319";
+    bool sent = false;
+    HomeRequestManager::getRegisterByPhone(phone, solveCaptcha(), [&](std::int64_t) { sent = true; },
+                                           [&](const base::Error&) { sent = true; });
+    ASSERT_TRUE(testing_support::runUntil([&] { return sent; }));
+    const std::string sms = smsCodeFor(phone);
+    secrets.push_back(sms);
+    LoginOutcome signUp;
+    QVLoginManagerV3::defaultManager().signUpWithPhoneNumber(phone, "sign-up-pass", sms, signUp.handler());
+    ASSERT_TRUE(waitFor(signUp));
+    secrets.push_back(md5("sign-up-pass"));
+
+    for (int platform : {1, 2}) {
+        LoginOutcome outside;
+        QVLoginManagerV3::defaultManager().logInWithPlatform(platform, nullptr, {}, outside.handler());
+        ASSERT_TRUE(waitFor(outside));
+        ASSERT_FALSE(outside.error) << messageOf(outside.error);
+        secrets.push_back(outside.result->token()->tokenText());
+    }
+    // The grants the simulator handed out, read from its traffic.
+    auto traffic = base::as<base::Array>(base::as<base::Dictionary>(hook("__test/sim/log"))->objectForKey("log"));
+    ASSERT_TRUE(traffic);
+    for (std::size_t i = 0; i < traffic->count(); ++i) {
+        auto entry = base::as<base::Dictionary>(traffic->objectAtIndex(i));
+        auto url = entry ? base::as<base::String>(entry->objectForKey("url")) : nullptr;
+        if (!url) continue;
+        secrets.push_back(url->utf8());
+        for (const char* key : {"code=", "access_token="}) {
+            auto at = url->utf8().find(key);
+            if (at == std::string::npos) continue;
+            std::string value = url->utf8().substr(at + std::strlen(key));
+            value = value.substr(0, value.find('&'));
+            if (!value.empty()) secrets.push_back(value);
+        }
+    }
+    const std::string text = log.text();
+    EXPECT_FALSE(text.empty());
+    for (const auto& secret : secrets) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_EQ(text.find(secret), std::string::npos) << "logged: " << secret;
+    }
+}
+
+// Runs only as the second process of ASecondProcessOnTheSameDataRootReadsTheSignInBack.
 TEST(ReadBack, TokenWithUserProfileAndHistory) {
     const char* root = std::getenv("QV_ACCOUNT_READBACK_ROOT");
     if (!root) GTEST_SKIP() << "runs as the second process of a sign-in test";

@@ -145,6 +145,11 @@ function install(router, state) {
     const digest = ctx.query.get('password');
     const world = people(ctx.state);
     const failures = world.loginFailures.get(account) || 0;
+    // What the request carried (never the values), for tests.
+    world.lastLogin = {
+      captcha: p.captcha !== undefined, cookie: Boolean(cookies(ctx)[CAPTCHA_COOKIE]),
+      passwordInQuery: typeof digest === 'string' && /^[0-9a-f]{32}$/.test(digest),
+    };
     if (failures >= FREE_LOGIN_TRIES) {
       const refusal = checkCaptcha(ctx, p.captcha);
       if (refusal) return { json: refusal };
@@ -231,6 +236,7 @@ function install(router, state) {
     people(ctx.state).failNextUserGet = ctx.query.get('on') !== '0';
     return { json: success({}) };
   });
+  router.get('__test/account/last-login', (ctx) => ({ json: success(people(ctx.state).lastLogin || {}) }));
   router.get('__test/account/relations', (ctx) => {
     const user = people(ctx.state).users.get(Number(ctx.query.get('userId')));
     if (!user) return { json: failure('FAILED', 'no such user') };

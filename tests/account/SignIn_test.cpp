@@ -143,6 +143,14 @@ TEST_F(SignInTest, ThreeWrongPasswordsThenTheServerAsksForTheCaptchaAndTheRightO
         ASSERT_TRUE(wrong.error);
         EXPECT_NE(codeForError(*wrong.error), "CAPTCHA_INNEED");
     }
+    // Without a captcha: no "captcha" and no cookie; the digest in the signed query.
+    auto lastLogin = [&](const char* key) {
+        auto flag = base::as<base::Number>(base::as<base::Dictionary>(hook("__test/account/last-login"))->objectForKey(key));
+        return flag && flag->boolValue();
+    };
+    EXPECT_FALSE(lastLogin("captcha"));
+    EXPECT_FALSE(lastLogin("cookie"));
+    EXPECT_TRUE(lastLogin("passwordInQuery"));
     LoginOutcome asked;
     QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSeededPhone, kSeededPassword), {},
                                                          asked.handler());
@@ -162,6 +170,8 @@ TEST_F(SignInTest, ThreeWrongPasswordsThenTheServerAsksForTheCaptchaAndTheRightO
     ASSERT_TRUE(waitFor(signedIn));
     ASSERT_FALSE(signedIn.error) << messageOf(signedIn.error);
     EXPECT_EQ(text(signedIn.result->token()->userID()), kSeededUserID);
+    EXPECT_TRUE(lastLogin("captcha"));
+    EXPECT_TRUE(lastLogin("cookie"));
 }
 
 TEST_F(SignInTest, PhoneSignUpWithTheTextedCodeAnnouncesSignUpThenSignIn) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "app/LoginGuide/QVLoginHistory.h"
@@ -24,6 +25,7 @@
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/outside/AlipaySDK.h"
 #include "platform/outside/Simulator.h"
 #include "platform/outside/WXApi.h"
 #include "tests/account/AccountFixture.h"
@@ -219,6 +221,15 @@ TEST_F(OutsidePlatformTest, WeChatPayResultPostsBothNotificationsWithItsCode) {
         ASSERT_TRUE(code);
         EXPECT_EQ(code->utf8(), "-2");
     }
+}
+
+TEST_F(OutsidePlatformTest, AnAlipayResultReachesThePaymentThatWaits) {
+    std::map<std::string, std::string> result;
+    outside::AlipaySDK::setPaymentCallback([&](const std::map<std::string, std::string>& given) { result = given; });
+    hook("__test/sim/alipay?resultStatus=6001&socket=" + linkSocket_->path().string(), kQVRequestTypePost);
+    ASSERT_TRUE(testing_support::runUntil([&] { return !result.empty(); }));
+    EXPECT_EQ(result["resultStatus"], "6001");
+    EXPECT_EQ(delegate_->links, 1);
 }
 
 TEST_F(OutsidePlatformTest, LinksGoToTheAdapterTheirSchemeNames) {

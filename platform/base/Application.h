@@ -1,15 +1,20 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/base/AppEvent.h"
+#include "platform/base/Object.h"
 
 namespace base {
 
 class ApplicationDelegate;
 class SignalWatcher;
+class URL;
 template <class T>
 class NoDestructor;
 
@@ -36,6 +41,13 @@ public:
     // first.
     void raise(AppEvent event);
     ApplicationState state() const { return state_.load(); }
+
+    // Hands a link another app opened in this one to the delegate, on the
+    // main thread (at once when called there, otherwise through the main run
+    // loop). `answered`, when given, receives the delegate's answer there
+    // (nothing without a delegate that takes links).
+    void openURL(std::shared_ptr<URL> url, std::string sourceApplication, ObjectPtr annotation = nullptr,
+                 std::function<void(std::optional<bool>)> answered = nullptr);
 
     void setDelegate(std::weak_ptr<ApplicationDelegate> delegate);
 

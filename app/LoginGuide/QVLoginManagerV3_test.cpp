@@ -1,4 +1,4 @@
-#include "app/QVCore/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 
 #include <gtest/gtest.h>
 

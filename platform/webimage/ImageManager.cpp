@@ -90,10 +90,17 @@ std::shared_ptr<ImageLoad> ImageManager::loadImage(std::string url, unsigned opt
     // Started on the next turn of the main queue, so the caller can register
     // the load before anything happens to it.
     base::DispatchQueue::main().async([weak, load] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
+            if (load->isFinished()) return;  // cancelled before it started
+            ++self->activeLoads_;
+            load->ended_ = [weak] {
+                if (auto manager = weak.lock(); manager && manager->activeLoads_ > 0) --manager->activeLoads_;
+            };
             self->start(load);
-        else
+        }
+        else {
             load->finish(nullptr, webImageError(WebImageBadData, "the image manager is gone"), CacheKind::Downloaded);
+        }
     });
     return load;
 }

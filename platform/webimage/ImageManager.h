@@ -76,6 +76,9 @@ public:
     void setMaxConcurrentDownloads(std::size_t count);
     std::size_t runningDownloadCount() const { return running_; }
     std::size_t waitingDownloadCount() const { return queued_.size(); }
+    // Loads asked for and neither finished nor cancelled (looking on disk,
+    // downloading or decoding).
+    std::size_t activeLoadCount() const { return activeLoads_; }
     std::chrono::milliseconds downloadTimeout() const { return timeout_; }
     void setDownloadTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     bool isFailedURL(const std::string& url) const { return failed_.count(url) > 0; }
@@ -108,6 +111,7 @@ private:
     std::map<std::string, std::shared_ptr<Fetch>> fetches_;  // by URL
     std::deque<std::shared_ptr<Fetch>> queued_;
     std::set<std::string> failed_;
+    std::size_t activeLoads_ = 0;
     base::ObserverToken memoryWarning_;
 };
 

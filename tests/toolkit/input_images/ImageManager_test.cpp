@@ -225,6 +225,24 @@ TEST_F(ImageManagerTest, ACancelledLoadNeverCompletesAndItsDownloadStops) {
     EXPECT_TRUE(cancelled->isCancelled());
 }
 
+TEST_F(ImageManagerTest, AnimatedWebPArrivesAnimated) {
+    auto outcome = load(*manager_, "img/file/blink.webp");
+    ASSERT_NE(outcome.image, nullptr);
+    EXPECT_EQ(outcome.image->frameCount(), 2u);
+    EXPECT_TRUE(outcome.image->isAnimated());
+    EXPECT_EQ(outcome.image->size(), gfx::Size(16, 8));
+}
+
+TEST_F(ImageManagerTest, AnimationsPastTheFrameBoundAreRefused) {
+    auto limits = manager_->decodeLimits();
+    limits.maxFrames = 2;
+    manager_->setDecodeLimits(limits);
+    auto outcome = load(*manager_, "img/file/spin.gif");  // three frames
+    EXPECT_EQ(outcome.image, nullptr);
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, webimage::WebImageTooLarge);
+}
+
 TEST_F(ImageManagerTest, AMemoryWarningEmptiesTheMemoryCache) {
     ASSERT_NE(load(*manager_, "img/cover/270.png").image, nullptr);
     EXPECT_EQ(manager_->memoryCache().count(), 1u);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "app/Tools/testing/TestGif.h"
+#include "platform/gfx/testing/ImageFixtures.h"
 #include "platform/base/AppFolders.h"
 #include "platform/net/HttpClient.h"
 #include "platform/webimage/ImageManager.h"
@@ -33,6 +34,20 @@ void WebImageStandIn::SetUpTestSuite() {
                                              {gfx::Color::blueColor(), 5}});
     std::ofstream(root_ / "files" / "spin.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    // An animated WebP of two frames.
+    std::vector<gfx::testing::WebpTestFrame> frames;
+    for (std::uint8_t shade : {std::uint8_t(40), std::uint8_t(200)}) {
+        std::vector<std::uint8_t> bgra(16 * 8 * 4, shade);
+        for (std::size_t i = 3; i < bgra.size(); i += 4) bgra[i] = 255;
+        gfx::testing::WebpTestFrame frame;
+        frame.simpleFile = gfx::testing::makeWebp(bgra, 16, 8);
+        frame.width = 16;
+        frame.height = 8;
+        frames.push_back(frame);
+    }
+    auto webp = gfx::testing::makeAnimatedWebp(16, 8, frames, 0);
+    std::ofstream(root_ / "files" / "blink.webp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(webp.data()), static_cast<std::streamsize>(webp.size()));
     base::AppFolders::setDataRoot(root_ / "home");
     standIn_ = std::make_unique<testing_support::StandIn>(
         std::vector<std::string>{"--image-folder", (root_ / "files").string()});

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,11 +51,25 @@ struct ScrollTimes {
     std::vector<double> frames;  // ms of main-thread time
     double median = 0;
     double p99 = 0;
+    std::vector<double> cpuFrames;  // ms of the main thread's CPU time
+    double cpuMedian = 0;
+    double cpuP99 = 0;
 };
+
+double mainThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+std::pair<double, double> medianAndP99(std::vector<double> sorted) {
+    std::sort(sorted.begin(), sorted.end());
+    return {sorted[sorted.size() / 2], sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))]};
+}
 
 // The gesture cycle over `frames` frames; `perFrame` runs before each frame is drawn.
 ScrollTimes scrollFrames(base::ScopedVirtualClock& clock, ui::Window& window, ui::OffscreenHost& host,
-                         const std::function<void()>& perFrame) {
+                         const std::function<void()>& perFrame, double flickScale = 1) {
     auto send = [&](ui::PointerEvent::Kind kind, double y) {
         ui::PointerEvent event;
         event.kind = kind;
@@ -66,6 +82,7 @@ ScrollTimes scrollFrames(base::ScopedVirtualClock& clock, ui::Window& window, ui
     const int cycle = 240;
     for (int frame = 0; frame < kFrames; ++frame) {
         auto start = Clock::now();
+        double cpuStart = mainThreadCpuMs();
         clock.advance(kFrame);
         int at = frame % cycle;
         bool back = (frame / cycle) % 4 == 3;  // every fourth cycle goes back up
@@ -73,16 +90,15 @@ ScrollTimes scrollFrames(base::ScopedVirtualClock& clock, ui::Window& window, ui
         double step = back ? 12 : -12;
         if (at == 0) send(ui::PointerEvent::Kind::Down, from);
         if (at > 0 && at <= 40) send(ui::PointerEvent::Kind::Move, from + step * at * 0.25);  // a slow drag
-        if (at > 40 && at <= 44) send(ui::PointerEvent::Kind::Move, from + step * (10 + (at - 40) * 2.5));  // a flick
-        if (at == 44) send(ui::PointerEvent::Kind::Up, from + step * 20);
+        if (at > 40 && at <= 44) send(ui::PointerEvent::Kind::Move, from + step * (10 + (at - 40) * 2.5 * flickScale));  // a flick
+        if (at == 44) send(ui::PointerEvent::Kind::Up, from + step * (10 + 10 * flickScale));
         if (perFrame) perFrame();
         host.renderFrame();
         result.frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        result.cpuFrames.push_back(mainThreadCpuMs() - cpuStart);
     }
-    std::vector<double> sorted = result.frames;
-    std::sort(sorted.begin(), sorted.end());
-    result.median = sorted[sorted.size() / 2];
-    result.p99 = sorted[std::min(sorted.size() - 1, std::size_t(double(sorted.size()) * 0.99))];
+    std::tie(result.median, result.p99) = medianAndP99(result.frames);
+    std::tie(result.cpuMedian, result.cpuP99) = medianAndP99(result.cpuFrames);
     return result;
 }
 
@@ -105,11 +121,12 @@ std::optional<ScrollTimes> webScrollScene(base::ScopedVirtualClock& clock, const
     host->renderFrame();
     auto& manager = webimage::ImageManager::shared();
     std::size_t applied = 0;
-    auto times = scrollFrames(clock, *window, *host, [&] { applied += base::RunLoop::main().runPending(); });
-    std::printf("web scene: median %.2f ms, p99 %.2f ms, max %.2f ms; %zu main-queue tasks; %zu covers in memory; "
-                "final offset %.0f\n",
-                times.median, times.p99, *std::max_element(times.frames.begin(), times.frames.end()), applied,
-                manager.memoryCache().count(), table->contentOffset().y);
+    // Harder flicks than the first scene's, so the list passes all 500 covers.
+    auto times = scrollFrames(clock, *window, *host, [&] { applied += base::RunLoop::main().runPending(); }, 6);
+    std::printf("web scene: wall median %.2f ms, p99 %.2f ms, max %.2f ms; main-thread CPU median %.2f ms, p99 %.2f ms; "
+                "%zu main-queue tasks; %zu covers in memory; final offset %.0f\n",
+                times.median, times.p99, *std::max_element(times.frames.begin(), times.frames.end()), times.cpuMedian,
+                times.cpuP99, applied, manager.memoryCache().count(), table->contentOffset().y);
     standIn.stop();
     std::error_code error;
     std::filesystem::remove_all(home, error);

@@ -1,7 +1,7 @@
 // The image library: 1,000 PNG, JPEG and WebP files (256 x 256, a third of
 // each) taken from its disk cache into its memory cache through loadImage,
 // beside gfx::Image::fromData plus decodedCopy of the same bytes (read from the
-// same files) on as many threads as the library's loads used. Also memory-cache
+// same files) on as many threads as the library decodes on. Also memory-cache
 // hits per second and downloads per second of distinct covers from the stand-in
 // (started here).
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/base/RunLoop.h"
-#include "platform/base/ThreadPool.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/testing/ImageFixtures.h"
@@ -101,8 +100,10 @@ int main() {
         for (std::size_t t = 0; t < threads; ++t)
             workers.emplace_back([&] {
                 for (int i = next++; i < kBenchFiles; i = next++) {
-                    std::ifstream in(manager->diskCache().pathForKey(benchKey(i)), std::ios::binary);
-                    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    std::ifstream in(manager->diskCache().pathForKey(benchKey(i)), std::ios::binary | std::ios::ate);
+                    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+                    in.seekg(0);
+                    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
                     auto image = gfx::Image::fromData(bytes);
                     if (image) kept[std::size_t(i)] = (*image)->decodedCopy();
                 }
@@ -112,7 +113,7 @@ int main() {
     };
 
     libraryRun();  // warms the page cache and the pool
-    std::size_t threads = std::max<std::size_t>(1, base::ThreadPool::shared().threadCount());
+    std::size_t threads = manager->decodeConcurrency();
     peerRun(threads);
     double ours = 1e300, peer = 1e300;
     for (int round = 0; round < 5; ++round) {

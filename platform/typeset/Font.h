@@ -48,11 +48,22 @@ public:
     double descent() const;  // positive, below the baseline
     double leading() const;
     double lineHeight() const { return ascent() + descent() + leading(); }
+    double xHeight() const;
+    double underlinePosition() const;   // negative: below the baseline
+    double underlineThickness() const;
+    // The face has colour glyphs (emoji): drawn as images, not outlines.
+    bool hasColorGlyphs() const;
+    // Trait bits as the phone platform numbers them: italic 1, bold 2, colour glyphs 1 << 13
+    // (symbolicTraits() below gives them, with monospace).
+    static constexpr unsigned kTraitItalic = 1u << 0;
+    static constexpr unsigned kTraitBold = 1u << 1;
+    static constexpr unsigned kTraitColorGlyphs = 1u << 13;
 
     bool hasGlyph(char32_t codepoint) const;
     // The font of this size to draw `codepoint` with when this one lacks it:
     // this font when it has the glyph, else an installed face that does (a colour
     // face first when `preferColor`), else this font (which draws a missing-glyph box).
+    // Cached per font and code point.
     std::shared_ptr<const Font> fallbackFor(char32_t codepoint, bool preferColor = false) const;
 
     // HarfBuzz font scaled so one unit is 1/kShapingUnitsPerPoint of a point.
@@ -87,10 +98,14 @@ public:
     std::shared_ptr<Font> withSymbolicTraits(std::uint32_t traits) const;
 
 private:
+    std::shared_ptr<const Font> lookUpFallback(char32_t codepoint, bool preferColor) const;
+
     std::shared_ptr<FontFace> face_;
     double size_;
     FontWeight weight_;
     hb_font_t* hbFont_ = nullptr;
+    struct FallbackCache;
+    std::unique_ptr<FallbackCache> fallbacks_;
 };
 
 } // namespace typeset

@@ -89,6 +89,9 @@ struct FontFace::Impl {
     int ascender = 0;
     int descender = 0;
     int lineGap = 0;
+    int xHeight = 0;
+    int underlinePosition = 0;
+    int underlineThickness = 0;
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbCoverage = nullptr;  // unscaled font, only for glyph lookups
     cairo_font_face_t* cairoFace = nullptr;
@@ -151,6 +154,10 @@ std::shared_ptr<FontFace> loadFaceSource(const FaceSource& source,
         impl->ascender = face->ascender;
         impl->descender = -face->descender;
         impl->lineGap = std::max(0, face->height - face->ascender + face->descender);
+        impl->underlinePosition = face->underline_position;
+        impl->underlineThickness = face->underline_thickness > 0 ? face->underline_thickness : impl->unitsPerEm / 20;
+        auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        impl->xHeight = os2 && os2->version >= 2 && os2->sxHeight > 0 ? os2->sxHeight : impl->ascender / 2;
         // Cairo renders from this FreeType face and owns it from here on; nobody else
         // touches it, because Cairo changes its size while rendering.
         impl->cairoFace = cairo_ft_font_face_create_for_ft_face(face, impl->color ? FT_LOAD_COLOR : 0);
@@ -209,6 +216,9 @@ int FontFace::unitsPerEm() const { return impl_->unitsPerEm; }
 int FontFace::ascender() const { return impl_->ascender; }
 int FontFace::descender() const { return impl_->descender; }
 int FontFace::lineGap() const { return impl_->lineGap; }
+int FontFace::xHeight() const { return impl_->xHeight; }
+int FontFace::underlinePosition() const { return impl_->underlinePosition; }
+int FontFace::underlineThickness() const { return impl_->underlineThickness; }
 
 bool FontFace::hasGlyph(char32_t codepoint) const {
     hb_codepoint_t glyph = 0;

@@ -38,6 +38,9 @@ public:
     int ascender() const;   // above the baseline, positive
     int descender() const;  // below the baseline, positive
     int lineGap() const;
+    int xHeight() const;             // height of lowercase x, positive
+    int underlinePosition() const;   // centre of the underline, negative below the baseline
+    int underlineThickness() const;
 
     bool hasGlyph(char32_t codepoint) const;
 

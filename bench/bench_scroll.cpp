@@ -177,6 +177,10 @@ int main() {
     auto web = webScrollScene(clock, bounds);
     std::printf("RATIO table_scroll_median_vs_4ms %.3f\n", median / 4.0);
     std::printf("RATIO table_scroll_p99_vs_8ms %.3f\n", p99 / 8.0);
-    if (web) std::printf("RATIO table_scroll_web_p99_vs_8ms %.3f\n", web->p99 / 8.0);
+    if (web) {
+        std::printf("RATIO table_scroll_web_p99_vs_8ms %.3f\n", web->p99 / 8.0);
+        // The main thread's own CPU time: what the frame costs us, without time other processes take.
+        std::printf("RATIO table_scroll_web_cpu_p99_vs_8ms %.3f\n", web->cpuP99 / 8.0);
+    }
     return 0;
 }

@@ -53,7 +53,8 @@ public:
     double underlineThickness() const;
     // The face has colour glyphs (emoji): drawn as images, not outlines.
     bool hasColorGlyphs() const;
-    // Trait bits as the phone platform numbers them (see SymbolicTrait below).
+    // Trait bits as the phone platform numbers them: italic 1, bold 2, colour glyphs 1 << 13
+    // (symbolicTraits() below gives them, with monospace).
     static constexpr unsigned kTraitItalic = 1u << 0;
     static constexpr unsigned kTraitBold = 1u << 1;
     static constexpr unsigned kTraitColorGlyphs = 1u << 13;

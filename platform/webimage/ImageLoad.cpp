@@ -14,8 +14,10 @@ void ImageLoad::cancel() {
     auto detach = [self] {
         if (self->finished_.exchange(true)) return;
         auto detachFromManager = std::move(self->detach_);
+        auto ended = std::move(self->ended_);
         self->completion_ = nullptr;
         if (detachFromManager) detachFromManager();
+        if (ended) ended();
     };
     if (base::RunLoop::isMainThread())
         detach();
@@ -26,7 +28,9 @@ void ImageLoad::cancel() {
 void ImageLoad::finish(std::shared_ptr<gfx::Image> image, std::optional<base::Error> error, CacheKind kind) {
     if (cancelled_ || finished_.exchange(true)) return;
     auto completion = std::move(completion_);
+    auto ended = std::move(ended_);
     detach_ = nullptr;
+    if (ended) ended();
     if (completion) completion(std::move(image), std::move(error), kind, url_);
 }
 

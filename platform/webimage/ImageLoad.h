@@ -45,6 +45,7 @@ private:
     unsigned options_ = 0;
     ImageCompletion completion_;
     std::function<void()> detach_;  // set by the manager; main thread
+    std::function<void()> ended_;   // once, when finished or cancelled; main thread
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> finished_{false};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <spdlog/spdlog.h>
+#include <thread>
 
 #include "platform/base/AppEvent.h"
 #include "platform/base/AppFolders.h"
@@ -66,7 +67,19 @@ std::shared_ptr<ImageManager> ImageManager::create(std::filesystem::path diskFol
 ImageManager::ImageManager(Key, std::filesystem::path diskFolder, net::HttpClient* client)
     : disk_(std::make_shared<DiskCache>(std::move(diskFolder))),
       client_(client ? client : &net::HttpClient::shared()),
-      diskQueue_(base::DispatchQueue::createSerial("com.korvu.quenvar.webimage.disk", base::QualityOfService::Utility)) {}
+      diskQueue_(base::DispatchQueue::createSerial("com.korvu.quenvar.webimage.disk", base::QualityOfService::Utility)) {
+    // Half the cores, two to four queues.
+    std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 2, 4);
+    for (std::size_t i = 0; i < count; ++i)
+        decodeQueues_.push_back(base::DispatchQueue::createSerial("com.korvu.quenvar.webimage.decode." + std::to_string(i),
+                                                                  base::QualityOfService::Utility));
+}
+
+base::DispatchQueue& ImageManager::decodeQueue() {
+    auto& queue = *decodeQueues_[nextDecodeQueue_];
+    nextDecodeQueue_ = (nextDecodeQueue_ + 1) % decodeQueues_.size();
+    return queue;
+}
 
 ImageManager::~ImageManager() {
     for (auto& [url, fetch] : fetches_)
@@ -90,10 +103,17 @@ std::shared_ptr<ImageLoad> ImageManager::loadImage(std::string url, unsigned opt
     // Started on the next turn of the main queue, so the caller can register
     // the load before anything happens to it.
     base::DispatchQueue::main().async([weak, load] {
-        if (auto self = weak.lock())
+        if (auto self = weak.lock()) {
+            if (load->isFinished()) return;  // cancelled before it started
+            ++self->activeLoads_;
+            load->ended_ = [weak] {
+                if (auto manager = weak.lock(); manager && manager->activeLoads_ > 0) --manager->activeLoads_;
+            };
             self->start(load);
-        else
+        }
+        else {
             load->finish(nullptr, webImageError(WebImageBadData, "the image manager is gone"), CacheKind::Downloaded);
+        }
     });
     return load;
 }
@@ -126,7 +146,7 @@ void ImageManager::lookOnDisk(const std::shared_ptr<ImageLoad>& load) {
     auto disk = disk_;
     auto limits = limits_;
     std::string key = cacheKey(load->url());
-    base::DispatchQueue::global().async([weak, disk, limits, key, load] {
+    decodeQueue().async([weak, disk, limits, key, load] {
         if (load->isCancelled()) return;
         auto bytes = disk->data(key, limits.maxBytes);
         std::shared_ptr<gfx::Image> image;
@@ -245,7 +265,7 @@ void ImageManager::fetched(const std::shared_ptr<Fetch>& fetch, net::HttpRespons
         auto disk = disk_;
         auto diskQueue = diskQueue_;
         std::weak_ptr<ImageManager> weak = weak_from_this();
-        base::DispatchQueue::global().async([weak, fetch, body, limits, disk, diskQueue] {
+        decodeQueue().async([weak, fetch, body, limits, disk, diskQueue] {
             std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body->data()), body->size());
             auto decoded = decodeWebImage(bytes, scaleOfURL(fetch->url), limits);
             if (decoded) {

@@ -76,10 +76,16 @@ public:
     void setMaxConcurrentDownloads(std::size_t count);
     std::size_t runningDownloadCount() const { return running_; }
     std::size_t waitingDownloadCount() const { return queued_.size(); }
+    // Loads asked for and neither finished nor cancelled (looking on disk,
+    // downloading or decoding).
+    std::size_t activeLoadCount() const { return activeLoads_; }
     std::chrono::milliseconds downloadTimeout() const { return timeout_; }
     void setDownloadTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     bool isFailedURL(const std::string& url) const { return failed_.count(url) > 0; }
     void clearFailedURLs() { failed_.clear(); }
+    // Disk reads and decoding run on this many serial queues, so pictures
+    // never take every core from the main thread.
+    std::size_t decodeConcurrency() const { return decodeQueues_.size(); }
     // Trims the disk cache on its own queue.
     void trimDiskCache();
     // Runs `work` on the main queue once every disk write asked for so far is done.
@@ -101,6 +107,9 @@ private:
     std::shared_ptr<DiskCache> disk_;
     net::HttpClient* client_;
     std::shared_ptr<base::DispatchQueue> diskQueue_;
+    std::vector<std::shared_ptr<base::DispatchQueue>> decodeQueues_;
+    std::size_t nextDecodeQueue_ = 0;
+    base::DispatchQueue& decodeQueue();
     DecodeLimits limits_;
     std::size_t maxDownloads_ = 6;
     std::size_t running_ = 0;
@@ -108,6 +117,7 @@ private:
     std::map<std::string, std::shared_ptr<Fetch>> fetches_;  // by URL
     std::deque<std::shared_ptr<Fetch>> queued_;
     std::set<std::string> failed_;
+    std::size_t activeLoads_ = 0;
     base::ObserverToken memoryWarning_;
 };
 

@@ -1,6 +1,7 @@
 // The toolkit demo: a 10,000-row list and a page of controls, in a window
 // driven by the mouse, or offscreen driven by a script.
-//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|nav]
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|nav|web]
+// The "web" page (the 网络 button in the title bar) loads its covers from the stand-in at --api.
 // It prints "ready" once the window shows its first settled frame, then what
 // the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
 // a test driving the window from outside can follow it.
@@ -34,8 +35,12 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "app/Tools/Category/BarButtonItemCustomImage.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/webimage/ImageManager.h"
 #include "tests/toolkit/DemoList.h"
 #include "tests/toolkit/NavDemo.h"
+#include "tests/toolkit/WebCoverList.h"
 
 namespace {
 
@@ -82,8 +87,8 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.page != "list" && options.page != "controls" && options.page != "nav") {
-        std::fprintf(stderr, "no page called %s (list, controls, nav)\n", options.page.c_str());
+    if (options.page != "list" && options.page != "controls" && options.page != "nav" && options.page != "web") {
+        std::fprintf(stderr, "no page called %s (list, controls, nav, web)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -99,7 +104,7 @@ std::shared_ptr<ui::Label> makeLabel(const gfx::Rect& frame, const std::string& 
 // The demo's screen: a title bar, the page, and a tab bar to switch pages.
 class DemoRoot {
 public:
-    explicit DemoRoot(gfx::Size size) : size_(size) {}
+    DemoRoot(gfx::Size size, std::string apiBase) : size_(size), apiBase_(std::move(apiBase)) {}
 
     std::shared_ptr<ui::View> build(const std::string& firstPage) {
         root_ = ui::View::create({0, 0, size_.width, size_.height});
@@ -111,6 +116,7 @@ public:
         list_->onSelect = [](int row) { report(fmt::format("list select {}", row)); };
         listPage_ = demo::makeCoverTable(content, list_);
         controlsPage_ = buildControls(content);
+        content_ = content;
         root_->addSubview(listPage_);
         root_->addSubview(controlsPage_);
 
@@ -130,6 +136,14 @@ public:
                 report("scrolled to top");
         });
         bar->addGestureRecognizer(tap);
+        // The web page opens from the bar's right-hand item, made as the app makes its bar items.
+        webItem_ = BarButtonItemCustomImage::rsBarButtonItemWithTitle("网络", nullptr, nullptr, nullptr, nullptr, {});
+        auto webButton = std::dynamic_pointer_cast<ui::Button>(webItem_->customView());
+        gfx::Rect itemFrame = webButton->frame();
+        webButton->setFrame({size_.width - itemFrame.width() - 4, 20, itemFrame.width(), itemFrame.height()});
+        webButton->setTitleEdgeInsets({});
+        webButton->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { show("web"); });
+        bar->addSubview(webButton);
         root_->addSubview(bar);
 
         auto tabs = ui::View::create({0, size_.height - kTabBar, size_.width, kTabBar});
@@ -145,11 +159,20 @@ public:
 
     void show(const std::string& page) {
         bool list = page == "list";
+        bool web = page == "web";
+        if (web && !webPage_) {
+            // Made on first view, so the other pages never load covers.
+            webList_ = std::make_shared<demo::WebCoverList>(apiBase_);
+            webList_->onRest = [](double offset) { report(fmt::format("web rest {:.0f}", offset)); };
+            webPage_ = demo::makeWebCoverTable(content_, webList_);
+            root_->insertSubviewAbove(webPage_, controlsPage_);
+        }
         listPage_->setHidden(!list);
-        controlsPage_->setHidden(list);
-        title_->setText(list ? "列表" : "控件");
+        controlsPage_->setHidden(list || web);
+        if (webPage_) webPage_->setHidden(!web);
+        title_->setText(list ? "列表" : web ? "网络图片" : "控件");
         listTab_->setSelected(list);
-        controlsTab_->setSelected(!list);
+        controlsTab_->setSelected(!list && !web);
         report("page " + page);
     }
 
@@ -228,6 +251,11 @@ private:
     }
 
     gfx::Size size_;
+    std::string apiBase_;
+    gfx::Rect content_;
+    std::shared_ptr<demo::WebCoverList> webList_;
+    std::shared_ptr<ui::TableView> webPage_;
+    std::shared_ptr<ui::BarButtonItem> webItem_;
     std::shared_ptr<ui::View> root_;
     std::shared_ptr<demo::CoverList> list_;
     std::shared_ptr<ui::TableView> listPage_;
@@ -248,7 +276,9 @@ int main(int argc, char** argv) {
     auto options = parse(argc, argv);
     if (!options) return 2;
     if (options->home) base::AppFolders::setDataRoot(*options->home);
-    if (options->api) spdlog::info("platform {} (the demo makes no requests)", *options->api);
+    // Only the web page asks the platform for anything.
+    std::string apiBase = options->api.value_or("http://127.0.0.1:9/");
+    if (!apiBase.ends_with('/')) apiBase += '/';
 
     std::shared_ptr<ui::Host> host;
     if (!options->headless) {
@@ -262,7 +292,7 @@ int main(int argc, char** argv) {
 
     auto& screen = ui::Screen::main();
     auto window = ui::Window::create(screen.bounds());
-    DemoRoot root(screen.bounds().size);
+    DemoRoot root(screen.bounds().size, apiBase);
     if (options->page == "nav") {
         // Controllers: tabs, a navigation stack, alerts and the HUD, under the status bar.
         window->setRootViewController(demo::makeNavDemo(report));
@@ -277,7 +307,10 @@ int main(int argc, char** argv) {
     application.installSignalHandlers();
     int exitCode = 0;
     if (options->script) {
-        exitCode = ui::runScript(host, *options->script);
+        // Settling waits (in real time) while covers load.
+        ui::ScriptRunner::Hooks hooks;
+        hooks.busy = [] { return webimage::ImageManager::shared().activeLoadCount() > 0; };
+        exitCode = ui::runScript(host, *options->script, hooks);
     } else {
         // Whoever drives the window from outside waits for this.
         host->onSettled([](const gfx::Bitmap&) { report("ready"); });

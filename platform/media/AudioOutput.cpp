@@ -23,6 +23,9 @@ struct AudioMixerSource {
 // The device and its sources. The device's callback holds the mutex while it
 // pulls, so removing a source waits for a pull in progress.
 struct AudioMixer {
+    // Held while SDL opens the device, never by the device's thread: SDL's
+    // own device lock must not be taken under `mutex`, which the callback holds.
+    std::mutex startMutex;
     std::mutex mutex;
     bool started = false;
     SDL_AudioDeviceID device = 0;
@@ -74,7 +77,7 @@ SDL_AudioDeviceID openAudioDevice(bool dummy, SDL_AudioSpec& got) {
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
 }
 
-// Opens the device once: the driver SDL picks, else the dummy one.
+// Opens the device once: the driver SDL picks, else the dummy one. Under startMutex.
 bool startAudioMixerLocked(AudioMixer& mixer) {
     if (mixer.started) return mixer.device != 0;
     mixer.started = true;
@@ -102,10 +105,13 @@ bool startAudioMixerLocked(AudioMixer& mixer) {
 base::Result<std::unique_ptr<AudioOutput>> AudioOutput::open(Pull pull) {
     AudioMixer& mixer = audioMixer();
     auto output = std::make_unique<AudioOutput>();
+    {
+        std::lock_guard start(mixer.startMutex);
+        if (!startAudioMixerLocked(mixer)) return mediaError(MediaErrorCode::OpenFailed, "no sound device");
+        output->format_ = mixer.format;
+    }
     std::lock_guard lock(mixer.mutex);
-    if (!startAudioMixerLocked(mixer)) return mediaError(MediaErrorCode::OpenFailed, "no sound device");
     output->id_ = mixer.nextId++;
-    output->format_ = mixer.format;
     mixer.sources.push_back({output->id_, std::move(pull)});
     return output;
 }

@@ -356,10 +356,13 @@ void Player::tickPaced(base::TimePoint now) {
         if (!show) return;
         loadingTime_ = now - prepareAt_;
         if (show->duration > 0) frameDuration_ = show->duration;
-        if (show->bitmap)
+        if (show->bitmap) {
             present(show->pts, show->bitmap, show->pts);
-        else
-            lastPresentedPts_ = show->pts, lastFrameAt_ = now;
+            if (!core_) return;  // the frame handler stopped the player
+        } else {
+            lastPresentedPts_ = show->pts;
+            lastFrameAt_ = now;
+        }
         if (wantPlay_) {
             startClock(show->pts, now);
             enter(PlayerState::Playing, PlayerNotice::Prepared);

@@ -3,7 +3,11 @@
 // resampled to signed 16-bit for the sound device, which it opens and, at
 // the end, closes after the last sample played.
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -17,6 +21,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -33,6 +38,7 @@ class Decoder {
 public:
     explicit Decoder(std::shared_ptr<PlayerCore> core) : core_(std::move(core)) {}
     ~Decoder() {
+        stopConverter();
         if (output_) output_->close();
         avcodec_free_context(&video_);
         avcodec_free_context(&audio_);
@@ -44,6 +50,7 @@ public:
     void run() {
         std::optional<base::Error> failure = open();
         if (!failure) failure = decodeAll();
+        stopConverter();
         // What is queued for the device plays out before the end is reported.
         if (output_) {
             std::unique_lock lock(core_->mutex);
@@ -79,6 +86,7 @@ private:
             return mediaError(MediaErrorCode::NoDecodableStream, "no stream could be decoded");
         if (audio_) openOutput();
         frame_ = av_frame_alloc();
+        if (video_) converter_ = std::thread([this] { runConverter(); });
         return std::nullopt;
     }
 
@@ -204,23 +212,116 @@ private:
                 return;
             }
         }
-        auto bitmap = std::make_shared<gfx::Bitmap>(frame_->width, frame_->height);
-        scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                                       frame_->width, frame_->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr,
-                                       nullptr);
-        if (!scaler_ || bitmap->isEmpty()) return;
-        std::uint8_t* planes[4] = {bitmap->mutableData(), nullptr, nullptr, nullptr};
-        int strides[4] = {bitmap->stride(), 0, 0, 0};
-        sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+        // Conversion runs on its own thread, so decoding goes on meanwhile.
+        AVFrame* copy = av_frame_clone(frame_);
+        if (!copy) return;
+        std::unique_lock lock(convertMutex_);
+        convertWake_.wait(lock, [&] { return core.abort.load() || pending_.size() < 2; });
+        if (core.abort.load()) {
+            av_frame_free(&copy);
+            return;
+        }
+        pending_.push_back({copy, pts, duration});
+        lock.unlock();
+        convertWake_.notify_all();
+    }
+
+    struct PendingVideo {
+        AVFrame* frame = nullptr;
+        double pts = 0;
+        double duration = 0;
+    };
+
+    void runConverter() {
+        PlayerCore& core = *core_;
+        while (true) {
+            PendingVideo next;
+            {
+                std::unique_lock lock(convertMutex_);
+                convertWake_.wait(lock, [&] { return !pending_.empty() || convertDone_; });
+                if (pending_.empty()) return;
+                next = pending_.front();
+                pending_.pop_front();
+            }
+            convertWake_.notify_all();
+            if (!core.abort.load()) present(next);
+            av_frame_free(&next.frame);
+        }
+    }
+
+    void present(const PendingVideo& video) {
+        PlayerCore& core = *core_;
+        if (core.settings.paced) {
+            auto shown = core.clock.now(base::Clock::now());
+            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) return;
+        }
+        auto bitmap = std::make_shared<gfx::Bitmap>(video.frame->width, video.frame->height);
+        if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
         bitmap->markDirty();
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
         std::unique_lock lock(core.mutex);
         core.wake.wait(lock, [&] { return core.abort.load() || core.frames.size() < capacity; });
-        if (core.abort.load() || pts < core.discardBefore) return;
+        if (core.abort.load() || video.pts < core.discardBefore) return;
         bool wasEmpty = core.frames.empty();
-        core.frames.push_back({pts, duration, std::move(bitmap)});
+        core.frames.push_back({video.pts, video.duration, std::move(bitmap)});
         lock.unlock();
         if (wasEmpty && core.framesReady) core.framesReady();
+    }
+
+    void stopConverter() {
+        if (!converter_.joinable()) return;
+        {
+            std::lock_guard lock(convertMutex_);
+            convertDone_ = true;
+        }
+        convertWake_.notify_all();
+        converter_.join();
+        for (auto& left : pending_) av_frame_free(&left.frame);
+        pending_.clear();
+    }
+
+    // YUV to the bitmap's BGRA, in slices on a few threads for large frames.
+    bool convert(gfx::Bitmap& bitmap, const AVFrame* source) {
+        if (!scaler_ || scalerWidth_ != source->width || scalerHeight_ != source->height ||
+            scalerFormat_ != source->format) {
+            sws_freeContext(scaler_);
+            scaler_ = sws_alloc_context();
+            if (!scaler_) return false;
+            int threads = source->width * source->height >= 640 * 480 ? 4 : 1;
+            av_opt_set_int(scaler_, "srcw", source->width, 0);
+            av_opt_set_int(scaler_, "srch", source->height, 0);
+            av_opt_set_int(scaler_, "src_format", source->format, 0);
+            av_opt_set_int(scaler_, "dstw", source->width, 0);
+            av_opt_set_int(scaler_, "dsth", source->height, 0);
+            av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGRA, 0);
+            av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler_, "threads", threads, 0);
+            if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
+                sws_freeContext(scaler_);
+                scaler_ = nullptr;
+                return false;
+            }
+            scalerWidth_ = source->width;
+            scalerHeight_ = source->height;
+            scalerFormat_ = source->format;
+        }
+        // The bitmap's pixels as the target frame; the buffer reference frees nothing.
+        AVFrame* target = av_frame_alloc();
+        if (!target) return false;
+        target->format = AV_PIX_FMT_BGRA;
+        target->width = source->width;
+        target->height = source->height;
+        target->data[0] = bitmap.mutableData();
+        target->linesize[0] = bitmap.stride();
+        target->buf[0] = av_buffer_create(bitmap.mutableData(), static_cast<std::size_t>(bitmap.stride()) * bitmap.height(),
+                                          [](void*, std::uint8_t*) {}, nullptr, 0);
+        int rc = target->buf[0] ? sws_scale_frame(scaler_, target, source) : AVERROR(ENOMEM);
+        av_frame_free(&target);
+        if (rc < 0) {
+            noteDecodeError(rc);
+            return false;
+        }
+        return true;
     }
 
     void takeAudio() {
@@ -272,8 +373,16 @@ private:
     double audioTimeBase_ = 0;
     AVFrame* frame_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    int scalerWidth_ = 0;
+    int scalerHeight_ = 0;
+    int scalerFormat_ = -1;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
+    std::thread converter_;
+    std::mutex convertMutex_;
+    std::condition_variable convertWake_;
+    std::deque<PendingVideo> pending_;
+    bool convertDone_ = false;
     double lastVideoPts_ = 0;
     double nextAudioPts_ = 0;
     int errors_ = 0;

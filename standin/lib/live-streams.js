@@ -287,4 +287,10 @@ class LiveStreams {
   }
 }
 
-module.exports = { LiveStreams, ffmpegArgs, DEFINITIONS };
+// The stand-in's one live stream server, made on first use.
+function liveStreamsOf(state) {
+  if (!state.liveStreams) state.liveStreams = new LiveStreams({ ffmpeg: process.env.QV_FFMPEG || 'ffmpeg' });
+  return state.liveStreams;
+}
+
+module.exports = { LiveStreams, liveStreamsOf, ffmpegArgs, DEFINITIONS };

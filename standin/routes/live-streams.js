@@ -9,12 +9,8 @@
 //   GET  __test/live                        the running sources
 const { success, failure } = require('../lib/envelope');
 const { people } = require('../lib/accounts');
-const { LiveStreams, DEFINITIONS } = require('../lib/live-streams');
+const { liveStreamsOf, DEFINITIONS } = require('../lib/live-streams');
 
-function liveStreamsOf(state) {
-  if (!state.liveStreams) state.liveStreams = new LiveStreams({ ffmpeg: process.env.QV_FFMPEG || 'ffmpeg' });
-  return state.liveStreams;
-}
 
 // "20001_1.flv" or "room20001_2.flv" -> { roomId, definition }, or null.
 function parseStreamName(state, name) {

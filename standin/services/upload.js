@@ -24,6 +24,7 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const wire = require('../lib/flv-upload-wire');
+const { liveStreamsOf } = require('../lib/live-streams');
 
 const MAX_MESSAGE = 1 << 20;
 
@@ -287,7 +288,7 @@ function listen(server) {
   });
 }
 
-// Hands what an anchor publishes to the live stream server (when it runs):
+// Hands what an anchor publishes to the live stream server:
 // one FLV byte stream per room from the header tags on, ended with the upload.
 function relayToViewers(state) {
   const relays = new Map();
@@ -297,8 +298,7 @@ function relayToViewers(state) {
     relays.delete(room);
   };
   state.uploads.on('start', ({ room, headerTags }) => {
-    const streams = state.liveStreams;
-    if (!streams || typeof streams.relay !== 'function') return;
+    const streams = liveStreamsOf(state);
     finish(room);
     const stream = new PassThrough();
     relays.set(room, stream);

@@ -148,3 +148,20 @@ test('controls shape the reply', () => withReceiver(async (upload) => {
   assert.strictEqual(reply.readUInt32BE(8), 5);
   socket.destroy();
 }));
+
+test('an upload is relayed to the live stream server', () => withReceiver(async (upload, state) => {
+  const { streamId, token } = upload.issue('20001', 10001);
+  const socket = await connect(upload.port);
+  socket.write(handshake(streamId, 10001, token));
+  await readBytes(socket, 14);
+  socket.write(dataMessage(streamId, Buffer.concat([headerBlock(), tag(9, 0, Buffer.from([0x17, 1, 0, 0, 0, 0, 0, 0, 1, 0x65]))])));
+  await until(() => state.liveStreams && state.liveStreams.uploads.has('20001'));
+  const relayed = state.liveStreams.uploads.get('20001');
+  const chunks = [];
+  relayed.on('data', (chunk) => chunks.push(chunk));
+  socket.write(dataMessage(streamId, tag(8, 23, Buffer.from([0xaf, 1, 9]))));
+  await until(() => Buffer.concat(chunks).length >= 18);
+  state.uploads.emit('end', { room: '20001' });
+  await until(() => !state.liveStreams.uploads.has('20001'));
+  socket.destroy();
+}));

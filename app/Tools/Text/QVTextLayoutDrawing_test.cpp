@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/Component/QVTextDebugOption.h"
 #include "app/Tools/Text/QVDispatchQueuePool.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
@@ -42,6 +43,7 @@ gfx::Bitmap drawLayout(const QVTextLayout& layout, gfx::Size size, const std::fu
     gfx::Bitmap bitmap(static_cast<int>(size.width * kDrawScale), static_cast<int>(size.height * kDrawScale));
     gfx::Context context(bitmap);
     if (white) context.clear(gfx::Color::whiteColor());
+    context.setBaseScale(kDrawScale);
     context.scale(kDrawScale, kDrawScale);
     layout.drawInContext(&context, size, {}, nullptr, nullptr, cancel);
     return bitmap;
@@ -261,6 +263,48 @@ TEST(QVTextLayoutDrawingTest, AThousandLayoutsOnPoolQueuesMatchOneThread) {
     ASSERT_TRUE(group.wait(std::chrono::seconds(600)));
     EXPECT_EQ(done.load(), kCount);
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST(QVTextLayoutDrawingTest, VerticalFormDrawnWiderMovesRightByTheDifference) {
+    auto text = drawingText("竖排文字");
+    auto container = QVTextContainer::containerWithSize({60, 150});
+    container->setVerticalForm(true);
+    auto layout = QVTextLayout::layoutWithContainer(container, text);
+    ASSERT_TRUE(layout);
+    gfx::Bitmap narrow = drawLayout(*layout, {60, 150});
+    gfx::Bitmap wide = drawLayout(*layout, {100, 150});
+    ASSERT_GT(countDark(narrow), 100u);
+    std::size_t same = 0, total = 0;
+    for (int y = 0; y < narrow.height(); ++y)
+        for (int x = 0; x < narrow.width(); ++x) {
+            if (!dark(narrow, x, y)) continue;
+            ++total;
+            same += dark(wide, x + static_cast<int>(40 * kDrawScale), y);
+        }
+    EXPECT_EQ(same, total);
+}
+
+TEST(QVTextLayoutDrawingTest, DebugMarksOnlyWhereAColourIsSet) {
+    auto text = drawingText("基线");
+    QVTextSetColor(*text, gfx::Color::whiteColor(), QVTextRangeOfAll(*text));
+    auto layout = insetLayout(text);
+    ASSERT_TRUE(layout);
+    QVTextDebugOption option;
+    option.baselineColor = gfx::Color::blackColor();
+    gfx::Bitmap bitmap(static_cast<int>(200 * kDrawScale), static_cast<int>(60 * kDrawScale));
+    {
+        gfx::Context context(bitmap);
+        context.clear(gfx::Color::whiteColor());
+        context.setBaseScale(kDrawScale);
+        context.scale(kDrawScale, kDrawScale);
+        layout->drawInContext(&context, {200, 60}, &option);
+    }
+    const QVTextLine& line = *layout->lines()[0];
+    int baselineRow = static_cast<int>(std::floor(line.position().y * kDrawScale));
+    std::size_t onBaseline = 0;
+    for (int x = 0; x < bitmap.width(); ++x) onBaseline += dark(bitmap, x, baselineRow);
+    EXPECT_NEAR(static_cast<double>(onBaseline), line.bounds().size.width * kDrawScale, 3);
+    EXPECT_EQ(countDark(bitmap), onBaseline);  // nothing but the baseline
 }
 
 } // namespace

@@ -1,24 +1,26 @@
 // Text: laying out and drawing the seeded corpus (2,000 chat rows, 1,000 feed
-// posts cut to three rows, 1,000 stroked danmaku lines) through our
-// typesetter, beside Pango (pango-cairo) on the same strings, fonts, widths
-// and 2x scale. One thread, both warmed up, nothing cached between items.
+// posts cut to three rows, 1,000 stroked danmaku lines) through QVTextLayout,
+// beside Pango (pango-cairo) on the same strings, fonts, widths and 2x scale.
+// One thread, both warmed up, nothing cached between items.
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <pango/pangocairo.h>
 #include <vector>
 
 #include "TextCorpus.h"
+#include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextLayout.h"
 #include "platform/base/Number.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorObject.h"
 #include "platform/gfx/Context.h"
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/AttributedString.h"
-#include "platform/typeset/AttributedTextDrawing.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/Framesetter.h"
 #include "platform/typeset/ParagraphStyle.h"
@@ -42,11 +44,7 @@ double secondsOf(const std::function<void()>& work) {
 
 // ---- ours -------------------------------------------------------------------
 
-struct OurChat {
-    std::shared_ptr<const typeset::TypesetFrame> frame;
-};
-
-typeset::AttributedString ourChatText(const Item& item) {
+std::shared_ptr<typeset::AttributedString> ourChatText(const Item& item) {
     static auto font = typeset::Font::systemFont(kChatFontSize);
     static auto style = [] {
         auto s = typeset::ParagraphStyle::make();
@@ -55,70 +53,61 @@ typeset::AttributedString ourChatText(const Item& item) {
     }();
     typeset::TextAttributes attributes(font, gfx::Color::fromWhite(0.2));
     attributes.set(typeset::attr::kParagraphStyle, style);
-    typeset::AttributedString text(std::u16string_view(item.text), attributes);
-    text.setForegroundColor({0, item.nameLength + 1}, gfx::Color::fromRgb(0x3a8ee6));
+    auto text = typeset::AttributedString::make(std::u16string_view(item.text), attributes);
+    text->setForegroundColor({0, item.nameLength + 1}, gfx::Color::fromRgb(0x3a8ee6));
     for (std::size_t at : item.emoticons)
-        text.addAttribute(typeset::attr::kRunDelegate,
-                          typeset::RunDelegate::fixed(kEmoticonAscent, kEmoticonDescent, kEmoticonBox), {at, 1});
+        text->addAttribute(typeset::attr::kRunDelegate,
+                           typeset::RunDelegate::fixed(kEmoticonAscent, kEmoticonDescent, kEmoticonBox), {at, 1});
     return text;
 }
 
-typeset::AttributedTextLayout ourFeed(const Item& item) {
-    static auto font = typeset::Font::systemFont(kFeedFontSize);
-    typeset::AttributedString text(std::u16string_view(item.text), typeset::TextAttributes(font, gfx::Color::blackColor()));
-    typeset::AttributedTextOptions options;
-    options.numberOfLines = kFeedRows;
-    options.lastLineMode = typeset::LineBreakMode::TruncateTail;
-    return typeset::layoutAttributedText(text, {kFeedWidth, 0}, options);
+std::shared_ptr<QVTextLayout> ourChat(const Item& item) {
+    auto container = QVTextContainer::containerWithSize({kChatWidth, 100000});
+    return QVTextLayout::layoutWithContainer(container, ourChatText(item));
 }
 
-typeset::TypesetLinePtr ourDanmaku(const Item& item) {
+std::shared_ptr<QVTextLayout> ourFeed(const Item& item) {
+    static auto font = typeset::Font::systemFont(kFeedFontSize);
+    auto text = typeset::AttributedString::make(std::u16string_view(item.text),
+                                                typeset::TextAttributes(font, gfx::Color::blackColor()));
+    auto container = QVTextContainer::containerWithSize({kFeedWidth, 100000});
+    container->setMaximumNumberOfRows(kFeedRows);
+    container->setTruncationType(QVTextTruncationTypeEnd);
+    return QVTextLayout::layoutWithContainer(container, text);
+}
+
+std::shared_ptr<QVTextLayout> ourDanmaku(const Item& item) {
     static auto font = typeset::Font::systemFont(kDanmakuFontSize);
     typeset::TextAttributes attributes(font, gfx::Color::whiteColor());
     attributes.set(typeset::attr::kStrokeWidth, base::Number::make(-100 * kDanmakuStroke / kDanmakuFontSize));
     attributes.set(typeset::attr::kStrokeColor, gfx::ColorObject::make(gfx::Color::blackColor()));
-    return typeset::TypesetLine::create(typeset::AttributedString(std::u16string_view(item.text), attributes));
+    auto text = typeset::AttributedString::make(std::u16string_view(item.text), attributes);
+    auto container = QVTextContainer::containerWithSize({100000, 200});
+    container->setMaximumNumberOfRows(1);
+    return QVTextLayout::layoutWithContainer(container, text);
 }
 
 struct OurLayouts {
-    std::vector<std::shared_ptr<const typeset::TypesetFrame>> chat;
-    std::vector<typeset::AttributedTextLayout> feed;
-    std::vector<typeset::TypesetLinePtr> danmaku;
+    std::vector<std::shared_ptr<QVTextLayout>> chat, feed, danmaku;
 };
 
 OurLayouts ourLayout(const Corpus& corpus) {
     OurLayouts out;
-    out.chat.reserve(corpus.chat.size());
-    for (const Item& item : corpus.chat) {
-        auto setter = typeset::Framesetter::create(ourChatText(item));
-        out.chat.push_back(setter->createFrame({}, gfx::Rect{0, 0, kChatWidth, 100000}));
-    }
+    for (const Item& item : corpus.chat) out.chat.push_back(ourChat(item));
     for (const Item& item : corpus.feed) out.feed.push_back(ourFeed(item));
     for (const Item& item : corpus.danmaku) out.danmaku.push_back(ourDanmaku(item));
     return out;
 }
 
 void ourDraw(const OurLayouts& layouts, gfx::Bitmap& bitmap) {
-    for (const auto& frame : layouts.chat) {
-        bitmap.fill(gfx::Color::clearColor());
-        gfx::Context context(bitmap);
-        context.scale(kScale, kScale);
-        double top = frame->pathBounds().maxY();
-        for (std::size_t i = 0; i < frame->lines().size(); ++i)
-            frame->lines()[i]->draw(context, {frame->lineOrigins()[i].x, top - frame->lineOrigins()[i].y});
-    }
-    for (const auto& layout : layouts.feed) {
-        bitmap.fill(gfx::Color::clearColor());
-        gfx::Context context(bitmap);
-        context.scale(kScale, kScale);
-        typeset::drawAttributedText(context, layout, {0, 0});
-    }
-    for (const auto& line : layouts.danmaku) {
-        bitmap.fill(gfx::Color::clearColor());
-        gfx::Context context(bitmap);
-        context.scale(kScale, kScale);
-        line->draw(context, {2, 2 + line->ascent()});
-    }
+    for (const auto* list : {&layouts.chat, &layouts.feed, &layouts.danmaku})
+        for (const auto& layout : *list) {
+            bitmap.fill(gfx::Color::clearColor());
+            gfx::Context context(bitmap);
+            context.scale(kScale, kScale);
+            context.setBaseScale(kScale);
+            layout->drawInContext(&context, {kFeedWidth, 200}, nullptr);
+        }
 }
 
 // ---- Pango ------------------------------------------------------------------
@@ -272,7 +261,7 @@ int main() {
         double pangoLayoutTime = secondsOf([&] { pangoLayoutAll(corpus, pango, theirs); });
         double pangoDrawTime = secondsOf([&] { pangoDraw(theirs, surface); });
         if (round == 0) {
-            for (const auto& frame : ours.chat) ourLines += frame->lines().size();
+            for (const auto& layout : ours.chat) ourLines += layout->lines().size();
             for (PangoLayout* layout : theirs.chat) pangoLines += static_cast<std::size_t>(pango_layout_get_line_count(layout));
             continue;
         }
@@ -288,5 +277,8 @@ int main() {
     std::printf("draw:   ours %.1f ms, Pango %.1f ms\n", ourDrawBest * 1e3, pangoDrawBest * 1e3);
     std::printf("RATIO layout_vs_pango %.3f\n", ourLayoutBest / pangoLayoutBest);
     std::printf("RATIO draw_vs_pango %.3f\n", ourDrawBest / pangoDrawBest);
-    return 0;
+    std::fflush(stdout);
+    // Pango's font map still holds fontconfig objects that the font matcher's
+    // exit-time clean-up would trip over: leave without exit handlers.
+    std::_Exit(0);
 }

@@ -211,4 +211,20 @@ TEST(QVTextLayoutTest, ArchivingRebuildsAnEqualLayout) {
     EXPECT_TRUE(decoded->truncatedLine());
 }
 
+TEST(QVTextLayoutTest, LinesSplitByAnExclusionShareARow) {
+    auto container = QVTextContainer::containerWithSize({200, 100});
+    container->setExclusionPaths({gfx::Path::withRect({90, 0, 20, 100})});
+    auto layout = QVTextLayout::layoutWithContainer(
+        container, layoutTestText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
+    ASSERT_TRUE(layout);
+    ASSERT_GE(layout->lines().size(), 2u);
+    EXPECT_LT(layout->rowCount(), layout->lines().size());
+    const auto& lines = layout->lines();
+    EXPECT_EQ(lines[0]->row, lines[1]->row);
+    EXPECT_DOUBLE_EQ(lines[0]->position().y, lines[1]->position().y);
+    EXPECT_LT(lines[0]->right(), 90.5);
+    EXPECT_GT(lines[1]->left(), 109.5);
+    EXPECT_EQ(layout->lineRowsIndex()[0], 0u);
+}
+
 } // namespace

@@ -123,7 +123,8 @@ void drawAttributedText(gfx::Context& context, const AttributedTextLayout& layou
             auto font = run->font();
             if (!font) continue;
             auto decorate = [&](std::string_view styleName, std::string_view colourName, double y) {
-                int style = static_cast<int>(attributes.number(styleName).value_or(0));
+                double number = attributes.number(styleName).value_or(0);
+                int style = std::isfinite(number) ? static_cast<int>(std::clamp(number, -65536.0, 65536.0)) : 0;
                 if (style == 0) return;
                 gfx::Color c = colour;
                 if (auto own = attributes.get<gfx::ColorObject>(colourName)) c = own->color();

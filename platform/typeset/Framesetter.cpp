@@ -131,6 +131,9 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             if (width <= kFramesetterEpsilon) continue;
             std::size_t lineEnd = std::min(shaped_->lineBreak(bandPos, width), end);
             auto line = shaped_->makeLine({bandPos, lineEnd - bandPos});
+            // Justified paragraphs stretch every line but their last.
+            if (p.style.alignment == TextAlignment::Justified && lineEnd < p.range.end())
+                if (auto justified = shaped_->justify(*line, width)) line = std::move(justified);
             double offset = (lo - (vertical ? box.minY() : box.minX())) + indent +
                             framesetterAlignmentOffset(p.style, p.rightToLeft, width, *line);
             band.push_back({std::move(line), offset});

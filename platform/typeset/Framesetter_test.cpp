@@ -151,6 +151,48 @@ TEST(FramesetterTest, RunsSplitAtValuesFallbackAndDelegatesAndKeepKitAttributes)
     EXPECT_GT(positions[0].x, runs[4]->x());
 }
 
+TEST(FramesetterTest, JustifiedLinesFillTheWidthButTheParagraphsLast) {
+    for (std::u16string content : {std::u16string(u"one two three four five six seven eight nine ten"),
+                                   std::u16string(u"一二三四五六七八九十一二三四五六七八九十一二三四五")}) {
+        auto text = framesetterText(content);
+        auto style = ParagraphStyle::make();
+        style->alignment = TextAlignment::Justified;
+        text->addAttribute(attr::kParagraphStyle, style, {0, text->length()});
+        auto frame = Framesetter::create(*text)->createFrame({}, gfx::Rect{0, 0, 107, 1000});
+        ASSERT_TRUE(frame);
+        ASSERT_GT(frame->lines().size(), 2u);
+        for (std::size_t i = 0; i + 1 < frame->lines().size(); ++i) {
+            const auto& line = frame->lines()[i];
+            EXPECT_NEAR(line->width() - line->trailingWhitespaceWidth(), 107, 1e-6) << "line " << i;
+            EXPECT_EQ(frame->lineOrigins()[i].x, 0);
+        }
+        const auto& last = frame->lines().back();
+        EXPECT_LT(last->width() - last->trailingWhitespaceWidth(), 107);
+    }
+}
+
+TEST(FramesetterTest, KernSuperscriptAndRubyShapeTheLine) {
+    auto plain = TypesetLine::create(*framesetterText(u"abcd"));
+    auto kerned = framesetterText(u"abcd");
+    kerned->addAttribute(attr::kKern, base::Number::make(5.0), {0, 4});
+    EXPECT_NEAR(TypesetLine::create(*kerned)->width(), plain->width() + 20, 1e-6);
+
+    auto raised = framesetterText(u"abcd");
+    raised->addAttribute(attr::kSuperscript, base::Number::make(1), {2, 2});
+    auto raisedLine = TypesetLine::create(*raised);
+    ASSERT_EQ(raisedLine->runs().size(), 2u);
+    EXPECT_EQ(raisedLine->runs()[0]->positions()[0].y, 0);
+    EXPECT_GT(raisedLine->runs()[1]->positions()[0].y, 0);
+
+    auto ruby = framesetterText(u"abcd");
+    auto annotation = RubyAnnotation::make();
+    ruby->addAttribute(attr::kRubyAnnotation, annotation, {0, 2});
+    auto rubyLine = TypesetLine::create(*ruby);
+    EXPECT_GT(rubyLine->ascent(), plain->ascent());
+    EXPECT_EQ(rubyLine->descent(), plain->descent());
+    EXPECT_NEAR(rubyLine->width(), plain->width(), 1e-6);
+}
+
 TEST(FramesetterTest, VariationSelectorsSteerPresentation) {
     auto emoji = TypesetLine::create(*framesetterText(u"\u2764\uFE0F"));
     auto plain = TypesetLine::create(*framesetterText(u"\u2764\uFE0E"));

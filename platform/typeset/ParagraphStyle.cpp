@@ -1,9 +1,18 @@
 #include "platform/typeset/ParagraphStyle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 
 namespace typeset {
+namespace {
+// Settings arrive as doubles from anywhere: out-of-range values must not reach a cast.
+int paragraphSettingInt(double value, int fallback) {
+    if (!std::isfinite(value)) return fallback;
+    return static_cast<int>(std::clamp(value, -1000.0, 1000.0));
+}
+} // namespace
 
 TextAlignment alignmentFromInterfaceAlignment(int value) {
     switch (value) {
@@ -86,11 +95,12 @@ bool TypesetParagraphStyle::getValue(Specifier specifier, std::size_t size, void
     if (i < 0 || i >= kSpecifierCount || !present_[i] || !out || size != valueSize(specifier)) return false;
     if (specifier == Specifier::TabStops) return false;  // read through tabStops()
     if (size == 1) {
+        int whole = paragraphSettingInt(numbers_[i], 0);
         if (specifier == Specifier::BaseWritingDirection) {
-            auto value = static_cast<std::int8_t>(numbers_[i]);
+            auto value = static_cast<std::int8_t>(std::clamp(whole, -128, 127));
             std::memcpy(out, &value, 1);
         } else {
-            auto value = static_cast<std::uint8_t>(numbers_[i]);
+            auto value = static_cast<std::uint8_t>(std::clamp(whole, 0, 255));
             std::memcpy(out, &value, 1);
         }
     } else {
@@ -149,11 +159,12 @@ ResolvedParagraph ResolvedParagraph::from(const base::Object* style) {
     } else if (auto ts = dynamic_cast<const TypesetParagraphStyle*>(style)) {
         using S = TypesetParagraphStyle::Specifier;
         auto num = [&](S s, double fallback) { return ts->number(s).value_or(fallback); };
-        r.alignment = static_cast<TextAlignment>(static_cast<int>(num(S::Alignment, 4)) % 5);
+        int alignment = paragraphSettingInt(num(S::Alignment, 4), 4);
+        r.alignment = alignment >= 0 && alignment <= 4 ? static_cast<TextAlignment>(alignment) : TextAlignment::Natural;
         r.firstLineHeadIndent = num(S::FirstLineHeadIndent, 0);
         r.headIndent = num(S::HeadIndent, 0);
         r.tailIndent = num(S::TailIndent, 0);
-        int mode = static_cast<int>(num(S::LineBreakMode, 0));
+        int mode = paragraphSettingInt(num(S::LineBreakMode, 0), 0);
         r.lineBreakMode = mode >= 0 && mode <= 5 ? static_cast<LineBreakMode>(mode) : LineBreakMode::WordWrap;
         r.lineHeightMultiple = num(S::LineHeightMultiple, 0);
         r.maximumLineHeight = num(S::MaximumLineHeight, 0);
@@ -161,7 +172,7 @@ ResolvedParagraph ResolvedParagraph::from(const base::Object* style) {
         r.lineSpacing = num(S::LineSpacing, 0);
         r.paragraphSpacing = num(S::ParagraphSpacing, 0);
         r.paragraphSpacingBefore = num(S::ParagraphSpacingBefore, 0);
-        int direction = static_cast<int>(num(S::BaseWritingDirection, -1));
+        int direction = paragraphSettingInt(num(S::BaseWritingDirection, -1), -1);
         r.baseWritingDirection = direction == 0   ? WritingDirection::LeftToRight
                                  : direction == 1 ? WritingDirection::RightToLeft
                                                   : WritingDirection::Natural;

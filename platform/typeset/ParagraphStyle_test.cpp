@@ -1,5 +1,6 @@
 #include "platform/typeset/ParagraphStyle.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace typeset {
@@ -36,6 +37,22 @@ TEST(ParagraphStyleTest, TypesetFormAnswersNotPresentPerSetting) {
     EXPECT_EQ(resolved.alignment, TextAlignment::Center);
     EXPECT_EQ(resolved.lineSpacing, 4);
     EXPECT_EQ(resolved.headIndent, 0);
+    EXPECT_EQ(resolved.baseWritingDirection, WritingDirection::Natural);
+}
+
+TEST(ParagraphStyleTest, OutOfRangeSettingsReadAsSaneValues) {
+    TypesetParagraphStyle style({{Spec::Alignment, 1e300, {}},
+                                 {Spec::LineBreakMode, std::nan(""), {}},
+                                 {Spec::BaseWritingDirection, -1e9, {}}});
+    std::uint8_t alignment = 7;
+    EXPECT_TRUE(style.getValue(Spec::Alignment, 1, &alignment));
+    EXPECT_EQ(alignment, 255);
+    std::int8_t direction = 0;
+    EXPECT_TRUE(style.getValue(Spec::BaseWritingDirection, 1, &direction));
+    EXPECT_EQ(direction, -128);
+    auto resolved = ResolvedParagraph::from(&style);
+    EXPECT_EQ(resolved.alignment, TextAlignment::Natural);
+    EXPECT_EQ(resolved.lineBreakMode, LineBreakMode::WordWrap);
     EXPECT_EQ(resolved.baseWritingDirection, WritingDirection::Natural);
 }
 

@@ -340,6 +340,60 @@ void ShapedText::addItem(Item item, const std::u16string& shapingText) {
     items_.push_back(std::move(item));
 }
 
+TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const {
+    const double extra = width - (line.width() - line.trailingWhitespaceWidth());
+    if (!(extra > 0) || line.runs().empty()) return nullptr;
+    const std::u16string& units = text_->utf16();
+    std::size_t contentEnd = line.stringRange().end();
+    while (contentEnd > line.stringRange().location && isSpace(contentEnd - 1)) --contentEnd;
+    // Opportunities: the last glyph of each space cluster, else of each cluster but the last.
+    auto isOpportunity = [&](const TypesetRun& run, std::size_t g, bool spacesOnly) {
+        std::size_t index = run.stringIndices()[g];
+        if (index + 1 >= contentEnd) return false;
+        if (g + 1 < run.glyphCount() && run.stringIndices()[g + 1] == index) return false;
+        return spacesOnly ? units[index] == u' ' : true;
+    };
+    std::size_t spaces = 0, clusters = 0;
+    for (const auto& run : line.runs())
+        for (std::size_t g = 0; g < run->glyphCount(); ++g) {
+            if (isOpportunity(*run, g, true)) ++spaces;
+            if (isOpportunity(*run, g, false)) ++clusters;
+        }
+    bool spacesOnly = spaces > 0;
+    std::size_t count = spacesOnly ? spaces : clusters;
+    if (count == 0) return nullptr;
+    const double share = extra / static_cast<double>(count);
+    std::vector<TypesetRunPtr> runs;
+    double shift = 0;
+    for (const auto& run : line.runs()) {
+        TypesetRun::Data data;
+        data.font = run->font();
+        data.attributes = run->attributes();
+        data.delegate = run->delegate();
+        data.stringRange = run->stringRange();
+        data.rightToLeft = run->isRightToLeft();
+        data.bidiLevel = run->bidiLevel();
+        auto bounds = run->typographicBounds();
+        data.ascent = bounds.ascent;
+        data.descent = bounds.descent;
+        data.leading = bounds.leading;
+        data.glyphs = run->glyphs();
+        data.stringIndices = run->stringIndices();
+        data.positions = run->positions();
+        data.advances = run->advances();
+        for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
+            data.positions[g].x += shift;
+            if (isOpportunity(*run, g, spacesOnly)) {
+                data.advances[g].width += share;
+                shift += share;
+            }
+        }
+        runs.push_back(std::make_shared<TypesetRun>(std::move(data)));
+    }
+    return std::make_shared<TypesetLine>(std::move(runs), line.stringRange(), line.trailingWhitespaceWidth(),
+                                         line.isRightToLeftParagraph());
+}
+
 double ShapedText::advance(base::Range range) const {
     double width = 0;
     for (std::size_t i = range.location; i < range.end() && i < advances_.size(); ++i) width += advances_[i];

@@ -54,6 +54,9 @@ public:
     std::size_t lineBreak(std::size_t start, double width) const;
     // The line of `range` (no shaping again).
     TypesetLinePtr makeLine(base::Range range) const;
+    // The line stretched to `width`: the room goes to its spaces, or between
+    // its characters when it has none (trailing white space keeps its width).
+    TypesetLinePtr justify(const TypesetLine& line, double width) const;
     // Natural width of a range (sum of advances).
     double advance(base::Range range) const;
 

@@ -81,7 +81,7 @@ std::shared_ptr<QVTextLayout> feedPostLayout() {
                        "弹幕里大家一起合唱副歌的时候，真的有一种和全世界的陌生人成为朋友的感觉。"
                        "下次开播一定还要来，也希望更多的人能听到这么好听的声音。",
                        14, kChatColor);
-    auto container = QVTextContainer::containerWithSize({335, 1048576});
+    auto container = QVTextContainer::containerWithSize({315, 1048576});
     container->setMaximumNumberOfRows(3);
     container->setTruncationType(QVTextTruncationTypeEnd);
     return QVTextLayout::layoutWithContainer(container, post);
@@ -162,7 +162,7 @@ TEST(TextEngineAcceptance, ShowsAChatRowAndAFeedPostThroughAnAsyncLayer) {
     // Some ink in each of the feed post's three rows, and none below them.
     for (const auto& line : feed->lines()) {
         int ink = 0;
-        for (double x = 0; x < 335; x += 0.5)
+        for (double x = 0; x < 315; x += 0.5)
             ink += at(10 + 20 + x, 80 + 110 + line->position().y - 5).red < 0.5;
         EXPECT_GT(ink, 10);
     }

@@ -23,13 +23,13 @@ namespace attr = typeset::attr;
 
 namespace {
 
-std::shared_ptr<gfx::Image> qvTestImage() {
+std::shared_ptr<gfx::Image> attributedTestImage() {
     gfx::Bitmap bitmap(4, 4);
     bitmap.fill(gfx::Color::redColor());
     return gfx::Image::withBitmap(std::move(bitmap), 1);
 }
 
-std::shared_ptr<const typeset::RunDelegate> delegateOf(const QVAttributedString& text) {
+std::shared_ptr<const typeset::RunDelegate> attributedTestDelegateOf(const QVAttributedString& text) {
     return std::dynamic_pointer_cast<const typeset::RunDelegate>(text.attribute(attr::kRunDelegate, 0));
 }
 
@@ -110,7 +110,7 @@ TEST(AttributedStringQVTextTest, InsertingBesideAnAttachmentDoesNotSpreadIt) {
     QVAttributedString text("ab");
     QVTextSetFont(text, typeset::Font::systemFont(15), QVTextRangeOfAll(text));
     QVTextSetColor(text, gfx::Color::redColor(), QVTextRangeOfAll(text));
-    auto emoticon = QVTextAttachmentStringWithEmojiImage(qvTestImage(), 20);
+    auto emoticon = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 20);
     QVTextSetFont(*emoticon, typeset::Font::systemFont(15), QVTextRangeOfAll(*emoticon));
     QVTextSetColor(*emoticon, gfx::Color::redColor(), QVTextRangeOfAll(*emoticon));
     QVTextSetTextBackedString(*emoticon, QVTextBackedString::stringWithString("[微笑]"), {0, 1});
@@ -137,11 +137,11 @@ TEST(AttributedStringQVTextTest, EmoticonBoxesGrowByTiers) {
         double size, ascent, descent, width, top;
     };
     for (Case c : {Case{14, 17.5, 5.46875, 19, 3.535}, Case{20, 22, 6.875, 23.5, 3.55}, Case{30, 30, 9.375, 31.5, 3.825}}) {
-        auto image = qvTestImage();
+        auto image = attributedTestImage();
         auto text = QVTextAttachmentStringWithEmojiImage(image, c.size);
         ASSERT_TRUE(text);
         ASSERT_EQ(text->utf16(), std::u16string(QVTextAttachmentPlaceholder));
-        auto delegate = delegateOf(*text);
+        auto delegate = attributedTestDelegateOf(*text);
         ASSERT_TRUE(delegate);
         EXPECT_DOUBLE_EQ(delegate->ascent(), c.ascent);
         EXPECT_DOUBLE_EQ(delegate->descent(), c.descent);
@@ -151,7 +151,7 @@ TEST(AttributedStringQVTextTest, EmoticonBoxesGrowByTiers) {
         EXPECT_EQ(attachment->content, image);
         EXPECT_NEAR(attachment->contentInsets.top, c.top, 1e-9);
     }
-    EXPECT_FALSE(QVTextAttachmentStringWithEmojiImage(qvTestImage(), 0));
+    EXPECT_FALSE(QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 0));
     EXPECT_FALSE(QVTextAttachmentStringWithEmojiImage(nullptr, 20));
 }
 
@@ -180,7 +180,7 @@ TEST(AttributedStringQVTextTest, InspectionsOfWholeStrings) {
     EXPECT_FALSE(QVTextIsSharedAttributesInAllRange(text));
     QVTextSetTextHighlight(text, QVTextHighlight::highlightWithAttributes(nullptr), {0, 1});
     EXPECT_FALSE(QVTextCanDrawWithUIKit(text));
-    EXPECT_FALSE(QVTextCanDrawWithUIKit(*QVTextAttachmentStringWithEmojiImage(qvTestImage(), 12)));
+    EXPECT_FALSE(QVTextCanDrawWithUIKit(*QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 12)));
 }
 
 TEST(AttributedStringQVTextTest, JoinedFamiliesGetTheClearColour) {
@@ -234,7 +234,7 @@ TEST(AttributedStringQVTextTest, BridgesKeepTheirSettings) {
 TEST(AttributedStringQVTextTest, RichTextSurvivesArchiving) {
     QVAttributedString text("你好");
     QVTextSetColor(text, gfx::Color::redColor(), QVTextRangeOfAll(text));
-    auto emoticon = QVTextAttachmentStringWithEmojiImage(qvTestImage(), 20);
+    auto emoticon = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 20);
     QVTextSetTextBackedString(*emoticon, QVTextBackedString::stringWithString("[微笑]"), {0, 1});
     text.append(*emoticon);
     auto ruby = std::make_shared<QVTextRubyAnnotation>();
@@ -248,7 +248,7 @@ TEST(AttributedStringQVTextTest, RichTextSurvivesArchiving) {
     EXPECT_EQ(decoded->utf16(), text.utf16());
     EXPECT_TRUE(std::dynamic_pointer_cast<const gfx::ColorObject>(decoded->attribute(attr::kTypesetForegroundColor, 0)));
     EXPECT_EQ(QVTextColorAtIndex(*decoded, 0), gfx::Color::redColor());
-    auto delegate = delegateOf(*decoded->attributedSubstring({2, 1}));
+    auto delegate = attributedTestDelegateOf(*decoded->attributedSubstring({2, 1}));
     ASSERT_TRUE(delegate);
     EXPECT_EQ(delegate->ascent(), 22);
     EXPECT_EQ(delegate->descent(), 6.875);

@@ -20,6 +20,7 @@ std::shared_ptr<gfx::Image> qvAsyncRender(const QVAsyncLayerDisplayTask& task, g
     if (bitmap.isEmpty()) return nullptr;
     {
         gfx::Context context(bitmap);
+        context.setBaseScale(scale);
         context.scale(scale, scale);
         task.display(context, size, isCancelled);
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/SystemInfo.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ QVQueuePoolRecord& QVQueuePoolShared(QVQualityOfService quality) {
     static QVQueuePoolRecord* records[5] = {};
     int slot = qvPoolSlot(quality);
     std::call_once(onces[slot], [slot, quality] {
-        std::uint32_t count = QVQueuePoolCountForCores(static_cast<long>(std::thread::hardware_concurrency()));
+        std::uint32_t count = QVQueuePoolCountForCores(static_cast<long>(base::SystemInfo::activeProcessorCount()));
         records[slot] = QVQueuePoolMake(kQVPoolLabels[slot], count, quality).release();  // lives for the process
     });
     return *records[slot];

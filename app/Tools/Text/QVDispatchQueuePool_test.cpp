@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/SystemInfo.h"
 
 namespace {
 
@@ -41,9 +42,15 @@ TEST(QVDispatchQueuePoolTest, CountsOutsideOneToThirtyTwoGiveNoPool) {
 }
 
 TEST(QVDispatchQueuePoolTest, SharedRecordsGetOneQueuePerCoreUpToSixteen) {
-    EXPECT_EQ(QVQueuePoolCountForCores(24), 16u);
-    EXPECT_EQ(QVQueuePoolCountForCores(0), 1u);
-    EXPECT_EQ(QVQueuePoolCountForCores(6), 6u);
+    struct Case {
+        unsigned cores, queues;
+    };
+    for (Case c : {Case{24, 16}, Case{0, 1}, Case{6, 6}, Case{16, 16}}) {
+        base::SystemInfo::setActiveProcessorCountForTesting(c.cores);
+        EXPECT_EQ(QVQueuePoolCountForCores(base::SystemInfo::activeProcessorCount()), c.queues) << c.cores;
+        EXPECT_EQ(QVQueuePoolCountForCores(c.cores), c.queues) << c.cores;
+    }
+    base::SystemInfo::setActiveProcessorCountForTesting(std::nullopt);
     QVQueuePoolRecord& shared = QVQueuePoolShared(QVQualityOfServiceUserInitiated);
     EXPECT_GE(shared.queueCount, 1u);
     EXPECT_LE(shared.queueCount, 16u);

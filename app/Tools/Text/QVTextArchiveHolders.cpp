@@ -234,7 +234,7 @@ bool _QVTextAttributedString::initWithCoder(base::KeyedUnarchiver& coder) {
     return true;
 }
 
-base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object) {
+base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object, bool deep) {
     if (!object) return nullptr;
     if (auto color = std::dynamic_pointer_cast<const gfx::ColorObject>(object)) {
         auto holder = std::make_shared<_QVCGColor>();
@@ -271,6 +271,8 @@ base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object) {
     if (auto ruby = std::dynamic_pointer_cast<const typeset::RubyAnnotation>(object)) {
         return QVTextRubyAnnotation::rubyWithCTRubyRef(ruby.get());
     }
+    if (!deep && (base::is<base::Array>(object) || base::is<base::Dictionary>(object)))
+        return std::const_pointer_cast<base::Object>(object);
     if (auto array = std::dynamic_pointer_cast<const base::Array>(object)) {
         auto out = base::MutableArray::make();
         for (std::size_t i = 0; i < array->count(); ++i)
@@ -290,7 +292,7 @@ base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object) {
     return nullptr;
 }
 
-base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inText) {
+base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inText, bool deep) {
     if (!object) return nullptr;
     if (auto color = base::as<_QVCGColor>(object)) return gfx::ColorObject::make(color->color);
     if (auto image = base::as<_QVCGImage>(object)) return image->image;
@@ -304,6 +306,7 @@ base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inTe
         if (auto delegate = base::as<QVTextRunDelegate>(object)) return delegate->CTRunDelegate();
         if (auto ruby = base::as<QVTextRubyAnnotation>(object)) return ruby->CTRubyAnnotation();
     }
+    if (!deep) return object;
     if (auto array = base::as<base::Array>(object)) {
         auto out = base::MutableArray::make();
         for (std::size_t i = 0; i < array->count(); ++i)

@@ -68,5 +68,7 @@ public:
 // Deep conversion to and from the archivable forms. `inText` marks attribute
 // values, where run delegates and ruby annotations live as their kit objects.
 // Anything that can be neither written nor stood in for becomes null.
-base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object);
-base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inText);
+// `deep` also walks arrays and dictionaries (the archiver's own hooks reach
+// their elements by themselves).
+base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object, bool deep = true);
+base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inText, bool deep = true);

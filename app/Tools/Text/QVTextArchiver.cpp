@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/Tools/Text/QVTextArchiveHolders.h"
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Data.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
@@ -24,23 +25,25 @@ QVTextAllowList& qvTextAllowList() {
     return *list;
 }
 
+// Per object, as the archiver meets it: stand-ins in, stand-ins out.
+base::ObjectPtr qvTextWillEncode(const base::ObjectPtr& object) { return QVTextArchivableObject(object, false); }
+base::ObjectPtr qvTextDidDecode(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false, false); }
+
 } // namespace
 
 base::ObjectPtr QVTextArchiver::willEncodeObject(const base::ObjectPtr& object) { return QVTextArchivableObject(object); }
 
 std::shared_ptr<base::Data> QVTextArchiver::archivedDataWithRootObject(const base::ObjectPtr& root) {
     if (!root) return nullptr;
-    auto archivable = willEncodeObject(root);
-    if (!archivable) return nullptr;
-    auto data = base::KeyedArchiver::archivedDataWithRootObject(archivable);
-    if (!data) return nullptr;
-    return *data;
+    auto bytes = base::KeyedArchiver::archivedBytes(root, qvTextWillEncode);
+    if (!bytes) return nullptr;
+    return base::Data::make(std::string_view(*bytes));
 }
 
 bool QVTextArchiver::archiveRootObjectToFile(const base::ObjectPtr& root, const std::filesystem::path& path) {
     if (!root) return false;
-    auto archivable = willEncodeObject(root);
-    return archivable && base::KeyedArchiver::archiveRootObjectToFile(archivable, path).ok();
+    auto bytes = base::KeyedArchiver::archivedBytes(root, qvTextWillEncode);
+    return bytes && base::writeFileAtomically(path, *bytes).ok();
 }
 
 base::ObjectPtr QVTextUnarchiver::didDecodeObject(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false); }
@@ -62,14 +65,17 @@ void QVTextUnarchiver::addAllowedClass(std::string name) {
 base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithData(const std::shared_ptr<base::Data>& data) {
     if (!data || data->length() == 0) return nullptr;
     std::vector<std::string> allowed = allowedClasses();
-    auto root = base::KeyedUnarchiver::unarchivedObjectFromData(*data, allowed);
+    std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
+    auto root = base::KeyedUnarchiver::unarchivedObject(bytes, allowed, qvTextDidDecode);
     if (!root) return nullptr;
-    return didDecodeObject(*root);
+    return *root;
 }
 
 base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithFile(const std::filesystem::path& path) {
     std::vector<std::string> allowed = allowedClasses();
-    auto root = base::KeyedUnarchiver::unarchivedObjectFromFile(path, allowed);
+    auto bytes = base::readWholeFile(path);
+    if (!bytes) return nullptr;
+    auto root = base::KeyedUnarchiver::unarchivedObject(*bytes, allowed, qvTextDidDecode);
     if (!root) return nullptr;
-    return didDecodeObject(*root);
+    return *root;
 }

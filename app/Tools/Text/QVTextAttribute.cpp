@@ -12,7 +12,10 @@
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/base/Value.h"
+#include "platform/gfx/ColorObject.h"
 #include "platform/gfx/GeometryEncoding.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/Font.h"
 
 QV_REGISTER_CLASS(QVTextBackedString)
 QV_REGISTER_CLASS(QVTextBinding)
@@ -250,6 +253,24 @@ base::MutableDictionary& QVTextHighlight::mutableAttributes() {
 
 void QVTextHighlight::setTextAttribute(std::string_view name, const base::ObjectPtr& value) {
     mutableAttributes().setObjectForKey(value ? value : base::ObjectPtr(base::Null::null()), name);
+}
+
+void QVTextHighlight::setFont(const std::shared_ptr<const typeset::Font>& font) {
+    setTextAttribute(typeset::attr::kFont, std::const_pointer_cast<typeset::Font>(font));
+}
+
+void QVTextHighlight::setColor(const std::optional<gfx::Color>& color) {
+    base::ObjectPtr value = color ? base::ObjectPtr(gfx::ColorObject::make(*color)) : nullptr;
+    setTextAttribute(typeset::attr::kTypesetForegroundColor, value);
+    setTextAttribute(typeset::attr::kForegroundColor, value);
+}
+
+void QVTextHighlight::setStrokeWidth(std::optional<double> width) {
+    setTextAttribute(typeset::attr::kStrokeWidth, width ? base::ObjectPtr(base::Number::make(*width)) : nullptr);
+}
+
+void QVTextHighlight::setStrokeColor(const std::optional<gfx::Color>& color) {
+    setTextAttribute(typeset::attr::kStrokeColor, color ? base::ObjectPtr(gfx::ColorObject::make(*color)) : nullptr);
 }
 
 void QVTextHighlight::setShadow(const std::shared_ptr<QVTextShadow>& shadow) { setTextAttribute("QVTextShadow", shadow); }

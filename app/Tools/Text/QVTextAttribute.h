@@ -158,6 +158,11 @@ public:
     // Stores a mutable copy.
     void setAttributes(const std::shared_ptr<const base::Dictionary>& attributes);
 
+    // Nothing stores the null object (the attribute goes away while pressed).
+    void setFont(const std::shared_ptr<const typeset::Font>& font);
+    void setColor(const std::optional<gfx::Color>& color);
+    void setStrokeWidth(std::optional<double> width);
+    void setStrokeColor(const std::optional<gfx::Color>& color);
     void setTextAttribute(std::string_view name, const base::ObjectPtr& value);
     void setShadow(const std::shared_ptr<QVTextShadow>& shadow);
     void setInnerShadow(const std::shared_ptr<QVTextShadow>& shadow);

@@ -8,6 +8,7 @@
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/Null.h"
 #include "platform/base/String.h"
+#include "platform/gfx/ColorObject.h"
 
 namespace {
 
@@ -114,6 +115,10 @@ TEST(QVTextAttributeTest, HighlightSettersWriteNullForNothing) {
     auto immutable = base::Dictionary::make({{"a", base::String::make("b")}});
     auto highlight = QVTextHighlight::highlightWithAttributes(immutable);
     highlight->setTextAttribute("QVTextUnderline", nullptr);
+    highlight->setColor(std::nullopt);
+    EXPECT_TRUE(base::is<base::Null>(highlight->attributes()->objectForKey("CTForegroundColor")));
+    EXPECT_TRUE(base::is<base::Null>(highlight->attributes()->objectForKey("NSColor")));
+    highlight->setColor(gfx::Color::redColor());
     highlight->setShadow(nullptr);
     EXPECT_TRUE(base::is<base::Null>(highlight->attributes()->objectForKey("QVTextUnderline")));
     EXPECT_TRUE(base::is<base::Null>(highlight->attributes()->objectForKey("QVTextShadow")));
@@ -127,6 +132,8 @@ TEST(QVTextAttributeTest, HighlightSettersWriteNullForNothing) {
     EXPECT_FALSE(decoded->userInfo);
     EXPECT_TRUE(base::as<QVTextBorder>(decoded->attributes()->objectForKey("QVTextBorder")));
     EXPECT_TRUE(base::is<base::Null>(decoded->attributes()->objectForKey("QVTextShadow")));
+    // Colours inside come back as colour objects.
+    EXPECT_TRUE(decoded->attributes()->objectForKey("CTForegroundColor")->isEqual(*gfx::ColorObject::make(gfx::Color::redColor())));
 }
 
 } // namespace

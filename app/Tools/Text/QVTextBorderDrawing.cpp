@@ -116,7 +116,7 @@ void QVTextPaintBorderRects(gfx::Context& context, const QVTextBorder& border, c
     const bool shadowLayer = border.shadow && border.shadow->color;
     if (shadowLayer) {
         context.save();
-        context.setShadow(border.shadow->offset, border.shadow->radius, *border.shadow->color);
+        context.setShadowInBaseSpace(border.shadow->offset, border.shadow->radius, *border.shadow->color);
         context.beginTransparencyLayer();
     }
     std::vector<gfx::Rect> boxes;
@@ -365,7 +365,7 @@ void QVTextLayoutDrawDecorations(const QVTextLayout& layout, gfx::Context& conte
                 context.save();
                 context.save();
                 double far = size.width + 65535;
-                context.setShadow({shadow->offset.width - far, shadow->offset.height}, shadow->radius, *shadow->color);
+                context.setShadowInBaseSpace({shadow->offset.width - far, shadow->offset.height}, shadow->radius, *shadow->color);
                 context.setBlendMode(shadow->blendMode);
                 context.translate(far, 0);
                 QVTextDrawDecorationLine(context, decoration->style, color, vertical, length, thickness, start);

@@ -156,7 +156,8 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         if (newRow) ++rowIndex;
         line->index = lines.size();
         line->row = static_cast<std::size_t>(rowIndex);
-        if (i == 0) {
+        // The first kept line starts the union (a skipped empty line never drags in the origin).
+        if (lines.empty()) {
             unionRect = b;
         } else if (maximumRows == 0 || line->row < maximumRows) {
             unionRect = qvUnion(unionRect, b);

@@ -139,7 +139,7 @@ void qvDrawShadows(const QVTextLayout& layout, gfx::Context& context, gfx::Size 
                 if (!shadow->color) continue;
                 context.save();
                 // The glyphs land far to the right, outside the picture; only their shadow falls back.
-                context.setShadow({shadow->offset.width - far, shadow->offset.height}, shadow->radius, *shadow->color);
+                context.setShadowInBaseSpace({shadow->offset.width - far, shadow->offset.height}, shadow->radius, *shadow->color);
                 context.setBlendMode(shadow->blendMode);
                 context.translate(far, 0);
                 qvDrawRun(context, line, run, origin, vertical, qvModesOf(line, r));
@@ -226,21 +226,19 @@ void qvDrawInnerShadows(const QVTextLayout& layout, gfx::Context& context, gfx::
                 context.setAlpha(shadow->color->alpha);
                 context.clipToRect(clip);
                 context.beginTransparencyLayer();
-                {
-                    // The box with the glyphs cut out casts its shadow; only
-                    // the part that falls inside the glyphs is kept.
-                    context.save();
-                    context.setShadow(shadow->offset, shadow->radius, opaque);
-                    context.beginTransparencyLayer();
-                    context.setFillColor(opaque);
-                    context.fillRect(clip);
-                    context.setBlendMode(gfx::BlendMode::DestinationOut);
-                    qvDrawRun(context, line, run, origin, vertical, qvModesOf(line, r));
-                    context.endTransparencyLayer();
-                    context.restore();
-                    context.setBlendMode(gfx::BlendMode::DestinationIn);
-                    qvDrawRun(context, line, run, origin, vertical, qvModesOf(line, r));
-                }
+                // The glyphs, then the box with the glyphs cut out casting its
+                // shadow, composed source-in: only the shadow inside the glyphs stays.
+                qvDrawRun(context, line, run, origin, vertical, qvModesOf(line, r));
+                context.save();
+                context.setShadowInBaseSpace(shadow->offset, shadow->radius, opaque);
+                context.setBlendMode(gfx::BlendMode::SourceIn);
+                context.beginTransparencyLayer();
+                context.setFillColor(opaque);
+                context.fillRect(clip);
+                context.setBlendMode(gfx::BlendMode::DestinationOut);
+                qvDrawRun(context, line, run, origin, vertical, qvModesOf(line, r));
+                context.endTransparencyLayer();
+                context.restore();
                 context.endTransparencyLayer();
                 context.restore();
             }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/Component/QVTextDebugOption.h"
 #include "app/Tools/Text/QVDispatchQueuePool.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
@@ -32,36 +33,37 @@ std::shared_ptr<typeset::AttributedString> drawingText(std::string_view text, do
     return string;
 }
 
-std::shared_ptr<QVTextLayout> insetLayout(const std::shared_ptr<typeset::AttributedString>& text) {
+std::shared_ptr<QVTextLayout> textDrawInsetLayout(const std::shared_ptr<typeset::AttributedString>& text) {
     return QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({200, 60}, {10, 10, 10, 10}), text);
 }
 
 // Draws a layout into a 2x bitmap of `size` points, on a white or clear ground.
-gfx::Bitmap drawLayout(const QVTextLayout& layout, gfx::Size size, const std::function<bool()>& cancel = nullptr,
+gfx::Bitmap textDrawLayout(const QVTextLayout& layout, gfx::Size size, const std::function<bool()>& cancel = nullptr,
                        bool white = true) {
     gfx::Bitmap bitmap(static_cast<int>(size.width * kDrawScale), static_cast<int>(size.height * kDrawScale));
     gfx::Context context(bitmap);
     if (white) context.clear(gfx::Color::whiteColor());
+    context.setBaseScale(kDrawScale);
     context.scale(kDrawScale, kDrawScale);
     layout.drawInContext(&context, size, {}, nullptr, nullptr, cancel);
     return bitmap;
 }
 
-bool dark(const gfx::Bitmap& bitmap, int x, int y) {
+bool textDrawDark(const gfx::Bitmap& bitmap, int x, int y) {
     if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height()) return false;
     gfx::Color c = bitmap.pixel(x, y);
     return c.alpha > 0.5 && c.red + c.green + c.blue < 1.5;
 }
 
-bool sameBitmaps(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+bool textDrawSameBitmaps(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height() || a.stride() != b.stride()) return false;
     return std::equal(a.data(), a.data() + static_cast<std::size_t>(a.stride()) * a.height(), b.data());
 }
 
-std::size_t countDark(const gfx::Bitmap& bitmap) {
+std::size_t textDrawCountDark(const gfx::Bitmap& bitmap) {
     std::size_t n = 0;
     for (int y = 0; y < bitmap.height(); ++y)
-        for (int x = 0; x < bitmap.width(); ++x) n += dark(bitmap, x, y);
+        for (int x = 0; x < bitmap.width(); ++x) n += textDrawDark(bitmap, x, y);
     return n;
 }
 
@@ -70,8 +72,8 @@ TEST(QVTextLayoutDrawingTest, ACancelAtOnceDrawsNothing) {
     QVTextSetTextBlockBorder(*text, QVTextBorder::borderWithFillColor(gfx::Color::blackColor(), 2), QVTextRangeOfAll(*text));
     auto layout = QVTextLayout::layoutWithContainerSize({200, 60}, text);
     ASSERT_TRUE(layout);
-    EXPECT_EQ(countDark(drawLayout(*layout, {200, 60}, [] { return true; })), 0u);
-    EXPECT_GT(countDark(drawLayout(*layout, {200, 60})), 100u);
+    EXPECT_EQ(textDrawCountDark(textDrawLayout(*layout, {200, 60}, [] { return true; })), 0u);
+    EXPECT_GT(textDrawCountDark(textDrawLayout(*layout, {200, 60})), 100u);
 }
 
 TEST(QVTextLayoutDrawingTest, AShadowAtTwiceTheScaleLiesFourPixelsBelow) {
@@ -81,15 +83,15 @@ TEST(QVTextLayoutDrawingTest, AShadowAtTwiceTheScaleLiesFourPixelsBelow) {
     QVTextSetTextShadow(*text, QVTextShadow::shadowWithColor(gfx::Color::blackColor(), {0, 2}, 0), QVTextRangeOfAll(*text));
     auto shadowed = QVTextLayout::layoutWithContainerSize({200, 60}, text);
     ASSERT_TRUE(plain && shadowed);
-    gfx::Bitmap glyphs = drawLayout(*plain, {200, 60});
-    gfx::Bitmap shadow = drawLayout(*shadowed, {200, 60});
+    gfx::Bitmap glyphs = textDrawLayout(*plain, {200, 60});
+    gfx::Bitmap shadow = textDrawLayout(*shadowed, {200, 60});
     std::size_t agree = 0, differ = 0;
     for (int y = 0; y < glyphs.height(); ++y)
         for (int x = 0; x < glyphs.width(); ++x) {
-            bool expected = dark(glyphs, x, y - 4) && !dark(glyphs, x, y);
-            bool covered = dark(glyphs, x, y);  // the white glyphs cover their own place
+            bool expected = textDrawDark(glyphs, x, y - 4) && !textDrawDark(glyphs, x, y);
+            bool covered = textDrawDark(glyphs, x, y);  // the white glyphs cover their own place
             if (covered) continue;
-            (dark(shadow, x, y) == expected ? agree : differ)++;
+            (textDrawDark(shadow, x, y) == expected ? agree : differ)++;
         }
     EXPECT_GT(agree, 1000u);
     EXPECT_LT(differ, agree / 50);
@@ -101,9 +103,9 @@ TEST(QVTextLayoutDrawingTest, BackgroundBorderFillsAndStrokesOutsideItsBox) {
     border->fillColor = gfx::Color::redColor();
     QVTextSetColor(*text, gfx::Color::redColor(), QVTextRangeOfAll(*text));
     QVTextSetTextBackgroundBorder(*text, border, QVTextRangeOfAll(*text));
-    auto layout = insetLayout(text);
+    auto layout = textDrawInsetLayout(text);
     ASSERT_TRUE(layout);
-    gfx::Bitmap bitmap = drawLayout(*layout, {200, 60});
+    gfx::Bitmap bitmap = textDrawLayout(*layout, {200, 60});
     const QVTextLine& line = *layout->lines()[0];
     gfx::Rect box = line.bounds();
     auto px = [&](double x, double y) { return bitmap.pixel(static_cast<int>(x * kDrawScale), static_cast<int>(y * kDrawScale)); };
@@ -123,9 +125,9 @@ TEST(QVTextLayoutDrawingTest, ThickAndDoubleBordersKeepTheirBands) {
         auto border = QVTextBorder::borderWithLineStyle(c.style, 1, gfx::Color::blackColor());
         QVTextSetColor(*text, gfx::Color::whiteColor(), QVTextRangeOfAll(*text));
         QVTextSetTextBorder(*text, border, QVTextRangeOfAll(*text));
-        auto layout = insetLayout(text);
+        auto layout = textDrawInsetLayout(text);
         ASSERT_TRUE(layout);
-        gfx::Bitmap bitmap = drawLayout(*layout, {200, 60});
+        gfx::Bitmap bitmap = textDrawLayout(*layout, {200, 60});
         gfx::Rect box = layout->lines()[0]->bounds();
         for (auto [distance, stroked] : c.outside) {
             gfx::Color color = bitmap.pixel(static_cast<int>(box.midX() * kDrawScale),
@@ -144,16 +146,16 @@ TEST(QVTextLayoutDrawingTest, DottedUnderlinesContinueAcrossRuns) {
                                                       gfx::Color::blackColor());
     QVTextSetTextUnderline(*text, dots, {0, 3});
     QVTextSetTextUnderline(*text, dots, {3, 3});
-    auto layout = insetLayout(text);
+    auto layout = textDrawInsetLayout(text);
     ASSERT_TRUE(layout);
-    gfx::Bitmap bitmap = drawLayout(*layout, {200, 60});
+    gfx::Bitmap bitmap = textDrawLayout(*layout, {200, 60});
     // Find the underline's row: the darkest pixel row below the baseline.
     const QVTextLine& line = *layout->lines()[0];
     int bestRow = -1;
     std::size_t bestCount = 0;
     for (int y = static_cast<int>(line.position().y * kDrawScale); y < bitmap.height(); ++y) {
         std::size_t n = 0;
-        for (int x = 0; x < bitmap.width(); ++x) n += dark(bitmap, x, y);
+        for (int x = 0; x < bitmap.width(); ++x) n += textDrawDark(bitmap, x, y);
         if (n > bestCount) {
             bestCount = n;
             bestRow = y;
@@ -167,7 +169,7 @@ TEST(QVTextLayoutDrawingTest, DottedUnderlinesContinueAcrossRuns) {
         double inPattern = std::fmod(at, 8.0);
         if (std::fabs(inPattern - 5) < 0.6 || inPattern < 0.6 || inPattern > 7.4) continue;  // near a dash end
         ++checked;
-        wrong += dark(bitmap, x, bestRow) != (inPattern < 5);
+        wrong += textDrawDark(bitmap, x, bestRow) != (inPattern < 5);
     }
     EXPECT_GT(checked, 40u);
     EXPECT_LE(wrong, checked / 20);
@@ -182,8 +184,8 @@ TEST(QVTextLayoutDrawingTest, ABlockBorderSpansTwoRowsAcrossTheContainer) {
     auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({200, 120}, {0, 10, 0, 10}), text);
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->lines().size(), 3u);
-    gfx::Bitmap bitmap = drawLayout(*layout, {200, 120});
-    auto isDark = [&](double x, double y) { return dark(bitmap, static_cast<int>(x * kDrawScale), static_cast<int>(y * kDrawScale)); };
+    gfx::Bitmap bitmap = textDrawLayout(*layout, {200, 120});
+    auto isDark = [&](double x, double y) { return textDrawDark(bitmap, static_cast<int>(x * kDrawScale), static_cast<int>(y * kDrawScale)); };
     double y0 = layout->lines()[0]->bounds().midY(), y1 = layout->lines()[1]->bounds().midY();
     double y2 = layout->lines()[2]->bounds().midY();
     EXPECT_TRUE(isDark(11, y0));
@@ -200,9 +202,9 @@ TEST(QVTextLayoutDrawingTest, AttachmentsAreFittedByContentModeAndInsets) {
     auto attachment = std::const_pointer_cast<QVTextAttachment>(
         std::dynamic_pointer_cast<const QVTextAttachment>(text->attribute("QVTextAttachment", 0)));
     attachment->contentInsets = {5, 10, 5, 10};
-    auto layout = insetLayout(text);
+    auto layout = textDrawInsetLayout(text);
     ASSERT_TRUE(layout);
-    gfx::Bitmap bitmap = drawLayout(*layout, {200, 60});
+    gfx::Bitmap bitmap = textDrawLayout(*layout, {200, 60});
     gfx::Rect box = layout->attachmentRects()[0];
     auto px = [&](double x, double y) { return bitmap.pixel(static_cast<int>(x * kDrawScale), static_cast<int>(y * kDrawScale)); };
     EXPECT_TRUE(px(box.minX() + 10.5, box.minY() + 5.5).isClose(gfx::Color::redColor(), 0.02));
@@ -215,11 +217,11 @@ TEST(QVTextLayoutDrawingTest, InnerShadowChangesOnlyTheGlyphs) {
     auto plainText = drawingText("内阴影", 24);
     auto text = drawingText("内阴影", 24);
     QVTextSetTextInnerShadow(*text, QVTextShadow::shadowWithColor(gfx::Color(1, 0, 0, 1), {0, 2}, 1), QVTextRangeOfAll(*text));
-    auto plain = insetLayout(plainText);
-    auto inner = insetLayout(text);
+    auto plain = textDrawInsetLayout(plainText);
+    auto inner = textDrawInsetLayout(text);
     ASSERT_TRUE(plain && inner && inner->needDrawInnerShadow());
-    gfx::Bitmap a = drawLayout(*plain, {200, 60});
-    gfx::Bitmap b = drawLayout(*inner, {200, 60});
+    gfx::Bitmap a = textDrawLayout(*plain, {200, 60});
+    gfx::Bitmap b = textDrawLayout(*inner, {200, 60});
     std::size_t outsideChanged = 0, insideChanged = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -241,7 +243,7 @@ TEST(QVTextLayoutDrawingTest, AThousandLayoutsOnPoolQueuesMatchOneThread) {
     container->setTruncationType(QVTextTruncationTypeEnd);
     auto reference = QVTextLayout::layoutWithContainer(container, text);
     ASSERT_TRUE(reference);
-    gfx::Bitmap expected = drawLayout(*reference, size);
+    gfx::Bitmap expected = textDrawLayout(*reference, size);
 
     constexpr int kCount = 1000;
     std::atomic<int> mismatches{0}, done{0};
@@ -252,8 +254,8 @@ TEST(QVTextLayoutDrawingTest, AThousandLayoutsOnPoolQueuesMatchOneThread) {
             if (!layout) {
                 ++mismatches;
             } else {
-                gfx::Bitmap bitmap = drawLayout(*layout, size);
-                if (!sameBitmaps(bitmap, expected)) ++mismatches;
+                gfx::Bitmap bitmap = textDrawLayout(*layout, size);
+                if (!textDrawSameBitmaps(bitmap, expected)) ++mismatches;
             }
             ++done;
         });
@@ -261,6 +263,48 @@ TEST(QVTextLayoutDrawingTest, AThousandLayoutsOnPoolQueuesMatchOneThread) {
     ASSERT_TRUE(group.wait(std::chrono::seconds(600)));
     EXPECT_EQ(done.load(), kCount);
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST(QVTextLayoutDrawingTest, VerticalFormDrawnWiderMovesRightByTheDifference) {
+    auto text = drawingText("竖排文字");
+    auto container = QVTextContainer::containerWithSize({60, 150});
+    container->setVerticalForm(true);
+    auto layout = QVTextLayout::layoutWithContainer(container, text);
+    ASSERT_TRUE(layout);
+    gfx::Bitmap narrow = textDrawLayout(*layout, {60, 150});
+    gfx::Bitmap wide = textDrawLayout(*layout, {100, 150});
+    ASSERT_GT(textDrawCountDark(narrow), 100u);
+    std::size_t same = 0, total = 0;
+    for (int y = 0; y < narrow.height(); ++y)
+        for (int x = 0; x < narrow.width(); ++x) {
+            if (!textDrawDark(narrow, x, y)) continue;
+            ++total;
+            same += textDrawDark(wide, x + static_cast<int>(40 * kDrawScale), y);
+        }
+    EXPECT_EQ(same, total);
+}
+
+TEST(QVTextLayoutDrawingTest, DebugMarksOnlyWhereAColourIsSet) {
+    auto text = drawingText("基线");
+    QVTextSetColor(*text, gfx::Color::whiteColor(), QVTextRangeOfAll(*text));
+    auto layout = textDrawInsetLayout(text);
+    ASSERT_TRUE(layout);
+    QVTextDebugOption option;
+    option.baselineColor = gfx::Color::blackColor();
+    gfx::Bitmap bitmap(static_cast<int>(200 * kDrawScale), static_cast<int>(60 * kDrawScale));
+    {
+        gfx::Context context(bitmap);
+        context.clear(gfx::Color::whiteColor());
+        context.setBaseScale(kDrawScale);
+        context.scale(kDrawScale, kDrawScale);
+        layout->drawInContext(&context, {200, 60}, &option);
+    }
+    const QVTextLine& line = *layout->lines()[0];
+    int baselineRow = static_cast<int>(std::floor(line.position().y * kDrawScale));
+    std::size_t onBaseline = 0;
+    for (int x = 0; x < bitmap.width(); ++x) onBaseline += textDrawDark(bitmap, x, baselineRow);
+    EXPECT_NEAR(static_cast<double>(onBaseline), line.bounds().size.width * kDrawScale, 3);
+    EXPECT_EQ(textDrawCountDark(bitmap), onBaseline);  // nothing but the baseline
 }
 
 } // namespace

@@ -30,7 +30,7 @@ std::shared_ptr<typeset::AttributedString> layoutTestText(std::string_view text,
 }
 
 // Five lines, one per paragraph.
-std::shared_ptr<typeset::AttributedString> fiveLines(double size = 15) {
+std::shared_ptr<typeset::AttributedString> layoutTestFiveLines(double size = 15) {
     return layoutTestText("第一行文字\n第二行文字\n第三行文字\n第四行文字\n第五行文字", size);
 }
 
@@ -63,7 +63,7 @@ TEST(QVTextLayoutTest, EmptyTextAndEmptyContainer) {
 }
 
 TEST(QVTextLayoutTest, RowLimitCutsAndTruncates) {
-    auto text = fiveLines();
+    auto text = layoutTestFiveLines(20);
     auto container = QVTextContainer::containerWithSize({280, 1000});
     auto all = QVTextLayout::layoutWithContainer(container, text);
     ASSERT_TRUE(all);
@@ -82,14 +82,15 @@ TEST(QVTextLayoutTest, RowLimitCutsAndTruncates) {
     ASSERT_TRUE(cut->truncatedLine());
     EXPECT_EQ(cut->truncatedLine()->index, 1u);
     EXPECT_EQ(cut->truncatedLine()->row, 1u);
-    // The token is the last run: an ellipsis in the system font at 0.9 of 15 pt, in red.
+    // The token is the last run: an ellipsis in the system font of 18 pt for a 20-pt run, in red.
     const auto& runs = cut->truncatedLine()->CTLine()->runs();
     ASSERT_FALSE(runs.empty());
     const typeset::TypesetRun* last = runs.front().get();
     for (const auto& run : runs)
         if (run->positions().front().x >= last->positions().front().x) last = run.get();
     ASSERT_TRUE(last->font());
-    EXPECT_NEAR(last->font()->pointSize(), 13.5, 1e-9);
+    EXPECT_NEAR(last->font()->pointSize(), 18, 1e-9);
+    EXPECT_EQ(last->stringRange().length, 1u);
     EXPECT_EQ(QVTextColorFromValue(last->attributes().get(typeset::attr::kTypesetForegroundColor)), gfx::Color::redColor());
     EXPECT_EQ(cut->visibleRange().end(), cut->lines()[1]->range().end());
 
@@ -119,7 +120,7 @@ public:
     }
 };
 
-std::shared_ptr<typeset::AttributedString> boxes(std::initializer_list<std::pair<double, double>> heights, double width) {
+std::shared_ptr<typeset::AttributedString> layoutTestBoxes(std::initializer_list<std::pair<double, double>> heights, double width) {
     auto text = typeset::AttributedString::make("");
     for (auto [ascent, descent] : heights)
         text->append(*QVTextAttachmentStringWithContent(nullptr, 0, width, ascent, descent));
@@ -129,7 +130,7 @@ std::shared_ptr<typeset::AttributedString> boxes(std::initializer_list<std::pair
 TEST(QVTextLayoutTest, NeighbouringRowsShareTheirEdge) {
     auto container = QVTextContainer::containerWithSize({15, 1000});
     container->setLinePositionModifier(std::make_shared<ThreeRowsModifier>());
-    auto layout = QVTextLayout::layoutWithContainer(container, boxes({{15, 5}, {14, 4}, {13, 4}}, 10));
+    auto layout = QVTextLayout::layoutWithContainer(container, layoutTestBoxes({{15, 5}, {14, 4}, {13, 4}}, 10));
     ASSERT_TRUE(layout);
     ASSERT_EQ(layout->rowCount(), 3u);
     const auto& edges = layout->lineRowsEdge();
@@ -144,7 +145,7 @@ TEST(QVTextLayoutTest, NeighbouringRowsShareTheirEdge) {
 TEST(QVTextLayoutTest, BoundingSizeIsRoundedUpToDevicePixels) {
     if (QVScreenScale() != 2) GTEST_SKIP() << "the case is stated for a 2x screen";
     auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({500, 500}),
-                                                    boxes({{10, 2}}, 100.2));
+                                                    layoutTestBoxes({{10, 2}}, 100.2));
     ASSERT_TRUE(layout);
     EXPECT_DOUBLE_EQ(layout->textBoundingSize().width, 100.5);
     EXPECT_DOUBLE_EQ(layout->textBoundingSize().height, 12);
@@ -172,7 +173,7 @@ TEST(QVTextLayoutTest, AttachmentsCarryTheirBoxes) {
 }
 
 TEST(QVTextLayoutTest, ContainersContinueWhereThePreviousStopped) {
-    auto text = fiveLines();
+    auto text = layoutTestFiveLines();
     auto first = QVTextContainer::containerWithSize({280, 1000});
     first->setMaximumNumberOfRows(3);
     auto second = QVTextContainer::containerWithSize({280, 1000});
@@ -198,7 +199,7 @@ TEST(QVTextLayoutTest, ArchivingRebuildsAnEqualLayout) {
     auto container = QVTextContainer::containerWithSize({120, 1000});
     container->setMaximumNumberOfRows(2);
     container->setTruncationType(QVTextTruncationTypeEnd);
-    auto layout = QVTextLayout::layoutWithContainer(container, fiveLines());
+    auto layout = QVTextLayout::layoutWithContainer(container, layoutTestFiveLines());
     auto data = QVTextArchiver::archivedDataWithRootObject(layout);
     ASSERT_TRUE(data);
     auto decoded = base::as<QVTextLayout>(QVTextUnarchiver::unarchiveObjectWithData(data));
@@ -208,6 +209,22 @@ TEST(QVTextLayoutTest, ArchivingRebuildsAnEqualLayout) {
     EXPECT_EQ(decoded->textBoundingSize(), layout->textBoundingSize());
     EXPECT_EQ(decoded->text()->utf16(), layout->text()->utf16());
     EXPECT_TRUE(decoded->truncatedLine());
+}
+
+TEST(QVTextLayoutTest, LinesSplitByAnExclusionShareARow) {
+    auto container = QVTextContainer::containerWithSize({200, 100});
+    container->setExclusionPaths({gfx::Path::withRect({90, 0, 20, 100})});
+    auto layout = QVTextLayout::layoutWithContainer(
+        container, layoutTestText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
+    ASSERT_TRUE(layout);
+    ASSERT_GE(layout->lines().size(), 2u);
+    EXPECT_LT(layout->rowCount(), layout->lines().size());
+    const auto& lines = layout->lines();
+    EXPECT_EQ(lines[0]->row, lines[1]->row);
+    EXPECT_DOUBLE_EQ(lines[0]->position().y, lines[1]->position().y);
+    EXPECT_LT(lines[0]->right(), 90.5);
+    EXPECT_GT(lines[1]->left(), 109.5);
+    EXPECT_EQ(layout->lineRowsIndex()[0], 0u);
 }
 
 } // namespace

@@ -45,13 +45,17 @@ void Window::setWindowLevel(double level) {
 }
 
 void Window::makeKeyAndVisible() {
+    makeVisible();
+    makeKeyWindow();
+}
+
+void Window::makeVisible() {
     auto& list = windowList();
     auto self = std::static_pointer_cast<Window>(this->self());
     std::erase_if(list.shown, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
     list.shown.push_back(self);
     shownOrder_ = ++list.counter;
     setHidden(false);
-    makeKeyWindow();
     addDirtyRect(bounds());
 }
 

@@ -92,8 +92,10 @@ void TextField::setTextAlignment(TextAlignment alignment) {
 
 void TextField::setBorderStyle(TextBorderStyle style) {
     borderStyle_ = style;
-    if (style == TextBorderStyle::RoundedRect && backgroundColor().alpha == 0)
-        setBackgroundColor(gfx::Color::whiteColor());
+    if (style == TextBorderStyle::RoundedRect) {
+        if (backgroundColor().alpha == 0) setBackgroundColor(gfx::Color::whiteColor());
+        setCornerRadius(5);
+    }
     setNeedsDisplay();
     setNeedsLayout();
 }

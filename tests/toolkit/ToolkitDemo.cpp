@@ -295,6 +295,8 @@ private:
             formSubmit_->setAlpha(ready ? 1 : 0.5);
         };
         phone_->addHandler(ui::ControlEvent::EditingChanged, refresh);
+        phone_->addHandler(ui::ControlEvent::EditingChanged,
+                           [this](ui::Control&) { report("form phone " + phone_->text()); });
         password_->addHandler(ui::ControlEvent::EditingChanged, refresh);
 
         formStatus_ = makeLabel({20, 196, w - 40, 24}, "", 15);

@@ -67,6 +67,12 @@ void Window::dropFirstResponder() {
     keyboardFollowsFirstResponder();
 }
 
+void Window::firstResponderWindowGone() {
+    if (firstResponder_.expired()) return;
+    firstResponder_.reset();
+    keyboardFollowsFirstResponder();
+}
+
 void Window::resignFirstResponderInside(const View& view) {
     auto current = std::dynamic_pointer_cast<View>(firstResponder_.lock());
     if (current && (current.get() == &view || current->isDescendantOfView(&view))) dropFirstResponder();

@@ -124,5 +124,19 @@ TEST_F(KeyboardTest, EndEditingAsksUnlessForced) {
     EXPECT_FALSE(field->isEditing());
 }
 
+TEST_F(KeyboardTest, AWindowGoingAwayTakesItsKeyboardWithIt) {
+    auto other = Window::create({0, 0, 375, 667});
+    auto otherField = TextField::create({20, 100, 300, 40});
+    other->addSubview(otherField);
+    other->makeKeyAndVisible();
+    ASSERT_TRUE(otherField->becomeFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    otherField.reset();
+    other.reset();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    testing::Finger::wait(clock, 30);
+    EXPECT_TRUE(Keyboard::shared().window()->hidden());
+}
+
 } // namespace
 } // namespace ui

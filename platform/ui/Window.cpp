@@ -36,6 +36,7 @@ Window::~Window() {
     std::erase_if(windowList().formerKeys, [](const std::weak_ptr<Window>& w) { return w.expired(); });
     if (key_) resignKeyToPrevious(false);
     deliver(touchTracker_.cancelAll(base::Clock::now()));
+    firstResponderWindowGone();
 }
 
 void Window::setWindowLevel(double level) {

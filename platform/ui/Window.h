@@ -108,6 +108,8 @@ private:
     friend class View;
     // Ends the first responder's turn whatever it says (a view leaving, a forced end of editing).
     void dropFirstResponder();
+    // The window is going away: the keyboard its first responder held up goes too.
+    void firstResponderWindowGone();
     std::weak_ptr<Responder> firstResponder_;
     std::shared_ptr<View> rootView_;
     TouchTracker touchTracker_;

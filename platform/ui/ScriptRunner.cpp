@@ -23,6 +23,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
@@ -266,6 +267,13 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (!arity(1, 1) || !quoted_[1]) return "type takes \"TEXT\"";
         // As the desktop's text input arrives: one piece for the whole text.
         if (!sendTextToFirstResponder(w[1])) return "nothing is editing text";
+        host_->renderFrame();
+        return {};
+    }
+    if (command == "compose") {
+        if (!arity(1, 1) || !quoted_[1]) return "compose takes \"TEXT\"";
+        // An input method's composition, cursor at its end; "" ends it, type commits.
+        if (!sendMarkedTextToFirstResponder(w[1], {toUtf16(w[1]).size(), 0})) return "nothing is editing text";
         host_->renderFrame();
         return {};
     }

@@ -38,6 +38,7 @@ class Window;
 //   dump FILE                   the visible view tree as JSON
 //   expect "TEXT" / expect-no "TEXT"   (an empty text field shows its placeholder)
 //   type "TEXT"                 typed into the key window's first responder, as the desktop's text input
+//   compose "TEXT"              an input method's uncommitted composition (shown underlined); type commits it
 //   key NAME                    an editing key: backspace, delete, left, right, up, down, home, end,
 //                               return, tab, escape, select-all, cut, copy, paste (shift+NAME extends)
 //

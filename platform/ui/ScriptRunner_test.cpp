@@ -74,6 +74,10 @@ TEST_F(ScriptRunnerTest, TypesIntoTheTappedFieldAndPressesKeysSeeingThePlacehold
                  "type \"9\"\n"
                  "expect \"1389\"\n"
                  "expect-no \"请输入手机号\"\n"
+                 "compose \"ni\"\n"
+                 "expect \"1389ni\"\n"
+                 "type \"你\"\n"
+                 "expect \"1389你\"\n"
                  "key select-all\n"
                  "key backspace\n"
                  "expect \"请输入手机号\"\n");

@@ -52,6 +52,10 @@ bool Responder::resignFirstResponder() {
     return true;
 }
 
+void Responder::reloadInputViews() {
+    if (isFirstResponder()) keyboardFollowsFirstResponder();
+}
+
 bool Responder::isFirstResponder() const {
     auto window = responderWindow();
     return window && window->firstResponder_.lock().get() == this;
@@ -66,6 +70,8 @@ void Window::dropFirstResponder() {
     current->didResignFirstResponder();
     keyboardFollowsFirstResponder();
 }
+
+void Window::keyWindowChanged() { keyboardFollowsFirstResponder(); }
 
 void Window::firstResponderWindowGone() {
     if (firstResponder_.expired()) return;

@@ -124,6 +124,23 @@ TEST_F(KeyboardTest, EndEditingAsksUnlessForced) {
     EXPECT_FALSE(field->isEditing());
 }
 
+TEST_F(KeyboardTest, AnotherKeyWindowPutsTheKeyboardAwayAndReloadingShowsNewAccessories) {
+    field->becomeFirstResponder();
+    testing::Finger::wait(clock, 30);
+    auto bar = View::create({0, 0, 375, 44});
+    field->setInputAccessoryView(bar);
+    field->reloadInputViews();
+    testing::Finger::wait(clock, 30);
+    EXPECT_EQ(Keyboard::shared().frame(), (gfx::Rect{0, 667 - 260, 375, 260}));
+    auto alert = Window::create({0, 0, 375, 667});
+    alert->setWindowLevel(Window::kLevelAlert);
+    alert->makeKeyAndVisible();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_TRUE(field->isFirstResponder());  // still first in its own window
+    alert->setHidden(true);  // the key status goes back, and the keyboard with it
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+}
+
 TEST_F(KeyboardTest, AWindowGoingAwayTakesItsKeyboardWithIt) {
     auto other = Window::create({0, 0, 375, 667});
     auto otherField = TextField::create({20, 100, 300, 40});

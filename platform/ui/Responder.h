@@ -43,6 +43,8 @@ public:
     // Shown instead of the keyboard's keys, and on top of the keyboard, while first.
     virtual std::shared_ptr<View> inputView() const { return nullptr; }
     virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }
+    // After changing the input or accessory view (or the keyboard's type) while first.
+    void reloadInputViews();
     // Non-null for responders that take text: how the keyboard should look.
     virtual const TextInputTraits* textInputTraits() const { return nullptr; }
     // Text typed (or committed by an input method); false when not taken.

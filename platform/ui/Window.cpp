@@ -74,6 +74,7 @@ void Window::makeKeyWindow() {
         previous->resignKeyWindow();
     }
     becomeKeyWindow();
+    keyWindowChanged();
 }
 
 void Window::resignKeyToPrevious(bool notify) {
@@ -87,6 +88,7 @@ void Window::resignKeyToPrevious(bool notify) {
         candidate->makeKeyWindow();
         return;
     }
+    keyWindowChanged();
 }
 
 bool Window::isKeyWindow() const { return windowList().key.lock().get() == this; }

@@ -108,6 +108,8 @@ private:
     friend class View;
     // Ends the first responder's turn whatever it says (a view leaving, a forced end of editing).
     void dropFirstResponder();
+    // The keyboard follows the first responder of the key window.
+    static void keyWindowChanged();
     // The window is going away: the keyboard its first responder held up goes too.
     void firstResponderWindowGone();
     std::weak_ptr<Responder> firstResponder_;

@@ -72,6 +72,15 @@ std::shared_ptr<TextView> TextView::create(const gfx::Rect& frame) {
 void TextView::attachContent() {
     // Not in the constructor: a view links its subviews to itself only once it is shared.
     if (content_->superview().get() != this) insertSubview(content_, 0);
+    if (!content_->gestureRecognizers().empty()) return;
+    auto tap = std::make_shared<TapGestureRecognizer>();
+    std::weak_ptr<TextView> weak = std::static_pointer_cast<TextView>(self());
+    tap->addHandler([weak](GestureRecognizer& recognizer) {
+        auto view = weak.lock();
+        if (view && recognizer.state() == GestureRecognizerState::Ended)
+            view->tapAt(recognizer.locationInView(view->content_.get()));
+    });
+    content_->addGestureRecognizer(tap);
 }
 
 void TextView::didMoveToSuperview() {
@@ -95,11 +104,6 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
         relayout();
         if (auto d = textViewDelegate()) d->textViewDidChangeSelection(*this);
     };
-    auto tap = std::make_shared<TapGestureRecognizer>();
-    tap->addHandler([this](GestureRecognizer& recognizer) {
-        if (recognizer.state() == GestureRecognizerState::Ended) tapAt(recognizer.locationInView(content_.get()));
-    });
-    content_->addGestureRecognizer(tap);
 }
 
 TextView::~TextView() {

@@ -9,7 +9,6 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextLine.h"
 #include "platform/ui/ControlEvents.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Touch.h"
 
@@ -108,12 +107,12 @@ void TextField::setSecureTextEntry(bool secure) {
 void TextField::setKeyboardType(KeyboardType type) {
     traits_.keyboardType = type;
     editor_.setDigitsOnly(keyboardTakesOnlyDigits(type));
-    if (isFirstResponder()) Keyboard::shared().update();
+    reloadInputViews();
 }
 
 void TextField::setReturnKeyType(ReturnKeyType type) {
     traits_.returnKeyType = type;
-    if (isFirstResponder()) Keyboard::shared().update();
+    reloadInputViews();
 }
 
 void TextField::setClearButtonMode(TextFieldViewMode mode) {

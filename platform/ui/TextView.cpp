@@ -11,7 +11,6 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextLine.h"
 #include "platform/typeset/TextMeasurer.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -162,7 +161,7 @@ void TextView::setDataDetectorTypes(unsigned types) {
 void TextView::setKeyboardType(KeyboardType type) {
     traits_.keyboardType = type;
     editor_.setDigitsOnly(keyboardTakesOnlyDigits(type));
-    if (isFirstResponder()) Keyboard::shared().update();
+    reloadInputViews();
 }
 
 void TextView::detect() {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/AppEvent.h"
 #include "platform/base/Object.h"
@@ -58,6 +59,14 @@ public:
     bool installSignalHandlers(SignalHandlingOptions options = {});
     void uninstallSignalHandlers();
 
+    // Hands a URL to whatever the desktop opens it with ("tel:", store and
+    // update links). Each is recorded (for tests); xdg-open gets it only when
+    // the device setting "openExternalURLs" is on. False for an empty URL or
+    // when the opener could not be started.
+    bool openURL(const std::string& url);
+    std::vector<std::string> openedURLs() const;
+    void clearOpenedURLs();
+
 private:
     friend class NoDestructor<Application>;
     Application();
@@ -71,6 +80,8 @@ private:
     std::weak_ptr<ApplicationDelegate> delegate_;
     std::unique_ptr<SignalWatcher> signals_;
     SignalHandlingOptions signalOptions_;
+    mutable std::mutex urlMutex_;
+    std::vector<std::string> openedURLs_;
 };
 
 } // namespace base

@@ -11,6 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/Window.h"
 
@@ -115,6 +116,7 @@ SdlHost::SdlHost(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() {
     if (impl_->waiter) base::RunLoop::main().setWaiter(nullptr);
+    if (impl_->window) Pasteboard::general().setSystemClipboard(std::nullopt);
 }
 
 void SdlHost::setWindow(std::shared_ptr<Window> window) {
@@ -132,6 +134,18 @@ void SdlHost::setWindow(std::shared_ptr<Window> window) {
         }
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
         if (!impl_->renderer) spdlog::error("cannot draw into the window: {}", SDL_GetError());
+        // While the window is open, copied text goes to (and comes from) the desktop.
+        Pasteboard::general().setSystemClipboard(Pasteboard::SystemClipboard{
+            [] () -> std::optional<std::string> {
+                if (!SDL_HasClipboardText()) return std::nullopt;
+                char* text = SDL_GetClipboardText();
+                if (!text) return std::nullopt;
+                std::string copy = text;
+                SDL_free(text);
+                return copy;
+            },
+            [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+        SDL_StartTextInput();
     } else {
         SDL_SetWindowSize(impl_->window, width, height);
     }
@@ -171,6 +185,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         cancelPointers();
         return;
     }
+    if (deliverTextInputFromSdl(event)) return;
     gfx::Size points = this->window() ? this->window()->bounds().size : gfx::Size{};
     if (auto pointer = pointerEventFromSdl(event, base::Clock::now(), points)) handlePointerEvent(*pointer);
 }

@@ -311,7 +311,10 @@ void View::removeFromSuperview() {
     auto keepAlive = sharedView();
     auto oldWindow = window();
     // A view taken out of its window mid-touch gets its touches cancelled.
-    if (oldWindow) oldWindow->cancelTouchesInside(*this);
+    if (oldWindow) {
+        oldWindow->cancelTouchesInside(*this);
+        oldWindow->resignFirstResponderInside(*this);
+    }
     detachFromSuperview();
     didMoveToSuperview();
     if (oldWindow) notifyMovedToWindow();

@@ -274,6 +274,12 @@ public:
     std::shared_ptr<Responder> nextResponder() const override;
     std::string description() const override;
 
+    // ---- Editing (FirstResponder.cpp): ends editing of the first responder when it
+    // is this view or inside it; `force` ends it even when it would refuse.
+    // True when nothing inside edits any more.
+    bool endEditing(bool force);
+    std::shared_ptr<Window> responderWindow() const override { return window(); }
+
     // ---- For the compositor and the animation engine.
     void clearNeedsDisplay() { needsDisplay_ = false; }
     // The area the view and its visible descendants may paint, in its coordinates.

@@ -36,6 +36,7 @@ Window::~Window() {
     std::erase_if(windowList().formerKeys, [](const std::weak_ptr<Window>& w) { return w.expired(); });
     if (key_) resignKeyToPrevious(false);
     deliver(touchTracker_.cancelAll(base::Clock::now()));
+    firstResponderWindowGone();
 }
 
 void Window::setWindowLevel(double level) {
@@ -45,13 +46,17 @@ void Window::setWindowLevel(double level) {
 }
 
 void Window::makeKeyAndVisible() {
+    makeVisible();
+    makeKeyWindow();
+}
+
+void Window::makeVisible() {
     auto& list = windowList();
     auto self = std::static_pointer_cast<Window>(this->self());
     std::erase_if(list.shown, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
     list.shown.push_back(self);
     shownOrder_ = ++list.counter;
     setHidden(false);
-    makeKeyWindow();
     addDirtyRect(bounds());
 }
 
@@ -79,6 +84,7 @@ void Window::makeKeyWindow() {
         previous->resignKeyWindow();
     }
     becomeKeyWindow();
+    keyWindowChanged();
 }
 
 void Window::resignKeyToPrevious(bool notify) {
@@ -92,6 +98,7 @@ void Window::resignKeyToPrevious(bool notify) {
         candidate->makeKeyWindow();
         return;
     }
+    keyWindowChanged();
 }
 
 bool Window::isKeyWindow() const { return windowList().key.lock().get() == this; }

@@ -25,6 +25,8 @@ public:
     static constexpr double kLevelNormal = 0;
     static constexpr double kLevelStatusBar = 1000;
     static constexpr double kLevelAlert = 2000;
+    // The keyboard's window, in front of everything the app shows.
+    static constexpr double kLevelKeyboard = 10000000;
 
     static std::shared_ptr<Window> create(const gfx::Rect& frame);
     explicit Window(const gfx::Rect& frame);
@@ -40,6 +42,8 @@ public:
     // makes it the key window, which gets keyboard input.
     void makeKeyAndVisible();
     void makeKeyWindow();
+    // Shows the window (in front of the others of its level) without making it key.
+    void makeVisible();
     bool isKeyWindow() const;
     // The screen's key window, if any. When the key window is hidden or goes
     // away, the window that was key before it (and still shows) takes over.
@@ -108,6 +112,12 @@ public:
     void cancelTouchesInside(const View& view);
     TouchTracker& touchTracker() { return touchTracker_; }
 
+    // ---- The first responder (FirstResponder.cpp): gets the keyboard's text
+    // while this window is key.
+    std::shared_ptr<Responder> firstResponder() const;
+    // `view` is leaving the window: a first responder inside it resigns.
+    void resignFirstResponderInside(const View& view);
+
     // What the compositor needs: the area to redraw (window coordinates) and
     // whether some view waits for layout.
     void addDirtyRect(const gfx::Rect& rect);
@@ -133,6 +143,15 @@ private:
     // `notify`: call resignKeyWindow() (not while being destroyed).
     void resignKeyToPrevious(bool notify);
 
+    friend class Responder;
+    friend class View;
+    // Ends the first responder's turn whatever it says (a view leaving, a forced end of editing).
+    void dropFirstResponder();
+    // The keyboard follows the first responder of the key window.
+    static void keyWindowChanged();
+    // The window is going away: the keyboard its first responder held up goes too.
+    void firstResponderWindowGone();
+    std::weak_ptr<Responder> firstResponder_;
     std::shared_ptr<View> rootView_;
     TouchTracker touchTracker_;
     GestureRouter gestureRouter_;

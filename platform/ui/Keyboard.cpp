@@ -75,6 +75,7 @@ void Keyboard::build() {
     gfx::Rect screen = Screen::main().bounds();
     window_ = std::make_shared<KeyboardWindow>(screen);
     window_->setWindowLevel(Window::kLevelKeyboard);
+    window_->setServesKeyboard(true);  // not one of the application's windows
     window_->setHidden(true);
     frame_ = frameFor(kHeight, false);
     host_ = std::make_shared<KeyboardHostView>(frame_);

@@ -60,16 +60,6 @@ void Window::makeVisible() {
     addDirtyRect(bounds());
 }
 
-void Window::makeVisible() {
-    auto& list = windowList();
-    auto self = std::static_pointer_cast<Window>(this->self());
-    std::erase_if(list.shown, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
-    list.shown.push_back(self);
-    shownOrder_ = ++list.counter;
-    setHidden(false);
-    addDirtyRect(bounds());
-}
-
 void Window::makeKeyWindow() {
     auto& list = windowList();
     auto self = std::static_pointer_cast<Window>(this->self());

@@ -58,9 +58,6 @@ public:
     // own, shown even if never made visible) in its level's place, back to front.
     static std::vector<std::shared_ptr<Window>> windowsOnScreen(const std::shared_ptr<Window>& screenWindow);
 
-    // Shows the window in front of the others of its level without taking the key status.
-    void makeVisible();
-
     // ---- Controllers (WindowControllers.cpp)
     // The controller whose view fills the window; a change moves the
     // appearance calls from the old one to the new one while the window shows.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/BarMetrics.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +21,6 @@ class Button;
 class Label;
 class NavigationItem;
 
-enum class BarMetrics { Default, Compact };
 
 // The font and colour of a bar's titles (unset: the bar's defaults).
 struct BarTitleAttributes {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/BarMetrics.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +22,6 @@ class Button;
 // Where a bar sits, with the phone's values.
 enum class BarPosition { Any = 0, Bottom = 1, Top = 2, TopAttached = 3 };
 // The bar's height class, with the phone's values.
-enum class BarMetrics { Default = 0, Compact = 1, DefaultPrompt = 101, CompactPrompt = 102 };
 
 // A bar of items along the bottom (or top) of a screen: titles, images,
 // custom views and fixed or flexible spaces, laid out left to right. Its

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/ui/BarMetrics.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/ui/BarMetrics.h"
 #include "platform/ui/View.h"
 
 namespace typeset {

@@ -162,8 +162,11 @@ void QVLiveCaptureSource::processCameraFrame(std::shared_ptr<gfx::Bitmap> frame)
     std::shared_ptr<const gfx::Bitmap> picture = std::move(frame);
     if (crop) picture = std::make_shared<const gfx::Bitmap>(media::cropNormalized(*picture, gfx::Rect(0.125, 0, 0.75, 1)));
     const auto output = filter->processFrame(picture);
+    const auto shown = beauty && empty ? empty->processFrame(output) : output;
+    // The preview gets its own pixels: the compositor and the encoder would
+    // otherwise use one surface from two threads.
+    showInPreview(std::make_shared<const gfx::Bitmap>(shown->copy()));
     processVideo(output);
-    showInPreview(beauty && empty ? empty->processFrame(output) : output);
 }
 
 void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>& output) {

@@ -4,6 +4,7 @@
 // the end, closes after the last sample played.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 constexpr std::size_t kDecoderPacedFrames = 3;
 constexpr std::size_t kDecoderUnpacedFrames = 32;
+constexpr std::size_t kDecoderScalePadding = 256;  // bytes beyond the last row swscale may touch
 constexpr double kDecoderAudioAhead = 1.0;  // seconds of audio queued for the device
 
 class Decoder {
@@ -209,9 +211,15 @@ private:
                                        frame_->width, frame_->height, AV_PIX_FMT_BGRA, SWS_POINT, nullptr, nullptr,
                                        nullptr);
         if (!scaler_ || bitmap->isEmpty()) return;
-        std::uint8_t* planes[4] = {bitmap->mutableData(), nullptr, nullptr, nullptr};
+        // swscale's vector code may write past the end of the last row when
+        // the width is not a multiple of its block: scale into a padded
+        // buffer, never straight into the bitmap's allocation.
+        const std::size_t imageBytes = static_cast<std::size_t>(bitmap->stride()) * frame_->height;
+        scaleStaging_.resize(imageBytes + kDecoderScalePadding);
+        std::uint8_t* planes[4] = {scaleStaging_.data(), nullptr, nullptr, nullptr};
         int strides[4] = {bitmap->stride(), 0, 0, 0};
         sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+        std::memcpy(bitmap->mutableData(), scaleStaging_.data(), imageBytes);
         bitmap->markDirty();
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
         std::unique_lock lock(core.mutex);
@@ -272,6 +280,7 @@ private:
     double audioTimeBase_ = 0;
     AVFrame* frame_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    std::vector<std::uint8_t> scaleStaging_;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
     double lastVideoPts_ = 0;

@@ -239,7 +239,7 @@ std::shared_ptr<base::Dictionary> QVLiveStreamingSession::speedReportDataInfo() 
     info->setObjectForKey(sessionText(fmt::format("{:.2f}", sessionMemoryGiB())), "memorySize");
     info->setObjectForKey(base::Number::make(0), "memoryAllusage");
     info->setObjectForKey(sessionText("0"), "encoderMode");
-    info->setObjectForKey(base::Number::make(static_cast<int>(publisher_->speed()) / 8), "sendSpeed");
+    info->setObjectForKey(base::Number::make(sendSpeedKilobytes(publisher_->speed())), "sendSpeed");
     info->setObjectForKey(base::Number::make(static_cast<unsigned long long>(publisher_->waitingFrameCount())), "sendList");
     info->setObjectForKey(sessionText(publisher_->isReadly() ? "1" : "0"), "sendStatus");
     info->setObjectForKey(sessionText(publisher_->isReconnecting() ? "1" : "0"), "isReCon");

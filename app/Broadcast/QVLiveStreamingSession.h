@@ -67,6 +67,8 @@ public:
     std::shared_ptr<base::Dictionary> clientInfo(bool withCameraName) const;
     std::shared_ptr<base::Dictionary> startReportDataInfo() const;
     std::shared_ptr<base::Dictionary> speedReportDataInfo() const;
+    // Kilobytes a second from the publisher's kilobits a second, both whole.
+    static int sendSpeedKilobytes(double speedKilobits) { return static_cast<int>(speedKilobits) / 8; }
 
     // The in-app notification bar for an unsteady network. The banner
     // manager lives elsewhere; it installs itself here (tests record).

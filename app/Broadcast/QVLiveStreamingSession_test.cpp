@@ -11,6 +11,8 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/FrameView.h"
 #include "platform/base/String.h"
 
 namespace {
@@ -92,7 +94,6 @@ TEST(QVLiveStreamingSession, ReportsCarryTheirKeys) {
     EXPECT_EQ(sessionTestText(start, "DNS"), dns);
     EXPECT_EQ(sessionTestText(start, "userAgent").rfind("device::", 0), 0u);
 
-    session->publisher()->setSpeed(800);
     const auto speed = session->speedReportDataInfo();
     EXPECT_EQ(sessionTestKeys(speed),
               (std::set<std::string>{"category", "room", "cpuUsage", "cpuAllusage", "memoryUsage", "memorySize",
@@ -100,6 +101,7 @@ TEST(QVLiveStreamingSession, ReportsCarryTheirKeys) {
                                      "reConTime", "extra", "logtime", "ea", "cameraName", "net"}));
     EXPECT_EQ(sessionTestText(speed, "category"), "plugin.sendSpeed");
     EXPECT_EQ(sessionTestText(speed, "sendStatus"), "0");
+    EXPECT_EQ(speed->objectForKeyAs<base::Number>("sendSpeed")->longLongValue(), 0) << "nothing sent yet";
     EXPECT_DOUBLE_EQ(speed->objectForKeyAs<base::Number>("ea")->doubleValue(), 50);
     session->setCaptureDevicePosition(QVLiveCaptureSource::Position::Front);
     EXPECT_EQ(sessionTestText(session->speedReportDataInfo(), "cameraName"), "后置");
@@ -149,4 +151,28 @@ TEST(QVLiveStreamingSession, EachEndOfPublishingCallsTheErrorBlockOnce) {
     session->onPublisherServerIsFinished(0, std::nullopt);
     session->onPublisherServerIsFinished(-2, std::string("lookup"));
     EXPECT_EQ(calls, 2);
+}
+
+TEST(QVLiveStreamingSession, SendSpeedIsWholeKilobytesASecond) {
+    const std::pair<double, int> cases[] = {{800, 100}, {807.9, 100}, {815.9, 101}, {7.99, 0}, {0, 0}};
+    for (const auto& [kilobits, kilobytes] : cases) EXPECT_EQ(QVLiveStreamingSession::sendSpeedKilobytes(kilobits), kilobytes) << kilobits;
+}
+
+TEST(QVLiveStreamingSession, StoppedAndDestroyedWhileFramesFlow) {
+    // No stand-in here: the lookup fails, which ends publishing while
+    // camera and microphone keep delivering.
+    for (int round = 0; round < 100; ++round) {
+        auto session = QVLiveStreamingSession::create();
+        int errors = 0;
+        session->setErrorBlock([&errors] { ++errors; });
+        session->setIsRunning(true);
+        session->setStream(sessionTestStream());
+        session->setUpLoading(true);
+        base::RunLoop::main().runUntil([&] { return session->captureSource()->filterPreviewView()->framesShown() > 0; },
+                                       std::chrono::seconds(2));
+        if (round % 2) session->setUpLoading(false);
+        if (round % 3) session->setIsRunning(false);
+        session.reset();
+    }
+    SUCCEED();
 }

@@ -171,7 +171,15 @@ void QVLiveCaptureSource::processCameraFrame(std::shared_ptr<gfx::Bitmap> frame)
 
 void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>& output) {
     if (!upLoading_ || !output) return;
-    if (auto target = delegate()) target->didOutputVideoPixelBuffer(output, nullptr, getTimeStamp());
+    auto target = delegate();
+    if (!target) return;
+    // A camera that falls behind delivers its frames back to back; the
+    // stream needs each frame later than the one before.
+    auto timeStamp = static_cast<std::int64_t>(getTimeStamp());
+    const auto last = lastVideoTimeStamp_.load();
+    if (timeStamp <= last) timeStamp = last + 1;
+    lastVideoTimeStamp_ = timeStamp;
+    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(timeStamp));
 }
 
 void QVLiveCaptureSource::willOutputAudioData(QVAudioCapture&, const QVAudioBuffer& audioBuffer) {
@@ -225,6 +233,7 @@ void QVLiveCaptureSource::setUpLoading(bool upLoading) {
     if (upLoading == upLoading_) return;
     upLoading_ = upLoading;
     timestamp_ = kCaptureClockUnset;
+    lastVideoTimeStamp_ = -1;
 }
 
 void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {

@@ -117,6 +117,7 @@ private:
     bool cropFilter_ = false;  // under mutex_
     std::shared_ptr<ui::FrameView> filterPreviewView_;
     std::atomic<std::int64_t> timestamp_;  // clock origin in ms; kUnset until the first request
+    std::atomic<std::int64_t> lastVideoTimeStamp_{-1};  // the camera's thread; reset with the upload
     std::atomic<bool> torchOn_{false};
     std::atomic<bool> cameraFrozen_{false};
     std::atomic<bool> inBackground_{false};

@@ -93,6 +93,13 @@ TEST(QVLiveCaptureSource, FramesAreCroppedAndReachTheDelegateOnlyWhileUploading)
     source->processCameraFrame(captureTestCameraFrame());
     EXPECT_EQ(delegate->audioTimes.back(), 0u);
     EXPECT_EQ(delegate->videoTimes.back(), 1500u);
+
+    // Frames handed over within one millisecond still follow each other.
+    source->processCameraFrame(captureTestCameraFrame());
+    source->processCameraFrame(captureTestCameraFrame());
+    ASSERT_EQ(delegate->videoTimes.size(), 4u);
+    EXPECT_EQ(delegate->videoTimes[2], 1501u);
+    EXPECT_EQ(delegate->videoTimes[3], 1502u);
 }
 
 TEST(QVLiveCaptureSource, PreviewShowsTheMirroredFrontCameraBehindEverything) {

@@ -1,5 +1,6 @@
 #include "app/Broadcast/QVLiveCaptureSource.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -158,6 +159,10 @@ void QVLiveCaptureSource::processCameraFrame(std::shared_ptr<gfx::Bitmap> frame)
         crop = cropFilter_;
         beauty = beautyFace_;
     }
+    // The frame's time is when the camera handed it over; filtering takes
+    // a varying while and must not jitter the stream's timing.
+    const std::optional<std::uint64_t> captured =
+        upLoading_ ? std::optional<std::uint64_t>(getTimeStamp()) : std::nullopt;
     if (captureDevicePosition() == Position::Front) media::mirrorHorizontally(*frame);
     std::shared_ptr<const gfx::Bitmap> picture = std::move(frame);
     if (crop) picture = std::make_shared<const gfx::Bitmap>(media::cropNormalized(*picture, gfx::Rect(0.125, 0, 0.75, 1)));
@@ -166,20 +171,28 @@ void QVLiveCaptureSource::processCameraFrame(std::shared_ptr<gfx::Bitmap> frame)
     // The preview gets its own pixels: the compositor and the encoder would
     // otherwise use one surface from two threads.
     showInPreview(std::make_shared<const gfx::Bitmap>(shown->copy()));
-    processVideo(output);
+    processVideo(output, captured);
 }
 
 void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>& output) {
+    processVideo(output, std::nullopt);
+}
+
+void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>& output,
+                                       std::optional<std::uint64_t> captured) {
     if (!upLoading_ || !output) return;
     auto target = delegate();
     if (!target) return;
-    // A camera that falls behind delivers its frames back to back; the
-    // stream needs each frame later than the one before.
-    auto timeStamp = static_cast<std::int64_t>(getTimeStamp());
-    const auto last = lastVideoTimeStamp_.load();
-    if (timeStamp <= last) timeStamp = last + 1;
-    lastVideoTimeStamp_ = timeStamp;
-    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(timeStamp));
+    // Frames keep to the camera's grid of frame times: a frame woken a few
+    // milliseconds late must not land in its neighbour's slot, or a player
+    // sees two frames at one time. Each frame takes a later slot than the last.
+    const std::int64_t rate = static_cast<std::int64_t>(std::max<std::uint64_t>(frameRate_.load(), 1));
+    const auto timeStamp = static_cast<std::int64_t>(captured ? *captured : getTimeStamp());
+    std::int64_t slot = (timeStamp * rate + 500) / 1000;
+    const auto last = lastVideoSlot_.load();
+    if (slot <= last) slot = last + 1;
+    lastVideoSlot_ = slot;
+    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(slot * 1000 / rate));
 }
 
 void QVLiveCaptureSource::willOutputAudioData(QVAudioCapture&, const QVAudioBuffer& audioBuffer) {
@@ -233,7 +246,7 @@ void QVLiveCaptureSource::setUpLoading(bool upLoading) {
     if (upLoading == upLoading_) return;
     upLoading_ = upLoading;
     timestamp_ = kCaptureClockUnset;
-    lastVideoTimeStamp_ = -1;
+    lastVideoSlot_ = -1;
 }
 
 void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {

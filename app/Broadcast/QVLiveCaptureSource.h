@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ public:
 private:
     void setUp();
     void rebuildChain();
+    void processVideo(const std::shared_ptr<const gfx::Bitmap>& output, std::optional<std::uint64_t> captured);
     void showInPreview(std::shared_ptr<const gfx::Bitmap> frame);
     void updateCameraPause();
 
@@ -117,7 +119,7 @@ private:
     bool cropFilter_ = false;  // under mutex_
     std::shared_ptr<ui::FrameView> filterPreviewView_;
     std::atomic<std::int64_t> timestamp_;  // clock origin in ms; kUnset until the first request
-    std::atomic<std::int64_t> lastVideoTimeStamp_{-1};  // the camera's thread; reset with the upload
+    std::atomic<std::int64_t> lastVideoSlot_{-1};  // frame slot of the last frame sent; reset with the upload
     std::atomic<bool> torchOn_{false};
     std::atomic<bool> cameraFrozen_{false};
     std::atomic<bool> inBackground_{false};

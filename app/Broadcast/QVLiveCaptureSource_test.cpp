@@ -94,12 +94,14 @@ TEST(QVLiveCaptureSource, FramesAreCroppedAndReachTheDelegateOnlyWhileUploading)
     EXPECT_EQ(delegate->audioTimes.back(), 0u);
     EXPECT_EQ(delegate->videoTimes.back(), 1500u);
 
-    // Frames handed over within one millisecond still follow each other.
+    // Video keeps to the 24 fps grid: a frame woken late stays in its slot,
+    // and frames handed over together take the following slots.
+    clock.advance(41ms + 5ms);
     source->processCameraFrame(captureTestCameraFrame());
     source->processCameraFrame(captureTestCameraFrame());
     ASSERT_EQ(delegate->videoTimes.size(), 4u);
-    EXPECT_EQ(delegate->videoTimes[2], 1501u);
-    EXPECT_EQ(delegate->videoTimes[3], 1502u);
+    EXPECT_EQ(delegate->videoTimes[2], 1541u);
+    EXPECT_EQ(delegate->videoTimes[3], 1583u);
 }
 
 TEST(QVLiveCaptureSource, PreviewShowsTheMirroredFrontCameraBehindEverything) {

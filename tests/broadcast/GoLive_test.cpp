@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -62,6 +66,29 @@ double goLiveSkinShare(const gfx::Bitmap& frame) {
             ++total;
         }
     return total ? static_cast<double>(skin) / total : 0;
+}
+
+// Times (seconds) where a value first rises over `threshold` after being under it.
+std::vector<double> goLiveOnsets(const std::string& csv, double threshold) {
+    std::vector<double> onsets;
+    bool above = false;
+    std::size_t at = 0;
+    while (at < csv.size()) {
+        auto end = csv.find('\n', at);
+        if (end == std::string::npos) end = csv.size();
+        const std::string line = csv.substr(at, end - at);
+        at = end + 1;
+        const auto comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        char* parsedEnd = nullptr;
+        const double time = std::strtod(line.c_str(), &parsedEnd);
+        if (parsedEnd == line.c_str()) continue;
+        const double value = std::strtod(line.c_str() + comma + 1, &parsedEnd);
+        if (parsedEnd == line.c_str() + comma + 1) continue;
+        if (value > threshold && !above) onsets.push_back(time);
+        above = value > threshold;
+    }
+    return onsets;
 }
 
 class GoLiveAcceptance : public broadcast_testing::FlvPublishFixture {};
@@ -153,6 +180,26 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
             file->utf8() + "'", status);
     const double fps = std::stod(frames.empty() ? "0" : frames) / std::stod(probe.substr(durationAt + 9));
     EXPECT_NEAR(fps, 24, 2) << frames;
+
+    // White frames and beeps mark the same whole seconds of the sources.
+    const std::string luma = goLiveCommand("ffprobe -v error -f lavfi -i \"movie='" + file->utf8() +
+                                               "',signalstats\" -show_entries frame=pts_time:frame_tags=lavfi.signalstats.YAVG"
+                                               " -of csv=p=0", status);
+    const std::string loudness = goLiveCommand("ffprobe -v error -f lavfi -i \"amovie='" + file->utf8() +
+                                                   "',asetnsamples=441,astats=metadata=1:reset=1\" -show_entries "
+                                                   "frame=pts_time:frame_tags=lavfi.astats.Overall.RMS_level -of csv=p=0",
+                                               status);
+    const auto flashes = goLiveOnsets(luma, 200);
+    const auto beeps = goLiveOnsets(loudness, -22);
+    ASSERT_GE(flashes.size(), 25u) << luma.substr(0, 400);
+    ASSERT_GE(beeps.size(), 25u) << loudness.substr(0, 400);
+    double worst = 0;
+    for (double flash : flashes) {
+        double nearest = 1e9;
+        for (double beep : beeps) nearest = std::min(nearest, std::abs(beep - flash));
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 0.1) << "the largest distance between a flash and its beep";
     base::DeviceSettings::shared().removeSetting("networkType");
 }
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr std::size_t kDecoderPacedFrames = 3;
 constexpr std::size_t kDecoderUnpacedFrames = 32;
+constexpr std::size_t kDecoderScalePadding = 256;  // bytes beyond the last row swscale may touch
 constexpr double kDecoderAudioAhead = 1.0;  // seconds of audio queued for the device
 
 class Decoder {
@@ -305,22 +307,28 @@ private:
             scalerHeight_ = source->height;
             scalerFormat_ = source->format;
         }
-        // The bitmap's pixels as the target frame; the buffer reference frees nothing.
+        // swscale's vector code may write past the end of the last row when
+        // the width is not a multiple of its block: scale into a padded
+        // buffer, never straight into the bitmap's allocation.
+        const std::size_t imageBytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
+        scaleStaging_.resize(imageBytes + kDecoderScalePadding);
         AVFrame* target = av_frame_alloc();
         if (!target) return false;
         target->format = AV_PIX_FMT_BGRA;
         target->width = source->width;
         target->height = source->height;
-        target->data[0] = bitmap.mutableData();
+        target->data[0] = scaleStaging_.data();
         target->linesize[0] = bitmap.stride();
-        target->buf[0] = av_buffer_create(bitmap.mutableData(), static_cast<std::size_t>(bitmap.stride()) * bitmap.height(),
-                                          [](void*, std::uint8_t*) {}, nullptr, 0);
+        // The buffer reference frees nothing: the staging buffer is ours.
+        target->buf[0] = av_buffer_create(scaleStaging_.data(), scaleStaging_.size(), [](void*, std::uint8_t*) {},
+                                          nullptr, 0);
         int rc = target->buf[0] ? sws_scale_frame(scaler_, target, source) : AVERROR(ENOMEM);
         av_frame_free(&target);
         if (rc < 0) {
             noteDecodeError(rc);
             return false;
         }
+        std::memcpy(bitmap.mutableData(), scaleStaging_.data(), imageBytes);
         return true;
     }
 
@@ -376,6 +384,7 @@ private:
     int scalerWidth_ = 0;
     int scalerHeight_ = 0;
     int scalerFormat_ = -1;
+    std::vector<std::uint8_t> scaleStaging_;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
     std::thread converter_;

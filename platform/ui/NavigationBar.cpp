@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Image.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -205,13 +205,17 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
     bool seenVideo = false, seenAudio = false;
     for (const auto& tag : tags) {
         if (tag.type == 9) {
-            if (!seenVideo) EXPECT_EQ(tag.data[1], 0) << "the first video tag is the AVC sequence header";
+            if (!seenVideo) {
+                EXPECT_EQ(tag.data[1], 0) << "the first video tag is the AVC sequence header";
+            }
             seenVideo = true;
             EXPECT_GE(tag.timestamp, lastVideo);
             lastVideo = tag.timestamp;
             videoEnd = std::max(videoEnd, tag.timestamp);
         } else if (tag.type == 8) {
-            if (!seenAudio) EXPECT_EQ(tag.data[1], 0) << "the first audio tag is the AAC sequence header";
+            if (!seenAudio) {
+                EXPECT_EQ(tag.data[1], 0) << "the first audio tag is the AAC sequence header";
+            }
             seenAudio = true;
             EXPECT_GE(tag.timestamp, lastAudio);
             lastAudio = tag.timestamp;

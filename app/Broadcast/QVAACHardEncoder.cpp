@@ -46,7 +46,8 @@ bool QVAACHardEncoder::createAudioConvert() {
         return false;
     }
     const auto& asc = configuration_->asc();
-    if (context->extradata_size != 2 || context->extradata[0] != asc[0] || context->extradata[1] != asc[1])
+    // FFmpeg may append a sync extension; the object type, rate and channels lead.
+    if (context->extradata_size < 2 || context->extradata[0] != asc[0] || context->extradata[1] != asc[1])
         spdlog::warn("AAC encoder: its AudioSpecificConfig differs from the configuration's");
     converter_ = context;
     fifo_ = av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, channels, 4096);

@@ -185,7 +185,7 @@ function install(router, state) {
   router.get('__test/sim/log', (ctx) => ({ json: success({ log: simulator.sim(ctx.state).log }) }));
   // How many requests reached the stand-in outside its test hooks (to show
   // that something sent nothing).
-  router.get('__test/requests', (ctx) => ({
+  router.get('__test/requests/app', (ctx) => ({
     json: success({ count: ctx.state.log.filter((entry) => !entry.path.startsWith('__test/')).length }),
   }));
 

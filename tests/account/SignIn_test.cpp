@@ -252,7 +252,8 @@ TEST_F(SignInTest, AFailedProfileFetchLeavesNoTokenAndTheKeychainAsItWas) {
 
 TEST_F(SignInTest, PlatformFourSendsNothingAndNeverAnswers) {
     auto requests = [&] {
-        auto count = base::as<base::Number>(base::as<base::Dictionary>(hook("__test/requests"))->objectForKey("count"));
+        auto reply = base::as<base::Dictionary>(hook("__test/requests/app"));
+        auto count = reply ? base::as<base::Number>(reply->objectForKey("count")) : nullptr;
         return count ? count->longLongValue() : -1;
     };
     const long long before = requests();

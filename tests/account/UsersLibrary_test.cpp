@@ -117,7 +117,8 @@ TEST_F(UsersLibraryTest, RefusalsThatNeedNoRequestAnswerAtOnce) {
 TEST_F(UsersLibraryTest, FollowEntryPointsSendNothingAndNeverAnswer) {
     session_->signInAs("10101");
     auto requests = [&] {
-        auto count = base::as<base::Number>(base::as<base::Dictionary>(hook("__test/requests"))->objectForKey("count"));
+        auto reply = base::as<base::Dictionary>(hook("__test/requests/app"));
+        auto count = reply ? base::as<base::Number>(reply->objectForKey("count")) : nullptr;
         return count ? count->longLongValue() : -1;
     };
     const long long before = requests();

@@ -76,7 +76,9 @@ TEST(QVNetGetAddress, GatewayOfTheDefaultRoute) {
     EXPECT_EQ(QVNetGetAddress::gatewayFromRouteTable(header + local), std::nullopt);
     EXPECT_EQ(QVNetGetAddress::gatewayFromRouteTable(std::nullopt), "192.168.0.1");
     const auto live = QVNetGetAddress::getGatewayIPAddress();
-    if (live) EXPECT_TRUE(isDottedIPv4(*live)) << *live;
+    if (live) {
+        EXPECT_TRUE(isDottedIPv4(*live)) << *live;
+    }
 }
 
 TEST(QVNetGetAddress, DnsServersAreTheResolversNameServers) {

@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "app/Room/Player/QVFlvPlayer.h"
+#include "platform/base/AppEvent.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/media/MediaError.h"
@@ -291,6 +293,36 @@ TEST_F(PlayerAcceptance, TheGuideVideoPlaysOnceAndHoldsItsLastFrame) {
     long shown = player->frameView()->framesShown();
     runFor(300ms);
     EXPECT_EQ(player->frameView()->framesShown(), shown);
+}
+
+TEST_F(PlayerAcceptance, TheGuideVideoPausesWhileTheAppIsInactive) {
+    auto path = base::Bundle::main()->pathForResource("QVLaunchingVideo", "mp4");
+    ASSERT_TRUE(path);
+    auto player = QVFlvPlayer::playerWithPlayerUrl(path->string());
+    auto log = std::make_shared<NoticeLog>();
+    player->setDelegate(log);
+    player->setFollowsApplicationState(true);
+    player->play();
+    ASSERT_TRUE(runUntil([&] { return log->has(QVVideoPlayerNotifyPrepared); }, 10s));
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(base::ApplicationWillResignActiveNotification);
+    ASSERT_TRUE(runUntil([&] { return !player->isPlaying(); }, 5s));
+    const long shown = player->frameView()->framesShown();
+    runFor(500ms);
+    EXPECT_LE(player->frameView()->framesShown(), shown + 1) << "no frames while inactive";
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    ASSERT_TRUE(runUntil([&] { return player->isPlaying(); }, 5s));
+    ASSERT_TRUE(runUntil([&] { return log->has(QVVideoPlayerNotifyCompleted); }, 30s));
+    // A pause of the user's own is not undone by the app coming back.
+    auto other = QVFlvPlayer::playerWithPlayerUrl(path->string());
+    other->setFollowsApplicationState(true);
+    other->play();
+    ASSERT_TRUE(runUntil([&] { return other->isPlaying(); }, 10s));
+    other->pause();
+    center.post(base::ApplicationWillResignActiveNotification);
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    runFor(300ms);
+    EXPECT_FALSE(other->isPlaying());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/Room/Player/QVFlvPlayer.h"
 
+#include "platform/base/AppEvent.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/media/Player.h"
 #include "platform/ui/FrameView.h"
 
@@ -49,3 +51,30 @@ long QVFlvPlayer::loadingTimeMs() const {
 }
 
 int QVFlvPlayer::takeBufferingCount() { return player_->takeStallCount(); }
+
+void QVFlvPlayer::setFollowsApplicationState(bool follows) {
+    if (follows == followsApplicationState_) return;
+    followsApplicationState_ = follows;
+    pausedByApplication_ = false;
+    if (!follows) {
+        resignObserver_.remove();
+        activeObserver_.remove();
+        return;
+    }
+    std::weak_ptr<QVFlvPlayer> weakSelf = weak_from_this();
+    auto& center = base::NotificationCenter::defaultCenter();
+    resignObserver_ = center.addObserver(base::ApplicationWillResignActiveNotification, nullptr,
+                                         [weakSelf](const base::Notification&) {
+                                             auto self = weakSelf.lock();
+                                             if (!self || !self->isPlaying()) return;
+                                             self->pausedByApplication_ = true;
+                                             self->pause();
+                                         });
+    activeObserver_ = center.addObserver(base::ApplicationDidBecomeActiveNotification, nullptr,
+                                         [weakSelf](const base::Notification&) {
+                                             auto self = weakSelf.lock();
+                                             if (!self || !self->pausedByApplication_) return;
+                                             self->pausedByApplication_ = false;
+                                             self->play();
+                                         });
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Room/Player/QVVideoPlayer.h"
+#include "platform/base/ObserverToken.h"
 #include "platform/media/PlayerSettings.h"
 
 namespace media {
@@ -33,6 +34,11 @@ public:
     long loadingTimeMs() const override;
     int takeBufferingCount() override;
 
+    // When on, the app's resigning active pauses a playing player and its
+    // becoming active again resumes what that pause stopped (the guide video).
+    void setFollowsApplicationState(bool follows);
+    bool followsApplicationState() const { return followsApplicationState_; }
+
     const std::string& playerUrl() const { return url_; }
     // The player underneath (tests, measurements).
     media::Player& mediaPlayer() const { return *player_; }
@@ -44,6 +50,10 @@ private:
     void wire();
 
     std::string url_;
+    bool followsApplicationState_ = false;
+    bool pausedByApplication_ = false;
+    base::ObserverToken resignObserver_;
+    base::ObserverToken activeObserver_;
     std::shared_ptr<media::Player> player_;
     std::shared_ptr<ui::FrameView> view_;
 };

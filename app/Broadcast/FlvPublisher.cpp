@@ -282,9 +282,11 @@ void FlvPublisher::replyAccepted() {
     statTimer_ = base::Timer::scheduled(kStatInterval, true, [weak = weak_from_this()](base::Timer&) {
         auto self = weak.lock();
         if (!self) return;
-        if (auto delegate = self->currentDelegate())
-            delegate->onDataReport(static_cast<std::uint32_t>(self->debug_->dataFlow.load()),
-                                   static_cast<std::uint16_t>(self->debug_->currentBandwidth.load()));
+        if (auto delegate = self->currentDelegate()) {
+            const auto [dataFlow, bandwidth] =
+                dataReportFigures(self->debug_->dataFlow.load(), self->debug_->currentBandwidth.load());
+            delegate->onDataReport(dataFlow, bandwidth);
+        }
     });
     if (auto delegate = currentDelegate()) delegate->onPublisherServerIsReadly();
     retryTimes4netWorkBreaken_ = 0;
@@ -506,6 +508,17 @@ void FlvPublisher::sentData(std::int64_t tag) {
 std::size_t FlvPublisher::waitingFrameCount() const { return waitingFrames_.load(); }
 
 // ---- reports ----
+
+std::pair<std::uint32_t, std::uint16_t> FlvPublisher::dataReportFigures(double dataFlow, double currentBandwidth) {
+    // Whole bytes first, then the report's widths, which keep the low bits as
+    // an integer narrowing does (a double out of their range would be undefined).
+    auto whole = [](double value) -> std::uint64_t {
+        if (!(value > 0)) return 0;
+        if (value >= 18446744073709551615.0) return UINT64_MAX;
+        return static_cast<std::uint64_t>(value);
+    };
+    return {static_cast<std::uint32_t>(whole(dataFlow)), static_cast<std::uint16_t>(whole(currentBandwidth))};
+}
 
 double FlvPublisher::speed() const { return debug_->currentBandwidth.load() / 1000.0 * 8.0; }
 

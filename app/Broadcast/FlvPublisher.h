@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/Broadcast/FlvPublishDebug.h"
 #include "app/Broadcast/FlvUploadMessages.h"
@@ -85,6 +86,9 @@ public:
     void deleteExpireFrame();
 
     const FlvPublishDebug& debug() const { return *debug_; }
+    // The statistics report's two figures: bytes sent and bytes per second,
+    // narrowed to 32 and 16 bits.
+    static std::pair<std::uint32_t, std::uint16_t> dataReportFigures(double dataFlow, double currentBandwidth);
     // Frames waiting for the socket (read on the upload queue).
     std::size_t waitingFrameCount() const;
 

@@ -94,6 +94,11 @@ std::vector<double> goLiveOnsets(const std::string& csv, double threshold) {
 class GoLiveAcceptance : public broadcast_testing::FlvPublishFixture {};
 
 TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Capture, filters and encoding in real time at 24 frames a second need an
+    // optimised build; their parts run under the sanitizers in their own tests.
+    GTEST_SKIP() << "real-time go-live needs an optimised build";
+#endif
     base::DeviceSettings::shared().setSetting("networkType", "wifi");
     stream_ = previewStream();
     ASSERT_TRUE(stream_);

@@ -160,7 +160,11 @@ TEST(Player, ResolutionChangeShowsTheNewSize) {
             out << in.rdbuf();
         }
     }
-    WatchedPlayer watched(joined.string());
+    // Unpaced: on a slow (sanitizer) build paced playback may drop every late
+    // frame of a part; this test is about sizes, not timing.
+    media::PlayerSettings unpaced;
+    unpaced.paced = false;
+    WatchedPlayer watched(joined.string(), unpaced);
     watched.player->play();
     ASSERT_TRUE(watched.waitFor(PlayerNotice::Completed)) << (watched.error ? watched.error->description() : "");
     EXPECT_TRUE(watched.sizes.count({160, 120}));

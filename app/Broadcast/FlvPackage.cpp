@@ -54,14 +54,14 @@ bool FlvPackage::initVideoInfo(const std::uint8_t* sps, std::int32_t spslen, con
     return true;
 }
 
-bool FlvPackage::initAudioInfo(const std::uint8_t* spec, std::int32_t speclen) {
-    if (speclen < 0 || speclen > kMaxSpecLength || (speclen && !spec)) {
-        spdlog::warn("FLV writer: refused an AudioSpecificConfig of {} bytes", speclen);
+bool FlvPackage::initAudioInfo(const std::uint8_t* audioConfig, std::int32_t configLength) {
+    if (configLength < 0 || configLength > kMaxAudioConfigLength || (configLength && !audioConfig)) {
+        spdlog::warn("FLV writer: refused an AudioSpecificConfig of {} bytes", configLength);
         return false;
     }
     std::lock_guard guard(lock_);
-    if (speclen) std::memcpy(spec_, spec, static_cast<std::size_t>(speclen));
-    specLen_ = speclen;
+    if (configLength) std::memcpy(audioConfig_, audioConfig, static_cast<std::size_t>(configLength));
+    audioConfigLength_ = configLength;
     initedAudioInfo_.store(true, std::memory_order_release);
     return true;
 }
@@ -145,13 +145,13 @@ std::size_t FlvPackage::writeHeaderBlock(std::uint8_t* destination) {
     at += writeMetaDataTag(destination + at);
 
     // AAC sequence header.
-    const auto specLen = static_cast<std::uint32_t>(specLen_);
-    at += FlvWriteTagHeader(destination + at, kFlvTagAudio, specLen + 2, 0);
+    const auto audioConfigLen = static_cast<std::uint32_t>(audioConfigLength_);
+    at += FlvWriteTagHeader(destination + at, kFlvTagAudio, audioConfigLen + 2, 0);
     destination[at++] = 0xAF;
     destination[at++] = 0x00;
-    if (specLen) std::memcpy(destination + at, spec_, specLen);
-    at += specLen;
-    FlvPutBE32(destination + at, specLen + 13);
+    if (audioConfigLen) std::memcpy(destination + at, audioConfig_, audioConfigLen);
+    at += audioConfigLen;
+    FlvPutBE32(destination + at, audioConfigLen + 13);
     at += 4;
 
     // AVC sequence header with its decoder configuration record.

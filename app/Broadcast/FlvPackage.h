@@ -22,12 +22,12 @@ public:
     static constexpr std::int32_t kMaxFrameLength = 204800;
     static constexpr std::int32_t kMaxSpsLength = 1024;
     static constexpr std::int32_t kMaxPpsLength = 1024;
-    static constexpr std::int32_t kMaxSpecLength = 256;
+    static constexpr std::int32_t kMaxAudioConfigLength = 256;
     static constexpr std::size_t kMetaDataTagSize = 125;
     // The largest packet: a header block with the largest parameter sets and
     // a video tag of the largest frame.
     static constexpr std::size_t kMaxHeaderBlockSize =
-        13 + kMetaDataTagSize + (17 + kMaxSpecLength) + (31 + kMaxSpsLength + kMaxPpsLength);
+        13 + kMetaDataTagSize + (17 + kMaxAudioConfigLength) + (31 + kMaxSpsLength + kMaxPpsLength);
     static constexpr std::size_t kMaxPacketSize = kMaxHeaderBlockSize + kMaxFrameLength + 24;
 
     FlvPackage();
@@ -37,7 +37,7 @@ public:
     // Refused (false, logged, nothing changed) when a parameter set is
     // longer than its buffer or a length is negative.
     bool initVideoInfo(const std::uint8_t* sps, std::int32_t spslen, const std::uint8_t* pps, std::int32_t ppslen);
-    bool initAudioInfo(const std::uint8_t* spec, std::int32_t speclen);
+    bool initAudioInfo(const std::uint8_t* audioConfig, std::int32_t configLength);
     bool isInitedVideoInfo() const { return initedVideoInfo_.load(std::memory_order_acquire); }
     bool isInitedAudioInfo() const { return initedAudioInfo_.load(std::memory_order_acquire); }
 
@@ -70,10 +70,10 @@ private:
     std::atomic<bool> initedAudioInfo_{false};
     std::uint8_t sps_[kMaxSpsLength] = {};
     std::uint8_t pps_[kMaxPpsLength] = {};
-    std::uint8_t spec_[kMaxSpecLength] = {};
+    std::uint8_t audioConfig_[kMaxAudioConfigLength] = {};
     std::int32_t spslen_ = 0;
     std::int32_t ppslen_ = 0;
-    std::int32_t specLen_ = 0;
+    std::int32_t audioConfigLength_ = 0;
     gfx::Size videoSize_;
     std::vector<std::uint8_t> scratch_;
 };

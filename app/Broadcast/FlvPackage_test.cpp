@@ -130,9 +130,9 @@ TEST(FlvPackage, RefusesOversizedInput) {
 
     // The largest frame still fits with the largest header block.
     const Bytes bigSps(FlvPackage::kMaxSpsLength, 0x67), bigPps(FlvPackage::kMaxPpsLength, 0x68);
-    const Bytes bigSpec(FlvPackage::kMaxSpecLength, 0x12);
+    const Bytes bigSpec(FlvPackage::kMaxAudioConfigLength, 0x12);
     ASSERT_TRUE(package.initVideoInfo(bigSps.data(), FlvPackage::kMaxSpsLength, bigPps.data(), FlvPackage::kMaxPpsLength));
-    ASSERT_TRUE(package.initAudioInfo(bigSpec.data(), FlvPackage::kMaxSpecLength));
+    ASSERT_TRUE(package.initAudioInfo(bigSpec.data(), FlvPackage::kMaxAudioConfigLength));
     package.writeH264Packet(true, huge.data(), FlvPackage::kMaxFrameLength, 0, sink);
     ASSERT_EQ(capture.calls, 1);
     EXPECT_EQ(capture.bytes.size(), FlvPackage::kMaxPacketSize);
@@ -141,7 +141,7 @@ TEST(FlvPackage, RefusesOversizedInput) {
     package.reset();
     const Bytes tooLong(FlvPackage::kMaxSpsLength + 1, 0x67);
     EXPECT_FALSE(package.initVideoInfo(tooLong.data(), static_cast<std::int32_t>(tooLong.size()), kTestPps.data(), 4));
-    EXPECT_FALSE(package.initAudioInfo(tooLong.data(), FlvPackage::kMaxSpecLength + 1));
+    EXPECT_FALSE(package.initAudioInfo(tooLong.data(), FlvPackage::kMaxAudioConfigLength + 1));
     EXPECT_FALSE(package.isInitedVideoInfo());
     EXPECT_FALSE(package.isInitedAudioInfo());
 }

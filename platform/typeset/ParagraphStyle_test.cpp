@@ -6,28 +6,28 @@
 namespace typeset {
 namespace {
 
-using Spec = TypesetParagraphStyle::Specifier;
+using Setting = TypesetParagraphStyle::Specifier;
 
 TEST(ParagraphStyleTest, TypesetFormAnswersNotPresentPerSetting) {
-    TypesetParagraphStyle style({{Spec::LineSpacing, 4, {}},
-                                 {Spec::Alignment, static_cast<double>(TextAlignment::Center), {}},
-                                 {Spec::BaseWritingDirection, -1, {}},
-                                 {Spec::TabStops, 0, {{TextAlignment::Left, 10, nullptr}, {TextAlignment::Right, 90, nullptr}}}});
+    TypesetParagraphStyle style({{Setting::LineSpacing, 4, {}},
+                                 {Setting::Alignment, static_cast<double>(TextAlignment::Center), {}},
+                                 {Setting::BaseWritingDirection, -1, {}},
+                                 {Setting::TabStops, 0, {{TextAlignment::Left, 10, nullptr}, {TextAlignment::Right, 90, nullptr}}}});
     EXPECT_EQ(style.settingCount(), 4);
 
     double spacing = 0;
-    EXPECT_TRUE(style.getValue(Spec::LineSpacing, 8, &spacing));
+    EXPECT_TRUE(style.getValue(Setting::LineSpacing, 8, &spacing));
     EXPECT_EQ(spacing, 4);
-    EXPECT_FALSE(style.getValue(Spec::LineSpacing, 1, &spacing));  // wrong byte width
+    EXPECT_FALSE(style.getValue(Setting::LineSpacing, 1, &spacing));  // wrong byte width
     double indent = 7;
-    EXPECT_FALSE(style.getValue(Spec::HeadIndent, 8, &indent));    // not present
+    EXPECT_FALSE(style.getValue(Setting::HeadIndent, 8, &indent));    // not present
     EXPECT_EQ(indent, 7);
 
     std::uint8_t alignment = 0;
-    EXPECT_TRUE(style.getValue(Spec::Alignment, 1, &alignment));
+    EXPECT_TRUE(style.getValue(Setting::Alignment, 1, &alignment));
     EXPECT_EQ(alignment, 2);
     std::int8_t direction = 0;
-    EXPECT_TRUE(style.getValue(Spec::BaseWritingDirection, 1, &direction));
+    EXPECT_TRUE(style.getValue(Setting::BaseWritingDirection, 1, &direction));
     EXPECT_EQ(direction, -1);
     ASSERT_TRUE(style.tabStops());
     EXPECT_EQ(style.tabStops()->size(), 2u);
@@ -41,14 +41,14 @@ TEST(ParagraphStyleTest, TypesetFormAnswersNotPresentPerSetting) {
 }
 
 TEST(ParagraphStyleTest, OutOfRangeSettingsReadAsSaneValues) {
-    TypesetParagraphStyle style({{Spec::Alignment, 1e300, {}},
-                                 {Spec::LineBreakMode, std::nan(""), {}},
-                                 {Spec::BaseWritingDirection, -1e9, {}}});
+    TypesetParagraphStyle style({{Setting::Alignment, 1e300, {}},
+                                 {Setting::LineBreakMode, std::nan(""), {}},
+                                 {Setting::BaseWritingDirection, -1e9, {}}});
     std::uint8_t alignment = 7;
-    EXPECT_TRUE(style.getValue(Spec::Alignment, 1, &alignment));
+    EXPECT_TRUE(style.getValue(Setting::Alignment, 1, &alignment));
     EXPECT_EQ(alignment, 255);
     std::int8_t direction = 0;
-    EXPECT_TRUE(style.getValue(Spec::BaseWritingDirection, 1, &direction));
+    EXPECT_TRUE(style.getValue(Setting::BaseWritingDirection, 1, &direction));
     EXPECT_EQ(direction, -128);
     auto resolved = ResolvedParagraph::from(&style);
     EXPECT_EQ(resolved.alignment, TextAlignment::Natural);

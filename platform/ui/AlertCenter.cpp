@@ -89,12 +89,12 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
     }
     std::weak_ptr<Entry> weakEntry = entry;
     auto makeButton = [&](std::size_t index, const gfx::Rect& frame, View& parent) {
-        const auto& spec = c.buttons[index];
+        const auto& action = c.buttons[index];
         auto button = Button::create(ButtonType::Custom, frame);
-        button->setTitle(spec.title);
-        button->setTitleColor(spec.style == AlertActionStyle::Destructive ? kAlertRed : kAlertBlue);
+        button->setTitle(action.title);
+        button->setTitleColor(action.style == AlertActionStyle::Destructive ? kAlertRed : kAlertBlue);
         button->setTitleColor(gfx::Color{0.5, 0.5, 0.5, 1}, ControlState::Highlighted);
-        button->titleLabel()->setFont(spec.style == AlertActionStyle::Cancel && !c.sheet
+        button->titleLabel()->setFont(action.style == AlertActionStyle::Cancel && !c.sheet
                                           ? typeset::Font::boldSystemFont(17)
                                           : typeset::Font::systemFont(c.sheet ? 20 : 17));
         int i = int(index);

@@ -34,9 +34,9 @@ void KeyboardKeysView::setKeyboard(KeyboardType type, ReturnKeyType returnKey) {
     rebuild();
 }
 
-std::vector<std::vector<KeyboardKeysView::KeySpec>> KeyboardKeysView::rows() const {
+std::vector<std::vector<KeyboardKeysView::KeyDefinition>> KeyboardKeysView::rows() const {
     auto textKeys = [](std::string_view characters) {
-        std::vector<KeySpec> row;
+        std::vector<KeyDefinition> row;
         for (char c : characters) row.push_back({std::string(1, c), 1, kKeyText});
         return row;
     };
@@ -45,7 +45,7 @@ std::vector<std::vector<KeyboardKeysView::KeySpec>> KeyboardKeysView::rows() con
                 {{"", 1, kKeyBlank}, {"0", 1, kKeyText}, {"⌫", 1, kKeyBackspace}}};
     }
     std::string returnTitle(returnKeyTitle(returnKey_));
-    std::vector<std::vector<KeySpec>> result;
+    std::vector<std::vector<KeyDefinition>> result;
     if (layer_ == Layer::Digits) {
         result = {textKeys("1234567890"), textKeys("-/:;()$&@\""), textKeys(".,?!'")};
         result[2].insert(result[2].begin(), {"ABC", 1.5, kKeyLayer});
@@ -76,15 +76,15 @@ void KeyboardKeysView::rebuild() {
     rows_ = rows();
     auto font = typeset::Font::systemFont(isPad(type_) ? 24 : 18);
     for (const auto& row : rows_) {
-        for (const auto& spec : row) {
+        for (const auto& layout : row) {
             auto key = Button::create(ButtonType::Custom);
-            bool function = spec.kind != kKeyText && spec.kind != kKeySpace;
-            key->setTitle(spec.title);
+            bool function = layout.kind != kKeyText && layout.kind != kKeySpace;
+            key->setTitle(layout.title);
             key->setTitleColor(gfx::Color::blackColor());
-            key->titleLabel()->setFont(spec.kind == kKeySpace || spec.kind == kKeyReturn
+            key->titleLabel()->setFont(layout.kind == kKeySpace || layout.kind == kKeyReturn
                                            ? typeset::Font::systemFont(15)
                                            : font);
-            if (spec.kind != kKeyBlank) {
+            if (layout.kind != kKeyBlank) {
                 key->setBackgroundColor(function && !isPad(type_) ? kKeyboardFunctionKeyFace : kKeyboardKeyFace);
                 key->setCornerRadius(isPad(type_) ? 0 : 5);
                 key->setShadowColor(gfx::Color::fromWhite(0, 0.35));
@@ -94,7 +94,7 @@ void KeyboardKeysView::rebuild() {
             } else {
                 key->setUserInteractionEnabled(false);
             }
-            KeySpec copy = spec;
+            KeyDefinition copy = layout;
             key->addHandler(ControlEvent::TouchUpInside, [this, copy](Control&) { pressed(copy); });
             addSubview(key);
             keys_.push_back(key);
@@ -104,10 +104,10 @@ void KeyboardKeysView::rebuild() {
     layoutIfNeeded();
 }
 
-void KeyboardKeysView::pressed(const KeySpec& spec) {
-    switch (spec.kind) {
+void KeyboardKeysView::pressed(const KeyDefinition& layout) {
+    switch (layout.kind) {
     case kKeyText:
-        sendTextToFirstResponder(spec.title);
+        sendTextToFirstResponder(layout.title);
         if (layer_ == Layer::Shifted) {
             layer_ = Layer::Letters;
             rebuild();
@@ -146,12 +146,12 @@ void KeyboardKeysView::layoutSubviews() {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         const auto& row = rows_[r];
         double units = 0;
-        for (const auto& spec : row) units += spec.widthUnits;
+        for (const auto& layout : row) units += layout.widthUnits;
         double rowWidth = units * unit + gap * static_cast<double>(row.size() - 1);
         double x = (size.width - rowWidth) / 2;
         double y = static_cast<double>(r) * rowHeight;
-        for (const auto& spec : row) {
-            double width = spec.widthUnits * unit;
+        for (const auto& layout : row) {
+            double width = layout.widthUnits * unit;
             gfx::Rect keyFrame = pad ? gfx::Rect{x, y + gap, width, rowHeight - gap}
                                      : gfx::Rect{x, y + gap + 4, width, rowHeight - gap - 8};
             keys_[index++]->setFrame(keyFrame);

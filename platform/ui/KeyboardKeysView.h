@@ -31,19 +31,19 @@ public:
 
 private:
     enum class Layer { Letters, Shifted, Digits };
-    struct KeySpec {
+    struct KeyDefinition {
         std::string title;
         double widthUnits;  // of a letter key
         int kind;           // see KeyboardKeysView.cpp
     };
     void rebuild();
-    std::vector<std::vector<KeySpec>> rows() const;
-    void pressed(const KeySpec& spec);
+    std::vector<std::vector<KeyDefinition>> rows() const;
+    void pressed(const KeyDefinition& layout);
 
     KeyboardType type_ = KeyboardType::Default;
     ReturnKeyType returnKey_ = ReturnKeyType::Default;
     Layer layer_ = Layer::Letters;
-    std::vector<std::vector<KeySpec>> rows_;
+    std::vector<std::vector<KeyDefinition>> rows_;
     std::vector<std::shared_ptr<Button>> keys_;
     std::vector<std::shared_ptr<Button>> retired_;
 };

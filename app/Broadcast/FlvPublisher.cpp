@@ -17,13 +17,13 @@
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Data.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
-#include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/base/Timer.h"
 
@@ -46,23 +46,6 @@ std::shared_ptr<base::Dictionary> publisherLookupParams(const base::ObjectPtr& r
     }
     auto dictionary = base::as<base::Dictionary>(object);
     return dictionary ? base::as<base::Dictionary>(dictionary->objectForKey("params")) : nullptr;
-}
-
-std::string publisherLookupText(const std::shared_ptr<base::Dictionary>& params, std::string_view key,
-                                std::string fallback) {
-    if (!params) return fallback;
-    auto value = params->objectForKey(key);
-    if (auto text = base::as<base::String>(value)) return text->utf8();
-    if (auto number = base::as<base::Number>(value)) return number->stringValue();
-    return fallback;
-}
-
-std::int64_t publisherLookupInteger(const std::shared_ptr<base::Dictionary>& params, std::string_view key) {
-    if (!params) return 0;
-    auto value = params->objectForKey(key);
-    if (auto number = base::as<base::Number>(value)) return number->longLongValue();
-    if (auto text = base::as<base::String>(value)) return text->longLongValue();
-    return 0;
 }
 
 double publisherNowMs() {
@@ -208,10 +191,11 @@ void FlvPublisher::requestPublishLive() {
 
 void FlvPublisher::lookupFinished(const base::ObjectPtr& reply) {
     auto params = publisherLookupParams(reply);
-    const std::string host = publisherLookupText(params, "uploader_ip", "");
-    const std::int64_t port = publisherLookupInteger(params, "uploader_port");
-    const std::string streamId = publisherLookupText(params, "stream_id", "0");
-    const std::string token = publisherLookupText(params, "token", "");
+    const ModelValueDictionary lookup(params.get());
+    const std::string host = publisherText(stringForKey(lookup, "uploader_ip"));
+    const std::int64_t port = longLongForKey(lookup, "uploader_port");
+    const std::string streamId = publisherText(stringForKey(lookup, "stream_id", base::String::make("0")));
+    const std::string token = publisherText(stringForKey(lookup, "token"));
     const auto uploadId = FlvUploadStreamId(streamId);
     if (!uploadId || token.size() > kFlvUploadTokenFieldSize) {
         spdlog::warn("publisher: the uploader lookup gave an unusable stream id or token");

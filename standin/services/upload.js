@@ -24,6 +24,7 @@ const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
 const wire = require('../lib/flv-upload-wire');
+const { readBody } = require('../lib/app');
 const { liveStreamsOf } = require('../lib/live-streams');
 
 const MAX_MESSAGE = 1 << 20;
@@ -238,23 +239,17 @@ class UploadReceiver {
   }
 }
 
-function readBody(req) {
-  return new Promise((resolve) => {
-    const chunks = [];
-    let size = 0;
-    req.on('data', (chunk) => {
-      size += chunk.length;
-      if (size <= 1 << 20) chunks.push(chunk);
-    });
-    req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));
-    req.on('error', () => resolve(''));
-  });
-}
-
 function startStatsHost(upload) {
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url.replace(/^\/+/, '/'), 'http://stats');
-    const body = req.method === 'POST' ? await readBody(req) : '';
+    let body = '';
+    try {
+      body = req.method === 'POST' ? (await readBody(req, 1 << 20)).toString('utf8') : '';
+    } catch (_) {
+      res.writeHead(413, { 'Content-Type': 'text/plain' });
+      res.end('too large');
+      return;
+    }
     const form = Object.fromEntries(new URLSearchParams(body));
     const entry = { method: req.method, path: url.pathname, at: Date.now() };
     if (url.pathname === '/lr') {

@@ -19,6 +19,8 @@ function parseArgs(argv) {
 
 const args = parseArgs(process.argv.slice(2));
 const server = createServer();
+// Files served under "img/file/".
+if (args.options['image-folder']) server.state.imageFolder = args.options['image-folder'];
 
 // Every file under services/ starts a peer beside the HTTP API (chat server,
 // broker, ...): `start({ state, server, args })` may return a promise and a

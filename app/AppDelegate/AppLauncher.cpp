@@ -2,20 +2,26 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/AppDelegate/RootView.h"
+#include "app/LoginGuide/QVTPPManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/LinkSocket.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
+#include "app/AppDelegate/DebugStreamPlayer.h"
 #include "platform/ui/SdlHost.h"
 #include "platform/ui/Window.h"
+#include "platform/outside/Simulator.h"
+#include "platform/outside/WXApi.h"
 
 AppLauncher::AppLauncher(LaunchOptions options, int argc, const char* const* argv)
     : options_(std::move(options)), argc_(argc), argv_(argv) {}
@@ -24,6 +30,7 @@ int AppLauncher::run() {
     base::setupLogging();
     if (options_.home) base::AppFolders::setDataRoot(*options_.home);
     base::DeviceSettings::shared().configure(argc_, argv_);
+    if (options_.statisticsUrl) AppConfig::setStatisticsHostOverride(*options_.statisticsUrl);
     if (options_.apiUrl) {
         AppConfig::setApiUrlOverride(*options_.apiUrl);
         spdlog::info("platform given on the command line");
@@ -34,6 +41,27 @@ int AppLauncher::run() {
 
     auto& application = base::Application::shared();
     if (!application.installSignalHandlers()) spdlog::warn("signal handlers could not be installed");
+
+    // Links and app switches from other programs arrive on the link socket;
+    // the outside platforms (the stand-in's simulator) answer there.
+    auto& device = base::DeviceSettings::shared();
+    if (options_.wechatInstalled) device.setSetting(outside::kWeChatInstalledSetting, *options_.wechatInstalled ? "1" : "0");
+    if (options_.wechatApi) device.setSetting(outside::kWeChatApiSupportedSetting, *options_.wechatApi ? "1" : "0");
+    std::unique_ptr<base::LinkSocket> linkSocket;
+    if (auto listening = base::LinkSocket::listen(base::AppFolders::dataRoot())) {
+        linkSocket = std::move(*listening);
+    } else {
+        spdlog::warn("links from other apps will not arrive: {}", listening.error().localizedDescription());
+    }
+    auto config = QVApp::sharedApp().config();
+    std::string apiUrl = config ? config->getApiUrl() : AppConfig::productionApiUrl();
+    if (!apiUrl.empty() && apiUrl.back() != '/') apiUrl += '/';
+    outside::Simulator::configure(apiUrl + "sim/", linkSocket ? linkSocket->path().string() : std::string());
+    // Until the app shell's delegate exists, the launcher starts the outside
+    // platforms and hands them opened links.
+    auto linkDelegate = std::make_shared<LaunchLinkDelegate>();
+    application.setDelegate(linkDelegate);
+    QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
 
     std::shared_ptr<ui::Host> host;
     bool headless = options_.headless;
@@ -57,7 +85,16 @@ int AppLauncher::run() {
     host->setWindow(window);
 
     int exitCode = 0;
-    if (options_.screenshot) {
+    std::shared_ptr<DebugStreamPlayer> debugStream;
+    if (options_.playRoom) {
+        auto api = options_.apiUrl.value_or(AppConfig::productionApiUrl());
+        debugStream = DebugStreamPlayer::start(window->rootView(), api, *options_.playRoom, options_.screenshot,
+                                               [&exitCode, shoot = options_.screenshot.has_value()](int code) {
+                                                   exitCode = code;
+                                                   if (shoot || code != 0) base::RunLoop::main().stop();
+                                               });
+    }
+    if (options_.screenshot && !options_.playRoom) {
         std::filesystem::path path = *options_.screenshot;
         host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
             if (auto written = frame.writePng(path); written) {
@@ -78,6 +115,7 @@ int AppLauncher::run() {
         // The scripted session drives the clock, the frames and the touches itself.
         exitCode = ui::runScript(host, *options_.script);
         application.uninstallSignalHandlers();
+        application.setDelegate({});
         return exitCode;
     }
 
@@ -85,5 +123,6 @@ int AppLauncher::run() {
     base::RunLoop::main().run();
     host->stop();
     application.uninstallSignalHandlers();
+    application.setDelegate({});
     return exitCode;
 }

@@ -51,13 +51,22 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             problem = flag(options.headless);
         } else if (name == "--help" || name == "-h") {
             problem = flag(options.help);
-        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script") {
+        } else if (name == "--wechat-installed" || name == "--wechat-api") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            if (*value != "0" && *value != "1") return optionError(fmt::format("{} takes 0 or 1", name));
+            (name == "--wechat-installed" ? options.wechatInstalled : options.wechatApi) = *value == "1";
+        } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script" ||
+                   name == "--stats" || name == "--play-room" || name == "--open-url") {
             auto value = takeValue();
             if (!value) return value.error();
             if (name == "--screenshot") options.screenshot = *value;
             if (name == "--home") options.home = *value;
             if (name == "--api") options.apiUrl = *value;
             if (name == "--script") options.script = *value;
+            if (name == "--stats") options.statisticsUrl = *value;
+            if (name == "--play-room") options.playRoom = *value;
+            if (name == "--open-url") options.openUrl = *value;
         } else if (std::find(kDeviceOptions.begin(), kDeviceOptions.end(), name) != kDeviceOptions.end()) {
             if (auto value = takeValue(); !value) return value.error();
         } else if (!argument.starts_with('-')) {
@@ -78,7 +87,12 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --screenshot FILE     write a PNG of the first settled frame to FILE and exit\n"
         "  --home DIR            keep the app's data below DIR\n"
         "  --api URL             talk to the platform at URL\n"
+        "  --stats URL           send play records and broadcast logs to URL\n"
         "  --script FILE         run a scripted session\n"
+        "  --open-url URL        hand URL to the quenvar running on the same --home and exit\n"
+        "                        (exit 3 when none runs)\n"
+        "  --wechat-installed 0|1  whether the device has WeChat (default 1)\n"
+        "  --wechat-api 0|1      whether that WeChat takes the app's requests (default 1)\n"
         "  --scale N             pixels per point (default 2)\n"
         "  --screen WxH          screen size in points (default 375x667)\n"
         "  --model ID            device model identifier\n"

@@ -14,9 +14,15 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;  // write the first settled frame here and exit
     std::optional<std::filesystem::path> home;        // data root
     std::optional<std::string> apiUrl;                // the platform to talk to, instead of the configured one
+    std::optional<std::string> statisticsUrl;         // the statistics service, instead of the configured one
     std::optional<std::filesystem::path> script;      // a scripted session to run
+    std::optional<std::string> playRoom;              // debug: play this room's live stream over the first screen
+    std::optional<std::string> openUrl;               // forward this link to the running app and exit
+    std::optional<bool> wechatInstalled;              // whether the device has the WeChat app
+    std::optional<bool> wechatApi;                    // whether that WeChat supports the app's requests
 
-    // Understands the options above and the device overrides (--scale, --screen,
+    // Understands the options above (--open-url URL, --wechat-installed 0|1,
+    // --wechat-api 0|1 among them) and the device overrides (--scale, --screen,
     // --model, --system-version), each as "--name value" or "--name=value".
     // Anything else is an error naming it.
     static base::Result<LaunchOptions> parse(int argc, const char* const* argv);

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate/AppLauncher.h"
 #include "app/AppDelegate/LaunchOptions.h"
+#include "app/AppDelegate/OpenUrlForwarder.h"
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 && argv[0] ? argv[0] : "quenvar";
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         std::fputs(LaunchOptions::usage(program).c_str(), stdout);
         return 0;
     }
+    if (options->openUrl) return forwardOpenUrl(*options);
     return AppLauncher(std::move(options).value(), argc, argv).run();
 }

@@ -1,5 +1,7 @@
 #include "app/Broadcast/QVLiveStream.h"
 
+#include "app/Broadcast/QVLiveVideoStreamingConfiguration.h"
+
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -13,14 +15,17 @@ QV_REGISTER_CLASS(QVLiveStream,
                   QV_PROPERTY(userId, base::attr::copy),
                   QV_PROPERTY(csId, base::attr::copy),
                   QV_PROPERTY(csPar, base::attr::copy),
-                  QV_PROPERTY(videoSize),
                   QV_PROPERTY(streamId, base::attr::copy),
                   QV_PROPERTY(host, base::attr::copy),
                   QV_PROPERTY(port),
                   QV_PROPERTY(token, base::attr::copy),
+                  QV_METHOD(videoSize),
+                  QV_METHOD_AS(setVideoSize, "setVideoSize:"),
                   QV_CLASS_METHOD(modelCustomPropertyMapper))
 
-gfx::Size QVLiveStream::streamingVideoSize() const { return gfx::Size{360, 640}; }
+gfx::Size QVLiveStream::videoSize() const {
+    return QVLiveVideoStreamingConfiguration::defaultConfiguration()->videoSize();
+}
 
 std::shared_ptr<base::Dictionary> QVLiveStream::modelCustomPropertyMapper() {
     return base::Dictionary::make({

@@ -25,16 +25,18 @@ public:
     std::shared_ptr<base::String> userId;   // "uid"
     std::shared_ptr<base::String> csId;
     std::shared_ptr<base::String> csPar;
-    // Stored as set; readers take streamingVideoSize(), the size the
-    // encoder really produces.
-    gfx::Size videoSize;
     std::shared_ptr<base::String> streamId;
     std::shared_ptr<base::String> host;
     std::int64_t port = 0;
     std::shared_ptr<base::String> token;
 
-    // The video configuration's size (portrait 360 x 640), whatever was set.
-    gfx::Size streamingVideoSize() const;
+    // Always the video configuration's size, the size the encoder really
+    // produces; what was set is kept but never read back.
+    gfx::Size videoSize() const;
+    void setVideoSize(gfx::Size size) { storedVideoSize_ = size; }
 
     static std::shared_ptr<base::Dictionary> modelCustomPropertyMapper();
+
+private:
+    gfx::Size storedVideoSize_;
 };

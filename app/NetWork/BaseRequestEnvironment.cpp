@@ -3,7 +3,7 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
-#include "app/QVCore/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/QVCore/VersionUpdateObject.h"
 #include "platform/base/Bundle.h"

@@ -18,9 +18,11 @@
 #include "platform/base/Date.h"
 #include "platform/base/Json.h"
 #include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyValueCoding.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/String.h"
+#include "platform/base/Value.h"
 
 namespace {
 
@@ -47,9 +49,18 @@ TEST(QVLiveStreamMapping, RenamedKeysAndOwnNames) {
     EXPECT_EQ(textOf(stream->streamId), "");
     EXPECT_FALSE(stream->host);
     EXPECT_FALSE(stream->token);
-    stream->videoSize = gfx::Size{1, 2};
-    EXPECT_EQ(stream->streamingVideoSize().width, 360);
-    EXPECT_EQ(stream->streamingVideoSize().height, 640);
+    stream->setVideoSize(gfx::Size{1, 2});
+    EXPECT_EQ(stream->videoSize().width, 360);
+    EXPECT_EQ(stream->videoSize().height, 640);
+    // Key-value reading answers the same size.
+    auto boxed = base::valueForKey(*stream, "videoSize");
+    ASSERT_TRUE(boxed);
+    auto value = std::dynamic_pointer_cast<base::Value>(*boxed);
+    ASSERT_TRUE(value);
+    gfx::Size read;
+    value->getValue(&read, sizeof read);
+    EXPECT_EQ(read.width, 360);
+    EXPECT_EQ(read.height, 640);
 }
 
 TEST(QVUserPackObjectMapping, ReadsItemsAndRefusesNonDictionaries) {

@@ -86,6 +86,31 @@ std::optional<std::string> AppConfig::apiUrlOverride() {
     return overrideSlot();
 }
 
+namespace {
+
+std::optional<std::string>& statisticsHostSlot() {
+    static std::optional<std::string> slot;
+    return slot;
+}
+
+} // namespace
+
+std::string AppConfig::statisticsHost() {
+    std::lock_guard lock(overrideMutex());
+    return statisticsHostSlot().value_or(std::string(kDefaultStatisticsHost));
+}
+
+void AppConfig::setStatisticsHostOverride(std::string_view url) {
+    std::lock_guard lock(overrideMutex());
+    if (url.empty()) {
+        statisticsHostSlot().reset();
+        return;
+    }
+    std::string value(url);
+    if (value.back() != '/') value += '/';
+    statisticsHostSlot() = std::move(value);
+}
+
 std::string AppConfig::productionApiUrl() { return std::string(kBuiltInApiUrls[0]); }
 
 AppConfig::AppConfig() {

@@ -56,4 +56,10 @@ public:
     // before the app object is first used; an empty text removes it.
     static void setApiUrlOverride(std::string_view url);
     static std::optional<std::string> apiUrlOverride();
+
+    // The plain-HTTP statistics service (play records and broadcast logs),
+    // ending in "/". A setting: --stats on the command line replaces it.
+    static std::string statisticsHost();
+    static void setStatisticsHostOverride(std::string_view url);
+    static constexpr std::string_view kDefaultStatisticsHost = "http://stat.quenvar.example/";
 };

@@ -1,5 +1,7 @@
 #include "app/QVCore/QVApp.h"
 
+#include <spdlog/spdlog.h>
+
 #include <mutex>
 
 #include "app/QVCore/AppConfig.h"
@@ -18,6 +20,7 @@ struct QVApp::State {
     std::shared_ptr<AppConfig> config;
     std::shared_ptr<VersionUpdateObject> versionUpdateObj;
     std::weak_ptr<base::ApplicationDelegate> appDelegate;
+    std::function<void()> forceUpdate;
 };
 
 namespace {
@@ -91,6 +94,21 @@ std::shared_ptr<VersionUpdateObject> QVApp::versionUpdateObj() const {
 void QVApp::setVersionUpdateObj(std::shared_ptr<VersionUpdateObject> record) {
     std::lock_guard lock(state_->mutex);
     state_->versionUpdateObj = std::move(record);
+}
+
+void QVApp::setForceUpdateHandler(std::function<void()> handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->forceUpdate = std::move(handler);
+}
+
+void QVApp::requestForceUpdate() {
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(state_->mutex);
+        handler = state_->forceUpdate;
+    }
+    if (handler) handler();
+    else spdlog::info("a forced update was asked for; no prompt is installed yet");
 }
 
 std::shared_ptr<base::ApplicationDelegate> QVApp::appDelegate() const {

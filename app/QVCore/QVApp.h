@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -40,6 +41,11 @@ public:
     // The application's delegate, as the launcher registered it (null before).
     std::shared_ptr<base::ApplicationDelegate> appDelegate() const;
     void setAppDelegate(std::weak_ptr<base::ApplicationDelegate> delegate);
+
+    // The forced-update prompt: the app shell points the handler at its
+    // start-up object; until then a request only logs. Main thread.
+    void setForceUpdateHandler(std::function<void()> handler);
+    void requestForceUpdate();
 
     // Whether the current user has this user id.
     bool amIRoomHolder(std::string_view userId) const;

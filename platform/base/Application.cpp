@@ -7,6 +7,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/SignalWatcher.h"
+#include "platform/base/URL.h"
 
 namespace base {
 namespace {
@@ -49,6 +50,25 @@ void Application::raise(AppEvent event) {
     if (event == AppEvent::DidBecomeActive && before == ApplicationState::Background)
         deliver(AppEvent::WillEnterForeground);
     deliver(event);
+}
+
+void Application::openURL(std::shared_ptr<URL> url, std::string sourceApplication, ObjectPtr annotation,
+                          std::function<void(std::optional<bool>)> answered) {
+    if (!RunLoop::isMainThread()) {
+        RunLoop::main().post([this, url = std::move(url), source = std::move(sourceApplication),
+                              annotation = std::move(annotation), answered = std::move(answered)]() mutable {
+            openURL(std::move(url), std::move(source), std::move(annotation), std::move(answered));
+        });
+        return;
+    }
+    std::shared_ptr<ApplicationDelegate> delegate;
+    {
+        std::lock_guard lock(mutex_);
+        delegate = delegate_.lock();
+    }
+    std::optional<bool> answer;
+    if (delegate && url) answer = delegate->applicationOpenURL(url, sourceApplication, annotation);
+    if (answered) answered(answer);
 }
 
 void Application::deliver(AppEvent event) {

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/base/AppEvent.h"
+#include "platform/base/Object.h"
 
 namespace base {
 
 class ApplicationDelegate;
 class SignalWatcher;
+class URL;
 template <class T>
 class NoDestructor;
 
@@ -37,6 +43,13 @@ public:
     void raise(AppEvent event);
     ApplicationState state() const { return state_.load(); }
 
+    // Hands a link another app opened in this one to the delegate, on the
+    // main thread (at once when called there, otherwise through the main run
+    // loop). `answered`, when given, receives the delegate's answer there
+    // (nothing without a delegate that takes links).
+    void openURL(std::shared_ptr<URL> url, std::string sourceApplication, ObjectPtr annotation = nullptr,
+                 std::function<void(std::optional<bool>)> answered = nullptr);
+
     void setDelegate(std::weak_ptr<ApplicationDelegate> delegate);
 
     // SIGINT and SIGTERM: will-terminate, then the main run loop stops.
@@ -45,6 +58,14 @@ public:
     // the main run loop. Returns false if the handlers could not be set.
     bool installSignalHandlers(SignalHandlingOptions options = {});
     void uninstallSignalHandlers();
+
+    // Hands a URL to whatever the desktop opens it with ("tel:", store and
+    // update links). Each is recorded (for tests); xdg-open gets it only when
+    // the device setting "openExternalURLs" is on. False for an empty URL or
+    // when the opener could not be started.
+    bool openURL(const std::string& url);
+    std::vector<std::string> openedURLs() const;
+    void clearOpenedURLs();
 
 private:
     friend class NoDestructor<Application>;
@@ -59,6 +80,8 @@ private:
     std::weak_ptr<ApplicationDelegate> delegate_;
     std::unique_ptr<SignalWatcher> signals_;
     SignalHandlingOptions signalOptions_;
+    mutable std::mutex urlMutex_;
+    std::vector<std::string> openedURLs_;
 };
 
 } // namespace base

@@ -150,6 +150,33 @@ std::shared_ptr<const Dictionary> Bundle::infoDictionary() const {
     return info_;
 }
 
+std::shared_ptr<const Dictionary> Bundle::stringTable(std::string_view table) const {
+    std::string name(table.empty() ? std::string_view("Localizable") : table);
+    std::lock_guard lock(mutex_);
+    if (auto it = stringTables_.find(name); it != stringTables_.end()) return it->second;
+    std::shared_ptr<const Dictionary> strings;
+    for (const char* language : {"zh-Hans", "Base", "en"}) {
+        fs::path file = resourcePath_ / (std::string(language) + ".lproj") / (name + ".strings");
+        if (!isRegularFile(file)) continue;
+        auto read = PropertyList::readFile(file);
+        if (!read) {
+            spdlog::warn("bundle {}: cannot read the string table {}: {}", resourcePath_.string(), file.filename().string(),
+                         read.error().localizedDescription());
+            continue;
+        }
+        if ((strings = as<Dictionary>(*read))) break;
+        spdlog::warn("bundle {}: string table {} is not a dictionary", resourcePath_.string(), name);
+    }
+    if (!strings) strings = Dictionary::make();
+    stringTables_[name] = strings;
+    return strings;
+}
+
+std::string Bundle::localizedString(std::string_view key, std::string_view value, std::string_view table) const {
+    if (auto text = stringTable(table)->objectForKeyAs<String>(key)) return text->utf8();
+    return std::string(value.empty() ? key : value);
+}
+
 ObjectPtr Bundle::objectForInfoDictionaryKey(std::string_view key) const { return infoDictionary()->objectForKey(key); }
 
 std::string Bundle::infoString(std::string_view key) const {

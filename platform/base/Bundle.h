@@ -60,13 +60,21 @@ public:
     std::string buildNumber() const;
     std::string bundleIdentifier() const;
 
+    // The text for `key` in the string table "<language>.lproj/<table>.strings"
+    // (a property list; "Localizable" for an empty table name) of the first
+    // language folder that has the table (zh-Hans, Base, en); else `value`
+    // when not empty, else the key.
+    std::string localizedString(std::string_view key, std::string_view value = {}, std::string_view table = {}) const;
+
 private:
+    std::shared_ptr<const Dictionary> stringTable(std::string_view table) const;
     std::string infoString(std::string_view key) const;
 
     std::filesystem::path resourcePath_;
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Dictionary> info_;
     mutable std::map<std::string, std::shared_ptr<Bundle>, std::less<>> subBundles_;
+    mutable std::map<std::string, std::shared_ptr<const Dictionary>, std::less<>> stringTables_;
 };
 
 } // namespace base

@@ -166,5 +166,28 @@ TEST(Bundle, MissingOrDamagedInfoGivesAnEmptyDictionary) {
     }
 }
 
+TEST(Bundle, StringTablesTranslateOrFallBackToTheValueThenTheKey) {
+    testing::TempFolder folder;
+    fs::create_directories(folder / "zh-Hans.lproj");
+    fs::create_directories(folder / "en.lproj");
+    std::ofstream(folder / "zh-Hans.lproj" / "QuenVar.strings")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+           "<key>关注</key><string>关注了</string></dict></plist>";
+    std::ofstream(folder / "en.lproj" / "Localizable.strings")
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ok</key><string>OK</string></dict></plist>";
+    std::ofstream(folder / "zh-Hans.lproj" / "Broken.strings") << "not a property list";
+    Bundle bundle(folder.path());
+    EXPECT_EQ(bundle.localizedString("关注", "", "QuenVar"), "关注了");
+    EXPECT_EQ(bundle.localizedString("取消", "", "QuenVar"), "取消");
+    EXPECT_EQ(bundle.localizedString("取消", "Cancel", "QuenVar"), "Cancel");
+    EXPECT_EQ(bundle.localizedString("ok"), "OK");  // Localizable, from the next language that has it
+    EXPECT_EQ(bundle.localizedString("x", "", "Broken"), "x");
+    EXPECT_EQ(bundle.localizedString("x", "", "Missing"), "x");
+    // The app's own tables exist and translate nothing yet.
+    auto main = Bundle::main();
+    EXPECT_TRUE(main->pathForResource("QuenVar", "strings", "zh-Hans.lproj"));
+    EXPECT_EQ(main->localizedString("我的"), "我的");
+}
+
 } // namespace
 } // namespace base

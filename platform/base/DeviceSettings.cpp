@@ -226,7 +226,8 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
             name = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        bool known = name == "--scale" || name == "--screen" || name == "--model" || name == "--system-version";
+        bool known = name == "--scale" || name == "--screen" || name == "--model" || name == "--system-version" ||
+                     name == "--camera" || name == "--microphone";
         if (!known) continue;
         if (!value) {
             if (i + 1 >= argc || !argv[i + 1]) {
@@ -245,6 +246,11 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
         } else if (name == "--model") {
             if (value->empty()) collectProblem(problems, "--model needs a value");
             else setModelIdentifier(std::string(*value));
+        } else if (name == "--camera" || name == "--microphone") {
+            // The capture devices by name ("none" for no device), kept as the
+            // settings "camera" and "microphone".
+            if (value->empty()) collectProblem(problems, std::string(name) + " needs a value");
+            else setSetting(std::string(name.substr(2)), std::string(*value));
         } else {
             if (value->empty()) collectProblem(problems, "--system-version needs a value");
             else setSystemVersion(std::string(*value));

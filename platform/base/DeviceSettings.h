@@ -63,7 +63,8 @@ public:
     // when it exists.
     static std::filesystem::path defaultFilePath();
 
-    // Understands --scale N, --screen WxH, --model ID and --system-version V
+    // Understands --scale N, --screen WxH, --model ID, --system-version V and
+    // the capture devices --camera NAME and --microphone NAME (named settings)
     // (also as --name=value) and ignores every other argument. A bad value is
     // skipped and reported in the error.
     Result<void> applyArguments(int argc, const char* const* argv);

@@ -176,5 +176,14 @@ TEST(DeviceSettings, ReadsWhileAnotherThreadWrites) {
     EXPECT_EQ(settings.setting("counter"), "1999");
 }
 
+TEST(DeviceSettings, CaptureDevicesFromTheCommandLine) {
+    DeviceSettings settings;
+    const char* argv[] = {"quenvar", "--microphone", "none", "--camera=synthetic", "--camera"};
+    auto applied = settings.applyArguments(5, argv);
+    EXPECT_FALSE(applied.ok()) << "the last --camera has no value";
+    EXPECT_EQ(settings.setting("microphone"), "none");
+    EXPECT_EQ(settings.setting("camera"), "synthetic");
+}
+
 } // namespace
 } // namespace base

@@ -104,9 +104,20 @@ public:
     }
     void fail(KeyedArchiveError code, std::string_view message) { fail(archiveError(code, message)); }
 
-    std::optional<Written> write(const ObjectPtr& object) {
+    std::optional<Written> write(const ObjectPtr& original) {
         if (failed()) return std::nullopt;
-        if (!object) return Written{};
+        if (!original) return Written{};
+        ObjectPtr object = original;
+        if (willEncode_) {
+            if (auto found = substitutes_.find(original.get()); found != substitutes_.end()) {
+                object = found->second;
+            } else {
+                object = willEncode_(original);
+                keptAlive_.push_back(original);
+                substitutes_.emplace(original.get(), object);
+            }
+            if (!object) return Written{};
+        }
         if (auto found = written_.find(object.get()); found != written_.end()) return found->second;
         if (inProgress_.contains(object.get())) {
             fail(KeyedArchiveError::Cycle, "the graph leads back to a " + object->className() + " being written");
@@ -329,14 +340,23 @@ private:
     // Keeps every written object alive, so no address is reused by another.
     std::vector<ObjectPtr> keptAlive_;
     std::vector<Frame*> frames_;
+
+public:
+    Substitution willEncode_;
+
+private:
+    std::unordered_map<const Object*, ObjectPtr> substitutes_;
 };
 
 KeyedArchiver::KeyedArchiver() : writer_(std::make_unique<Writer>(*this)) {}
 KeyedArchiver::~KeyedArchiver() = default;
 
-Result<std::string> KeyedArchiver::archivedBytes(const ObjectPtr& root) {
+Result<std::string> KeyedArchiver::archivedBytes(const ObjectPtr& root) { return archivedBytes(root, nullptr); }
+
+Result<std::string> KeyedArchiver::archivedBytes(const ObjectPtr& root, Substitution willEncode) {
     KeyedArchiver archiver;
     auto& writer = *archiver.writer_;
+    writer.willEncode_ = std::move(willEncode);
     std::string archive;
     if (auto written = writer.write(root)) archive = writer.finish(written->reference);
     if (writer.failed()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,7 +24,13 @@ class Data;
 // leads back to an object being written is refused.
 class KeyedArchiver {
 public:
+    // Called once for each object before it is written; what it returns is
+    // written in its place (null writes a null). Every later reference to the
+    // same object gets the same replacement.
+    using Substitution = std::function<ObjectPtr(const ObjectPtr& object)>;
+
     static Result<std::string> archivedBytes(const ObjectPtr& root);
+    static Result<std::string> archivedBytes(const ObjectPtr& root, Substitution willEncode);
     static Result<std::shared_ptr<Data>> archivedDataWithRootObject(const ObjectPtr& root);
     // Replaces the file atomically (AtomicFile.h), or leaves it as it was.
     static Result<void> archiveRootObjectToFile(const ObjectPtr& root, const std::filesystem::path& path);

@@ -544,5 +544,50 @@ TEST(KeyedArchiver, FilesAreReplacedWholeAndMissingOnesAreFileErrors) {
     EXPECT_TRUE(KeyedUnarchiver::unarchivedObjectFromFile(path, kModelClasses)) << "the earlier file is intact";
 }
 
+TEST(KeyedArchiver, SubstitutionHooksReplaceObjectsBeforeWritingAndAfterReading) {
+    auto owner = std::make_shared<ArchiveTestUser>();
+    owner->userId = 1;
+    auto room = std::make_shared<ArchiveTestRoom>();
+    room->owner = owner;
+    room->members = Array::make({owner});
+    int calls = 0;
+    auto bytes = KeyedArchiver::archivedBytes(room, [&](const ObjectPtr& object) -> ObjectPtr {
+        if (object != owner) return object;
+        ++calls;
+        auto stand = std::make_shared<ArchiveTestUser>();
+        stand->userId = 2;
+        return stand;
+    });
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(calls, 1) << "asked once per object, however often it is reached";
+
+    int decoded = 0;
+    auto read = KeyedUnarchiver::unarchivedObject(*bytes, kModelClasses, [&](const ObjectPtr& object) -> ObjectPtr {
+        auto user = as<ArchiveTestUser>(object);
+        if (!user) return object;
+        ++decoded;
+        EXPECT_EQ(user->userId, 2);
+        user->userId = 3;
+        return user;
+    });
+    ASSERT_TRUE(read);
+    auto copy = as<ArchiveTestRoom>(*read);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(decoded, 1);
+    ASSERT_TRUE(copy->owner);
+    EXPECT_EQ(copy->owner->userId, 3);
+    EXPECT_EQ(copy->members->objectAtIndex(0), copy->owner);
+
+    // Replacing with null writes a null (where a null may stand: not in a collection).
+    room->members = nullptr;
+    auto dropped = KeyedArchiver::archivedBytes(room, [&](const ObjectPtr& object) -> ObjectPtr {
+        return object == owner ? nullptr : object;
+    });
+    ASSERT_TRUE(dropped);
+    auto without = KeyedUnarchiver::unarchivedObjectOfClass<ArchiveTestRoom>(*dropped, kModelClasses);
+    ASSERT_TRUE(without) << without.error().description();
+    EXPECT_EQ((*without)->owner, nullptr);
+}
+
 } // namespace
 } // namespace base

@@ -93,6 +93,7 @@ public:
     };
 
     Reader(KeyedUnarchiver& coder, const AllowedClasses& allowed) : coder_(coder), allowed_(allowed) {}
+    Substitution didDecode_;
 
     bool failed() const { return error_.has_value(); }
     const Error& error() const { return *error_; }
@@ -290,6 +291,7 @@ private:
             return fail(KeyedArchiveError::TooDeep, "objects nest deeper than " + std::to_string(ka::kMaxDepth) + " levels");
         if (cost.expandedSize > ka::kMaxExpandedSize)
             return fail(KeyedArchiveError::TooLarge, "shared objects repeat too often");
+        if (didDecode_ && object) object = didDecode_(object);
         objects_.push_back(std::move(object));
         costs_.push_back(cost);
         return true;
@@ -467,8 +469,14 @@ KeyedUnarchiver::KeyedUnarchiver() = default;
 KeyedUnarchiver::~KeyedUnarchiver() = default;
 
 Result<ObjectPtr> KeyedUnarchiver::unarchivedObject(std::string_view bytes, const AllowedClasses& allowed) {
+    return unarchivedObject(bytes, allowed, nullptr);
+}
+
+Result<ObjectPtr> KeyedUnarchiver::unarchivedObject(std::string_view bytes, const AllowedClasses& allowed,
+                                                    Substitution didDecode) {
     KeyedUnarchiver unarchiver;
     unarchiver.reader_ = std::make_unique<Reader>(unarchiver, allowed);
+    unarchiver.reader_->didDecode_ = std::move(didDecode);
     auto root = unarchiver.reader_->read(bytes);
     if (!root) spdlog::warn("keyed archive not read: {}", root.error().localizedDescription());
     return root;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,14 @@ class Data;
 class KeyedUnarchiver {
 public:
     using AllowedClasses = std::vector<std::string>;
+    // Called for each object once it is read (its contents complete); what it
+    // returns stands in its place everywhere it is referenced.
+    using Substitution = std::function<ObjectPtr(const ObjectPtr& object)>;
 
     // The root object; a null pointer when the archive's root was null.
     static Result<ObjectPtr> unarchivedObject(std::string_view bytes, const AllowedClasses& allowed);
+    static Result<ObjectPtr> unarchivedObject(std::string_view bytes, const AllowedClasses& allowed,
+                                              Substitution didDecode);
     static Result<ObjectPtr> unarchivedObjectFromData(const Data& data, const AllowedClasses& allowed);
     // A missing or unreadable file gives an error of kFileErrorDomain.
     static Result<ObjectPtr> unarchivedObjectFromFile(const std::filesystem::path& path, const AllowedClasses& allowed);

@@ -1,6 +1,9 @@
 #include "platform/base/SystemInfo.h"
 
 #include <algorithm>
+#include <atomic>
+#include <sched.h>
+#include <thread>
 #include <charconv>
 #include <chrono>
 #include <fstream>
@@ -175,6 +178,25 @@ double SystemInfo::cpuUsageBetween(const std::vector<ThreadCpuSample>& previous,
         usage += spent / elapsedSeconds;
     }
     return usage;
+}
+
+namespace {
+std::atomic<unsigned> systemInfoProcessorOverride{0};
+std::atomic<bool> systemInfoProcessorOverridden{false};
+} // namespace
+
+unsigned SystemInfo::activeProcessorCount() {
+    if (systemInfoProcessorOverridden.load(std::memory_order_acquire))
+        return systemInfoProcessorOverride.load(std::memory_order_relaxed);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void SystemInfo::setActiveProcessorCountForTesting(std::optional<unsigned> count) {
+    systemInfoProcessorOverride.store(count.value_or(0), std::memory_order_relaxed);
+    systemInfoProcessorOverridden.store(count.has_value(), std::memory_order_release);
 }
 
 std::optional<MemoryStatistics> SystemInfo::memory() {

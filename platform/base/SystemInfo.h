@@ -36,6 +36,10 @@ struct ThreadCpuSample {
 // uname. Every reader gives nothing when the figure cannot be read.
 class SystemInfo {
 public:
+    // Processor cores the process may run on (at least 1). Tests replace it
+    // with setActiveProcessorCountForTesting; nothing restores the machine's.
+    static unsigned activeProcessorCount();
+    static void setActiveProcessorCountForTesting(std::optional<unsigned> count);
     static std::optional<MemoryStatistics> memory();
     static std::optional<DiskSpace> diskSpace(const std::filesystem::path& path);
     // Resident memory of this process.

@@ -99,3 +99,19 @@ TEST(SystemInfoTest, LiveFiguresArePlausible) {
 
 } // namespace
 } // namespace base
+
+namespace base {
+namespace {
+
+TEST(SystemInfoTest, ActiveProcessorCountIsReplaceableInTests) {
+    EXPECT_GE(SystemInfo::activeProcessorCount(), 1u);
+    SystemInfo::setActiveProcessorCountForTesting(24);
+    EXPECT_EQ(SystemInfo::activeProcessorCount(), 24u);
+    SystemInfo::setActiveProcessorCountForTesting(0);
+    EXPECT_EQ(SystemInfo::activeProcessorCount(), 0u);
+    SystemInfo::setActiveProcessorCountForTesting(std::nullopt);
+    EXPECT_GE(SystemInfo::activeProcessorCount(), 1u);
+}
+
+} // namespace
+} // namespace base

@@ -202,6 +202,12 @@ void Context::setShadow(Size offset, double blur, const Color& color) {
     state_.back().shadow = Shadow{{dx, dy}, std::max(0.0, blur) * scale, color};
 }
 
+void Context::setShadowInBaseSpace(Size offset, double blur, const Color& color) {
+    if (color.alpha <= 0) return clearShadow();
+    state_.back().shadow =
+        Shadow{{offset.width * baseScale_, offset.height * baseScale_}, std::max(0.0, blur) * baseScale_, color};
+}
+
 void Context::clearShadow() { state_.back().shadow.reset(); }
 
 void Context::useColor(const Color& color) {
@@ -285,7 +291,9 @@ void Context::drawWithEffects(const std::function<void(cairo_t*)>& draw) {
     if (state.blendMode == BlendMode::PlusDarker && drawPlusDarker(draw)) return;
     cairo_save(cairo_);
     cairo_set_operator(cairo_, cairoOperator(state.blendMode));
-    bool fade = state.alpha < 1;
+    // A shadow goes beneath the drawing and the two compose as one with the
+    // blend mode (an unbounded operator would otherwise wipe the shadow).
+    bool fade = state.alpha < 1 || (state.shadow && state.blendMode != BlendMode::Normal);
     if (fade) {
         cairo_push_group(cairo_);
         cairo_set_operator(cairo_, CAIRO_OPERATOR_OVER);

@@ -54,6 +54,8 @@ public:
     Rect clipBounds() const;
 
     void setFillColor(const Color& color);
+    const Color& fillColor() const { return state_.back().fillColor; }
+    const Color& strokeColor() const { return state_.back().strokeColor; }
     void setStrokeColor(const Color& color);
     void setLineWidth(double width);
     // Sampling of scaled images; saved and restored with the state.
@@ -69,6 +71,13 @@ public:
     // A blurred copy of each drawing, in `color`, offset and drawn beneath it.
     // Offset and blur are in current units; a clear colour or zero everything turns it off.
     void setShadow(Size offset, double blur, const Color& color);
+    // The same in base space: offset and blur in points of the context's base
+    // scale (setBaseScale), positive height downwards on the picture, whatever
+    // transforms are in force now or applied later.
+    void setShadowInBaseSpace(Size offset, double blur, const Color& color);
+    // Pixels per point of the target (an image context at 2x sets 2).
+    void setBaseScale(double scale) { baseScale_ = scale > 0 ? scale : 1; }
+    double baseScale() const { return baseScale_; }
     void clearShadow();
     bool hasShadow() const { return state_.back().shadow.has_value(); }
 
@@ -98,8 +107,10 @@ public:
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, GradientDrawingOptions options = GradientDrawingOptions::None);
 
-    // Drawing between these two composes as one layer (shadow and alpha
-    // applied to the layer as a whole), faded by `alpha` at the end.
+    // Drawing between these two composes as one layer, faded by `alpha` at the
+    // end. Inside, drawing starts plain (normal blend, alpha 1, no shadow); the
+    // layer as a whole is composed with the blend mode, alpha and shadow of the
+    // state that began it. Layers nest.
     void beginTransparencyLayer();
     void endTransparencyLayer(double alpha = 1);
 
@@ -139,6 +150,7 @@ private:
     bool drawPlusDarker(const std::function<void(cairo_t*)>& draw);
 
     cairo_t* cairo_ = nullptr;
+    double baseScale_ = 1;
     std::vector<State> state_{State{}};
 };
 

@@ -16,6 +16,7 @@ ImageContext::ImageContext(Size size, bool opaque, double scale)
     if (opaque && !bitmap_->isEmpty()) bitmap_->fill(Color::blackColor());
     context_ = std::make_unique<Context>(*bitmap_);
     context_->scale(scale_, scale_);
+    context_->setBaseScale(scale_);
 }
 
 ImageContext::~ImageContext() = default;

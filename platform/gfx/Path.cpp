@@ -406,3 +406,47 @@ void Path::applyStyleToCairo(cairo_t* cairo) const {
 }
 
 } // namespace gfx
+
+namespace gfx {
+
+std::optional<Rect> Path::asRect() const {
+    // move, three or four lines, optionally a close
+    std::vector<Point> points;
+    bool closed = false;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const Element& e = elements_[i];
+        if (i == 0) {
+            if (e.kind != ElementKind::MoveTo) return std::nullopt;
+            points.push_back(e.points[0]);
+        } else if (e.kind == ElementKind::LineTo && !closed) {
+            points.push_back(e.points[0]);
+        } else if (e.kind == ElementKind::Close && !closed) {
+            closed = true;
+        } else if (e.kind == ElementKind::MoveTo && closed && i + 1 == elements_.size()) {
+            // a trailing move after the close leaves the shape as it is
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (points.size() == 5 && points[4] == points[0]) points.pop_back();
+    if (points.size() != 4) return std::nullopt;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Point& a = points[i];
+        const Point& b = points[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y) return std::nullopt;
+        if (a == b) return std::nullopt;
+    }
+    // alternate horizontal and vertical sides
+    bool firstHorizontal = points[0].y == points[1].y;
+    for (std::size_t i = 0; i < 4; ++i) {
+        bool horizontal = points[i].y == points[(i + 1) % 4].y;
+        if (horizontal != ((i % 2 == 0) == firstHorizontal)) return std::nullopt;
+    }
+    double minX = std::min({points[0].x, points[1].x, points[2].x, points[3].x});
+    double maxX = std::max({points[0].x, points[1].x, points[2].x, points[3].x});
+    double minY = std::min({points[0].y, points[1].y, points[2].y, points[3].y});
+    double maxY = std::max({points[0].y, points[1].y, points[2].y, points[3].y});
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+} // namespace gfx

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/gfx/AffineTransform.h"
@@ -73,6 +74,8 @@ public:
 
     // The tight box around the curve (not its control points); zero when empty.
     Rect bounds() const;
+    // The rectangle when the path is exactly one axis-aligned rectangle.
+    std::optional<Rect> asRect() const;
     // The box around every point including control points.
     Rect controlPointBounds() const;
     // Inside by the path's fill rule; open subpaths count as closed.

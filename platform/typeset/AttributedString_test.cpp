@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/Number.h"
+#include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/Font.h"
 
 namespace typeset {
@@ -23,7 +25,7 @@ TEST(AttributedStringTest, ColouringARangeSplitsAndMergesRuns) {
     base::Range effective;
     auto at = text.attributesAt(5, &effective);
     ASSERT_TRUE(at);
-    EXPECT_FALSE(at->foregroundColor);
+    EXPECT_FALSE(at->foregroundColor());
     EXPECT_EQ(effective, (base::Range{2, 6}));
     EXPECT_FALSE(text.attributesAt(8));
 
@@ -52,7 +54,7 @@ TEST(AttributedStringTest, AppendKeepsEachPartsAttributes) {
     EXPECT_EQ(text.string(), "明天 10:00!");
     ASSERT_EQ(text.runs().size(), 3u);
     EXPECT_EQ(text.runs()[1].range, (base::Range{2, 6}));
-    EXPECT_FALSE(text.runs()[1].attributes.foregroundColor);
+    EXPECT_FALSE(text.runs()[1].attributes.foregroundColor());
 
     auto copy = std::dynamic_pointer_cast<AttributedString>(text.copy());
     ASSERT_TRUE(copy);
@@ -66,6 +68,133 @@ TEST(AttributedStringTest, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(text.string(), "a\uFFFDz");
     EXPECT_EQ(text.length(), 3u);
     EXPECT_TRUE(AttributedString("").runs().empty());
+}
+
+} // namespace
+} // namespace typeset
+
+namespace typeset {
+namespace {
+
+// An object without value semantics, like the text kit's attribute objects.
+class KitValueForTest : public base::Object {};
+
+TEST(AttributedStringTest, KitValuesPassThroughAndCompareByIdentity) {
+    auto first = std::make_shared<KitValueForTest>();
+    auto second = std::make_shared<KitValueForTest>();
+    AttributedString text(std::string_view("abcdef"));
+    ASSERT_TRUE(text.addAttribute("QVTextBorder", first, {0, 2}));
+    ASSERT_TRUE(text.addAttribute("QVTextBorder", second, {2, 2}));
+    ASSERT_TRUE(text.addAttribute("QVTextBorder", first, {4, 2}));
+    // Two distinct objects never merge, so three runs.
+    ASSERT_EQ(text.runs().size(), 3u);
+    EXPECT_EQ(text.runs()[1].attributes.get("QVTextBorder"), second);
+
+    base::Range longest;
+    EXPECT_EQ(text.attribute("QVTextBorder", 1, &longest, {0, 6}), first);
+    EXPECT_EQ(longest, (base::Range{0, 2}));
+    // A colour under another name splits runs, but the border's longest range spans them.
+    text.setForegroundColor({1, 1}, kRed);
+    EXPECT_EQ(text.attribute("QVTextBorder", 1, &longest, {0, 6}), first);
+    EXPECT_EQ(longest, (base::Range{0, 2}));
+    EXPECT_EQ(text.attribute("QVTextBorder", 1, &longest, {1, 5}), first);
+    EXPECT_EQ(longest, (base::Range{1, 1}));
+
+    // Equal numbers compare by value and merge.
+    text.addAttribute("NSKern", base::Number::make(2.0), {0, 3});
+    text.addAttribute("NSKern", base::Number::make(2.0), {3, 3});
+    std::vector<base::Range> ranges;
+    text.enumerateAttribute("NSKern", {0, 6}, true, [&](const base::ConstObjectPtr& v, base::Range r, bool&) {
+        EXPECT_TRUE(v);
+        ranges.push_back(r);
+    });
+    EXPECT_EQ(ranges, (std::vector<base::Range>{{0, 6}}));
+    ranges.clear();
+    text.enumerateAttribute("NSKern", {0, 6}, false, [&](const base::ConstObjectPtr&, base::Range r, bool&) {
+        ranges.push_back(r);
+    });
+    EXPECT_EQ(ranges.size(), text.runs().size());
+
+    // Copies share the values.
+    auto copy = std::dynamic_pointer_cast<AttributedString>(text.copy());
+    EXPECT_EQ(copy->attribute("QVTextBorder", 0), first);
+    EXPECT_TRUE(copy->isEqual(text));
+}
+
+TEST(AttributedStringTest, ReplacementTakesTheNeighboursAttributes) {
+    struct Case {
+        base::Range range;
+        const char* insert;
+        const char* expectedText;
+        std::optional<gfx::Color> colorOfInserted;
+    };
+    // "ab" red, "cd" blue
+    const Case cases[] = {
+        {{0, 0}, "X", "Xabcd", kRed},    // at the start: the character after
+        {{2, 0}, "X", "abXcd", kRed},    // between: the character before
+        {{4, 0}, "X", "abcdX", kBlue},   // at the end: the character before
+        {{2, 2}, "XY", "abXY", kBlue},   // replacing: the first replaced character
+        {{1, 2}, "", "ad", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        AttributedString text(std::string_view("abcd"));
+        text.setForegroundColor({0, 2}, kRed);
+        text.setForegroundColor({2, 2}, kBlue);
+        ASSERT_TRUE(text.replaceCharacters(c.range, std::string_view(c.insert)));
+        EXPECT_EQ(text.string(), c.expectedText);
+        if (c.colorOfInserted) {
+            auto at = text.attributesAt(c.range.location);
+            ASSERT_TRUE(at);
+            EXPECT_EQ(at->foregroundColor(), c.colorOfInserted) << c.expectedText;
+        }
+        std::size_t covered = 0;
+        for (const auto& run : text.runs()) {
+            EXPECT_EQ(run.range.location, covered);
+            covered = run.range.end();
+        }
+        EXPECT_EQ(covered, text.length());
+    }
+    AttributedString text(std::string_view("ab"));
+    EXPECT_FALSE(text.replaceCharacters({1, 2}, std::string_view("x")));
+    EXPECT_EQ(text.string(), "ab");
+}
+
+TEST(AttributedStringTest, AttributedReplacementSubstringAndRemoval) {
+    AttributedString text(std::string_view("hello world"), {nullptr, kRed});
+    AttributedString inserted(std::string_view("big "), {nullptr, kBlue});
+    ASSERT_TRUE(text.insert(6, inserted));
+    EXPECT_EQ(text.string(), "hello big world");
+    ASSERT_EQ(text.runs().size(), 3u);
+    EXPECT_EQ(text.runs()[1].range, (base::Range{6, 4}));
+
+    auto sub = text.attributedSubstring({4, 4});
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->string(), "o bi");
+    ASSERT_EQ(sub->runs().size(), 2u);
+    EXPECT_EQ(sub->runs()[1].range, (base::Range{2, 2}));
+    EXPECT_FALSE(text.attributedSubstring({10, 10}));
+
+    ASSERT_TRUE(text.removeAttribute(attr::kForegroundColor, {0, text.length()}));
+    ASSERT_TRUE(text.removeAttribute(attr::kTypesetForegroundColor, {0, text.length()}));
+    ASSERT_EQ(text.runs().size(), 1u);
+    EXPECT_TRUE(text.runs()[0].attributes.empty());
+}
+
+TEST(AttributedStringTest, ComposedCharacterAndParagraphRanges) {
+    // e + combining acute, a family emoji joined by ZWJs, a flag
+    std::u16string units = u"e\u0301\U0001F468\u200D\U0001F469\u200D\U0001F467x\U0001F1E8\U0001F1F3";
+    AttributedString text(std::u16string_view{units});
+    EXPECT_EQ(text.rangeOfComposedCharacterSequence(1), (base::Range{0, 2}));
+    EXPECT_EQ(text.rangeOfComposedCharacterSequence(4), (base::Range{2, 8}));
+    EXPECT_EQ(text.rangeOfComposedCharacterSequence(12), (base::Range{11, 4}));
+    std::vector<base::Range> clusters;
+    text.enumerateComposedCharacterSequences({0, text.length()}, [&](base::Range r, bool&) { clusters.push_back(r); });
+    EXPECT_EQ(clusters, (std::vector<base::Range>{{0, 2}, {2, 8}, {10, 1}, {11, 4}}));
+
+    AttributedString paragraphs(std::string_view("ab\r\ncd\u2029ef"));
+    EXPECT_EQ(paragraphs.paragraphRange({0, 1}), (base::Range{0, 4}));
+    EXPECT_EQ(paragraphs.paragraphRange({5, 0}), (base::Range{4, 3}));
+    EXPECT_EQ(paragraphs.paragraphRange({8, 0}), (base::Range{7, 2}));
 }
 
 } // namespace

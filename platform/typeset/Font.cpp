@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "platform/typeset/FontFace.h"
 #include "platform/typeset/FontMatcher.h"
@@ -26,6 +27,12 @@ std::map<FontKey, std::shared_ptr<Font>>& fontCache() {
 }
 
 } // namespace
+
+struct Font::FallbackCache {
+    std::mutex mutex;
+    // code point << 1 | preferColor -> font; weak, since a font is often its own fallback
+    std::unordered_map<std::uint64_t, std::weak_ptr<const Font>> fonts;
+};
 
 std::shared_ptr<Font> Font::create(std::string_view family, double size, FontWeight weight) {
     auto face = FontMatcher::match(family, weight);
@@ -50,7 +57,7 @@ std::shared_ptr<Font> Font::systemFont(double size) { return create(kSystemFamil
 std::shared_ptr<Font> Font::boldSystemFont(double size) { return create(kSystemFamily, size, FontWeight::Bold); }
 
 Font::Font(std::shared_ptr<FontFace> face, double size, FontWeight weight)
-    : face_(std::move(face)), size_(size), weight_(weight) {
+    : face_(std::move(face)), size_(size), weight_(weight), fallbacks_(std::make_unique<FallbackCache>()) {
     hbFont_ = hb_font_create(face_->harfBuzzFace());
     int scale = static_cast<int>(std::lround(size_ * kShapingUnitsPerPoint));
     hb_font_set_scale(hbFont_, scale, scale);
@@ -81,7 +88,25 @@ double Font::leading() const { return face_->lineGap() * size_ / face_->unitsPer
 
 bool Font::hasGlyph(char32_t codepoint) const { return face_->hasGlyph(codepoint); }
 
+double Font::xHeight() const { return face_->xHeight() * size_ / face_->unitsPerEm(); }
+double Font::underlinePosition() const { return face_->underlinePosition() * size_ / face_->unitsPerEm(); }
+double Font::underlineThickness() const { return face_->underlineThickness() * size_ / face_->unitsPerEm(); }
+bool Font::hasColorGlyphs() const { return face_->isColor(); }
+
 std::shared_ptr<const Font> Font::fallbackFor(char32_t codepoint, bool preferColor) const {
+    std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 1) | (preferColor ? 1 : 0);
+    {
+        std::lock_guard lock(fallbacks_->mutex);
+        if (auto found = fallbacks_->fonts.find(key); found != fallbacks_->fonts.end())
+            if (auto font = found->second.lock()) return font;
+    }
+    auto font = lookUpFallback(codepoint, preferColor);
+    std::lock_guard lock(fallbacks_->mutex);
+    fallbacks_->fonts[key] = font;
+    return font;
+}
+
+std::shared_ptr<const Font> Font::lookUpFallback(char32_t codepoint, bool preferColor) const {
     bool colorWanted = preferColor && !face_->isColor();
     if (!colorWanted && hasGlyph(codepoint)) return std::shared_ptr<const Font>(create(face_, size_, weight_));
     auto face = FontMatcher::fallback(codepoint, weight_, preferColor);

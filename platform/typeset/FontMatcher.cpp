@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "platform/typeset/FontFace.h"
+#include "platform/typeset/FontRegistry.h"
 
 namespace typeset {
 namespace {
@@ -53,12 +54,28 @@ std::shared_ptr<FontFace> faceOf(FcPattern* font) {
     return FontFace::load(reinterpret_cast<const char*>(file), index);
 }
 
+std::mutex& matchCacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::pair<std::string, FontWeight>, std::shared_ptr<FontFace>>& familyMatchCache() {
+    static std::map<std::pair<std::string, FontWeight>, std::shared_ptr<FontFace>> cache;
+    return cache;
+}
+
+std::map<std::tuple<char32_t, FontWeight, bool>, std::shared_ptr<FontFace>>& fallbackMatchCache() {
+    static std::map<std::tuple<char32_t, FontWeight, bool>, std::shared_ptr<FontFace>> cache;
+    return cache;
+}
+
 } // namespace
 
 std::shared_ptr<FontFace> FontMatcher::match(std::string_view family, FontWeight weight) {
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, FontWeight>, std::shared_ptr<FontFace>> cache;
-    std::lock_guard lock(mutex);
+    // Registered fonts answer first; they come and go, so they are not remembered here.
+    if (auto registered = FontRegistry::faceWithFamily(family, weight == FontWeight::Bold, false)) return registered;
+    std::lock_guard lock(matchCacheMutex());
+    auto& cache = familyMatchCache();
     auto key = std::make_pair(std::string(family), weight);
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
@@ -74,9 +91,8 @@ std::shared_ptr<FontFace> FontMatcher::match(std::string_view family, FontWeight
 }
 
 std::shared_ptr<FontFace> FontMatcher::fallback(char32_t codepoint, FontWeight weight, bool preferColor) {
-    static std::mutex mutex;
-    static std::map<std::tuple<char32_t, FontWeight, bool>, std::shared_ptr<FontFace>> cache;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(matchCacheMutex());
+    auto& cache = fallbackMatchCache();
     auto key = std::make_tuple(codepoint, weight, preferColor);
     if (auto found = cache.find(key); found != cache.end()) return found->second;
 
@@ -111,6 +127,84 @@ std::shared_ptr<FontFace> FontMatcher::fallback(char32_t codepoint, FontWeight w
     FcPatternDestroy(pattern);
     cache.emplace(key, chosen);
     return chosen;
+}
+
+// --- The font object
+
+namespace {
+
+// Listed faces of a pattern with file, index, weight, slant and width.
+FcFontSet* listFaces(FcPattern* pattern) {
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FAMILY, nullptr);
+    FcFontSet* set = FcFontList(config(), pattern, objects);
+    FcObjectSetDestroy(objects);
+    return set;
+}
+
+} // namespace
+
+std::shared_ptr<FontFace> FontMatcher::matchPostScriptName(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (auto registered = FontRegistry::faceWithPostScriptName(name)) return registered;
+    std::string text(name);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(text.c_str()));
+    FcFontSet* set = listFaces(pattern);
+    std::shared_ptr<FontFace> found;
+    for (int i = 0; set && i < set->nfont && !found; ++i) {
+        auto face = faceOf(set->fonts[i]);
+        if (face && face->postScriptName() == name) found = face;
+    }
+    if (set) FcFontSetDestroy(set);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+std::shared_ptr<FontFace> FontMatcher::matchStyle(std::string_view family, bool bold, bool italic) {
+    if (family.empty()) return nullptr;
+    if (auto registered = FontRegistry::faceWithFamily(family, bold, italic)) return registered;
+    std::string text(family);
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(text.c_str()));
+    FcFontSet* set = listFaces(pattern);
+    std::shared_ptr<FontFace> best;
+    int bestScore = 0;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        int weight = FC_WEIGHT_REGULAR;
+        int slant = FC_SLANT_ROMAN;
+        int width = FC_WIDTH_NORMAL;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+        bool isBold = weight >= FC_WEIGHT_DEMIBOLD;
+        bool isItalic = slant != FC_SLANT_ROMAN;
+        if (isBold != bold || isItalic != italic) continue;
+        // Closest to the plain weights and to normal width.
+        int wanted = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+        int score = 10000 - 10 * std::abs(weight - wanted) - std::abs(width - FC_WIDTH_NORMAL);
+        if (best && score <= bestScore) continue;
+        if (auto face = faceOf(font)) {
+            best = face;
+            bestScore = score;
+        }
+    }
+    if (set) FcFontSetDestroy(set);
+    FcPatternDestroy(pattern);
+    return best;
+}
+
+void FontMatcher::setApplicationFontFiles(const std::vector<std::filesystem::path>& files) {
+    FcConfig* current = config();
+    FcConfigAppFontClear(current);
+    for (const auto& file : files) FcConfigAppFontAddFile(current, reinterpret_cast<const FcChar8*>(file.c_str()));
+    forgetCachedMatches();
+}
+
+void FontMatcher::forgetCachedMatches() {
+    std::lock_guard lock(matchCacheMutex());
+    familyMatchCache().clear();
+    fallbackMatchCache().clear();
 }
 
 } // namespace typeset

@@ -2,21 +2,62 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/base/Object.h"
 #include "platform/gfx/Color.h"
 
 namespace typeset {
 
 class Font;
 
-// The attributes a stretch of text carries. An absent attribute leaves the
-// choice to whoever draws the text (its default font, its text colour).
-struct TextAttributes {
-    std::shared_ptr<const Font> font;
-    std::optional<gfx::Color> foregroundColor;
+// The attributes a stretch of text carries: values by name (see AttributeNames.h),
+// any object. Values compare with isEqual, so strings, numbers and colours
+// compare by value and objects without value semantics (the text kit's
+// attribute objects, run delegates) by identity. Copies share the values.
+//
+//   get(name) / get<T>(name)   the value or null
+//   set(name, value)           a null value removes the attribute
+//   remove(name), has(name), size(), empty(), entries() (sorted by name)
+//   font(), setFont()          the font attribute
+//   foregroundColor()          the typesetter's colour (CT key), else the interface kit's
+//   setForegroundColor()       sets both keys (a colour object under each)
+class TextAttributes {
+public:
+    using Entry = std::pair<std::string, base::ConstObjectPtr>;
 
-    // Fonts compare by face, size and weight.
+    TextAttributes() = default;
+    // A font and a colour (existing callers' form).
+    TextAttributes(std::shared_ptr<const Font> font, std::optional<gfx::Color> color);
+
+    base::ConstObjectPtr get(std::string_view name) const;
+    template <class T>
+    std::shared_ptr<const T> get(std::string_view name) const {
+        return std::dynamic_pointer_cast<const T>(get(name));
+    }
+    void set(std::string_view name, base::ConstObjectPtr value);
+    void remove(std::string_view name) { set(name, nullptr); }
+    bool has(std::string_view name) const { return get(name) != nullptr; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    // Sets every entry of `other` over these.
+    void merge(const TextAttributes& other);
+
+    std::shared_ptr<const Font> font() const;
+    void setFont(std::shared_ptr<const Font> font);
+    std::optional<gfx::Color> foregroundColor() const;
+    void setForegroundColor(std::optional<gfx::Color> color);
+    // A number attribute as a double; nothing when absent or not a number.
+    std::optional<double> number(std::string_view name) const;
+
     bool operator==(const TextAttributes& other) const;
+
+private:
+    std::vector<Entry> entries_;
 };
 
 } // namespace typeset

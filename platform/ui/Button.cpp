@@ -315,4 +315,19 @@ void Button::draw(gfx::Context& context, const gfx::Rect& rect) {
     if (auto background = currentBackgroundImage()) context.drawImage(*background, bounds());
 }
 
+namespace {
+Button::PointInsideHook& buttonPointInsideHook() {
+    static Button::PointInsideHook hook;
+    return hook;
+}
+} // namespace
+
+void Button::setPointInsideHook(PointInsideHook hook) { buttonPointInsideHook() = std::move(hook); }
+
+bool Button::pointInside(gfx::Point point, const Event* event) const {
+    if (const auto& hook = buttonPointInsideHook())
+        if (auto answer = hook(*this, point)) return *answer;
+    return Control::pointInside(point, event);
+}
+
 } // namespace ui

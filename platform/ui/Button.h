@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,11 @@ public:
     void layoutSubviews() override;
     void draw(gfx::Context& context, const gfx::Rect& rect) override;
     std::string displayedText() const override { return currentTitle(); }
+
+    // A program-wide answer to the hit test of every button (none: the usual test).
+    using PointInsideHook = std::function<std::optional<bool>(const Button&, gfx::Point)>;
+    static void setPointInsideHook(PointInsideHook hook);
+    bool pointInside(gfx::Point point, const Event* event = nullptr) const override;
 
 protected:
     void stateDidChange() override;

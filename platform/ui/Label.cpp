@@ -5,6 +5,9 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/typeset/Font.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/AttributedTextDrawing.h"
 #include "platform/typeset/TextLine.h"
 #include "platform/typeset/TextMeasurer.h"
 
@@ -38,7 +41,8 @@ void Label::changed(bool resizes) {
 }
 
 void Label::setText(std::string text) {
-    if (text == text_) return;
+    if (text == text_ && !attributedText_) return;
+    attributedText_.reset();
     text_ = std::move(text);
     changed(true);
 }
@@ -97,8 +101,54 @@ void Label::setEnabled(bool enabled) {
     changed(false);
 }
 
+typeset::AttributedString Label::shownAttributedText() const {
+    typeset::AttributedString shown = *attributedText_;
+    auto labelFont = font();
+    gfx::Color color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
+    if (!enabled_) color.alpha *= 0.44;
+    for (const auto& run : attributedText_->runs()) {
+        if (!run.attributes.font()) shown.setFont(run.range, labelFont);
+        if (!run.attributes.foregroundColor()) shown.setForegroundColor(run.range, color);
+    }
+    return shown;
+}
+
+static typeset::AttributedTextOptions labelAttributedOptions(int lines, typeset::LineBreakMode mode) {
+    typeset::AttributedTextOptions options;
+    options.numberOfLines = lines;
+    options.lastLineMode = mode;
+    return options;
+}
+
+void Label::setAttributedText(std::shared_ptr<const typeset::AttributedString> text) {
+    attributedText_ = std::move(text);
+    text_ = attributedText_ ? attributedText_->string() : std::string();
+    changed(true);
+}
+
+void Label::drawAttributed(gfx::Context& context) {
+    gfx::Rect b = bounds();
+    auto layout = typeset::layoutAttributedText(shownAttributedText(), {b.size.width, limit(b.size.height)},
+                                                labelAttributedOptions(numberOfLines_, lineBreakMode_));
+    double top = b.origin.y + (b.size.height - std::min(layout.size.height, b.size.height)) / 2;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        const auto& line = *layout.lines[i];
+        double used = line.width() - line.trailingWhitespaceWidth();
+        double x = b.origin.x;
+        if (alignment_ == TextAlignment::Center) x += (b.size.width - used) / 2;
+        if (alignment_ == TextAlignment::Right) x += b.size.width - used;
+        layout.baselines[i].x = x - b.origin.x;
+    }
+    typeset::drawAttributedText(context, layout, {b.origin.x, top});
+}
+
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) return {0, 0};
+    if (attributedText_) {
+        auto rect = typeset::boundingRectOfAttributedText(shownAttributedText(), {limit(size.width), limit(size.height)},
+                                                          labelAttributedOptions(numberOfLines_, lineBreakMode_));
+        return {std::ceil(rect.size.width), std::ceil(rect.size.height)};
+    }
     auto measured = typeset::TextMeasurer::current()->measure(text_, font(), {limit(size.width), limit(size.height)},
                                                               lineBreakMode_, numberOfLines_);
     return {std::ceil(measured.width), std::ceil(measured.height)};
@@ -117,6 +167,7 @@ gfx::Rect Label::textRect() const {
 void Label::draw(gfx::Context& context, const gfx::Rect& rect) {
     View::draw(context, rect);
     if (text_.empty()) return;
+    if (attributedText_) return drawAttributed(context);
     gfx::Rect b = bounds();
     auto shownFont = font();
     auto layout =

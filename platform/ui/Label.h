@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 
 namespace typeset {
+class AttributedString;
 class Font;
 }
 
@@ -25,7 +26,13 @@ public:
     ~Label() override;
 
     const std::string& text() const { return text_; }
+    // Plain text replaces any attributed text.
     void setText(std::string text);
+    // Attributed text, laid out and drawn as the typesetter sets it, with the
+    // interface kit's colour, underline, strikethrough and background colour;
+    // where it has no font or colour the label's own apply. Null: none.
+    const std::shared_ptr<const typeset::AttributedString>& attributedText() const { return attributedText_; }
+    void setAttributedText(std::shared_ptr<const typeset::AttributedString> text);
     // Never null: the system font at 17 points unless set.
     std::shared_ptr<const typeset::Font> font() const;
     void setFont(std::shared_ptr<const typeset::Font> font);
@@ -65,7 +72,11 @@ public:
 
 private:
     void changed(bool resizes);
+    // The attributed text with the label's font and colour where it has none.
+    typeset::AttributedString shownAttributedText() const;
+    void drawAttributed(gfx::Context& context);
 
+    std::shared_ptr<const typeset::AttributedString> attributedText_;
     std::string text_;
     std::shared_ptr<const typeset::Font> font_;
     gfx::Color textColor_ = gfx::Color::blackColor();

@@ -1,5 +1,6 @@
 #include "platform/ui/LayerState.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -54,6 +55,9 @@ KeyPathAccess turnAbout(double x, double y) {
                          });
 }
 
+// The length of the transform's z row: how much it stretches depth.
+double layerZScale(const Transform3D& t) { return std::sqrt(t.m31 * t.m31 + t.m32 * t.m32 + t.m33 * t.m33); }
+
 const std::unordered_map<std::string_view, KeyPathAccess>& table() {
     static const std::unordered_map<std::string_view, KeyPathAccess> paths = {
         {"position", QV_MEMBER(gfx::Point, position)},
@@ -75,6 +79,19 @@ const std::unordered_map<std::string_view, KeyPathAccess>& table() {
         {"transform.scale", transformPart(&TransformParts::scaleX, &TransformParts::scaleY)},
         {"transform.scale.x", transformPart(&TransformParts::scaleX)},
         {"transform.scale.y", transformPart(&TransformParts::scaleY)},
+        {"transform.scale.z",
+         typed<double>([](const LayerState& s) { return layerZScale(s.transform); },
+                       [](LayerState& s, double v) {
+                           double current = layerZScale(s.transform);
+                           if (current == 0) {
+                               s.transform.m33 = v;
+                               return;
+                           }
+                           s.transform.m31 *= v / current;
+                           s.transform.m32 *= v / current;
+                           s.transform.m33 *= v / current;
+                       })},
+        {"transform.translation.z", QV_MEMBER(double, transform.m43)},
         {"transform.translation.x", transformPart(&TransformParts::translateX)},
         {"transform.translation.y", transformPart(&TransformParts::translateY)},
         {"transform.translation",

@@ -23,6 +23,9 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Host.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextEditor.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -260,6 +263,34 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (!hooks_.event(w[1])) return fmt::format("unknown event {}", w[1]);
         return {};
     }
+    if (command == "type") {
+        if (!arity(1, 1) || !quoted_[1]) return "type takes \"TEXT\"";
+        // As the desktop's text input arrives: one piece for the whole text.
+        if (!sendTextToFirstResponder(w[1])) return "nothing is editing text";
+        host_->renderFrame();
+        return {};
+    }
+    if (command == "compose") {
+        if (!arity(1, 1) || !quoted_[1]) return "compose takes \"TEXT\"";
+        // An input method's composition, cursor at its end; "" ends it, type commits.
+        if (!sendMarkedTextToFirstResponder(w[1], {toUtf16(w[1]).size(), 0})) return "nothing is editing text";
+        host_->renderFrame();
+        return {};
+    }
+    if (command == "key") {
+        if (!arity(1, 1)) return "key takes NAME";
+        std::string_view name = w[1];
+        KeyModifiers modifiers;
+        if (name.starts_with("shift+")) {
+            modifiers.shift = true;
+            name.remove_prefix(6);
+        }
+        auto key = editingKeyNamed(name);
+        if (!key) return fmt::format("unknown key {}", w[1]);
+        if (!sendEditingKeyToFirstResponder(*key, modifiers)) return "nothing is editing text";
+        host_->renderFrame();
+        return {};
+    }
     if (command == "screenshot") {
         if (!arity(1, 1)) return "screenshot takes FILE";
         host_->renderFrame();
@@ -405,6 +436,11 @@ void dumpView(const View& view, std::string& out, int depth) {
     if (auto control = dynamic_cast<const Control*>(&view))
         out += fmt::format(", \"enabled\": {}, \"selected\": {}", control->enabled() ? "true" : "false",
                            control->selected() ? "true" : "false");
+    if (auto field = dynamic_cast<const TextField*>(&view)) {
+        out += fmt::format(", \"editing\": {}", field->isEditing() ? "true" : "false");
+        if (field->shownText().empty() && !field->placeholder().empty())
+            out += ", \"placeholder\": true";
+    }
     std::vector<std::shared_ptr<View>> shown;
     for (const auto& sub : view.subviewsInDrawingOrder())
         if (!sub->hidden() && sub->alpha() > 0.01) shown.push_back(sub);

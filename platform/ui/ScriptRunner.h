@@ -36,7 +36,11 @@ class Window;
 //   event NAME                  launched, active, resign, background, foreground, terminate, memory-warning
 //   screenshot FILE             the screen as PNG
 //   dump FILE                   the visible view tree as JSON
-//   expect "TEXT" / expect-no "TEXT"
+//   expect "TEXT" / expect-no "TEXT"   (an empty text field shows its placeholder)
+//   type "TEXT"                 typed into the key window's first responder, as the desktop's text input
+//   compose "TEXT"              an input method's uncommitted composition (shown underlined); type commits it
+//   key NAME                    an editing key: backspace, delete, left, right, up, down, home, end,
+//                               return, tab, escape, select-all, cut, copy, paste (shift+NAME extends)
 //
 // A bad line or a failed command ends the run with an error naming the line.
 class ScriptRunner {

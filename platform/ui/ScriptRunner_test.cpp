@@ -10,7 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -54,6 +56,40 @@ protected:
     std::filesystem::path folder;
     int submits = 0;
 };
+
+TEST_F(ScriptRunnerTest, TypesIntoTheTappedFieldAndPressesKeysSeeingThePlaceholderWhileEmpty) {
+    auto field = TextField::create({20, 200, 300, 40});
+    field->setPlaceholder("请输入手机号");
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    auto result = run("expect \"请输入手机号\"\n"
+                      "type \"x\"\n");
+    EXPECT_FALSE(result.ok);  // nothing edits yet
+    EXPECT_EQ(result.line, 2);
+    result = run("tap \"请输入手机号\"\n"
+                 "wait 0.3\n"
+                 "type \"13800\"\n"
+                 "key backspace\n"
+                 "key shift+left\n"
+                 "type \"9\"\n"
+                 "expect \"1389\"\n"
+                 "expect-no \"请输入手机号\"\n"
+                 "compose \"ni\"\n"
+                 "expect \"1389ni\"\n"
+                 "type \"你\"\n"
+                 "expect \"1389你\"\n"
+                 "key select-all\n"
+                 "key backspace\n"
+                 "expect \"请输入手机号\"\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    result = run("key nowhere\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("unknown key"), std::string::npos);
+    window->endEditing(true);
+    run("wait 0.5\n");
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
 
 TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
     auto result = run("# taps\n"

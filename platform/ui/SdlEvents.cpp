@@ -1,6 +1,7 @@
 #include "platform/ui/SdlEvents.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/base/Application.h"
@@ -51,6 +52,58 @@ std::optional<base::AppEvent> lifecycleEventFromSdl(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MINIMIZED: return base::AppEvent::DidEnterBackground;
     case SDL_WINDOWEVENT_RESTORED: return base::AppEvent::WillEnterForeground;
     default: return std::nullopt;
+    }
+}
+
+std::optional<SdlEditingKey> editingKeyFromSdl(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN) return std::nullopt;
+    const SDL_Keysym& sym = event.key.keysym;
+    KeyModifiers modifiers{(sym.mod & KMOD_SHIFT) != 0};
+    if (sym.mod & KMOD_CTRL) {
+        switch (sym.sym) {
+        case SDLK_a: return SdlEditingKey{EditingKey::SelectAll, modifiers};
+        case SDLK_x: return SdlEditingKey{EditingKey::Cut, modifiers};
+        case SDLK_c: return SdlEditingKey{EditingKey::Copy, modifiers};
+        case SDLK_v: return SdlEditingKey{EditingKey::Paste, modifiers};
+        default: break;
+        }
+    }
+    switch (sym.sym) {
+    case SDLK_BACKSPACE: return SdlEditingKey{EditingKey::Backspace, modifiers};
+    case SDLK_DELETE: return SdlEditingKey{EditingKey::Delete, modifiers};
+    case SDLK_LEFT: return SdlEditingKey{EditingKey::Left, modifiers};
+    case SDLK_RIGHT: return SdlEditingKey{EditingKey::Right, modifiers};
+    case SDLK_UP: return SdlEditingKey{EditingKey::Up, modifiers};
+    case SDLK_DOWN: return SdlEditingKey{EditingKey::Down, modifiers};
+    case SDLK_HOME: return SdlEditingKey{EditingKey::Home, modifiers};
+    case SDLK_END: return SdlEditingKey{EditingKey::End, modifiers};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return SdlEditingKey{EditingKey::Return, modifiers};
+    case SDLK_TAB: return SdlEditingKey{EditingKey::Tab, modifiers};
+    case SDLK_ESCAPE: return SdlEditingKey{EditingKey::Escape, modifiers};
+    default: return std::nullopt;
+    }
+}
+
+bool deliverTextInputFromSdl(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_TEXTINPUT:
+        sendTextToFirstResponder(event.text.text);
+        return true;
+    case SDL_TEXTEDITING: {
+        // SDL counts the composition's cursor in characters; ours are UTF-16 units (the same for CJK).
+        auto start = static_cast<std::size_t>(std::max(0, event.edit.start));
+        auto length = static_cast<std::size_t>(std::max(0, event.edit.length));
+        sendMarkedTextToFirstResponder(event.edit.text, {start, length});
+        return true;
+    }
+    case SDL_KEYDOWN:
+        if (auto key = editingKeyFromSdl(event)) {
+            sendEditingKeyToFirstResponder(key->key, key->modifiers);
+            return true;
+        }
+        return false;
+    default: return false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/TimePoint.h"
 #include "platform/gfx/Size.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/TextInput.h"
 
 union SDL_Event;
 
@@ -22,5 +23,17 @@ std::optional<PointerEvent> pointerEventFromSdl(const SDL_Event& event, base::Ti
 // gained or lost makes the app active or inactive, minimising sends it to the
 // background and restoring brings it back.
 std::optional<base::AppEvent> lifecycleEventFromSdl(const SDL_Event& event);
+
+// The editing key a key press stands for (deletion, arrows, home, end,
+// return, tab, escape; with Ctrl: A select all, X cut, C copy, V paste).
+struct SdlEditingKey {
+    EditingKey key;
+    KeyModifiers modifiers;
+};
+std::optional<SdlEditingKey> editingKeyFromSdl(const SDL_Event& event);
+
+// Hands SDL's text, input-method composition and editing keys to the key
+// window's first responder; true when the event was one of them.
+bool deliverTextInputFromSdl(const SDL_Event& event);
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/Window.h"
 
@@ -21,6 +22,7 @@ constexpr std::string_view kUiErrorDomain = "ui.HostErrorDomain";
 enum HostErrorCode { NoDisplay = 1, VideoUnavailable = 2 };
 // A debug key that makes the application receive a memory warning, as a phone low on memory would.
 constexpr SDL_Keycode kMemoryWarningKey = SDLK_F5;
+constexpr SDL_Keycode kTurnDeviceKey = SDLK_F6;
 
 bool hasValue(const char* name) {
     const char* value = std::getenv(name);
@@ -114,6 +116,7 @@ SdlHost::SdlHost(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() {
     if (impl_->waiter) base::RunLoop::main().setWaiter(nullptr);
+    if (impl_->window) Pasteboard::general().setSystemClipboard(std::nullopt);
 }
 
 void SdlHost::setWindow(std::shared_ptr<Window> window) {
@@ -131,6 +134,18 @@ void SdlHost::setWindow(std::shared_ptr<Window> window) {
         }
         impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
         if (!impl_->renderer) spdlog::error("cannot draw into the window: {}", SDL_GetError());
+        // While the window is open, copied text goes to (and comes from) the desktop.
+        Pasteboard::general().setSystemClipboard(Pasteboard::SystemClipboard{
+            [] () -> std::optional<std::string> {
+                if (!SDL_HasClipboardText()) return std::nullopt;
+                char* text = SDL_GetClipboardText();
+                if (!text) return std::nullopt;
+                std::string copy = text;
+                SDL_free(text);
+                return copy;
+            },
+            [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }});
+        SDL_StartTextInput();
     } else {
         SDL_SetWindowSize(impl_->window, width, height);
     }
@@ -154,6 +169,12 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         base::Application::shared().raise(base::AppEvent::DidReceiveMemoryWarning);
         return;
     }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kTurnDeviceKey && !event.key.repeat) {
+        // Turns the device a quarter to the right; windows follow where they may.
+        bool portrait = !isLandscape(Window::deviceOrientation());
+        Window::setDeviceOrientation(portrait ? InterfaceOrientation::LandscapeRight : InterfaceOrientation::Portrait);
+        return;
+    }
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         showFrame();
@@ -164,6 +185,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         cancelPointers();
         return;
     }
+    if (deliverTextInputFromSdl(event)) return;
     gfx::Size points = this->window() ? this->window()->bounds().size : gfx::Size{};
     if (auto pointer = pointerEventFromSdl(event, base::Clock::now(), points)) handlePointerEvent(*pointer);
 }

@@ -36,6 +36,13 @@ TableView::TableView(const gfx::Rect& frame, TableViewStyle style)
       sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 38) {
     setBackgroundColor(style == TableViewStyle::Plain ? gfx::Color::whiteColor() : kGroupedBackground);
     setAlwaysBounceVertical(true);
+    if (appearance().separatorColor) separatorColor_ = *appearance().separatorColor;
+    if (appearance().cellLayoutMargins) cellLayoutMargins_ = appearance().cellLayoutMargins;
+}
+
+TableView::Appearance& TableView::appearance() {
+    static Appearance defaults;
+    return defaults;
 }
 
 TableView::~TableView() = default;

@@ -70,6 +70,12 @@ public:
     static constexpr double kAnimationDuration = 0.3;
 
     static std::shared_ptr<TableView> create(const gfx::Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
+    // Class-wide defaults for tables made from now on.
+    struct Appearance {
+        std::optional<gfx::Color> separatorColor;
+        std::optional<gfx::EdgeInsets> cellLayoutMargins;
+    };
+    static Appearance& appearance();
     TableView(const gfx::Rect& frame, TableViewStyle style);
     ~TableView() override;
 

@@ -84,6 +84,12 @@ private:
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
     : View({0, 0, 320, kDefaultHeight}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)) {
     setBackgroundColor(gfx::Color::whiteColor());
+    if (appearance().layoutMargins) layoutMargins_ = *appearance().layoutMargins;
+}
+
+TableViewCell::Appearance& TableViewCell::appearance() {
+    static Appearance defaults;
+    return defaults;
 }
 
 TableViewCell::~TableViewCell() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gfx/EdgeInsets.h"
@@ -30,6 +31,11 @@ public:
     static constexpr double kDefaultHeight = 44;
 
     TableViewCell(TableViewCellStyle style, std::string reuseIdentifier);
+    // Class-wide defaults for cells made from now on.
+    struct Appearance {
+        std::optional<gfx::EdgeInsets> layoutMargins;
+    };
+    static Appearance& appearance();
     ~TableViewCell() override;
 
     TableViewCellStyle style() const { return style_; }

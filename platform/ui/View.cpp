@@ -1,5 +1,8 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ViewController.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -308,7 +311,10 @@ void View::removeFromSuperview() {
     auto keepAlive = sharedView();
     auto oldWindow = window();
     // A view taken out of its window mid-touch gets its touches cancelled.
-    if (oldWindow) oldWindow->cancelTouchesInside(*this);
+    if (oldWindow) {
+        oldWindow->cancelTouchesInside(*this);
+        oldWindow->resignFirstResponderInside(*this);
+    }
     detachFromSuperview();
     didMoveToSuperview();
     if (oldWindow) notifyMovedToWindow();
@@ -359,7 +365,10 @@ std::shared_ptr<Window> View::window() const {
     return std::static_pointer_cast<Window>(top->self());
 }
 
-std::shared_ptr<Responder> View::nextResponder() const { return superview(); }
+std::shared_ptr<Responder> View::nextResponder() const {
+    if (auto controller = controller_.lock()) return controller;
+    return superview();
+}
 
 // ---- Layout
 
@@ -375,7 +384,11 @@ void View::subtreeNeedsLayout() {
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        auto controller = controller_.lock();
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        applyLayoutConstraints(*this);
+        if (controller) controller->viewDidLayoutSubviews();
     }
     for (const auto& subview : std::vector(subviews_)) subview->layoutIfNeeded();
 }

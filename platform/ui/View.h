@@ -26,6 +26,7 @@ namespace ui {
 
 class Animation;
 class GestureRecognizer;
+class ViewController;
 class Window;
 struct ViewRenderCache;
 
@@ -260,8 +261,24 @@ public:
     // Sets an animatable property by key path (as the setters do); false if unknown.
     bool setValueForKeyPath(std::string_view keyPath, const AnimationValue& value);
 
+    // The controller whose root view this is: the next responder, told of layout.
+    std::shared_ptr<ViewController> ownerController() const { return controller_.lock(); }
+    void setOwnerController(std::weak_ptr<ViewController> controller) { controller_ = std::move(controller); }
+    // A rasterized layer is drawn once into a bitmap of rasterizationScale
+    // pixels per point (0: the screen's) and reused while it is unchanged.
+    bool shouldRasterize() const { return shouldRasterize_; }
+    void setShouldRasterize(bool rasterize) { shouldRasterize_ = rasterize; }
+    double rasterizationScale() const { return rasterizationScale_; }
+    void setRasterizationScale(double scale) { rasterizationScale_ = scale; }
+
     std::shared_ptr<Responder> nextResponder() const override;
     std::string description() const override;
+
+    // ---- Editing (FirstResponder.cpp): ends editing of the first responder when it
+    // is this view or inside it; `force` ends it even when it would refuse.
+    // True when nothing inside edits any more.
+    bool endEditing(bool force);
+    std::shared_ptr<Window> responderWindow() const override { return window(); }
 
     // ---- For the compositor and the animation engine.
     void clearNeedsDisplay() { needsDisplay_ = false; }
@@ -320,6 +337,9 @@ private:
     std::optional<gfx::Path> shadowPath_;
     std::shared_ptr<View> mask_;
     std::int64_t tag_ = 0;
+    bool shouldRasterize_ = false;
+    double rasterizationScale_ = 1;
+    std::weak_ptr<ViewController> controller_;
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<AttachedAnimation> animations_;

@@ -58,6 +58,8 @@ TimingFunctionPtr curveFor(AnimationOptions options) {
     case 1: return TimingFunction::named(TimingFunction::Name::EaseIn);
     case 2: return TimingFunction::named(TimingFunction::Name::EaseOut);
     case 3: return TimingFunction::named(TimingFunction::Name::Linear);
+    // The keyboard's own curve: quick to start, a long soft landing.
+    case 7: return TimingFunction::withControlPoints(0.38, 0.7, 0.125, 1.0);
     default: return TimingFunction::named(TimingFunction::Name::EaseInEaseOut);
     }
 }

@@ -36,6 +36,7 @@ Window::~Window() {
     std::erase_if(windowList().formerKeys, [](const std::weak_ptr<Window>& w) { return w.expired(); });
     if (key_) resignKeyToPrevious(false);
     deliver(touchTracker_.cancelAll(base::Clock::now()));
+    firstResponderWindowGone();
 }
 
 void Window::setWindowLevel(double level) {
@@ -45,13 +46,17 @@ void Window::setWindowLevel(double level) {
 }
 
 void Window::makeKeyAndVisible() {
+    makeVisible();
+    makeKeyWindow();
+}
+
+void Window::makeVisible() {
     auto& list = windowList();
     auto self = std::static_pointer_cast<Window>(this->self());
     std::erase_if(list.shown, [&](const std::weak_ptr<Window>& w) { return w.expired() || w.lock() == self; });
     list.shown.push_back(self);
     shownOrder_ = ++list.counter;
     setHidden(false);
-    makeKeyWindow();
     addDirtyRect(bounds());
 }
 
@@ -69,6 +74,7 @@ void Window::makeKeyWindow() {
         previous->resignKeyWindow();
     }
     becomeKeyWindow();
+    keyWindowChanged();
 }
 
 void Window::resignKeyToPrevious(bool notify) {
@@ -82,6 +88,7 @@ void Window::resignKeyToPrevious(bool notify) {
         candidate->makeKeyWindow();
         return;
     }
+    keyWindowChanged();
 }
 
 bool Window::isKeyWindow() const { return windowList().key.lock().get() == this; }
@@ -92,6 +99,16 @@ std::vector<std::shared_ptr<Window>> Window::visibleWindows() {
     std::vector<std::shared_ptr<Window>> windows;
     for (const auto& weak : windowList().shown)
         if (auto window = weak.lock(); window && !window->hidden()) windows.push_back(window);
+    std::stable_sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
+        return a->level_ != b->level_ ? a->level_ < b->level_ : a->shownOrder_ < b->shownOrder_;
+    });
+    return windows;
+}
+
+std::vector<std::shared_ptr<Window>> Window::applicationWindows() {
+    std::vector<std::shared_ptr<Window>> windows;
+    for (const auto& weak : windowList().shown)
+        if (auto window = weak.lock(); window && !window->servesKeyboard_) windows.push_back(window);
     std::stable_sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) {
         return a->level_ != b->level_ ? a->level_ < b->level_ : a->shownOrder_ < b->shownOrder_;
     });
@@ -126,9 +143,7 @@ void Window::setRootView(std::shared_ptr<View> view) {
     setNeedsLayout();
 }
 
-void Window::layoutSubviews() {
-    if (rootView_) rootView_->setFrame(bounds());
-}
+void Window::layoutSubviews() { layoutControllerViews(); }
 
 void Window::sendEvent(const Event& event) { gestureRouter_.dispatch(event); }
 

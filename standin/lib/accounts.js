@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { failure } = require('./envelope');
 const { signed } = require('./signature');
+const { md5Hex, hashPassword, isHashed } = require('./passwords');
 
 function readSeed(name) {
   return JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', name), 'utf8'));
@@ -18,10 +19,17 @@ function people(state) {
   if (!state.people) {
     const users = new Map();
     for (const user of readSeed('users.json')) {
-      users.set(user.id, { follows: [], visits: [], packs: [], ...user, follows: [...(user.follows || [])] });
+      const seeded = { follows: [], visits: [], packs: [], blocks: [], ...user, follows: [...(user.follows || [])] };
+      // Seeds name the typed password; the app sends its MD5 digest, and only
+      // a hash of that is kept.
+      if (seeded.password && !isHashed(seeded.password)) seeded.password = hashPassword(md5Hex(seeded.password));
+      users.set(user.id, seeded);
     }
     const rooms = new Map(readSeed('rooms.json').map((room) => [room.rid, room]));
-    state.people = { users, rooms, nextUserId: 10500, captchas: new Map(), sms: new Map() };
+    state.people = {
+      users, rooms, nextUserId: 10500, captchas: new Map(), sms: new Map(), loginFailures: new Map(),
+      failNextUserGet: false,
+    };
   }
   return state.people;
 }
@@ -128,8 +136,9 @@ function newUser(state, fields) {
   const user = {
     id: world.nextUserId++, nickName: '新用户', gender: -1, isAnchor: 0, isAuthor: false, anchorLevel: 0,
     guizuLevel: 0, coins: 0, phone: '', password: '', city: 0, birthday: '', notice: '', posterUrl: '',
-    firstPlayTimeStr: '', hasExp: 0, needExp: 0, follows: [], visits: [], packs: [], ...fields,
+    firstPlayTimeStr: '', hasExp: 0, needExp: 0, follows: [], visits: [], packs: [], blocks: [], ...fields,
   };
+  if (user.password && !isHashed(user.password)) user.password = hashPassword(user.password);
   world.users.set(user.id, user);
   return user;
 }

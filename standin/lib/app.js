@@ -3,6 +3,7 @@ const http = require('node:http');
 const { Router } = require('./router');
 const { TokenStore } = require('./tokens');
 const { failure } = require('./envelope');
+const { Faults } = require('./faults');
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -20,7 +21,7 @@ function loadModules(folder) {
 const routeModules = loadModules('routes');
 
 function createState() {
-  return { tokens: new TokenStore(), log: [] };
+  return { tokens: new TokenStore(), log: [], faults: new Faults() };
 }
 
 function readBody(req, limit = 16 * 1024 * 1024) {
@@ -65,6 +66,41 @@ function send(res, status, reply) {
   res.end(body);
 }
 
+// A switched-on fault answers the request itself (true), or delays it and
+// lets it go on (false); "truncate" is applied to the real reply.
+async function applyFault(fault, req, res) {
+  switch (fault.mode) {
+    case 'status':
+      send(res, fault.status, { body: `fault ${fault.status}`, contentType: 'text/plain' });
+      return true;
+    case 'garbage': {
+      const bytes = Buffer.alloc(512);
+      for (let i = 0; i < bytes.length; i++) bytes[i] = (i * 151 + 17) & 0xff;
+      send(res, 200, { body: bytes, contentType: 'image/png' });
+      return true;
+    }
+    case 'drop':
+      req.socket.destroy();
+      return true;
+    case 'delay':
+      await new Promise((resolve) => setTimeout(resolve, fault.ms));
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The first half of the reply's bytes, declared as the whole.
+function sendTruncated(res, reply) {
+  const full = reply.json !== undefined ? Buffer.from(JSON.stringify(reply.json)) : Buffer.from(reply.body || '');
+  const half = full.subarray(0, Math.floor(full.length / 2));
+  res.writeHead(reply.status || 200, {
+    'Content-Type': reply.contentType || 'application/octet-stream',
+    'Content-Length': half.length,
+  });
+  res.end(half);
+}
+
 function createServer(state = createState()) {
   const router = new Router();
   for (const mod of routeModules) mod.install(router, state);
@@ -77,7 +113,10 @@ function createServer(state = createState()) {
     // Kept for tests to read; capped so long benchmark runs do not grow the process.
     state.log.push({ method: req.method, path, at: Date.now() });
     if (state.log.length > 10000) state.log.splice(0, state.log.length - 5000);
+    state.faults.record(path);
     try {
+      const fault = state.faults.take(path);
+      if (fault && (await applyFault(fault, req, res))) return;
       const handler = router.find(req.method, path);
       if (!handler) {
         const status = router.knowsPath(path) ? 405 : 404;
@@ -86,6 +125,10 @@ function createServer(state = createState()) {
       }
       const body = await readBody(req);
       const reply = await handler({ req, url, path, query: url.searchParams, body, state });
+      if (fault && fault.mode === 'truncate') {
+        sendTruncated(res, reply);
+        return;
+      }
       send(res, reply.status || 200, reply);
     } catch (err) {
       send(res, 500, { json: failure('FAILED', `stand-in error: ${err.message}`) });
@@ -95,4 +138,4 @@ function createServer(state = createState()) {
   return server;
 }
 
-module.exports = { createServer, createState, loadModules };
+module.exports = { createServer, createState, loadModules, readBody };

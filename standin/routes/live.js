@@ -53,6 +53,12 @@ function install(router, state) {
       if (!params(ctx).uk) return { json: failure('FAILED', '缺少推流标识') };
       ctx.user.living = 1;
       ctx.user.showStart = -1;
+      // What a test asks afterwards: did a stream arrive before "live"?
+      if (ctx.state.upload) {
+        const record = ctx.state.upload.record(room.rid);
+        record.startLive.push(Date.now());
+        record.startLiveAfterHandshake.push(record.handshakes > 0);
+      }
       return { json: success({}) };
     }, { login: true }));
 
@@ -60,6 +66,8 @@ function install(router, state) {
       const room = people(ctx.state).rooms.get(ctx.params.rid);
       if (!room || room.anchorId !== ctx.user.id) return { json: failure('FAILED', '这不是您的直播间') };
       ctx.user.living = 0;
+      if (ctx.state.upload) ctx.state.upload.record(room.rid).stopLive.push(Date.now());
+      if (ctx.state.uploads) ctx.state.uploads.emit('end', { room: room.rid });
       return { json: success({}) };
     }, { login: true }));
   }

@@ -87,7 +87,15 @@ function install(router, state) {
     return { json: success({ attentioned: ctx.user && ctx.user.follows.includes(id) ? 1 : 0 }) };
   }));
 
-  router.get('v1/user/get', authed((ctx) => ({ json: success(userInfo(ctx, ctx.user)) }), { login: true }));
+  router.get('v1/user/get', authed((ctx) => {
+    // A test can make the next profile fetch fail ("__test/account/fail-user-get").
+    const world = people(ctx.state);
+    if (world.failNextUserGet) {
+      world.failNextUserGet = false;
+      return { json: failure('FAILED', '获取用户信息失败') };
+    }
+    return { json: success(userInfo(ctx, ctx.user)) };
+  }, { login: true }));
 
   router.get('v1/mine/get_a', authed((ctx) => {
     const me = ctx.user;

@@ -14,7 +14,7 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
-#include "app/QVCore/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/QVCore/VersionUpdateObject.h"
 #include "platform/base/NotificationCenter.h"

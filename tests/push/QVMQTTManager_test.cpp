@@ -18,7 +18,7 @@
 #include "app/NetWork/MQTT/QVMQTTEventItems.h"
 #include "app/NetWork/MQTT/QVMQTTManager.h"
 #include "app/NetWork/RequestHelper.h"
-#include "app/QVCore/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/NotificationCenter.h"

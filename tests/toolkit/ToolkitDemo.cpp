@@ -1,6 +1,7 @@
-// The toolkit demo: a 10,000-row list and a page of controls, in a window
-// driven by the mouse, or offscreen driven by a script.
-//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls]
+// The toolkit demo: a 10,000-row list, a page of controls and a form, in a
+// window driven by the mouse and keyboard, or offscreen driven by a script.
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|form|nav|web]
+// The "web" page (the 网络 button in the title bar) loads its covers from the stand-in at --api.
 // It prints "ready" once the window shows its first settled frame, then what
 // the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
 // a test driving the window from outside can follow it.
@@ -31,8 +32,18 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "app/Tools/Category/BarButtonItemCustomImage.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/webimage/ImageManager.h"
 #include "tests/toolkit/DemoList.h"
+#include "tests/toolkit/NavDemo.h"
+#include "tests/toolkit/WebCoverList.h"
 
 namespace {
 
@@ -79,8 +90,9 @@ std::optional<Options> parse(int argc, char** argv) {
             return std::nullopt;
         }
     }
-    if (options.page != "list" && options.page != "controls") {
-        std::fprintf(stderr, "no page called %s (list, controls)\n", options.page.c_str());
+    if (options.page != "list" && options.page != "controls" && options.page != "form" && options.page != "nav" &&
+        options.page != "web") {
+        std::fprintf(stderr, "no page called %s (list, controls, form, nav, web)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -96,7 +108,7 @@ std::shared_ptr<ui::Label> makeLabel(const gfx::Rect& frame, const std::string& 
 // The demo's screen: a title bar, the page, and a tab bar to switch pages.
 class DemoRoot {
 public:
-    explicit DemoRoot(gfx::Size size) : size_(size) {}
+    DemoRoot(gfx::Size size, std::string apiBase) : size_(size), apiBase_(std::move(apiBase)) {}
 
     std::shared_ptr<ui::View> build(const std::string& firstPage) {
         root_ = ui::View::create({0, 0, size_.width, size_.height});
@@ -108,8 +120,11 @@ public:
         list_->onSelect = [](int row) { report(fmt::format("list select {}", row)); };
         listPage_ = demo::makeCoverTable(content, list_);
         controlsPage_ = buildControls(content);
+        content_ = content;
+        formPage_ = buildForm(content);
         root_->addSubview(listPage_);
         root_->addSubview(controlsPage_);
+        root_->addSubview(formPage_);
 
         auto bar = ui::View::create({0, 0, size_.width, kTopBar});
         bar->setBackgroundColor(kBar);
@@ -127,13 +142,25 @@ public:
                 report("scrolled to top");
         });
         bar->addGestureRecognizer(tap);
+        // The web page opens from the bar's right-hand item, made as the app makes its bar items.
+        webItem_ = BarButtonItemCustomImage::rsBarButtonItemWithTitle("网络", nullptr, nullptr, nullptr, nullptr, {});
+        auto webButton = std::dynamic_pointer_cast<ui::Button>(webItem_->customView());
+        gfx::Rect itemFrame = webButton->frame();
+        webButton->setFrame({size_.width - itemFrame.width() - 4, 20, itemFrame.width(), itemFrame.height()});
+        webButton->setTitleEdgeInsets({});
+        webButton->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { show("web"); });
+        bar->addSubview(webButton);
         root_->addSubview(bar);
 
         auto tabs = ui::View::create({0, size_.height - kTabBar, size_.width, kTabBar});
         tabs->setBackgroundColor(kBar);
-        listTab_ = makeTab({0, 0, size_.width / 2, kTabBar}, "列表", "list");
-        controlsTab_ = makeTab({size_.width / 2, 0, size_.width / 2, kTabBar}, "控件", "controls");
+        // The form's tab sits between the others, so the controls keep the right end.
+        double third = size_.width / 3;
+        listTab_ = makeTab({0, 0, third, kTabBar}, "列表", "list");
+        formTab_ = makeTab({third, 0, third, kTabBar}, "表单", "form");
+        controlsTab_ = makeTab({2 * third, 0, size_.width - 2 * third, kTabBar}, "控件", "controls");
         tabs->addSubview(listTab_);
+        tabs->addSubview(formTab_);
         tabs->addSubview(controlsTab_);
         root_->addSubview(tabs);
         show(firstPage);
@@ -142,11 +169,26 @@ public:
 
     void show(const std::string& page) {
         bool list = page == "list";
+        bool web = page == "web";
+        bool form = page == "form";
+        bool controls = !list && !form && !web;
+        if (web && !webPage_) {
+            // Made on first view, so the other pages never load covers.
+            webList_ = std::make_shared<demo::WebCoverList>(apiBase_);
+            webList_->onRest = [](double offset) { report(fmt::format("web rest {:.0f}", offset)); };
+            webPage_ = demo::makeWebCoverTable(content_, webList_);
+            root_->insertSubviewAbove(webPage_, controlsPage_);
+        }
+        // Leaving the form puts the keyboard away.
+        if (!form) formPage_->endEditing(true);
         listPage_->setHidden(!list);
-        controlsPage_->setHidden(list);
-        title_->setText(list ? "列表" : "控件");
+        controlsPage_->setHidden(!controls);
+        formPage_->setHidden(!form);
+        if (webPage_) webPage_->setHidden(!web);
+        title_->setText(list ? "列表" : web ? "网络图片" : form ? "表单" : "控件");
         listTab_->setSelected(list);
-        controlsTab_->setSelected(!list);
+        formTab_->setSelected(form);
+        controlsTab_->setSelected(controls);
         report("page " + page);
     }
 
@@ -224,8 +266,96 @@ private:
         return page;
     }
 
+    // A phone field, a password field, a submit button enabled once both hold
+    // text, and a text view whose hotline number opens "tel:". Dragging the
+    // page puts the keyboard away.
+    std::shared_ptr<ui::View> buildForm(const gfx::Rect& frame) {
+        auto page = ui::ScrollView::create(frame);
+        page->setBackgroundColor(gfx::Color::fromRgb(0xEFEFF4));
+        page->setAlwaysBounceVertical(true);
+        page->setKeyboardDismissMode(ui::ScrollViewKeyboardDismissMode::OnDrag);
+        double w = frame.width();
+        page->setContentSize({w, frame.height()});
+
+        phone_ = ui::TextField::create({20, 20, w - 40, 44});
+        phone_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+        phone_->setPlaceholder("请输入手机号");
+        phone_->setKeyboardType(ui::KeyboardType::PhonePad);
+        phone_->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+        // Above the phone pad, which has no return key: a bar with 完成.
+        auto done = ui::BarButtonItem::withTitle("完成", ui::BarButtonItemStyle::Done);
+        accessory_ = ui::Toolbar::create({0, 0, w, ui::Toolbar::kHeight});
+        accessory_->setItems({ui::BarButtonItem::flexibleSpace(), done});
+        auto doneButton = std::dynamic_pointer_cast<ui::Button>(accessory_->itemViews().back());
+        if (doneButton)
+            doneButton->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+                phone_->resignFirstResponder();
+                report("form done");
+            });
+        phone_->setInputAccessoryView(accessory_);
+        page->addSubview(phone_);
+
+        password_ = ui::TextField::create({20, 76, w - 40, 44});
+        password_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+        password_->setPlaceholder("请输入密码");
+        password_->setSecureTextEntry(true);
+        password_->setReturnKeyType(ui::ReturnKeyType::Done);
+        password_->addHandler(ui::ControlEvent::EditingDidEndOnExit, [](ui::Control&) { report("form return"); });
+        page->addSubview(password_);
+
+        formSubmit_ = ui::Button::create(ui::ButtonType::Custom, {20, 140, w - 40, 44});
+        formSubmit_->setTitle("提交");
+        formSubmit_->setTitleColor(gfx::Color::whiteColor());
+        formSubmit_->setBackgroundColor(kTint);
+        formSubmit_->setCornerRadius(8);
+        formSubmit_->setEnabled(false);
+        formSubmit_->setAlpha(0.5);
+        formSubmit_->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
+            formStatus_->setText("提交成功");
+            report("form submit");
+        });
+        page->addSubview(formSubmit_);
+        auto refresh = [this](ui::Control&) {
+            bool ready = !phone_->text().empty() && !password_->text().empty();
+            formSubmit_->setEnabled(ready);
+            formSubmit_->setAlpha(ready ? 1 : 0.5);
+        };
+        phone_->addHandler(ui::ControlEvent::EditingChanged, refresh);
+        phone_->addHandler(ui::ControlEvent::EditingChanged,
+                           [this](ui::Control&) { report("form phone " + phone_->text()); });
+        password_->addHandler(ui::ControlEvent::EditingChanged, refresh);
+
+        formStatus_ = makeLabel({20, 196, w - 40, 24}, "", 15);
+        formStatus_->setTextAlignment(ui::TextAlignment::Center);
+        page->addSubview(formStatus_);
+
+        hotline_ = ui::TextView::create({20, 232, w - 40, 44});
+        hotline_->setEditable(false);
+        hotline_->setScrollEnabled(false);
+        hotline_->setFont(typeset::Font::systemFont(15));
+        hotline_->setTextContainerInset({12, 0, 12, 0});
+        hotline_->setDataDetectorTypes(ui::DataDetectorType::PhoneNumber);
+        hotline_->setText("客服电话 400-820-8820");
+        hotline_->setCornerRadius(8);
+        page->addSubview(hotline_);
+        return page;
+    }
+
     gfx::Size size_;
+    std::string apiBase_;
+    gfx::Rect content_;
+    std::shared_ptr<demo::WebCoverList> webList_;
+    std::shared_ptr<ui::TableView> webPage_;
+    std::shared_ptr<ui::BarButtonItem> webItem_;
     std::shared_ptr<ui::View> root_;
+    std::shared_ptr<ui::View> formPage_;
+    std::shared_ptr<ui::TextField> phone_;
+    std::shared_ptr<ui::TextField> password_;
+    std::shared_ptr<ui::Toolbar> accessory_;
+    std::shared_ptr<ui::Button> formSubmit_;
+    std::shared_ptr<ui::Label> formStatus_;
+    std::shared_ptr<ui::TextView> hotline_;
+    std::shared_ptr<ui::Button> formTab_;
     std::shared_ptr<demo::CoverList> list_;
     std::shared_ptr<ui::TableView> listPage_;
     std::shared_ptr<ui::View> controlsPage_;
@@ -245,7 +375,9 @@ int main(int argc, char** argv) {
     auto options = parse(argc, argv);
     if (!options) return 2;
     if (options->home) base::AppFolders::setDataRoot(*options->home);
-    if (options->api) spdlog::info("platform {} (the demo makes no requests)", *options->api);
+    // Only the web page asks the platform for anything.
+    std::string apiBase = options->api.value_or("http://127.0.0.1:9/");
+    if (!apiBase.ends_with('/')) apiBase += '/';
 
     std::shared_ptr<ui::Host> host;
     if (!options->headless) {
@@ -259,16 +391,25 @@ int main(int argc, char** argv) {
 
     auto& screen = ui::Screen::main();
     auto window = ui::Window::create(screen.bounds());
-    DemoRoot root(screen.bounds().size);
-    window->setRootView(root.build(options->page));
+    DemoRoot root(screen.bounds().size, apiBase);
+    if (options->page == "nav") {
+        // Controllers: tabs, a navigation stack, alerts and the HUD, under the status bar.
+        window->setRootViewController(demo::makeNavDemo(report));
+    } else {
+        window->setRootView(root.build(options->page));
+    }
     host->setWindow(window);
     window->makeKeyAndVisible();
+    if (options->page == "nav") ui::StatusBar::shared().install();
 
     auto& application = base::Application::shared();
     application.installSignalHandlers();
     int exitCode = 0;
     if (options->script) {
-        exitCode = ui::runScript(host, *options->script);
+        // Settling waits (in real time) while covers load.
+        ui::ScriptRunner::Hooks hooks;
+        hooks.busy = [] { return webimage::ImageManager::shared().activeLoadCount() > 0; };
+        exitCode = ui::runScript(host, *options->script, hooks);
     } else {
         // Whoever drives the window from outside waits for this.
         host->onSettled([](const gfx::Bitmap&) { report("ready"); });
@@ -277,5 +418,7 @@ int main(int argc, char** argv) {
         host->stop();
     }
     application.uninstallSignalHandlers();
+    // What the session asked the desktop to open (a hotline's "tel:" link), for whoever watches.
+    for (const auto& url : application.openedURLs()) report("opened " + url);
     return exitCode;
 }

@@ -16,7 +16,12 @@
 #include "platform/base/Error.h"
 #include "platform/base/Object.h"
 
+namespace base {
+class Dictionary;
+}
+
 class BaseRequest;
+class QVLiveStream;
 class LiveStreamObject;
 class QVRecommendAttentionObject;
 class RoomAnchorObject;
@@ -75,6 +80,39 @@ public:
     // the FLV audio-and-video entry of the wanted definition (else the last).
     static Request getLiveStreamV2(const std::shared_ptr<StreamInfoObject>& stream,
                                    Completion<std::shared_ptr<StreamInfoObject>> completion, Failed failed);
+
+    // ---- the statistics service (AppConfig::statisticsHost()) ----
+    // A value not given is missing.
+    using Text = std::optional<std::string>;
+    using Done = std::function<void()>;
+
+    // Play records, raw GETs of "/lr". A missing session, room, user, stream
+    // id or play URL (or network type, where the record has one) sends
+    // nothing and calls no block. The completion gets no value.
+    static void reportMPR(const Text& sessionId, const Text& roomID, const Text& userID, const Text& streamID,
+                          const Text& playURL, std::int64_t loadingTime, const Text& netType, Done completion,
+                          Failed failed);
+    static void reportMPE(const Text& sessionId, const Text& roomID, const Text& userID, const Text& streamID,
+                          const Text& playURL, Done completion, Failed failed);
+    static void reportCV(const Text& sessionId, const Text& streamID, const Text& roomID, const Text& userID,
+                         const Text& playURL, const Text& netType, std::int64_t cbec, Done completion, Failed failed);
+    // Sends nothing and calls neither block.
+    static void reportPD(const Text& p, const Text& r, const Text& u, const Text& s, const Text& nt,
+                         const Text& plAddr, const Text& src, Done completion, Failed failed);
+    // The broadcast error record, posted as the form field "params" to
+    // "/v1/log/error". Either block may be absent; neither gets a value.
+    static void sendErrorLiveReport(const std::shared_ptr<QVLiveStream>& stream, std::uint64_t errorCode,
+                                    Done success, Done failed);
+    // The broadcast start record: "clientInfo" and "dataInfo" to "/log/client".
+    static void sendStartLiveReport(const std::shared_ptr<const base::Dictionary>& clientInfo,
+                                    const std::shared_ptr<const base::Dictionary>& dataInfo, Done success,
+                                    Done failed);
+    // The record sendErrorLiveReport posts (for tests and the session's log).
+    static std::shared_ptr<base::Dictionary> errorLiveReportRecord(const std::shared_ptr<QVLiveStream>& stream,
+                                                                   std::uint64_t errorCode);
+    // The key and value every play record carries for the platform ("iOS").
+    static constexpr std::string_view kPlayRecordPlatformKey = "os";
+    static constexpr std::string_view kPlayRecordPlatform = "iOS";
 
     // Puts the anchor first in the stored list (no duplicate user id, at most 3).
     static void insertRecommendAttention(const std::shared_ptr<QVRecommendAttentionObject>& entry);

@@ -7,7 +7,7 @@
 #include "app/NetWork/MQTT/QVMQTTEventItems.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
-#include "app/QVCore/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/NotificationCenterQVAdd.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
@@ -22,9 +21,11 @@ const auto kAbc = Data::make("abc"sv);
 
 // FIPS 180 and RFC 1319/1320/1321 values for "abc", in text and raw form.
 TEST(DataQVAdd, DigestsMatchPublishedVectors) {
+    // Plain function pointers pick the Data forms where the text forms of the
+    // same names are declared too.
     struct Case {
-        std::function<std::string(const Data&)> text;
-        std::function<std::shared_ptr<Data>(const Data&)> raw;
+        std::string (*text)(const Data&);
+        std::shared_ptr<Data> (*raw)(const Data&);
         const char* hex;
     };
     const Case cases[] = {
@@ -59,7 +60,7 @@ TEST(DataQVAdd, HmacByAlgorithmNumber) {
     const auto message = Data::make("what do ya want for nothing?"sv);
     struct Case {
         std::uint32_t alg;
-        std::function<std::string(const Data&, std::string_view)> named;
+        std::string (*named)(const Data&, std::string_view);
         const char* hex;
     };
     const Case cases[] = {

@@ -105,14 +105,14 @@ TEST(DateNSDateExtTest, AttributedScheduleTextsColourOnlyTheDayWord) {
                       DateNSDateExt::attributedStringForTimeTomorrow(*date)}) {
         ASSERT_EQ(text->runs().size(), 2u) << text->string();
         EXPECT_EQ(text->runs()[0].range, (base::Range{0, 2}));
-        EXPECT_EQ(text->runs()[0].attributes.foregroundColor, gfx::Color::redColor());
-        EXPECT_FALSE(text->runs()[1].attributes.foregroundColor);
+        EXPECT_EQ(text->runs()[0].attributes.foregroundColor(), gfx::Color::redColor());
+        EXPECT_FALSE(text->runs()[1].attributes.foregroundColor());
     }
     EXPECT_EQ(DateNSDateExt::attributedStringForTimeToday(*date)->string(), "今天 12:00");
     auto common = DateNSDateExt::attributedStringForCommon(*date);
     EXPECT_EQ(common->string(), "07月15日 12:00");
     ASSERT_EQ(common->runs().size(), 1u);
-    EXPECT_FALSE(common->runs()[0].attributes.foregroundColor);
+    EXPECT_FALSE(common->runs()[0].attributes.foregroundColor());
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <utility>
 
 #include "platform/base/AppFolders.h"
@@ -9,8 +13,10 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Invocation.h"
+#include "platform/base/Keychain.h"
 #include "platform/base/String.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/base/Uuid.h"
 
 namespace {
 
@@ -259,11 +265,42 @@ void DeviceQVAdd::cameraAuthorzied(std::function<void()> authorized, std::functi
 }
 
 std::optional<std::string> DeviceQVAdd::deviceID() {
-    const base::Class* sdk = base::Class::named("UMANUtil");
-    if (!sdk || !sdk->classRespondsToSelector("openUDIDString")) return std::nullopt;
-    auto result = base::invoke(*sdk->self(), "openUDIDString");
-    if (!result) return std::nullopt;
-    auto text = base::as<base::String>(result.value());
-    if (!text) return std::nullopt;
-    return text->utf8();
+    if (const base::Class* sdk = base::Class::named("UMANUtil"); sdk && sdk->classRespondsToSelector("openUDIDString")) {
+        if (auto result = base::invoke(*sdk->self(), "openUDIDString")) {
+            if (auto text = base::as<base::String>(result.value()); text && !text->utf8().empty()) return text->utf8();
+        }
+    }
+    return storedDeviceID(base::Keychain::shared());
+}
+
+std::string DeviceQVAdd::storedDeviceID(base::Keychain& keychain) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (auto stored = keychain.data(kDeviceIDService, kDeviceIDAccount); stored && !stored->empty()) return *stored;
+    std::string made = base::makeUuidString();
+    // Not stored (a damaged keychain): still an identifier for this call.
+    (void)keychain.setData(kDeviceIDService, kDeviceIDAccount, made);
+    return made;
+}
+
+double DeviceQVAdd::batteryLevel() {
+    if (auto setting = base::DeviceSettings::shared().setting("batteryLevel")) {
+        char* end = nullptr;
+        const double value = std::strtod(setting->c_str(), &end);
+        if (end != setting->c_str() && value >= 0 && value <= 1) return value;
+    }
+    return batteryLevelFromPowerSupply("/sys/class/power_supply");
+}
+
+double DeviceQVAdd::batteryLevelFromPowerSupply(const std::string& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream type(entry.path() / "type");
+        std::string kind;
+        if (!(type >> kind) || kind != "Battery") continue;
+        std::ifstream capacity(entry.path() / "capacity");
+        int percent = -1;
+        if (capacity >> percent && percent >= 0 && percent <= 100) return percent / 100.0;
+    }
+    return -1;
 }

@@ -12,6 +12,10 @@
 
 #include "platform/gfx/Size.h"
 
+namespace base {
+class Keychain;
+}
+
 class DeviceQVAdd {
 public:
     DeviceQVAdd() = delete;
@@ -70,6 +74,18 @@ public:
     // the default, or "denied"), and it is remembered.
     static void cameraAuthorzied(std::function<void()> authorized, std::function<void()> notAuthorized);
 
-    // The analytics SDK's device identifier, when that SDK is linked.
+    // The analytics adapter's device identifier: the SDK's when one is
+    // linked, else a UUID made once and kept in the keychain store, so it is
+    // never missing.
     static std::optional<std::string> deviceID();
+    // The identifier kept in `keychain`, made and stored on first use.
+    static std::string storedDeviceID(base::Keychain& keychain);
+    static constexpr std::string_view kDeviceIDService = "com.korvu.quenVar.analytics";
+    static constexpr std::string_view kDeviceIDAccount = "deviceID";
+
+    // 0 to 1: the device setting "batteryLevel", else the machine's battery
+    // (/sys/class/power_supply), else -1 as a phone reports an unknown level.
+    static double batteryLevel();
+    // The same over a power-supply folder, for tests.
+    static double batteryLevelFromPowerSupply(const std::string& folder);
 };

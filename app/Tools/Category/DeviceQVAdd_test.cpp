@@ -1,13 +1,17 @@
 #include "app/Tools/Category/DeviceQVAdd.h"
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/Keychain.h"
 #include "platform/base/Semaphore.h"
 #include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
 
 // Stands in for the analytics SDK, which answers its device identifier by a class method.
 class UMANUtil : public base::Object {
@@ -183,6 +187,41 @@ TEST(DeviceQVAddTest, UndecidedCameraAsksAndAnswersOnAnotherThread) {
 
 TEST(DeviceQVAddTest, DeviceIdentifierComesFromTheAnalyticsClass) {
     EXPECT_EQ(DeviceQVAdd::deviceID(), "5D1C-OPEN-UDID");
+}
+
+TEST(DeviceQVAddTest, WithoutTheSdkTheIdentifierIsMadeOnceAndKept) {
+    base::testing::TempFolder folder("qv-device-id");
+    std::string first;
+    {
+        base::Keychain keychain(folder.path());
+        first = DeviceQVAdd::storedDeviceID(keychain);
+        EXPECT_EQ(first.size(), 36u);
+        EXPECT_EQ(DeviceQVAdd::storedDeviceID(keychain), first);
+    }
+    base::Keychain reopened(folder.path());
+    EXPECT_EQ(DeviceQVAdd::storedDeviceID(reopened), first);
+}
+
+TEST(DeviceQVAddTest, BatteryLevelFromTheSettingOrThePowerSupply) {
+    base::testing::TempFolder folder("qv-power");
+    const auto write = [&](const std::string& name, const std::string& type, const std::string& capacity) {
+        std::filesystem::create_directories(folder.path() / name);
+        std::ofstream(folder.path() / name / "type") << type << "\n";
+        if (!capacity.empty()) std::ofstream(folder.path() / name / "capacity") << capacity << "\n";
+    };
+    EXPECT_EQ(DeviceQVAdd::batteryLevelFromPowerSupply(folder.path().string()), -1);
+    write("AC", "Mains", "");
+    EXPECT_EQ(DeviceQVAdd::batteryLevelFromPowerSupply(folder.path().string()), -1);
+    write("BAT0", "Battery", "57");
+    EXPECT_DOUBLE_EQ(DeviceQVAdd::batteryLevelFromPowerSupply(folder.path().string()), 0.57);
+
+    auto& settings = DeviceSettings::shared();
+    settings.setSetting("batteryLevel", "0.3");
+    EXPECT_DOUBLE_EQ(DeviceQVAdd::batteryLevel(), 0.3);
+    settings.setSetting("batteryLevel", "2");  // not a level: the machine's answer instead
+    const double machine = DeviceQVAdd::batteryLevel();
+    EXPECT_TRUE(machine == -1 || (machine >= 0 && machine <= 1));
+    settings.removeSetting("batteryLevel");
 }
 
 } // namespace

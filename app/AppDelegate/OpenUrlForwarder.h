@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/AppDelegate/LaunchOptions.h"
+
+// `quenvar --open-url URL`: hands the link to the quenvar running on the same
+// data root, as another app opening it would. Exit 0 when it was handed
+// over; 3 (with "no running quenvar uses DIR") when nothing runs there.
+int forwardOpenUrl(const LaunchOptions& options);
+
+inline constexpr int kOpenUrlNoListenerExitCode = 3;

@@ -1,0 +1,324 @@
+#include "app/Tools/Text/QVTextArchiveHolders.h"
+
+#include <spdlog/spdlog.h>
+
+#include "app/Tools/Text/QVTextRubyAnnotation.h"
+#include "app/Tools/Text/QVTextRunDelegate.h"
+#include "platform/base/Array.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Data.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyedUnarchiver.h"
+#include "platform/base/MutableArray.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/gfx/ColorObject.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/ParagraphStyle.h"
+#include "platform/typeset/RunDelegate.h"
+
+QV_REGISTER_CLASS(_QVCGColor)
+QV_REGISTER_CLASS(_QVCGImage)
+QV_REGISTER_CLASS(_QVTextFont)
+QV_REGISTER_CLASS(_QVTextParagraphStyle)
+QV_REGISTER_CLASS(_QVTextAttributedString)
+
+namespace {
+
+using QVHolderSpecifier = typeset::TypesetParagraphStyle::Specifier;
+
+bool qvHolderIsValue(const base::Object& object) {
+    return object.valueKind() != base::ValueKind::Other || base::is<base::Value>(&object);
+}
+
+base::ObjectPtr qvHolderNumbers(std::initializer_list<double> values) {
+    std::vector<base::ObjectPtr> numbers;
+    for (double v : values) numbers.push_back(base::Number::make(v));
+    return base::Array::make(std::move(numbers));
+}
+
+std::vector<double> qvHolderReadNumbers(base::KeyedUnarchiver& coder, std::string_view key) {
+    std::vector<double> out;
+    auto array = coder.decodeObjectOfClass<base::Array>(key);
+    if (!array) return out;
+    for (std::size_t i = 0; i < array->count(); ++i) {
+        auto number = base::as<base::Number>(array->objectAtIndex(i));
+        if (!number) {
+            coder.failWithError(base::Error("QVTextArchive", 1, "a number was expected"));
+            return {};
+        }
+        out.push_back(number->doubleValue());
+    }
+    return out;
+}
+
+void qvEncodeTabs(base::KeyedArchiver& coder, const std::vector<typeset::TextTab>& tabs) {
+    std::vector<base::ObjectPtr> numbers;
+    for (const auto& tab : tabs) {
+        numbers.push_back(base::Number::make(static_cast<int>(tab.alignment)));
+        numbers.push_back(base::Number::make(tab.location));
+    }
+    coder.encodeObject(base::Array::make(std::move(numbers)), "tabs");
+}
+
+std::vector<typeset::TextTab> qvDecodeTabs(base::KeyedUnarchiver& coder) {
+    std::vector<double> n = qvHolderReadNumbers(coder, "tabs");
+    std::vector<typeset::TextTab> tabs;
+    for (std::size_t i = 0; i + 1 < n.size() && tabs.size() < 256; i += 2) {
+        int alignment = static_cast<int>(n[i]);
+        tabs.push_back({static_cast<typeset::TextAlignment>(alignment >= 0 && alignment <= 4 ? alignment : 0), n[i + 1], nullptr});
+    }
+    return tabs;
+}
+
+} // namespace
+
+void _QVCGColor::encodeWithCoder(base::KeyedArchiver& coder) const {
+    coder.encodeObject(qvHolderNumbers({color.red, color.green, color.blue, color.alpha}), "color");
+}
+
+bool _QVCGColor::initWithCoder(base::KeyedUnarchiver& coder) {
+    std::vector<double> c = qvHolderReadNumbers(coder, "color");
+    if (c.size() != 4) return false;
+    color = gfx::Color(c[0], c[1], c[2], c[3]);
+    return !coder.hasFailed();
+}
+
+void _QVCGImage::encodeWithCoder(base::KeyedArchiver& coder) const {
+    if (!image) return;
+    auto png = image->pngData();
+    if (!png) return;
+    coder.encodeObject(base::Data::make(std::span<const std::uint8_t>(png->data(), png->size())), "image");
+    coder.encodeDouble(image->scale(), "scale");
+}
+
+bool _QVCGImage::initWithCoder(base::KeyedUnarchiver& coder) {
+    auto data = coder.decodeObjectOfClass<base::Data>("image");
+    if (!data) return !coder.hasFailed();
+    std::span<const std::uint8_t> bytes(data->bytes(), data->length());
+    if (bytes.size() > kMaxBytes) return false;
+    auto info = gfx::readImageInfo(bytes);
+    if (!info || static_cast<long long>(info->width) * info->height > kMaxPixels) return false;
+    double scale = coder.decodeDouble("scale");
+    auto decoded = gfx::Image::fromData(bytes, scale > 0 && scale <= 4 ? scale : 1);
+    if (!decoded) return false;
+    image = *decoded;
+    return !coder.hasFailed();
+}
+
+void _QVTextFont::encodeWithCoder(base::KeyedArchiver& coder) const {
+    coder.encodeObject(base::String::make(family), "family");
+    coder.encodeDouble(size, "size");
+    coder.encodeInt32(weight, "weight");
+}
+
+bool _QVTextFont::initWithCoder(base::KeyedUnarchiver& coder) {
+    auto name = coder.decodeObjectOfClass<base::String>("family");
+    if (!name) return false;
+    family = name->utf8();
+    size = coder.decodeDouble("size");
+    weight = coder.decodeInt32("weight");
+    return !coder.hasFailed() && size > 0 && size < 10000;
+}
+
+void _QVTextParagraphStyle::encodeWithCoder(base::KeyedArchiver& coder) const {
+    if (auto plain = std::dynamic_pointer_cast<const typeset::ParagraphStyle>(style)) {
+        coder.encodeObject(qvHolderNumbers({plain->lineSpacing, plain->paragraphSpacing, static_cast<double>(plain->alignment),
+                                            plain->firstLineHeadIndent, plain->headIndent, plain->tailIndent,
+                                            static_cast<double>(plain->lineBreakMode), plain->minimumLineHeight,
+                                            plain->maximumLineHeight, static_cast<double>(plain->baseWritingDirection),
+                                            plain->lineHeightMultiple, plain->paragraphSpacingBefore,
+                                            plain->defaultTabInterval}),
+                           "plain");
+        qvEncodeTabs(coder, plain->tabStops);
+    } else if (auto ct = std::dynamic_pointer_cast<const typeset::TypesetParagraphStyle>(style)) {
+        std::vector<base::ObjectPtr> settings;
+        for (int s = 0; s < typeset::TypesetParagraphStyle::kSpecifierCount; ++s) {
+            auto specifier = static_cast<QVHolderSpecifier>(s);
+            if (!ct->has(specifier) || specifier == QVHolderSpecifier::TabStops) continue;
+            settings.push_back(base::Number::make(s));
+            settings.push_back(base::Number::make(ct->number(specifier).value_or(0)));
+        }
+        coder.encodeObject(base::Array::make(std::move(settings)), "settings");
+        if (const auto* tabs = ct->tabStops()) qvEncodeTabs(coder, *tabs);
+    }
+}
+
+bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
+    if (coder.containsValueForKey("plain")) {
+        std::vector<double> n = qvHolderReadNumbers(coder, "plain");
+        if (n.size() != 13) return false;
+        auto plain = typeset::ParagraphStyle::make();
+        plain->lineSpacing = n[0];
+        plain->paragraphSpacing = n[1];
+        plain->alignment = static_cast<typeset::TextAlignment>(std::clamp(static_cast<int>(n[2]), 0, 4));
+        plain->firstLineHeadIndent = n[3];
+        plain->headIndent = n[4];
+        plain->tailIndent = n[5];
+        plain->lineBreakMode = static_cast<typeset::LineBreakMode>(std::clamp(static_cast<int>(n[6]), 0, 5));
+        plain->minimumLineHeight = n[7];
+        plain->maximumLineHeight = n[8];
+        plain->baseWritingDirection = static_cast<typeset::WritingDirection>(std::clamp(static_cast<int>(n[9]), -1, 1));
+        plain->lineHeightMultiple = n[10];
+        plain->paragraphSpacingBefore = n[11];
+        plain->defaultTabInterval = n[12];
+        plain->tabStops = qvDecodeTabs(coder);
+        style = plain;
+        return !coder.hasFailed();
+    }
+    std::vector<double> n = qvHolderReadNumbers(coder, "settings");
+    std::vector<typeset::TypesetParagraphStyle::Setting> settings;
+    for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+        int s = static_cast<int>(n[i]);
+        if (s < 0 || s >= typeset::TypesetParagraphStyle::kSpecifierCount) return false;
+        settings.push_back({static_cast<QVHolderSpecifier>(s), n[i + 1], {}});
+    }
+    if (coder.containsValueForKey("tabs")) settings.push_back({QVHolderSpecifier::TabStops, 0, qvDecodeTabs(coder)});
+    style = typeset::TypesetParagraphStyle::make(settings);
+    return !coder.hasFailed();
+}
+
+void _QVTextAttributedString::encodeWithCoder(base::KeyedArchiver& coder) const {
+    auto text = std::dynamic_pointer_cast<const typeset::AttributedString>(string);
+    if (!text) return;
+    coder.encodeObject(base::String::fromUtf16(text->utf16()), "string");
+    std::vector<base::ObjectPtr> runs;
+    for (const auto& run : text->runs()) {
+        auto attributes = base::MutableDictionary::make();
+        for (const auto& [name, value] : run.attributes.entries()) {
+            if (auto archivable = QVTextArchivableObject(value)) attributes->setObjectForKey(archivable, name);
+        }
+        runs.push_back(base::Array::make({base::Number::make(static_cast<unsigned long long>(run.range.location)),
+                                          base::Number::make(static_cast<unsigned long long>(run.range.length)),
+                                          attributes}));
+    }
+    coder.encodeObject(base::Array::make(std::move(runs)), "runs");
+}
+
+bool _QVTextAttributedString::initWithCoder(base::KeyedUnarchiver& coder) {
+    auto text = coder.decodeObjectOfClass<base::String>("string");
+    auto runs = coder.decodeObjectOfClass<base::Array>("runs");
+    if (!text || coder.hasFailed()) return false;
+    auto result = typeset::AttributedString::make(std::u16string_view(text->utf16()));
+    if (runs) {
+        for (std::size_t i = 0; i < runs->count(); ++i) {
+            auto run = base::as<base::Array>(runs->objectAtIndex(i));
+            if (!run || run->count() != 3) return false;
+            auto location = base::as<base::Number>(run->objectAtIndex(0));
+            auto length = base::as<base::Number>(run->objectAtIndex(1));
+            auto attributes = base::as<base::Dictionary>(run->objectAtIndex(2));
+            if (!location || !length || !attributes) return false;
+            base::Range range{static_cast<std::size_t>(location->unsignedLongLongValue()),
+                              static_cast<std::size_t>(length->unsignedLongLongValue())};
+            if (!range.fitsIn(result->length())) return false;
+            typeset::TextAttributes values;
+            bool ok = true;
+            attributes->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+                auto name = base::as<base::String>(key);
+                if (!name) {
+                    ok = false;
+                    return;
+                }
+                if (auto restored = QVTextObjectFromArchive(value, true)) values.set(name->utf8(), restored);
+            });
+            if (!ok) return false;
+            result->setAttributes(range, values);
+        }
+    }
+    string = result;
+    return true;
+}
+
+base::ObjectPtr QVTextArchivableObject(const base::ConstObjectPtr& object, bool deep) {
+    if (!object) return nullptr;
+    if (auto color = std::dynamic_pointer_cast<const gfx::ColorObject>(object)) {
+        auto holder = std::make_shared<_QVCGColor>();
+        holder->color = color->color();
+        return holder;
+    }
+    if (auto image = std::dynamic_pointer_cast<const gfx::Image>(object)) {
+        auto holder = std::make_shared<_QVCGImage>();
+        holder->image = std::const_pointer_cast<gfx::Image>(image);
+        return holder;
+    }
+    if (auto font = std::dynamic_pointer_cast<const typeset::Font>(object)) {
+        auto holder = std::make_shared<_QVTextFont>();
+        holder->family = font->familyName();
+        holder->size = font->pointSize();
+        holder->weight = static_cast<int>(font->weight());
+        return holder;
+    }
+    if (std::dynamic_pointer_cast<const typeset::ParagraphStyle>(object) ||
+        std::dynamic_pointer_cast<const typeset::TypesetParagraphStyle>(object)) {
+        auto holder = std::make_shared<_QVTextParagraphStyle>();
+        holder->style = object;
+        return holder;
+    }
+    if (auto text = std::dynamic_pointer_cast<const typeset::AttributedString>(object)) {
+        auto holder = std::make_shared<_QVTextAttributedString>();
+        holder->string = text;
+        return holder;
+    }
+    if (auto delegate = std::dynamic_pointer_cast<const typeset::RunDelegate>(object)) {
+        // Only delegates the kit made carry archivable metrics.
+        return std::dynamic_pointer_cast<QVTextRunDelegate>(delegate->payload());
+    }
+    if (auto ruby = std::dynamic_pointer_cast<const typeset::RubyAnnotation>(object)) {
+        return QVTextRubyAnnotation::rubyWithCTRubyRef(ruby.get());
+    }
+    if (!deep && (base::is<base::Array>(object) || base::is<base::Dictionary>(object)))
+        return std::const_pointer_cast<base::Object>(object);
+    if (auto array = std::dynamic_pointer_cast<const base::Array>(object)) {
+        auto out = base::MutableArray::make();
+        for (std::size_t i = 0; i < array->count(); ++i)
+            if (auto item = QVTextArchivableObject(array->objectAtIndex(i))) out->addObject(item);
+        return out->copy();
+    }
+    if (auto dictionary = std::dynamic_pointer_cast<const base::Dictionary>(object)) {
+        auto out = base::MutableDictionary::make();
+        dictionary->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+            if (auto item = QVTextArchivableObject(value)) out->setObjectForKey(item, key);
+        });
+        return out->copy();
+    }
+    if (qvHolderIsValue(*object) || dynamic_cast<const base::Coding*>(object.get()))
+        return std::const_pointer_cast<base::Object>(object);
+    spdlog::debug("QVTextArchiver: a {} is left out of the archive", object->className());
+    return nullptr;
+}
+
+base::ObjectPtr QVTextObjectFromArchive(const base::ObjectPtr& object, bool inText, bool deep) {
+    if (!object) return nullptr;
+    if (auto color = base::as<_QVCGColor>(object)) return gfx::ColorObject::make(color->color);
+    if (auto image = base::as<_QVCGImage>(object)) return image->image;
+    if (auto font = base::as<_QVTextFont>(object)) {
+        int weight = std::clamp(font->weight, 0, 3);
+        return typeset::Font::create(font->family, font->size, static_cast<typeset::FontWeight>(weight));
+    }
+    if (auto style = base::as<_QVTextParagraphStyle>(object)) return std::const_pointer_cast<base::Object>(style->style);
+    if (auto text = base::as<_QVTextAttributedString>(object)) return std::const_pointer_cast<base::Object>(text->string);
+    if (inText) {
+        if (auto delegate = base::as<QVTextRunDelegate>(object)) return delegate->CTRunDelegate();
+        if (auto ruby = base::as<QVTextRubyAnnotation>(object)) return ruby->CTRubyAnnotation();
+    }
+    if (!deep) return object;
+    if (auto array = base::as<base::Array>(object)) {
+        auto out = base::MutableArray::make();
+        for (std::size_t i = 0; i < array->count(); ++i)
+            if (auto item = QVTextObjectFromArchive(array->objectAtIndex(i), inText)) out->addObject(item);
+        return out;
+    }
+    if (auto dictionary = base::as<base::Dictionary>(object)) {
+        auto out = base::MutableDictionary::make();
+        dictionary->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+            if (auto item = QVTextObjectFromArchive(value, inText)) out->setObjectForKey(item, key);
+        });
+        return out;
+    }
+    return object;
+}

@@ -1,0 +1,81 @@
+#include "app/Tools/Text/QVTextArchiver.h"
+
+#include <mutex>
+
+#include "app/Tools/Text/QVTextArchiveHolders.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Data.h"
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyedUnarchiver.h"
+
+namespace {
+
+struct QVTextAllowList {
+    std::mutex lock;
+    std::vector<std::string> names{
+        "QVTextBackedString", "QVTextBinding", "QVTextShadow", "QVTextDecoration", "QVTextBorder",
+        "QVTextAttachment", "QVTextHighlight", "QVTextContainer", "QVTextLayout", "QVTextRunDelegate",
+        "QVTextRubyAnnotation", "_QVCGColor", "_QVCGImage", "_QVTextFont", "_QVTextParagraphStyle",
+        "_QVTextAttributedString",
+    };
+};
+
+QVTextAllowList& qvTextAllowList() {
+    static QVTextAllowList* list = new QVTextAllowList();  // lives for the process
+    return *list;
+}
+
+// Per object, as the archiver meets it: stand-ins in, stand-ins out.
+base::ObjectPtr qvTextWillEncode(const base::ObjectPtr& object) { return QVTextArchivableObject(object, false); }
+base::ObjectPtr qvTextDidDecode(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false, false); }
+
+} // namespace
+
+base::ObjectPtr QVTextArchiver::willEncodeObject(const base::ObjectPtr& object) { return QVTextArchivableObject(object); }
+
+std::shared_ptr<base::Data> QVTextArchiver::archivedDataWithRootObject(const base::ObjectPtr& root) {
+    if (!root) return nullptr;
+    auto bytes = base::KeyedArchiver::archivedBytes(root, qvTextWillEncode);
+    if (!bytes) return nullptr;
+    return base::Data::make(std::string_view(*bytes));
+}
+
+bool QVTextArchiver::archiveRootObjectToFile(const base::ObjectPtr& root, const std::filesystem::path& path) {
+    if (!root) return false;
+    auto bytes = base::KeyedArchiver::archivedBytes(root, qvTextWillEncode);
+    return bytes && base::writeFileAtomically(path, *bytes).ok();
+}
+
+base::ObjectPtr QVTextUnarchiver::didDecodeObject(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false); }
+
+std::vector<std::string> QVTextUnarchiver::allowedClasses() {
+    auto& list = qvTextAllowList();
+    std::lock_guard guard(list.lock);
+    return list.names;
+}
+
+void QVTextUnarchiver::addAllowedClass(std::string name) {
+    auto& list = qvTextAllowList();
+    std::lock_guard guard(list.lock);
+    for (const auto& known : list.names)
+        if (known == name) return;
+    list.names.push_back(std::move(name));
+}
+
+base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithData(const std::shared_ptr<base::Data>& data) {
+    if (!data || data->length() == 0) return nullptr;
+    std::vector<std::string> allowed = allowedClasses();
+    std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
+    auto root = base::KeyedUnarchiver::unarchivedObject(bytes, allowed, qvTextDidDecode);
+    if (!root) return nullptr;
+    return *root;
+}
+
+base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithFile(const std::filesystem::path& path) {
+    std::vector<std::string> allowed = allowedClasses();
+    auto bytes = base::readWholeFile(path);
+    if (!bytes) return nullptr;
+    auto root = base::KeyedUnarchiver::unarchivedObject(*bytes, allowed, qvTextDidDecode);
+    if (!root) return nullptr;
+    return *root;
+}

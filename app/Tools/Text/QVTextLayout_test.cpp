@@ -1,0 +1,230 @@
+#include "app/Tools/Text/QVTextLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/QVTextArchiver.h"
+#include "app/Tools/Text/QVTextAttributeNames.h"
+#include "app/Tools/Text/QVTextBorderDrawing.h"
+#include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextLine.h"
+#include "app/Tools/Text/QVTextUtilities.h"
+#include "platform/base/Data.h"
+#include "platform/base/String.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/TypesetLine.h"
+#include "platform/typeset/TypesetRun.h"
+
+namespace {
+
+std::shared_ptr<typeset::AttributedString> layoutTestText(std::string_view text, double size = 15) {
+    auto string = typeset::AttributedString::make(text);
+    QVTextSetFont(*string, typeset::Font::systemFont(size), QVTextRangeOfAll(*string));
+    QVTextSetColor(*string, gfx::Color::redColor(), QVTextRangeOfAll(*string));
+    return string;
+}
+
+// Five lines, one per paragraph.
+std::shared_ptr<typeset::AttributedString> layoutTestFiveLines(double size = 15) {
+    return layoutTestText("第一行文字\n第二行文字\n第三行文字\n第四行文字\n第五行文字", size);
+}
+
+TEST(QVTextLayoutTest, RefusesMissingInputsAndRangesPastTheEnd) {
+    auto text = layoutTestText("abc");
+    auto container = QVTextContainer::containerWithSize({100, 100});
+    EXPECT_FALSE(QVTextLayout::layoutWithContainer(nullptr, text));
+    EXPECT_FALSE(QVTextLayout::layoutWithContainer(container, nullptr));
+    EXPECT_FALSE(QVTextLayout::layoutWithContainer(container, text, {1, 3}));
+    EXPECT_TRUE(QVTextLayout::layoutWithContainer(container, text, {1, 2}));
+}
+
+TEST(QVTextLayoutTest, EmptyTextAndEmptyContainer) {
+    auto container = QVTextContainer::containerWithSize({100, 100}, {0, 0, 3.2, 4.1});
+    auto empty = QVTextLayout::layoutWithContainer(container, layoutTestText(""));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->lines().empty());
+    EXPECT_EQ(empty->rowCount(), 0u);
+    EXPECT_EQ(empty->textBoundingRect(), gfx::Rect{});
+    EXPECT_FALSE(empty->needDrawText());
+    double s = QVScreenScale();
+    EXPECT_EQ(empty->textBoundingSize(), (gfx::Size{std::ceil(4.1 * s) / s, std::ceil(3.2 * s) / s}));  // (right, bottom)
+
+    auto none = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({0, 0}), layoutTestText("abc"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->rowCount(), 0u);
+    EXPECT_FALSE(none->truncatedLine());
+    EXPECT_EQ(none->visibleRange().length, 0u);
+    EXPECT_FALSE(none->needDrawText());
+}
+
+TEST(QVTextLayoutTest, RowLimitCutsAndTruncates) {
+    auto text = layoutTestFiveLines(20);
+    auto container = QVTextContainer::containerWithSize({280, 1000});
+    auto all = QVTextLayout::layoutWithContainer(container, text);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->lines().size(), 5u);
+    EXPECT_EQ(all->rowCount(), 5u);
+    for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(all->lineRowsIndex()[r], r);
+    EXPECT_FALSE(all->truncatedLine());
+    EXPECT_EQ(all->visibleRange(), (base::Range{0, text->length()}));
+
+    container->setMaximumNumberOfRows(2);
+    container->setTruncationType(QVTextTruncationTypeEnd);
+    auto cut = QVTextLayout::layoutWithContainer(container, text);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->lines().size(), 2u);
+    EXPECT_EQ(cut->rowCount(), 2u);
+    ASSERT_TRUE(cut->truncatedLine());
+    EXPECT_EQ(cut->truncatedLine()->index, 1u);
+    EXPECT_EQ(cut->truncatedLine()->row, 1u);
+    // The token is the last run: an ellipsis in the system font of 18 pt for a 20-pt run, in red.
+    const auto& runs = cut->truncatedLine()->CTLine()->runs();
+    ASSERT_FALSE(runs.empty());
+    const typeset::TypesetRun* last = runs.front().get();
+    for (const auto& run : runs)
+        if (run->positions().front().x >= last->positions().front().x) last = run.get();
+    ASSERT_TRUE(last->font());
+    EXPECT_NEAR(last->font()->pointSize(), 18, 1e-9);
+    EXPECT_EQ(last->stringRange().length, 1u);
+    EXPECT_EQ(QVTextColorFromValue(last->attributes().get(typeset::attr::kTypesetForegroundColor)), gfx::Color::redColor());
+    EXPECT_EQ(cut->visibleRange().end(), cut->lines()[1]->range().end());
+
+    container->setTruncationType(QVTextTruncationTypeNone);
+    auto plain = QVTextLayout::layoutWithContainer(container, text);
+    EXPECT_FALSE(plain->truncatedLine());
+    EXPECT_EQ(plain->visibleRange().end(), plain->lines()[1]->range().end());
+
+    // The layout's container is its own, read-only copy.
+    auto own = std::const_pointer_cast<QVTextContainer>(cut->container());
+    EXPECT_FALSE(own->setMaximumNumberOfRows(9));
+    EXPECT_EQ(cut->container()->maximumNumberOfRows(), 2u);
+    EXPECT_TRUE(container->setMaximumNumberOfRows(9));
+}
+
+// Places three boxes so their bounds span 0-20, 22-40 and 43-60.
+class ThreeRowsModifier : public QVTextLinePositionModifier {
+public:
+    std::shared_ptr<QVTextLinePositionModifier> copyModifier() const override {
+        return std::make_shared<ThreeRowsModifier>();
+    }
+    void modifyLines(std::vector<std::shared_ptr<QVTextLine>>& lines, const typeset::AttributedString&,
+                     const QVTextContainer&) const override {
+        const double tops[3] = {0, 22, 43};
+        for (std::size_t i = 0; i < lines.size() && i < 3; ++i)
+            lines[i]->setPosition({lines[i]->position().x, tops[i] + lines[i]->ascent()});
+    }
+};
+
+std::shared_ptr<typeset::AttributedString> layoutTestBoxes(std::initializer_list<std::pair<double, double>> heights, double width) {
+    auto text = typeset::AttributedString::make("");
+    for (auto [ascent, descent] : heights)
+        text->append(*QVTextAttachmentStringWithContent(nullptr, 0, width, ascent, descent));
+    return text;
+}
+
+TEST(QVTextLayoutTest, NeighbouringRowsShareTheirEdge) {
+    auto container = QVTextContainer::containerWithSize({15, 1000});
+    container->setLinePositionModifier(std::make_shared<ThreeRowsModifier>());
+    auto layout = QVTextLayout::layoutWithContainer(container, layoutTestBoxes({{15, 5}, {14, 4}, {13, 4}}, 10));
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->rowCount(), 3u);
+    const auto& edges = layout->lineRowsEdge();
+    EXPECT_DOUBLE_EQ(edges[0].head, 0);
+    EXPECT_DOUBLE_EQ(edges[0].foot, 21);
+    EXPECT_DOUBLE_EQ(edges[1].head, 21);
+    EXPECT_DOUBLE_EQ(edges[1].foot, 41.5);
+    EXPECT_DOUBLE_EQ(edges[2].head, 41.5);
+    EXPECT_DOUBLE_EQ(edges[2].foot, 60);
+}
+
+TEST(QVTextLayoutTest, BoundingSizeIsRoundedUpToDevicePixels) {
+    if (QVScreenScale() != 2) GTEST_SKIP() << "the case is stated for a 2x screen";
+    auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({500, 500}),
+                                                    layoutTestBoxes({{10, 2}}, 100.2));
+    ASSERT_TRUE(layout);
+    EXPECT_DOUBLE_EQ(layout->textBoundingSize().width, 100.5);
+    EXPECT_DOUBLE_EQ(layout->textBoundingSize().height, 12);
+}
+
+TEST(QVTextLayoutTest, AttachmentsCarryTheirBoxes) {
+    auto text = layoutTestText("ab");
+    auto emoticon = QVTextAttachmentStringWithContent(base::String::make("x"), 0, 20, 16, 4);
+    text->append(*emoticon);
+    auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({300, 100}), text);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->attachments().size(), 1u);
+    EXPECT_EQ(layout->attachmentRanges()[0], (base::Range{2, 1}));
+    gfx::Rect box = layout->attachmentRects()[0];
+    EXPECT_DOUBLE_EQ(box.size.width, 20);
+    EXPECT_DOUBLE_EQ(box.size.height, 20);
+    EXPECT_DOUBLE_EQ(box.maxY(), layout->lines()[0]->position().y + 4);
+    EXPECT_TRUE(layout->needDrawAttachment());
+    EXPECT_EQ(layout->attachmentContentsSet().size(), 1u);
+    // Moving a line moves its attachment boxes alike.
+    auto line = layout->lines()[0];
+    auto moved = QVTextLine::lineWithCTLine(line->CTLine(), {line->position().x + 5, line->position().y + 7}, false);
+    EXPECT_DOUBLE_EQ(moved->attachmentRects()[0].origin.x, box.origin.x + 5);
+    EXPECT_DOUBLE_EQ(moved->attachmentRects()[0].origin.y, box.origin.y + 7);
+}
+
+TEST(QVTextLayoutTest, ContainersContinueWhereThePreviousStopped) {
+    auto text = layoutTestFiveLines();
+    auto first = QVTextContainer::containerWithSize({280, 1000});
+    first->setMaximumNumberOfRows(3);
+    auto second = QVTextContainer::containerWithSize({280, 1000});
+    auto layouts = QVTextLayout::layoutWithContainers({first, second}, text);
+    ASSERT_TRUE(layouts);
+    ASSERT_EQ(layouts->size(), 2u);
+    base::Range a = (*layouts)[0]->visibleRange(), b = (*layouts)[1]->visibleRange();
+    EXPECT_EQ(a.location, 0u);
+    EXPECT_EQ(b.location, a.end());
+    EXPECT_EQ(b.end(), text->length());
+}
+
+TEST(QVTextLayoutTest, ARangeEndingBeforeTheTextCountsAsCutOff) {
+    auto text = layoutTestText("0123456789");
+    auto container = QVTextContainer::containerWithSize({500, 100});
+    container->setTruncationType(QVTextTruncationTypeEnd);
+    auto layout = QVTextLayout::layoutWithContainer(container, text, {0, 5});
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->truncatedLine());
+}
+
+TEST(QVTextLayoutTest, ArchivingRebuildsAnEqualLayout) {
+    auto container = QVTextContainer::containerWithSize({120, 1000});
+    container->setMaximumNumberOfRows(2);
+    container->setTruncationType(QVTextTruncationTypeEnd);
+    auto layout = QVTextLayout::layoutWithContainer(container, layoutTestFiveLines());
+    auto data = QVTextArchiver::archivedDataWithRootObject(layout);
+    ASSERT_TRUE(data);
+    auto decoded = base::as<QVTextLayout>(QVTextUnarchiver::unarchiveObjectWithData(data));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->visibleRange(), layout->visibleRange());
+    EXPECT_EQ(decoded->rowCount(), layout->rowCount());
+    EXPECT_EQ(decoded->textBoundingSize(), layout->textBoundingSize());
+    EXPECT_EQ(decoded->text()->utf16(), layout->text()->utf16());
+    EXPECT_TRUE(decoded->truncatedLine());
+}
+
+TEST(QVTextLayoutTest, LinesSplitByAnExclusionShareARow) {
+    auto container = QVTextContainer::containerWithSize({200, 100});
+    container->setExclusionPaths({gfx::Path::withRect({90, 0, 20, 100})});
+    auto layout = QVTextLayout::layoutWithContainer(
+        container, layoutTestText("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"));
+    ASSERT_TRUE(layout);
+    ASSERT_GE(layout->lines().size(), 2u);
+    EXPECT_LT(layout->rowCount(), layout->lines().size());
+    const auto& lines = layout->lines();
+    EXPECT_EQ(lines[0]->row, lines[1]->row);
+    EXPECT_DOUBLE_EQ(lines[0]->position().y, lines[1]->position().y);
+    EXPECT_LT(lines[0]->right(), 90.5);
+    EXPECT_GT(lines[1]->left(), 109.5);
+    EXPECT_EQ(layout->lineRowsIndex()[0], 0u);
+}
+
+} // namespace

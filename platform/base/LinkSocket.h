@@ -1,0 +1,63 @@
+#pragma once
+
+// The running app's door for links and app switches from other programs (the
+// outside-platform simulator, `quenvar --open-url`): a Unix-domain socket
+// below the data root. Each line is one JSON object:
+//   {"url": "...", "source": "...", "annotation": ...}  opens a link
+//   {"event": "background" | "foreground" | "active"}   an app switch
+// Lines longer than kMaxLineBytes, bad JSON, unknown events and unparsable
+// links are logged (never their text) and dropped; the app carries on.
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/base/Result.h"
+
+namespace base {
+
+class LinkSocket {
+    struct Passkey {};
+
+public:
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+    static constexpr std::string_view kErrorDomain = "base.link-socket";
+    enum ErrorCode : std::int64_t { kNoListener = 1, kSystemError = 2, kInUse = 3 };
+
+    // Where the socket of the app using `dataRoot` lives: "tmp/quenvar-link.sock"
+    // below it, or, when that path is too long for a socket address, a file
+    // named by a hash of the root in $XDG_RUNTIME_DIR (or a private folder in /tmp).
+    static std::filesystem::path pathForDataRoot(const std::filesystem::path& dataRoot);
+
+    // Listens for the app on `dataRoot` (folder 0700, socket 0600). A stale
+    // socket file is replaced; one with a live listener is an error (kInUse).
+    static Result<std::unique_ptr<LinkSocket>> listen(const std::filesystem::path& dataRoot);
+
+    // Sends one line to the app on `dataRoot`; kNoListener when none runs.
+    static Result<void> send(const std::filesystem::path& dataRoot, std::string_view line);
+
+    // Acts on one line on the main thread (the listener posts each line here).
+    static void handleLine(std::string_view line);
+
+    LinkSocket(Passkey, std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite);
+    ~LinkSocket();
+    LinkSocket(const LinkSocket&) = delete;
+    LinkSocket& operator=(const LinkSocket&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void serve();
+
+    std::filesystem::path path_;
+    int listenFd_;
+    int wakeRead_;
+    int wakeWrite_;
+    std::thread thread_;
+};
+
+} // namespace base

@@ -1,0 +1,134 @@
+#include "platform/media/PlayerCore.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Clock.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace media {
+
+StreamSetup::~StreamSetup() {
+    avcodec_parameters_free(&video);
+    avcodec_parameters_free(&audio);
+}
+
+PlayerCore::PlayerCore(std::string url, PlayerSettings settings, bool live)
+    : url(std::move(url)), settings(settings), live(live) {}
+
+PlayerCore::~PlayerCore() {
+    clearPacketsLocked();
+}
+
+void PlayerCore::clearPacketsLocked() {
+    for (auto& queued : packets) av_packet_free(&queued.packet);
+    packets.clear();
+    packetBytes = 0;
+}
+
+bool PlayerCore::hasVideoPacketLocked() const {
+    return std::any_of(packets.begin(), packets.end(),
+                       [](const QueuedPacket& p) { return p.kind == StreamKind::Video; });
+}
+
+double PlayerCore::bufferedUntilLocked() const {
+    return newestPacketPts;
+}
+
+bool PlayerCore::catchUpLocked() {
+    double cut = -1;
+    bool sawVideo = false;
+    for (auto it = packets.rbegin(); it != packets.rend(); ++it) {
+        if (it->kind != StreamKind::Video) continue;
+        sawVideo = true;
+        if (it->key) {
+            cut = it->pts;
+            break;
+        }
+    }
+    // Audio alone: keep half the allowance.
+    if (!sawVideo && !packets.empty())
+        cut = newestPacketPts - base::toSeconds(settings.catchUpThreshold) / 2;
+    // Nothing older than the newest key frame is queued: the clock has yet to jump there.
+    if (cut < 0 || cut <= discardBefore || (sawVideo && packets.front().pts >= cut && packets.front().key)) return false;
+    std::deque<QueuedPacket> kept;
+    std::size_t keptBytes = 0;
+    bool reachedCut = false;
+    for (auto& queued : packets) {
+        if (queued.kind == StreamKind::Video && queued.key && queued.pts >= cut) reachedCut = true;
+        bool keep = sawVideo ? (reachedCut || (queued.kind == StreamKind::Audio && queued.pts >= cut))
+                             : queued.pts >= cut;
+        if (keep) {
+            keptBytes += static_cast<std::size_t>(queued.packet->size);
+            kept.push_back(queued);
+        } else {
+            av_packet_free(&queued.packet);
+        }
+    }
+    packets.swap(kept);
+    packetBytes = keptBytes;
+    discardBefore = cut;
+    std::erase_if(frames, [cut](const DecodedFrame& f) { return f.pts < cut; });
+    std::erase_if(pcm, [cut](const PcmChunk& c) { return c.pts < cut; });
+    ++catchUps;
+    return true;
+}
+
+void PlayerCore::notifyAll() {
+    { std::lock_guard lock(mutex); }
+    wake.notify_all();
+}
+
+void PlayerCore::armDeadline() {
+    auto deadline = base::Clock::now() + settings.readTimeout;
+    ioDeadline.store(deadline.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+void PlayerCore::disarmDeadline() {
+    ioDeadline.store(0, std::memory_order_relaxed);
+}
+
+bool PlayerCore::deadlinePassed() const {
+    auto deadline = ioDeadline.load(std::memory_order_relaxed);
+    return deadline != 0 && base::Clock::now().time_since_epoch().count() > deadline;
+}
+
+void PlayerCore::fillAudio(std::span<std::int16_t> out) {
+    auto now = base::Clock::now();
+    std::size_t written = 0;
+    std::optional<double> firstPts;
+    int channels = 1;
+    int rate = 1;
+    {
+        std::lock_guard lock(mutex);
+        // Checked under the lock: pause sets it under the same lock before freezing the clock.
+        bool hold = audioHold.load() || abort.load();
+        channels = std::max(1, audioChannels);
+        rate = std::max(1, audioRate);
+        while (!hold && written < out.size() && !pcm.empty()) {
+            auto& chunk = pcm.front();
+            if (!firstPts)
+                firstPts = chunk.pts + static_cast<double>(chunk.offset / static_cast<std::size_t>(channels)) / rate;
+            std::size_t count = std::min(out.size() - written, chunk.samples.size() - chunk.offset);
+            std::memcpy(out.data() + written, chunk.samples.data() + chunk.offset, count * sizeof(std::int16_t));
+            written += count;
+            chunk.offset += count;
+            if (chunk.offset >= chunk.samples.size()) pcm.pop_front();
+        }
+        if (firstPts) {
+            double played = static_cast<double>(written / static_cast<std::size_t>(channels)) / rate;
+            clock.set(*firstPts - audioLatency, now, true, *firstPts + played - audioLatency);
+        } else if (!hold) {
+            clock.freeze(now);
+        }
+    }
+    if (written < out.size()) std::memset(out.data() + written, 0, (out.size() - written) * sizeof(std::int16_t));
+    if (firstPts && audioTap) audioTap(*firstPts, out.first(written), channels, rate);
+    if (muted.load()) std::memset(out.data(), 0, out.size() * sizeof(std::int16_t));
+    if (firstPts) wake.notify_all();
+}
+
+} // namespace media

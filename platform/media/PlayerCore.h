@@ -1,0 +1,136 @@
+#pragma once
+// State shared by a player's main-thread object, its reading thread, its
+// decoding thread and the sound device's callback. Each thread holds the core
+// by shared_ptr; the main thread never waits for the others.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/Error.h"
+#include "platform/base/TimePoint.h"
+#include "platform/media/MediaClock.h"
+#include "platform/media/PlayerSettings.h"
+
+struct AVPacket;
+struct AVCodecParameters;
+
+namespace gfx {
+class Bitmap;
+}
+
+namespace media {
+
+enum class StreamKind { Video, Audio };
+
+struct QueuedPacket {
+    AVPacket* packet = nullptr;  // owned; freed by the queue's owner
+    StreamKind kind = StreamKind::Video;
+    double pts = 0;      // seconds
+    bool key = false;
+};
+
+struct DecodedFrame {
+    double pts = 0;
+    double duration = 0;
+    std::shared_ptr<const gfx::Bitmap> bitmap;
+};
+
+struct PcmChunk {
+    double pts = 0;                 // of the first sample
+    std::vector<std::int16_t> samples;  // interleaved
+    std::size_t offset = 0;         // samples already played
+};
+
+// What a stream carried, handed from the reader to the decoder once opened.
+struct StreamSetup {
+    AVCodecParameters* video = nullptr;  // owned copies, or nullptr
+    AVCodecParameters* audio = nullptr;
+    double videoTimeBase = 0;
+    double audioTimeBase = 0;
+    ~StreamSetup();
+};
+
+class PlayerCore {
+public:
+    PlayerCore(std::string url, PlayerSettings settings, bool live);
+    ~PlayerCore();
+    PlayerCore(const PlayerCore&) = delete;
+    PlayerCore& operator=(const PlayerCore&) = delete;
+
+    const std::string url;
+    const PlayerSettings settings;
+    const bool live;
+
+    // Set once by stop(); every wait and every blocking read ends soon after.
+    std::atomic<bool> abort{false};
+    // Monotonic nanoseconds until which a blocking read may wait (0: none).
+    std::atomic<std::int64_t> ioDeadline{0};
+    // Errors FFmpeg's demuxer logged while reading this stream.
+    std::atomic<int> demuxerErrors{0};
+    std::atomic<bool> muted{false};
+    // The sound device outputs silence and consumes nothing (paused, stalled, not started).
+    std::atomic<bool> audioHold{true};
+
+    MediaClock clock;
+
+    std::mutex mutex;
+    std::condition_variable wake;  // queues changed, or abort
+
+    // --- under mutex
+    std::unique_ptr<StreamSetup> setup;
+    bool opened = false;
+    std::deque<QueuedPacket> packets;
+    std::size_t packetBytes = 0;
+    double newestPacketPts = -1;
+    bool readerDone = false;
+    std::optional<base::Error> readerError;
+    // Frames and audio before this media time are dropped (after a catch-up).
+    double discardBefore = -1;
+    std::deque<DecodedFrame> frames;
+    std::deque<PcmChunk> pcm;
+    bool decoderDone = false;
+    std::optional<base::Error> decoderError;
+    bool hasAudioOutput = false;
+    int audioRate = 0;
+    int audioChannels = 0;
+    double audioLatency = 0;
+    int catchUps = 0;
+    std::optional<double> duration;
+
+    // Unpaced players: called (on the decoder thread) when a frame lands in an
+    // empty queue, so the owner drains it without waiting for a screen frame.
+    std::function<void()> framesReady;
+
+    // Test and measurement hook: every buffer handed to the sound device with
+    // the media time of its first sample. Set before prepare(); runs on the
+    // device's thread.
+    std::function<void(double pts, std::span<const std::int16_t> samples, int channels, int rate)> audioTap;
+
+    // Helpers; the caller holds `mutex`.
+    void clearPacketsLocked();
+    // Drops queued packets, frames and audio before the newest key frame.
+    bool catchUpLocked();
+    bool hasVideoPacketLocked() const;
+    double bufferedUntilLocked() const;
+
+    // Wakes every waiter after abort or a queue change.
+    void notifyAll();
+    // Deadline helpers for the interrupt callback.
+    void armDeadline();
+    void disarmDeadline();
+    bool deadlinePassed() const;
+
+    // The sound device's pull: fills `out` (interleaved s16) and moves the clock.
+    void fillAudio(std::span<std::int16_t> out);
+};
+
+} // namespace media

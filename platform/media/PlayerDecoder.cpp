@@ -1,0 +1,408 @@
+// The decoding thread: video through libavcodec's frame threads, converted
+// to bitmaps (frames already late are dropped before conversion); audio
+// resampled to signed 16-bit for the sound device, which it opens and, at
+// the end, closes after the last sample played.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/base/Clock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/PlayerCore.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace media {
+
+namespace {
+
+constexpr std::size_t kDecoderPacedFrames = 3;
+constexpr std::size_t kDecoderUnpacedFrames = 32;
+constexpr std::size_t kDecoderScalePadding = 256;  // bytes beyond the last row swscale may touch
+constexpr double kDecoderAudioAhead = 1.0;  // seconds of audio queued for the device
+
+class Decoder {
+public:
+    explicit Decoder(std::shared_ptr<PlayerCore> core) : core_(std::move(core)) {}
+    ~Decoder() {
+        stopConverter();
+        if (output_) output_->close();
+        avcodec_free_context(&video_);
+        avcodec_free_context(&audio_);
+        av_frame_free(&frame_);
+        sws_freeContext(scaler_);
+        swr_free(&resampler_);
+    }
+
+    void run() {
+        std::optional<base::Error> failure = open();
+        if (!failure) failure = decodeAll();
+        stopConverter();
+        // What is queued for the device plays out before the end is reported.
+        if (output_) {
+            std::unique_lock lock(core_->mutex);
+            core_->wake.wait(lock, [&] { return core_->abort.load() || core_->pcm.empty(); });
+        }
+        if (output_) output_->close();
+        PlayerCore& core = *core_;
+        {
+            std::lock_guard lock(core.mutex);
+            core.decoderDone = true;
+            if (!core.abort.load()) core.decoderError = std::move(failure);
+        }
+        core.wake.notify_all();
+    }
+
+private:
+    std::optional<base::Error> open() {
+        PlayerCore& core = *core_;
+        StreamSetup* setup = nullptr;
+        {
+            std::lock_guard lock(core.mutex);
+            setup = core.setup.get();
+        }
+        if (setup->video) {
+            video_ = openCodec(setup->video, setup->videoTimeBase, true);
+            videoTimeBase_ = setup->videoTimeBase;
+        }
+        if (setup->audio && core.settings.audio) {
+            audio_ = openCodec(setup->audio, setup->audioTimeBase, false);
+            audioTimeBase_ = setup->audioTimeBase;
+        }
+        if (!video_ && !audio_)
+            return mediaError(MediaErrorCode::NoDecodableStream, "no stream could be decoded");
+        if (audio_) openOutput();
+        frame_ = av_frame_alloc();
+        if (video_) converter_ = std::thread([this] { runConverter(); });
+        return std::nullopt;
+    }
+
+    AVCodecContext* openCodec(const AVCodecParameters* parameters, double timeBase, bool video) {
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        if (!codec) return nullptr;
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        if (!context) return nullptr;
+        if (avcodec_parameters_to_context(context, parameters) < 0) {
+            avcodec_free_context(&context);
+            return nullptr;
+        }
+        context->pkt_timebase = av_d2q(timeBase, 1 << 30);
+        if (video) {
+            context->thread_count = core_->settings.decoderThreads;
+            context->thread_type = FF_THREAD_FRAME;
+        }
+        int rc = avcodec_open2(context, codec, nullptr);
+        if (rc < 0) {
+            spdlog::warn("player: cannot open the {} decoder: {}", video ? "video" : "audio", ffmpegErrorText(rc));
+            avcodec_free_context(&context);
+        }
+        return context;
+    }
+
+    void openOutput() {
+        PlayerCore* core = core_.get();
+        auto opened = AudioOutput::open([core](std::span<std::int16_t> out) { core->fillAudio(out); });
+        if (!opened) {
+            spdlog::warn("player: no sound, video keeps the wall clock: {}", opened.error().description());
+            avcodec_free_context(&audio_);
+            return;
+        }
+        output_ = std::move(opened).value();
+        const auto& format = output_->format();
+        std::lock_guard lock(core->mutex);
+        core->hasAudioOutput = true;
+        core->audioRate = format.rate;
+        core->audioChannels = format.channels;
+        core->audioLatency = format.dummy ? 0.0 : static_cast<double>(format.bufferFrames) / format.rate;
+    }
+
+    std::optional<base::Error> decodeAll() {
+        PlayerCore& core = *core_;
+        while (true) {
+            QueuedPacket queued;
+            {
+                std::unique_lock lock(core.mutex);
+                core.wake.wait(lock, [&] { return core.abort.load() || !core.packets.empty() || core.readerDone; });
+                if (core.abort.load()) return std::nullopt;
+                if (core.packets.empty()) break;
+                queued = core.packets.front();
+                core.packets.pop_front();
+                core.packetBytes -= static_cast<std::size_t>(queued.packet->size);
+            }
+            core.wake.notify_all();
+            AVCodecContext* context = queued.kind == StreamKind::Video ? video_ : audio_;
+            if (context) {
+                int rc = avcodec_send_packet(context, queued.packet);
+                if (rc < 0 && rc != AVERROR(EAGAIN)) noteDecodeError(rc);
+                receive(context);
+            }
+            av_packet_free(&queued.packet);
+        }
+        // Drain what the decoders still hold.
+        for (AVCodecContext* context : {video_, audio_}) {
+            if (!context) continue;
+            avcodec_send_packet(context, nullptr);
+            receive(context);
+        }
+        std::optional<base::Error> failure;
+        {
+            std::lock_guard lock(core.mutex);
+            failure = core.readerError;
+        }
+        if (failure) return failure;  // the reader has told it
+        if (errors_ > 0 && !decodedAny_)
+            failure = mediaError(MediaErrorCode::NoDecodableStream, "nothing in the stream could be decoded");
+        else if (errors_ > 0)
+            failure = mediaError(MediaErrorCode::Damaged, "the stream held data that could not be decoded");
+        if (failure) spdlog::warn("player: {}", failure->description());
+        return failure;
+    }
+
+    void noteDecodeError(int rc) {
+        if (errors_++ == 0) spdlog::warn("player: undecodable data: {}", ffmpegErrorText(rc));
+    }
+
+    void receive(AVCodecContext* context) {
+        while (!core_->abort.load()) {
+            int rc = avcodec_receive_frame(context, frame_);
+            if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return;
+            if (rc < 0) {
+                noteDecodeError(rc);
+                return;
+            }
+            decodedAny_ = true;
+            if (context == video_)
+                takeVideo();
+            else
+                takeAudio();
+            av_frame_unref(frame_);
+        }
+    }
+
+    void takeVideo() {
+        PlayerCore& core = *core_;
+        std::int64_t stamp = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
+        double pts = stamp == AV_NOPTS_VALUE ? lastVideoPts_ + 0.04 : static_cast<double>(stamp) * videoTimeBase_;
+        double duration = frame_->pkt_duration > 0 ? static_cast<double>(frame_->pkt_duration) * videoTimeBase_
+                          : video_->framerate.num > 0 ? av_q2d(av_inv_q(video_->framerate))
+                                                      : 0.04;
+        lastVideoPts_ = pts;
+        if (frame_->width <= 0 || frame_->height <= 0) return;
+        {
+            std::lock_guard lock(core.mutex);
+            if (pts < core.discardBefore) return;
+        }
+        if (core.settings.paced) {
+            auto shown = core.clock.now(base::Clock::now());
+            if (shown && core.clock.isRunning() && pts + duration < *shown) {
+                ++late_;
+                return;
+            }
+        }
+        // Conversion runs on its own thread, so decoding goes on meanwhile.
+        AVFrame* copy = av_frame_clone(frame_);
+        if (!copy) return;
+        std::unique_lock lock(convertMutex_);
+        convertWake_.wait(lock, [&] { return core.abort.load() || pending_.size() < 2; });
+        if (core.abort.load()) {
+            av_frame_free(&copy);
+            return;
+        }
+        pending_.push_back({copy, pts, duration});
+        lock.unlock();
+        convertWake_.notify_all();
+    }
+
+    struct PendingVideo {
+        AVFrame* frame = nullptr;
+        double pts = 0;
+        double duration = 0;
+    };
+
+    void runConverter() {
+        PlayerCore& core = *core_;
+        while (true) {
+            PendingVideo next;
+            {
+                std::unique_lock lock(convertMutex_);
+                convertWake_.wait(lock, [&] { return !pending_.empty() || convertDone_; });
+                if (pending_.empty()) return;
+                next = pending_.front();
+                pending_.pop_front();
+            }
+            convertWake_.notify_all();
+            if (!core.abort.load()) present(next);
+            av_frame_free(&next.frame);
+        }
+    }
+
+    void present(const PendingVideo& video) {
+        PlayerCore& core = *core_;
+        if (core.settings.paced) {
+            auto shown = core.clock.now(base::Clock::now());
+            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) return;
+        }
+        auto bitmap = std::make_shared<gfx::Bitmap>(video.frame->width, video.frame->height);
+        if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
+        bitmap->markDirty();
+        std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
+        std::unique_lock lock(core.mutex);
+        core.wake.wait(lock, [&] { return core.abort.load() || core.frames.size() < capacity; });
+        if (core.abort.load() || video.pts < core.discardBefore) return;
+        bool wasEmpty = core.frames.empty();
+        core.frames.push_back({video.pts, video.duration, std::move(bitmap)});
+        lock.unlock();
+        if (wasEmpty && core.framesReady) core.framesReady();
+    }
+
+    void stopConverter() {
+        if (!converter_.joinable()) return;
+        {
+            std::lock_guard lock(convertMutex_);
+            convertDone_ = true;
+        }
+        convertWake_.notify_all();
+        converter_.join();
+        for (auto& left : pending_) av_frame_free(&left.frame);
+        pending_.clear();
+    }
+
+    // YUV to the bitmap's BGRA, in slices on a few threads for large frames.
+    bool convert(gfx::Bitmap& bitmap, const AVFrame* source) {
+        if (!scaler_ || scalerWidth_ != source->width || scalerHeight_ != source->height ||
+            scalerFormat_ != source->format) {
+            sws_freeContext(scaler_);
+            scaler_ = sws_alloc_context();
+            if (!scaler_) return false;
+            int threads = source->width * source->height >= 640 * 480 ? 4 : 1;
+            av_opt_set_int(scaler_, "srcw", source->width, 0);
+            av_opt_set_int(scaler_, "srch", source->height, 0);
+            av_opt_set_int(scaler_, "src_format", source->format, 0);
+            av_opt_set_int(scaler_, "dstw", source->width, 0);
+            av_opt_set_int(scaler_, "dsth", source->height, 0);
+            av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGRA, 0);
+            av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler_, "threads", threads, 0);
+            if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
+                sws_freeContext(scaler_);
+                scaler_ = nullptr;
+                return false;
+            }
+            scalerWidth_ = source->width;
+            scalerHeight_ = source->height;
+            scalerFormat_ = source->format;
+        }
+        // swscale's vector code may write past the end of the last row when
+        // the width is not a multiple of its block: scale into a padded
+        // buffer, never straight into the bitmap's allocation.
+        const std::size_t imageBytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
+        scaleStaging_.resize(imageBytes + kDecoderScalePadding);
+        AVFrame* target = av_frame_alloc();
+        if (!target) return false;
+        target->format = AV_PIX_FMT_BGRA;
+        target->width = source->width;
+        target->height = source->height;
+        target->data[0] = scaleStaging_.data();
+        target->linesize[0] = bitmap.stride();
+        // The buffer reference frees nothing: the staging buffer is ours.
+        target->buf[0] = av_buffer_create(scaleStaging_.data(), scaleStaging_.size(), [](void*, std::uint8_t*) {},
+                                          nullptr, 0);
+        int rc = target->buf[0] ? sws_scale_frame(scaler_, target, source) : AVERROR(ENOMEM);
+        av_frame_free(&target);
+        if (rc < 0) {
+            noteDecodeError(rc);
+            return false;
+        }
+        std::memcpy(bitmap.mutableData(), scaleStaging_.data(), imageBytes);
+        return true;
+    }
+
+    void takeAudio() {
+        PlayerCore& core = *core_;
+        if (!output_) return;
+        const int channels = output_->format().channels;
+        const int rate = output_->format().rate;
+        if (!resampler_) {
+            AVChannelLayout outLayout;
+            av_channel_layout_default(&outLayout, channels);
+            int rc = swr_alloc_set_opts2(&resampler_, &outLayout, AV_SAMPLE_FMT_S16, rate, &frame_->ch_layout,
+                                         static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr);
+            av_channel_layout_uninit(&outLayout);
+            if (rc < 0 || swr_init(resampler_) < 0) {
+                swr_free(&resampler_);
+                noteDecodeError(rc < 0 ? rc : AVERROR(EINVAL));
+                return;
+            }
+        }
+        std::int64_t stamp = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
+        double pts = stamp == AV_NOPTS_VALUE ? nextAudioPts_ : static_cast<double>(stamp) * audioTimeBase_;
+        int capacity = swr_get_out_samples(resampler_, frame_->nb_samples);
+        if (capacity <= 0) return;
+        PcmChunk chunk;
+        chunk.pts = pts;
+        chunk.samples.resize(static_cast<std::size_t>(capacity) * static_cast<std::size_t>(channels));
+        std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(chunk.samples.data())};
+        int got = swr_convert(resampler_, out, capacity, const_cast<const std::uint8_t**>(frame_->extended_data),
+                              frame_->nb_samples);
+        if (got <= 0) return;
+        chunk.samples.resize(static_cast<std::size_t>(got) * static_cast<std::size_t>(channels));
+        nextAudioPts_ = pts + static_cast<double>(got) / rate;
+        std::unique_lock lock(core.mutex);
+        if (pts < core.discardBefore) return;
+        auto queuedSeconds = [&] {
+            std::size_t samples = 0;
+            for (const auto& c : core.pcm) samples += c.samples.size() - c.offset;
+            return static_cast<double>(samples / static_cast<std::size_t>(channels)) / rate;
+        };
+        core.wake.wait(lock, [&] { return core.abort.load() || queuedSeconds() < kDecoderAudioAhead; });
+        if (core.abort.load() || pts < core.discardBefore) return;
+        core.pcm.push_back(std::move(chunk));
+    }
+
+    std::shared_ptr<PlayerCore> core_;
+    AVCodecContext* video_ = nullptr;
+    AVCodecContext* audio_ = nullptr;
+    double videoTimeBase_ = 0;
+    double audioTimeBase_ = 0;
+    AVFrame* frame_ = nullptr;
+    SwsContext* scaler_ = nullptr;
+    int scalerWidth_ = 0;
+    int scalerHeight_ = 0;
+    int scalerFormat_ = -1;
+    std::vector<std::uint8_t> scaleStaging_;
+    SwrContext* resampler_ = nullptr;
+    std::unique_ptr<AudioOutput> output_;
+    std::thread converter_;
+    std::mutex convertMutex_;
+    std::condition_variable convertWake_;
+    std::deque<PendingVideo> pending_;
+    bool convertDone_ = false;
+    double lastVideoPts_ = 0;
+    double nextAudioPts_ = 0;
+    int errors_ = 0;
+    int late_ = 0;
+    bool decodedAny_ = false;
+};
+
+}  // namespace
+
+void runPlayerDecoder(std::shared_ptr<PlayerCore> core) {
+    Decoder(std::move(core)).run();
+}
+
+} // namespace media

@@ -1,0 +1,267 @@
+// The reading thread: opens the input with an interrupt callback (stop and
+// the read time-out end any blocking call), picks the streams and queues
+// packets; on a live stream it skips to the newest key frame when too much
+// is buffered.
+#include <algorithm>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/base/Clock.h"
+#include "platform/media/FfmpegLog.h"
+#include "platform/media/FlvFraming.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/PlayerCore.h"
+#include "platform/media/PlayerThreads.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace media {
+
+void runPlayerDecoder(std::shared_ptr<PlayerCore> core);
+
+namespace {
+
+// Packets a file may queue ahead; a live stream is read as it comes.
+constexpr std::size_t kReaderFileQueuePackets = 240;
+// A live stream that piles up more than this (paused, stalled screen) is cut back.
+constexpr std::size_t kReaderLiveQueueBytes = 32u << 20;
+
+int readerInterrupted(void* opaque) {
+    auto* core = static_cast<PlayerCore*>(opaque);
+    return core->abort.load() || core->deadlinePassed() ? 1 : 0;
+}
+
+// The host part of a URL, for logs (a stream URL's query may hold a token).
+std::string readerUrlForLog(const std::string& url) {
+    auto query = url.find('?');
+    return query == std::string::npos ? url : url.substr(0, query) + "?…";
+}
+
+base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, std::string_view what) {
+    if (core.deadlinePassed())
+        return mediaError(MediaErrorCode::TimedOut, std::string(what) + ": nothing arrived within the read time-out");
+    // Unreadable bytes at the start mean no media at all; later, a damaged stream.
+    if (code == AVERROR_INVALIDDATA)
+        return mediaError(otherwise == MediaErrorCode::Damaged ? MediaErrorCode::Damaged : MediaErrorCode::NotMedia,
+                          std::string(what) + ": unreadable data");
+    return mediaError(otherwise, std::string(what) + ": " + ffmpegErrorText(code));
+}
+
+struct ReaderStream {
+    int index = -1;
+    double timeBase = 0;
+};
+
+class Reader {
+public:
+    explicit Reader(std::shared_ptr<PlayerCore> core) : core_(std::move(core)) {}
+    ~Reader() {
+        av_packet_free(&packet_);
+        if (context_) avformat_close_input(&context_);
+        if (io_) {
+            av_freep(&io_->buffer);
+            avio_context_free(&io_);
+        }
+        if (inner_) avio_closep(&inner_);
+    }
+
+    void run() {
+        std::optional<base::Error> failure = open();
+        if (!failure) failure = readAll();
+        finish(std::move(failure));
+    }
+
+private:
+    std::optional<base::Error> open() {
+        installFfmpegLogging();
+        PlayerCore& core = *core_;
+        context_ = avformat_alloc_context();
+        if (!context_) return mediaError(MediaErrorCode::OpenFailed, "out of memory");
+        context_->interrupt_callback.callback = &readerInterrupted;
+        context_->interrupt_callback.opaque = &core;
+        context_->opaque = &core.demuxerErrors;
+        AVDictionary* options = nullptr;
+        if (core.live) {
+            // The stream starts with its headers and a key frame: no need to look far.
+            context_->probesize = 256 * 1024;
+            context_->max_analyze_duration = AV_TIME_BASE / 2;
+        }
+        core.armDeadline();
+        if (core.live) {
+            // Network bytes pass through here on their way in, so a stream cut
+            // off inside a tag is told from one that ended cleanly.
+            int rc = avio_open2(&inner_, core.url.c_str(), AVIO_FLAG_READ, &context_->interrupt_callback, &options);
+            if (rc < 0) {
+                av_dict_free(&options);
+                return readerFailure(core, rc, MediaErrorCode::OpenFailed, "open");
+            }
+            constexpr int kReaderIoBuffer = 32 * 1024;
+            auto* buffer = static_cast<unsigned char*>(av_malloc(kReaderIoBuffer));
+            io_ = avio_alloc_context(buffer, kReaderIoBuffer, 0, this, &Reader::readThrough, nullptr, nullptr);
+            if (!io_) {
+                av_free(buffer);
+                av_dict_free(&options);
+                return mediaError(MediaErrorCode::OpenFailed, "out of memory");
+            }
+            context_->pb = io_;
+            context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+        }
+        int rc = avformat_open_input(&context_, core.url.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (rc < 0) {
+            context_ = nullptr;  // freed by avformat_open_input on failure
+            return readerFailure(core, rc, MediaErrorCode::OpenFailed, "open");
+        }
+        core.armDeadline();
+        rc = avformat_find_stream_info(context_, nullptr);
+        core.disarmDeadline();
+        if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info");
+        video_ = pick(AVMEDIA_TYPE_VIDEO);
+        audio_ = pick(AVMEDIA_TYPE_AUDIO);
+        if (video_.index < 0 && audio_.index < 0)
+            return mediaError(MediaErrorCode::NoDecodableStream, "no audio or video stream that can be decoded");
+        auto setup = std::make_unique<StreamSetup>();
+        if (video_.index >= 0) {
+            setup->video = avcodec_parameters_alloc();
+            avcodec_parameters_copy(setup->video, context_->streams[video_.index]->codecpar);
+            setup->videoTimeBase = video_.timeBase;
+        }
+        if (audio_.index >= 0) {
+            setup->audio = avcodec_parameters_alloc();
+            avcodec_parameters_copy(setup->audio, context_->streams[audio_.index]->codecpar);
+            setup->audioTimeBase = audio_.timeBase;
+        }
+        {
+            std::lock_guard lock(core.mutex);
+            core.setup = std::move(setup);
+            core.opened = true;
+            if (!core.live && context_->duration > 0)
+                core.duration = static_cast<double>(context_->duration) / AV_TIME_BASE;
+        }
+        std::thread(runPlayerDecoder, core_).detach();
+        return std::nullopt;
+    }
+
+    static int readThrough(void* opaque, std::uint8_t* buffer, int size) {
+        auto* self = static_cast<Reader*>(opaque);
+        int got = avio_read_partial(self->inner_, buffer, size);
+        if (got > 0) self->framing_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+        if (got == 0) return AVERROR_EOF;
+        return got;
+    }
+
+    ReaderStream pick(AVMediaType type) {
+        const AVCodec* decoder = nullptr;
+        int index = av_find_best_stream(context_, type, -1, -1, &decoder, 0);
+        if (index < 0 || !decoder) return {};
+        if (type == AVMEDIA_TYPE_VIDEO &&
+            (context_->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return {};
+        return {index, av_q2d(context_->streams[index]->time_base)};
+    }
+
+    std::optional<base::Error> readAll() {
+        PlayerCore& core = *core_;
+        packet_ = av_packet_alloc();
+        while (!core.abort.load()) {
+            if (!core.live) {
+                std::unique_lock lock(core.mutex);
+                core.wake.wait(lock, [&] { return core.abort.load() || core.packets.size() < kReaderFileQueuePackets; });
+                if (core.abort.load()) break;
+            }
+            core.armDeadline();
+            int rc = av_read_frame(context_, packet_);
+            if (rc == AVERROR(EAGAIN)) continue;
+            if (rc < 0) {
+                if (core.abort.load()) return std::nullopt;
+                if (rc == AVERROR_EOF && !core.deadlinePassed()) {
+                    core.disarmDeadline();
+                    if (core.demuxerErrors.load() > 0)
+                        return mediaError(MediaErrorCode::Damaged, "the stream held damaged data");
+                    if (io_ && !framing_.atTagBoundary())
+                        return mediaError(MediaErrorCode::Damaged, "the stream was cut off inside a tag");
+                    return std::nullopt;
+                }
+                return readerFailure(core, rc, MediaErrorCode::Damaged, "read");
+            }
+            core.disarmDeadline();
+            queue();
+        }
+        return std::nullopt;
+    }
+
+    void queue() {
+        PlayerCore& core = *core_;
+        const ReaderStream* stream = packet_->stream_index == video_.index   ? &video_
+                                     : packet_->stream_index == audio_.index ? &audio_
+                                                                             : nullptr;
+        if (!stream || packet_->size <= 0) {
+            av_packet_unref(packet_);
+            return;
+        }
+        if (packet_->flags & AV_PKT_FLAG_CORRUPT) {
+            core.demuxerErrors.fetch_add(1);
+            av_packet_unref(packet_);
+            return;
+        }
+        std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+        QueuedPacket queued;
+        queued.kind = stream == &video_ ? StreamKind::Video : StreamKind::Audio;
+        queued.pts = stamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(stamp) * stream->timeBase;
+        queued.key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
+        queued.packet = av_packet_clone(packet_);
+        av_packet_unref(packet_);
+        if (!queued.packet) return;
+        auto now = base::Clock::now();
+        {
+            std::lock_guard lock(core.mutex);
+            core.packetBytes += static_cast<std::size_t>(queued.packet->size);
+            core.newestPacketPts = std::max(core.newestPacketPts, queued.pts);
+            core.packets.push_back(queued);
+            if (core.live && core.settings.paced) {
+                auto shown = core.clock.now(now);
+                bool tooFar = shown && core.newestPacketPts - *shown > base::toSeconds(core.settings.catchUpThreshold);
+                if (tooFar || core.packetBytes > kReaderLiveQueueBytes) {
+                    if (core.catchUpLocked())
+                        spdlog::debug("player: caught up to {:.2f} s ({} behind)", core.discardBefore,
+                                      shown ? core.newestPacketPts - *shown : 0.0);
+                }
+            }
+        }
+        core.wake.notify_all();
+    }
+
+    void finish(std::optional<base::Error> failure) {
+        PlayerCore& core = *core_;
+        if (failure && !core.abort.load())
+            spdlog::warn("player: {} ({})", failure->description(), readerUrlForLog(core.url));
+        if (core.abort.load()) failure.reset();
+        {
+            std::lock_guard lock(core.mutex);
+            core.readerDone = true;
+            core.readerError = std::move(failure);
+        }
+        core.wake.notify_all();
+    }
+
+    std::shared_ptr<PlayerCore> core_;
+    AVFormatContext* context_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    ReaderStream video_;
+    ReaderStream audio_;
+    AVIOContext* inner_ = nullptr;  // the network input under io_
+    AVIOContext* io_ = nullptr;
+    FlvFraming framing_;
+};
+
+}  // namespace
+
+void startPlayerThreads(std::shared_ptr<PlayerCore> core) {
+    std::thread([core = std::move(core)]() mutable { Reader(std::move(core)).run(); }).detach();
+}
+
+} // namespace media

@@ -1,0 +1,213 @@
+#include "platform/media/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "platform/base/RunLoop.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/media/MediaError.h"
+#include "platform/media/testing/MediaTestFiles.h"
+
+namespace {
+
+using media::PlayerNotice;
+using media::testing::makeMediaFile;
+
+constexpr auto kPlayerTestWait = std::chrono::seconds(20);
+
+// A player with its notices and frames written down.
+struct WatchedPlayer {
+    std::shared_ptr<media::Player> player;
+    std::vector<PlayerNotice> notices;
+    std::optional<base::Error> error;
+    std::shared_ptr<const gfx::Bitmap> lastFrame;
+    std::set<std::pair<int, int>> sizes;
+    int frames = 0;
+
+    explicit WatchedPlayer(const std::string& url, media::PlayerSettings settings = {}) {
+        media::testing::useSilentAudio();
+        player = media::Player::create(url, settings);
+        player->setNoticeHandler([this](PlayerNotice notice, const base::Error* e) {
+            notices.push_back(notice);
+            if (e) error = *e;
+        });
+        player->setFrameHandler([this](const std::shared_ptr<const gfx::Bitmap>& frame) {
+            lastFrame = frame;
+            sizes.insert({frame->width(), frame->height()});
+            ++frames;
+        });
+    }
+
+    bool waitFor(PlayerNotice notice) {
+        return base::RunLoop::main().runUntil(
+            [&] { return std::find(notices.begin(), notices.end(), notice) != notices.end(); }, kPlayerTestWait);
+    }
+};
+
+std::filesystem::path shortClip() {
+    return makeMediaFile("clip.mp4",
+                         "-f lavfi -i testsrc2=s=160x120:r=25:d=1.2 -f lavfi -i sine=frequency=440:duration=1.2 "
+                         "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p -c:a aac -shortest");
+}
+
+std::filesystem::path shortFlv() {
+    return makeMediaFile("clip.flv",
+                         "-f lavfi -i testsrc2=s=160x120:r=25:d=2 -f lavfi -i sine=frequency=440:duration=2 "
+                         "-c:v libx264 -preset ultrafast -g 10 -pix_fmt yuv420p -c:a aac -shortest");
+}
+
+TEST(Player, FileKnowsItsDurationPlaysOnceAndHoldsItsLastFrame) {
+    auto clip = shortClip();
+    ASSERT_FALSE(clip.empty()) << "ffmpeg could not make the test clip";
+    WatchedPlayer watched(clip.string());
+    auto duration = watched.player->duration();
+    ASSERT_TRUE(duration.has_value());
+    EXPECT_NEAR(*duration, 1.2, 0.1);
+    EXPECT_FALSE(watched.player->isLive());
+
+    watched.player->play();
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Completed)) << "notices: " << watched.notices.size();
+    EXPECT_EQ(watched.notices, (std::vector{PlayerNotice::Prepared, PlayerNotice::Completed}));
+    // Thirty frames of 1.2 s; a loaded machine may drop a few late ones.
+    EXPECT_GE(watched.frames, 20);
+    EXPECT_LE(watched.frames, 30);
+    ASSERT_TRUE(watched.lastFrame);
+    EXPECT_EQ(watched.lastFrame->width(), 160);
+    ASSERT_TRUE(watched.player->loadingTime().has_value());
+
+    // No looping: nothing more is shown, and play() leaves a finished file alone.
+    int shown = watched.frames;
+    watched.player->play();
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_EQ(watched.frames, shown);
+    EXPECT_EQ(watched.player->state(), media::PlayerState::Completed);
+    EXPECT_EQ(watched.notices.size(), 2u);
+}
+
+TEST(Player, PauseHoldsThePictureAndPlayGoesOn) {
+    auto clip = shortFlv();
+    ASSERT_FALSE(clip.empty());
+    WatchedPlayer watched(clip.string());
+    watched.player->play();
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+    base::RunLoop::main().runUntil([&] { return watched.frames >= 10; }, kPlayerTestWait);
+    watched.player->pause();
+    EXPECT_FALSE(watched.player->isPlaying());
+    watched.player->pause();  // a second pause tells nothing new
+    int shown = watched.frames;
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(watched.frames, shown);
+    watched.player->play();
+    EXPECT_TRUE(watched.player->isPlaying());
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Completed));
+    EXPECT_EQ(watched.notices,
+              (std::vector{PlayerNotice::Prepared, PlayerNotice::Paused, PlayerNotice::Completed}));
+    EXPECT_GT(watched.frames, shown);
+}
+
+TEST(Player, BadInputFailsWithAnError) {
+    auto flv = shortFlv();
+    ASSERT_FALSE(flv.empty());
+    auto size = std::filesystem::file_size(flv);
+    auto text = media::testing::mediaTestFolder() / "notes.txt";
+    {
+        std::ofstream out(text);
+        out << "this is no video at all, only some words that go on for a while\n";
+    }
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        std::set<media::MediaErrorCode> codes;
+    };
+    const Case cases[] = {
+        {"truncated", media::testing::damagedCopy(flv, "truncated.flv", size / 2 + 7, 0),
+         {media::MediaErrorCode::Damaged}},
+        {"garbage after a good start", media::testing::damagedCopy(flv, "garbage.flv", size / 3, 200000),
+         {media::MediaErrorCode::Damaged}},
+        {"not media", text, {media::MediaErrorCode::NotMedia, media::MediaErrorCode::OpenFailed}},
+        {"missing", media::testing::mediaTestFolder() / "nothing-here.flv", {media::MediaErrorCode::OpenFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedPlayer watched(c.path.string());
+        watched.player->play();
+        ASSERT_TRUE(watched.waitFor(PlayerNotice::Failed));
+        EXPECT_EQ(watched.notices.back(), PlayerNotice::Failed);
+        EXPECT_EQ(std::count(watched.notices.begin(), watched.notices.end(), PlayerNotice::Failed), 1);
+        ASSERT_TRUE(watched.error.has_value());
+        EXPECT_EQ(watched.error->domain, media::kMediaErrorDomain);
+        EXPECT_TRUE(c.codes.count(static_cast<media::MediaErrorCode>(watched.error->code)))
+            << watched.error->description();
+    }
+}
+
+TEST(Player, ResolutionChangeShowsTheNewSize) {
+    auto small = makeMediaFile("small.h264", "-f lavfi -i testsrc2=s=160x120:r=25:d=0.6 -c:v libx264 -preset "
+                                             "ultrafast -pix_fmt yuv420p -bsf:v h264_mp4toannexb -f h264");
+    auto large = makeMediaFile("large.h264", "-f lavfi -i testsrc2=s=320x240:r=25:d=0.6 -c:v libx264 -preset "
+                                             "ultrafast -pix_fmt yuv420p -bsf:v h264_mp4toannexb -f h264");
+    ASSERT_FALSE(small.empty());
+    ASSERT_FALSE(large.empty());
+    auto joined = media::testing::mediaTestFolder() / "joined.h264";
+    {
+        std::ofstream out(joined, std::ios::binary);
+        for (const auto& part : {small, large}) {
+            std::ifstream in(part, std::ios::binary);
+            out << in.rdbuf();
+        }
+    }
+    // Unpaced: on a slow (sanitizer) build paced playback may drop every late
+    // frame of a part; this test is about sizes, not timing.
+    media::PlayerSettings unpaced;
+    unpaced.paced = false;
+    WatchedPlayer watched(joined.string(), unpaced);
+    watched.player->play();
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Completed)) << (watched.error ? watched.error->description() : "");
+    EXPECT_TRUE(watched.sizes.count({160, 120}));
+    EXPECT_TRUE(watched.sizes.count({320, 240}));
+    ASSERT_TRUE(watched.lastFrame);
+    EXPECT_EQ(watched.lastFrame->width(), 320);
+}
+
+TEST(Player, StopIsFinalAndHarmlessToRepeat) {
+    auto clip = shortClip();
+    ASSERT_FALSE(clip.empty());
+    WatchedPlayer watched(clip.string());
+    watched.player->play();
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+    watched.player->stop();
+    watched.player->stop();
+    watched.player->play();
+    watched.player->pause();
+    watched.player->prepare();
+    watched.player->setMuted(true);
+    int shown = watched.frames;
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(watched.frames, shown);
+    EXPECT_EQ(watched.notices, (std::vector{PlayerNotice::Prepared}));
+    EXPECT_EQ(watched.player->state(), media::PlayerState::Stopped);
+    EXPECT_FALSE(watched.player->isPlaying());
+    // The last frame stays with whoever showed it.
+    EXPECT_TRUE(watched.lastFrame);
+}
+
+TEST(Player, DroppingThePlayerWhilePlayingEndsItsThreads) {
+    auto clip = shortClip();
+    ASSERT_FALSE(clip.empty());
+    std::weak_ptr<media::Player> weak;
+    {
+        WatchedPlayer watched(clip.string());
+        weak = watched.player;
+        watched.player->play();
+        ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+    }
+    EXPECT_TRUE(weak.expired());
+    // The display link and the threads hold the player no longer: the loop runs on.
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "platform/outside/Simulator.h"
+
+#include <mutex>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/base/Application.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/String.h"
+#include "platform/base/URL.h"
+#include "platform/net/HttpClient.h"
+
+namespace outside {
+namespace {
+
+struct SimulatorPlace {
+    std::mutex mutex;
+    std::string baseUrl;
+    std::string socket;
+};
+
+SimulatorPlace& simulatorPlace() {
+    static SimulatorPlace place;
+    return place;
+}
+
+void failedAppSwitch() {
+    auto& application = base::Application::shared();
+    application.raise(base::AppEvent::DidEnterBackground);
+    application.raise(base::AppEvent::DidBecomeActive);
+}
+
+} // namespace
+
+void Simulator::configure(std::string baseUrl, std::string returnSocket) {
+    auto& place = simulatorPlace();
+    std::lock_guard lock(place.mutex);
+    place.baseUrl = std::move(baseUrl);
+    place.socket = std::move(returnSocket);
+}
+
+std::string Simulator::baseUrl() {
+    auto& place = simulatorPlace();
+    std::lock_guard lock(place.mutex);
+    return place.baseUrl;
+}
+
+std::string Simulator::returnSocket() {
+    auto& place = simulatorPlace();
+    std::lock_guard lock(place.mutex);
+    return place.socket;
+}
+
+void Simulator::send(std::string_view path, std::map<std::string, std::string> fields) {
+    std::string base = baseUrl();
+    if (base.empty()) {
+        spdlog::warn("outside platform: no simulator configured");
+        failedAppSwitch();
+        return;
+    }
+    fields["socket"] = returnSocket();
+    auto body = base::MutableDictionary::make();
+    for (const auto& [name, value] : fields) body->setObjectForKey(base::String::make(value), name);
+    auto text = base::Json::write(body);
+    net::HttpRequest request;
+    request.url = base + std::string(path);
+    request.method = net::HttpMethod::Post;
+    request.setHeader("Content-Type", "application/json");
+    request.body = text ? *text : "{}";
+    std::string label(path);
+    net::HttpClient::shared().start(std::move(request), [label](net::HttpResponse response) {
+        if (response.failed() || response.status != 200) {
+            spdlog::warn("outside platform: the simulator did not take {} ({})", label,
+                         response.failed() ? response.errorText : std::to_string(response.status));
+            failedAppSwitch();
+        }
+    });
+}
+
+std::map<std::string, std::string> Simulator::queryItems(const base::URL& url) {
+    std::map<std::string, std::string> items;
+    if (!url.query()) return items;
+    std::string_view query = *url.query();
+    while (!query.empty()) {
+        std::size_t amp = query.find('&');
+        std::string_view item = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+        if (item.empty()) continue;
+        std::size_t eq = item.find('=');
+        std::string name(item.substr(0, eq));
+        std::string raw(eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1));
+        for (char& c : raw)
+            if (c == '+') c = ' ';
+        auto value = base::percentDecode(raw);
+        items[name] = value ? *value : raw;
+    }
+    return items;
+}
+
+} // namespace outside

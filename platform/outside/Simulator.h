@@ -1,0 +1,34 @@
+#pragma once
+
+// Where the outside platforms live for this app: the simulator's address (the
+// stand-in's "sim/") and the app's link socket, on which the simulator sends
+// its answers back as opened links and app switches.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace base {
+class URL;
+}
+
+namespace outside {
+
+class Simulator {
+public:
+    // "http://127.0.0.1:port/sim/" and the app's link socket path.
+    static void configure(std::string baseUrl, std::string returnSocket);
+    static std::string baseUrl();
+    static std::string returnSocket();
+
+    // Sends a request (a JSON object naming the socket) to the simulator's
+    // `path`. When the simulator cannot be reached the other app never
+    // opens: the app goes to the background and comes back by itself, as a
+    // user does after a failed switch, so waiting callers time out.
+    static void send(std::string_view path, std::map<std::string, std::string> fields);
+
+    // The link's query as name -> decoded value (later names win).
+    static std::map<std::string, std::string> queryItems(const base::URL& url);
+};
+
+} // namespace outside

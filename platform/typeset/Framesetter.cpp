@@ -1,0 +1,190 @@
+#include "platform/typeset/Framesetter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/FrameRegion.h"
+#include "platform/typeset/ShapedText.h"
+
+namespace typeset {
+namespace {
+
+constexpr double kFramesetterHuge = 1e7;
+constexpr double kFramesetterEpsilon = 1e-6;
+constexpr double kFramesetterBandStep = 1;
+
+struct PlacedLine {
+    TypesetLinePtr line;
+    double offset;  // along the line direction, from the fragment start
+};
+
+// Line height with the paragraph's multiple and limits; the extra goes above the baseline.
+double framesetterExtraAbove(const ResolvedParagraph& style, double ascent, double descent, double leading) {
+    double natural = ascent + descent + leading;
+    double height = natural;
+    if (style.lineHeightMultiple > 0) height *= style.lineHeightMultiple;
+    if (style.minimumLineHeight > 0) height = std::max(height, style.minimumLineHeight);
+    if (style.maximumLineHeight > 0) height = std::min(height, style.maximumLineHeight);
+    return height - natural;
+}
+
+double framesetterAlignmentOffset(const ResolvedParagraph& style, bool rtl, double available, const TypesetLine& line) {
+    double used = line.width() - line.trailingWhitespaceWidth();
+    TextAlignment alignment = style.alignment;
+    if (alignment == TextAlignment::Natural || alignment == TextAlignment::Justified)
+        alignment = rtl ? TextAlignment::Right : TextAlignment::Left;
+    if (alignment == TextAlignment::Right) return std::max(0.0, available - used);
+    if (alignment == TextAlignment::Center) return std::max(0.0, (available - used) / 2);
+    return 0;
+}
+
+double framesetterEstimatedHeight(const AttributedString& text, std::size_t index) {
+    auto font = text.length() > index ? text.attributesAt(index)->font() : nullptr;
+    if (!font) font = Font::systemFont(12);
+    return font ? font->lineHeight() : 14;
+}
+
+} // namespace
+
+std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text) {
+    auto copy = std::make_shared<const AttributedString>(text);
+    return std::make_shared<const Framesetter>(std::make_shared<const ShapedText>(copy));
+}
+
+Framesetter::Framesetter(std::shared_ptr<const ShapedText> shaped) : shaped_(std::move(shaped)) {}
+
+const AttributedString& Framesetter::text() const { return shaped_->text(); }
+
+std::size_t Framesetter::lineBreak(std::size_t start, double width) const { return shaped_->lineBreak(start, width); }
+
+TypesetLinePtr Framesetter::line(base::Range range) const {
+    if (!range.fitsIn(shaped_->text().length())) return nullptr;
+    return shaped_->makeLine(range);
+}
+
+TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Path& path,
+                                         const FrameAttributes& attributes) const {
+    return build(range, path, std::nullopt, attributes);
+}
+
+TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Rect& rect,
+                                         const FrameAttributes& attributes) const {
+    return build(range, gfx::Path::withRect(rect), rect.standardized(), attributes);
+}
+
+TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std::optional<gfx::Rect> rect,
+                                   const FrameAttributes& attributes) const {
+    const std::size_t length = shaped_->text().length();
+    if (!range.fitsIn(length)) return nullptr;
+    if (range.length == 0) range.length = length - range.location;
+    if (!rect) rect = path.asRect();
+    const gfx::Rect box = rect ? *rect : path.bounds().standardized();
+    std::optional<FrameRegion> region;
+    if (!rect || attributes.pathWidth > 0) region.emplace(path, attributes.evenOdd, attributes.pathWidth);
+    const bool vertical = attributes.progression == FrameProgression::RightToLeft;
+
+    std::vector<TypesetLinePtr> lines;
+    std::vector<gfx::Point> origins;
+    std::size_t pos = range.location;
+    const std::size_t end = range.end();
+    // The edge the next line starts from: the top (y up) or, in columns, the right.
+    double edge = vertical ? box.maxX() : box.maxY();
+    const double limit = vertical ? box.minX() : box.minY();
+    const double across = vertical ? box.height() : box.width();
+    const ShapedText::Paragraph* previous = nullptr;
+
+    while (pos < end && box.width() > 0 && box.height() > 0) {
+        const ShapedText::Paragraph& paragraph = shaped_->paragraphAt(pos);
+        const ResolvedParagraph& style = paragraph.style;
+        double gap = 0;
+        if (previous && pos == paragraph.range.location)
+            gap = previous->style.paragraphSpacing + style.paragraphSpacingBefore;
+        double start = edge - gap;
+
+        std::vector<std::pair<double, double>> fragments;
+        if (region && !vertical) {
+            double estimate = framesetterEstimatedHeight(shaped_->text(), pos);
+            fragments = region->fragments(start - estimate, start);
+            if (fragments.empty()) {
+                edge -= kFramesetterBandStep;
+                if (edge - estimate < limit - kFramesetterEpsilon) break;
+                continue;
+            }
+        } else {
+            fragments.push_back(vertical ? std::make_pair(box.minY(), box.maxY()) : std::make_pair(box.minX(), box.maxX()));
+        }
+
+        std::vector<PlacedLine> band;
+        std::size_t bandPos = pos;
+        for (auto [lo, hi] : fragments) {
+            if (bandPos >= end) break;
+            const ShapedText::Paragraph& p = shaped_->paragraphAt(bandPos);
+            bool firstOfParagraph = bandPos == p.range.location;
+            double indent = firstOfParagraph ? p.style.firstLineHeadIndent : p.style.headIndent;
+            double width = (hi - lo) - indent;
+            if (p.style.tailIndent > 0)
+                width = std::min(width, p.style.tailIndent - indent);
+            else
+                width += p.style.tailIndent;
+            if (width <= kFramesetterEpsilon) continue;
+            std::size_t lineEnd = std::min(shaped_->lineBreak(bandPos, width), end);
+            auto line = shaped_->makeLine({bandPos, lineEnd - bandPos});
+            // Justified paragraphs stretch every line but their last.
+            if (p.style.alignment == TextAlignment::Justified && lineEnd < p.range.end())
+                if (auto justified = shaped_->justify(*line, width)) line = std::move(justified);
+            double offset = (lo - (vertical ? box.minY() : box.minX())) + indent +
+                            framesetterAlignmentOffset(p.style, p.rightToLeft, width, *line);
+            band.push_back({std::move(line), offset});
+            bandPos = lineEnd;
+        }
+        if (band.empty()) {
+            if (!region || vertical) break;  // no room across the box at all
+            edge -= kFramesetterBandStep;
+            continue;
+        }
+        double ascent = 0, descent = 0, leading = 0;
+        for (const PlacedLine& placed : band) {
+            ascent = std::max(ascent, placed.line->ascent());
+            descent = std::max(descent, placed.line->descent());
+            leading = std::max(leading, placed.line->leading());
+        }
+        double baseline = start - ascent - framesetterExtraAbove(style, ascent, descent, leading);
+        if (baseline - descent < limit - kFramesetterEpsilon) break;  // the band does not fit
+        (void)across;
+        for (PlacedLine& placed : band) {
+            if (vertical)
+                origins.push_back({baseline - box.minX(), box.height() - placed.offset});
+            else
+                origins.push_back({placed.offset, baseline - box.minY()});
+            lines.push_back(std::move(placed.line));
+        }
+        pos = bandPos;
+        previous = &shaped_->paragraphAt(pos > 0 ? pos - 1 : 0);
+        edge = baseline - descent - leading - style.lineSpacing;
+    }
+    base::Range visible{range.location, pos - range.location};
+    return std::make_shared<const TypesetFrame>(std::move(lines), std::move(origins), range, visible, path, attributes);
+}
+
+gfx::Size Framesetter::suggestFrameSize(base::Range range, gfx::Size constraints, base::Range* fitRange) const {
+    auto limitOf = [](double v) { return std::isfinite(v) && v > 0 ? v : kFramesetterHuge; };
+    double width = limitOf(constraints.width), height = limitOf(constraints.height);
+    auto frame = createFrame(range, gfx::Rect{0, 0, width, height});
+    if (!frame) {
+        if (fitRange) *fitRange = {range.location, 0};
+        return {};
+    }
+    if (fitRange) *fitRange = frame->visibleStringRange();
+    double usedWidth = 0, bottom = height;
+    for (std::size_t i = 0; i < frame->lines().size(); ++i) {
+        const auto& line = frame->lines()[i];
+        const auto& origin = frame->lineOrigins()[i];
+        usedWidth = std::max(usedWidth, origin.x + line->width() - line->trailingWhitespaceWidth());
+        bottom = std::min(bottom, origin.y - line->descent());
+    }
+    return {usedWidth, frame->lines().empty() ? 0 : height - bottom};
+}
+
+} // namespace typeset

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/gfx/Size.h"
+#include "platform/typeset/TypesetFrame.h"
+
+namespace typeset {
+
+class AttributedString;
+class ShapedText;
+
+// Sets a text in frames. Keeps its own copy of the text and the text's
+// shaping (fonts after fallback, bidi, scripts, glyphs), so frames of
+// different ranges and paths share that work. Immutable after creation: one
+// framesetter may make frames on several threads at once.
+//
+//   create(text)
+//   createFrame(range, path, attributes): range length 0 means to the end;
+//     nothing when the range does not lie within the text
+//   createFrame(range, rect, attributes): a rectangle (y up) without a path
+//   lineBreak(start, width): where a line starting at `start` ends
+//   line(range): the typeset line of a range, as a frame would set it
+//   suggestFrameSize(range, constraints, &fitRange): the size the text needs
+//     within constraints (a non-positive or infinite side means no limit)
+class Framesetter {
+public:
+    static std::shared_ptr<const Framesetter> create(const AttributedString& text);
+    explicit Framesetter(std::shared_ptr<const ShapedText> shaped);
+
+    TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes = {}) const;
+    TypesetFramePtr createFrame(base::Range range, const gfx::Rect& rect, const FrameAttributes& attributes = {}) const;
+    std::size_t lineBreak(std::size_t start, double width) const;
+    // The line of a range (within the text), without a frame.
+    TypesetLinePtr line(base::Range range) const;
+    gfx::Size suggestFrameSize(base::Range range, gfx::Size constraints, base::Range* fitRange = nullptr) const;
+
+    const AttributedString& text() const;
+
+private:
+    TypesetFramePtr build(base::Range range, const gfx::Path& path, std::optional<gfx::Rect> rect,
+                          const FrameAttributes& attributes) const;
+
+    std::shared_ptr<const ShapedText> shaped_;
+};
+
+} // namespace typeset

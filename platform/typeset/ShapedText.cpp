@@ -1,0 +1,507 @@
+#include "platform/typeset/ShapedText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <hb.h>
+#include <limits>
+#include <unicode/ubidi.h>
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include "platform/base/Array.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/RunDelegate.h"
+
+namespace typeset {
+namespace {
+
+constexpr std::uint8_t kShapedBreakBefore = 1;
+constexpr std::uint8_t kShapedGraphemeStart = 2;
+constexpr double kShapedDefaultFontSize = 12;
+constexpr char16_t kShapedObjectReplacement = 0xFFFC;
+
+bool isShapedSeparator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
+bool shapedHasProperty(char32_t c, UProperty property) { return u_hasBinaryProperty(static_cast<UChar32>(c), property); }
+
+// Characters that stay in the font of the character before them.
+bool shapedAttachesToPrevious(char32_t c) {
+    if (c == 0x200D || (c >= 0xE0020 && c <= 0xE007F)) return true;
+    if (shapedHasProperty(c, UCHAR_VARIATION_SELECTOR) || shapedHasProperty(c, UCHAR_EMOJI_MODIFIER)) return true;
+    auto type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+UScriptCode shapedScriptOf(char32_t c) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto script = uscript_getScript(static_cast<UChar32>(c), &status);
+    return U_SUCCESS(status) ? script : USCRIPT_COMMON;
+}
+
+const std::shared_ptr<const Font>& shapedDefaultFont() {
+    static const std::shared_ptr<const Font> font = Font::systemFont(kShapedDefaultFontSize);
+    return font;
+}
+
+char32_t shapedCodePointAt(const std::u16string& text, std::size_t i, std::size_t* length) {
+    char16_t c = text[i];
+    if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+        *length = 2;
+        return U16_GET_SUPPLEMENTARY(c, text[i + 1]);
+    }
+    *length = 1;
+    return c;
+}
+
+// Break iterators are costly to open: one pair per thread, pointed at each text in turn.
+struct ShapedBreakers {
+    std::string locale;
+    UBreakIterator* lines = nullptr;
+    UBreakIterator* graphemes = nullptr;
+    ShapedBreakers() = default;
+    ShapedBreakers(const ShapedBreakers&) = delete;
+    ShapedBreakers& operator=(const ShapedBreakers&) = delete;
+    ~ShapedBreakers() { close(); }
+    void close() {
+        if (lines) ubrk_close(lines);
+        if (graphemes) ubrk_close(graphemes);
+        lines = graphemes = nullptr;
+    }
+};
+
+ShapedBreakers& shapedBreakers(const std::string& locale) {
+    thread_local ShapedBreakers breakers;
+    if (!breakers.graphemes || breakers.locale != locale) {
+        breakers.close();
+        breakers.locale = locale;
+        UErrorCode status = U_ZERO_ERROR;
+        breakers.lines = ubrk_open(UBRK_LINE, locale.c_str(), nullptr, 0, &status);
+        if (U_FAILURE(status)) breakers.lines = nullptr;
+        status = U_ZERO_ERROR;
+        breakers.graphemes = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+        if (U_FAILURE(status)) breakers.graphemes = nullptr;
+    }
+    return breakers;
+}
+
+} // namespace
+
+ShapedText::ShapedText(std::shared_ptr<const AttributedString> text) : text_(std::move(text)) {
+    const std::u16string& units = text_->utf16();
+    advances_.assign(units.size(), 0);
+    flags_.assign(units.size() + 1, 0);
+    std::size_t start = 0;
+    while (start < units.size()) {
+        std::size_t end = start;
+        while (end < units.size() && !isShapedSeparator(units[end])) ++end;
+        std::size_t contentEnd = end;
+        if (end < units.size()) {
+            if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
+            ++end;
+        }
+        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0};
+        auto style = text_->attribute(attr::kParagraphStyle, start);
+        paragraph.style = ResolvedParagraph::from(style.get());
+        shapeParagraph(paragraph);
+        paragraphs_.push_back(std::move(paragraph));
+        start = end;
+    }
+}
+
+const ShapedText::Paragraph& ShapedText::paragraphAt(std::size_t index) const {
+    auto found = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), index,
+                                  [](std::size_t i, const Paragraph& p) { return i < p.range.location; });
+    if (found != paragraphs_.begin()) --found;
+    return *found;
+}
+
+bool ShapedText::isSpace(std::size_t index) const {
+    char16_t c = text_->utf16()[index];
+    return c == u' ' || c == u'\t' || c == 0x3000 || c == 0xA0 || isShapedSeparator(c) ||
+           (c >= 0x2000 && c <= 0x200B);
+}
+
+void ShapedText::shapeParagraph(Paragraph& paragraph) {
+    const std::u16string& units = text_->utf16();
+    const std::size_t begin = paragraph.range.location;
+    const std::size_t end = paragraph.range.end();
+    const auto length = static_cast<int32_t>(end - begin);
+    const UChar* data = reinterpret_cast<const UChar*>(units.data() + begin);
+
+    // Breaks: UAX #14 lines and grapheme clusters.
+    std::string locale;
+    if (auto language = text_->attribute(attr::kLanguage, begin))
+        if (auto s = base::as<base::String>(language)) locale = s->utf8();
+    ShapedBreakers& breakers = shapedBreakers(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    if (breakers.lines) {
+        ubrk_setText(breakers.lines, data, length, &status);
+        if (U_SUCCESS(status))
+            for (int32_t b = ubrk_first(breakers.lines); b != UBRK_DONE; b = ubrk_next(breakers.lines))
+                flags_[begin + static_cast<std::size_t>(b)] |= kShapedBreakBefore;
+    }
+    status = U_ZERO_ERROR;
+    if (breakers.graphemes) {
+        ubrk_setText(breakers.graphemes, data, length, &status);
+        if (U_SUCCESS(status))
+            for (int32_t b = ubrk_first(breakers.graphemes); b != UBRK_DONE; b = ubrk_next(breakers.graphemes))
+                flags_[begin + static_cast<std::size_t>(b)] |= kShapedGraphemeStart;
+    }
+
+    // Bidi levels, honouring the base direction and writing-direction attributes.
+    std::vector<UBiDiLevel> levels(static_cast<std::size_t>(length), 0);
+    UBiDiLevel paragraphLevel = paragraph.style.baseWritingDirection == WritingDirection::RightToLeft  ? 1
+                                : paragraph.style.baseWritingDirection == WritingDirection::LeftToRight ? 0
+                                                                                                        : UBIDI_DEFAULT_LTR;
+    bool needsBidi = paragraphLevel == 1;
+    for (int32_t i = 0; i < length && !needsBidi; ++i) {
+        auto direction = u_charDirection(data[i]);
+        needsBidi = direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
+                    (U16_IS_LEAD(data[i]) && i + 1 < length &&
+                     u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
+    }
+    std::vector<UBiDiLevel> embeddings;
+    text_->enumerateAttribute(attr::kWritingDirection, paragraph.range, false,
+                              [&](const base::ConstObjectPtr& value, base::Range r, bool&) {
+                                  auto array = base::as<base::Array>(value);
+                                  if (!array || array->count() == 0) return;
+                                  auto number = base::as<base::Number>(array->objectAtIndex(array->count() - 1));
+                                  if (!number) return;
+                                  int v = number->intValue();
+                                  UBiDiLevel level = (v & 1) ? 1 : 2;
+                                  if (v & 2) level |= UBIDI_LEVEL_OVERRIDE;
+                                  if (embeddings.empty()) embeddings.assign(static_cast<std::size_t>(length), 0);
+                                  for (std::size_t i = r.location; i < r.end(); ++i) embeddings[i - begin] = level;
+                                  needsBidi = true;
+                              });
+    if (needsBidi) {
+        status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(length, 0, &status);
+        ubidi_setPara(bidi, data, length, paragraphLevel, embeddings.empty() ? nullptr : embeddings.data(), &status);
+        if (U_SUCCESS(status)) {
+            paragraph.rightToLeft = (ubidi_getParaLevel(bidi) & 1) != 0;
+            for (int32_t i = 0; i < length; ++i) levels[static_cast<std::size_t>(i)] = ubidi_getLevelAt(bidi, i);
+        }
+        ubidi_close(bidi);
+    }
+
+    // Shaping copy of the text: separators shaped as spaces (then given no width).
+    std::u16string shapingText = units;
+    for (std::size_t i = paragraph.contentEnd; i < end; ++i) shapingText[i] = u' ';
+
+    paragraph.firstItem = items_.size();
+    text_->enumerateAttributes(paragraph.range, false, [&](const TextAttributes& attributes, base::Range r, bool&) {
+        auto baseFont = attributes.font();
+        if (!baseFont) baseFont = shapedDefaultFont();
+        auto delegate = attributes.get<RunDelegate>(attr::kRunDelegate);
+        std::size_t i = r.location;
+        Item current;
+        bool open = false;
+        UScriptCode currentScript = USCRIPT_COMMON;
+        auto flush = [&] {
+            if (open) addItem(std::move(current), shapingText);
+            current = Item{};
+            open = false;
+        };
+        while (i < r.end()) {
+            std::size_t unitLength = 1;
+            char32_t c = shapedCodePointAt(units, i, &unitLength);
+            unitLength = std::min(unitLength, r.end() - i);
+            UBiDiLevel level = levels[i - begin];
+            if (delegate) {
+                // Each delegate character is a run of its own.
+                flush();
+                current.range = {i, unitLength};
+                current.font = baseFont;
+                current.delegate = delegate;
+                current.level = level;
+                current.attributes = attributes;
+                open = true;
+                flush();
+                i += unitLength;
+                continue;
+            }
+            std::shared_ptr<const Font> font;
+            bool sticks = open && (shapedAttachesToPrevious(c) || i >= paragraph.contentEnd ||
+                                   (i > r.location && units[i - 1] == 0x200D));
+            UScriptCode script = shapedScriptOf(c);
+            bool common = script == USCRIPT_COMMON || script == USCRIPT_INHERITED;
+            if (sticks && level == current.level) {
+                current.range.length += unitLength;
+                i += unitLength;
+                continue;
+            }
+            // Presentation: U+FE0F asks for emoji, U+FE0E for text.
+            std::size_t next = i + unitLength;
+            char16_t selector = next < units.size() ? units[next] : 0;
+            bool wantsEmoji = selector == 0xFE0F ||
+                              (selector != 0xFE0E && shapedHasProperty(c, UCHAR_EMOJI_PRESENTATION));
+            if (selector == 0xFE0E && baseFont->hasGlyph(c))
+                font = baseFont;
+            else if (open && !wantsEmoji && common && current.font->hasGlyph(c) && !current.font->hasColorGlyphs())
+                font = current.font;
+            else if (!wantsEmoji && baseFont->hasGlyph(c))
+                font = baseFont;
+            else
+                font = baseFont->fallbackFor(c, wantsEmoji);
+            bool scriptChanges = open && !common && currentScript != USCRIPT_COMMON && script != currentScript;
+            if (!open || font != current.font || level != current.level || scriptChanges) {
+                flush();
+                current.range = {i, 0};
+                current.font = font;
+                current.level = level;
+                current.attributes = attributes;
+                currentScript = USCRIPT_COMMON;
+                open = true;
+            }
+            if (!common) currentScript = script;
+            current.range.length += unitLength;
+            i += unitLength;
+        }
+        flush();
+    });
+    paragraph.itemEnd = items_.size();
+    // Separators have no width.
+    for (std::size_t i = paragraph.contentEnd; i < end; ++i) advances_[i] = 0;
+}
+
+void ShapedText::addItem(Item item, const std::u16string& shapingText) {
+    item.attributes.setFont(item.font);
+    item.ascent = item.font->ascent();
+    item.descent = item.font->descent();
+    item.leading = item.font->leading();
+    double kern = item.attributes.number(attr::kKern).value_or(0);
+    double shift = item.attributes.number(attr::kSuperscript).value_or(0) * item.font->pointSize() / 3;
+    if (auto ruby = item.attributes.get<RubyAnnotation>(attr::kRubyAnnotation))
+        item.ascent += item.font->lineHeight() * std::clamp(ruby->sizeFactor, 0.0, 1.0);
+
+    if (item.delegate) {
+        item.ascent = item.delegate->ascent();
+        item.descent = item.delegate->descent();
+        item.leading = 0;
+        Glyph glyph;
+        glyph.id = 0xFFFF;
+        glyph.advance = std::max(0.0, item.delegate->width());
+        glyph.cluster = item.range.location;
+        item.glyphs.push_back(glyph);
+        advances_[item.range.location] = glyph.advance;
+        items_.push_back(std::move(item));
+        return;
+    }
+
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shapingText.data()),
+                        static_cast<int>(shapingText.size()), static_cast<unsigned>(item.range.location),
+                        static_cast<int>(item.range.length));
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_buffer_set_direction(buffer, (item.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (auto language = item.attributes.get<base::String>(attr::kLanguage))
+        hb_buffer_set_language(buffer, hb_language_from_string(language->c_str(), -1));
+    hb_feature_t features[4];
+    unsigned featureCount = 0;
+    auto ligature = item.attributes.number(attr::kLigature);
+    if (ligature && *ligature == 0) {
+        features[featureCount++] = {HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u};
+        features[featureCount++] = {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u};
+    }
+    auto vertical = item.attributes.number(attr::kVerticalForms);
+    if (vertical && *vertical != 0) {
+        features[featureCount++] = {HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0u};
+        features[featureCount++] = {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u};
+    }
+    hb_shape(item.font->harfBuzzFont(), buffer, features, featureCount);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    constexpr double unit = 1.0 / Font::kShapingUnitsPerPoint;
+    item.glyphs.reserve(count);
+    for (unsigned g = 0; g < count; ++g) {
+        Glyph glyph;
+        glyph.id = infos[g].codepoint;
+        glyph.advance = positions[g].x_advance * unit;
+        glyph.dx = positions[g].x_offset * unit;
+        glyph.dy = positions[g].y_offset * unit + shift;
+        glyph.cluster = infos[g].cluster;
+        bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
+        if (kern != 0 && lastOfCluster) glyph.advance += kern;
+        if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
+        if (isShapedSeparator(text_->utf16()[glyph.cluster])) glyph.advance = 0;
+        advances_[glyph.cluster] += glyph.advance;
+        item.glyphs.push_back(glyph);
+    }
+    hb_buffer_destroy(buffer);
+    items_.push_back(std::move(item));
+}
+
+TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const {
+    const double extra = width - (line.width() - line.trailingWhitespaceWidth());
+    if (!(extra > 0) || line.runs().empty()) return nullptr;
+    const std::u16string& units = text_->utf16();
+    std::size_t contentEnd = line.stringRange().end();
+    while (contentEnd > line.stringRange().location && isSpace(contentEnd - 1)) --contentEnd;
+    // Opportunities: the last glyph of each space cluster, else of each cluster but the last.
+    auto isOpportunity = [&](const TypesetRun& run, std::size_t g, bool spacesOnly) {
+        std::size_t index = run.stringIndices()[g];
+        if (index + 1 >= contentEnd) return false;
+        if (g + 1 < run.glyphCount() && run.stringIndices()[g + 1] == index) return false;
+        return spacesOnly ? units[index] == u' ' : true;
+    };
+    std::size_t spaces = 0, clusters = 0;
+    for (const auto& run : line.runs())
+        for (std::size_t g = 0; g < run->glyphCount(); ++g) {
+            if (isOpportunity(*run, g, true)) ++spaces;
+            if (isOpportunity(*run, g, false)) ++clusters;
+        }
+    bool spacesOnly = spaces > 0;
+    std::size_t count = spacesOnly ? spaces : clusters;
+    if (count == 0) return nullptr;
+    const double share = extra / static_cast<double>(count);
+    std::vector<TypesetRunPtr> runs;
+    double shift = 0;
+    for (const auto& run : line.runs()) {
+        TypesetRun::Data data;
+        data.font = run->font();
+        data.attributes = run->attributes();
+        data.delegate = run->delegate();
+        data.stringRange = run->stringRange();
+        data.rightToLeft = run->isRightToLeft();
+        data.bidiLevel = run->bidiLevel();
+        auto bounds = run->typographicBounds();
+        data.ascent = bounds.ascent;
+        data.descent = bounds.descent;
+        data.leading = bounds.leading;
+        data.glyphs = run->glyphs();
+        data.stringIndices = run->stringIndices();
+        data.positions = run->positions();
+        data.advances = run->advances();
+        for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
+            data.positions[g].x += shift;
+            if (isOpportunity(*run, g, spacesOnly)) {
+                data.advances[g].width += share;
+                shift += share;
+            }
+        }
+        runs.push_back(std::make_shared<TypesetRun>(std::move(data)));
+    }
+    return std::make_shared<TypesetLine>(std::move(runs), line.stringRange(), line.trailingWhitespaceWidth(),
+                                         line.isRightToLeftParagraph());
+}
+
+double ShapedText::advance(base::Range range) const {
+    double width = 0;
+    for (std::size_t i = range.location; i < range.end() && i < advances_.size(); ++i) width += advances_[i];
+    return width;
+}
+
+std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
+    const std::size_t size = text_->length();
+    if (start >= size) return size;
+    const Paragraph& paragraph = paragraphAt(start);
+    const std::size_t contentEnd = paragraph.contentEnd;
+    if (start >= contentEnd || !std::isfinite(width)) return paragraph.range.end();
+    bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
+    double used = 0;
+    std::size_t lastBreak = 0;  // 0: none yet
+    std::size_t lastGrapheme = 0;
+    for (std::size_t i = start; i < contentEnd; ++i) {
+        bool graphemeStart = (flags_[i] & kShapedGraphemeStart) != 0;
+        if (i > start && graphemeStart) {
+            lastGrapheme = i;
+            if (charWrap || (flags_[i] & kShapedBreakBefore)) lastBreak = i;
+        }
+        used += advances_[i];
+        if (used > width + 1e-9 && !isSpace(i)) {
+            if (lastBreak > start) {
+                // A break inside white space ends after it.
+                return lastBreak;
+            }
+            if (lastGrapheme > start) return lastGrapheme;
+            // Not even one character fits: take one grapheme anyway.
+            std::size_t next = i + 1;
+            while (next < contentEnd && !(flags_[next] & kShapedGraphemeStart)) ++next;
+            return next;
+        }
+    }
+    return paragraph.range.end();
+}
+
+TypesetLinePtr ShapedText::makeLine(base::Range range) const {
+    std::vector<TypesetRun::Data> runs;
+    bool rtlParagraph = false;
+    if (range.length > 0) {
+        const Paragraph& paragraph = paragraphAt(range.location);
+        rtlParagraph = paragraph.rightToLeft;
+        // Items overlapping the range, in logical order.
+        auto firstItem = std::upper_bound(items_.begin(), items_.end(), range.location,
+                                          [](std::size_t i, const Item& item) { return i < item.range.location; });
+        if (firstItem != items_.begin()) --firstItem;
+        for (auto item = firstItem; item != items_.end() && item->range.location < range.end(); ++item) {
+            std::size_t from = std::max(item->range.location, range.location);
+            std::size_t to = std::min(item->range.end(), range.end());
+            if (from >= to) continue;
+            TypesetRun::Data data;
+            data.font = item->font;
+            data.attributes = item->attributes;
+            data.delegate = item->delegate;
+            data.stringRange = {from, to - from};
+            data.bidiLevel = item->level;
+            data.rightToLeft = (item->level & 1) != 0;
+            data.ascent = item->ascent;
+            data.descent = item->descent;
+            data.leading = item->leading;
+            for (const Glyph& glyph : item->glyphs) {
+                if (glyph.cluster < from || glyph.cluster >= to) continue;
+                data.glyphs.push_back(glyph.id);
+                data.positions.push_back({glyph.dx, glyph.dy});  // x made absolute below
+                data.advances.push_back({glyph.advance, 0});
+                data.stringIndices.push_back(glyph.cluster);
+            }
+            if (!data.glyphs.empty()) runs.push_back(std::move(data));
+        }
+    }
+    // Visual order of the runs.
+    std::vector<int32_t> order(runs.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+    bool anyRtl = std::any_of(runs.begin(), runs.end(), [](const TypesetRun::Data& d) { return d.bidiLevel != 0; });
+    if (anyRtl && !runs.empty()) {
+        std::vector<UBiDiLevel> levels;
+        for (const auto& run : runs) levels.push_back(run.bidiLevel);
+        ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
+    }
+    const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).style : nullptr;
+    double tabInterval = style && style->defaultTabInterval > 0 ? style->defaultTabInterval : ParagraphStyle::kDefaultTabInterval;
+    std::vector<TypesetRunPtr> built;
+    built.reserve(runs.size());
+    double x = 0;
+    const std::u16string& units = text_->utf16();
+    for (int32_t index : order) {
+        TypesetRun::Data& data = runs[static_cast<std::size_t>(index)];
+        for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
+            if (units[data.stringIndices[g]] == u'\t') {
+                double stop = std::floor(x / tabInterval + 1) * tabInterval;
+                if (style)
+                    for (const TextTab& tab : style->tabStops)
+                        if (tab.location > x + 0.01) {
+                            stop = tab.location;
+                            break;
+                        }
+                data.advances[g].width = stop - x;
+            }
+            data.positions[g].x += x;
+            x += data.advances[g].width;
+        }
+        built.push_back(std::make_shared<TypesetRun>(std::move(data)));
+    }
+    double trailing = 0;
+    for (std::size_t i = range.end(); i > range.location && isSpace(i - 1); --i) trailing += advances_[i - 1];
+    return std::make_shared<TypesetLine>(std::move(built), range, trailing, rtlParagraph);
+}
+
+} // namespace typeset

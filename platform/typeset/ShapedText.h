@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Range.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/ParagraphStyle.h"
+#include "platform/typeset/TypesetLine.h"
+
+namespace typeset {
+
+// A whole text shaped once: paragraphs, bidi levels, fonts after fallback,
+// scripts and HarfBuzz glyphs per item, with the per-character advances and
+// break opportunities that line breaking needs. Lines are cut from it without
+// shaping again. Immutable after construction.
+class ShapedText {
+public:
+    struct Glyph {
+        std::uint32_t id = 0;
+        double advance = 0;
+        double dx = 0, dy = 0;
+        std::size_t cluster = 0;  // UTF-16 index into the text
+    };
+    struct Item {
+        base::Range range;
+        std::shared_ptr<const Font> font;
+        TextAttributes attributes;  // font replaced by `font`
+        std::shared_ptr<const RunDelegate> delegate;
+        std::uint8_t level = 0;
+        std::vector<Glyph> glyphs;  // visual order
+        double ascent = 0, descent = 0, leading = 0;
+    };
+    struct Paragraph {
+        base::Range range;        // separator included
+        std::size_t contentEnd;   // where the separator starts
+        ResolvedParagraph style;
+        bool rightToLeft = false;
+        std::size_t firstItem = 0, itemEnd = 0;
+    };
+
+    explicit ShapedText(std::shared_ptr<const AttributedString> text);
+
+    const AttributedString& text() const { return *text_; }
+    const std::shared_ptr<const AttributedString>& textPointer() const { return text_; }
+    const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
+    const Paragraph& paragraphAt(std::size_t index) const;
+
+    // Where a line that starts at `start` and may be `width` wide ends: at a
+    // break opportunity (or a character boundary for char wrap or an
+    // over-long word), never past its paragraph's end, with at least one
+    // character. Trailing white space hangs past the width.
+    std::size_t lineBreak(std::size_t start, double width) const;
+    // The line of `range` (no shaping again).
+    TypesetLinePtr makeLine(base::Range range) const;
+    // The line stretched to `width`: the room goes to its spaces, or between
+    // its characters when it has none (trailing white space keeps its width).
+    TypesetLinePtr justify(const TypesetLine& line, double width) const;
+    // Natural width of a range (sum of advances).
+    double advance(base::Range range) const;
+
+private:
+    void shapeParagraph(Paragraph& paragraph);
+    void addItem(Item item, const std::u16string& shapingText);
+    bool isSpace(std::size_t index) const;
+
+    std::shared_ptr<const AttributedString> text_;
+    std::vector<Paragraph> paragraphs_;
+    std::vector<Item> items_;
+    std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
+    std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart
+};
+
+} // namespace typeset

@@ -1,0 +1,360 @@
+// Alerts, sheets, the HUD, badges, orientation, the status bar, constraints,
+// interface files and the depth key paths, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Badge.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InterfaceFile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/Finger.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ControllerServicesTest : public ::testing::Test {
+protected:
+    ControllerServicesTest() {
+        AlertCenter::shared().reset();
+        StatusBar::shared().reset();
+        window = Window::create({0, 0, 375, 667});
+        window->makeKeyAndVisible();
+    }
+    ~ControllerServicesTest() override {
+        AlertCenter::shared().reset();
+        StatusBar::shared().reset();
+        Window::setOrientationMaskHook({});
+        Window::setDeviceOrientation(InterfaceOrientation::Portrait);
+        window->setHidden(true);
+    }
+    void run(std::chrono::milliseconds time) {
+        for (auto t = 0ms; t < time; t += 16ms) clock.advance(16ms);
+    }
+    // Taps the front-most visible view showing `text` in the alert window.
+    void tapText(const std::string& text) {
+        auto alertWindow = AlertCenter::shared().window();
+        ASSERT_TRUE(alertWindow);
+        std::shared_ptr<View> found;
+        std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& v) {
+            if (v->displayedText() == text && std::dynamic_pointer_cast<Button>(v)) found = v;
+            for (const auto& s : v->subviews()) walk(s);
+        };
+        walk(alertWindow);
+        ASSERT_TRUE(found) << text;
+        gfx::Rect r = found->convertRectToView(found->bounds(), nullptr);
+        testing::Finger finger(*alertWindow, clock);
+        finger.down({r.midX(), r.midY()});
+        finger.up();
+    }
+
+    base::ScopedVirtualClock clock;
+    std::shared_ptr<Window> window;
+};
+
+class RecordingAlertDelegate : public AlertViewDelegate, public ActionSheetDelegate {
+public:
+    void clickedButtonAtIndex(AlertView&, int i) override { calls.push_back("clicked " + std::to_string(i)); }
+    void willPresentAlertView(AlertView&) override { calls.push_back("willPresent"); }
+    void didPresentAlertView(AlertView&) override { calls.push_back("didPresent"); }
+    void willDismissWithButtonIndex(AlertView&, int i) override { calls.push_back("willDismiss " + std::to_string(i)); }
+    void didDismissWithButtonIndex(AlertView&, int i) override { calls.push_back("didDismiss " + std::to_string(i)); }
+    void clickedButtonAtIndex(ActionSheet&, int i) override { calls.push_back("sheet clicked " + std::to_string(i)); }
+    void willPresentActionSheet(ActionSheet&) override { calls.push_back("sheet willPresent"); }
+    void didPresentActionSheet(ActionSheet&) override { calls.push_back("sheet didPresent"); }
+    void willDismissWithButtonIndex(ActionSheet&, int i) override { calls.push_back("sheet willDismiss " + std::to_string(i)); }
+    void didDismissWithButtonIndex(ActionSheet&, int i) override { calls.push_back("sheet didDismiss " + std::to_string(i)); }
+    void actionSheetCancel(ActionSheet&) override { calls.push_back("sheet cancel"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ControllerServicesTest, AnAlertTellsItsDelegateTheTappedIndexAndTheDismissalsAndTheNextWaits) {
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
+    {
+        auto first = AlertView::create("确定删除吗？", "", delegate, "取消", {"确定"});
+        auto second = AlertView::create("第二个", "", delegate, "好");
+        first->show();
+        second->show();
+        EXPECT_EQ(first->cancelButtonIndex(), 0);
+        EXPECT_EQ(first->firstOtherButtonIndex(), 1);
+    }
+    EXPECT_EQ(AlertCenter::shared().queuedCount(), 1u);
+    auto alertWindow = AlertCenter::shared().window();
+    ASSERT_TRUE(alertWindow);
+    EXPECT_EQ(alertWindow->windowLevel(), Window::kLevelAlert);
+    EXPECT_TRUE(alertWindow->isKeyWindow());
+    run(300ms);
+    tapText("确定");
+    run(300ms);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willPresent", "didPresent", "clicked 1", "willDismiss 1",
+                                                         "didDismiss 1", "willPresent"}));
+    // The second, dismissed by code with its index.
+    delegate->calls.clear();
+    ASSERT_TRUE(AlertCenter::shared().current());
+    run(300ms);
+    tapText("好");
+    run(300ms);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"didPresent", "clicked 0", "willDismiss 0", "didDismiss 0"}));
+    EXPECT_FALSE(AlertCenter::shared().current());
+    EXPECT_TRUE(alertWindow->hidden());
+    EXPECT_TRUE(window->isKeyWindow());
+
+    auto third = AlertView::create("代码关闭", "", delegate, std::nullopt, {"a", "b"});
+    third->show();
+    delegate->calls.clear();
+    third->dismissWithClickedButtonIndex(1, false);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willDismiss 1", "didDismiss 1"}));
+}
+
+TEST_F(ControllerServicesTest, AnActionSheetNumbersDestructiveFirstCancelLastAndMakesItsSixCalls) {
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
+    auto sheet = ActionSheet::create("", delegate, "取消", "删除", {"举报"});
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    sheet->showInView(window);
+    run(300ms);
+    tapText("举报");
+    run(300ms);
+    sheet->showInView(window);
+    run(300ms);
+    sheet->cancel();
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"sheet willPresent", "sheet didPresent", "sheet clicked 1", "sheet willDismiss 1",
+                                        "sheet didDismiss 1", "sheet willPresent", "sheet didPresent", "sheet cancel",
+                                        "sheet willDismiss 2", "sheet didDismiss 2"}));
+}
+
+TEST_F(ControllerServicesTest, AnAlertControllerRunsTheTappedActionsHandlerAfterItGoes) {
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    auto alert = AlertController::create("标题", "内容", AlertControllerStyle::Alert);
+    std::vector<std::string> ran;
+    alert->addAction(AlertAction::create("取消", AlertActionStyle::Cancel, [&](AlertAction& a) { ran.push_back(a.title()); }));
+    alert->addAction(AlertAction::create("删除", AlertActionStyle::Destructive, [&](AlertAction& a) {
+        ran.push_back(a.title() + (AlertCenter::shared().current() ? " while shown" : ""));
+    }));
+    root->presentViewController(alert, true);
+    EXPECT_EQ(root->presentedViewController(), nullptr);  // not a full-screen presentation
+    run(300ms);
+    tapText("删除");
+    run(300ms);
+    EXPECT_EQ(ran, (std::vector<std::string>{"删除"}));
+    EXPECT_FALSE(alert->isShowing());
+}
+
+TEST_F(ControllerServicesTest, ABlockingHudSwallowsTapsAPassThroughOneDoesNot) {
+    auto root = View::create(window->bounds());
+    window->setRootView(root);
+    int taps = 0;
+    auto button = Button::create(ButtonType::Custom, {100, 300, 100, 60});
+    button->addHandler(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    root->addSubview(button);
+    auto hud = ProgressHUD::showHUDAddedTo(root, false);
+    hud->setMode(ProgressHUDMode::Text);
+    hud->setLabelText("请稍候");
+    testing::Finger finger(*window, clock);
+    auto tap = [&] {
+        finger.down({150, 330});
+        finger.up();
+    };
+    tap();
+    EXPECT_EQ(taps, 0);
+    hud->setBlocksTouches(false);
+    tap();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(ProgressHUD::allHUDsForView(*root).size(), 1u);
+    EXPECT_EQ(ProgressHUD::hideAllHUDsForView(*root, false), 1u);
+    EXPECT_TRUE(ProgressHUD::allHUDsForView(*root).empty());
+}
+
+TEST_F(ControllerServicesTest, AHudHidesAfterItsDelayOnTheClockAndRemovesItselfWhenAsked) {
+    auto root = View::create(window->bounds());
+    window->setRootView(root);
+    auto hud = ProgressHUD::showHUDAddedTo(root, true);
+    hud->setMode(ProgressHUDMode::Text);
+    hud->setLabelText("已保存");
+    hud->setYOffset(-80);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true, 1.2);
+    hud->layoutIfNeeded();
+    EXPECT_NEAR(hud->bezelFrame().midY(), 667 / 2.0 - 80, 0.5);
+    run(1150ms);
+    EXPECT_EQ(hud->superview(), root);
+    run(400ms);
+    EXPECT_EQ(hud->superview(), nullptr);
+}
+
+TEST_F(ControllerServicesTest, BadgesShowADotANumberAndClear) {
+    auto view = View::create({0, 0, 40, 40});
+    auto dot = showBadgeDot(*view);
+    EXPECT_EQ(dot->frame().size, (gfx::Size{kBadgeDotSize, kBadgeDotSize}));
+    auto number = showBadgeNumber(*view, 120, gfx::Point{30, 0});
+    EXPECT_EQ(number, dot);  // one badge a view
+    EXPECT_EQ(number->text(), "99+");
+    EXPECT_EQ(number->frame().origin, (gfx::Point{30, 0}));
+    EXPECT_EQ(showBadgeNumber(*view, 0), nullptr);
+    EXPECT_EQ(badgeOf(*view), nullptr);
+}
+
+class LandscapeOnly : public ViewController {
+public:
+    InterfaceOrientationMask supportedInterfaceOrientations() const override { return OrientationMask::Landscape; }
+    InterfaceOrientation preferredInterfaceOrientationForPresentation() const override {
+        return InterfaceOrientation::LandscapeRight;
+    }
+};
+
+TEST_F(ControllerServicesTest, ALandscapeOnlyScreenTurnsTheWindowAndItsDismissalTurnsItBack) {
+    Window::setOrientationMaskHook([](const Window&) { return OrientationMask::AllButUpsideDown; });
+    auto root = std::make_shared<ViewController>();
+    window->setRootViewController(root);
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
+    auto landscape = std::make_shared<LandscapeOnly>();
+    root->presentViewController(landscape, false);
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::LandscapeRight);
+    window->layoutTree();
+    EXPECT_EQ(landscape->view()->bounds().size, (gfx::Size{667, 375}));
+    // Turned a quarter: the screen's top-right corner is the landscape screen's top-left.
+    auto corner = View::create({0, 0, 50, 50});
+    landscape->view()->addSubview(corner);
+    EXPECT_EQ(window->hitTest({365, 10}), corner);
+    EXPECT_NE(window->hitTest({10, 10}), corner);
+    root->dismissViewController(false);
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
+    window->layoutTree();
+    EXPECT_EQ(root->view()->frame(), (gfx::Rect{0, 0, 375, 667}));
+
+    // The device turning: the window follows only where the app delegate and the screen allow.
+    Window::setDeviceOrientation(InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);  // the plain screen is portrait only
+    Window::setOrientationMaskHook({});
+    landscape = std::make_shared<LandscapeOnly>();
+    root->presentViewController(landscape, false);
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);  // the delegate allows portrait only
+}
+
+class StyledController : public ViewController {
+public:
+    StatusBarStyle preferredStatusBarStyle() const override { return style; }
+    bool prefersStatusBarHidden() const override { return hiddenBar; }
+    StatusBarAnimation preferredStatusBarUpdateAnimation() const override { return StatusBarAnimation::Slide; }
+    StatusBarStyle style = StatusBarStyle::LightContent;
+    bool hiddenBar = false;
+};
+
+TEST_F(ControllerServicesTest, TheStatusBarShowsTheTimeAndTakesTheTopControllersAnswers) {
+    StatusBar::shared().install();
+    auto bar = StatusBar::shared().window();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->windowLevel(), Window::kLevelStatusBar);
+    EXPECT_EQ(bar->bounds().height(), StatusBar::kHeight);
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(StatusBar::shared().timeText().size(), 5u);
+    auto root = std::make_shared<StyledController>();
+    window->setRootViewController(root);
+    EXPECT_EQ(StatusBar::shared().style(), StatusBarStyle::LightContent);
+    root->hiddenBar = true;
+    root->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_TRUE(StatusBar::shared().isHidden());
+    run(400ms);
+    EXPECT_TRUE(bar->hidden());
+    StatusBar::shared().setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(StatusBar::shared().networkActivityIndicatorVisible());
+}
+
+TEST_F(ControllerServicesTest, AConstraintConstantChangedInAnAnimationMovesTheViewHalfWayAtHalfTime) {
+    auto root = View::create(window->bounds());
+    window->setRootView(root);
+    auto box = View::create();
+    root->addSubview(box);
+    auto top = LayoutConstraint::create(box, LayoutAttribute::Top, LayoutRelation::Equal, root, LayoutAttribute::Top, 1, 100);
+    auto height = LayoutConstraint::create(box, LayoutAttribute::Height, LayoutRelation::Equal, nullptr,
+                                           LayoutAttribute::NotAnAttribute, 1, 50);
+    auto left = LayoutConstraint::create(box, LayoutAttribute::Left, LayoutRelation::Equal, root, LayoutAttribute::Left, 1, 10);
+    auto width = LayoutConstraint::create(box, LayoutAttribute::Width, LayoutRelation::Equal, root, LayoutAttribute::Width,
+                                          0.5, 0);
+    for (const auto& c : {top, height, left, width}) EXPECT_TRUE(c->setActive(true));
+    window->layoutTree();
+    EXPECT_EQ(box->frame(), (gfx::Rect{10, 100, 187.5, 50}));
+
+    top->setConstant(300);
+    View::animate(1.0, 0, AnimationOptions::CurveLinear, [&] { root->layoutIfNeeded(); });
+    EXPECT_DOUBLE_EQ(box->frame().minY(), 300);
+    clock.advance(500ms);
+    EXPECT_NEAR(box->presentationState().position.y - 25, 200, 0.5);
+
+    // Outside the subset: refused.
+    auto stranger = View::create();
+    auto odd = LayoutConstraint::create(box, LayoutAttribute::Top, LayoutRelation::GreaterThanOrEqual, root,
+                                        LayoutAttribute::Top);
+    EXPECT_FALSE(odd->setActive(true));
+    EXPECT_FALSE(LayoutConstraint::create(box, LayoutAttribute::Left, LayoutRelation::Equal, stranger,
+                                          LayoutAttribute::Left)->setActive(true));
+    for (const auto& c : {top, height, left, width}) c->setActive(false);
+}
+
+TEST_F(ControllerServicesTest, InterfaceFilesBuildTheirObjectsForTheOwner) {
+    static InterfaceFileRegistration registration("TestCardView", [](const base::ObjectPtr& owner) {
+        auto card = View::create({0, 0, 100, 50});
+        card->setTag(owner ? 7 : 3);
+        auto controller = std::make_shared<ViewController>("TestCardView");
+        return std::vector<base::ObjectPtr>{controller, card};
+    });
+    auto objects = InterfaceFiles::load("TestCardView", nullptr);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_TRUE(InterfaceFiles::load("Nowhere", nullptr).empty());
+    auto controller = ViewController::fromInterfaceFile("TestCardView");
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->view()->tag(), 7);  // built with the controller as owner
+    EXPECT_EQ(controller->view()->bounds().size, (gfx::Size{100, 50}));
+}
+
+TEST_F(ControllerServicesTest, AppearanceDefaultsReachBarsTablesAndCellsMadeAfterwards) {
+    NavigationBar::appearance().barTintColor = gfx::Color::fromRgb(0x202020);
+    NavigationBar::appearance().tintColor = gfx::Color::whiteColor();
+    TableView::appearance().separatorColor = gfx::Color::fromRgb(0xFF0000);
+    TableViewCell::appearance().layoutMargins = gfx::EdgeInsets{0, 0, 0, 0};
+    auto bar = NavigationBar::create();
+    auto table = TableView::create();
+    auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "x");
+    NavigationBar::appearance() = {};
+    TableView::appearance() = {};
+    TableViewCell::appearance() = {};
+    EXPECT_EQ(bar->barTintColor(), gfx::Color::fromRgb(0x202020));
+    EXPECT_EQ(bar->tintColor(), gfx::Color::whiteColor());
+    EXPECT_EQ(table->separatorColor(), gfx::Color::fromRgb(0xFF0000));
+    EXPECT_EQ(cell->layoutMargins().left, 0);
+    EXPECT_FALSE(NavigationBar::create()->barTintColor());
+}
+
+TEST_F(ControllerServicesTest, DepthKeyPathsReadAndWriteTheTransform) {
+    auto view = View::create({0, 0, 10, 10});
+    EXPECT_TRUE(view->setValueForKeyPath("transform.translation.z", AnimationValue(12.0)));
+    EXPECT_TRUE(view->setValueForKeyPath("transform.scale.z", AnimationValue(3.0)));
+    EXPECT_DOUBLE_EQ(std::get<double>(view->modelValue("transform.translation.z")), 12);
+    EXPECT_DOUBLE_EQ(std::get<double>(view->modelValue("transform.scale.z")), 3);
+    EXPECT_DOUBLE_EQ(view->transform3D().m33, 3);
+    view->setShouldRasterize(true);
+    view->setRasterizationScale(2);
+    EXPECT_TRUE(view->shouldRasterize());
+}
+
+} // namespace
+} // namespace ui

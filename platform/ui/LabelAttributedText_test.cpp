@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Number.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ColorObject.h"
+#include "platform/gfx/ImageContext.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/AttributedTextDrawing.h"
+#include "platform/typeset/Font.h"
+#include "platform/ui/Label.h"
+
+namespace ui {
+namespace {
+
+TEST(LabelAttributedTextTest, DrawsTheInterfaceColourAndUnderlineAndFillsInItsOwnFont) {
+    auto text = typeset::AttributedString::make(std::u16string_view(u"红色 plain"));
+    text->addAttribute(typeset::attr::kForegroundColor, gfx::ColorObject::make(gfx::Color::redColor()), {0, 2});
+    text->addAttribute(typeset::attr::kUnderlineStyle, base::Number::make(typeset::kUnderlineStyleSingle), {0, 2});
+    auto label = Label::create({0, 0, 200, 40});
+    label->setFont(typeset::Font::systemFont(20));
+    label->setTextColor(gfx::Color::blueColor());
+    label->setAttributedText(text);
+    EXPECT_EQ(label->text(), "红色 plain");
+
+    auto fits = label->sizeThatFits({0, 0});
+    EXPECT_GT(fits.width, 60);
+    EXPECT_GE(fits.height, 20);
+
+    gfx::ImageContext image({200, 40}, false, 1);
+    label->draw(image.context(), label->bounds());
+    int red = 0, blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            auto p = image.bitmap().pixel(x, y);
+            if (p.alpha < 0.8) continue;
+            if (p.red > 0.8 && p.blue < 0.2) ++red;
+            if (p.blue > 0.8 && p.red < 0.2) ++blue;
+        }
+    EXPECT_GT(red, 40);   // the red word and its underline
+    EXPECT_GT(blue, 40);  // the rest in the label's colour
+
+    label->setText("plain again");
+    EXPECT_FALSE(label->attributedText());
+}
+
+} // namespace
+} // namespace ui

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/base/Range.h"
+
+namespace ui {
+
+// The keyboard a text responder asks for, with the phone's values.
+enum class KeyboardType {
+    Default = 0,
+    ASCIICapable = 1,
+    NumbersAndPunctuation = 2,
+    URL = 3,
+    NumberPad = 4,
+    PhonePad = 5,
+    NamePhonePad = 6,
+    EmailAddress = 7,
+    DecimalPad = 8,
+    Twitter = 9,
+    WebSearch = 10,
+};
+
+// What the keyboard's return key says, with the phone's values.
+enum class ReturnKeyType {
+    Default = 0,
+    Go = 1,
+    Google = 2,
+    Join = 3,
+    Next = 4,
+    Route = 5,
+    Search = 6,
+    Send = 7,
+    Yahoo = 8,
+    Done = 9,
+    EmergencyCall = 10,
+    Continue = 11,
+};
+
+// The return key's label on the stand-in keyboard.
+std::string_view returnKeyTitle(ReturnKeyType type);
+// Number and phone pads let only digits in.
+bool keyboardTakesOnlyDigits(KeyboardType type);
+
+struct TextInputTraits {
+    KeyboardType keyboardType = KeyboardType::Default;
+    ReturnKeyType returnKeyType = ReturnKeyType::Default;
+    bool secureTextEntry = false;
+};
+
+// The keys that edit text rather than type it.
+enum class EditingKey {
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Return,
+    Tab,
+    Escape,
+    SelectAll,
+    Cut,
+    Copy,
+    Paste,
+};
+
+struct KeyModifiers {
+    bool shift = false;
+};
+
+// A script's or a tester's name for a key ("backspace", "return", "left",
+// "select-all", ...).
+std::optional<EditingKey> editingKeyNamed(std::string_view name);
+
+// What the keyboard and the window hand to the key window's first responder.
+// True when a first responder took it.
+bool sendTextToFirstResponder(std::string_view text);
+bool sendMarkedTextToFirstResponder(std::string_view text, base::Range selected);
+bool sendEditingKeyToFirstResponder(EditingKey key, KeyModifiers modifiers = {});
+
+} // namespace ui

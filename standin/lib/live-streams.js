@@ -1,0 +1,296 @@
+'use strict';
+// The live stream server's sources: one per room and definition, fed by an
+// ffmpeg test pattern started when the first viewer comes and stopped when the
+// last one leaves, or by an anchor's upload relayed through relay().
+// Each viewer gets the FLV header, the metadata and the sequence headers
+// first, then the stream from its latest key frame on (the current group of
+// pictures is kept for that), with timestamps starting at 0.
+const { spawn } = require('node:child_process');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const { FlvTagReader, isSequenceHeader, isKeyFrame, retimed, flvHeader } = require('./flv-tags');
+
+const DEFINITIONS = { 1: [320, 180], 2: [640, 360], 3: [1280, 720] };
+const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+
+// A moving pattern with the room id, a clock and colour bars; a white square
+// top right and a beep for the first 0.1 s of every second (A/V sync checks).
+function ffmpegArgs(roomId, width, height) {
+  const font = fs.existsSync(FONT) ? `fontfile=${FONT}` : 'font=Sans';
+  const bars = ['0xFF0000', '0x00FF00', '0x0000FF'].map((color, i) =>
+    `drawbox=x=iw*${i}/3:y=ih*3/4:w=iw/3+1:h=ih/4:color=${color}:t=fill`).join(',');
+  const flash = "drawbox=x=iw-ih/4:y=0:w=ih/4:h=ih/4:color=white:t=fill:enable='lt(mod(t\\,1)\\,0.1)'";
+  const text = `drawtext=${font}:text='${roomId} %{localtime\\:%X}':x=8:y=8:` +
+    'fontsize=h/10:fontcolor=white:box=1:boxcolor=black';
+  return [
+    '-hide_banner', '-nostdin', '-loglevel', 'error', '-re',
+    '-f', 'lavfi', '-i', `testsrc2=s=${width}x${height}:r=25`,
+    '-f', 'lavfi', '-i', 'sine=frequency=880:sample_rate=44100:samples_per_frame=441',
+    '-filter_complex', `[0:v]${bars},${flash},${text}[v];` +
+      "[1:a]volume='if(lt(mod(t\\,1)\\,0.1)\\,0.8\\,0)':eval=frame[a]",
+    '-map', '[v]', '-map', '[a]',
+    '-c:v', 'libx264', '-preset', 'ultrafast', '-tune', 'zerolatency', '-threads', '1',
+    '-g', '50', '-keyint_min', '50', '-sc_threshold', '0', '-pix_fmt', 'yuv420p',
+    '-c:a', 'aac', '-b:a', '64k', '-ac', '1',
+    '-f', 'flv', '-flvflags', 'no_duration_filesize', 'pipe:1',
+  ];
+}
+
+class Viewer {
+  constructor(res) {
+    this.res = res;
+    this.base = null;         // source timestamp that is 0 for this viewer
+    this.joined = false;      // has had its key frame
+    this.stalledUntil = 0;
+    this.backlog = [];
+    this.timer = null;
+    this.closed = false;
+  }
+
+  write(bytes) {
+    if (this.closed) return;
+    if (Date.now() < this.stalledUntil) {
+      this.backlog.push(bytes);
+      return;
+    }
+    this.res.write(bytes);
+  }
+
+  stall(seconds) {
+    this.stalledUntil = Date.now() + seconds * 1000;
+    clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.stalledUntil = 0;
+      const backlog = this.backlog;
+      this.backlog = [];
+      if (!this.closed && backlog.length) this.res.write(Buffer.concat(backlog));
+    }, seconds * 1000);
+  }
+
+  close() {
+    this.closed = true;
+    clearTimeout(this.timer);
+  }
+}
+
+class LiveSource {
+  constructor({ roomId, definition, ffmpeg, onIdle }) {
+    this.roomId = roomId;
+    this.definition = definition;
+    this.ffmpeg = ffmpeg;
+    this.onIdle = onIdle;
+    this.viewers = new Set();
+    this.headers = { script: null, video: null, audio: null };
+    this.gop = [];
+    this.process = null;
+    this.relayed = null;     // an upload being relayed instead of the pattern
+    this.lastTimestamp = -1;
+    this.tagsSent = 0;
+    this.reset();
+  }
+
+  reset() {
+    this.headers = { script: null, video: null, audio: null };
+    this.gop = [];
+    this.reader = new FlvTagReader((tag) => this.onTag(tag), (err) => this.endAll(err));
+  }
+
+  start() {
+    if (this.process || this.relayed) return;
+    const [width, height] = DEFINITIONS[this.definition] || DEFINITIONS[1];
+    const child = spawn(this.ffmpeg, ffmpegArgs(this.roomId, width, height), { stdio: ['ignore', 'pipe', 'pipe'] });
+    this.process = child;
+    let errors = '';
+    child.stdout.on('data', (chunk) => { if (this.process === child) this.reader.push(chunk); });
+    child.stderr.on('data', (chunk) => { errors = (errors + chunk.toString()).slice(-2000); });
+    child.on('error', (err) => { if (this.process === child) this.endAll(err); });
+    child.on('exit', (code, signal) => {
+      if (this.process !== child) return;
+      this.process = null;
+      if (signal !== 'SIGTERM' && code !== 0) process.stderr.write(`live source ${this.roomId}: ffmpeg ${code || signal}: ${errors}\n`);
+      this.endAll();
+    });
+  }
+
+  stopSource() {
+    const child = this.process;
+    this.process = null;
+    if (child) child.kill('SIGTERM');
+    this.reset();
+  }
+
+  // Relays FLV bytes from `readable` (an anchor's upload) instead of the pattern.
+  relay(readable) {
+    this.stopSource();
+    this.relayed = readable;
+    for (const viewer of this.viewers) viewer.joined = false;
+    readable.on('data', (chunk) => { if (this.relayed === readable) this.reader.push(chunk); });
+    const done = () => {
+      if (this.relayed !== readable) return;
+      this.relayed = null;
+      this.reset();
+      if (this.viewers.size) this.start();
+    };
+    readable.on('end', done);
+    readable.on('close', done);
+    readable.on('error', done);
+  }
+
+  onTag(tag) {
+    if (tag.type === 18) {
+      this.headers.script = tag;
+      return;
+    }
+    if (isSequenceHeader(tag)) {
+      this.headers[tag.type === 9 ? 'video' : 'audio'] = tag;
+      return;
+    }
+    if (tag.type !== 8 && tag.type !== 9) return;
+    if (isKeyFrame(tag)) this.gop = [tag];
+    else if (this.gop.length) this.gop.push(tag);
+    this.lastTimestamp = tag.timestamp;
+    for (const viewer of this.viewers) this.deliver(viewer, tag);
+  }
+
+  headerBytes() {
+    const { script, video, audio } = this.headers;
+    const parts = [flvHeader(!!audio, !!video)];
+    for (const tag of [script, video, audio]) if (tag) parts.push(retimed(tag, 0));
+    return Buffer.concat(parts);
+  }
+
+  // Joins a viewer at the current key frame (sending the group so far), or
+  // at the next one when there is none yet.
+  deliver(viewer, tag) {
+    if (!viewer.joined) {
+      if (!this.headers.video || !this.gop.length) return;
+      viewer.joined = true;
+      viewer.base = this.gop[0].timestamp;
+      viewer.write(this.headerBytes());
+      for (const queued of this.gop) viewer.write(retimed(queued, queued.timestamp - viewer.base));
+      this.tagsSent += this.gop.length;
+      return;
+    }
+    viewer.write(retimed(tag, tag.timestamp - viewer.base));
+    this.tagsSent += 1;
+  }
+
+  addViewer(res) {
+    const viewer = new Viewer(res);
+    this.viewers.add(viewer);
+    res.writeHead(200, { 'Content-Type': 'video/x-flv', 'Cache-Control': 'no-cache', Connection: 'close' });
+    res.flushHeaders();
+    res.on('close', () => this.removeViewer(viewer));
+    if (this.gop.length) this.deliver(viewer, this.gop[this.gop.length - 1]);
+    this.start();
+    return viewer;
+  }
+
+  removeViewer(viewer) {
+    viewer.close();
+    if (!this.viewers.delete(viewer)) return;
+    if (this.viewers.size === 0) {
+      this.stopSource();
+      this.onIdle(this);
+    }
+  }
+
+  // --- test controls
+  stall(seconds) { for (const viewer of this.viewers) viewer.stall(seconds); }
+
+  endAll(err) {
+    if (err) process.stderr.write(`live source ${this.roomId}: ${err.message}\n`);
+    for (const viewer of [...this.viewers]) {
+      viewer.close();
+      viewer.res.end();
+    }
+    this.viewers.clear();
+    this.stopSource();
+    this.onIdle(this);
+  }
+
+  // Half a tag, then the connection goes away without the closing chunk.
+  cut() {
+    for (const viewer of [...this.viewers]) {
+      viewer.close();
+      const last = this.gop[this.gop.length - 1];
+      if (last && viewer.joined) viewer.res.write(last.bytes.subarray(0, Math.ceil(last.bytes.length / 2)));
+      // end() lets the half tag out first; no closing chunk follows.
+      const socket = viewer.res.socket;
+      if (socket) {
+        socket.end();
+        setTimeout(() => socket.destroy(), 1000).unref();
+      }
+    }
+  }
+
+  // Random bytes after the good start, then a clean end of the response.
+  garbage(size) {
+    for (const viewer of [...this.viewers]) {
+      viewer.close();
+      if (!viewer.joined) viewer.res.write(this.headerBytes());
+      viewer.res.write(crypto.randomBytes(size));
+      viewer.res.end();
+    }
+    this.viewers.clear();
+    this.stopSource();
+    this.onIdle(this);
+  }
+
+  describe() {
+    return { roomId: this.roomId, definition: this.definition, viewers: this.viewers.size,
+      running: !!this.process, relayed: !!this.relayed, lastTimestamp: this.lastTimestamp, tagsSent: this.tagsSent };
+  }
+}
+
+class LiveStreams {
+  constructor({ ffmpeg = 'ffmpeg' } = {}) {
+    this.ffmpeg = ffmpeg;
+    this.sources = new Map();   // "<roomId>_<definition>" -> LiveSource
+    this.uploads = new Map();   // roomId -> readable being relayed
+  }
+
+  source(roomId, definition) {
+    const key = `${roomId}_${definition}`;
+    let source = this.sources.get(key);
+    if (!source) {
+      source = new LiveSource({ roomId, definition, ffmpeg: this.ffmpeg,
+        onIdle: (idle) => { if (this.sources.get(key) === idle && !idle.viewers.size) this.sources.delete(key); } });
+      this.sources.set(key, source);
+      const upload = this.uploads.get(String(roomId));
+      if (upload) source.relay(upload);
+    }
+    return source;
+  }
+
+  watch(roomId, definition, res) {
+    return this.source(roomId, definition).addViewer(res);
+  }
+
+  // The seam for the upload receiver: while `readable` (FLV bytes an anchor
+  // publishes for the room) is open, every definition of the room relays it.
+  relay(roomId, readable) {
+    const room = String(roomId);
+    this.uploads.set(room, readable);
+    const forget = () => { if (this.uploads.get(room) === readable) this.uploads.delete(room); };
+    readable.on('end', forget);
+    readable.on('close', forget);
+    for (const source of this.sourcesOf(room)) source.relay(readable);
+  }
+
+  sourcesOf(roomId) {
+    return [...this.sources.values()].filter((source) => String(source.roomId) === String(roomId));
+  }
+
+  stopAll() {
+    for (const source of [...this.sources.values()]) source.endAll();
+  }
+}
+
+// The stand-in's one live stream server, made on first use.
+function liveStreamsOf(state) {
+  if (!state.liveStreams) state.liveStreams = new LiveStreams({ ffmpeg: process.env.QV_FFMPEG || 'ffmpeg' });
+  return state.liveStreams;
+}
+
+module.exports = { LiveStreams, liveStreamsOf, ffmpegArgs, DEFINITIONS };

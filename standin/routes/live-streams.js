@@ -1,0 +1,49 @@
+'use strict';
+// The live stream server: HTTP-FLV under the addresses the stream
+// resolutions hand out, "live/<room id or alias>_<definition>.flv" (the
+// alias is "room<room id>"), and its test controls:
+//   POST __test/live/:rid/stall?seconds=N   hold every viewer's stream N s, then send what piled up
+//   POST __test/live/:rid/end               end the room's streams cleanly
+//   POST __test/live/:rid/cut               half a tag, then drop the connections
+//   POST __test/live/:rid/garbage?bytes=N   random bytes after the good start, then end
+//   GET  __test/live                        the running sources
+const { success, failure } = require('../lib/envelope');
+const { people } = require('../lib/accounts');
+const { liveStreamsOf, DEFINITIONS } = require('../lib/live-streams');
+
+
+// "20001_1.flv" or "room20001_2.flv" -> { roomId, definition }, or null.
+function parseStreamName(state, name) {
+  const match = /^(.+)_(\d+)\.flv$/.exec(name);
+  if (!match || !DEFINITIONS[match[2]]) return null;
+  const rooms = people(state).rooms;
+  let roomId = match[1];
+  if (!rooms.has(roomId) && roomId.startsWith('room') && rooms.has(roomId.slice(4))) roomId = roomId.slice(4);
+  if (!rooms.has(roomId)) return null;
+  return { roomId, definition: Number(match[2]) };
+}
+
+function install(router, state) {
+  router.get('live/:name', (ctx) => {
+    const stream = parseStreamName(ctx.state, ctx.params.name);
+    if (!stream) return { status: 404, body: 'no such stream', contentType: 'text/plain' };
+    return { stream: (res) => liveStreamsOf(ctx.state).watch(stream.roomId, stream.definition, res) };
+  });
+
+  const control = (action) => (ctx) => {
+    const sources = liveStreamsOf(ctx.state).sourcesOf(ctx.params.rid);
+    if (!sources.length) return { status: 404, json: failure('NO_STREAM', 'nobody watches that room') };
+    for (const source of sources) action(source, ctx.query);
+    return { json: success({ sources: sources.length }) };
+  };
+  router.post('__test/live/:rid/stall', control((source, query) => source.stall(Number(query.get('seconds') || 3))));
+  router.post('__test/live/:rid/end', control((source) => source.endAll()));
+  router.post('__test/live/:rid/cut', control((source) => source.cut()));
+  router.post('__test/live/:rid/garbage', control((source, query) => source.garbage(Number(query.get('bytes') || 65536))));
+  router.get('__test/live', (ctx) => ({
+    json: success({ sources: [...liveStreamsOf(ctx.state).sources.values()].map((source) => source.describe()) }),
+  }));
+  liveStreamsOf(state);
+}
+
+module.exports = { install, liveStreamsOf, parseStreamName };

@@ -1,0 +1,27 @@
+'use strict';
+// Test switches: faults on paths and request counts (see lib/faults.js).
+const { success, failure } = require('../lib/envelope');
+
+function readJson(body) {
+  try {
+    return JSON.parse(body.toString('utf8'));
+  } catch (_) {
+    return null;
+  }
+}
+
+function install(router, state) {
+  router.post('__test/fault', ({ body }) => {
+    const spec = readJson(body);
+    const problem = spec ? state.faults.add(spec) : 'the body must be JSON';
+    if (problem) return { status: 400, json: failure('PARAM_ERROR', problem) };
+    return { json: success({ faults: state.faults.list.length }) };
+  });
+  router.post('__test/fault/clear', () => {
+    state.faults.clear();
+    return { json: success({}) };
+  });
+  router.get('__test/requests', ({ query }) => ({ json: { count: state.faults.requestsUnder(query.get('path') || '') } }));
+}
+
+module.exports = { install };

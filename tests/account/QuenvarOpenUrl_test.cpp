@@ -1,0 +1,116 @@
+// The real executable: `quenvar --open-url` hands a WeChat return link to a
+// running headless quenvar on the same data root, whose WeChat adapter takes
+// it (the log names the adapter, never the link); with nothing running it
+// exits 3 and says so.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/base/testing/TempFolder.h"
+#include "tests/support/StandIn.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A child process whose stdout and stderr come back through one pipe.
+struct QuenvarChild {
+    pid_t pid = -1;
+    int output = -1;
+    std::string text;
+
+    bool start(const std::vector<std::string>& arguments) {
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+        std::vector<std::string> all{QV_QUENVAR_PATH};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        int failed = posix_spawn(&pid, QV_QUENVAR_PATH, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        output = pipeFds[0];
+        return failed == 0;
+    }
+
+    // Reads output until it holds `needle` or the guard passes (false then).
+    bool readUntil(const std::string& needle, std::chrono::milliseconds guard = 20s) {
+        auto deadline = std::chrono::steady_clock::now() + guard;
+        while (text.find(needle) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd fd{output, POLLIN, 0};
+            if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+            char chunk[4096];
+            ssize_t got = ::read(output, chunk, sizeof(chunk));
+            if (got <= 0) return text.find(needle) != std::string::npos;
+            text.append(chunk, static_cast<std::size_t>(got));
+        }
+        return true;
+    }
+
+    // Reads to the end and returns the exit status.
+    int wait() {
+        readUntil(std::string(1, '\0'), 20s);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    ~QuenvarChild() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        if (output >= 0) ::close(output);
+    }
+};
+
+TEST(QuenvarOpenUrl, WithNothingRunningExitsThreeAndSaysSo) {
+    base::testing::TempFolder folder("qv-open-url");
+    const std::string home = (folder.path() / "home").string();
+    QuenvarChild forward;
+    ASSERT_TRUE(forward.start({"--home", home, "--open-url", "wx00000000000000b2://oauth?code=abc"}));
+    EXPECT_EQ(forward.wait(), 3);
+    EXPECT_NE(forward.text.find("no running quenvar uses " + home), std::string::npos) << forward.text;
+}
+
+TEST(QuenvarOpenUrl, ARunningQuenvarHandsAForwardedWeChatLinkToItsAdapter) {
+    testing_support::StandIn standIn;
+    ASSERT_TRUE(standIn.ready());
+    base::testing::TempFolder folder("qv-open-url");
+    const std::string home = (folder.path() / "home").string();
+    QuenvarChild app;
+    ASSERT_TRUE(app.start({"--headless", "--home", home, "--api", standIn.baseUrl()}));
+    ASSERT_TRUE(app.readUntil("starting offscreen")) << app.text;
+
+    const std::string secretCode = "c0de5ecret0f0rwarded";
+    QuenvarChild forward;
+    ASSERT_TRUE(forward.start({"--home", home, "--open-url",
+                               "wx00000000000000b2://oauth?errCode=0&state=s&code=" + secretCode}));
+    EXPECT_EQ(forward.wait(), 0) << forward.text;
+    ASSERT_TRUE(app.readUntil("QVTPPWeChat took a return link")) << app.text;
+    EXPECT_EQ(app.text.find(secretCode), std::string::npos) << "the log never holds the link";
+    EXPECT_EQ(app.text.find("wx00000000000000b2://"), std::string::npos);
+}
+
+} // namespace

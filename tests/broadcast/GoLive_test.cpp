@@ -1,0 +1,216 @@
+// Going live end to end: capture, encoders and publisher through the session
+// against the stand-in, with a viewer watching the room's relayed stream.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+#include <set>
+#include <string>
+
+#include "app/Broadcast/QVLiveStream.h"
+#include "app/Broadcast/QVLiveStreamingSession.h"
+#include "app/Room/Player/QVFlvPlayer.h"
+#include "platform/base/Array.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DeviceSettings.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CaptureFilters.h"
+#include "platform/ui/FrameView.h"
+#include "tests/broadcast/FlvPublishFixture.h"
+#include "tests/support/MainLoopWait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::runFor;
+using testing_support::runUntil;
+
+std::string goLiveCommand(const std::string& command, int& status) {
+    std::string out;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        status = -1;
+        return out;
+    }
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    status = pclose(pipe);
+    return out;
+}
+
+std::string goLiveField(const base::ObjectPtr& record, std::string_view group, std::string_view key) {
+    auto dictionary = base::as<base::Dictionary>(record);
+    auto inner = dictionary ? base::as<base::Dictionary>(dictionary->objectForKey(group)) : nullptr;
+    auto value = inner ? inner->objectForKey(key) : nullptr;
+    if (!value) return "<none>";
+    if (auto text = base::as<base::String>(value)) return text->utf8();
+    return value->description();
+}
+
+// Share of skin-coloured pixels in the middle of a frame (where the anchor's oval is).
+double goLiveSkinShare(const gfx::Bitmap& frame) {
+    int skin = 0, total = 0;
+    for (int y = frame.height() * 35 / 100; y < frame.height() * 55 / 100; y += 4)
+        for (int x = frame.width() * 40 / 100; x < frame.width() * 60 / 100; x += 4) {
+            const auto c = frame.pixel(x, y);
+            skin += media::isSkinColor({static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue)});
+            ++total;
+        }
+    return total ? static_cast<double>(skin) / total : 0;
+}
+
+// Times (seconds) where a value first rises over `threshold` after being under it.
+std::vector<double> goLiveOnsets(const std::string& csv, double threshold) {
+    std::vector<double> onsets;
+    bool above = false;
+    std::size_t at = 0;
+    while (at < csv.size()) {
+        auto end = csv.find('\n', at);
+        if (end == std::string::npos) end = csv.size();
+        const std::string line = csv.substr(at, end - at);
+        at = end + 1;
+        const auto comma = line.find(',');
+        if (comma == std::string::npos) continue;
+        char* parsedEnd = nullptr;
+        const double time = std::strtod(line.c_str(), &parsedEnd);
+        if (parsedEnd == line.c_str()) continue;
+        const double value = std::strtod(line.c_str() + comma + 1, &parsedEnd);
+        if (parsedEnd == line.c_str() + comma + 1) continue;
+        if (value > threshold && !above) onsets.push_back(time);
+        above = value > threshold;
+    }
+    return onsets;
+}
+
+class GoLiveAcceptance : public broadcast_testing::FlvPublishFixture {};
+
+TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Capture, filters and encoding in real time at 24 frames a second need an
+    // optimised build; their parts run under the sanitizers in their own tests.
+    GTEST_SKIP() << "real-time go-live needs an optimised build";
+#endif
+    base::DeviceSettings::shared().setSetting("networkType", "wifi");
+    stream_ = previewStream();
+    ASSERT_TRUE(stream_);
+
+    auto session = QVLiveStreamingSession::create();
+    int errors = 0;
+    session->setErrorBlock([&] { ++errors; });
+    session->setIsRunning(true);
+    auto screen = std::make_shared<ui::View>(gfx::Rect(0, 0, 375, 667));
+    session->setPreView(screen);
+    session->setStream(stream_);
+    session->setUpLoading(true);
+    ASSERT_TRUE(runUntil([&] { return session->publisher()->isReadly(); }, 10s)) << standIn_->log();
+    const auto readyAt = base::Clock::now();
+    EXPECT_EQ(roomNumber("lookups"), 1);
+    EXPECT_EQ(roomNumber("handshakes"), 1);
+    EXPECT_TRUE(runUntil([&] { return session->captureSource()->filterPreviewView()->framesShown() > 0; }, 5s));
+    EXPECT_EQ(screen->subviews()[0], session->captureSource()->filterPreviewView());
+
+    // A viewer of the room sees the anchor's oval, not the stand-in's pattern.
+    ASSERT_TRUE(runUntil([&] { return roomNumber("tagsWritten.video") > 48; }, 10s));
+    auto viewer = QVFlvPlayer::playerWithPlayerUrl(standIn_->baseUrl() + "live/" + room_ + "_1.flv");
+    viewer->view()->setFrame({0, 0, 180, 320});
+    viewer->play();
+    double skin = 0;
+    ASSERT_TRUE(runUntil([&] {
+        auto frame = viewer->frameView()->currentFrame();
+        if (frame) skin = goLiveSkinShare(*frame);
+        return skin > 0.5;
+    }, 15s)) << "skin share " << skin;
+    viewer->stop();
+    viewer.reset();
+
+    ASSERT_TRUE(runUntil([&] { return base::Clock::now() - readyAt >= 29500ms; }, 40s));
+    EXPECT_EQ(errors, 0);
+    session->setUpLoading(false);
+    ASSERT_TRUE(runUntil([&] { return errors > 0; }, 5s));
+    runFor(300ms);
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(session->hasEncoders());
+    session->setIsRunning(false);
+    ASSERT_TRUE(runUntil([&] {
+        auto stops = base::as<base::Array>(roomRecord("stopLive"));
+        return stops && stops->count() == 1;
+    }, 5s));
+    auto violations = base::as<base::Array>(roomRecord("violations"));
+    ASSERT_TRUE(violations);
+    EXPECT_EQ(violations->count(), 0u) << violations->description();
+
+    // One start report and a speed report every ten seconds.
+    int starts = 0, speeds = 0;
+    for (const auto& record : statistics("/log/client")) {
+        const auto category = goLiveField(record, "dataInfo", "category");
+        if (category == "plugin.system") {
+            ++starts;
+            EXPECT_EQ(goLiveField(record, "dataInfo", "net"), "wifi");
+            EXPECT_EQ(goLiveField(record, "clientInfo", "cameraName"), "前置");
+            EXPECT_EQ(goLiveField(record, "clientInfo", "streamId"), stream_->streamId->utf8());
+        } else if (category == "plugin.sendSpeed") {
+            ++speeds;
+            EXPECT_EQ(goLiveField(record, "dataInfo", "sendStatus"), "1");
+        }
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_GE(speeds, 2);
+
+    // The receiver's file.
+    auto file = base::as<base::String>(roomRecord("file"));
+    ASSERT_TRUE(file);
+    int status = 0;
+    EXPECT_EQ(goLiveCommand("ffmpeg -nostdin -v error -f flv -i '" + file->utf8() + "' -f null -", status), "");
+    EXPECT_EQ(status, 0);
+    const std::string probe = goLiveCommand(
+        "ffprobe -v error -show_entries stream=codec_name,profile,width,height,avg_frame_rate,sample_rate,channels:"
+        "format=duration -of compact=p=0 '" + file->utf8() + "'", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(probe.find("codec_name=h264|profile=Main|width=360|height=640"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("codec_name=aac|profile=LC|sample_rate=44100|channels=2"), std::string::npos) << probe;
+    const auto durationAt = probe.find("duration=");
+    ASSERT_NE(durationAt, std::string::npos) << probe;
+    EXPECT_GE(std::stod(probe.substr(durationAt + 9)), 28.0) << probe;
+    const std::string frames = goLiveCommand(
+        "ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" +
+            file->utf8() + "'", status);
+    const double fps = std::stod(frames.empty() ? "0" : frames) / std::stod(probe.substr(durationAt + 9));
+    // Frames lie on the 24 fps grid; a loaded machine drops some, as a busy phone would.
+    EXPECT_EQ(goLiveCommand("ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of csv=p=0 '" +
+                                file->utf8() + "'", status),
+              "24/1\n");
+    EXPECT_GE(fps, 18) << frames;
+    EXPECT_LE(fps, 24.5) << frames;
+
+    // White frames and beeps mark the same whole seconds of the sources.
+    const std::string luma = goLiveCommand("ffprobe -v error -f lavfi -i \"movie='" + file->utf8() +
+                                               "',signalstats\" -show_entries frame=pts_time:frame_tags=lavfi.signalstats.YAVG"
+                                               " -of csv=p=0", status);
+    const std::string loudness = goLiveCommand("ffprobe -v error -f lavfi -i \"amovie='" + file->utf8() +
+                                                   "',asetnsamples=441,astats=metadata=1:reset=1\" -show_entries "
+                                                   "frame=pts_time:frame_tags=lavfi.astats.Overall.RMS_level -of csv=p=0",
+                                               status);
+    const auto flashes = goLiveOnsets(luma, 200);
+    const auto beeps = goLiveOnsets(loudness, -22);
+    ASSERT_GE(flashes.size(), 25u) << luma.substr(0, 400);
+    ASSERT_GE(beeps.size(), 25u) << loudness.substr(0, 400);
+    double worst = 0;
+    for (double flash : flashes) {
+        double nearest = 1e9;
+        for (double beep : beeps) nearest = std::min(nearest, std::abs(beep - flash));
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 0.1) << "the largest distance between a flash and its beep";
+    base::DeviceSettings::shared().removeSetting("networkType");
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <limits>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Broadcast/QVBeautyFilter.h"
 #include "app/Broadcast/QVLiveVideoStreamingConfiguration.h"
 #include "app/Broadcast/QVPassThroughFilter.h"
@@ -13,8 +15,8 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CaptureDevices.h"
 #include "platform/media/capture/CaptureFilters.h"
-#include "platform/media/capture/SyntheticCamera.h"
 #include "platform/ui/FrameView.h"
 
 namespace {
@@ -43,9 +45,12 @@ void QVLiveCaptureSource::setUp() {
     const auto configuration = QVLiveVideoStreamingConfiguration::defaultConfiguration();
     std::weak_ptr<QVLiveCaptureSource> weakSelf = weak_from_this();
     frameRate_ = configuration->videoFrameRate;
-    if (base::DeviceSettings::shared().setting("camera").value_or("synthetic") != "none") {
-        videoCamera_ = std::make_shared<media::SyntheticCamera>(480, 640, static_cast<int>(configuration->videoFrameRate));
-        videoCamera_->setPosition(media::SyntheticCamera::Position::Front);
+    const auto cameraName = base::DeviceSettings::shared().setting("camera").value_or("synthetic");
+    auto camera = media::openCameraSource(cameraName, 480, 640, static_cast<int>(configuration->videoFrameRate));
+    if (!camera) spdlog::warn("capture: no camera: {}", camera.error().description());
+    if (camera && *camera) {
+        videoCamera_ = *camera;
+        videoCamera_->setPosition(media::CameraSource::Position::Front);
         videoCamera_->setFrameHandler([weakSelf](std::shared_ptr<gfx::Bitmap> frame) {
             auto self = weakSelf.lock();
             if (!self) return;
@@ -259,17 +264,17 @@ void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {
 
 void QVLiveCaptureSource::setCaptureDevicePosition(Position) {
     if (!videoCamera_) return;
-    const auto next = videoCamera_->position() == media::SyntheticCamera::Position::Front
-                          ? media::SyntheticCamera::Position::Back
-                          : media::SyntheticCamera::Position::Front;
+    const auto next = videoCamera_->position() == media::CameraSource::Position::Front
+                          ? media::CameraSource::Position::Back
+                          : media::CameraSource::Position::Front;
     videoCamera_->setPosition(next);
-    if (next == media::SyntheticCamera::Position::Front) torchOn_ = false;
+    if (next == media::CameraSource::Position::Front) torchOn_ = false;
     setFrameRate(QVLiveVideoStreamingConfiguration::defaultConfiguration()->videoFrameRate);
 }
 
 QVLiveCaptureSource::Position QVLiveCaptureSource::captureDevicePosition() const {
     if (!videoCamera_) return Position::Front;
-    return videoCamera_->position() == media::SyntheticCamera::Position::Back ? Position::Back : Position::Front;
+    return videoCamera_->position() == media::CameraSource::Position::Back ? Position::Back : Position::Front;
 }
 
 void QVLiveCaptureSource::setTorchOn(bool on) { torchOn_ = on && captureDevicePosition() == Position::Back; }

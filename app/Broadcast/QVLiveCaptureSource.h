@@ -14,7 +14,7 @@ namespace gfx {
 class Bitmap;
 }
 namespace media {
-class SyntheticCamera;
+class CameraSource;
 }
 namespace ui {
 class FrameView;
@@ -112,7 +112,7 @@ private:
     std::atomic<bool> beautyFace_{false};
     std::atomic<std::uint64_t> frameRate_{24};
     std::weak_ptr<ui::View> preView_;
-    std::shared_ptr<media::SyntheticCamera> videoCamera_;
+    std::shared_ptr<media::CameraSource> videoCamera_;
     std::shared_ptr<QVAudioCapture> audioCapture_;
     std::shared_ptr<QVLiveFilter> filter_;
     std::shared_ptr<QVLiveFilter> emptyFilter_;

@@ -188,16 +188,20 @@ void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>&
     if (!upLoading_ || !output) return;
     auto target = delegate();
     if (!target) return;
-    // Frames keep to the camera's grid of frame times: a frame woken a few
-    // milliseconds late must not land in its neighbour's slot, or a player
-    // sees two frames at one time. Each frame takes a later slot than the last.
+    // Frames keep to the camera's grid of frame times, started by the first
+    // frame of the upload so that a camera on time is stamped when it was
+    // captured: a frame woken a few milliseconds late must not land in its
+    // neighbour's slot, or a player sees two frames at one time. Each frame
+    // takes a later slot than the last.
     const std::int64_t rate = static_cast<std::int64_t>(std::max<std::uint64_t>(frameRate_.load(), 1));
     const auto timeStamp = static_cast<std::int64_t>(captured ? *captured : getTimeStamp());
-    std::int64_t slot = (timeStamp * rate + 500) / 1000;
+    std::int64_t first = -1;
+    if (firstVideoTime_.compare_exchange_strong(first, timeStamp)) first = timeStamp;
+    std::int64_t slot = (std::max<std::int64_t>(timeStamp - first, 0) * rate + 500) / 1000;
     const auto last = lastVideoSlot_.load();
     if (slot <= last) slot = last + 1;
     lastVideoSlot_ = slot;
-    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(slot * 1000 / rate));
+    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(first + slot * 1000 / rate));
 }
 
 void QVLiveCaptureSource::willOutputAudioData(QVAudioCapture&, const QVAudioBuffer& audioBuffer) {
@@ -252,6 +256,7 @@ void QVLiveCaptureSource::setUpLoading(bool upLoading) {
     upLoading_ = upLoading;
     timestamp_ = kCaptureClockUnset;
     lastVideoSlot_ = -1;
+    firstVideoTime_ = -1;
 }
 
 void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {

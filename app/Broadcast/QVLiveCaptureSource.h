@@ -120,6 +120,7 @@ private:
     std::shared_ptr<ui::FrameView> filterPreviewView_;
     std::atomic<std::int64_t> timestamp_;  // clock origin in ms; kUnset until the first request
     std::atomic<std::int64_t> lastVideoSlot_{-1};  // frame slot of the last frame sent; reset with the upload
+    std::atomic<std::int64_t> firstVideoTime_{-1};  // where the upload's frame grid starts; reset with it
     std::atomic<bool> torchOn_{false};
     std::atomic<bool> cameraFrozen_{false};
     std::atomic<bool> inBackground_{false};

@@ -562,7 +562,7 @@ std::string QVLabel::displayedText() const {
 
 // ---- Drawing
 
-gfx::Point QVLabel::drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) const {
+gfx::Point QVLabel::drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) {
     gfx::Size b = layout.textBoundingSize();
     bool vertical = layout.container() && layout.container()->isVerticalForm();
     gfx::Point point;
@@ -617,7 +617,7 @@ std::shared_ptr<QVAsyncLayerDisplayTask> QVLabel::newAsyncDisplayTask() {
         label->attachmentViews_.clear();
     };
 
-    task->display = [shared, needUpdate, text, container, verticalAlignment, debug, this](
+    task->display = [shared, needUpdate, text, container, verticalAlignment, debug](
                         gfx::Context& context, gfx::Size size, const std::function<bool()>& isCancelled) {
         if (isCancelled() || !text || text->length() == 0) return;
         if (needUpdate) {
@@ -630,7 +630,6 @@ std::shared_ptr<QVAsyncLayerDisplayTask> QVLabel::newAsyncDisplayTask() {
         }
         auto drawn = shared->drawn();
         if (!drawn) return;
-        // drawingOrigin reads nothing of the label but the screen scale.
         gfx::Point point = drawingOrigin(*drawn, size, verticalAlignment);
         drawn->drawInContext(&context, size, point, nullptr, debug.get(), isCancelled);
     };

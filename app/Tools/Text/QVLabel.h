@@ -178,7 +178,7 @@ private:
     gfx::Point convertPointFromLayout(gfx::Point point) const;
     gfx::Rect convertRectToLayout(gfx::Rect rect) const;
     gfx::Rect convertRectFromLayout(gfx::Rect rect) const;
-    gfx::Point drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) const;
+    static gfx::Point drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment);
     std::shared_ptr<const QVTextLayout> layoutOnMainThread(const std::shared_ptr<const QVTextContainer>& container,
                                                            const std::shared_ptr<const typeset::AttributedString>& text) const;
     class DebugTarget;

@@ -167,6 +167,7 @@ private:
     void updateOuterContainerProperties();
     void updateOuterLineBreakMode();
     void applyLineBreakModeToText(QVLineBreakMode mode);
+    typeset::AttributedString& mutableInnerText();
     std::shared_ptr<const QVTextHighlight> getHighlightAtPoint(gfx::Point point, base::Range* range);
     void showHighlightAnimated(bool animated);
     void hideHighlightAnimated(bool animated);

@@ -256,3 +256,56 @@ TEST(QVTextLayoutQueriesTest, TextRangeAtAPointIsTheCharacterUnderIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Every query over a grid of points and ranges, in both forms: answers stay
+// within the visible text and selections have their carets.
+TEST(QVTextLayoutQueriesTest, AnswersStayInsideTheVisibleTextInBothForms) {
+    auto text = queriesTestText("Tap @name here\r\nemoji \xF0\x9F\x98\x80\xEF\xB8\x8F and e\xCC\x81\n\n中文一行文字很长很长很长很长很长很长\n");
+    QVTextSetTextBinding(*text, QVTextBinding::bindingWithDeleteConfirm(true), {4, 5});
+    for (bool vertical : {false, true}) {
+        auto container = QVTextContainer::containerWithSize({160, 160}, {3, 4, 5, 6});
+        container->setVerticalForm(vertical);
+        container->setMaximumNumberOfRows(5);
+        auto layout = QVTextLayout::layoutWithContainer(container, text);
+        ASSERT_TRUE(layout);
+        ASSERT_GT(layout->lines().size(), 0u);
+        base::Range V = layout->visibleRange();
+        for (double x = -20; x <= 180; x += 7.5) {
+            for (double y = -20; y <= 180; y += 7.5) {
+                auto p = layout->closestPositionToPoint({x, y});
+                ASSERT_TRUE(p);
+                EXPECT_GE(p->offset(), static_cast<std::int64_t>(V.location));
+                EXPECT_LE(p->offset(), static_cast<std::int64_t>(V.end()));
+                if (auto unit = layout->textRangeAtPoint({x, y})) {
+                    EXPECT_LE(unit->end()->offset(), static_cast<std::int64_t>(V.end()));
+                }
+                if (auto closest = layout->closestTextRangeAtPoint({x, y})) {
+                    EXPECT_LE(closest->end()->offset(), static_cast<std::int64_t>(V.end()));
+                }
+                auto dragged = layout->positionForPoint({x, y}, queriesTestPos(20), queriesTestPos(10));
+                ASSERT_TRUE(dragged);
+                EXPECT_GT(dragged->offset(), 10);
+            }
+        }
+        for (std::size_t a = V.location; a <= V.end(); a += 3) {
+            for (std::size_t b = a; b <= V.end(); b += 5) {
+                auto range = QVTextRange::rangeWithRange({a, b - a});
+                auto rects = layout->selectionRectsForRange(range);
+                EXPECT_TRUE(rects.empty() || rects.size() >= 3u) << a << "," << b;
+                for (const auto& r : rects) EXPECT_EQ(r->isVertical, vertical);
+                for (std::int64_t direction = QVTextLayoutDirectionRight; direction <= QVTextLayoutDirectionDown;
+                     ++direction) {
+                    auto grown = layout->textRangeByExtendingPosition(queriesTestPos(static_cast<std::int64_t>(a)),
+                                                                      direction, 2);
+                    if (grown) {
+                        EXPECT_LE(grown->end()->offset(), static_cast<std::int64_t>(V.end()));
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace

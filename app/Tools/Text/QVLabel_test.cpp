@@ -222,6 +222,27 @@ TEST_F(QVLabelTest, HighlightFadesTakeFifteenAndAsyncDrawsEightHundredths) {
     EXPECT_DOUBLE_EQ(asyncFade->duration, 0.08);
 }
 
+TEST_F(QVLabelTest, SameAttributedTextRelaysOutAndTheTextEndFindsTheLastHighlight) {
+    auto highlight = useHighlightedText();
+    auto first = label->textLayout();
+    label->setAttributedText(label->attributedText());
+    auto second = label->textLayout();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+
+    int taps = 0;
+    highlight->tapAction = [&](ui::View*, const auto&, base::Range range, gfx::Rect rect) {
+        ++taps;
+        EXPECT_EQ(range, (base::Range{6, 5}));
+        EXPECT_GT(rect.width(), 0);
+    };
+    // At the very end of the text: the highlight of the last character.
+    gfx::Point end{second->offsetForTextPosition(11, 0) - 1, 20};
+    send(LabelPointer::Down, end);
+    send(LabelPointer::Up, end);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(QVLabelTest, PrecomputedLayoutsAreOnlyShown) {
     label->ignoreCommonProperties = true;
     label->setDisplaysAsynchronously(true);

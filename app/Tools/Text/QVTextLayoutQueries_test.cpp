@@ -102,6 +102,21 @@ TEST(QVTextLayoutQueriesTest, ClosestPositionToPointEdgeCases) {
     }
 }
 
+TEST(QVTextLayoutQueriesTest, ThePointPastAWrappedLineGivesItsEndWithBackwardAffinity) {
+    auto layout = queriesTestLayout("aaaa bbbb cccc dddd eeee ffff", 90);
+    ASSERT_GE(layout->lines().size(), 2u);
+    const auto& first = *layout->lines()[0];
+    auto p = layout->closestPositionToPoint({89, first.bounds().midY()});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->offset(), static_cast<std::int64_t>(first.range().end()));
+    EXPECT_EQ(p->affinity(), QVTextAffinityBackward);
+    EXPECT_EQ(layout->lineIndexForPosition(p.get()), 0u);
+    // The same offset at the start of the next line is forward.
+    auto q = layout->closestPositionToPoint({-3, layout->lines()[1]->bounds().midY()});
+    EXPECT_EQ(q->offset(), p->offset());
+    EXPECT_EQ(q->affinity(), QVTextAffinityForward);
+}
+
 TEST(QVTextLayoutQueriesTest, PointBelowTheLastLineGivesItsEndBeforeTheBreak) {
     auto layout = queriesTestLayout("abc\ndef");
     auto p = layout->closestPositionToPoint({300, 900});

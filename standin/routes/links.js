@@ -39,6 +39,7 @@ function world(state) {
       registrations: [],   // v1/ios-push/register, in order
       switches: { ...DEFAULT_SWITCHES },
       switchesFail: false,
+      switchFetches: 0,
     };
   }
   return state.links;
@@ -118,6 +119,7 @@ function install(router, state) {
 
   router.get('v1/switch/biz/get', authed((ctx) => {
     const links = world(ctx.state);
+    links.switchFetches += 1;
     if (links.switchesFail) return { json: failure('FAILED', '服务繁忙') };
     return { json: success(links.switches) };
   }));
@@ -132,6 +134,8 @@ function install(router, state) {
     return { json: success({}) };
   });
 
+  router.get('__test/switches', (ctx) => ({ json: success({ fetches: world(ctx.state).switchFetches }) }));
+
   router.get('v2/mine/get_u', authed((ctx) => {
     const me = ctx.user;
     const fans = [...people(ctx.state).users.values()].filter((u) => u.follows.includes(me.id)).length;
@@ -141,7 +145,7 @@ function install(router, state) {
           userId: String(me.id), name: me.nickName, faceUrl: avatarUrl(ctx, me), faceUrlBig: avatarUrl(ctx, me),
           signature: me.sign || '', phoneNum: me.phone || '', gender: String(me.gender || 0), fans,
           follows: me.follows.length, like: me.like || 0, coins: me.coins || 0, historyView: (me.visits || []).length,
-          firstPlayTimeStr: me.firstPlayTimeStr || '', city: me.city || '', notice: me.notice || '',
+          firstPlayTimeStr: me.firstPlayTimeStr || '', city: me.city ? String(me.city) : '', notice: me.notice || '',
           timeStamp: Date.now(), birthdayStr: me.birthday || '', yEarnings: 0, tEarnings: 0,
           isAnchor: me.isAnchor ? '1' : '0', fanAuth: String(me.fanAuth || 0),
         },

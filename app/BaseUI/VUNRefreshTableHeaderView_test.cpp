@@ -244,7 +244,9 @@ TEST_F(VunRefreshHeaderTest, ResetActsOnlyAtOrBelowTheRestingPosition) {
     EXPECT_EQ(header->state(), VUNPullRefreshNormal);
     EXPECT_TRUE(header->hidden());
 
-    panel->headerBeginRefreshing();
+    // Scrolled up into the list, a reset leaves a running refresh alone.
+    header->vunForcusRefreshScrollView(*scroll);
+    ASSERT_EQ(header->state(), VUNPullRefreshLoading);
     scroll->setContentOffset({0, 300});
     header->vunRefreshScrollViewReset(*scroll);
     EXPECT_EQ(header->state(), VUNPullRefreshLoading);

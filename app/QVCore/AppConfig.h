@@ -46,6 +46,9 @@ public:
 
     // Where pictures with relative addresses (socket avatars) are fetched from.
     static std::string imageServerBaseUrl();
+    // The customer-support chat group that the network-error panel offers.
+    static std::string customerServiceGroupNumber() { return std::string(kCustomerServiceGroupNumber); }
+    static constexpr std::string_view kCustomerServiceGroupNumber = "386271504";
 
     // The production API base URL, entry 0 of the built-in list.
     static std::string productionApiUrl();

@@ -252,6 +252,30 @@ TEST_F(PushAndServicesTest, APushWaitsWhileTheAppIsAwayAndArrivesWhenItRegisters
     EXPECT_EQ(navigator_->calls(), (std::vector<RecordingAppNavigator::Call>{{"switchToHomeTab", {"0"}}}));
 }
 
+TEST_F(PushAndServicesTest, APushOrLinkThatLaunchedTheAppOpensUnlessAnUpdateIsForced) {
+    auto manager = APNSManager::shareInstance();
+    auto launchedBy = [](base::ObjectPtr value, std::string_view key) {
+        return base::Dictionary::make({{key, std::move(value)}});
+    };
+    auto push = base::Dictionary::make({{"extern", base::String::make(" qv://room/77?rt=3 ")}});
+    base::Application::shared().setApplicationIconBadgeNumber(4);
+    manager->didReceiveRemoteNotification(launchedBy(push, APNSManager::kLaunchOptionsRemoteNotificationKey), true);
+    manager->didReceiveRemoteNotification(
+        launchedBy(base::String::make("quenvar://someonepage/8"), APNSManager::kLaunchOptionsURLKey), true);
+    EXPECT_EQ(navigator_->calls(), (std::vector<RecordingAppNavigator::Call>{{"navToRoom", {"77", "3", ""}},
+                                                                              {"navToUserPage", {"8"}}}));
+    EXPECT_EQ(base::Application::shared().applicationIconBadgeNumber(), 0);
+
+    navigator_->clear();
+    auto forced = std::make_shared<VersionUpdateObject>();
+    forced->type = VersionUpdateObject::Forced;
+    QVApp::sharedApp().setVersionUpdateObj(forced);
+    manager->didReceiveRemoteNotification(launchedBy(push, APNSManager::kLaunchOptionsRemoteNotificationKey), true);
+    manager->enterRoom("qv://home");
+    EXPECT_TRUE(navigator_->calls().empty());
+    QVApp::sharedApp().setVersionUpdateObj(nullptr);
+}
+
 TEST_F(PushAndServicesTest, TouristRemindersAreReplacedAtEachBackgroundEntryAndFireOnTheClock) {
     base::ScopedVirtualClock clock;
     auto& notifications = base::LocalNotifications::shared();

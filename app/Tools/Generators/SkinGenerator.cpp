@@ -284,6 +284,84 @@ bool writeLoadingGif(const fs::path& path, int width, int height) {
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
+// ---- State views and the pull-to-refresh arrow (base screens)
+
+constexpr Rgb kStateGrey{0.72, 0.73, 0.75};
+constexpr Rgb kRefreshBlue{0.34, 0.42, 0.54};
+
+// The picture of the network-error panel: a cloud with its link broken.
+void drawErrorBackground(cairo_t* cr, double w, double h) {
+    setColor(cr, kStateGrey);
+    const double cx = w / 2, cy = h * 0.45;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx - w * 0.16, cy + h * 0.05, h * 0.2, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + w * 0.02, cy - h * 0.08, h * 0.28, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + w * 0.2, cy + h * 0.06, h * 0.19, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    roundedRect(cr, cx - w * 0.3, cy + h * 0.02, w * 0.6, h * 0.22, h * 0.11);
+    cairo_fill(cr);
+    // Two link ends that do not meet.
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, h * 0.045);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx - w * 0.14, cy + h * 0.06);
+    cairo_line_to(cr, cx - w * 0.04, cy + h * 0.06);
+    cairo_move_to(cr, cx + w * 0.04, cy + h * 0.06);
+    cairo_line_to(cr, cx + w * 0.14, cy + h * 0.06);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - w * 0.02, cy - h * 0.06);
+    cairo_line_to(cr, cx + w * 0.02, cy + h * 0.18);
+    cairo_stroke(cr);
+}
+
+// The empty list's coffee cup, with steam.
+void drawCoffeeCup(cairo_t* cr, double w, double h) {
+    setColor(cr, kStateGrey);
+    cairo_move_to(cr, w * 0.16, h * 0.42);
+    cairo_line_to(cr, w * 0.72, h * 0.42);
+    cairo_curve_to(cr, w * 0.72, h * 0.78, w * 0.6, h * 0.86, w * 0.44, h * 0.86);
+    cairo_curve_to(cr, w * 0.28, h * 0.86, w * 0.16, h * 0.78, w * 0.16, h * 0.42);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, w * 0.06);
+    cairo_arc(cr, w * 0.74, h * 0.56, w * 0.09, -std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.08, h * 0.88, w * 0.72, h * 0.05, h * 0.025);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, w * 0.04);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double x : {0.32, 0.44, 0.56}) {
+        cairo_move_to(cr, w * x, h * 0.34);
+        cairo_curve_to(cr, w * (x - 0.05), h * 0.26, w * (x + 0.05), h * 0.2, w * x, h * 0.1);
+    }
+    cairo_stroke(cr);
+}
+
+// The pull-to-refresh arrow, pointing down (it turns over when the pull is deep enough).
+void drawRefreshArrow(cairo_t* cr, double w, double h) {
+    setColor(cr, kRefreshBlue);
+    cairo_set_line_width(cr, w * 0.16);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w / 2, h * 0.1);
+    cairo_line_to(cr, w / 2, h * 0.72);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w * 0.12, h * 0.6);
+    cairo_line_to(cr, w / 2, h * 0.92);
+    cairo_line_to(cr, w * 0.88, h * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+bool writeStateViewImages(const fs::path& resources, const fs::path& images) {
+    return writeScaledSet(images, "erro_background_image", 160, 110, drawErrorBackground) &&
+           writeScaledSet(images, "icon_coffee", 50, 50, drawCoffeeCup) &&
+           writeScaledSet(resources, "blueArrow", 30, 55, drawRefreshArrow);
+}
+
+// ---- end of the state views
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -321,5 +399,6 @@ int main(int argc, char** argv) {
     ok = writeText(bundle / "styleConfig.plist", styleConfig()) && ok;
     ok = writeText(resources / "moodsDesc.plist", moodsDescription()) && ok;
     ok = writeLoadingGif(resources / "qv_loading@2x.gif", 60, 20) && ok;
+    ok = writeStateViewImages(resources, images) && ok;
     return ok ? 0 : 1;
 }

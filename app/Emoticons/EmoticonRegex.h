@@ -8,8 +8,10 @@
 
 #include "platform/base/Range.h"
 
-namespace icu {
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
 class RegexPattern;
-}
+U_NAMESPACE_END
 
 std::vector<base::Range> emoticonRegexMatches(const icu::RegexPattern& pattern, std::u16string_view text);

@@ -14,9 +14,11 @@
 
 #include "platform/base/Range.h"
 
-namespace icu {
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
 class RegexPattern;
-}
+U_NAMESPACE_END
 
 // One entry of a table as the file lists it.
 struct EmoticonEntry {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Emoticons/MatchParser.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"

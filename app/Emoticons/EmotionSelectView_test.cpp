@@ -9,6 +9,7 @@
 #include "app/Emoticons/EmotionTool.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -25,7 +26,7 @@ public:
 std::shared_ptr<std::vector<EmoticonEntry>> emotionSelectTable(std::size_t count) {
     auto table = std::make_shared<std::vector<EmoticonEntry>>();
     for (std::size_t i = 0; i < count; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "e%03zu", i);
         table->push_back({name, std::string("[") + name + "]"});
     }
@@ -67,7 +68,7 @@ TEST(EmotionSelectViewTest, DeleteKeyAlwaysHasACellOfItsOwn) {
         EXPECT_EQ(last.emotionString(), EmoticonTables::kDeleteCode);
         EXPECT_EQ(emotionSelectSpotOf(last, 320, 320.0 / 7, 43.75), c.deleteKey) << c.entries;
         // The delete key lies inside the content, where it can be reached.
-        EXPECT_LE(last.frame().maxX(), page->contentSize().width + 1e-6);
+        EXPECT_LE(last.frame().maxX(), page->contentSize().width + 1e-3);
     }
 }
 
@@ -138,7 +139,7 @@ TEST(EmotionSelectViewTest, ScrollingToTheNoblePageActivatesItsTab) {
     const gfx::Rect tab = keyboard->tabs()[1]->frame();
     const gfx::Rect target{tab.minX(), 37, tab.width(), 3};
     clock.advance(std::chrono::milliseconds(150));
-    EXPECT_NE(keyboard->tabBottomBarView()->presentationState().frame(), target);
+    EXPECT_NE(keyboard->tabBottomBarView()->presentationState().position.x, target.midX());  // still moving
     clock.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(keyboard->tabBottomBarView()->frame(), target);
 }

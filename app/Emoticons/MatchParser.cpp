@@ -29,7 +29,8 @@ const std::array<std::unique_ptr<icu::RegexPattern>, 5>& matchParserPatterns() {
     static const std::array<std::unique_ptr<icu::RegexPattern>, 5> patterns = {
         matchParserCompile(
             uR"((http|ftp|https):\/\/[\w\-_]+(\.[\w\-_]+)+([\w\-\.,@?^=%&amp;:/~\+#]*[\w\-\@?^=%&amp;/~\+#])?)"),
-        matchParserCompile(uR"(^((\d{3,4}\)|\d{3,4}-|\s)?\d{8})"),
+        // The outer group is closed at the end, as the expression means.
+        matchParserCompile(uR"(^((\d{3,4}\)|\d{3,4}-|\s)?\d{8}))"),
         matchParserCompile(uR"(^(\(86\))?(13[0-9]|15[7-9]|152|153|156|18[7-9])\d{8})"),
         matchParserCompile(u"\"(.*)\""),
         matchParserCompile(uR"(@[^@\s]+)"),

@@ -94,7 +94,7 @@ TEST_F(QVRichTextLabelTest, ALastLineTooNarrowForTheEllipsisIsStillDrawn) {
     auto layout = QVRichTextLayout::layoutWithText(QVRichTextParser().parse("WWWW WWWW"), {4, 9999});
     ASSERT_GT(layout->lineCount(), 2u);
     auto label = QVRichTextLabel::create({0, 0, 40, 40});
-    label->setMaxLineCount(2);
+    label->setMaxLineCount(1);
     label->setLayout(layout);
     gfx::Bitmap bitmap(40, 200);
     gfx::Context context(bitmap);

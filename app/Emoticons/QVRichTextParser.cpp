@@ -44,6 +44,7 @@ std::unique_ptr<icu::RegexPattern> qvRichTextCompileLink(const char16_t* express
 // Telephone, mobile and web, in the order they are tried; compiled once.
 const std::array<std::unique_ptr<icu::RegexPattern>, 3>& qvRichTextLinkPatterns() {
     static const std::array<std::unique_ptr<icu::RegexPattern>, 3> patterns = {
+        // The outer group is closed at the end, as the expression means.
         qvRichTextCompileLink(uR"(((\d{3,4}\)|\d{3,4}-|\s)?\d{8}))"),
         qvRichTextCompileLink(uR"((\(86\))?(13[0-9]|15[7-9]|152|153|156|18[7-9])\d{8})"),
         qvRichTextCompileLink(

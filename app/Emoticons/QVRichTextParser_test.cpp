@@ -8,6 +8,7 @@
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
+#include "platform/typeset/ParagraphStyle.h"
 #include "platform/typeset/RunDelegate.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(QVRichTextParserTest, LinksFollowTheirKindsOrder) {
     const std::string code = richTextNormalCode(0);
     const std::vector<Case> cases = {
         // The telephone expression takes the mobile number's first 8 digits first.
-        {3, "13812345678", {{0, 8, "12345678"}}},
+        {3, "13812345678", {{0, 8, "13812345"}}},
         {2, "13812345678", {{0, 11, "13812345678"}}},
         // The web address starts on no link and takes over the digits of its path.
         {5, "see http://qv.example.com/12345678 now",
@@ -103,7 +104,11 @@ TEST(QVRichTextParserTest, FontColourAndLinkColourCoverTheText) {
     auto text = parser.parse("go http://a.cn");
     EXPECT_EQ(QVTextFontAtIndex(*text, 0)->pointSize(), 12);
     EXPECT_EQ(QVTextColorAtIndex(*text, 0), gfx::Color::blackColor());
-    EXPECT_EQ(QVTextColorAtIndex(*text, 5), gfx::Color::fromRgb(0x0babd1));
+    auto link = QVTextColorAtIndex(*text, 5);
+    ASSERT_TRUE(link);
+    EXPECT_NEAR(link->red, 11 / 255.0, 1e-6);
+    EXPECT_NEAR(link->green, 171 / 255.0, 1e-6);
+    EXPECT_NEAR(link->blue, 209 / 255.0, 1e-6);
     auto style = QVTextParagraphStyleAtIndex(*text, 0);
     ASSERT_TRUE(style);
     EXPECT_EQ(style->lineBreakMode, typeset::LineBreakMode::CharWrap);

@@ -1,6 +1,6 @@
 #include "app/Emoticons/QVRichTextRunDelegate.h"
 
-#include "platform/base/Dictionary.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/gfx/Image.h"
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/AttributedString.h"

@@ -71,17 +71,10 @@ const EmoticonCodeTable& RMChatTextParser::emoticonDic() const { return rmChatTe
 const EmoticonCodeTable& RMChatTextParser::emoticonWithExDic() const { return rmChatTextParserTables().merged; }
 
 base::Range RMChatTextParser::_replaceTextInRange(base::Range range, std::size_t length, base::Range selected) {
-    const std::size_t r = range.location, n = range.length, m = length;
-    const std::size_t s = selected.location, l = selected.length;
-    if (n == m) return selected;
-    if (r >= s + l) return selected;
-    if (r + n <= s) return {s + m - n, l};
-    if (r == s && n == l) return {r, m};
-    if ((r == s || r + n == s + l) && n < l) return {s, l + m - n};
-    return {r + m, 0};
+    return QVTextParserSelectionAfterReplacement(range, length, selected);
 }
 
-bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* selectedRange) const {
+bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* selectedRange) {
     if (text.length() == 0 || (!allowEmoticon_ && !allowExEmoticon_)) return false;
     const EmoticonCodeTable& table = allowExEmoticon_ ? emoticonWithExDic() : emoticonDic();
     const auto matches = EmoticonTables::findCodes(text.utf16());

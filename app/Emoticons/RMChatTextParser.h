@@ -10,17 +10,20 @@
 #include <unordered_set>
 
 #include "app/Emoticons/EmoticonTables.h"
+#include "app/Tools/Text/QVTextParser.h"
 #include "platform/base/Object.h"
 #include "platform/base/Range.h"
 
-namespace icu {
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
 class RegexPattern;
-}
+U_NAMESPACE_END
 namespace typeset {
 class AttributedString;
 }
 
-class RMChatTextParser : public base::Object {
+class RMChatTextParser : public base::Object, public QVTextParser {
 public:
     RMChatTextParser() = default;
 
@@ -44,7 +47,7 @@ public:
     // Replaces the known codes in place; moves the selection (when given) with
     // each replacement. NO for an empty text, with no emoticons allowed, or
     // without anything shaped like a code.
-    bool parseText(typeset::AttributedString& text, base::Range* selectedRange) const;
+    bool parseText(typeset::AttributedString& text, base::Range* selectedRange) override;
 
     // The selection after (range) was replaced by `length` characters.
     static base::Range _replaceTextInRange(base::Range range, std::size_t length, base::Range selectedRange);

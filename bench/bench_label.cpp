@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -220,7 +221,9 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
     std::vector<double> frames;
     frames.reserve(kScrollFrames);
     std::size_t handed = 0;
-    for (int frame = 0; frame < kScrollFrames; ++frame) {
+    // One trip down and back first warms fonts, glyph caches and the pool's threads.
+    const int warmUp = static_cast<int>(std::ceil(2 * maxOffset / 12.0));
+    for (int frame = 0; frame < warmUp + kScrollFrames; ++frame) {
         const auto start = BenchClock::now();
         clock.advance(kFrame);
         // Down and back up at 12 points a frame (720 points a second).
@@ -242,7 +245,7 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
             }
         }
         host->renderFrame();
-        frames.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - start).count());
+        if (frame >= warmUp) frames.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - start).count());
     }
     for (const auto& row : rows) mainLayouts += row->mainThreadLayoutCount();
     return frames;

@@ -60,7 +60,11 @@ void EmotionLabel::draw(gfx::Context& context, const gfx::Rect& rect) {
     const bool limited = limit != 0 && limit < match_->numberOfTotalLines() && linesLimit_;
     // The parser's box is 10000 high, y up; its top sits at the label's top.
     if (!limited) {
+        // The frame draws in its box's mirror (y = −box y): move the box's bottom to 10000.
+        context.save();
+        context.translate(0, box);
         frame->draw(context);
+        context.restore();
     } else {
         const auto& lines = frame->lines();
         const auto& origins = frame->lineOrigins();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "app/Emoticons/MatchParser.h"
 #include "platform/gfx/Bitmap.h"
@@ -30,8 +31,7 @@ TEST(EmotionLabelTest, TheLineLimitAppliesOnlyWhenAsked) {
     auto parser = std::make_shared<MatchParser>();
     parser->width = 200;
     parser->numberOfLimitLines = 1;
-    const std::string code = EmoticonTables::readTable(EmoticonTables::kNormalTable)->at(0).code;
-    parser->match("first line " + code + "\nsecond line " + code, 0);
+    parser->match("first line\nsecond line", 0);
     ASSERT_EQ(parser->numberOfTotalLines(), 2);
     auto label = EmotionLabel::create({0, 0, 200, std::ceil(parser->height()) + 4});
     label->setMatch(parser);
@@ -59,6 +59,35 @@ TEST(EmotionLabelTest, PlainAndParsedText) {
     EXPECT_FALSE(label->attributed());
     EXPECT_EQ(label->match(), nullptr);
     EXPECT_EQ(label->displayedText(), "plain");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmotionLabelTest, ADanmakuLineIsDrawnStroked) {
+    auto parser = std::make_shared<MatchParser>();
+    parser->width = std::numeric_limits<double>::infinity();
+    parser->numberOfLimitLines = 1;
+    parser->font = typeset::Font::boldSystemFont(18);
+    parser->textColor = gfx::Color::whiteColor();
+    parser->line = 0;
+    parser->strokeWidth = -1.5;
+    parser->strokeColor = gfx::Color::fromRgb(0x1A1A1A);
+    parser->match("冲呀冲呀", 0);
+    auto label = EmotionLabel::create({0, 0, std::ceil(parser->miniWidth()), std::ceil(parser->height())});
+    label->setMatch(parser);
+    auto bitmap = emotionLabelRender(*label);
+    int white = 0, dark = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const gfx::Color c = bitmap.pixel(x, y);
+            if (c.alpha < 0.2) continue;
+            if (c.red > 0.8) ++white;
+            if (c.red < 0.5) ++dark;
+        }
+    EXPECT_GT(white, 20);  // the fill
+    EXPECT_GT(dark, 5);    // the thin stroke around it
 }
 
 } // namespace

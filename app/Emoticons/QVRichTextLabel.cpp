@@ -101,9 +101,11 @@ void QVRichTextLabel::drawLines(gfx::Context& context) {
     const std::size_t count = layout_->lineCount();
     const double fitWidth = layout_->sizeToFit().width, fitHeight = layout_->sizeToFit().height;
     context.save();
-    // The typeset frame draws in the fit box's y-down mirror; the box starts at the insets.
+    // The fit box starts at the insets.
     context.translate(contentInsets_.left, contentInsets_.top);
     if (maxLineCount_ == 0 || maxLineCount_ >= count) {
+        // The typeset frame draws in its box's mirror (y = −box y): its bottom goes to the fit height.
+        context.translate(0, fitHeight);
         frame.frame->draw(context);
         context.restore();
         return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/Emoticons/QVRichTextLayout.h"
 #include "app/Emoticons/QVRichTextParser.h"
 #include "app/Emoticons/QVRichTextRunDelegate.h"
@@ -182,6 +184,30 @@ TEST_F(QVRichTextLabelTest, TapAndLongPressRecognisersAreRefused) {
     EXPECT_FALSE(label->gestureRecognizerShouldBegin(tap));
     EXPECT_FALSE(label->gestureRecognizerShouldBegin(press));
     EXPECT_TRUE(label->gestureRecognizerShouldBegin(pan));
+}
+
+} // namespace
+
+namespace {
+
+TEST(QVRichTextLabelDrawingTest, EveryLineIsDrawnWithoutALimit) {
+    auto layout = QVRichTextLayout::layoutWithText(QVRichTextParser().parse("first\nsecond"), {100, 9999});
+    ASSERT_EQ(layout->lineCount(), 2u);
+    auto label = QVRichTextLabel::create();
+    label->setSizeAndLayout(layout);
+    const int height = static_cast<int>(std::ceil(label->frame().height()));
+    gfx::Bitmap bitmap(100, height);
+    gfx::Context context(bitmap);
+    label->draw(context, label->bounds());
+    const int middle = static_cast<int>(layout->frame()->lines[0].rect.maxY());
+    auto ink = [&](int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (bitmap.pixel(x, y).alpha > 0.2) return true;
+        return false;
+    };
+    EXPECT_TRUE(ink(0, middle));
+    EXPECT_TRUE(ink(middle, height));
 }
 
 } // namespace

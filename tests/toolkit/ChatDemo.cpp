@@ -22,6 +22,7 @@
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 
 namespace demo {
@@ -128,6 +129,14 @@ void ChatPage::buildFeed(double width) {
 void ChatPage::buildDanmaku(double width) {
     auto strip = ui::View::create({0, 240, width, 120});
     strip->setBackgroundColor(gfx::Color::fromRgb(0x2D2D3A));
+    // A tap on the danmaku puts the keyboard away, as a tap on a room's video does.
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    std::weak_ptr<ChatPage> weakSelf = std::static_pointer_cast<ChatPage>(self());
+    tap->addHandler([weakSelf](ui::GestureRecognizer& recognizer) {
+        auto page = weakSelf.lock();
+        if (page && recognizer.state() == ui::GestureRecognizerState::Ended) page->endEditing();
+    });
+    strip->addGestureRecognizer(tap);
     view_->addSubview(strip);
     const std::string noble = chatDemoCode(EmoticonTables::kNobleTable, 0);
     const std::string normal = chatDemoCode(EmoticonTables::kNormalTable, 3);
@@ -246,6 +255,14 @@ void ChatPage::setStatus(const std::string& status) {
     report_("chat " + status);
 }
 
-void ChatPage::endEditing() { view_->endEditing(true); }
+void ChatPage::endEditing() {
+    view_->endEditing(true);
+    // Back to the keys for the next time.
+    if (inputBar_->isSelectEmotion()) {
+        inputBar_->setIsSelectEmotion(false);
+        field_->setInputView(nullptr);
+        emoticonKeyboard_ = nullptr;
+    }
+}
 
 } // namespace demo

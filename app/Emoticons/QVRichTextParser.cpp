@@ -13,6 +13,7 @@
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/ParagraphStyle.h"
+#include "platform/typeset/RunDelegate.h"
 
 namespace {
 

@@ -156,3 +156,17 @@ TEST(MatchParserTest, MentionsAskTheirBlock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MatchParserNoLineTest, ATextThatGivesNoLineUsesNoWidth) {
+    MatchParser parser;
+    parser.width = 0;
+    parser.match("no room at all", 0);
+    ASSERT_TRUE(parser.attrString());
+    EXPECT_EQ(parser.numberOfTotalLines(), 0);
+    EXPECT_EQ(parser.miniWidth(), 0);
+    EXPECT_EQ(parser.height(), 0);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
@@ -124,6 +126,28 @@ TEST(RMChatTextParserTest, TextsWithoutCodesOrRightsAreLeftAlone) {
     RMChatTextParser off;
     auto code = typeset::AttributedString::make(rmChatTestCodes().first);
     EXPECT_FALSE(off.parseText(*code, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RMChatTextParserThreadsTest, PresetsServeSeveralThreadsAtOnce) {
+    const auto codes = rmChatTestCodes();
+    const std::string message = "a" + codes.first + "b" + codes.noble;
+    std::vector<std::size_t> lengths(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < lengths.size(); ++t) {
+        threads.emplace_back([&lengths, &message, t] {
+            for (int i = 0; i < 50; ++i) {
+                auto text = typeset::AttributedString::make(message);
+                RMChatTextParser::parserForDanmaku()->parseText(*text, nullptr);
+                lengths[t] = text->length();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t length : lengths) EXPECT_EQ(length, 4u);
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 // offscreen window at 2x, scrolled at 60 Hz, each frame handing layouts to the
 // rows that come into view; the main thread's time per frame against 4 ms.
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <pango/pangocairo.h>
@@ -87,7 +89,7 @@ std::vector<ChatMessage> makeMessages() {
     return messages;
 }
 
-std::shared_ptr<QVTextLayout> ourChatLayout(const ChatMessage& message) {
+std::shared_ptr<typeset::AttributedString> ourChatText(const ChatMessage& message) {
     static const auto font = typeset::Font::systemFont(kChatFontSize);
     auto text = typeset::AttributedString::make(message.text);
     const base::Range all{0, text->length()};
@@ -95,7 +97,11 @@ std::shared_ptr<QVTextLayout> ourChatLayout(const ChatMessage& message) {
     QVTextSetColor(*text, gfx::Color::fromWhite(0.2), all);
     QVTextSetColor(*text, gfx::Color::fromRgb(0x3a8ee6), {0, message.nameLength});
     RMChatTextParser::parserForChat()->parseText(*text, nullptr);
-    return QVTextLayout::layoutWithContainerSize({kChatWidth, 10000}, text);
+    return text;
+}
+
+std::shared_ptr<QVTextLayout> ourChatLayout(const ChatMessage& message) {
+    return QVTextLayout::layoutWithContainerSize({kChatWidth, 10000}, ourChatText(message));
 }
 
 // The emoticon box the chat parser gives a 15-point font.
@@ -190,13 +196,21 @@ std::size_t pangoLayoutAll(const std::vector<PangoChatText>& texts, PangoChatSid
     return lines;
 }
 
+double mainThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double p99Of(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * 0.99))];
 }
 
 // The list scene: rows hand their layouts over as they come into view.
-std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>>& layouts, std::size_t& mainLayouts) {
+// Wall-clock milliseconds per frame; the main thread's CPU milliseconds go to `cpuFrames`.
+std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>>& layouts, std::size_t& mainLayouts,
+                                 std::vector<double>& cpuFrames) {
     base::ScopedVirtualClock clock;
     const gfx::Rect bounds = ui::Screen::main().bounds();
     auto host = ui::OffscreenHost::create();
@@ -204,7 +218,7 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
     auto list = ui::ScrollView::create(bounds);
     list->setContentSize({bounds.width(), kRows * kRowHeight});
     std::vector<std::shared_ptr<QVLabel>> rows;
-    std::vector<bool> filled(kRows, false);
+    std::vector<bool> filled(kRows, false);  // in view at the last frame
     for (int row = 0; row < kRows; ++row) {
         auto label = QVLabel::create({10, row * kRowHeight, kChatWidth, kRowHeight});
         label->ignoreCommonProperties = true;
@@ -225,6 +239,7 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
     const int warmUp = static_cast<int>(std::ceil(2 * maxOffset / 12.0));
     for (int frame = 0; frame < warmUp + kScrollFrames; ++frame) {
         const auto start = BenchClock::now();
+        const double cpuStart = mainThreadCpuMs();
         clock.advance(kFrame);
         // Down and back up at 12 points a frame (720 points a second).
         const double travel = std::fmod(frame * 12.0, 2 * maxOffset);
@@ -232,20 +247,18 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
         list->setContentOffset({0, offset});
         const int first = std::max(0, static_cast<int>(offset / kRowHeight));
         const int last = std::min(kRows - 1, static_cast<int>((offset + bounds.height()) / kRowHeight));
-        for (int row = first; row <= last; ++row) {
-            if (filled[static_cast<std::size_t>(row)]) continue;
-            rows[static_cast<std::size_t>(row)]->setTextLayout(layouts[(handed++) % layouts.size()]);
-            filled[static_cast<std::size_t>(row)] = true;
-        }
-        // Rows that left the view give their layout back, so they are handed one again.
+        // A row that comes into view is handed the next precomputed layout.
         for (int row = 0; row < kRows; ++row) {
-            if ((row < first || row > last) && filled[static_cast<std::size_t>(row)]) {
-                rows[static_cast<std::size_t>(row)]->setTextLayout(nullptr);
-                filled[static_cast<std::size_t>(row)] = false;
-            }
+            const bool inView = row >= first && row <= last;
+            if (inView && !filled[static_cast<std::size_t>(row)])
+                rows[static_cast<std::size_t>(row)]->setTextLayout(layouts[(handed++) % layouts.size()]);
+            filled[static_cast<std::size_t>(row)] = inView;
         }
         host->renderFrame();
-        if (frame >= warmUp) frames.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - start).count());
+        if (frame >= warmUp) {
+            frames.push_back(std::chrono::duration<double, std::milli>(BenchClock::now() - start).count());
+            cpuFrames.push_back(mainThreadCpuMs() - cpuStart);
+        }
     }
     for (const auto& row : rows) mainLayouts += row->mainThreadLayoutCount();
     return frames;
@@ -262,17 +275,25 @@ int main() {
     PangoChatSide pango(setup);
     cairo_destroy(setup);
 
-    double oursBest = 1e9, pangoBest = 1e9, poolBest = 1e9;
+    double oursBest = 1e9, pangoBest = 1e9, poolBest = 1e9, parseBest = 1e9;
     std::size_t ourLines = 0, pangoLines = 0;
     std::vector<std::shared_ptr<QVTextLayout>> keep;
     for (int round = 0; round <= kRounds; ++round) {  // round 0 warms both up
-        std::vector<std::shared_ptr<QVTextLayout>> layouts(messages.size());
+        // Each layout is dropped once made, as Pango's are: only the first few are kept for the list.
+        std::size_t ourLineCount = 0;
         const double ours = secondsOf([&] {
-            for (std::size_t i = 0; i < messages.size(); ++i) layouts[i] = ourChatLayout(messages[i]);
+            for (std::size_t i = 0; i < messages.size(); ++i) {
+                auto layout = ourChatLayout(messages[i]);
+                ourLineCount += layout ? layout->lines().size() : 0;
+                if (round == 0 && keep.size() < kRows * 2) keep.push_back(std::move(layout));
+            }
+        });
+        const double parseOnly = secondsOf([&] {
+            for (const auto& message : messages) ourChatText(message);
         });
         std::size_t lines = 0;
         const double theirs = secondsOf([&] { lines = pangoLayoutAll(pangoItems, pango); });
-        std::vector<std::shared_ptr<QVTextLayout>> pooled(messages.size());
+        std::atomic<std::size_t> pooledLines{0};
         const double pool = secondsOf([&] {
             base::DispatchGroup group;
             auto queuePool = QVDispatchQueuePool::defaultPoolForQOS(QVQualityOfServiceUserInitiated);
@@ -280,36 +301,44 @@ int main() {
             for (std::size_t begin = 0; begin < messages.size(); begin += chunk) {
                 queuePool->queue().async(group, [&, begin] {
                     const std::size_t end = std::min(messages.size(), begin + chunk);
-                    for (std::size_t i = begin; i < end; ++i) pooled[i] = ourChatLayout(messages[i]);
+                    std::size_t count = 0;
+                    for (std::size_t i = begin; i < end; ++i)
+                        if (auto layout = ourChatLayout(messages[i])) count += layout->lines().size();
+                    pooledLines += count;
                 });
             }
             group.wait();
         });
         if (round == 0) {
-            for (const auto& layout : layouts) ourLines += layout ? layout->lines().size() : 0;
+            ourLines = ourLineCount;
             pangoLines = lines;
-            keep = std::move(layouts);
             continue;
         }
         oursBest = std::min(oursBest, ours);
         pangoBest = std::min(pangoBest, theirs);
         poolBest = std::min(poolBest, pool);
+        parseBest = std::min(parseBest, parseOnly);
     }
     cairo_surface_destroy(surface);
     std::printf("chat: %d messages (%zu lines ours, %zu Pango)\n", kMessages, ourLines, pangoLines);
-    std::printf("parse + layout: ours %.1f ms on one thread (%.1f ms on the pool queues), Pango %.1f ms\n",
-                oursBest * 1e3, poolBest * 1e3, pangoBest * 1e3);
+    std::printf("parse + layout: ours %.1f ms on one thread (parsing alone %.1f ms; all of it %.1f ms on the pool "
+                "queues), Pango %.1f ms\n",
+                oursBest * 1e3, parseBest * 1e3, poolBest * 1e3, pangoBest * 1e3);
 
     std::size_t mainLayouts = 0;
-    keep.resize(kRows * 2);
-    const auto frames = scrollLabels(keep, mainLayouts);
+    std::vector<double> cpuFrames;
+    const auto frames = scrollLabels(keep, mainLayouts, cpuFrames);
     const double p99 = p99Of(frames);
+    const double cpuP99 = p99Of(cpuFrames);
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     std::printf("label list: %d frames, median %.2f ms, p99 %.2f ms, max %.2f ms; layouts made on the main thread: %zu\n",
                 kScrollFrames, sorted[sorted.size() / 2], p99, sorted.back(), mainLayouts);
+    std::printf("label list: main-thread CPU p99 %.2f ms\n", cpuP99);
     std::printf("RATIO chat_parse_layout_vs_pango %.3f\n", oursBest / pangoBest);
     std::printf("RATIO label_scroll_p99_vs_4ms %.3f\n", p99 / 4.0);
+    // The main thread's own CPU time: what a frame costs us, without time other processes take.
+    std::printf("RATIO label_scroll_cpu_p99_vs_4ms %.3f\n", cpuP99 / 4.0);
     std::fflush(stdout);
     // Pango's font map still holds fontconfig objects the font matcher's exit
     // clean-up would trip over: leave without exit handlers.

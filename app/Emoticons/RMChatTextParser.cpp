@@ -1,5 +1,7 @@
 #include "app/Emoticons/RMChatTextParser.h"
 
+#include <algorithm>
+
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
@@ -101,7 +103,12 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
 
         const base::Range replaced{place, attachment->length()};
         text.replaceCharacters({place, length}, std::u16string_view(attachment->utf16()));
-        QVTextRemoveDiscontinuousAttributesInRange(text, replaced);
+        // The new character took the code's attributes; only those that belong to their own characters go.
+        if (auto taken = text.attributesAt(place)) {
+            const auto& keys = QVTextAllDiscontinuousAttributeKeys();
+            if (std::any_of(keys.begin(), keys.end(), [&](std::string_view key) { return taken->get(key) != nullptr; }))
+                QVTextRemoveDiscontinuousAttributesInRange(text, replaced);
+        }
         if (auto attributes = attachment->attributesAt(0)) text.addAttributes(*attributes, replaced);
 
         selection = _replaceTextInRange({place, length}, attachment->length(), selection);

@@ -151,3 +151,23 @@ TEST(RMChatTextParserThreadsTest, PresetsServeSeveralThreadsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RMChatTextParserAttributesTest, AttributesOfTheCodesOwnCharactersDoNotStayOnTheImage) {
+    const auto codes = rmChatTestCodes();
+    auto text = typeset::AttributedString::make("x" + codes.first);
+    const base::Range code{1, typeset::toUtf16(codes.first).size()};
+    auto binding = std::make_shared<QVTextBinding>();
+    QVTextSetTextBinding(*text, binding, code);
+    QVTextSetSuperscript(*text, 1, code);
+    QVTextSetColor(*text, gfx::Color::fromRgb(0x123456), code);
+    ASSERT_TRUE(RMChatTextParser::parserForChat()->parseText(*text, nullptr));
+    ASSERT_EQ(text->length(), 2u);
+    EXPECT_EQ(text->attribute(QVTextBindingAttributeName, 1), nullptr);
+    EXPECT_EQ(text->attribute(typeset::attr::kSuperscript, 1), nullptr);
+    EXPECT_EQ(QVTextColorAtIndex(*text, 1), gfx::Color::fromRgb(0x123456));  // continuous ones stay
+    EXPECT_EQ(rmChatBacked(*text, 1), codes.first);
+}
+
+} // namespace

@@ -280,9 +280,19 @@ void QVLabel::updateOuterLineBreakMode() {
     }
 }
 
+typeset::AttributedString& QVLabel::mutableInnerText() {
+    // A shown layout's text is never changed under it (it may be drawing on
+    // another thread): the label takes its own copy first.
+    if (innerLayout_ && innerLayout_->text() == innerText_) {
+        innerText_ = std::make_shared<typeset::AttributedString>(*innerText_);
+        attributedText_ = innerText_;
+    }
+    return *innerText_;
+}
+
 void QVLabel::applyLineBreakModeToText(QVLineBreakMode mode) {
     if (mode < 0 || mode > 5) return;
-    QVTextSetLineBreakMode(*innerText_, qvLabelTextModeFor(mode), {0, innerText_->length()});
+    QVTextSetLineBreakMode(mutableInnerText(), qvLabelTextModeFor(mode), {0, innerText_->length()});
 }
 
 // ---- Text setters
@@ -291,14 +301,14 @@ void QVLabel::setText(const std::optional<std::string>& text) {
     if (text == text_) return;
     text_ = text;
     bool needsAttributes = innerText_->length() == 0 && text && !text->empty();
-    innerText_->replaceCharacters(base::Range{0, innerText_->length()}, std::string_view(text ? *text : std::string()));
-    QVTextRemoveDiscontinuousAttributesInRange(*innerText_, {0, innerText_->length()});
+    mutableInnerText().replaceCharacters(base::Range{0, innerText_->length()}, std::string_view(text ? *text : std::string()));
+    QVTextRemoveDiscontinuousAttributesInRange(mutableInnerText(), {0, innerText_->length()});
     if (needsAttributes) {
         base::Range all{0, innerText_->length()};
-        QVTextSetFont(*innerText_, font_, all);
-        QVTextSetColor(*innerText_, textColor_, all);
-        QVTextSetTextShadow(*innerText_, shadowFromProperties(), all);
-        QVTextSetAlignment(*innerText_, static_cast<int>(textAlignment_), all);
+        QVTextSetFont(mutableInnerText(), font_, all);
+        QVTextSetColor(mutableInnerText(), textColor_, all);
+        QVTextSetTextShadow(mutableInnerText(), shadowFromProperties(), all);
+        QVTextSetAlignment(mutableInnerText(), static_cast<int>(textAlignment_), all);
         applyLineBreakModeToText(lineBreakMode_);
     }
     if (textParser_ && textParser_->parseText(*innerText_, nullptr)) updateOuterTextProperties();
@@ -314,7 +324,7 @@ void QVLabel::setFont(std::shared_ptr<const typeset::Font> font) {
     if (!font) font = qvLabelDefaultFont();
     if (qvLabelSameObject(font, font_)) return;
     font_ = font;
-    QVTextSetFont(*innerText_, font_, {0, innerText_->length()});
+    QVTextSetFont(mutableInnerText(), font_, {0, innerText_->length()});
     commonChange(true, true);
 }
 
@@ -322,35 +332,35 @@ void QVLabel::setTextColor(std::optional<gfx::Color> color) {
     gfx::Color value = color ? *color : gfx::Color::blackColor();
     if (value == textColor_) return;
     textColor_ = value;
-    QVTextSetColor(*innerText_, textColor_, {0, innerText_->length()});
+    QVTextSetColor(mutableInnerText(), textColor_, {0, innerText_->length()});
     commonChange(false, false);
 }
 
 void QVLabel::setShadowColor(std::optional<gfx::Color> color) {
     if (color == shadowColor_) return;
     shadowColor_ = color;
-    QVTextSetTextShadow(*innerText_, shadowFromProperties(), {0, innerText_->length()});
+    QVTextSetTextShadow(mutableInnerText(), shadowFromProperties(), {0, innerText_->length()});
     commonChange(false, false);
 }
 
 void QVLabel::setShadowOffset(gfx::Size offset) {
     if (offset == shadowOffset_) return;
     shadowOffset_ = offset;
-    QVTextSetTextShadow(*innerText_, shadowFromProperties(), {0, innerText_->length()});
+    QVTextSetTextShadow(mutableInnerText(), shadowFromProperties(), {0, innerText_->length()});
     commonChange(false, false);
 }
 
 void QVLabel::setShadowBlurRadius(double radius) {
     if (radius == shadowBlurRadius_) return;
     shadowBlurRadius_ = radius;
-    QVTextSetTextShadow(*innerText_, shadowFromProperties(), {0, innerText_->length()});
+    QVTextSetTextShadow(mutableInnerText(), shadowFromProperties(), {0, innerText_->length()});
     commonChange(false, false);
 }
 
 void QVLabel::setTextAlignment(QVTextAlignment alignment) {
     if (alignment == textAlignment_) return;
     textAlignment_ = alignment;
-    QVTextSetAlignment(*innerText_, static_cast<int>(alignment), {0, innerText_->length()});
+    QVTextSetAlignment(mutableInnerText(), static_cast<int>(alignment), {0, innerText_->length()});
     commonChange(true, true);
 }
 
@@ -363,7 +373,7 @@ void QVLabel::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {
 void QVLabel::setLineBreakMode(QVLineBreakMode mode) {
     if (mode == lineBreakMode_) return;
     lineBreakMode_ = mode;
-    QVTextSetLineBreakMode(*innerText_, static_cast<int>(mode), {0, innerText_->length()});
+    QVTextSetLineBreakMode(mutableInnerText(), static_cast<int>(mode), {0, innerText_->length()});
     if (mode >= 0 && mode <= 5) {
         QVTextTruncationType type = mode == 3 ? QVTextTruncationTypeStart
                                     : mode == 4 ? QVTextTruncationTypeEnd
@@ -410,7 +420,7 @@ void QVLabel::setAttributedText(const std::shared_ptr<const typeset::AttributedS
 void QVLabel::setTextParser(std::shared_ptr<QVTextParser> parser) {
     if (parser == textParser_) return;
     textParser_ = std::move(parser);
-    if (textParser_ && textParser_->parseText(*innerText_, nullptr)) {
+    if (textParser_ && textParser_->parseText(mutableInnerText(), nullptr)) {
         updateOuterTextProperties();
         if (!ignoreCommonProperties) {
             clearContentsIfAsync();
@@ -562,7 +572,7 @@ std::string QVLabel::displayedText() const {
 
 // ---- Drawing
 
-gfx::Point QVLabel::drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) const {
+gfx::Point QVLabel::drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) {
     gfx::Size b = layout.textBoundingSize();
     bool vertical = layout.container() && layout.container()->isVerticalForm();
     gfx::Point point;
@@ -580,8 +590,9 @@ gfx::Point QVLabel::drawingOrigin(const QVTextLayout& layout, gfx::Size size, QV
 std::shared_ptr<QVAsyncLayerDisplayTask> QVLabel::newAsyncDisplayTask() {
     syncBoundsSize();
     const bool needUpdate = layoutNeedUpdate_;
-    std::shared_ptr<const typeset::AttributedString> text = innerText_;
-    std::shared_ptr<const QVTextContainer> container = innerContainer_;
+    const bool textEmpty = innerText_->length() == 0;
+    std::shared_ptr<const typeset::AttributedString> text;
+    std::shared_ptr<const QVTextContainer> container;
     if (needUpdate) {
         text = std::make_shared<typeset::AttributedString>(*innerText_);
         container = innerContainer_->copyContainer();
@@ -617,9 +628,9 @@ std::shared_ptr<QVAsyncLayerDisplayTask> QVLabel::newAsyncDisplayTask() {
         label->attachmentViews_.clear();
     };
 
-    task->display = [shared, needUpdate, text, container, verticalAlignment, debug, this](
+    task->display = [shared, needUpdate, textEmpty, text, container, verticalAlignment, debug](
                         gfx::Context& context, gfx::Size size, const std::function<bool()>& isCancelled) {
-        if (isCancelled() || !text || text->length() == 0) return;
+        if (isCancelled() || textEmpty) return;
         if (needUpdate) {
             auto layout = QVTextLayout::layoutWithContainer(container, text);
             auto shrink = shrinkLayoutWithLayout(layout);
@@ -630,7 +641,6 @@ std::shared_ptr<QVAsyncLayerDisplayTask> QVLabel::newAsyncDisplayTask() {
         }
         auto drawn = shared->drawn();
         if (!drawn) return;
-        // drawingOrigin reads nothing of the label but the screen scale.
         gfx::Point point = drawingOrigin(*drawn, size, verticalAlignment);
         drawn->drawInContext(&context, size, point, nullptr, debug.get(), isCancelled);
     };

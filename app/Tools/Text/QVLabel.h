@@ -167,6 +167,7 @@ private:
     void updateOuterContainerProperties();
     void updateOuterLineBreakMode();
     void applyLineBreakModeToText(QVLineBreakMode mode);
+    typeset::AttributedString& mutableInnerText();
     std::shared_ptr<const QVTextHighlight> getHighlightAtPoint(gfx::Point point, base::Range* range);
     void showHighlightAnimated(bool animated);
     void hideHighlightAnimated(bool animated);
@@ -178,7 +179,7 @@ private:
     gfx::Point convertPointFromLayout(gfx::Point point) const;
     gfx::Rect convertRectToLayout(gfx::Rect rect) const;
     gfx::Rect convertRectFromLayout(gfx::Rect rect) const;
-    gfx::Point drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment) const;
+    static gfx::Point drawingOrigin(const QVTextLayout& layout, gfx::Size size, QVTextVerticalAlignment alignment);
     std::shared_ptr<const QVTextLayout> layoutOnMainThread(const std::shared_ptr<const QVTextContainer>& container,
                                                            const std::shared_ptr<const typeset::AttributedString>& text) const;
     class DebugTarget;

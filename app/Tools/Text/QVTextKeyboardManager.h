@@ -8,7 +8,7 @@
 #include "platform/gfx/Rect.h"
 
 namespace base {
-class Notification;
+struct Notification;
 }
 namespace ui {
 class View;
@@ -74,7 +74,6 @@ private:
     std::vector<std::weak_ptr<QVTextKeyboardObserver>> observers_;
     gfx::Rect fromFrame_;
     bool fromVisible_ = false;
-    std::int64_t fromOrientation_ = 0;
     gfx::Rect notificationToFrame_;
     double notificationDuration_ = 0;
     std::int64_t notificationCurve_ = 0;

@@ -42,6 +42,11 @@ class DataSourceTestSource : public BaseTableViewDataSource {
 public:
     std::vector<std::string> appeared;
     std::vector<std::string> headers;
+    std::vector<std::string> indexTitles;
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView& table) override {
+        if (!indexTitles.empty()) return indexTitles;
+        return BaseTableViewDataSource::sectionIndexTitlesForTableView(table);
+    }
     const BaseTableViewCellClass& tableViewCellClassForObject(ui::TableView& table,
                                                              const base::ObjectPtr& object) override {
         if (base::is<base::String>(object)) return BaseTableViewCellClass::of<DataSourceTestNameCell>();
@@ -185,6 +190,15 @@ TEST_F(BaseTableViewDataSourceTest, SectionIndexTitlesLeadToMatchingHeadersOrThe
     table->reloadData();
     table->setContentOffset({0, 50});
     EXPECT_EQ(source->sectionForSectionIndexTitle(*table, "Z", 0), -1);
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    // Through the index bar: the table leaves the offset where the data source put it.
+    source->indexTitles = {"#", "B"};
+    std::vector<base::ObjectPtr> many(30, base::String::make("行"));
+    source->sections() = {dataSourceTestSection(many), dataSourceTestSection(many)};
+    table->reloadData();
+    table->setContentOffset({0, 50});
+    table->scrollToIndexTitleAt(0);
     EXPECT_EQ(table->contentOffset().y, 0);
 }
 

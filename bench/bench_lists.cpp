@@ -52,11 +52,6 @@ public:
         subtitle_ = ui::Label::create();
         subtitle_->setFont(typeset::Font::systemFont(12));
         subtitle_->setTextColor(gfx::Color::fromRgb(0x8E8E93));
-        for (const auto& view : {std::static_pointer_cast<ui::View>(cover_), std::static_pointer_cast<ui::View>(title_),
-                                 std::static_pointer_cast<ui::View>(subtitle_)}) {
-            view->setUserInteractionEnabled(false);
-            contentView()->addSubview(view);
-        }
     }
     static double tableViewRowHeightForObject(ui::TableView*, const base::ObjectPtr&) { return demo::kListRowHeight; }
     static std::string coverURL(std::int64_t row) {
@@ -64,6 +59,15 @@ public:
     }
     void setObject(base::ObjectPtr object) override {
         BaseTableViewCell::setObject(object);
+        // Added once the cell has its owner (a view added in the constructor would not know its superview).
+        if (!added_) {
+            added_ = true;
+            for (const auto& view : {std::static_pointer_cast<ui::View>(cover_), std::static_pointer_cast<ui::View>(title_),
+                                     std::static_pointer_cast<ui::View>(subtitle_)}) {
+                view->setUserInteractionEnabled(false);
+                contentView()->addSubview(view);
+            }
+        }
         auto number = base::as<base::Number>(object);
         std::int64_t row = number ? number->longLongValue() : 0;
         cover_->setImageWithURL(coverURL(row));
@@ -82,6 +86,7 @@ private:
     std::shared_ptr<QVWebImageView> cover_;
     std::shared_ptr<ui::Label> title_;
     std::shared_ptr<ui::Label> subtitle_;
+    bool added_ = false;
 };
 QV_REGISTER_CLASS(BenchListCoverCell)
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/QVApp.h"
@@ -43,6 +44,11 @@ public:
 class BaseVCLeaving : public BaseVCOther {
 public:
     using BaseVCOther::BaseVCOther;
+};
+class BaseVCReloading : public BaseVCOther {
+public:
+    int reloads = 0;
+    void requestToReLoadData() override { ++reloads; }
 };
 
 class BaseViewControllerTest : public qvcore_testing::CoreTestEnvironment {
@@ -320,6 +326,18 @@ TEST_F(BaseViewControllerTest, ANibScreenHasNoMonitorAndAnswersNetworkAvailable)
     BaseVCOther plain;
     EXPECT_TRUE(plain.reachability());
     EXPECT_FALSE(plain.automaticallyAdjustsScrollViewInsets());
+}
+
+TEST_F(BaseViewControllerTest, TheErrorPanelIsMadeOnceAndItsButtonAsksTheScreenToReload) {
+    auto screen = std::make_shared<BaseVCReloading>();
+    window->setRootViewController(screen);
+    auto panel = screen->loadErrorView();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->frame(), gfx::Rect(0, 0, 375, 667 - 64));
+    EXPECT_EQ(panel->superview(), nullptr);
+    screen->view()->addSubview(panel);
+    panel->reloadButtonClick();
+    EXPECT_EQ(screen->reloads, 1);
 }
 
 TEST_F(BaseViewControllerTest, BaseScreensArePortraitOnly) {

@@ -5,7 +5,7 @@
 // BaseTableViewDataSource subclass with BaseTableViewCell cells whose covers
 // are web image views served from the warmed memory cache, a pull-to-refresh
 // header attached (a refresh ends at once), and once through
-// a plain table with plain cells and image views. The two alternate, two
+// a plain table with plain cells and image views. The two alternate, four
 // rounds each; each frame's main-thread time counts. Ratios: our p99 over
 // the plain table's, and our p99 over 8 ms.
 #include <algorithm>
@@ -94,6 +94,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kBenchFrames = 3000;
+// Rounds alternate between the two lists, so that a busy moment of the machine falls on both.
+constexpr int kBenchRounds = 4;
 constexpr auto kBenchFrame = std::chrono::nanoseconds(16'666'667);
 
 class BenchListSource : public BaseTableViewDataSource,
@@ -233,7 +235,7 @@ int main() {
     for (int i = 0; i < demo::kCoverCount; ++i) memory.setImage(BenchListCoverCell::coverURL(i), demo::coverImage(i));
 
     std::vector<double> plain, ours;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < kBenchRounds; ++round) {
         auto p = benchPlainRound(clock, bounds);
         plain.insert(plain.end(), p.begin(), p.end());
         auto o = benchAppRound(clock, bounds);

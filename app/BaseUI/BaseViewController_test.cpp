@@ -158,6 +158,30 @@ TEST_F(BaseViewControllerTest, EveryDisappearanceEndsThePageAndEditingBeforeAnno
     }
 }
 
+// With the application's window known, that window ends editing, not the key window.
+TEST_F(BaseViewControllerTest, DisappearingEndsEditingOnTheAppWindowOnceItIsSet) {
+    auto screen = showInNavigation();
+    auto keyField = ui::TextField::create({20, 400, 200, 30});
+    window->addSubview(keyField);
+    auto appWindow = ui::Window::create({0, 0, 375, 667});
+    auto appField = ui::TextField::create({20, 100, 200, 30});
+    appWindow->addSubview(appField);
+    QVApp::sharedApp().setAppWindow(appWindow);
+    ASSERT_TRUE(keyField->becomeFirstResponder());
+    ASSERT_TRUE(appField->becomeFirstResponder());
+
+    nav->pushViewController(std::make_shared<BaseVCOther>(), false);
+    EXPECT_FALSE(screen->isViewAppear());
+    EXPECT_FALSE(appField->isFirstResponder());
+    EXPECT_TRUE(keyField->isFirstResponder());
+
+    // Unset again (the window gone): the key window ends editing.
+    appWindow.reset();
+    EXPECT_FALSE(QVApp::sharedApp().appWindow());
+    nav->popViewController(false);
+    EXPECT_FALSE(keyField->isFirstResponder());
+}
+
 TEST_F(BaseViewControllerTest, OnlyAPushedScreenGetsTheBackItemAndNilLeavesNoBackControl) {
     auto root = showInNavigation();
     EXPECT_TRUE(root->navigationItem()->leftBarButtonItems().empty());

@@ -52,7 +52,6 @@ BaseEditableCell::BaseEditableCell(ui::TableViewCellStyle style, std::string reu
     cellScrollView_->setBackgroundColor(gfx::Color::clearColor());
     cellScrollView_->setShowsHorizontalScrollIndicator(false);
     cellScrollView_->setScrollsToTop(false);
-    contentView()->addSubview(cellScrollView_);
 
     cellContentView_ = ui::View::create({0, 0, width, 44});
     cellContentView_->setBackgroundColor(gfx::Color::whiteColor());
@@ -61,13 +60,15 @@ BaseEditableCell::BaseEditableCell(ui::TableViewCellStyle style, std::string reu
 
 BaseEditableCell::~BaseEditableCell() { removeOldTableViewPanObserver(); }
 
-// The scroll delegate and the tap handlers need the cell's shared owner,
-// which exists only once the constructor has returned.
+// The scroll delegate, the tap handlers and the content view need the cell's
+// shared owner, which exists only once the constructor has returned (a view
+// added to the cell before then would not know the cell as its superview).
 void BaseEditableCell::wireToSelf() {
     if (wired_) return;
     auto me = std::dynamic_pointer_cast<BaseEditableCell>(self());
     if (!me) return;
     wired_ = true;
+    contentView()->addSubview(cellScrollView_);
     cellScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(me));
 
     // Taps on the scroll view itself do nothing; they must not be taken from the content.
@@ -98,7 +99,7 @@ void BaseEditableCell::addEditView(const std::shared_ptr<ui::View>& view) {
     rightEditView_ = view;
     gfx::Rect frame = view->frame();
     view->setFrame({baseEditableScreenWidth() - frame.width(), frame.minY(), frame.width(), frame.height()});
-    contentView()->bringSubviewToFront(cellScrollView_);
+    if (wired_) contentView()->bringSubviewToFront(cellScrollView_);
     gfx::Rect scroll = cellScrollView_->frame();
     cellScrollView_->setContentSize({scroll.width() + frame.width(), scroll.height()});
 }

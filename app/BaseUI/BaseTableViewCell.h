@@ -16,6 +16,9 @@ class BaseTableViewCellClass;
 // A table cell that shows one model object; its class tells the row height
 // for an object. Subclasses fill their views in setObject (calling the base
 // first) and answer tableViewRowHeightForObject for their kind of object.
+// They add their subviews there too, not in the constructor: a view added
+// before the cell has its shared owner does not know the cell as its
+// superview, so touches on it never reach the table's recognisers.
 class BaseTableViewCell : public ui::TableViewCell {
     QV_CLASS(BaseTableViewCell, ui::TableViewCell)
 public:

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/Reachability.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenEdgePanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -308,4 +310,12 @@ void BaseViewController::setStatusBarHidden(bool hidden) {
     setNeedsStatusBarAppearanceUpdate();
 }
 
-void BaseViewController::prepareLoadErrorView() {}
+void BaseViewController::prepareLoadErrorView() {
+    if (loadErrorView_) {
+        loadErrorView_->removeFromSuperview();
+        return;
+    }
+    const double width = ui::Screen::main().bounds().width();
+    loadErrorView_ = LoadErrorView::create({0, 0, width, view()->bounds().height() - 64});
+    loadErrorView_->setDelegate(std::dynamic_pointer_cast<LoadErrorViewProtocol>(self()));
+}

@@ -94,9 +94,10 @@ void QVLoadingCoverView::layoutSubviews() {
     auto label = textLabel();
     auto indicator = indicatorView();
     if (!label || !indicator) return;
-    label->sizeToFit();
+    // The label's natural size, whatever width it had before.
+    gfx::Size natural = label->sizeThatFits({0, 0});
     gfx::Size spinner = indicator->frame().size;
-    gfx::Rect text = label->frame();
+    gfx::Rect text{label->frame().origin, natural};
     text.size.width = std::min(text.width(), std::max(0.0, bounds().width() - 2 * (spinner.width + kLoadingCoverSpinnerGap)));
     text.origin = {(bounds().width() - text.width()) / 2, (bounds().height() - text.height()) / 2};
     label->setFrame(text);

@@ -85,6 +85,7 @@ TEST(QVLoadingCoverViewTest, TheTextIsCentredWithTheSpinner8PointsToItsLeft) {
     EXPECT_NEAR(spinner.midY(), text.midY(), 0.01);
     // A long text is cut to leave the spinner its room on both sides.
     cover->setText(std::string(60, 'W'));
+    cover->setNeedsLayout();  // setText leaves the layout to the next pass
     cover->layoutIfNeeded();
     EXPECT_NEAR(cover->textLabel()->frame().width(), 200 - 2 * (spinner.width() + 8), 0.01);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "app/Tools/Category/ColorQVAdd.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/ui/Label.h"
@@ -74,7 +75,7 @@ protected:
 
 TEST_F(QvRefreshHeaderTest, AVisibleGreyPanelWithItsArrowAndNoLastUpdateWithoutADelegateAnswer) {
     EXPECT_FALSE(header()->hidden());
-    EXPECT_EQ(header()->backgroundColor(), gfx::Color::fromRgb(0xf1f1f1));
+    EXPECT_EQ(ColorQVAdd::hexString(header()->backgroundColor()), "f1f1f1");
     EXPECT_EQ(header()->arrowLayer()->frame(), (gfx::Rect{25, 667 - 65, 30, 55}));
     EXPECT_NE(header()->arrowLayer()->contents(), nullptr);
     EXPECT_EQ(header()->state(), VUNPullRefreshNormal);

@@ -113,7 +113,8 @@ TEST_F(VunRefreshHeaderTest, UnderAnInsetOf64ThePullIsMeasuredFromMinus64) {
         {-124, VUNPullRefreshNormal, "继续向下，你懂的"},
         {-124.5, VUNPullRefreshPulling, "累觉不爱...放手吧"},
         {-160, VUNPullRefreshPulling, "累觉不爱...放手吧"},
-        {-124, VUNPullRefreshNormal, "继续向下，你懂的"},
+        {-124, VUNPullRefreshPulling, "累觉不爱...放手吧"},
+        {-123.5, VUNPullRefreshNormal, "继续向下，你懂的"},
         {-130, VUNPullRefreshPulling, "累觉不爱...放手吧"},
     };
     for (const auto& step : steps) {

@@ -84,6 +84,13 @@ void AnchorListController::viewDidLoad() {
     table_->addSubview(header_);
     header_->refreshLastUpdatedDate();
 
+    // The base screen makes the error panel; one of our own stands in where it has none.
+    if (!loadErrorView()) {
+        auto panel = LoadErrorView::create({0, 0, bounds.width(), bounds.height() - kAnchorsTopInset});
+        panel->setDelegate(self);
+        setLoadErrorView(panel);
+    }
+
     footer_ = QVLoadMore::create({0, 0, bounds.width(), 44});
     table_->setTableFooterView(footer_);
     load(1);

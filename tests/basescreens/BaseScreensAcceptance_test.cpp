@@ -203,7 +203,7 @@ TEST_F(BaseScreensAcceptanceTest, TheAnchorListFailsRetriesPullsAndPagesToItsEnd
     auto pulling = shot("anchors-pulling.png");
     auto loading = shot("anchors-loading.png");
     int differing = 0;
-    for (int y = 130; y < 300; y += 2)
+    for (int y = 260; y < 600; y += 2)  // pixels: 130 to 300 points
         for (int x = 0; x < 750; x += 2) differing += pulling.pixel(x, y) != loading.pixel(x, y);
     EXPECT_GT(differing, 50);  // the status line changed
     shot("anchors-end.png");

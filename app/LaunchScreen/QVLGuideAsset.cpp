@@ -5,6 +5,7 @@
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/String.h"
 #include "platform/base/Value.h"
+#include "platform/gfx/GeometryEncoding.h"
 
 QV_REGISTER_CLASS(QVLGuideAsset)
 

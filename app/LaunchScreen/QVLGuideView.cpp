@@ -67,7 +67,7 @@ void QVLGuideView::setUp() {
     layout_->scrollDirection = ui::CollectionViewScrollDirection::Horizontal;
     auto collection = ui::CollectionView::create(bounds(), layout_);
     collection->setBackgroundColor(gfx::Color::whiteColor());
-    collection->registerClass<QVLGuideViewCell>(QVLGuideViewCell::kReuseIdentifier);
+    collection->registerCellClass<QVLGuideViewCell>(QVLGuideViewCell::kReuseIdentifier);
     collection->setPagingEnabled(true);
     collection->setShowsHorizontalScrollIndicator(false);
     collection->setShowsVerticalScrollIndicator(false);

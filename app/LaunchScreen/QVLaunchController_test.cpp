@@ -12,6 +12,8 @@
 #include "platform/base/Number.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/URL.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
@@ -72,6 +74,7 @@ protected:
     bool covered() const { return controller->rootView()->superview() == window; }
 
     base::ScopedVirtualClock clock;
+    base::testing::ScopedDataRoot root;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<LaunchRecordingDelegate> delegate = std::make_shared<LaunchRecordingDelegate>(clock);
     std::shared_ptr<QVLaunchController> controller = QVLaunchController::make();

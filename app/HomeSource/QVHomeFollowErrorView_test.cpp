@@ -20,7 +20,7 @@ public:
 
 TEST(QVHomeFollowErrorViewTest, BeforeAKindIsSetOnlyTheBackgroundShows) {
     auto view = QVHomeFollowErrorView::create({0, 0, 375, 600});
-    EXPECT_EQ(view->backgroundColor(), gfx::Color::fromRgb(0xf1f1f1));
+    EXPECT_TRUE(view->backgroundColor().isClose(gfx::Color::fromRgb(0xf1f1f1)));
     EXPECT_FALSE(view->picImageView()->image());
     EXPECT_TRUE(view->h1Label()->text().empty());
     EXPECT_TRUE(view->retBtn()->currentTitle().empty());

@@ -49,7 +49,9 @@ protected:
     std::string hudTexts() const {
         std::string texts;
         for (const auto& hud : ui::ProgressHUD::allHUDsForView(*window)) {
-            if (hud->alpha() > 0 && !hud->hidden()) texts += hud->labelText() + ";";
+            if (hud->alpha() <= 0 || hud->hidden()) continue;
+            auto custom = std::dynamic_pointer_cast<ui::Label>(hud->customView());
+            texts += (custom ? custom->text() : hud->labelText()) + ";";
         }
         return texts;
     }

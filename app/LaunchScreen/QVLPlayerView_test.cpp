@@ -5,7 +5,9 @@
 #include <chrono>
 
 #include "app/Room/Player/QVFlvPlayer.h"
+#include "platform/base/AppEvent.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/media/MediaInfo.h"
 #include "platform/ui/Button.h"
@@ -64,6 +66,26 @@ TEST_F(QVLPlayerViewTest, APlayerWithoutALengthShowsTheButtonAtOnce) {
     view->setPlayer(QVFlvPlayer::playerWithPlayerUrl("/nonexistent/guide.mp4"));
     run(20ms);
     EXPECT_FALSE(view->startButton()->hidden());
+}
+
+TEST_F(QVLPlayerViewTest, TheVideoPlaysOnScreenPausesInTheBackgroundAndResumesWhenTheAppComesBack) {
+    auto file = base::Bundle::main()->pathForResource("QVLaunchingVideo", "mp4");
+    ASSERT_TRUE(file);
+    auto view = QVLPlayerView::create({0, 0, 375, 667});
+    auto player = QVFlvPlayer::playerWithPlayerUrl(file->string());
+    view->setPlayer(player);
+    EXPECT_FALSE(player->isPlaying()) << "not before it is on screen";
+    auto screen = ui::View::create({0, 0, 375, 667});
+    screen->addSubview(view);
+    EXPECT_TRUE(player->isPlaying());
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(base::ApplicationWillResignActiveNotification);
+    EXPECT_FALSE(player->isPlaying());
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    EXPECT_TRUE(player->isPlaying());
+    view->removeFromSuperview();
+    EXPECT_FALSE(player->isPlaying());
+    player->stop();
 }
 
 } // namespace

@@ -114,6 +114,20 @@ TEST_F(QVPopoverViewTest, ASwipeInsideTheBubbleKeepsItAndASwipeOutsideOrATapAnyw
     EXPECT_FALSE(view->popoverVisiable()) << "a tap inside the bubble";
 }
 
+TEST_F(QVPopoverViewTest, PoppingFromAViewPointsAtItInItsWindow) {
+    auto anchor = ui::View::create({100, 20, 40, 40});
+    auto holder = ui::View::create({0, 200, 375, 100});
+    holder->addSubview(anchor);
+    root->addSubview(holder);
+    auto view = popover();
+    view->popFromView(anchor);
+    ASSERT_TRUE(view->popoverVisiable());
+    EXPECT_EQ(view->backView()->superview(), window);
+    EXPECT_EQ(view->arrowDirection(), 0u);
+    EXPECT_DOUBLE_EQ(view->frame().maxY(), 220 + 12) << "the arrow's tip on the anchor's top";
+    EXPECT_DOUBLE_EQ(view->frame().minX() + view->arrowOrigin(), 120);
+}
+
 TEST_F(QVPopoverViewTest, ABaseScreenDisappearingOrDismissAllClosesTheShownOne) {
     auto view = popover();
     view->popFromRect({150, 300, 40, 20}, root, false);

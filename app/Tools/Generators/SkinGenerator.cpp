@@ -535,6 +535,103 @@ bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs:
 
 } // namespace
 
+// ---- Launch screen, pop-up and empty-panel images (launch22's block) ----
+
+// A rounded pill button with an optional darker pressed look.
+void pillButton(cairo_t* cr, double w, double h, Rgb fill, double alpha, bool outline) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+    setColor(cr, fill, alpha);
+    if (outline) {
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+// The empty-panel pictures: a soft disc with a small glyph drawn on it.
+void emptyPanelPicture(cairo_t* cr, double w, double h, int glyph) {
+    setColor(cr, kGrey, 0.25);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (glyph == 0) {  // a person
+        cairo_arc(cr, w / 2, h * 0.4, w * 0.12, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h * 0.78, w * 0.22, std::numbers::pi, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+    } else if (glyph == 1) {  // an empty envelope
+        cairo_rectangle(cr, w * 0.28, h * 0.36, w * 0.44, h * 0.3);
+        cairo_move_to(cr, w * 0.28, h * 0.36);
+        cairo_line_to(cr, w / 2, h * 0.52);
+        cairo_line_to(cr, w * 0.72, h * 0.36);
+        cairo_stroke(cr);
+    } else {  // a broken link
+        cairo_move_to(cr, w * 0.3, h * 0.62);
+        cairo_line_to(cr, w * 0.45, h * 0.47);
+        cairo_move_to(cr, w * 0.55, h * 0.53);
+        cairo_line_to(cr, w * 0.7, h * 0.38);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.4, h * 0.36);
+        cairo_line_to(cr, w * 0.44, h * 0.42);
+        cairo_move_to(cr, w * 0.6, h * 0.64);
+        cairo_line_to(cr, w * 0.56, h * 0.58);
+        cairo_stroke(cr);
+    }
+}
+
+std::vector<Icon> launchAndPanelIcons() {
+    return {
+        {"launch_screen_skip_bg", 49, 30, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kDark, 0.4, false); }},
+        {"launch_screen_skip_hl_bg", 49, 30, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kDark, 0.7, false); }},
+        {"launch_screen_start_bg", 251, 47, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kBrand, 1, false); }},
+        {"launch_screen_start_hl_bg", 251, 47, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kBrand, 0.7, false); }},
+        {"dash_line", 6, 1,
+         [](cairo_t* cr, double, double h) {
+             setColor(cr, kGrey);
+             cairo_rectangle(cr, 0, 0, 3, h);
+             cairo_fill(cr);
+         }},
+        {"peopleNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 0); }},
+        {"msgNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 1); }},
+        {"netFail", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }},
+    };
+}
+
+// The portrait launch image of a 375 x 667 screen: the app's colour with its name.
+void launchImage(cairo_t* cr, double w, double h) {
+    setColor(cr, kBrand);
+    cairo_paint(cr);
+    setColor(cr, kWhite);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 40);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "quenvar", &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h * 0.42);
+    cairo_show_text(cr, "quenvar");
+    setColor(cr, kWhite, 0.6);
+    cairo_arc(cr, w / 2, h * 0.55, 6, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
+    bool ok = true;
+    for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    // Named from the application bundle itself: the launch image and the guide's start button.
+    ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
+    ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
+                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.95, true); }) &&
+         ok;
+    ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
+                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.6, false); }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of launch22's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -572,5 +669,6 @@ int main(int argc, char** argv) {
     ok = writeText(resources / "moodsDesc.plist", moodsDescription()) && ok;
     ok = writeLoadingGif(resources / "qv_loading@2x.gif", 60, 20) && ok;
     ok = writeStateViewImages(resources, images) && ok;
+    ok = writeLaunchResources(resources, images) && ok;
     return ok ? 0 : 1;
 }

@@ -48,8 +48,11 @@ base::Result<void> webEngineStartOnce(WebEngineState& state) {
         if (whole >= 1 && std::abs(scale - static_cast<double>(whole)) < 1e-6)
             setenv("GDK_SCALE", std::to_string(whole).c_str(), 0);
     }
-    // Our windows and offscreen rendering are our own; GTK only needs X.
+    // Our windows and offscreen rendering are our own; GTK only needs X, and
+    // no accessibility bus (the page processes would each look for one).
     setenv("GDK_BACKEND", "x11", 0);
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GTK_A11Y", "none", 0);
     gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr)) {
         spdlog::error("web engine: no display to start GTK on (DISPLAY is {}); web pages cannot show",

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/base/Result.h"
-#include "platform/gfx/Geometry.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;

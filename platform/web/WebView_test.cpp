@@ -10,6 +10,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/testing/XvfbDisplay.h"
@@ -48,6 +49,11 @@ struct WebViewTestRecorder : ui::WebViewDelegate {
 
 class WebViewTest : public ::testing::Test {
  protected:
+  // One data root for the suite: the engine stores its user agent once, when it starts.
+  static void SetUpTestSuite() { dataRoot = std::make_unique<base::testing::ScopedDataRoot>(); }
+  static void TearDownTestSuite() { dataRoot.reset(); }
+  static inline std::unique_ptr<base::testing::ScopedDataRoot> dataRoot;
+
   void SetUp() override {
     std::string why;
     ASSERT_TRUE(web_testing::ensureXDisplay(&why)) << why;
@@ -163,8 +169,7 @@ TEST_F(WebViewTest, ClicksAndScrollsReachThePage) {
 }
 
 TEST_F(WebViewTest, AFailedLoadAndADeadProcessAreReported) {
-  // Nothing listens on port 1.
-  view->loadURL("http://127.0.0.1:1/");
+  view->loadURL(web_testing::deadLoopbackURL());
   ASSERT_TRUE(webViewTestRunUntil([&] { return !recorder->failures.empty(); }));
   EXPECT_EQ(recorder->finished, 0);
 
@@ -173,7 +178,8 @@ TEST_F(WebViewTest, AFailedLoadAndADeadProcessAreReported) {
   ASSERT_TRUE(webViewTestRunUntil([&] { return recorder->terminated == 1; }));
   // The view still works afterwards.
   loadAndWait("<html><head><title>again</title></head></html>");
-  EXPECT_EQ(view->title(), "again");
+  // At the end of a load the title may still be on its way.
+  EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "again"; }));
 }
 
 TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
@@ -189,7 +195,7 @@ TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
         };
         auto failures = std::make_shared<Failures>();
         view->setDelegate(failures);
-        view->loadURL("http://127.0.0.1:1/");
+        view->loadURL(web_testing::deadLoopbackURL());
         base::RunLoop::main().runUntil([&] { return failures->code != 0; }, std::chrono::seconds(5));
         std::exit(!view->engineAvailable() && failures->code == ui::kWebViewErrorEngineUnavailable ? 0 : 1);
       },

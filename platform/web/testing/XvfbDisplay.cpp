@@ -1,6 +1,9 @@
 #include "platform/web/testing/XvfbDisplay.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -88,6 +91,20 @@ bool ensureXDisplay(std::string* failure) {
   }
   if (!ok && failure) *failure = why;
   return ok;
+}
+
+std::string deadLoopbackURL() {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) close(fd);
+  return "http://127.0.0.1:" + std::to_string(port) + "/nothing";
 }
 
 }  // namespace web_testing

@@ -11,4 +11,7 @@ namespace web_testing {
 // `failure`) when no display could be had.
 bool ensureXDisplay(std::string* failure = nullptr);
 
+// An address nothing listens on: a loopback port that was free a moment ago.
+std::string deadLoopbackURL();
+
 }  // namespace web_testing

@@ -272,6 +272,15 @@ void LinkSocket::handleLine(std::string_view line) {
         Application::shared().raise(*appEvent);
         return;
     }
+    if (auto push = object->objectForKey("push")) {
+        auto payload = as<Dictionary>(push);
+        if (!payload) {
+            spdlog::warn("link socket: dropped a push that is not a JSON object");
+            return;
+        }
+        Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
+        return;
+    }
     auto text = as<String>(object->objectForKey("url"));
     if (!text) {
         spdlog::warn("link socket: dropped a line with neither a link nor an event");

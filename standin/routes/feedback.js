@@ -5,7 +5,7 @@
 //
 //   POST sim/feedback            {"ok": true} or, while failing, 503
 //   GET  __test/feedback         {"posts": [...], "failing": bool}
-//   POST __test/feedback/fail    {"fail": true|false}
+//   POST __test/feedback/fail    {"fail": true|false} (or ?fail=true)
 //   POST __test/feedback/clear
 const { success, failure } = require('../lib/envelope');
 
@@ -36,9 +36,9 @@ function install(router, state) {
     return { json: { ok: true } };
   });
   router.get('__test/feedback', () => ({ json: success({ posts: feedbackState(state).posts, failing: feedbackState(state).failing }) }));
-  router.post('__test/feedback/fail', ({ body }) => {
+  router.post('__test/feedback/fail', ({ body, query }) => {
     const request = readObject(body) || {};
-    feedbackState(state).failing = request.fail === true;
+    feedbackState(state).failing = request.fail === true || query.get('fail') === 'true';
     return { json: success({ failing: feedbackState(state).failing }) };
   });
   router.post('__test/feedback/clear', () => {

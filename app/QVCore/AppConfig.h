@@ -33,6 +33,9 @@ public:
     std::string getApiUrl() const;
     // The image captcha of the sign-in screens.
     std::string getCaptchUrl() const;
+    // The platform's web host, which screens watch for reachability: the
+    // host of the API base URL in use (the stand-in's, by default).
+    std::string webHostName() const;
 
     std::int64_t getSelectedIndex() const { return selectedIndex; }
     void setSelectedIndex(std::int64_t index) { selectedIndex = index; }

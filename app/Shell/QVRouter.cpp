@@ -35,8 +35,6 @@ std::vector<std::string> routerSplit(std::string_view text, std::string_view sep
 
 std::string routerEscape(std::string_view link) { return base::percentEncode(link, kRouterLegalURLCharacters); }
 
-std::shared_ptr<base::Dictionary> routerDictionary(const QVRouter::Parameters& parameters) { return parameters; }
-
 std::string routerStringValue(const base::Dictionary& dictionary, std::string_view key) {
     if (auto text = dictionary.objectForKeyAs<base::String>(key)) return text->utf8();
     if (auto number = dictionary.objectForKeyAs<base::Number>(key)) return number->stringValue();

@@ -19,6 +19,7 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"

@@ -262,7 +262,7 @@ void QVFeedbackViewController::tap() {
 }
 
 bool QVFeedbackViewController::rightButtonEnabled() const {
-    return sendButton_ && sendButton_->isEnabled();
+    return sendButton_ && sendButton_->enabled();
 }
 
 void QVFeedbackViewController::setRightBtnEnabled(bool enabled) {
@@ -314,7 +314,7 @@ std::shared_ptr<base::Dictionary> QVFeedbackViewController::postedDictionary() c
         if (!stringIsNull(name) && !stringIsNull(id)) remark->setObjectForKey(base::String::make(name + "(" + id + ")"), "from");
     }
     if (remark_) {
-        remark_->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool*) {
+        remark_->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
             remark->setObjectForKey(value, key);
         });
     }

@@ -13,6 +13,7 @@ namespace base {
 class Dictionary;
 }
 namespace ui {
+class Button;
 class Label;
 class ScrollView;
 class TextField;

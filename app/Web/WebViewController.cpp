@@ -7,6 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/AppUser.h"

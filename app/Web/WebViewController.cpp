@@ -465,7 +465,9 @@ bool WebViewController::webViewShouldStartLoad(ui::WebView&, const ui::WebNaviga
         checkAttention(uid);
     }
     updateNavigationItems();
-    return true;
+    // The engine cannot load the app's own links; letting one through would
+    // only end in a failed load (and could hold up the page's next link).
+    return !webScreenStartsWith(url, "qv://") && !webScreenStartsWith(url, "quenvar://");
 }
 
 bool WebViewController::handleShareData(const std::string& url) {

@@ -6,6 +6,8 @@
 // main server. Announced as state.hosts.outside.
 const http = require('node:http');
 
+const OUTSIDE_HOST = '127.0.0.2';
+
 function outsidePage() {
   const share = JSON.stringify({ title: 'outside', content: 'x', image: 'http://127.0.0.1:1/none.png' });
   return `<!DOCTYPE html>
@@ -40,9 +42,11 @@ async function start({ state, server }) {
       { 'Content-Type': 'text/html; charset=utf-8', 'Content-Length': body.length });
     res.end(body);
   });
-  await new Promise((resolve) => site.listen(0, '127.0.0.1', resolve));
+  // Another loopback address: another host, so the platform's cookies (kept
+  // per host, whatever the port) never reach it.
+  await new Promise((resolve) => site.listen(0, OUTSIDE_HOST, resolve));
   state.hosts = state.hosts || {};
-  state.hosts.outside = `http://127.0.0.1:${site.address().port}/`;
+  state.hosts.outside = `http://${OUTSIDE_HOST}:${site.address().port}/`;
   server.on('close', () => site.close());
   return () => new Promise((resolve) => { site.closeAllConnections(); site.close(() => resolve()); });
 }

@@ -35,7 +35,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool feedbackShowsText(const std::shared_ptr<ui::View>& view, const std::string& text) {
-  if (!view || view->isHidden()) return false;
+  if (!view || view->hidden()) return false;
   if (view->displayedText() == text) return true;
   for (const auto& child : view->subviews())
     if (feedbackShowsText(child, text)) return true;
@@ -113,7 +113,7 @@ TEST_F(FeedbackScreenTest, TheCounterAndTheSendButtonFollowTheText) {
   EXPECT_EQ(screen->title(), "意见反馈");
   EXPECT_EQ(screen->showText(), QVFeedbackViewController::deviceLine());
   EXPECT_FALSE(screen->rightButtonEnabled());
-  EXPECT_FALSE(screen->textHolder()->isHidden());
+  EXPECT_FALSE(screen->textHolder()->hidden());
   struct Case {
     std::string text;
     std::string counter;
@@ -133,7 +133,7 @@ TEST_F(FeedbackScreenTest, TheCounterAndTheSendButtonFollowTheText) {
     EXPECT_EQ(screen->textTip()->text(), c.counter) << c.text;
     EXPECT_EQ(screen->textTip()->textColor() == gfx::Color(1.0, 98 / 255.0, 98 / 255.0), c.over) << c.text;
     EXPECT_EQ(screen->rightButtonEnabled(), !c.text.empty());
-    EXPECT_EQ(screen->textHolder()->isHidden(), !c.text.empty());
+    EXPECT_EQ(screen->textHolder()->hidden(), !c.text.empty());
   }
   // A report keeps its button, with its own title and placeholder.
   auto report = push(1);

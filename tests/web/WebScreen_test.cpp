@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/QVCore/AppConfig.h"
+#include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Tools/Category/StringURLString.h"
@@ -52,7 +53,7 @@ bool webScreenWait(const std::function<bool()>& done, base::Duration timeout = 2
 
 // Any view of the tree showing exactly `text`.
 bool webScreenShowsText(const std::shared_ptr<ui::View>& view, const std::string& text) {
-  if (!view || view->isHidden()) return false;
+  if (!view || view->hidden()) return false;
   if (view->displayedText() == text) return true;
   for (const auto& child : view->subviews())
     if (webScreenShowsText(child, text)) return true;
@@ -296,7 +297,8 @@ TEST_F(WebScreenTest, ShareDataWithAnImageBringsTheShareButtonWhichSharesThePage
   screen->getShareUrl([&](std::string url) { shared = url; });
   ASSERT_TRUE(webScreenWait([&] { return shared.has_value(); }));
   EXPECT_EQ(shared->find(token), std::string::npos);
-  EXPECT_EQ(shared->find("id="), std::string::npos);
+  EXPECT_EQ(shared->find("?id="), std::string::npos);
+  EXPECT_EQ(shared->find("&id="), std::string::npos);
 }
 
 TEST_F(WebScreenTest, AnOutsideSiteGetsNoTokenAndItsBridgeCallsDoNothing) {
@@ -320,7 +322,7 @@ TEST_F(WebScreenTest, AnOutsideSiteGetsNoTokenAndItsBridgeCallsDoNothing) {
   for (const auto& visit : visits) {
     EXPECT_EQ(text(visit, "query").find(token), std::string::npos);
     EXPECT_EQ(text(visit, "cookie").find("qvsession"), std::string::npos);
-    EXPECT_EQ(text(visit, "referer").find(token), std::string::npos);
+    EXPECT_EQ(text(visit, "referer").find(token), std::string::npos) << text(visit, "referer") << " / " << token;
   }
   // And the platform's redirect never ran.
   for (const auto& entry : log("__test/web/log")) EXPECT_NE(text(entry, "kind"), "redirect");

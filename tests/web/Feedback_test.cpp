@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/QVCore/AppConfig.h"
+#include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVNotificationBar.h"
@@ -206,8 +207,17 @@ TEST_F(FeedbackScreenTest, WithoutAContactAndSignedInTheRemarkNamesTheUser) {
   auto sent = std::dynamic_pointer_cast<base::Dictionary>(got[0]->objectForKey("remark"));
   ASSERT_TRUE(sent);
   EXPECT_EQ(feedbackText(sent->objectForKey("type")), "举报");
-  const std::string from = feedbackText(sent->objectForKey("from"));
-  EXPECT_TRUE(from.ends_with("(10002)")) << from;
+  // No name in the profile: no "from".
+  EXPECT_EQ(sent->objectForKey("from"), nullptr);
+
+  QVApp::sharedApp().currentUser()->setUserName(base::String::make("小鹿"));
+  auto named = push(1);
+  type(*named, "再举报");
+  named->send();
+  ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return posts().size() == 2; }, 20s));
+  auto second = std::dynamic_pointer_cast<base::Dictionary>(posts()[1]->objectForKey("remark"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(feedbackText(second->objectForKey("from")), "小鹿(10002)");
 }
 
 TEST_F(FeedbackScreenTest, AFailedPostKeepsTheScreenAndItsText) {

@@ -243,6 +243,16 @@ void WebViewController::viewWillAppear(bool animated) {
     if (autoReload_) refreshPage();
 }
 
+void WebViewController::viewDidLayoutSubviews() {
+    BaseViewController::viewDidLayoutSubviews();
+    // The page follows the screen's height (the view is sized after it loads).
+    if (mainWebView_) {
+        const double width = ui::Screen::main().bounds().size.width;
+        mainWebView_->setFrame(gfx::Rect{0, 0, width, view()->bounds().size.height});
+    }
+    if (errorView_) errorView_->setFrame(view()->bounds());
+}
+
 void WebViewController::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     removeProgressBar();

@@ -13,6 +13,9 @@
 namespace base {
 class Dictionary;
 }
+namespace gfx {
+class Image;
+}
 namespace ui {
 class BarButtonItem;
 class WebView;
@@ -87,6 +90,7 @@ public:
     // ---- Life cycle
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
 
     // ---- Web view (through the progress proxy)

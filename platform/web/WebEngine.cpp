@@ -12,6 +12,7 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/typeset/FontconfigLifetime.h"
 #include "platform/web/GLibPump.h"
 #include "platform/web/WebView.h"
 
@@ -61,6 +62,8 @@ base::Result<void> webEngineStartOnce(WebEngineState& state) {
                            "no display for the web engine");
     }
     GLibPump::install();
+    // GTK and the engine keep fontconfig's caches to the end.
+    typeset::keepFontconfigUntilExit();
 
     state.sandbox = webEngineSandboxWanted();
     state.context = webkit_web_context_new();

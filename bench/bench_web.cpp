@@ -134,12 +134,8 @@ double ourFirstFrameMs(ui::Window& window, ui::OffscreenHost& host, const std::s
         if (benchWebIsHeader(host.compositor()->bitmap().rawPixel(20, 2 * 64 + 20))) shown = true;
     }
     const double ms = benchWebMs(SteadyClock::now() - start);
-    if (!shown) {
-        const auto& bitmap = host.compositor()->bitmap();
-        std::printf("web screen: no header seen (%ld frames copied, web view %.0f x %.0f, screen pixel %08x)\n",
-                    screen->mainWebView()->framesCopied(), screen->mainWebView()->bounds().size.width,
-                    screen->mainWebView()->bounds().size.height, bitmap.rawPixel(20, 2 * 64 + 20));
-    }
+    if (!shown)
+        std::printf("web screen: no header seen (%ld frames copied)\n", screen->mainWebView()->framesCopied());
     window.setRootViewController(nullptr);
     return shown ? ms : -1;
 }

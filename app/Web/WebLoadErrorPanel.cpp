@@ -13,7 +13,13 @@ constexpr double kWebErrorButtonHeight = 40;
 } // namespace
 
 std::shared_ptr<WebLoadErrorPanel> WebLoadErrorPanel::create(const gfx::Rect& frame, std::function<void()> refreshPage) {
-    return std::make_shared<WebLoadErrorPanel>(frame, std::move(refreshPage));
+    auto panel = std::make_shared<WebLoadErrorPanel>(frame, std::move(refreshPage));
+    // Subviews join once the panel is owned (they keep a weak link up to it).
+    panel->addSubview(panel->h1_);
+    panel->addSubview(panel->h2_);
+    panel->addSubview(panel->button_);
+    panel->layoutSubviews();
+    return panel;
 }
 
 WebLoadErrorPanel::WebLoadErrorPanel(const gfx::Rect& frame, std::function<void()> refreshPage)
@@ -24,13 +30,11 @@ WebLoadErrorPanel::WebLoadErrorPanel(const gfx::Rect& frame, std::function<void(
     h1_->setFont(typeset::Font::systemFont(20));
     h1_->setTextColor(ColorQVAdd::colorWithRGB(0x9d9e9f));
     h1_->setTextAlignment(ui::TextAlignment::Center);
-    addSubview(h1_);
     h2_ = ui::Label::create();
     h2_->setText("请稍后再试或点击重新加载");
     h2_->setFont(typeset::Font::systemFont(12));
     h2_->setTextColor(ColorQVAdd::colorWithRGB(0x9d9e9f));
     h2_->setTextAlignment(ui::TextAlignment::Center);
-    addSubview(h2_);
     button_ = ui::Button::create();
     button_->setBackgroundColor(ColorQVAdd::colorWithRGB(0xffd855));
     button_->setClipsToBounds(true);
@@ -40,8 +44,6 @@ WebLoadErrorPanel::WebLoadErrorPanel(const gfx::Rect& frame, std::function<void(
     button_->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) {
         if (refreshPage_) refreshPage_();
     });
-    addSubview(button_);
-    layoutSubviews();
 }
 
 void WebLoadErrorPanel::layoutSubviews() {

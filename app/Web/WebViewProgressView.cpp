@@ -13,7 +13,10 @@ constexpr double kWebProgressFadeDuration = 0.27;
 } // namespace
 
 std::shared_ptr<WebViewProgressView> WebViewProgressView::create(const gfx::Rect& frame) {
-    return std::make_shared<WebViewProgressView>(frame);
+    auto view = std::make_shared<WebViewProgressView>(frame);
+    // The bar joins once the view is owned.
+    view->addSubview(view->bar_);
+    return view;
 }
 
 WebViewProgressView::WebViewProgressView(const gfx::Rect& frame) : View(frame) {
@@ -21,7 +24,6 @@ WebViewProgressView::WebViewProgressView(const gfx::Rect& frame) : View(frame) {
     bar_ = View::create(gfx::Rect{0, 0, 0, frame.size.height});
     // The bar takes the app's accent yellow.
     bar_->setBackgroundColor(gfx::Color(1.0, 216.0 / 255, 85.0 / 255));
-    addSubview(bar_);
 }
 
 void WebViewProgressView::setProgress(double progress, bool animated) {

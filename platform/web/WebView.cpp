@@ -18,7 +18,14 @@ constexpr double kWebViewTapSlop = 8;
 } // namespace
 
 std::shared_ptr<WebView> WebView::create(const gfx::Rect& frame) {
-    return std::make_shared<WebView>(frame);
+    auto view = std::make_shared<WebView>(frame);
+    view->attachCanvas();
+    return view;
+}
+
+void WebView::attachCanvas() {
+    // Not in the constructor: a subview needs its superview owned already.
+    if (canvas_->superview().get() != this) addSubview(canvas_);
 }
 
 WebView::WebView(const gfx::Rect& frame) : View(frame) {
@@ -28,7 +35,6 @@ WebView::WebView(const gfx::Rect& frame) : View(frame) {
     canvas_ = View::create();
     canvas_->setUserInteractionEnabled(false);
     canvas_->setContentMode(ContentMode::ScaleToFill);
-    addSubview(canvas_);
     if (WebEngine::start().ok()) {
         page_ = std::make_unique<WebPage>(*this);
         layoutSubviews();
@@ -126,6 +132,7 @@ void WebView::setScalesPageToFit(bool value) {
 }
 
 void WebView::layoutSubviews() {
+    if (!weak_from_this().expired()) attachCanvas();
     const gfx::Size size = bounds().size;
     canvas_->setFrame(gfx::Rect{0, contentInsetTop_, size.width, std::max(0.0, size.height - contentInsetTop_)});
     if (!page_) return;

@@ -93,6 +93,7 @@ private:
     friend class WebPage;
     void pageDidDraw(std::shared_ptr<const gfx::Bitmap> frame);
     void failWithoutEngine();
+    void attachCanvas();
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<WebPage> page_;

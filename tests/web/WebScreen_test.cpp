@@ -35,6 +35,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
@@ -198,6 +201,14 @@ TEST_F(WebScreenTest, ThePageArrivesSignedInWithTheAppsUserAgent) {
   EXPECT_EQ(screen->progressView()->superview(), nav->navigationBar());
   EXPECT_TRUE(webScreenWait([&] { return screen->progressView()->progress() == 1.0; }));
   EXPECT_EQ(screen->rightItem(), WebViewController::RightItem::None);
+  // On our screen: the page's yellow header just below the 64-point bar area (scale 2).
+  auto host = ui::OffscreenHost::create();
+  host->setWindow(window);
+  ASSERT_TRUE(webScreenWait([&] {
+    host->renderFrame();
+    const std::uint32_t argb = host->compositor()->bitmap().rawPixel(20, 2 * 64 + 20);
+    return ((argb >> 16) & 0xff) == 0xff && ((argb >> 8) & 0xff) == 0xd8 && (argb & 0xff) == 0x55;
+  }));
   const auto redirects = log("__test/web/log");
   ASSERT_FALSE(redirects.empty());
   EXPECT_EQ(text(redirects.front(), "kind"), "redirect");

@@ -29,8 +29,9 @@ void UMFeedback::post(const std::shared_ptr<const base::Dictionary>& feedback) {
         if (auto delegate = sharedInstance().delegate()) delegate->postFinishedWithError(error);
     };
     const std::string base = Simulator::baseUrl();
-    auto text = feedback ? base::Json::write(feedback) : base::Result<std::string>(base::Error(
-                                                              std::string(kUMFeedbackErrorDomain), -1, "nothing to post"));
+    auto text = feedback ? base::Json::write(std::const_pointer_cast<base::Dictionary>(feedback))
+                         : base::Result<std::string>(
+                               base::Error(std::string(kUMFeedbackErrorDomain), -1, "nothing to post"));
     if (base.empty() || !text) {
         spdlog::warn("feedback: {}", base.empty() ? "no simulator configured" : "the feedback is not JSON");
         base::RunLoop::main().post([finish] {

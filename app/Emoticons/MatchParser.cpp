@@ -93,10 +93,11 @@ void MatchParser::match(std::string_view text, std::int64_t safeLength) {
     for (const auto& code : EmoticonTables::findCodes(source, static_cast<std::size_t>(safeLength))) {
         parsed.append(source, previous, code.location - previous);
         const std::u16string_view codeText = std::u16string_view(source).substr(code.location, code.length);
-        auto name = faceKeyForValue(typeset::toUtf8(codeText), map);
-        if (name && !enabledGuiZuEmotion && name->find('g') != std::string::npos) name.reset();
-        if (name) {
-            images.push_back({std::move(*name), parsed.size(), std::nullopt, std::nullopt});
+        // Noble faces (named with a "g") only for those allowed them; an empty name is no face.
+        std::string name = faceKeyForValue(typeset::toUtf8(codeText), map).value_or(std::string());
+        if (!enabledGuiZuEmotion && name.find('g') != std::string::npos) name.clear();
+        if (!name.empty()) {
+            images.push_back({std::move(name), parsed.size(), std::nullopt, std::nullopt});
             parsed.push_back(u' ');
         } else {
             parsed.append(codeText);
@@ -120,10 +121,11 @@ void MatchParser::match(std::string_view text, const MentionBlock& atCallBack, s
     for (const auto& code : EmoticonTables::findCodes(source)) {
         parsed.append(source, previous, code.location - previous);
         const std::u16string_view codeText = std::u16string_view(source).substr(code.location, code.length);
-        auto name = faceKeyForValue(typeset::toUtf8(codeText), map);
-        if (name && !enabledGuiZuEmotion && name->find('g') != std::string::npos) name.reset();
-        if (name) {
-            images.push_back({std::move(*name), parsed.size() + titleText.size(), std::nullopt, std::nullopt});
+        // Noble faces (named with a "g") only for those allowed them; an empty name is no face.
+        std::string name = faceKeyForValue(typeset::toUtf8(codeText), map).value_or(std::string());
+        if (!enabledGuiZuEmotion && name.find('g') != std::string::npos) name.clear();
+        if (!name.empty()) {
+            images.push_back({std::move(name), parsed.size() + titleText.size(), std::nullopt, std::nullopt});
             parsed.push_back(u' ');
         } else {
             parsed.append(codeText);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/ui/Keyboard.h"
+#include "app/Tools/Text/QVTextKeyboardManager.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ std::function<bool()>& qvKeyboardVisibilityProvider() {
 
 bool QVKeyboardVisibility::isVisible() {
     const auto& provider = qvKeyboardVisibilityProvider();
-    return provider ? provider() : ui::Keyboard::shared().isVisible();
+    return provider ? provider() : QVTextKeyboardManager::defaultManager().isKeyboardVisible();
 }
 
 void QVKeyboardVisibility::setVisibilityProvider(std::function<bool()> provider) {

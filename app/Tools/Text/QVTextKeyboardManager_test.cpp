@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/Tools/QVKeyboardVisibility.h"
 #include "app/Tools/Text/QVTextInput.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
@@ -130,3 +131,18 @@ TEST_F(QVTextKeyboardManagerTest, ConvertsScreenRectanglesIntoViewsOfAnyWindow) 
 }
 
 } // namespace
+
+TEST_F(QVTextKeyboardManagerTest, ErrorReportingAsksTheManagerWhetherTheKeyboardShows) {
+    EXPECT_FALSE(QVKeyboardVisibility::isVisible());
+    field->becomeFirstResponder();
+    settle();
+    EXPECT_TRUE(QVKeyboardVisibility::isVisible());
+    // Dragged off the window without a notification: no longer on screen.
+    QVTextKeyboardManager::moveKeyboardViewForTesting({0, 667, 375, ui::Keyboard::kHeight});
+    settle(2);
+    EXPECT_FALSE(QVKeyboardVisibility::isVisible());
+    QVKeyboardVisibility::setVisibilityProvider([] { return true; });
+    EXPECT_TRUE(QVKeyboardVisibility::isVisible());
+    QVKeyboardVisibility::setVisibilityProvider({});
+    EXPECT_FALSE(QVKeyboardVisibility::isVisible());
+}

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/AppDelegate/AppHooks.h"
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
@@ -65,6 +66,7 @@ int AppLauncher::run() {
     QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
     APNSManager::shareInstance();  // follows sign-in and sign-out from now on
     APNSManager::registerUserNotificationSettings();
+    installAppHooks();
 
     std::shared_ptr<ui::Host> host;
     bool headless = options_.headless;

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Tools/Text/QVTextInput.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/typeset/TextAttributes.h"
+#include "platform/ui/ScrollView.h"
+
+namespace typeset {
+class AttributedString;
+class Font;
+}
+namespace ui {
+class TextInputDelegate;
+}
+class QVTextContainer;
+class QVTextLayout;
+class QVTextParser;
+class QVTextView;
+class QVTextViewUpdateTarget;
+
+inline constexpr const char* QVTextViewTextDidBeginEditingNotification = "QVTextViewTextDidBeginEditing";
+inline constexpr const char* QVTextViewTextDidChangeNotification = "QVTextViewTextDidChange";
+inline constexpr const char* QVTextViewTextDidEndEditingNotification = "QVTextViewTextDidEndEditing";
+
+// Every question answers yes unless overridden.
+class QVTextViewDelegate {
+public:
+    virtual ~QVTextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(QVTextView&) { return true; }
+    virtual void textViewDidBeginEditing(QVTextView&) {}
+    virtual bool textViewShouldEndEditing(QVTextView&) { return true; }
+    virtual void textViewDidEndEditing(QVTextView&) {}
+    virtual bool textViewShouldChangeTextInRange(QVTextView&, base::Range, const std::string&) { return true; }
+    virtual void textViewDidChange(QVTextView&) {}
+    virtual void textViewDidChangeSelection(QVTextView&) {}
+};
+
+// One undo or redo snapshot.
+struct _QVTextViewUndoObject {
+    std::shared_ptr<const typeset::AttributedString> text;
+    base::Range selectedRange;
+    static _QVTextViewUndoObject objectWithText(const std::shared_ptr<const typeset::AttributedString>& text,
+                                                base::Range range);
+};
+
+// The undo alert as it is to be shown: a title and its buttons in order.
+struct QVTextViewUndoAlert {
+    enum class Action { Undo, Redo, Cancel };
+    std::string title;
+    std::vector<std::pair<std::string, Action>> buttons;
+};
+
+// The editable, selectable rich-text view: keeps its content as a mutable
+// attributed string, runs a parser after every edit, keeps whole-text undo
+// snapshots and lays the text out once per run-loop turn.
+class QVTextView : public ui::ScrollView {
+public:
+    static std::shared_ptr<QVTextView> create(const gfx::Rect& frame = {});
+    explicit QVTextView(const gfx::Rect& frame = {});
+    ~QVTextView() override;
+
+    std::shared_ptr<QVTextViewDelegate> delegate() const { return outerDelegate_.lock(); }
+    void setDelegate(std::weak_ptr<QVTextViewDelegate> delegate) { outerDelegate_ = std::move(delegate); }
+    std::shared_ptr<ui::TextInputDelegate> inputDelegate() const { return inputDelegate_.lock(); }
+    void setInputDelegate(std::weak_ptr<ui::TextInputDelegate> delegate) { inputDelegate_ = std::move(delegate); }
+
+    // ---- Content and properties
+    const std::optional<std::string>& text() const { return text_; }
+    void setText(std::optional<std::string> text);
+    std::shared_ptr<const typeset::AttributedString> attributedText() const { return attributedText_; }
+    void setAttributedText(std::shared_ptr<const typeset::AttributedString> text);
+    std::shared_ptr<const typeset::Font> font() const { return font_; }
+    void setFont(std::shared_ptr<const typeset::Font> font);
+    std::optional<gfx::Color> textColor() const { return textColor_; }
+    void setTextColor(std::optional<gfx::Color> color);
+    int textAlignment() const { return textAlignment_; }
+    void setTextAlignment(int alignment);
+    std::shared_ptr<QVTextParser> textParser() const { return textParser_; }
+    void setTextParser(std::shared_ptr<QVTextParser> parser);
+    const typeset::TextAttributes& typingAttributes() const { return typingAttributes_; }
+    void setTypingAttributes(const typeset::TextAttributes& attributes);
+    gfx::EdgeInsets textContainerInset() const { return textContainerInset_; }
+    void setTextContainerInset(gfx::EdgeInsets insets);
+    base::Range selectedRange() const { return selectedRange_; }
+    void setSelectedRange(base::Range range);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    bool allowsUndoAndRedo() const { return allowsUndoAndRedo_; }
+    void setAllowsUndoAndRedo(bool allows) { allowsUndoAndRedo_ = allows; }
+    std::size_t maximumUndoLevel() const { return maximumUndoLevel_; }
+    void setMaximumUndoLevel(std::size_t level) { maximumUndoLevel_ = level; }
+    bool allowsPasteImage() const { return allowsPasteImage_; }
+    void setAllowsPasteImage(bool allows) { allowsPasteImage_ = allows; }
+    bool allowsPasteAttributedString() const { return allowsPasteAttributedString_; }
+    void setAllowsPasteAttributedString(bool allows) { allowsPasteAttributedString_ = allows; }
+
+    // The layout of the current state (a pending update runs first).
+    std::shared_ptr<QVTextLayout> textLayout();
+    bool hasText() const;
+    // The edited text itself, read only.
+    const typeset::AttributedString& innerText() const { return *innerText_; }
+
+    // ---- Text input
+    void replaceRange(const QVTextRangePtr& range, std::optional<std::string> text);
+    void insertText(const std::string& text);
+    void deleteBackward();
+    void setMarkedText(std::optional<std::string> markedText, base::Range selectedRange);
+    void unmarkText();
+    QVTextRangePtr markedTextRange() const { return markedTextRange_; }
+    QVTextRangePtr selectedTextRange() const { return selectedTextRange_; }
+    void setSelectedTextRange(const QVTextRangePtr& range);
+    std::string textInRange(const QVTextRangePtr& range) const;
+
+    // ---- Undo
+    bool _canUndo() const;
+    bool _canRedo() const;
+    void _undo();
+    void _redo();
+    // What a shake offers now; nothing when neither undo nor redo is possible.
+    std::optional<QVTextViewUndoAlert> _undoAlertContents() const;
+    // Cancel, redo, redo typing, undo, undo typing for a language, falling
+    // back to its base language and then to "en".
+    static std::array<std::string, 5> localizedUndoStringsForLanguage(std::string_view language);
+    // For the process's preferred language, chosen once.
+    static const std::array<std::string, 5>& _localizedUndoStrings();
+    std::size_t undoStackSize() const { return undoStack_.size(); }
+    std::size_t redoStackSize() const { return redoStack_.size(); }
+
+    // ---- Updates
+    void _commitUpdate();
+    void _updateIfNeeded();
+    void _update();
+    bool needsUpdate() const { return needUpdate_; }
+
+private:
+    friend class QVTextViewUpdateTarget;
+    void initTextView();
+    base::Range clampedRange(base::Range range) const;
+    QVTextRangePtr _correctedTextRange(const QVTextRangePtr& range) const;
+    void replaceRangeInternal(base::Range range, const std::string& text);
+    bool _parseText();
+    void _updateAttributesHolder();
+    void _updateOuterProperties();
+    void _updateLayout();
+    void _updateInnerContainerSize();
+    void resetTypingHolderFrom(const typeset::TextAttributes& attributes);
+    typeset::TextAttributes holderAttributes() const;
+    void notifyInput(void (ui::TextInputDelegate::*message)());
+    void setSelection(base::Range range);
+
+    void _resetUndoAndRedoStack();
+    void _resetRedoStack();
+    void _saveToUndoStack();
+    void _saveToRedoStack();
+    void restoreSnapshot(const _QVTextViewUndoObject& snapshot);
+
+    std::shared_ptr<typeset::AttributedString> innerText_;
+    std::shared_ptr<QVTextContainer> innerContainer_;
+    std::shared_ptr<QVTextLayout> innerLayout_;
+    std::shared_ptr<typeset::AttributedString> typingAttributesHolder_;
+    QVTextRangePtr selectedTextRange_;
+    QVTextRangePtr markedTextRange_;
+    std::vector<_QVTextViewUndoObject> undoStack_;
+    std::vector<_QVTextViewUndoObject> redoStack_;
+    base::Range lastTypeRange_{0, 0};
+    std::weak_ptr<QVTextViewDelegate> outerDelegate_;
+    std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
+    std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
+
+    std::optional<std::string> text_;
+    std::shared_ptr<const typeset::AttributedString> attributedText_;
+    std::shared_ptr<const typeset::Font> font_;
+    std::optional<gfx::Color> textColor_;
+    int textAlignment_ = 0;
+    std::shared_ptr<QVTextParser> textParser_;
+    typeset::TextAttributes typingAttributes_;
+    gfx::EdgeInsets textContainerInset_{6, 4, 6, 4};
+    base::Range selectedRange_{0, 0};
+    bool editable_ = true;
+    bool selectable_ = true;
+    bool allowsUndoAndRedo_ = true;
+    std::size_t maximumUndoLevel_ = 20;
+    bool allowsPasteImage_ = false;
+    bool allowsPasteAttributedString_ = false;
+
+    bool selectedWithoutEdit_ = false;
+    bool deleteConfirm_ = false;
+    bool typingAttributesOnce_ = false;
+    bool needUpdate_ = false;
+    bool insideUndoBlock_ = false;
+};

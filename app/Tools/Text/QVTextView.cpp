@@ -200,19 +200,22 @@ void QVTextView::replaceRangeInternal(base::Range r, const std::string& string) 
     notifyInput(&ui::TextInputDelegate::textDidChange);
 }
 
-void QVTextView::insertText(const std::string& text) {
-    if (text.empty()) return;
+bool QVTextView::insertText(std::string_view input) {
+    if (!editable_) return false;
+    if (input.empty()) return true;
+    std::string text(input);
     // Text arriving during a composition commits it in place of the marked text.
     if (markedTextRange_) {
         setMarkedText(text, base::Range{qvTextViewLength16(text), 0});
         unmarkText();
-        return;
+        return true;
     }
     if (!qvTextViewSameRange(selectedTextRange_->asRange(), lastTypeRange_)) {
         _saveToUndoStack();
         _resetRedoStack();
     }
     replaceRange(selectedTextRange_, text);
+    return true;
 }
 
 void QVTextView::deleteBackward() {
@@ -254,7 +257,7 @@ void QVTextView::deleteBackward() {
 
 // ---- Marked text
 
-void QVTextView::setMarkedText(std::optional<std::string> markedText, base::Range relative) {
+void QVTextView::setMarkedText(std::string_view markedText, base::Range relative) {
     _updateIfNeeded();
     if (!qvTextViewSameRange(selectedTextRange_->asRange(), lastTypeRange_)) {
         _saveToUndoStack();
@@ -265,7 +268,7 @@ void QVTextView::setMarkedText(std::optional<std::string> markedText, base::Rang
     if (!selectedTextRange_->isEmpty()) replaceRange(selectedTextRange_, std::string());
     notifyInput(&ui::TextInputDelegate::textWillChange);
     notifyInput(&ui::TextInputDelegate::selectionWillChange);
-    std::string m = markedText.value_or(std::string());
+    std::string m(markedText);
     std::size_t mLength = qvTextViewLength16(m);
     std::size_t base = 0;
     base::Range marked;

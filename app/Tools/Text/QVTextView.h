@@ -12,6 +12,7 @@
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
 
 namespace typeset {
 class AttributedString;
@@ -112,10 +113,25 @@ public:
 
     // ---- Text input
     void replaceRange(const QVTextRangePtr& range, std::optional<std::string> text);
-    void insertText(const std::string& text);
+    // Typed or committed text; false (nothing taken) while not editable.
+    bool insertText(std::string_view text) override;
     void deleteBackward();
-    void setMarkedText(std::optional<std::string> markedText, base::Range selectedRange);
-    void unmarkText();
+    void setMarkedText(std::string_view markedText, base::Range selectedRange) override;
+    void unmarkText() override;
+    bool handleEditingKey(ui::EditingKey key, ui::KeyModifiers modifiers) override;
+
+    // ---- First responder
+    bool canBecomeFirstResponder() const override;
+    bool canResignFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    const ui::TextInputTraits* textInputTraits() const override { return &traits_; }
+
+    // ---- Edit commands
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
     QVTextRangePtr markedTextRange() const { return markedTextRange_; }
     QVTextRangePtr selectedTextRange() const { return selectedTextRange_; }
     void setSelectedTextRange(const QVTextRangePtr& range);
@@ -198,4 +214,5 @@ private:
     bool typingAttributesOnce_ = false;
     bool needUpdate_ = false;
     bool insideUndoBlock_ = false;
+    ui::TextInputTraits traits_;
 };

@@ -9,7 +9,14 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
+#include "app/Tools/Text/PasteboardQVText.h"
+#include "app/Tools/Text/QVTextAttributeNames.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextInputDelegate.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -303,6 +310,70 @@ TEST_F(QVTextViewTest, TheLayoutFollowsTheStateAndAnEmptyViewHasALine) {
     EXPECT_FALSE(view->needsUpdate());
     EXPECT_EQ(layout->lines().size(), 3u);
     EXPECT_GT(layout->textBoundingSize().height, 90);
+}
+
+TEST_F(QVTextViewTest, CopyThenPasteGivesRichTextBackWhole) {
+    auto rich = typeset::AttributedString::make("a");
+    auto smile = QVTextAttachmentStringWithContent(gfx::Image::withBitmap(gfx::Bitmap(4, 4)), 0, 10, 8, 2);
+    QVTextSetTextBackedString(*smile, QVTextBackedString::stringWithString("[smile]"), QVTextRangeOfAll(*smile));
+    rich->append(*smile);
+    rich->append("red");
+    QVTextSetColor(*rich, gfx::Color(1, 0, 0, 1), base::Range{2, 3});
+    view->setAttributedText(rich);
+    view->handleEditingKey(ui::EditingKey::Copy, {});
+    auto& pasteboard = ui::Pasteboard::general();
+    EXPECT_EQ(pasteboard.string().value_or(""), "a[smile]red");
+    EXPECT_EQ(pasteboard.numberOfItems(), 3);
+
+    view->setAllowsPasteAttributedString(true);
+    select(view->innerText().length(), 0);
+    view->handleEditingKey(ui::EditingKey::Paste, {});
+    ASSERT_EQ(view->innerText().length(), 10u);
+    EXPECT_TRUE(view->innerText().attribute(QVTextAttachmentAttributeName, 6));
+    EXPECT_EQ(QVTextColorAtIndex(view->innerText(), 8), std::optional<gfx::Color>(gfx::Color(1, 0, 0, 1)));
+    EXPECT_EQ(view->text().value_or(""), "a[smile]reda[smile]red");
+    view->_undo();
+    EXPECT_EQ(view->innerText().length(), 5u);
+
+    // Without permission, or with a damaged archive, only the plain text goes in.
+    view->setAllowsPasteAttributedString(false);
+    select(0, 0);
+    view->handleEditingKey(ui::EditingKey::Paste, {});
+    EXPECT_EQ(text().substr(0, 11), "a[smile]red");
+    view->setAllowsPasteAttributedString(true);
+    pasteboard.setItems({{{ui::Pasteboard::kTypeText, {'o', 'k'}}}, {{QVPasteboardTypeAttributedString, {1, 2, 3}}}});
+    view->setText("");
+    view->handleEditingKey(ui::EditingKey::Paste, {});
+    EXPECT_EQ(text(), "ok");
+}
+
+TEST(QVTextViewEditingTest, BeginAndEndEditingAreAnnouncedOnlyOnRealChanges) {
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto view = QVTextView::create({0, 0, 300, 200});
+    window->addSubview(view);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    int began = 0, ended = 0;
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto beginToken = center.addObserver(QVTextViewTextDidBeginEditingNotification, view,
+                                         [&began](const base::Notification&) { ++began; });
+    auto endToken = center.addObserver(QVTextViewTextDidEndEditingNotification, view,
+                                       [&ended](const base::Notification&) { ++ended; });
+    EXPECT_TRUE(view->resignFirstResponder());
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(view->becomeFirstResponder());
+    EXPECT_TRUE(view->becomeFirstResponder());
+    EXPECT_EQ(began, 1);
+    view->setMarkedText("nihao", base::Range{5, 0});
+    EXPECT_TRUE(view->resignFirstResponder());
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(view->markedTextRange());
+    EXPECT_EQ(view->text().value_or(""), "nihao");
+    view->setEditable(false);
+    EXPECT_FALSE(view->becomeFirstResponder());
+    EXPECT_EQ(began, 1);
+    window->setHidden(true);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextContainerView.h"
 #include "app/Tools/Text/QVTextLayout.h"
 #include "app/Tools/Text/QVTextParser.h"
 #include "app/Tools/Text/QVTransaction.h"
@@ -75,6 +76,10 @@ void QVTextView::initTextView() {
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
     updateTarget_ = std::make_shared<QVTextViewUpdateTarget>();
     updateTarget_->view = std::static_pointer_cast<QVTextView>(self());
+    containerView_ = QVTextContainerView::create();
+    containerView_->setUserInteractionEnabled(false);
+    containerView_->setHostView(std::static_pointer_cast<ui::View>(self()));
+    addSubview(containerView_);
     _updateInnerContainerSize();
     _update();
     // A new view starts its history here, so its first typing run can be undone.
@@ -501,6 +506,30 @@ void QVTextView::_updateLayout() {
     if (innerLayout_) {
         auto insets = contentInset();
         double visibleWidth = std::max(0.0, bounds().size.width - insets.left - insets.right);
-        setContentSize(gfx::Size{visibleWidth, innerLayout_->textBoundingSize().height});
+        gfx::Size content{visibleWidth, innerLayout_->textBoundingSize().height};
+        containerView_->setLayoutWithFadeDuration(innerLayout_, 0);
+        containerView_->setFrame(gfx::Rect{0, 0, content.width, content.height});
+        setContentSize(content);
     }
+}
+
+void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {
+    if (alignment == textVerticalAlignment_) return;
+    textVerticalAlignment_ = alignment;
+    containerView_->setTextVerticalAlignment(alignment);
+    _commitUpdate();
+}
+
+gfx::Point QVTextView::_convertPointToLayout(gfx::Point point) {
+    _updateIfNeeded();
+    auto origin = containerView_->frame().origin;
+    auto at = containerView_->drawingPoint();
+    return gfx::Point{point.x - origin.x - at.x, point.y - origin.y - at.y};
+}
+
+gfx::Point QVTextView::_convertPointFromLayout(gfx::Point point) {
+    _updateIfNeeded();
+    auto origin = containerView_->frame().origin;
+    auto at = containerView_->drawingPoint();
+    return gfx::Point{point.x + origin.x + at.x, point.y + origin.y + at.y};
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextInput.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/typeset/TextAttributes.h"
@@ -22,6 +23,7 @@ namespace ui {
 class TextInputDelegate;
 }
 class QVTextContainer;
+class QVTextContainerView;
 class QVTextLayout;
 class QVTextParser;
 class QVTextView;
@@ -152,6 +154,13 @@ public:
     std::size_t undoStackSize() const { return undoStack_.size(); }
     std::size_t redoStackSize() const { return redoStack_.size(); }
 
+    // ---- Geometry: the block sits in the container view's bounds, where it is drawn.
+    gfx::Point _convertPointToLayout(gfx::Point point);
+    gfx::Point _convertPointFromLayout(gfx::Point point);
+    const std::shared_ptr<QVTextContainerView>& containerView() const { return containerView_; }
+    QVTextVerticalAlignment textVerticalAlignment() const { return textVerticalAlignment_; }
+    void setTextVerticalAlignment(QVTextVerticalAlignment alignment);
+
     // ---- Updates
     void _commitUpdate();
     void _updateIfNeeded();
@@ -192,6 +201,8 @@ private:
     std::weak_ptr<QVTextViewDelegate> outerDelegate_;
     std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
     std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
+    std::shared_ptr<QVTextContainerView> containerView_;
+    QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
 
     std::optional<std::string> text_;
     std::shared_ptr<const typeset::AttributedString> attributedText_;

@@ -11,6 +11,7 @@
 #include "platform/typeset/Font.h"
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
+#include "app/Tools/Text/QVTextContainerView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/OffscreenHost.h"
@@ -374,6 +375,39 @@ TEST(QVTextViewEditingTest, BeginAndEndEditingAreAnnouncedOnlyOnRealChanges) {
     EXPECT_FALSE(view->becomeFirstResponder());
     EXPECT_EQ(began, 1);
     window->setHidden(true);
+}
+
+TEST_F(QVTextViewTest, PointsMapToTheCharactersShown) {
+    view->setText("hello\nworld");
+    auto layout = view->textLayout();
+    ASSERT_TRUE(layout);
+    // The container view is as tall as the text, so a top-aligned block maps to itself.
+    for (auto alignment : {QVTextVerticalAlignmentTop, QVTextVerticalAlignmentCenter, QVTextVerticalAlignmentBottom}) {
+        view->setTextVerticalAlignment(alignment);
+        auto p = view->_convertPointToLayout({10, 50});
+        EXPECT_DOUBLE_EQ(p.x, 10) << alignment;
+        EXPECT_DOUBLE_EQ(p.y, 50) << alignment;
+        auto back = view->_convertPointFromLayout(p);
+        EXPECT_DOUBLE_EQ(back.y, 50) << alignment;
+    }
+    EXPECT_EQ(view->containerView()->layout(), view->textLayout());
+    EXPECT_DOUBLE_EQ(view->containerView()->frame().size.height, view->textLayout()->textBoundingSize().height);
+}
+
+TEST(QVTextContainerViewTest, TheBlockIsPlacedByItsAlignment) {
+    auto horizontal = QVTextLayout::layoutWithContainerSize(gfx::Size{100, 40}, typeset::AttributedString::make("x"));
+    ASSERT_TRUE(horizontal);
+    double h = horizontal->textBoundingSize().height;
+    struct Case {
+        QVTextVerticalAlignment alignment;
+        double y;
+    };
+    for (const auto& c : std::vector<Case>{{0, 0}, {1, (100 - h) * 0.5}, {2, 100 - h}, {5, 0}}) {
+        auto point = QVTextContainerView::drawingPoint(horizontal.get(), gfx::Size{100, 100}, c.alignment);
+        EXPECT_DOUBLE_EQ(point.y, c.y) << c.alignment;
+        EXPECT_DOUBLE_EQ(point.x, 0) << c.alignment;
+    }
+    EXPECT_DOUBLE_EQ(QVTextContainerView::drawingPoint(nullptr, gfx::Size{100, 100}, 2).y, 0);
 }
 
 } // namespace

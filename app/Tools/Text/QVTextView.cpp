@@ -14,6 +14,7 @@
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TextInputDelegate.h"
 
 // The transaction target of a view's deferred update: a registered object
@@ -25,9 +26,12 @@ public:
     void updateIfNeeded() {
         if (auto strong = view.lock()) strong->_updateIfNeeded();
     }
+    void updatePlaceholderIfNeeded() {
+        if (auto strong = view.lock()) strong->_updatePlaceholderIfNeeded();
+    }
 };
 
-QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded))
+QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded), QV_METHOD(updatePlaceholderIfNeeded))
 
 namespace {
 
@@ -76,6 +80,10 @@ void QVTextView::initTextView() {
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
     updateTarget_ = std::make_shared<QVTextViewUpdateTarget>();
     updateTarget_->view = std::static_pointer_cast<QVTextView>(self());
+    placeHolderView_ = std::make_shared<ui::ImageView>();
+    placeHolderView_->setUserInteractionEnabled(false);
+    placeHolderView_->setHidden(true);
+    addSubview(placeHolderView_);
     containerView_ = QVTextContainerView::create();
     containerView_->setUserInteractionEnabled(false);
     containerView_->setHostView(std::static_pointer_cast<ui::View>(self()));
@@ -492,6 +500,7 @@ void QVTextView::_updateInnerContainerSize() {
 void QVTextView::_updateLayout() {
     std::size_t length = innerText_->length();
     auto working = qvTextViewMutableCopy(*innerText_);
+    placeHolderView_->setHidden(length > 0);
     working->append("\r");
     base::Range tail{length, 1};
     QVTextRemoveDiscontinuousAttributesInRange(*working, tail);

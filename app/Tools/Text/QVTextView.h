@@ -20,6 +20,7 @@ class AttributedString;
 class Font;
 }
 namespace ui {
+class ImageView;
 class TextInputDelegate;
 }
 class QVTextContainer;
@@ -161,6 +162,20 @@ public:
     QVTextVerticalAlignment textVerticalAlignment() const { return textVerticalAlignment_; }
     void setTextVerticalAlignment(QVTextVerticalAlignment alignment);
 
+    // ---- Placeholder, shown while the text is empty
+    const std::optional<std::string>& placeholderText() const { return placeholderText_; }
+    void setPlaceholderText(std::optional<std::string> text);
+    std::shared_ptr<const typeset::Font> placeholderFont() const { return placeholderFont_; }
+    void setPlaceholderFont(std::shared_ptr<const typeset::Font> font);
+    std::optional<gfx::Color> placeholderTextColor() const { return placeholderTextColor_; }
+    void setPlaceholderTextColor(std::optional<gfx::Color> color);
+    std::shared_ptr<const typeset::AttributedString> placeholderAttributedText() const { return placeholderAttributedText_; }
+    void setPlaceholderAttributedText(const std::shared_ptr<const typeset::AttributedString>& text);
+    const std::shared_ptr<ui::ImageView>& placeholderView() const { return placeHolderView_; }
+    void _commitPlaceholderUpdate();
+    void _updatePlaceholderIfNeeded();
+    void _updatePlaceholder();
+
     // ---- Updates
     void _commitUpdate();
     void _updateIfNeeded();
@@ -202,6 +217,12 @@ private:
     std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
     std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
     std::shared_ptr<QVTextContainerView> containerView_;
+    std::shared_ptr<ui::ImageView> placeHolderView_;
+    std::optional<std::string> placeholderText_;
+    std::shared_ptr<const typeset::Font> placeholderFont_;
+    std::optional<gfx::Color> placeholderTextColor_;
+    std::shared_ptr<typeset::AttributedString> placeholderAttributedText_;
+    bool placeholderNeedUpdate_ = false;
     QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
 
     std::optional<std::string> text_;

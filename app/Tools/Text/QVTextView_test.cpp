@@ -14,6 +14,7 @@
 #include "app/Tools/Text/QVTextContainerView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextInputDelegate.h"
@@ -408,6 +409,26 @@ TEST(QVTextContainerViewTest, TheBlockIsPlacedByItsAlignment) {
         EXPECT_DOUBLE_EQ(point.x, 0) << c.alignment;
     }
     EXPECT_DOUBLE_EQ(QVTextContainerView::drawingPoint(nullptr, gfx::Size{100, 100}, 2).y, 0);
+}
+
+TEST_F(QVTextViewTest, ThePlaceholderShowsExactlyWhileTheTextIsEmpty) {
+    view->setPlaceholderText("说点什么");
+    EXPECT_EQ(view->placeholderFont()->pointSize(), 12);
+    EXPECT_EQ(view->placeholderTextColor(), std::optional<gfx::Color>(gfx::Color::grayColor()));
+    view->_updatePlaceholderIfNeeded();
+    ASSERT_TRUE(view->placeholderView()->image());
+    EXPECT_GT(view->placeholderView()->frame().size.width, 1);
+    view->textLayout();
+    EXPECT_FALSE(view->placeholderView()->hidden());
+    view->insertText("x");
+    EXPECT_TRUE(view->placeholderView()->hidden());
+    view->deleteBackward();
+    EXPECT_FALSE(view->placeholderView()->hidden());
+
+    view->setPlaceholderText("");
+    view->_updatePlaceholderIfNeeded();
+    EXPECT_FALSE(view->placeholderView()->image());
+    EXPECT_DOUBLE_EQ(view->placeholderView()->frame().size.width, 0);
 }
 
 } // namespace

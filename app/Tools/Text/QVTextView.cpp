@@ -14,6 +14,7 @@
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
+#include "platform/ui/DataDetector.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextInputDelegate.h"
 
@@ -75,6 +76,7 @@ QVTextView::~QVTextView() = default;
 
 void QVTextView::initTextView() {
     selectedTextRange_ = QVTextRange::defaultRange();
+    linkTextAttributes_.setForegroundColor(gfx::Color(69 / 255.0, 111 / 255.0, 238 / 255.0, 1));
     innerText_ = std::make_shared<typeset::AttributedString>();
     innerContainer_ = QVTextContainer::containerWithSize(gfx::Size{0, 0}, textContainerInset_);
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
@@ -501,6 +503,7 @@ void QVTextView::_updateLayout() {
     std::size_t length = innerText_->length();
     auto working = qvTextViewMutableCopy(*innerText_);
     placeHolderView_->setHidden(length > 0);
+    delectedText_ = _detectText(*working) ? working : nullptr;
     working->append("\r");
     base::Range tail{length, 1};
     QVTextRemoveDiscontinuousAttributesInRange(*working, tail);
@@ -541,4 +544,55 @@ gfx::Point QVTextView::_convertPointFromLayout(gfx::Point point) {
     auto origin = containerView_->frame().origin;
     auto at = containerView_->drawingPoint();
     return gfx::Point{point.x + origin.x + at.x, point.y + origin.y + at.y};
+}
+
+// ---- Data detection
+
+void QVTextView::setDataDetectorTypes(std::uint64_t types) {
+    if (types == dataDetectorTypes_) return;
+    dataDetectorTypes_ = types;
+    std::int64_t checking = 0;
+    if (types & ui::kDataDetectorPhoneNumber) checking |= ui::kTextCheckingTypePhoneNumber;
+    if (types & ui::kDataDetectorLink) checking |= ui::kTextCheckingTypeLink;
+    if (types & ui::kDataDetectorAddress) checking |= ui::kTextCheckingTypeAddress;
+    if (types & ui::kDataDetectorCalendarEvent) checking |= ui::kTextCheckingTypeDate;
+    dataDetector_ = checking ? std::make_shared<ui::DataDetector>(checking) : nullptr;
+    _resetUndoAndRedoStack();
+    _commitUpdate();
+}
+
+void QVTextView::setLinkTextAttributes(const typeset::TextAttributes& attributes) {
+    if (attributes == linkTextAttributes_) return;
+    linkTextAttributes_ = attributes;
+    if (dataDetector_) _commitUpdate();
+}
+
+void QVTextView::setHighlightable(bool highlightable) {
+    if (highlightable == highlightable_) return;
+    highlightable_ = highlightable;
+    _commitUpdate();
+}
+
+bool QVTextView::_shouldDetectText() const {
+    if (!dataDetector_ || !highlightable_ || linkTextAttributes_.empty()) return false;
+    return !isFirstResponder() && !containerView_->isFirstResponder();
+}
+
+bool QVTextView::_detectText(typeset::AttributedString& text) const {
+    if (!_shouldDetectText() || text.length() == 0) return false;
+    bool any = false;
+    for (const auto& match : dataDetector_->matches(text.utf16())) {
+        auto type = match.resultType;
+        if (type != ui::kTextCheckingTypeDate && type != ui::kTextCheckingTypeAddress &&
+            type != ui::kTextCheckingTypeLink && type != ui::kTextCheckingTypePhoneNumber)
+            continue;
+        any = true;
+        auto highlight = QVTextHighlight::highlightWithAttributes(nullptr);
+        auto border = QVTextBorder::borderWithFillColor(gfx::Color(0.1, 0.1, 0.1, 0.2), 3);
+        border->insets = gfx::EdgeInsets{-2, -2, -2, -2};
+        highlight->setBorder(border);
+        QVTextSetTextHighlight(text, highlight, match.range);
+        for (const auto& [key, value] : linkTextAttributes_.entries()) text.addAttribute(key, value, match.range);
+    }
+    return any;
 }

@@ -20,6 +20,7 @@ class AttributedString;
 class Font;
 }
 namespace ui {
+class DataDetector;
 class ImageView;
 class TextInputDelegate;
 }
@@ -162,6 +163,16 @@ public:
     QVTextVerticalAlignment textVerticalAlignment() const { return textVerticalAlignment_; }
     void setTextVerticalAlignment(QVTextVerticalAlignment alignment);
 
+    // ---- Detected links and phone numbers, shown while not editing
+    std::uint64_t dataDetectorTypes() const { return dataDetectorTypes_; }
+    void setDataDetectorTypes(std::uint64_t types);
+    const typeset::TextAttributes& linkTextAttributes() const { return linkTextAttributes_; }
+    void setLinkTextAttributes(const typeset::TextAttributes& attributes);
+    bool isHighlightable() const { return highlightable_; }
+    void setHighlightable(bool highlightable);
+    // The working copy the last layout was built from when it held detected items.
+    std::shared_ptr<const typeset::AttributedString> detectedText() const { return delectedText_; }
+
     // ---- Placeholder, shown while the text is empty
     const std::optional<std::string>& placeholderText() const { return placeholderText_; }
     void setPlaceholderText(std::optional<std::string> text);
@@ -189,6 +200,8 @@ private:
     QVTextRangePtr _correctedTextRange(const QVTextRangePtr& range) const;
     void replaceRangeInternal(base::Range range, const std::string& text);
     bool _parseText();
+    bool _shouldDetectText() const;
+    bool _detectText(typeset::AttributedString& text) const;
     void _updateAttributesHolder();
     void _updateOuterProperties();
     void _updateLayout();
@@ -223,6 +236,11 @@ private:
     std::optional<gfx::Color> placeholderTextColor_;
     std::shared_ptr<typeset::AttributedString> placeholderAttributedText_;
     bool placeholderNeedUpdate_ = false;
+    std::uint64_t dataDetectorTypes_ = 0;
+    std::shared_ptr<ui::DataDetector> dataDetector_;
+    typeset::TextAttributes linkTextAttributes_;
+    bool highlightable_ = true;
+    std::shared_ptr<typeset::AttributedString> delectedText_;
     QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
 
     std::optional<std::string> text_;

@@ -14,6 +14,7 @@
 #include "app/Tools/Text/QVTextContainerView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/DataDetector.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
@@ -429,6 +430,34 @@ TEST_F(QVTextViewTest, ThePlaceholderShowsExactlyWhileTheTextIsEmpty) {
     view->_updatePlaceholderIfNeeded();
     EXPECT_FALSE(view->placeholderView()->image());
     EXPECT_DOUBLE_EQ(view->placeholderView()->frame().size.width, 0);
+}
+
+TEST(QVTextViewDetectionTest, LinksAreDecoratedOnlyWhileNotEditing) {
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto view = QVTextView::create({0, 0, 300, 200});
+    window->addSubview(view);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    view->setText("见 https://q.example 或 400-820-8820");
+    view->setDataDetectorTypes(ui::kDataDetectorLink | ui::kDataDetectorPhoneNumber);
+    view->textLayout();
+    auto detected = view->detectedText();
+    ASSERT_TRUE(detected);
+    auto blue = gfx::Color(69 / 255.0, 111 / 255.0, 238 / 255.0, 1);
+    EXPECT_EQ(QVTextColorAtIndex(*detected, 3), std::optional<gfx::Color>(blue));
+    EXPECT_TRUE(detected->attribute(QVTextHighlightAttributeName, 3));
+    EXPECT_TRUE(detected->attribute(QVTextHighlightAttributeName, 23));
+    EXPECT_FALSE(detected->attribute(QVTextHighlightAttributeName, 0));
+    EXPECT_FALSE(view->innerText().attribute(QVTextHighlightAttributeName, 3));
+
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->textLayout();
+    EXPECT_FALSE(view->detectedText());
+    view->resignFirstResponder();
+    view->textLayout();
+    EXPECT_TRUE(view->detectedText());
+    window->setHidden(true);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ class AttributedString;
 class Font;
 }
 namespace ui {
+class AlertController;
 class DataDetector;
 class ImageView;
 class TextInputDelegate;
@@ -153,6 +154,11 @@ public:
     static std::array<std::string, 5> localizedUndoStringsForLanguage(std::string_view language);
     // For the process's preferred language, chosen once.
     static const std::array<std::string, 5>& _localizedUndoStrings();
+    // A shake shows the undo alert when undo is allowed; answers whether it was taken.
+    bool motionEndedShake();
+    void _showUndoAlert();
+    // The alert the last shake showed, while it lives.
+    std::shared_ptr<ui::AlertController> undoAlert() const { return undoAlert_.lock(); }
     std::size_t undoStackSize() const { return undoStack_.size(); }
     std::size_t redoStackSize() const { return redoStack_.size(); }
 
@@ -264,5 +270,7 @@ private:
     bool typingAttributesOnce_ = false;
     bool needUpdate_ = false;
     bool insideUndoBlock_ = false;
+    bool firstResponderBeforeUndoAlert_ = false;
+    std::weak_ptr<ui::AlertController> undoAlert_;
     ui::TextInputTraits traits_;
 };

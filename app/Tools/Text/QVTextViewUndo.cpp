@@ -3,6 +3,11 @@
 
 #include "app/Tools/Text/QVTextView.h"
 #include "platform/base/Locale.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "platform/typeset/AttributedString.h"
 
 namespace {
@@ -158,4 +163,40 @@ std::optional<QVTextViewUndoAlert> QVTextView::_undoAlertContents() const {
     if (u) return QVTextViewUndoAlert{s[4], {{s[3], Action::Undo}, {s[0], Action::Cancel}}};
     if (r) return QVTextViewUndoAlert{s[2], {{s[1], Action::Redo}, {s[0], Action::Cancel}}};
     return std::nullopt;
+}
+
+bool QVTextView::motionEndedShake() {
+    if (!allowsUndoAndRedo_) return false;
+    _showUndoAlert();
+    return true;
+}
+
+void QVTextView::_showUndoAlert() {
+    firstResponderBeforeUndoAlert_ = isFirstResponder();
+    auto contents = _undoAlertContents();
+    if (!contents) return;
+    std::shared_ptr<ui::Window> window = ui::Window::keyWindow();
+    if (!window) window = this->window();
+    std::shared_ptr<ui::ViewController> presenter = window ? window->rootViewController() : nullptr;
+    while (presenter && presenter->presentedViewController()) presenter = presenter->presentedViewController();
+    if (!presenter) return;
+    auto alert = ui::AlertController::create(contents->title, "", ui::AlertControllerStyle::Alert);
+    std::weak_ptr<QVTextView> weak = std::static_pointer_cast<QVTextView>(self());
+    for (const auto& [title, action] : contents->buttons) {
+        auto style = action == QVTextViewUndoAlert::Action::Cancel ? ui::AlertActionStyle::Cancel
+                                                                   : ui::AlertActionStyle::Default;
+        alert->addAction(ui::AlertAction::create(title, style, [weak, act = action](ui::AlertAction&) {
+            auto view = weak.lock();
+            if (!view) return;
+            if (act == QVTextViewUndoAlert::Action::Undo) view->_undo();
+            else if (act == QVTextViewUndoAlert::Action::Redo) view->_redo();
+            if (!view->firstResponderBeforeUndoAlert_) return;
+            // The alert took first-responder status; it comes back on the next turn.
+            base::RunLoop::main().post([weak] {
+                if (auto strong = weak.lock()) strong->becomeFirstResponder();
+            });
+        }));
+    }
+    undoAlert_ = alert;
+    presenter->presentViewController(alert, true);
 }

@@ -19,6 +19,8 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextInputDelegate.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -457,6 +459,34 @@ TEST(QVTextViewDetectionTest, LinksAreDecoratedOnlyWhileNotEditing) {
     view->resignFirstResponder();
     view->textLayout();
     EXPECT_TRUE(view->detectedText());
+    window->setHidden(true);
+}
+
+TEST(QVTextViewShakeTest, AShakeOffersUndoAndItsButtonUndoesTheTypingRun) {
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    auto view = QVTextView::create({0, 0, 300, 200});
+    root->view()->addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->insertText("h");
+    view->insertText("i");
+    view->setAllowsUndoAndRedo(false);
+    EXPECT_FALSE(view->motionEndedShake());
+    EXPECT_FALSE(view->undoAlert());
+    view->setAllowsUndoAndRedo(true);
+    EXPECT_TRUE(view->motionEndedShake());
+    auto alert = view->undoAlert();
+    ASSERT_TRUE(alert);
+    const auto& s = QVTextView::_localizedUndoStrings();
+    EXPECT_EQ(alert->title(), s[4]);
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[0]->title(), s[3]);
+    alert->actions()[0]->run();
+    EXPECT_EQ(view->innerText().length(), 0u);
     window->setHidden(true);
 }
 

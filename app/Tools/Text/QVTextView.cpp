@@ -493,10 +493,28 @@ void QVTextView::_update() {
     _updateLayout();
 }
 
-void QVTextView::_updateInnerContainerSize() {
+gfx::Size QVTextView::_getVisibleSize() const {
     auto insets = contentInset();
-    double width = std::max(0.0, bounds().size.width - insets.left - insets.right);
-    innerContainer_->setSize(gfx::Size{width, std::numeric_limits<double>::max()});
+    return gfx::Size{std::max(0.0, bounds().size.width - insets.left - insets.right),
+                     std::max(0.0, bounds().size.height - insets.top - insets.bottom)};
+}
+
+void QVTextView::_updateInnerContainerSize() {
+    innerContainer_->setSize(gfx::Size{_getVisibleSize().width, std::numeric_limits<double>::max()});
+}
+
+void QVTextView::layoutSubviews() {
+    ui::ScrollView::layoutSubviews();
+    auto size = bounds().size;
+    if (size.width == laidOutBoundsSize_.width && size.height == laidOutBoundsSize_.height) return;
+    bool widthChanged = size.width != laidOutBoundsSize_.width;
+    laidOutBoundsSize_ = size;
+    // A new width wraps the text again; any new size places the placeholder again.
+    if (widthChanged) {
+        _updateInnerContainerSize();
+        _commitUpdate();
+    }
+    _commitPlaceholderUpdate();
 }
 
 void QVTextView::_updateLayout() {
@@ -516,9 +534,7 @@ void QVTextView::_updateLayout() {
         for (const auto& [key, value] : holder.entries()) working->addAttribute(key, value, tail);
     innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working);
     if (innerLayout_) {
-        auto insets = contentInset();
-        double visibleWidth = std::max(0.0, bounds().size.width - insets.left - insets.right);
-        gfx::Size content{visibleWidth, innerLayout_->textBoundingSize().height};
+        gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);
         containerView_->setFrame(gfx::Rect{0, 0, content.width, content.height});
         setContentSize(content);

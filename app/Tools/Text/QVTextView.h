@@ -193,6 +193,10 @@ public:
     void _updatePlaceholderIfNeeded();
     void _updatePlaceholder();
 
+    void layoutSubviews() override;
+    // The bounds less the content insets on each axis.
+    gfx::Size _getVisibleSize() const;
+
     // ---- Updates
     void _commitUpdate();
     void _updateIfNeeded();
@@ -242,6 +246,7 @@ private:
     std::optional<gfx::Color> placeholderTextColor_;
     std::shared_ptr<typeset::AttributedString> placeholderAttributedText_;
     bool placeholderNeedUpdate_ = false;
+    gfx::Size laidOutBoundsSize_{-1, -1};
     std::uint64_t dataDetectorTypes_ = 0;
     std::shared_ptr<ui::DataDetector> dataDetector_;
     typeset::TextAttributes linkTextAttributes_;

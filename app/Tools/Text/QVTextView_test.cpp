@@ -490,4 +490,18 @@ TEST(QVTextViewShakeTest, AShakeOffersUndoAndItsButtonUndoesTheTypingRun) {
     window->setHidden(true);
 }
 
+TEST_F(QVTextViewTest, ANewWidthWrapsTheTextAgain) {
+    view->setText("the quick brown fox jumps over the lazy dog again and again");
+    auto wide = view->textLayout()->lines().size();
+    view->setFrame(gfx::Rect{0, 0, 80, 100});
+    view->layoutIfNeeded();
+    auto narrow = view->textLayout()->lines().size();
+    EXPECT_GT(narrow, wide);
+    EXPECT_DOUBLE_EQ(view->containerView()->frame().size.width, 80);
+    auto before = view->textLayout();
+    view->setFrame(gfx::Rect{0, 0, 80, 300});
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->textLayout(), before);
+}
+
 } // namespace

@@ -113,6 +113,8 @@ public:
     // The layout of the current state (a pending update runs first).
     std::shared_ptr<QVTextLayout> textLayout();
     bool hasText() const;
+    // The plain text (codes of emoticons restored), for scripted checks.
+    std::string displayedText() const override { return text_.value_or(std::string()); }
     // The edited text itself, read only.
     const typeset::AttributedString& innerText() const { return *innerText_; }
 

@@ -179,6 +179,7 @@ void QVTextView::replaceRange(const QVTextRangePtr& range, std::optional<std::st
     _parseText();
     _updateOuterProperties();
     _update();
+    if (isFirstResponder()) _scrollRangeToVisible(selectedTextRange_);
     auto self = std::static_pointer_cast<QVTextView>(this->self());
     if (auto delegate = outerDelegate_.lock()) {
         delegate->textViewDidChange(*this);
@@ -311,6 +312,7 @@ void QVTextView::setMarkedText(std::string_view markedText, base::Range relative
     notifyInput(&ui::TextInputDelegate::textDidChange);
     _updateOuterProperties();
     _updateLayout();
+    _scrollRangeToVisible(selectedTextRange_);
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
     lastTypeRange_ = selectedTextRange_->asRange();
 }
@@ -611,4 +613,15 @@ bool QVTextView::_detectText(typeset::AttributedString& text) const {
         for (const auto& [key, value] : linkTextAttributes_.entries()) text.addAttribute(key, value, match.range);
     }
     return any;
+}
+
+void QVTextView::_scrollRangeToVisible(const QVTextRangePtr& range) {
+    if (!range || !innerLayout_) return;
+    auto rect = innerLayout_->rectForRange(range);
+    if (QVTextRectIsNull(rect)) return;
+    auto at = _convertPointFromLayout(rect.origin);
+    rect.origin = at;
+    rect.size.width = std::max(rect.size.width, 1.0);
+    rect.size.height = std::max(rect.size.height, 1.0);
+    scrollRectToVisible(gfx::Rect{rect.origin.x - 3, rect.origin.y - 3, rect.size.width + 6, rect.size.height + 6}, false);
 }

@@ -196,6 +196,9 @@ public:
     void _updatePlaceholder();
 
     void layoutSubviews() override;
+    // Scrolls so the range, grown by 3 points, shows (the keyboard's cover is not yet left out).
+    void _scrollRangeToVisible(const QVTextRangePtr& range);
+    void scrollRangeToVisible(base::Range range) { _scrollRangeToVisible(_correctedTextRange(QVTextRange::rangeWithRange(range))); }
     // The bounds less the content insets on each axis.
     gfx::Size _getVisibleSize() const;
 

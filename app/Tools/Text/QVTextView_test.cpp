@@ -504,4 +504,18 @@ TEST_F(QVTextViewTest, ANewWidthWrapsTheTextAgain) {
     EXPECT_EQ(view->textLayout(), before);
 }
 
+TEST_F(QVTextViewTest, ScrollingARangeIntoViewBringsItsLineUp) {
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "line " + std::to_string(i) + "\n";
+    view->setText(lines);
+    view->textLayout();
+    EXPECT_GT(view->contentSize().height, 300);
+    EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
+    view->scrollRangeToVisible(base::Range{view->innerText().length() - 3, 1});
+    EXPECT_GT(view->contentOffset().y, 100);
+    view->scrollRangeToVisible(base::Range{0, 1});
+    // The first line sits below the 6-point inset; the 3-point margin shows above it.
+    EXPECT_NEAR(view->contentOffset().y, 3, 0.5);
+}
+
 } // namespace

@@ -86,7 +86,8 @@ TEST_F(WebViewTest, LoadsAPageAndCopiesItsPixels) {
       "<html><head><title>first</title></head>"
       "<body style='margin:0;background:rgb(200,30,40)'><p>hello</p></body></html>");
   EXPECT_EQ(recorder->started, 1);
-  EXPECT_EQ(view->title(), "first");
+  // The title comes with its own change signal, at times after the load finished.
+  EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "first"; })) << view->title();
   EXPECT_FALSE(recorder->progress.empty());
   EXPECT_DOUBLE_EQ(recorder->progress.back(), 1.0);
   // The frame arrives once the engine painted; its middle shows the page's colour.

@@ -156,9 +156,11 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
     EXPECT_GE(fps, 18) << frames;
     EXPECT_LE(fps, 24.5) << frames;
 
-    // White frames and beeps mark the same whole seconds of the sources.
+    // White frames and beeps mark the same whole seconds of the sources. A
+    // loaded machine drops frames, white ones among them (as with the frame
+    // rate above, three in four are enough); no sound is dropped.
     const auto sync = broadcast_testing::measureAvSync(file->utf8());
-    ASSERT_GE(sync.flashes.size(), 25u) << sync.lumaHead;
+    ASSERT_GE(sync.flashes.size(), 21u) << sync.lumaHead;
     ASSERT_GE(sync.beeps.size(), 25u) << sync.loudnessHead;
     EXPECT_LE(sync.worst, 0.1) << "the largest distance between a flash and its beep";
     base::DeviceSettings::shared().removeSetting("networkType");

@@ -175,6 +175,14 @@ TEST_F(LinksAcceptanceTest, TheFirstLaunchPlaysTheGuideUntilItsStartButtonAndThe
     const gfx::Rect startRect = start->convertRectToView(start->bounds(), nullptr);
     const gfx::Bitmap guideShot = screenshot("1-guide.png");
     EXPECT_FALSE(at(guideShot, 4, 4).isClose(pink, 3.0 / 255)) << "the cover went";
+    // The start button's white outline is drawn over the guide.
+    int brightPixels = 0;
+    for (double y = startRect.minY(); y < startRect.maxY(); y += 0.5)
+        for (double x = startRect.minX(); x < startRect.maxX(); x += 0.5) {
+            const gfx::Color c = at(guideShot, x, y);
+            if (c.red > 0.8 && c.green > 0.8 && c.blue > 0.8) ++brightPixels;
+        }
+    EXPECT_GT(brightPixels, 200) << "the start button on screen";
     ASSERT_TRUE(covered(*first));
 
     ui::testing::Finger finger(*window_, clock);
@@ -248,7 +256,7 @@ TEST_F(LinksAcceptanceTest, APageOpenedThroughTheRouterArrivesSignedInAndShareDa
     EXPECT_EQ(screen->shareObject()->title, "站内分享");
     const gfx::Bitmap after = screenshot("2-share.png");
     EXPECT_TRUE(pageYellow(after));
-    EXPECT_GT(linksAcceptanceChangedPixels(before, after, scale(), {300, 20, 75, 44}), 20)
+    EXPECT_GT(linksAcceptanceChangedPixels(before, after, scale(), {300, 20, 75, 40}), 20)
         << "the share button drawn at the bar's right";
     EXPECT_EQ(linksAcceptanceChangedPixels(before, after, scale(), {0, 20, 200, 40}), 0) << "the left of the bar stays";
     screen->shareClick();

@@ -38,6 +38,7 @@
 #include "platform/outside/RemoteNotifications.h"
 #include "platform/outside/Simulator.h"
 #include "platform/ui/NavigationController.h"
+#include "tests/links/LinksPushSupport.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -46,36 +47,8 @@ namespace {
 
 using testing_support::runUntil;
 
-std::string linksText(const base::ObjectPtr& object, std::string_view key) {
-    auto dictionary = base::as<base::Dictionary>(object);
-    if (!dictionary) return "<none>";
-    auto value = dictionary->objectForKey(key);
-    if (auto text = base::as<base::String>(value)) return text->utf8();
-    if (auto number = base::as<base::Number>(value)) return number->stringValue();
-    return "<none>";
-}
-
-// What the app delegate would do with pushes: the push manager takes them.
-class LinksTestDelegate : public base::ApplicationDelegate {
-public:
-    void didRegisterForRemoteNotificationsWithDeviceToken(const std::shared_ptr<base::Data>& token) override {
-        deviceId = APNSManager::deviceIdFromToken(*token);
-        APNSManager::shareInstance()->registerDeviceId(deviceId);
-    }
-    void didFailToRegisterForRemoteNotificationsWithError(const base::Error&) override { failed = true; }
-    void didReceiveRemoteNotification(const std::shared_ptr<base::Dictionary>& userInfo) override {
-        statesAtPush.push_back(base::Application::shared().state());
-        APNSManager::shareInstance()->didReceiveRemoteNotification(userInfo, false);
-    }
-    void didReceiveLocalNotification(const std::shared_ptr<base::Dictionary>& userInfo) override {
-        firedKeys.push_back(linksText(userInfo, "key"));
-    }
-
-    std::string deviceId;
-    bool failed = false;
-    std::vector<base::ApplicationState> statesAtPush;
-    std::vector<std::string> firedKeys;
-};
+using links_testing::LinksTestDelegate;
+using links_testing::linksText;
 
 class LinksRoomScreen : public QVRoomViewController {
 public:
@@ -119,25 +92,11 @@ protected:
     }
     // A POST of a JSON body to a stand-in test hook; the reply's data.
     base::ObjectPtr postJson(const std::string& path, const std::string& json) {
-        net::HttpRequest request;
-        request.url = standIn_->baseUrl() + path;
-        request.method = net::HttpMethod::Post;
-        request.setHeader("Content-Type", "application/json");
-        request.body = json;
-        std::optional<net::HttpResponse> reply;
-        net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse response) { reply = std::move(response); });
-        EXPECT_TRUE(runUntil([&] { return reply.has_value(); }));
-        if (!reply || reply->failed()) return nullptr;
-        auto parsed = base::Json::parse(reply->body);
-        if (!parsed) return nullptr;
-        auto envelope = base::as<base::Dictionary>(*parsed);
-        auto response = envelope ? envelope->objectForKeyAs<base::Dictionary>("response") : nullptr;
-        return response ? response->objectForKey("data") : nullptr;
+        return links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
     void push(const std::string& payload, bool tapped) {
-        auto reply = postJson("__test/push", R"({"deviceId":")" + delegate_->deviceId + R"(","payload":)" + payload +
-                                                 R"(,"tapped":)" + (tapped ? "true" : "false") + "}");
-        ASSERT_EQ(linksText(reply, "delivered"), "1") << "the app's socket took the push";
+        ASSERT_TRUE(links_testing::linksPush(standIn_->baseUrl(), delegate_->deviceId, payload, tapped))
+            << "the app's socket took the push";
     }
     void waitForPushes(std::size_t count) {
         ASSERT_TRUE(runUntil([&] { return delegate_->statesAtPush.size() >= count; }));

@@ -632,6 +632,60 @@ bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
 
 // ---- end of launch22's block ----
 
+// ---- The web screen's bar buttons: share, follow and followed (accept22's block) ----
+
+// Share: a box with an arrow rising out of it.
+void webShareGlyph(cairo_t* cr, double w, double h) {
+    setColor(cr, kDark);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.36, h * 0.42);
+    cairo_line_to(cr, w * 0.24, h * 0.42);
+    cairo_line_to(cr, w * 0.24, h * 0.84);
+    cairo_line_to(cr, w * 0.76, h * 0.84);
+    cairo_line_to(cr, w * 0.76, h * 0.42);
+    cairo_line_to(cr, w * 0.64, h * 0.42);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2, h * 0.62);
+    cairo_line_to(cr, w / 2, h * 0.14);
+    cairo_move_to(cr, w * 0.36, h * 0.28);
+    cairo_line_to(cr, w / 2, h * 0.14);
+    cairo_line_to(cr, w * 0.64, h * 0.28);
+    cairo_stroke(cr);
+}
+
+// Follow: a pink heart outline with a plus; followed: the heart filled.
+void webFollowGlyph(cairo_t* cr, double w, double h, bool followed) {
+    const double cx = w / 2;
+    cairo_move_to(cr, cx, h * 0.82);
+    cairo_curve_to(cr, w * 0.08, h * 0.52, w * 0.14, h * 0.14, cx, h * 0.32);
+    cairo_curve_to(cr, w * 0.86, h * 0.14, w * 0.92, h * 0.52, cx, h * 0.82);
+    cairo_close_path(cr);
+    setColor(cr, kBrand);
+    cairo_set_line_width(cr, 2);
+    if (followed) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, h * 0.4);
+    cairo_line_to(cr, cx, h * 0.62);
+    cairo_move_to(cr, cx - h * 0.11, h * 0.51);
+    cairo_line_to(cr, cx + h * 0.11, h * 0.51);
+    cairo_stroke(cr);
+}
+
+bool writeWebScreenBarButtons(const fs::path& images) {
+    return writeScaledSet(images, "btn_share", 24, 24, webShareGlyph) &&
+           writeScaledSet(images, "btn_alive2_follow", 24, 24,
+                          [](cairo_t* cr, double w, double h) { webFollowGlyph(cr, w, h, false); }) &&
+           writeScaledSet(images, "btn_alive2_followed", 24, 24,
+                          [](cairo_t* cr, double w, double h) { webFollowGlyph(cr, w, h, true); });
+}
+
+// ---- end of accept22's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -670,5 +724,6 @@ int main(int argc, char** argv) {
     ok = writeLoadingGif(resources / "qv_loading@2x.gif", 60, 20) && ok;
     ok = writeStateViewImages(resources, images) && ok;
     ok = writeLaunchResources(resources, images) && ok;
+    ok = writeWebScreenBarButtons(images) && ok;
     return ok ? 0 : 1;
 }

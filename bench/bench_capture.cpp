@@ -98,15 +98,19 @@ double benchOurs(const std::vector<std::shared_ptr<gfx::Bitmap>>& clip) {
     beauty.setBlurRadiusInPixels(9);
     QVPassThroughFilter pass;
     const double start = benchThreadMs();
+    double filtering = 0;
     for (int i = 0; i < kBenchFrames; ++i) {
         const auto& source = clip[static_cast<std::size_t>(i) % clip.size()];
+        const double filterStart = benchThreadMs();
         auto cropped = std::make_shared<const gfx::Bitmap>(media::cropNormalized(*source, gfx::Rect(0.125, 0, 0.75, 1)));
         auto output = pass.processFrame(beauty.processFrame(cropped));
+        filtering += benchThreadMs() - filterStart;
         encoder->encodeImageBuffer(output, nullptr, static_cast<std::uint64_t>(i * 1000 / 24));
     }
     encoder->stopEncoder();
     const double spent = benchThreadMs() - start;
-    std::printf("ours: %d NAL units out\n", counter->frames);
+    std::printf("ours: %d NAL units out; per frame %.2f ms filtering, %.2f ms converting and encoding\n",
+                counter->frames, filtering / kBenchFrames, (spent - filtering) / kBenchFrames);
     return spent / kBenchFrames;
 }
 

@@ -2,7 +2,7 @@
 # One static library per folder: every .cpp below DIR that is not a test, and one
 # test executable from every *_test.cpp below it.
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   set(sources "")
@@ -28,6 +28,6 @@ function(qv_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
     qv_speed_up(${name}_tests TESTS)
-    qv_add_gtests(${name}_tests TIMEOUT 120)
+    qv_add_gtests(${name}_tests TIMEOUT 120 LABELS ${ARG_LABELS})
   endif()
 endfunction()

@@ -2,7 +2,8 @@
 'use strict';
 // The stand-in platform. Listens on loopback only.
 //   node server.js [--port N] [--port-file FILE]
-// Prints "READY http://127.0.0.1:<port>/" once it accepts connections.
+// Prints "READY http://127.0.0.1:<port>/" once it accepts connections, then
+// "HOSTS name=URL ..." naming the peers that listen on ports of their own.
 const fs = require('node:fs');
 const { createServer, loadModules } = require('./lib/app');
 
@@ -41,7 +42,9 @@ server.listen(args.port, '127.0.0.1', async () => {
     process.exit(1);
   }
   if (args.portFile) fs.writeFileSync(args.portFile, `${port}\n`);
-  process.stdout.write(`READY ${url}\n`);
+  // Peers on ports of their own, one line right after READY: "HOSTS name=URL ...".
+  const hosts = Object.entries(server.state.hosts || {}).map(([name, hostUrl]) => `${name}=${hostUrl}`).join(' ');
+  process.stdout.write(`READY ${url}\nHOSTS ${hosts}\n`);
 });
 
 let shuttingDown = false;

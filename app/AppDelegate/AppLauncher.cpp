@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/AppDelegate/AppHooks.h"
 #include "app/AppDelegate/LaunchLinkDelegate.h"
+#include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/QVCore/AppConfig.h"
@@ -62,6 +64,9 @@ int AppLauncher::run() {
     auto linkDelegate = std::make_shared<LaunchLinkDelegate>();
     application.setDelegate(linkDelegate);
     QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
+    APNSManager::shareInstance();  // follows sign-in and sign-out from now on
+    APNSManager::registerUserNotificationSettings();
+    installAppHooks();
 
     std::shared_ptr<ui::Host> host;
     bool headless = options_.headless;

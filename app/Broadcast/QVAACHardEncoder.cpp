@@ -107,7 +107,12 @@ void QVAACHardEncoder::encodeQueuedFrames() {
         while (avcodec_receive_packet(converter_, packet_) == 0) {
             // The packet's position already counts the encoder's priming delay.
             const double ms = anchorTimeMs_ + static_cast<double>(packet_->pts - anchorSample_) * 1000.0 / rate;
-            const auto timestamp = static_cast<std::uint64_t>(std::max(0.0, std::round(ms)));
+            // A new anchor may lie behind frames already sent (a late burst of
+            // buffers moved it forward first); a time sent twice or backwards
+            // breaks the stream, so each frame comes at least 1 ms later.
+            const auto timestamp = static_cast<std::uint64_t>(
+                std::max<std::int64_t>(std::llround(std::max(0.0, ms)), lastTimestamp_ + 1));
+            lastTimestamp_ = static_cast<std::int64_t>(timestamp);
             auto frame = QVLiveFrame::initWithDataTimestampFrameType(
                 base::Data::make(std::span<const std::uint8_t>(packet_->data, static_cast<std::size_t>(packet_->size))),
                 timestamp, QVLiveFrame::kAudioFrame);

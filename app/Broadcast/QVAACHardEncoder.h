@@ -56,4 +56,5 @@ private:
     bool hasAnchor_ = false;
     double anchorTimeMs_ = 0;
     std::int64_t anchorSample_ = 0;
+    std::int64_t lastTimestamp_ = -1;  // of the last frame sent: times only go forward
 };

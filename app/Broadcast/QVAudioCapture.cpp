@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Broadcast/QVLiveAudioStreamingConfiguration.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
@@ -9,7 +11,7 @@
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
-#include "platform/media/capture/SyntheticMicrophone.h"
+#include "platform/media/capture/CaptureDevices.h"
 
 namespace {
 constexpr int kAudioCaptureFramesPerBuffer = 1024;
@@ -35,10 +37,15 @@ void QVAudioCapture::setUp() {
     const auto configuration = QVLiveAudioStreamingConfiguration::defaultConfiguration();
     sampleRate_ = static_cast<int>(configuration->audioSampleRate);
     channels_ = static_cast<int>(std::clamp<std::int64_t>(configuration->numberOfChannels, 1, 2));
-    const auto device = base::DeviceSettings::shared().setting("microphone").value_or("synthetic");
-    // Only the synthetic microphone exists here; any other name will not open.
-    hasDevice_ = device.empty() || device == "synthetic";
-    if (!hasDevice_) handleAudioComponentCreationFailure();
+    deviceName_ = base::DeviceSettings::shared().setting("microphone").value_or("synthetic");
+    auto unit = media::openMicrophoneSource(deviceName_, sampleRate_, channels_, kAudioCaptureFramesPerBuffer);
+    if (!unit) spdlog::warn("microphone: {}", unit.error().description());
+    hasDevice_ = unit && *unit;
+    if (!hasDevice_) {
+        handleAudioComponentCreationFailure();
+        return;
+    }
+    openedUnit_ = *unit;
 }
 
 QVAudioCapture::~QVAudioCapture() {
@@ -94,7 +101,15 @@ void QVAudioCapture::startUnit() {
         unit_.reset();
     }
     stopPending_ = false;
-    auto unit = std::make_shared<media::SyntheticMicrophone>(sampleRate_, channels_, kAudioCaptureFramesPerBuffer);
+    std::shared_ptr<media::MicrophoneSource> unit = std::move(openedUnit_);
+    if (!unit) {
+        auto reopened = media::openMicrophoneSource(deviceName_, sampleRate_, channels_, kAudioCaptureFramesPerBuffer);
+        if (!reopened || !*reopened) {
+            spdlog::warn("microphone: {} no longer opens", deviceName_);
+            return;
+        }
+        unit = *reopened;
+    }
     std::weak_ptr<QVAudioCapture> weakSelf = weak_from_this();
     unit->setBufferHandler([weakSelf](const std::int16_t* samples, int frames, int channels) {
         auto self = weakSelf.lock();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -12,7 +13,7 @@ class DispatchQueue;
 class Notification;
 }
 namespace media {
-class SyntheticMicrophone;
+class MicrophoneSource;
 }
 
 class QVAudioCapture;
@@ -74,7 +75,9 @@ private:
     int channels_ = 2;
     mutable std::mutex mutex_;
     std::weak_ptr<QVAudioCaptureDelegate> delegate_;
-    std::shared_ptr<media::SyntheticMicrophone> unit_;  // touched on the microphone queue
+    std::string deviceName_;
+    std::shared_ptr<media::MicrophoneSource> openedUnit_;  // opened at set-up, started by the first startUnit
+    std::shared_ptr<media::MicrophoneSource> unit_;  // touched on the microphone queue
     std::atomic<bool> unitStarted_{false};
     std::atomic<bool> stopPending_{false};
     std::vector<std::int16_t> silence_;  // the microphone's thread only

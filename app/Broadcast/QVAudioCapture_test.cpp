@@ -125,19 +125,37 @@ TEST(QVAudioCapture, StoppingFromItsOwnBufferAndDestroyingWhileFlowingNeverHang)
 }
 
 TEST(QVAudioCapture, NoDevicePostsTheFailureOnceOnTheMainThread) {
-    base::DeviceSettings::shared().setSetting("microphone", "none");
-    int posts = 0;
-    bool onMain = false;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        QVAudioComponentFailedToCreateNotification, nullptr, [&](const base::Notification&) {
-            ++posts;
-            onMain = base::RunLoop::isMainThread();
-        });
+    for (const char* device : {"none", "alsa:no-such-card-for-test", "not-a-device"}) {
+        base::DeviceSettings::shared().setSetting("microphone", device);
+        int posts = 0;
+        bool onMain = false;
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            QVAudioComponentFailedToCreateNotification, nullptr, [&](const base::Notification&) {
+                ++posts;
+                onMain = base::RunLoop::isMainThread();
+            });
+        auto capture = QVAudioCapture::create();
+        capture->startRunning();
+        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return posts > 0; }, 5s)) << device;
+        base::RunLoop::main().runUntil([] { return false; }, 50ms);
+        EXPECT_EQ(posts, 1) << device;
+        EXPECT_TRUE(onMain) << device;
+    }
+    base::DeviceSettings::shared().removeSetting("microphone");
+}
+
+TEST(QVAudioCapture, ANamedDeviceDeliversItsSound) {
+    base::DeviceSettings::shared().setSetting("microphone", "lavfi:sine=frequency=440:sample_rate=44100");
     auto capture = QVAudioCapture::create();
+    auto delegate = std::make_shared<AudioCaptureTestDelegate>();
+    capture->setDelegate(delegate);
     capture->startRunning();
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return posts > 0; }, 5s));
-    base::RunLoop::main().runUntil([] { return false; }, 50ms);
-    EXPECT_EQ(posts, 1);
-    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return delegate->count() >= 3; }, 10s));
+    capture->stopRunning();
+    {
+        std::lock_guard lock(delegate->mutex);
+        EXPECT_TRUE(delegate->anyNonZero);
+    }
+    capture.reset();
     base::DeviceSettings::shared().removeSetting("microphone");
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <limits>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Broadcast/QVBeautyFilter.h"
 #include "app/Broadcast/QVLiveVideoStreamingConfiguration.h"
 #include "app/Broadcast/QVPassThroughFilter.h"
@@ -13,8 +15,8 @@
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CaptureDevices.h"
 #include "platform/media/capture/CaptureFilters.h"
-#include "platform/media/capture/SyntheticCamera.h"
 #include "platform/ui/FrameView.h"
 
 namespace {
@@ -43,9 +45,12 @@ void QVLiveCaptureSource::setUp() {
     const auto configuration = QVLiveVideoStreamingConfiguration::defaultConfiguration();
     std::weak_ptr<QVLiveCaptureSource> weakSelf = weak_from_this();
     frameRate_ = configuration->videoFrameRate;
-    if (base::DeviceSettings::shared().setting("camera").value_or("synthetic") != "none") {
-        videoCamera_ = std::make_shared<media::SyntheticCamera>(480, 640, static_cast<int>(configuration->videoFrameRate));
-        videoCamera_->setPosition(media::SyntheticCamera::Position::Front);
+    const auto cameraName = base::DeviceSettings::shared().setting("camera").value_or("synthetic");
+    auto camera = media::openCameraSource(cameraName, 480, 640, static_cast<int>(configuration->videoFrameRate));
+    if (!camera) spdlog::warn("capture: no camera: {}", camera.error().description());
+    if (camera && *camera) {
+        videoCamera_ = *camera;
+        videoCamera_->setPosition(media::CameraSource::Position::Front);
         videoCamera_->setFrameHandler([weakSelf](std::shared_ptr<gfx::Bitmap> frame) {
             auto self = weakSelf.lock();
             if (!self) return;
@@ -183,16 +188,20 @@ void QVLiveCaptureSource::processVideo(const std::shared_ptr<const gfx::Bitmap>&
     if (!upLoading_ || !output) return;
     auto target = delegate();
     if (!target) return;
-    // Frames keep to the camera's grid of frame times: a frame woken a few
-    // milliseconds late must not land in its neighbour's slot, or a player
-    // sees two frames at one time. Each frame takes a later slot than the last.
+    // Frames keep to the camera's grid of frame times, started by the first
+    // frame of the upload so that a camera on time is stamped when it was
+    // captured: a frame woken a few milliseconds late must not land in its
+    // neighbour's slot, or a player sees two frames at one time. Each frame
+    // takes a later slot than the last.
     const std::int64_t rate = static_cast<std::int64_t>(std::max<std::uint64_t>(frameRate_.load(), 1));
     const auto timeStamp = static_cast<std::int64_t>(captured ? *captured : getTimeStamp());
-    std::int64_t slot = (timeStamp * rate + 500) / 1000;
+    std::int64_t first = -1;
+    if (firstVideoTime_.compare_exchange_strong(first, timeStamp)) first = timeStamp;
+    std::int64_t slot = (std::max<std::int64_t>(timeStamp - first, 0) * rate + 500) / 1000;
     const auto last = lastVideoSlot_.load();
     if (slot <= last) slot = last + 1;
     lastVideoSlot_ = slot;
-    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(slot * 1000 / rate));
+    target->didOutputVideoPixelBuffer(output, nullptr, static_cast<std::uint64_t>(first + slot * 1000 / rate));
 }
 
 void QVLiveCaptureSource::willOutputAudioData(QVAudioCapture&, const QVAudioBuffer& audioBuffer) {
@@ -247,6 +256,7 @@ void QVLiveCaptureSource::setUpLoading(bool upLoading) {
     upLoading_ = upLoading;
     timestamp_ = kCaptureClockUnset;
     lastVideoSlot_ = -1;
+    firstVideoTime_ = -1;
 }
 
 void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {
@@ -259,17 +269,17 @@ void QVLiveCaptureSource::setPreView(const std::shared_ptr<ui::View>& view) {
 
 void QVLiveCaptureSource::setCaptureDevicePosition(Position) {
     if (!videoCamera_) return;
-    const auto next = videoCamera_->position() == media::SyntheticCamera::Position::Front
-                          ? media::SyntheticCamera::Position::Back
-                          : media::SyntheticCamera::Position::Front;
+    const auto next = videoCamera_->position() == media::CameraSource::Position::Front
+                          ? media::CameraSource::Position::Back
+                          : media::CameraSource::Position::Front;
     videoCamera_->setPosition(next);
-    if (next == media::SyntheticCamera::Position::Front) torchOn_ = false;
+    if (next == media::CameraSource::Position::Front) torchOn_ = false;
     setFrameRate(QVLiveVideoStreamingConfiguration::defaultConfiguration()->videoFrameRate);
 }
 
 QVLiveCaptureSource::Position QVLiveCaptureSource::captureDevicePosition() const {
     if (!videoCamera_) return Position::Front;
-    return videoCamera_->position() == media::SyntheticCamera::Position::Back ? Position::Back : Position::Front;
+    return videoCamera_->position() == media::CameraSource::Position::Back ? Position::Back : Position::Front;
 }
 
 void QVLiveCaptureSource::setTorchOn(bool on) { torchOn_ = on && captureDevicePosition() == Position::Back; }

@@ -14,7 +14,7 @@ namespace gfx {
 class Bitmap;
 }
 namespace media {
-class SyntheticCamera;
+class CameraSource;
 }
 namespace ui {
 class FrameView;
@@ -112,7 +112,7 @@ private:
     std::atomic<bool> beautyFace_{false};
     std::atomic<std::uint64_t> frameRate_{24};
     std::weak_ptr<ui::View> preView_;
-    std::shared_ptr<media::SyntheticCamera> videoCamera_;
+    std::shared_ptr<media::CameraSource> videoCamera_;
     std::shared_ptr<QVAudioCapture> audioCapture_;
     std::shared_ptr<QVLiveFilter> filter_;
     std::shared_ptr<QVLiveFilter> emptyFilter_;
@@ -120,6 +120,7 @@ private:
     std::shared_ptr<ui::FrameView> filterPreviewView_;
     std::atomic<std::int64_t> timestamp_;  // clock origin in ms; kUnset until the first request
     std::atomic<std::int64_t> lastVideoSlot_{-1};  // frame slot of the last frame sent; reset with the upload
+    std::atomic<std::int64_t> firstVideoTime_{-1};  // where the upload's frame grid starts; reset with it
     std::atomic<bool> torchOn_{false};
     std::atomic<bool> cameraFrozen_{false};
     std::atomic<bool> inBackground_{false};

@@ -219,7 +219,7 @@ TEST(QVAACHardEncoder, EverySampleOnceWhateverTheBufferSize) {
         // Times follow the sample positions from 0.
         EXPECT_EQ(sink->frames.front()->timestamp, 0u);
         for (std::size_t i = 1; i < sink->frames.size(); ++i)
-            EXPECT_GE(sink->frames[i]->timestamp, sink->frames[i - 1]->timestamp);
+            EXPECT_GT(sink->frames[i]->timestamp, sink->frames[i - 1]->timestamp);
         const double lastMs = static_cast<double>((frames - 2) * 1024) * 1000.0 / rate;
         EXPECT_NEAR(static_cast<double>(sink->frames.back()->timestamp), lastMs, 2.0) << bufferFrames;
         EXPECT_EQ(sink->frames.front()->exData1->hexString(), "1210");
@@ -249,4 +249,29 @@ TEST(QVAACHardEncoder, SpecificConfigFollowsTheRateAndAClockJumpMovesTheAnchor) 
     // After the jump the frames carry the clock's new times.
     EXPECT_NEAR(static_cast<double>(sink->frames.back()->timestamp),
                 500.0 + static_cast<double>((sink->frames.size() - 2) * 1024) * 1000.0 / 48000, 25.0);
+}
+
+TEST(QVAACHardEncoder, ALateBurstOfBuffersNeverSendsATimeTwiceOrBackwards) {
+    auto config = std::make_shared<QVLiveAudioStreamingConfiguration>();
+    QVAACHardEncoder encoder(config);
+    auto sink = std::make_shared<EncodedFrames>();
+    encoder.setDelegate(sink);
+    const int rate = static_cast<int>(config->audioSampleRate);
+    std::int64_t fed = 0;
+    for (int i = 0; i < 60; ++i) {
+        auto pcm = tone(1024, 2, rate, fed);
+        fed += 1024;
+        // Buffers 10 to 19 are held up and handed over together 300 ms late,
+        // which moves the anchor forward and then back again.
+        const std::int64_t onTime = fed * 1000 / rate;
+        const std::int64_t arrival = i >= 10 && i < 20 ? (10 + 1) * 1024 * 1000 / rate + 300 : onTime;
+        encoder.encodeAudioData({2, static_cast<std::uint32_t>(pcm.size() * 2), pcm.data()},
+                                static_cast<std::uint64_t>(arrival));
+    }
+    ASSERT_GE(sink->frames.size(), 50u);
+    for (std::size_t i = 1; i < sink->frames.size(); ++i)
+        EXPECT_GT(sink->frames[i]->timestamp, sink->frames[i - 1]->timestamp) << i;
+    // Once the buffers come on time again, so do the frames' times.
+    EXPECT_NEAR(static_cast<double>(sink->frames.back()->timestamp),
+                static_cast<double>((sink->frames.size() - 2) * 1024) * 1000.0 / rate, 25.0);
 }

@@ -93,7 +93,8 @@ base::Error serverTroubleError(long status) { return errorWithCode("0", kServerT
 std::shared_ptr<base::MutableDictionary> sentParameters(const BaseRequest::Parameters& parameters) {
     auto all = parameters ? parameters->mutableCopy() : base::MutableDictionary::make();
     const auto& environment = baseRequestEnvironment();
-    all->setObjectForKey(base::String::make(hookText(environment.buildVersion)), "v");
+    // A request that names its own "v" (the push registration's protocol version) keeps it.
+    if (!all->objectForKey("v")) all->setObjectForKey(base::String::make(hookText(environment.buildVersion)), "v");
     all->setObjectForKey(base::String::make(hookText(environment.channelID)), "cl");
     return all;
 }

@@ -174,3 +174,11 @@ std::string AppConfig::imageServerBaseUrl() {
     if (auto port = url->port()) origin += ":" + std::to_string(*port);
     return origin + "/";
 }
+
+std::string AppConfig::webHostName() const {
+    std::string url = getApiUrl();
+    auto start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    auto end = url.find_first_of(":/?#", start);
+    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}

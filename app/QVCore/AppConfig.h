@@ -33,6 +33,9 @@ public:
     std::string getApiUrl() const;
     // The image captcha of the sign-in screens.
     std::string getCaptchUrl() const;
+    // The platform's web host, which screens watch for reachability: the
+    // host of the API base URL in use (the stand-in's, by default).
+    std::string webHostName() const;
 
     std::int64_t getSelectedIndex() const { return selectedIndex; }
     void setSelectedIndex(std::int64_t index) { selectedIndex = index; }
@@ -43,6 +46,9 @@ public:
 
     // Where pictures with relative addresses (socket avatars) are fetched from.
     static std::string imageServerBaseUrl();
+    // The customer-support chat group that the network-error panel offers.
+    static std::string customerServiceGroupNumber() { return std::string(kCustomerServiceGroupNumber); }
+    static constexpr std::string_view kCustomerServiceGroupNumber = "386271504";
 
     // The production API base URL, entry 0 of the built-in list.
     static std::string productionApiUrl();

@@ -8,6 +8,7 @@
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/VersionUpdateObject.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/ui/Window.h"
 
 QV_REGISTER_CLASS(QVApp)
 
@@ -20,6 +21,7 @@ struct QVApp::State {
     std::shared_ptr<AppConfig> config;
     std::shared_ptr<VersionUpdateObject> versionUpdateObj;
     std::weak_ptr<base::ApplicationDelegate> appDelegate;
+    std::weak_ptr<ui::Window> appWindow;
     std::function<void()> forceUpdate;
 };
 
@@ -119,6 +121,16 @@ std::shared_ptr<base::ApplicationDelegate> QVApp::appDelegate() const {
 void QVApp::setAppDelegate(std::weak_ptr<base::ApplicationDelegate> delegate) {
     std::lock_guard lock(state_->mutex);
     state_->appDelegate = std::move(delegate);
+}
+
+std::shared_ptr<ui::Window> QVApp::appWindow() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->appWindow.lock();
+}
+
+void QVApp::setAppWindow(const std::shared_ptr<ui::Window>& window) {
+    std::lock_guard lock(state_->mutex);
+    state_->appWindow = window;
 }
 
 bool QVApp::amIRoomHolder(std::string_view userId) const {

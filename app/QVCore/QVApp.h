@@ -14,6 +14,9 @@ class VersionUpdateObject;
 namespace base {
 class ApplicationDelegate;
 }
+namespace ui {
+class Window;
+}
 
 // The application-wide object: the current-user facade, the navigator, the
 // configuration and the pending version-update record. Main thread, except
@@ -41,6 +44,11 @@ public:
     // The application's delegate, as the launcher registered it (null before).
     std::shared_ptr<base::ApplicationDelegate> appDelegate() const;
     void setAppDelegate(std::weak_ptr<base::ApplicationDelegate> delegate);
+
+    // The application delegate's window, set by the app shell when it makes
+    // it (held weakly); null until then. Main thread.
+    std::shared_ptr<ui::Window> appWindow() const;
+    void setAppWindow(const std::shared_ptr<ui::Window>& window);
 
     // The forced-update prompt: the app shell points the handler at its
     // start-up object; until then a request only logs. Main thread.

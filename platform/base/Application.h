@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,9 @@
 namespace base {
 
 class ApplicationDelegate;
+class Data;
+class Dictionary;
+struct Error;
 class SignalWatcher;
 class URL;
 template <class T>
@@ -67,6 +71,17 @@ public:
     std::vector<std::string> openedURLs() const;
     void clearOpenedURLs();
 
+    // Pushes: the push client hands the device token (or the failure) and
+    // each arriving push here; the delegate hears of them on the main thread
+    // (at once when called there, otherwise through the main run loop).
+    void didRegisterForRemoteNotifications(std::shared_ptr<Data> deviceToken);
+    void didFailToRegisterForRemoteNotifications(Error error);
+    void didReceiveRemoteNotification(std::shared_ptr<Dictionary> userInfo);
+    void didReceiveLocalNotification(std::shared_ptr<Dictionary> userInfo);
+    // The number on the app's icon (0: none).
+    std::int64_t applicationIconBadgeNumber() const { return badgeNumber_.load(); }
+    void setApplicationIconBadgeNumber(std::int64_t number) { badgeNumber_.store(number < 0 ? 0 : number); }
+
 private:
     friend class NoDestructor<Application>;
     Application();
@@ -75,7 +90,10 @@ private:
     void deliver(AppEvent event);
     void handleSignal(int signal);
 
+    std::shared_ptr<ApplicationDelegate> currentDelegate();
+
     std::atomic<ApplicationState> state_{ApplicationState::Inactive};
+    std::atomic<std::int64_t> badgeNumber_{0};
     std::mutex mutex_;  // delegate, signal watcher, options
     std::weak_ptr<ApplicationDelegate> delegate_;
     std::unique_ptr<SignalWatcher> signals_;

@@ -8,6 +8,9 @@
 
 namespace base {
 
+class Data;
+class Dictionary;
+struct Error;
 class URL;
 
 // Told about each life-cycle event on the main thread, just before the
@@ -35,6 +38,16 @@ public:
         (void)annotation;
         return std::nullopt;
     }
+    // The device's push token (32 bytes), after registering for pushes.
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(const std::shared_ptr<Data>& deviceToken) {
+        (void)deviceToken;
+    }
+    virtual void didFailToRegisterForRemoteNotificationsWithError(const Error& error) { (void)error; }
+    // A push, in the application state of the moment it arrived (not active
+    // when the user opened it from outside).
+    virtual void didReceiveRemoteNotification(const std::shared_ptr<Dictionary>& userInfo) { (void)userInfo; }
+    // A local notification that fired.
+    virtual void didReceiveLocalNotification(const std::shared_ptr<Dictionary>& userInfo) { (void)userInfo; }
 };
 
 } // namespace base

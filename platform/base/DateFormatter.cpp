@@ -18,6 +18,8 @@ namespace detail {
 
 struct IcuFormatterState {
     std::string pattern;
+    DateFormatterStyle dateStyle = DateFormatterStyle::None;
+    DateFormatterStyle timeStyle = DateFormatterStyle::None;
     std::string localeIdentifier; // empty: the current locale
     ZoneChoice zone;
 
@@ -39,6 +41,21 @@ constexpr double kTwoDigitYearStart = -631152000.0; // 1950-01-01T00:00:00Z
 // Fields a pattern leaves out when parsing.
 constexpr int kDefaultYear = 2000;
 
+icu::DateFormat::EStyle icuStyle(DateFormatterStyle style) {
+    switch (style) {
+    case DateFormatterStyle::None: return icu::DateFormat::kNone;
+    case DateFormatterStyle::Short: return icu::DateFormat::kShort;
+    case DateFormatterStyle::Medium: return icu::DateFormat::kMedium;
+    case DateFormatterStyle::Long: return icu::DateFormat::kLong;
+    case DateFormatterStyle::Full: return icu::DateFormat::kFull;
+    }
+    return icu::DateFormat::kNone;
+}
+
+bool usesStyles(const detail::IcuFormatterState& state) {
+    return state.dateStyle != DateFormatterStyle::None || state.timeStyle != DateFormatterStyle::None;
+}
+
 // Makes the state's format match its settings; false when the pattern is not
 // one ICU accepts.
 bool prepareFormatter(detail::IcuFormatterState& state) {
@@ -51,7 +68,19 @@ bool prepareFormatter(detail::IcuFormatterState& state) {
     state.builtZone = zone.name;
     state.formatIsValid = false;
     UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(detail::toIcu(state.pattern), detail::icuLocale(locale), status);
+    std::unique_ptr<icu::SimpleDateFormat> format;
+    if (usesStyles(state)) {
+        std::unique_ptr<icu::DateFormat> styled(icu::DateFormat::createDateTimeInstance(
+            icuStyle(state.dateStyle), icuStyle(state.timeStyle), detail::icuLocale(locale)));
+        if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(styled.get())) {
+            styled.release();
+            format.reset(simple);
+        } else {
+            status = U_UNSUPPORTED_ERROR;
+        }
+    } else {
+        format = std::make_unique<icu::SimpleDateFormat>(detail::toIcu(state.pattern), detail::icuLocale(locale), status);
+    }
     if (U_FAILURE(status)) {
         spdlog::warn("date pattern \"{}\" is not valid: {}", state.pattern, u_errorName(status));
         state.format.reset();
@@ -81,12 +110,40 @@ DateFormatter::~DateFormatter() = default;
 void DateFormatter::setDateFormat(std::string pattern) {
     std::lock_guard lock(mutex_);
     state_->pattern = std::move(pattern);
+    state_->dateStyle = DateFormatterStyle::None;
+    state_->timeStyle = DateFormatterStyle::None;
     state_->stale = true;
 }
 
 std::string DateFormatter::dateFormat() const {
     std::lock_guard lock(mutex_);
-    return state_->pattern;
+    if (!usesStyles(*state_)) return state_->pattern;
+    if (!prepareFormatter(*state_)) return {};
+    icu::UnicodeString pattern;
+    state_->format->toPattern(pattern);
+    return detail::fromIcu(pattern);
+}
+
+void DateFormatter::setDateStyle(DateFormatterStyle style) {
+    std::lock_guard lock(mutex_);
+    state_->dateStyle = style;
+    state_->stale = true;
+}
+
+DateFormatterStyle DateFormatter::dateStyle() const {
+    std::lock_guard lock(mutex_);
+    return state_->dateStyle;
+}
+
+void DateFormatter::setTimeStyle(DateFormatterStyle style) {
+    std::lock_guard lock(mutex_);
+    state_->timeStyle = style;
+    state_->stale = true;
+}
+
+DateFormatterStyle DateFormatter::timeStyle() const {
+    std::lock_guard lock(mutex_);
+    return state_->timeStyle;
 }
 
 void DateFormatter::setLocale(std::string identifier) {

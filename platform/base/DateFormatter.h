@@ -12,6 +12,9 @@ namespace detail {
 struct IcuFormatterState;
 }
 
+// The locale's own formats of a date or a time, from the shortest to the fullest.
+enum class DateFormatterStyle { None, Short, Medium, Long, Full };
+
 // Formats and parses dates with Unicode date patterns ("yyyy-MM-dd HH:mm:ss",
 // "MM月dd日", "EEE, dd MMM yyyy HH:mm:ss zzz") through ICU, in a locale and a
 // time zone. Unless set, the locale is currentLocaleIdentifier() and the time
@@ -29,8 +32,17 @@ public:
     DateFormatter(const DateFormatter&) = delete;
     DateFormatter& operator=(const DateFormatter&) = delete;
 
+    // Setting a pattern drops the styles, and setting a style drops the pattern.
     void setDateFormat(std::string pattern);
+    // The pattern in use (the one the styles give in the formatter's locale, when set).
     std::string dateFormat() const;
+
+    // The locale's date and time formats ("16/1/1 下午7:23" in zh_CN for short
+    // and short); with both None the pattern is used.
+    void setDateStyle(DateFormatterStyle style);
+    DateFormatterStyle dateStyle() const;
+    void setTimeStyle(DateFormatterStyle style);
+    DateFormatterStyle timeStyle() const;
 
     // "en_US_POSIX", "zh_CN", ...; empty returns to the current locale.
     void setLocale(std::string identifier);

@@ -164,5 +164,41 @@ TEST(DateFormatter, OneFormatterServesManyThreads) {
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
+
+TEST(DateFormatter, StylesGiveTheLocalesOwnShortForms) {
+    DateFormatter formatter;
+    formatter.setTimeZone("Asia/Shanghai");
+    formatter.setLocale("zh_CN");
+    formatter.setDateStyle(DateFormatterStyle::Short);
+    formatter.setTimeStyle(DateFormatterStyle::Short);
+    // China writes year/month/day and a 24-hour clock; the short forms drop the seconds.
+    const std::string chinese = formatter.stringFromDate(Date(kFormatterNewYearMorning));
+    EXPECT_NE(chinese.find("2016/1/1"), std::string::npos) << chinese;
+    EXPECT_NE(chinese.find("19:23"), std::string::npos) << chinese;
+    EXPECT_EQ(chinese.find("45"), std::string::npos) << chinese;
+    const std::string chinesePattern = formatter.dateFormat();
+    EXPECT_NE(chinesePattern.find("y"), std::string::npos) << chinesePattern;
+    EXPECT_NE(chinesePattern.find("H"), std::string::npos) << chinesePattern;
+
+    // The styles follow the locale: the United States puts the month first, with a 12-hour clock.
+    formatter.setLocale("en_US");
+    const std::string american = formatter.stringFromDate(Date(kFormatterNewYearMorning));
+    EXPECT_EQ(american.rfind("1/1/16", 0), 0u) << american;
+    EXPECT_NE(american.find("7:23"), std::string::npos) << american;
+    EXPECT_NE(american.find("PM"), std::string::npos) << american;
+
+    // A time style alone gives the time alone.
+    formatter.setDateStyle(DateFormatterStyle::None);
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)).find("16"), std::string::npos);
+    EXPECT_EQ(formatter.dateStyle(), DateFormatterStyle::None);
+    EXPECT_EQ(formatter.timeStyle(), DateFormatterStyle::Short);
+
+    // A pattern replaces the styles.
+    formatter.setDateFormat("yyyy-MM-dd");
+    EXPECT_EQ(formatter.timeStyle(), DateFormatterStyle::None);
+    EXPECT_EQ(formatter.dateFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(formatter.stringFromDate(Date(kFormatterNewYearMorning)), "2016-01-01");
+}
+
 } // namespace
 } // namespace base

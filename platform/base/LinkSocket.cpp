@@ -19,6 +19,7 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
@@ -270,6 +271,15 @@ void LinkSocket::handleLine(std::string_view line) {
             return;
         }
         Application::shared().raise(*appEvent);
+        return;
+    }
+    if (auto push = object->objectForKey("push")) {
+        auto payload = as<Dictionary>(push);
+        if (!payload) {
+            spdlog::warn("link socket: dropped a push that is not a JSON object");
+            return;
+        }
+        Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
         return;
     }
     auto text = as<String>(object->objectForKey("url"));

@@ -5,6 +5,7 @@
 // below the data root. Each line is one JSON object:
 //   {"url": "...", "source": "...", "annotation": ...}  opens a link
 //   {"event": "background" | "foreground" | "active"}   an app switch
+//   {"push": {...}}                                       a push for the app
 // Lines longer than kMaxLineBytes, bad JSON, unknown events and unparsable
 // links are logged (never their text) and dropped; the app carries on.
 

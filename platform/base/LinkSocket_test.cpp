@@ -13,8 +13,10 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/ApplicationDelegate.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
 #include "platform/base/URL.h"
 #include "platform/base/testing/TempFolder.h"
 
@@ -31,7 +33,15 @@ public:
         links.push_back(url->absoluteString() + " from " + sourceApplication);
         return true;
     }
+    void didReceiveRemoteNotification(const std::shared_ptr<Dictionary>& userInfo) override {
+        EXPECT_TRUE(RunLoop::isMainThread());
+        auto link = as<String>(userInfo->objectForKey("link"));
+        pushes.push_back(link ? link->utf8() : "");
+        statesAtPush.push_back(Application::shared().state());
+    }
     std::vector<std::string> links;
+    std::vector<std::string> pushes;
+    std::vector<ApplicationState> statesAtPush;
 };
 
 class LinkSocketTest : public ::testing::Test {
@@ -91,6 +101,23 @@ TEST_F(LinkSocketTest, BadLinesAreDroppedAndTheNextGoodOneStillArrives) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
     RunLoop::main().runPending();
     EXPECT_EQ(recorder_->links, (std::vector<std::string>{"good://after from s"}));
+}
+
+TEST_F(LinkSocketTest, APushReachesTheDelegateInTheStateOfItsMoment) {
+    auto socket = LinkSocket::listen(root());
+    ASSERT_TRUE(socket);
+    std::string lines;
+    lines += R"({"push":"no object"})" "\n";
+    lines += R"({"event":"background"})" "\n";
+    lines += R"({"event":"foreground"})" "\n";
+    lines += R"({"push":{"link":"qv://room/1"}})" "\n";
+    lines += R"({"event":"active"})" "\n";
+    lines += R"({"push":{"link":"qv://home"}})";
+    ASSERT_TRUE(LinkSocket::send(root(), lines));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder_->pushes.size() == 2; }, 10s));
+    EXPECT_EQ(recorder_->pushes, (std::vector<std::string>{"qv://room/1", "qv://home"}));
+    EXPECT_EQ(recorder_->statesAtPush,
+              (std::vector<ApplicationState>{ApplicationState::Inactive, ApplicationState::Active}));
 }
 
 TEST_F(LinkSocketTest, NobodyListeningStaleFilesAndASecondListener) {

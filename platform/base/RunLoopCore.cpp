@@ -1,4 +1,5 @@
 #include "platform/base/RunLoopCore.h"
+#include "platform/base/RunLoopWaiter.h"
 
 #include <unistd.h>
 
@@ -444,3 +445,15 @@ void RunLoopCore::timeChanged() {
 }
 
 } // namespace base::detail
+
+namespace base {
+
+std::shared_ptr<RunLoop::Waiter> runLoopWaiter(RunLoop& loop) {
+    return loop.core().waiter();
+}
+
+bool isBuiltInRunLoopWaiter(const RunLoop::Waiter& waiter) {
+    return dynamic_cast<const detail::ConditionWaiter*>(&waiter) != nullptr;
+}
+
+} // namespace base

@@ -39,6 +39,7 @@ public:
     void removeObserver(RunLoop::ObserverId id);
 
     void setWaiter(std::shared_ptr<RunLoop::Waiter> waiter);
+    std::shared_ptr<RunLoop::Waiter> waiter() const;
     void wake();
     void stop();
 
@@ -80,7 +81,6 @@ private:
     void notify(RunLoopActivity activity, RunLoopMode mode);
     void enter(RunLoopMode mode);
     void leave(RunLoopMode mode);
-    std::shared_ptr<RunLoop::Waiter> waiter() const;
 
     const int ownerThread_;
     mutable std::mutex mutex_;

@@ -424,6 +424,8 @@ TEST(Drawing, ImageContextMakesImagesAtItsScale) {
     EXPECT_TRUE(image->bitmap().pixel(10, 0).isClear());
     ImageContext opaque({2, 2}, true, 1);
     EXPECT_TRUE(opaque.image()->bitmap().pixel(0, 0).isClose(Color::blackColor()));
+    EXPECT_TRUE(opaque.image()->isOpaque());
+    EXPECT_FALSE(image->isOpaque());
     EXPECT_FALSE(ImageContext({0, 4}, false, 2).isValid());
     EXPECT_EQ(ImageContext({0, 4}, false, 2).image(), nullptr);
 }

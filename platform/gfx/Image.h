@@ -135,6 +135,7 @@ protected:
     void assignFrom(const Image& other);
 
 private:
+    friend class ImageContext; // marks the images of opaque canvases
     struct Pixels;
 
     void decodeIfNeeded() const;

@@ -26,7 +26,9 @@ bool ImageContext::isValid() const { return !bitmap_->isEmpty(); }
 std::shared_ptr<Image> ImageContext::image() const {
     if (!isValid()) return nullptr;
     cairo_surface_flush(bitmap_->cairoSurface());
-    return Image::withBitmap(bitmap_->copy(), scale_);
+    auto image = Image::withBitmap(bitmap_->copy(), scale_);
+    image->opaque_ = opaque_;
+    return image;
 }
 
 } // namespace gfx

@@ -1,6 +1,9 @@
 #include "platform/typeset/FontMatcher.h"
+#include "platform/typeset/FontconfigLifetime.h"
 
+#include <atomic>
 #include <cstdlib>
+
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
@@ -24,12 +27,18 @@ int fontconfigWeight(FontWeight weight) {
     return FC_WEIGHT_REGULAR;
 }
 
+std::atomic<bool> gFontconfigKeptUntilExit{false};
+
+void finishFontconfig() {
+    if (!gFontconfigKeptUntilExit.load()) FcFini();
+}
+
 FcConfig* config() {
     static FcConfig* loaded = [] {
         FcInit();
         // Fontconfig keeps its configuration until told otherwise; leak checkers
         // would report it at every exit.
-        std::atexit(FcFini);
+        std::atexit(finishFontconfig);
         return FcConfigGetCurrent();
     }();
     return loaded;
@@ -205,6 +214,10 @@ void FontMatcher::forgetCachedMatches() {
     std::lock_guard lock(matchCacheMutex());
     familyMatchCache().clear();
     fallbackMatchCache().clear();
+}
+
+void keepFontconfigUntilExit() {
+    gFontconfigKeptUntilExit.store(true);
 }
 
 } // namespace typeset

@@ -45,6 +45,8 @@ public:
     std::int64_t tag() const { return tag_; }
     void setTag(std::int64_t tag) { tag_ = tag; }
     std::shared_ptr<ActionSheetDelegate> delegate() const { return delegate_.lock(); }
+    // A subclass that reports to itself may refuse other delegates.
+    virtual void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { delegate_ = std::move(delegate); }
 
     void showInView(const std::shared_ptr<View>& view);
     void dismissWithClickedButtonIndex(int index, bool animated);
@@ -52,6 +54,10 @@ public:
     // then the dismissal with the cancel index.
     void cancel();
     bool isVisible() const;
+
+protected:
+    // The delegate the sheet reports to, whatever setDelegate() does.
+    void setSheetDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { delegate_ = std::move(delegate); }
 
 private:
     std::string title_;

@@ -255,9 +255,12 @@ void NavigationController::transitionTo(const std::shared_ptr<ViewController>& f
     transition->direction = direction;
     transition->animated = animated && from && to && viewWindow();
     transition->appearing = appearState() == AppearState::Appeared || appearState() == AppearState::Appearing;
-    // The arriving view loads first.
+    // A pushed controller is on the stack before its view loads (its
+    // viewDidLoad sees the stack it joins); the arriving view loads before
+    // any appearance call.
+    if (direction == Direction::Push) finish();
     if (to) to->view();
-    finish();
+    if (direction != Direction::Push) finish();
     if (to) {
         const auto& v = to->view();
         v->setTransform({});

@@ -271,10 +271,15 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         return {};
     }
     if (command == "compose") {
-        if (!arity(1, 1) || !quoted_[1]) return "compose takes \"TEXT\"";
+        if (!arity(1, 2) || !quoted_[1] || (w.size() > 2 && !quoted_[2])) return "compose takes \"TEXT\" [\"COMMIT\"]";
         // An input method's composition, cursor at its end; "" ends it, type commits.
         if (!sendMarkedTextToFirstResponder(w[1], {toUtf16(w[1]).size(), 0})) return "nothing is editing text";
         host_->renderFrame();
+        // With a second text the composition is shown, then committed as that text.
+        if (w.size() > 2) {
+            if (!sendTextToFirstResponder(w[2])) return "nothing is editing text";
+            host_->renderFrame();
+        }
         return {};
     }
     if (command == "key") {

@@ -78,6 +78,8 @@ TEST_F(ScriptRunnerTest, TypesIntoTheTappedFieldAndPressesKeysSeeingThePlacehold
                  "expect \"1389ni\"\n"
                  "type \"你\"\n"
                  "expect \"1389你\"\n"
+                 "compose \"hao\" \"好\"\n"
+                 "expect \"1389你好\"\n"
                  "key select-all\n"
                  "key backspace\n"
                  "expect \"请输入手机号\"\n");

@@ -147,6 +147,26 @@ void ScrollView::setContentInset(const gfx::EdgeInsets& insets) {
     contentInset_ = insets;
     setNeedsLayout();
     updateIndicators();
+    if (motion_ == Motion::Decelerate) retargetBounce();
+}
+
+// Content bouncing back to an edge goes to where the edge is now (a pull-to-
+// refresh header widens the inset while the list springs back), or stops
+// where it is once the edge has come out to meet it.
+void ScrollView::retargetBounce() {
+    auto retarget = [](ScrollAxisMotion& motion, const ScrollRange& range) {
+        if (!motion.isBouncing()) return;
+        const double offset = motion.offset();
+        if (range.contains(offset)) {
+            motion = ScrollAxisMotion::atRest(offset);
+            return;
+        }
+        const double edge = range.clamp(offset);
+        if (edge != motion.target())
+            motion = ScrollAxisMotion::springing(offset, motion.velocity(), edge, ScrollAxisMotion::kBounceStiffness);
+    };
+    retarget(motionX_, horizontalRange());
+    retarget(motionY_, verticalRange());
 }
 
 void ScrollView::setScrollIndicatorInsets(const gfx::EdgeInsets& insets) {
@@ -442,6 +462,9 @@ void ScrollView::dragEnded(gfx::Point fingerVelocity) {
         trackingEnded();
         return;
     }
+    // The delegate may have moved the edges (a refresh header holding the list open).
+    xRange = horizontalRange();
+    yRange = verticalRange();
     if (pagingEnabled_ || adjusted) {
         double stiffness = pagingEnabled_ ? ScrollAxisMotion::kPagingStiffness : ScrollAxisMotion::kBounceStiffness;
         motionX_ = ScrollAxisMotion::springing(offset.x, velocity.x, target.x, stiffness);

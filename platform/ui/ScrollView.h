@@ -207,6 +207,7 @@ private:
     void setOffsetInternal(gfx::Point offset);
     void ensureRecognizers();
     void startMotion(Motion motion);
+    void retargetBounce();
     void stopMotion(bool notify);
     void tick(base::DisplayLink& link);
     void finishMotion();

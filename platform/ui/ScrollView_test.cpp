@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <string>
 #include <vector>
@@ -111,6 +112,45 @@ TEST_F(ScrollViewTest, APullPastTheTopBouncesBackToMinusTheTopInset) {
     settle();
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, -64);
     EXPECT_EQ(delegate->log.back(), "didEndDecelerating t0d0c0");
+}
+
+// Widens the top inset as the content springs back, the way a pull-to-refresh
+// header holds a list open while it loads.
+class InsetHoldingDelegate : public ScrollRecordingDelegate {
+public:
+    double hold = 0;
+    bool atRelease = false;
+    void scrollViewDidScroll(ScrollView& s) override {
+        ScrollRecordingDelegate::scrollViewDidScroll(s);
+        if (!s.isDragging() && hold > 0) s.setContentInset({std::min(hold, std::max(-s.contentOffset().y, 0.0)), 0, 0, 0});
+    }
+    void scrollViewDidEndDragging(ScrollView& s, bool decelerate) override {
+        ScrollRecordingDelegate::scrollViewDidEndDragging(s, decelerate);
+        if (atRelease) s.setContentInset({hold, 0, 0, 0});
+    }
+};
+
+TEST_F(ScrollViewTest, ABounceBackStopsAtTheEdgeTheInsetMovesTo) {
+    struct Case {
+        bool setAtRelease;  // the inset set in didEndDragging, or during the bounce
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        auto holder = std::make_shared<InsetHoldingDelegate>();
+        holder->hold = 60;
+        holder->atRelease = c.setAtRelease;
+        scroll->setContentInset({});
+        scroll->setContentOffset({0, 0});
+        scroll->setDelegate(holder);
+        Finger f(*window, clock);
+        f.down({160, 100});
+        f.moveTo({160, 450}, 20);
+        f.hold(10);
+        ASSERT_LT(scroll->contentOffset().y, -60);
+        f.up();
+        settle();
+        EXPECT_NEAR(scroll->contentOffset().y, -60, 0.01) << c.setAtRelease;
+        EXPECT_EQ(scroll->contentInset().top, 60) << c.setAtRelease;
+    }
 }
 
 TEST_F(ScrollViewTest, PagingStopsOnPageBoundaries) {

@@ -884,8 +884,11 @@ std::optional<int> TableView::sectionForIndexTitleAt(int titleIndex) {
     if (titleIndex < 0 || titleIndex >= int(indexTitles_.size()) || sections_.empty()) return std::nullopt;
     int section = titleIndex;
     if (auto ds = dataSource())
-        if (auto asked = ds->sectionForSectionIndexTitle(*this, indexTitles_[std::size_t(titleIndex)], titleIndex))
+        if (auto asked = ds->sectionForSectionIndexTitle(*this, indexTitles_[std::size_t(titleIndex)], titleIndex)) {
+            // A negative answer: the data source has scrolled itself (to the table header).
+            if (*asked < 0) return std::nullopt;
             section = *asked;
+        }
     return std::clamp(section, 0, numberOfSections() - 1);
 }
 

@@ -34,7 +34,8 @@ public:
     virtual std::optional<std::string> titleForFooterInSection(TableView&, int) { return std::nullopt; }
     // The titles of the index bar along the right edge; none: no bar.
     virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
-    // The section an index title stands for (default: the section with the title's position).
+    // The section an index title stands for (default: the section with the title's position);
+    // a negative answer means the data source scrolled by itself and the table does not.
     virtual std::optional<int> sectionForSectionIndexTitle(TableView&, const std::string&, int) { return std::nullopt; }
 };
 

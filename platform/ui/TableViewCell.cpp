@@ -102,11 +102,22 @@ void TableViewCell::prepareForReuse() {
 const std::shared_ptr<View>& TableViewCell::contentView() {
     if (!contentView_) {
         contentView_ = View::create(bounds());
-        addSubview(contentView_);
-        setNeedsLayout();
+        // Asked for inside a subclass's constructor, the cell has no owner yet
+        // that the content view could link back to: it goes in once there is one.
+        contentViewPending_ = true;
+        attachContentView();
     }
     return contentView_;
 }
+
+void TableViewCell::attachContentView() {
+    if (!contentViewPending_ || !self()) return;
+    contentViewPending_ = false;
+    addSubview(contentView_);
+    setNeedsLayout();
+}
+
+void TableViewCell::didMoveToSuperview() { attachContentView(); }
 
 const std::shared_ptr<Label>& TableViewCell::textLabel() {
     if (!textLabel_) {
@@ -267,6 +278,7 @@ void TableViewCell::setTrailingReserve(double width) {
 }
 
 void TableViewCell::layoutSubviews() {
+    attachContentView();
     gfx::Rect b = bounds();
     double right = b.size.width - trailingReserve_;
     std::shared_ptr<View> accessory = accessoryView_ ? accessoryView_ : standardAccessory_;

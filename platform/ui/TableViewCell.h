@@ -76,6 +76,7 @@ public:
     void setIndentationLevel(int level);
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -90,11 +91,13 @@ public:
 private:
     void showSelection(bool animated);
     void makeStandardAccessory();
+    void attachContentView();
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
     std::weak_ptr<TableView> table_;
     std::shared_ptr<View> contentView_;
+    bool contentViewPending_ = false;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
     std::shared_ptr<ImageView> imageView_;

@@ -428,5 +428,29 @@ TEST(TableViewHeaderTest, HeaderViewsFromTheDelegateTakeTheSectionHeaderHeight) 
     EXPECT_EQ(table->headerViewForSection(1)->frame(), (gfx::Rect{0, 130, 320, 30}));
 }
 
+
+// A cell that fills its content view in its constructor, as cell classes do.
+class ContentInConstructorCell : public TableViewCell {
+public:
+    ContentInConstructorCell() : TableViewCell(TableViewCellStyle::Default, "built") {
+        badge = View::create({10, 5, 20, 20});
+        contentView()->addSubview(badge);
+    }
+    std::shared_ptr<View> badge;
+};
+
+TEST(TableViewCellTest, AContentViewMadeInAConstructorLinksBackToItsCellOnceTheCellIsOwned) {
+    auto window = Window::create({0, 0, 320, 480});
+    auto cell = std::make_shared<ContentInConstructorCell>();
+    cell->setFrame({0, 100, 320, 44});
+    window->addSubview(cell);
+    EXPECT_EQ(cell->contentView()->superview(), cell);
+    EXPECT_EQ(cell->subviews().front(), cell->contentView());
+    EXPECT_EQ(cell->badge->convertRectToView(cell->badge->bounds(), nullptr), (gfx::Rect{10, 105, 20, 20}));
+    // Asked for later, as before: linked at once.
+    auto plain = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "plain");
+    EXPECT_EQ(plain->contentView()->superview(), plain);
+}
+
 } // namespace
 } // namespace ui

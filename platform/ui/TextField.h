@@ -179,7 +179,6 @@ private:
     std::shared_ptr<base::Timer> caretTimer_;
     bool editing_ = false;
     bool caretOn_ = false;
-    bool resigning_ = false;
 };
 
 } // namespace ui

@@ -16,17 +16,17 @@ class Faults {
   }
 
   // Returns an error text for a bad description, else null.
-  add(spec) {
-    const mode = spec && spec.mode;
+  add(description) {
+    const mode = description && description.mode;
     if (!MODES.has(mode)) return `mode must be one of ${[...MODES].join(', ')}`;
-    if (typeof spec.path !== 'string') return 'path must be a text';
-    const count = Number(spec.count || 0);
+    if (typeof description.path !== 'string') return 'path must be a text';
+    const count = Number(description.count || 0);
     if (!Number.isInteger(count) || count < 0) return 'count must be a whole number';
     this.list.push({
-      path: trimSlash(spec.path),
+      path: trimSlash(description.path),
       mode,
-      status: Number(spec.status) || 500,
-      ms: Math.max(0, Number(spec.ms) || 0),
+      status: Number(description.status) || 500,
+      ms: Math.max(0, Number(description.ms) || 0),
       left: count, // 0: until cleared
     });
     return null;

@@ -107,11 +107,7 @@ function install(router, state) {
   }));
 
   const passThrough = (data) => authed(() => ({ json: success(data) }));
-  router.get('v4/catagory_anchors/scan', authed((ctx) => {
-    const now = Date.now();
-    return { json: success({ items: anchors(ctx.state).map((a) => anchorEntry(ctx, a, now)),
-      catagory: params(ctx).catagory || '', pageNo: pageNumber(params(ctx).pageNo) }) };
-  }));
+  // v4/catagory_anchors/scan: routes/category-anchors.js.
   router.get('v4/show/index', passThrough({ entrances: [] }));
   router.get('v4/show/channel', authed((ctx) => ({ json: success({ sign: params(ctx).sign || '', channels: [] }) })));
   router.get('v2/my/anchors', authed((ctx) => {

@@ -12,8 +12,8 @@ function readJson(body) {
 
 function install(router, state) {
   router.post('__test/fault', ({ body }) => {
-    const spec = readJson(body);
-    const problem = spec ? state.faults.add(spec) : 'the body must be JSON';
+    const description = readJson(body);
+    const problem = description ? state.faults.add(description) : 'the body must be JSON';
     if (problem) return { status: 400, json: failure('PARAM_ERROR', problem) };
     return { json: success({ faults: state.faults.list.length }) };
   });

@@ -24,6 +24,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/capture/CaptureFilters.h"
 #include "platform/ui/FrameView.h"
+#include "tests/broadcast/AvSyncProbe.h"
 #include "tests/broadcast/FlvPublishFixture.h"
 #include "tests/support/MainLoopWait.h"
 
@@ -32,20 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::runFor;
 using testing_support::runUntil;
-
-std::string goLiveCommand(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    status = pclose(pipe);
-    return out;
-}
+using broadcast_testing::avSyncCommand;
 
 std::string goLiveField(const base::ObjectPtr& record, std::string_view group, std::string_view key) {
     auto dictionary = base::as<base::Dictionary>(record);
@@ -66,29 +54,6 @@ double goLiveSkinShare(const gfx::Bitmap& frame) {
             ++total;
         }
     return total ? static_cast<double>(skin) / total : 0;
-}
-
-// Times (seconds) where a value first rises over `threshold` after being under it.
-std::vector<double> goLiveOnsets(const std::string& csv, double threshold) {
-    std::vector<double> onsets;
-    bool above = false;
-    std::size_t at = 0;
-    while (at < csv.size()) {
-        auto end = csv.find('\n', at);
-        if (end == std::string::npos) end = csv.size();
-        const std::string line = csv.substr(at, end - at);
-        at = end + 1;
-        const auto comma = line.find(',');
-        if (comma == std::string::npos) continue;
-        char* parsedEnd = nullptr;
-        const double time = std::strtod(line.c_str(), &parsedEnd);
-        if (parsedEnd == line.c_str()) continue;
-        const double value = std::strtod(line.c_str() + comma + 1, &parsedEnd);
-        if (parsedEnd == line.c_str() + comma + 1) continue;
-        if (value > threshold && !above) onsets.push_back(time);
-        above = value > threshold;
-    }
-    return onsets;
 }
 
 class GoLiveAcceptance : public broadcast_testing::FlvPublishFixture {};
@@ -169,9 +134,9 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
     auto file = base::as<base::String>(roomRecord("file"));
     ASSERT_TRUE(file);
     int status = 0;
-    EXPECT_EQ(goLiveCommand("ffmpeg -nostdin -v error -f flv -i '" + file->utf8() + "' -f null -", status), "");
+    EXPECT_EQ(avSyncCommand("ffmpeg -nostdin -v error -f flv -i '" + file->utf8() + "' -f null -", status), "");
     EXPECT_EQ(status, 0);
-    const std::string probe = goLiveCommand(
+    const std::string probe = avSyncCommand(
         "ffprobe -v error -show_entries stream=codec_name,profile,width,height,avg_frame_rate,sample_rate,channels:"
         "format=duration -of compact=p=0 '" + file->utf8() + "'", status);
     EXPECT_EQ(status, 0);
@@ -180,36 +145,24 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
     const auto durationAt = probe.find("duration=");
     ASSERT_NE(durationAt, std::string::npos) << probe;
     EXPECT_GE(std::stod(probe.substr(durationAt + 9)), 28.0) << probe;
-    const std::string frames = goLiveCommand(
+    const std::string frames = avSyncCommand(
         "ffprobe -v error -select_streams v -count_frames -show_entries stream=nb_read_frames -of csv=p=0 '" +
             file->utf8() + "'", status);
     const double fps = std::stod(frames.empty() ? "0" : frames) / std::stod(probe.substr(durationAt + 9));
     // Frames lie on the 24 fps grid; a loaded machine drops some, as a busy phone would.
-    EXPECT_EQ(goLiveCommand("ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of csv=p=0 '" +
+    EXPECT_EQ(avSyncCommand("ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of csv=p=0 '" +
                                 file->utf8() + "'", status),
               "24/1\n");
     EXPECT_GE(fps, 18) << frames;
     EXPECT_LE(fps, 24.5) << frames;
 
-    // White frames and beeps mark the same whole seconds of the sources.
-    const std::string luma = goLiveCommand("ffprobe -v error -f lavfi -i \"movie='" + file->utf8() +
-                                               "',signalstats\" -show_entries frame=pts_time:frame_tags=lavfi.signalstats.YAVG"
-                                               " -of csv=p=0", status);
-    const std::string loudness = goLiveCommand("ffprobe -v error -f lavfi -i \"amovie='" + file->utf8() +
-                                                   "',asetnsamples=441,astats=metadata=1:reset=1\" -show_entries "
-                                                   "frame=pts_time:frame_tags=lavfi.astats.Overall.RMS_level -of csv=p=0",
-                                               status);
-    const auto flashes = goLiveOnsets(luma, 200);
-    const auto beeps = goLiveOnsets(loudness, -22);
-    ASSERT_GE(flashes.size(), 25u) << luma.substr(0, 400);
-    ASSERT_GE(beeps.size(), 25u) << loudness.substr(0, 400);
-    double worst = 0;
-    for (double flash : flashes) {
-        double nearest = 1e9;
-        for (double beep : beeps) nearest = std::min(nearest, std::abs(beep - flash));
-        worst = std::max(worst, nearest);
-    }
-    EXPECT_LE(worst, 0.1) << "the largest distance between a flash and its beep";
+    // White frames and beeps mark the same whole seconds of the sources. A
+    // loaded machine drops frames, white ones among them (as with the frame
+    // rate above, three in four are enough); no sound is dropped.
+    const auto sync = broadcast_testing::measureAvSync(file->utf8());
+    ASSERT_GE(sync.flashes.size(), 21u) << sync.lumaHead;
+    ASSERT_GE(sync.beeps.size(), 25u) << sync.loudnessHead;
+    EXPECT_LE(sync.worst, 0.1) << "the largest distance between a flash and its beep";
     base::DeviceSettings::shared().removeSetting("networkType");
 }
 

@@ -143,7 +143,7 @@ TEST_F(BaseRequestStandIn, FetchesATouristTokenThenResendsOnceSigned) {
     ASSERT_TRUE(data);
     EXPECT_EQ(text(data, "query.name"), "a b");
     EXPECT_EQ(text(data, "query.page"), "3");
-    EXPECT_EQ(text(data, "query.v"), "7");
+    EXPECT_EQ(text(data, "query.v"), "caller's") << "a request that names its own version keeps it";
     EXPECT_EQ(text(data, "query.cl"), "3724001");
     EXPECT_EQ(text(data, "userAgent").substr(0, 8), "device::");
     auto info = base::Json::parse(text(data, "info"));

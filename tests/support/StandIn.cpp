@@ -94,6 +94,7 @@ StandIn::StandIn(std::filesystem::path directory, std::vector<std::string> extra
 
   // Read stdout until the READY line, the end of the output or the deadline.
   std::string buffer;
+  std::string readyUrl;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readyTimeoutMs);
   bool ended = false;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -102,7 +103,7 @@ StandIn::StandIn(std::filesystem::path directory, std::vector<std::string> extra
     int r = poll(&p, 1, static_cast<int>(left.count()));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;
-    char chunk[256];
+    char chunk[4096];
     ssize_t n = read(stdoutFd_, chunk, sizeof chunk);
     if (n <= 0) {
       ended = true;
@@ -111,8 +112,21 @@ StandIn::StandIn(std::filesystem::path directory, std::vector<std::string> extra
     buffer.append(chunk, static_cast<size_t>(n));
     auto at = buffer.find("READY ");
     auto end = at == std::string::npos ? std::string::npos : buffer.find('\n', at);
-    if (end != std::string::npos) {
-      baseUrl_ = buffer.substr(at + 6, end - at - 6);
+    if (end != std::string::npos && readyUrl.empty()) readyUrl = buffer.substr(at + 6, end - at - 6);
+    // The HOSTS line comes with READY in one write (one read here); stand-ins
+    // without peers of their own may print none.
+    auto hostsAt = readyUrl.empty() ? std::string::npos : buffer.find("HOSTS", end);
+    auto hostsEnd = hostsAt == std::string::npos ? std::string::npos : buffer.find('\n', hostsAt);
+    if (!readyUrl.empty()) {
+      if (hostsEnd != std::string::npos) {
+        std::istringstream pairs(buffer.substr(hostsAt + 5, hostsEnd - hostsAt - 5));
+        std::string pair;
+        while (pairs >> pair) {
+          auto eq = pair.find('=');
+          if (eq != std::string::npos) hosts_[pair.substr(0, eq)] = pair.substr(eq + 1);
+        }
+      }
+      baseUrl_ = readyUrl;
       auto colon = baseUrl_.rfind(':');
       port_ = std::atoi(baseUrl_.c_str() + colon + 1);
       return;
@@ -127,6 +141,11 @@ StandIn::StandIn(std::filesystem::path directory, std::vector<std::string> extra
     failure_ = "the stand-in was not ready within " + std::to_string(readyTimeoutMs) + " ms; its log ends:\n" +
                tail(log());
   }
+}
+
+std::string StandIn::host(const std::string& name) const {
+  auto it = hosts_.find(name);
+  return it == hosts_.end() ? std::string() : it->second;
 }
 
 ::testing::AssertionResult StandIn::ready() const {

@@ -3,6 +3,7 @@
 // test, waits until it accepts connections, and stops it on destruction.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include <sys/types.h>
@@ -30,6 +31,9 @@ class StandIn {
   ::testing::AssertionResult ready() const;
   const std::string& baseUrl() const { return baseUrl_; }  // "http://127.0.0.1:<port>/"
   int port() const { return port_; }
+  // A peer the stand-in runs on a port of its own, by the name its "HOSTS"
+  // line gives ("outside" -> "http://127.0.0.1:<port>/"); "" when unknown.
+  std::string host(const std::string& name) const;
   // Everything the server wrote to stderr so far (for failure messages).
   std::string log() const;
   // Stops the server now; returns its exit status (0 when it shut down cleanly).
@@ -41,6 +45,7 @@ class StandIn {
   int stdoutFd_ = -1;
   std::string logPath_;
   std::string baseUrl_;
+  std::map<std::string, std::string> hosts_;
   std::string failure_;
   int port_ = 0;
 };

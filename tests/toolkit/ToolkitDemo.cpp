@@ -1,7 +1,8 @@
 // The toolkit demo: a 10,000-row list, a page of controls and a form, in a
 // window driven by the mouse and keyboard, or offscreen driven by a script.
-//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|form|nav|web]
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|form|nav|web|chat]
 // The "web" page (the 网络 button in the title bar) loads its covers from the stand-in at --api.
+// The "chat" page (the 聊天 button on the left of the title bar) shows emoticon texts and an input bar.
 // It prints "ready" once the window shows its first settled frame, then what
 // the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
 // a test driving the window from outside can follow it.
@@ -41,6 +42,7 @@
 #include "app/Tools/Category/BarButtonItemCustomImage.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/webimage/ImageManager.h"
+#include "tests/toolkit/ChatDemo.h"
 #include "tests/toolkit/DemoList.h"
 #include "tests/toolkit/NavDemo.h"
 #include "tests/toolkit/WebCoverList.h"
@@ -91,8 +93,8 @@ std::optional<Options> parse(int argc, char** argv) {
         }
     }
     if (options.page != "list" && options.page != "controls" && options.page != "form" && options.page != "nav" &&
-        options.page != "web") {
-        std::fprintf(stderr, "no page called %s (list, controls, form, nav, web)\n", options.page.c_str());
+        options.page != "web" && options.page != "chat") {
+        std::fprintf(stderr, "no page called %s (list, controls, form, nav, web, chat)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -150,6 +152,13 @@ public:
         webButton->setTitleEdgeInsets({});
         webButton->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { show("web"); });
         bar->addSubview(webButton);
+        chatItem_ = BarButtonItemCustomImage::rsBarButtonItemWithTitle("聊天", nullptr, nullptr, nullptr, nullptr, {});
+        auto chatButton = std::dynamic_pointer_cast<ui::Button>(chatItem_->customView());
+        gfx::Rect chatFrame = chatButton->frame();
+        chatButton->setFrame({4, 20, chatFrame.width(), chatFrame.height()});
+        chatButton->setTitleEdgeInsets({});
+        chatButton->addHandler(ui::ControlEvent::TouchUpInside, [this](ui::Control&) { show("chat"); });
+        bar->addSubview(chatButton);
         root_->addSubview(bar);
 
         auto tabs = ui::View::create({0, size_.height - kTabBar, size_.width, kTabBar});
@@ -171,7 +180,13 @@ public:
         bool list = page == "list";
         bool web = page == "web";
         bool form = page == "form";
-        bool controls = !list && !form && !web;
+        bool chat = page == "chat";
+        bool controls = !list && !form && !web && !chat;
+        if (chat && !chatPage_) {
+            chatPage_ = demo::ChatPage::create(content_, report);
+            root_->insertSubviewAbove(chatPage_->view(), controlsPage_);
+        }
+        if (!chat && chatPage_) chatPage_->endEditing();
         if (web && !webPage_) {
             // Made on first view, so the other pages never load covers.
             webList_ = std::make_shared<demo::WebCoverList>(apiBase_);
@@ -185,7 +200,8 @@ public:
         controlsPage_->setHidden(!controls);
         formPage_->setHidden(!form);
         if (webPage_) webPage_->setHidden(!web);
-        title_->setText(list ? "列表" : web ? "网络图片" : form ? "表单" : "控件");
+        if (chatPage_) chatPage_->view()->setHidden(!chat);
+        title_->setText(list ? "列表" : web ? "网络图片" : form ? "表单" : chat ? "聊天" : "控件");
         listTab_->setSelected(list);
         formTab_->setSelected(form);
         controlsTab_->setSelected(controls);
@@ -347,6 +363,8 @@ private:
     std::shared_ptr<demo::WebCoverList> webList_;
     std::shared_ptr<ui::TableView> webPage_;
     std::shared_ptr<ui::BarButtonItem> webItem_;
+    std::shared_ptr<ui::BarButtonItem> chatItem_;
+    std::shared_ptr<demo::ChatPage> chatPage_;
     std::shared_ptr<ui::View> root_;
     std::shared_ptr<ui::View> formPage_;
     std::shared_ptr<ui::TextField> phone_;

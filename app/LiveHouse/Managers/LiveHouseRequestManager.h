@@ -30,6 +30,8 @@ class RoomUserRoleAndRightObject;
 class ShowStatusInfo;
 class StreamInfoObject;
 
+inline constexpr std::string_view kAttentionActorNotification = "AttentionActorNotification";
+
 class LiveHouseRequestManager {
 public:
     LiveHouseRequestManager() = delete;
@@ -113,6 +115,14 @@ public:
     // The key and value every play record carries for the platform ("iOS").
     static constexpr std::string_view kPlayRecordPlatformKey = "os";
     static constexpr std::string_view kPlayRecordPlatform = "iOS";
+
+    // ---- following ----
+    // POST "v2/attention/attios" with room "0"; on success posts
+    // "AttentionActorNotification" (object: the user id) before `completion`.
+    static void sendAttention(std::string_view userId, std::function<void()> completion, Failed failed);
+    // POST "v2/attention/cancel"; on success posts
+    // "CancelAttentionActorNotification" (object: the user id) before `completion`.
+    static void sendCancelAttention(std::string_view userId, std::function<void()> completion, Failed failed);
 
     // Puts the anchor first in the stored list (no duplicate user id, at most 3).
     static void insertRecommendAttention(const std::shared_ptr<QVRecommendAttentionObject>& entry);

@@ -284,7 +284,407 @@ bool writeLoadingGif(const fs::path& path, int width, int height) {
     return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
+// ---- State views and the pull-to-refresh arrow (base screens)
+
+constexpr Rgb kStateGrey{0.72, 0.73, 0.75};
+constexpr Rgb kRefreshBlue{0.34, 0.42, 0.54};
+
+// The picture of the network-error panel: a cloud with its link broken.
+void drawErrorBackground(cairo_t* cr, double w, double h) {
+    setColor(cr, kStateGrey);
+    const double cx = w / 2, cy = h * 0.45;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx - w * 0.16, cy + h * 0.05, h * 0.2, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + w * 0.02, cy - h * 0.08, h * 0.28, 0, 2 * std::numbers::pi);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx + w * 0.2, cy + h * 0.06, h * 0.19, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    roundedRect(cr, cx - w * 0.3, cy + h * 0.02, w * 0.6, h * 0.22, h * 0.11);
+    cairo_fill(cr);
+    // Two link ends that do not meet.
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, h * 0.045);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx - w * 0.14, cy + h * 0.06);
+    cairo_line_to(cr, cx - w * 0.04, cy + h * 0.06);
+    cairo_move_to(cr, cx + w * 0.04, cy + h * 0.06);
+    cairo_line_to(cr, cx + w * 0.14, cy + h * 0.06);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - w * 0.02, cy - h * 0.06);
+    cairo_line_to(cr, cx + w * 0.02, cy + h * 0.18);
+    cairo_stroke(cr);
+}
+
+// The empty list's coffee cup, with steam.
+void drawCoffeeCup(cairo_t* cr, double w, double h) {
+    setColor(cr, kStateGrey);
+    cairo_move_to(cr, w * 0.16, h * 0.42);
+    cairo_line_to(cr, w * 0.72, h * 0.42);
+    cairo_curve_to(cr, w * 0.72, h * 0.78, w * 0.6, h * 0.86, w * 0.44, h * 0.86);
+    cairo_curve_to(cr, w * 0.28, h * 0.86, w * 0.16, h * 0.78, w * 0.16, h * 0.42);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, w * 0.06);
+    cairo_arc(cr, w * 0.74, h * 0.56, w * 0.09, -std::numbers::pi / 2, std::numbers::pi / 2);
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.08, h * 0.88, w * 0.72, h * 0.05, h * 0.025);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, w * 0.04);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double x : {0.32, 0.44, 0.56}) {
+        cairo_move_to(cr, w * x, h * 0.34);
+        cairo_curve_to(cr, w * (x - 0.05), h * 0.26, w * (x + 0.05), h * 0.2, w * x, h * 0.1);
+    }
+    cairo_stroke(cr);
+}
+
+// The pull-to-refresh arrow, pointing down (it turns over when the pull is deep enough).
+void drawRefreshArrow(cairo_t* cr, double w, double h) {
+    setColor(cr, kRefreshBlue);
+    cairo_set_line_width(cr, w * 0.16);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w / 2, h * 0.1);
+    cairo_line_to(cr, w / 2, h * 0.72);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w * 0.12, h * 0.6);
+    cairo_line_to(cr, w / 2, h * 0.92);
+    cairo_line_to(cr, w * 0.88, h * 0.6);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+bool writeStateViewImages(const fs::path& resources, const fs::path& images) {
+    return writeScaledSet(images, "erro_background_image", 160, 110, drawErrorBackground) &&
+           writeScaledSet(images, "icon_coffee", 50, 50, drawCoffeeCup) &&
+           writeScaledSet(resources, "blueArrow", 30, 55, drawRefreshArrow);
+}
+
+// ---- end of the state views
+
+// ---- Emoticon tables and the emoticon keyboard's images.
+// Normal emoticons are named without the letter "g", noble ones with it (the
+// danmaku renderer tells them apart by that letter); the property lists map
+// image name to code and are written beside the images.
+
+const std::vector<std::string> kNormalEmoticonCodes = {
+    "微笑", "大笑", "开心", "偷笑", "害羞", "得意", "酷",   "可爱", "亲亲", "色",   "惊讶", "疑问", "晕",   "困",
+    "睡",   "哭",   "大哭", "委屈", "难过", "生气", "发怒", "抓狂", "吐",   "汗",   "尴尬", "无语", "鄙视", "白眼",
+    "再见", "拜拜", "鼓掌", "赞",   "握手", "爱心", "心碎", "玫瑰", "礼物", "蛋糕", "太阳", "月亮"};
+const std::vector<std::string> kNobleEmoticonCodes = {
+    "皇冠", "权杖", "钻石", "金币", "宝箱", "城堡", "骑士", "盾牌", "宝剑", "战马", "号角", "旗帜",
+    "王座", "披风", "勋章", "奖杯", "烟花", "火箭", "跑车", "游艇", "飞机", "豪宅", "香槟", "红毯",
+    "金钥匙", "水晶", "翡翠", "珍珠", "玉玺", "凤冠", "龙袍", "锦旗", "红包", "灯笼", "金元宝", "福袋"};
+struct DynamicIcon {
+    std::string name, code;
+    Rgb color;
+};
+const std::vector<DynamicIcon> kDynamicMsgIcons = {
+    {"dyn_like", "点赞", {1.0, 0.38, 0.47}}, {"dyn_comment", "评论", {0.3, 0.6, 0.95}},
+    {"dyn_share", "分享", {0.35, 0.8, 0.5}},  {"dyn_follow", "关注", {1.0, 0.65, 0.2}}};
+
+std::string emoticonName(const char* prefix, std::size_t index) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s_%02zu", prefix, index + 1);
+    return buffer;
+}
+
+Rgb hueColor(double hue, double saturation, double value) {
+    double h = std::fmod(hue, 1.0) * 6, c = value * saturation, x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
+    double m = value - c;
+    Rgb rgb = h < 1 ? Rgb{c, x, 0} : h < 2 ? Rgb{x, c, 0} : h < 3 ? Rgb{0, c, x} : h < 4 ? Rgb{0, x, c}
+            : h < 5 ? Rgb{x, 0, c} : Rgb{c, 0, x};
+    return {rgb.r + m, rgb.g + m, rgb.b + m};
+}
+
+// A face in its own colour with its own mouth and a small mark, so every emoticon reads apart.
+void normalEmoticon(cairo_t* cr, double w, double h, std::size_t index) {
+    const double mouth = -0.35 + 0.8 * static_cast<double>(index % 5) / 4;
+    face(cr, w, h, hueColor(0.08 + 0.61 * static_cast<double>(index), 0.55, 1.0), mouth);
+    setColor(cr, kDark, 0.7);
+    for (std::size_t dot = 0; dot <= index / 10; ++dot) {
+        cairo_arc(cr, w * (0.3 + 0.13 * static_cast<double>(dot)), h * 0.17, w * 0.05, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
+
+// A golden badge with a star in the noble emoticon's colour and a count of bars.
+void nobleEmoticon(cairo_t* cr, double w, double h, std::size_t index) {
+    setColor(cr, {0.55, 0.3, 0.75});
+    roundedRect(cr, 1, 1, w - 2, h - 2, w * 0.22);
+    cairo_fill(cr);
+    setColor(cr, kGold);
+    cairo_set_line_width(cr, 1.2);
+    roundedRect(cr, 1.6, 1.6, w - 3.2, h - 3.2, w * 0.2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.15, h * 0.1);
+    star(cr, w * 0.7, h * 0.7, hueColor(0.13 + 0.37 * static_cast<double>(index), 0.7, 1.0));
+    cairo_restore(cr);
+    setColor(cr, kWhite, 0.9);
+    const std::size_t bars = 1 + index % 4;
+    for (std::size_t bar = 0; bar < bars; ++bar) {
+        cairo_rectangle(cr, w * (0.5 - 0.08 * static_cast<double>(bars) + 0.16 * static_cast<double>(bar)), h * 0.8,
+                        w * 0.1, h * 0.08);
+    }
+    cairo_fill(cr);
+}
+
+void dynamicIcon(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, w * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w * 0.3, h * 0.5);
+    cairo_line_to(cr, w * 0.7, h * 0.5);
+    cairo_move_to(cr, w * 0.5, h * 0.3);
+    cairo_line_to(cr, w * 0.5, h * 0.7);
+    cairo_stroke(cr);
+}
+
+std::string emoticonPlist(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+)";
+    for (const auto& [name, code] : entries)
+        text += "\t<key>" + name + "</key>\n\t<string>[" + code + "]</string>\n";
+    return text + "</dict>\n</plist>\n";
+}
+
+bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs::path& emotions) {
+    bool ok = true;
+    std::vector<std::pair<std::string, std::string>> normal, noble, dynamic;
+    for (std::size_t i = 0; i < kNormalEmoticonCodes.size(); ++i) {
+        const std::string name = emoticonName("face", i);
+        normal.emplace_back(name, kNormalEmoticonCodes[i]);
+        ok = writePng(emotions / (name + ".png"), 24, 24, 2,
+                      [i](cairo_t* cr, double w, double h) { normalEmoticon(cr, w, h, i); }) && ok;
+    }
+    for (std::size_t i = 0; i < kNobleEmoticonCodes.size(); ++i) {
+        const std::string name = emoticonName("guizu", i);
+        noble.emplace_back(name, kNobleEmoticonCodes[i]);
+        ok = writePng(emotions / (name + ".png"), 24, 24, 2,
+                      [i](cairo_t* cr, double w, double h) { nobleEmoticon(cr, w, h, i); }) && ok;
+    }
+    for (const auto& icon : kDynamicMsgIcons) {
+        dynamic.emplace_back(icon.name, icon.code);
+        ok = writePng(emotions / (icon.name + ".png"), 24, 24, 2,
+                      [&icon](cairo_t* cr, double w, double h) { dynamicIcon(cr, w, h, icon.color); }) && ok;
+    }
+    ok = writePng(emotions / "marker_super_fans_4_em.png", 24, 24, 2,
+                  [](cairo_t* cr, double w, double h) {
+                      setColor(cr, kBrand);
+                      roundedRect(cr, 1, 1, w - 2, h - 2, 5);
+                      cairo_fill(cr);
+                      star(cr, w, h, kGold);
+                  }) && ok;
+    // The keyboard's delete key and the input bar's toggle between emoticons and keys.
+    ok = writeScaledSet(images, "x-delete", 30, 30,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kDark, 0.75);
+                            cairo_move_to(cr, w * 0.1, h * 0.5);
+                            cairo_line_to(cr, w * 0.32, h * 0.25);
+                            cairo_line_to(cr, w * 0.9, h * 0.25);
+                            cairo_line_to(cr, w * 0.9, h * 0.75);
+                            cairo_line_to(cr, w * 0.32, h * 0.75);
+                            cairo_close_path(cr);
+                            cairo_fill(cr);
+                            setColor(cr, kWhite);
+                            cairo_set_line_width(cr, 2);
+                            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                            cairo_move_to(cr, w * 0.47, h * 0.38);
+                            cairo_line_to(cr, w * 0.72, h * 0.62);
+                            cairo_move_to(cr, w * 0.72, h * 0.38);
+                            cairo_line_to(cr, w * 0.47, h * 0.62);
+                            cairo_stroke(cr);
+                        }) && ok;
+    ok = writeScaledSet(images, "btn_emotion", 44, 44,
+                        [](cairo_t* cr, double w, double h) {
+                            cairo_set_line_width(cr, 1.6);
+                            setColor(cr, kDark);
+                            cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
+                            cairo_stroke(cr);
+                            cairo_arc(cr, w * 0.41, h * 0.43, 1.6, 0, 2 * std::numbers::pi);
+                            cairo_arc(cr, w * 0.59, h * 0.43, 1.6, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            cairo_arc(cr, w / 2, h * 0.5, w * 0.15, 0.15 * std::numbers::pi, 0.85 * std::numbers::pi);
+                            cairo_stroke(cr);
+                        }) && ok;
+    ok = writeScaledSet(images, "btn_ keyboard", 44, 44,
+                        [](cairo_t* cr, double w, double h) {
+                            cairo_set_line_width(cr, 1.6);
+                            setColor(cr, kDark);
+                            roundedRect(cr, w * 0.18, h * 0.3, w * 0.64, h * 0.4, 3);
+                            cairo_stroke(cr);
+                            for (int row = 0; row < 2; ++row)
+                                for (int key = 0; key < 5; ++key)
+                                    cairo_rectangle(cr, w * (0.25 + 0.1 * key), h * (0.37 + 0.1 * row), 2, 2);
+                            cairo_rectangle(cr, w * 0.33, h * 0.58, w * 0.34, 2);
+                            cairo_fill(cr);
+                        }) && ok;
+    ok = writeText(resources / "emotionmap.plist", emoticonPlist(normal)) && ok;
+    ok = writeText(resources / "emotionexmap.plist", emoticonPlist(noble)) && ok;
+    ok = writeText(resources / "dynamicmsgmap.plist", emoticonPlist(dynamic)) && ok;
+    return ok;
+}
+// ---- end of the emoticon tables
+
 } // namespace
+
+// ---- Launch screen, pop-up and empty-panel images (launch22's block) ----
+
+// A rounded pill button with an optional darker pressed look.
+void pillButton(cairo_t* cr, double w, double h, Rgb fill, double alpha, bool outline) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+    setColor(cr, fill, alpha);
+    if (outline) {
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+// The empty-panel pictures: a soft disc with a small glyph drawn on it.
+void emptyPanelPicture(cairo_t* cr, double w, double h, int glyph) {
+    setColor(cr, kGrey, 0.25);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (glyph == 0) {  // a person
+        cairo_arc(cr, w / 2, h * 0.4, w * 0.12, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h * 0.78, w * 0.22, std::numbers::pi, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+    } else if (glyph == 1) {  // an empty envelope
+        cairo_rectangle(cr, w * 0.28, h * 0.36, w * 0.44, h * 0.3);
+        cairo_move_to(cr, w * 0.28, h * 0.36);
+        cairo_line_to(cr, w / 2, h * 0.52);
+        cairo_line_to(cr, w * 0.72, h * 0.36);
+        cairo_stroke(cr);
+    } else {  // a broken link
+        cairo_move_to(cr, w * 0.3, h * 0.62);
+        cairo_line_to(cr, w * 0.45, h * 0.47);
+        cairo_move_to(cr, w * 0.55, h * 0.53);
+        cairo_line_to(cr, w * 0.7, h * 0.38);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.4, h * 0.36);
+        cairo_line_to(cr, w * 0.44, h * 0.42);
+        cairo_move_to(cr, w * 0.6, h * 0.64);
+        cairo_line_to(cr, w * 0.56, h * 0.58);
+        cairo_stroke(cr);
+    }
+}
+
+std::vector<Icon> launchAndPanelIcons() {
+    return {
+        {"launch_screen_skip_bg", 49, 30, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kDark, 0.4, false); }},
+        {"launch_screen_skip_hl_bg", 49, 30, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kDark, 0.7, false); }},
+        {"launch_screen_start_bg", 251, 47, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kBrand, 1, false); }},
+        {"launch_screen_start_hl_bg", 251, 47, [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kBrand, 0.7, false); }},
+        {"dash_line", 6, 1,
+         [](cairo_t* cr, double, double h) {
+             setColor(cr, kGrey);
+             cairo_rectangle(cr, 0, 0, 3, h);
+             cairo_fill(cr);
+         }},
+        {"peopleNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 0); }},
+        {"msgNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 1); }},
+        {"netFail", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }},
+    };
+}
+
+// The portrait launch image of a 375 x 667 screen: the app's colour with its name.
+void launchImage(cairo_t* cr, double w, double h) {
+    setColor(cr, kBrand);
+    cairo_paint(cr);
+    setColor(cr, kWhite);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 40);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "quenvar", &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h * 0.42);
+    cairo_show_text(cr, "quenvar");
+    setColor(cr, kWhite, 0.6);
+    cairo_arc(cr, w / 2, h * 0.55, 6, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
+    bool ok = true;
+    for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    // Named from the application bundle itself: the launch image and the guide's start button.
+    ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
+    ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
+                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.95, true); }) &&
+         ok;
+    ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
+                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.6, false); }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of launch22's block ----
+
+// ---- The web screen's bar buttons: share, follow and followed (accept22's block) ----
+
+// Share: a box with an arrow rising out of it.
+void webShareGlyph(cairo_t* cr, double w, double h) {
+    setColor(cr, kDark);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.36, h * 0.42);
+    cairo_line_to(cr, w * 0.24, h * 0.42);
+    cairo_line_to(cr, w * 0.24, h * 0.84);
+    cairo_line_to(cr, w * 0.76, h * 0.84);
+    cairo_line_to(cr, w * 0.76, h * 0.42);
+    cairo_line_to(cr, w * 0.64, h * 0.42);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2, h * 0.62);
+    cairo_line_to(cr, w / 2, h * 0.14);
+    cairo_move_to(cr, w * 0.36, h * 0.28);
+    cairo_line_to(cr, w / 2, h * 0.14);
+    cairo_line_to(cr, w * 0.64, h * 0.28);
+    cairo_stroke(cr);
+}
+
+// Follow: a pink heart outline with a plus; followed: the heart filled.
+void webFollowGlyph(cairo_t* cr, double w, double h, bool followed) {
+    const double cx = w / 2;
+    cairo_move_to(cr, cx, h * 0.82);
+    cairo_curve_to(cr, w * 0.08, h * 0.52, w * 0.14, h * 0.14, cx, h * 0.32);
+    cairo_curve_to(cr, w * 0.86, h * 0.14, w * 0.92, h * 0.52, cx, h * 0.82);
+    cairo_close_path(cr);
+    setColor(cr, kBrand);
+    cairo_set_line_width(cr, 2);
+    if (followed) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx, h * 0.4);
+    cairo_line_to(cr, cx, h * 0.62);
+    cairo_move_to(cr, cx - h * 0.11, h * 0.51);
+    cairo_line_to(cr, cx + h * 0.11, h * 0.51);
+    cairo_stroke(cr);
+}
+
+bool writeWebScreenBarButtons(const fs::path& images) {
+    return writeScaledSet(images, "btn_share", 24, 24, webShareGlyph) &&
+           writeScaledSet(images, "btn_alive2_follow", 24, 24,
+                          [](cairo_t* cr, double w, double h) { webFollowGlyph(cr, w, h, false); }) &&
+           writeScaledSet(images, "btn_alive2_followed", 24, 24,
+                          [](cairo_t* cr, double w, double h) { webFollowGlyph(cr, w, h, true); });
+}
+
+// ---- end of accept22's block ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -318,8 +718,12 @@ int main(int argc, char** argv) {
                       cairo_fill(cr);
                   }) &&
          ok;
+    ok = writeEmoticons(resources, images, emotions) && ok;
     ok = writeText(bundle / "styleConfig.plist", styleConfig()) && ok;
     ok = writeText(resources / "moodsDesc.plist", moodsDescription()) && ok;
     ok = writeLoadingGif(resources / "qv_loading@2x.gif", 60, 20) && ok;
+    ok = writeStateViewImages(resources, images) && ok;
+    ok = writeLaunchResources(resources, images) && ok;
+    ok = writeWebScreenBarButtons(images) && ok;
     return ok ? 0 : 1;
 }

@@ -14,6 +14,10 @@
 #include "platform/gfx/Rect.h"
 #include "platform/gfx/Size.h"
 
+namespace typeset {
+class TypesetRun;
+}
+
 namespace gfx {
 class Context;
 }
@@ -29,6 +33,9 @@ class QVTextAttachment;
 class QVTextContainer;
 class QVTextDebugOption;
 class QVTextLine;
+class QVTextPosition;
+class QVTextRange;
+class QVTextSelectionRect;
 
 // Extent of one row across the rows: top and bottom (in vertical form the
 // right and left edge of the column). Neighbouring rows share their boundary.
@@ -106,6 +113,53 @@ public:
 
     // The line to draw for `line`: the truncated line in place of the one it replaces.
     const QVTextLine& lineToDraw(const QVTextLine& line) const;
+
+    // ---- Queries about rows, lines, points and positions (any thread). Not
+    // found is base::kNotFound for an index, QVTextNoOffset for a caret
+    // coordinate and QVTextRectNull for a rectangle.
+    std::size_t rowIndexForEdge(double edge) const;
+    std::size_t closestRowIndexForEdge(double edge) const;
+    std::size_t lineIndexForRow(std::size_t row) const;
+    std::size_t lineCountForRow(std::size_t row) const;
+    std::size_t rowIndexForLine(std::size_t line) const;
+    std::size_t lineIndexForPoint(gfx::Point point) const;
+    std::size_t closestLineIndexForPoint(gfx::Point point) const;
+    std::size_t lineIndexForPosition(const QVTextPosition* position) const;
+    double offsetForTextPosition(std::size_t position, std::size_t lineIndex) const;
+    std::size_t textPositionForPoint(gfx::Point point, std::size_t lineIndex) const;
+    gfx::Point linePositionForPosition(const QVTextPosition* position) const;
+    std::shared_ptr<const QVTextPosition> closestPositionToPoint(gfx::Point point) const;
+
+    // The glyph run of a line that holds a position; whether the run under a
+    // point is laid right to left; whether an offset lies strictly inside a
+    // composed character sequence or a colour emoji glyph (the block gets the
+    // unit's edges and their caret coordinates).
+    using UnitEdges = std::function<void(std::size_t left, std::size_t right, double leftOffset, double rightOffset)>;
+    const typeset::TypesetRun* runForLine(const QVTextLine* line, const QVTextPosition* position) const;
+    bool isRightToLeftInLine(const QVTextLine* line, gfx::Point point) const;
+    bool insideComposedCharacterSequences(const QVTextLine* line, std::size_t position, const UnitEdges& block) const;
+    bool insideEmoji(const QVTextLine* line, std::size_t position, const UnitEdges& block) const;
+
+    // ---- Ranges, carets and selection rectangles (directions as QVTextLayoutDirection)
+    std::shared_ptr<const QVTextRange> correctedRangeWithEdge(const std::shared_ptr<const QVTextRange>& range) const;
+    gfx::Rect caretRectForPosition(const QVTextPosition* position) const;
+    gfx::Rect firstRectForRange(const std::shared_ptr<const QVTextRange>& range) const;
+    gfx::Rect rectForRange(const std::shared_ptr<const QVTextRange>& range) const;
+    std::vector<std::shared_ptr<QVTextSelectionRect>> selectionRectsForRange(
+        const std::shared_ptr<const QVTextRange>& range) const;
+    std::vector<std::shared_ptr<QVTextSelectionRect>> selectionRectsWithoutStartAndEndForRange(
+        const std::shared_ptr<const QVTextRange>& range) const;
+    std::vector<std::shared_ptr<QVTextSelectionRect>> selectionRectsWithOnlyStartAndEndForRange(
+        const std::shared_ptr<const QVTextRange>& range) const;
+    std::shared_ptr<const QVTextRange> textRangeAtPoint(gfx::Point point) const;
+    std::shared_ptr<const QVTextRange> closestTextRangeAtPoint(gfx::Point point) const;
+    std::shared_ptr<const QVTextRange> textRangeByExtendingPosition(
+        const std::shared_ptr<const QVTextPosition>& position) const;
+    std::shared_ptr<const QVTextRange> textRangeByExtendingPosition(const std::shared_ptr<const QVTextPosition>& position,
+                                                                    std::int64_t direction, std::int64_t offset) const;
+    std::shared_ptr<const QVTextPosition> positionForPoint(gfx::Point point,
+                                                           const std::shared_ptr<const QVTextPosition>& oldPosition,
+                                                           const std::shared_ptr<const QVTextPosition>& otherPosition) const;
 
 private:
     friend class QVTextLayoutBuilder;

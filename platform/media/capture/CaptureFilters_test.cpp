@@ -1,6 +1,7 @@
 #include "platform/media/capture/CaptureFilters.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -68,4 +69,40 @@ TEST(CaptureFilters, CropMirrorAndBlur) {
     EXPECT_GT(middle.red, 0.3);
     EXPECT_LT(middle.red, 0.7);
     EXPECT_EQ(soft.rawPixel(0, 20), edge.rawPixel(0, 20));
+}
+
+TEST(CaptureFilters, WholeFramesGetThePixelFunctionExactly) {
+    // A width that is no multiple of the vector width, colours from both skin
+    // rules, flat and detailed areas.
+    const int width = 37, height = 5;
+    gfx::Bitmap sharp(width, height), blurred(width, height);
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const std::uint32_t skins[] = {0xFFCC9980u, 0xFFD9E0C0u, 0xFFDCAA8Cu};
+    auto put = [](gfx::Bitmap& bitmap, int x, int y, std::uint32_t pixel) {
+        reinterpret_cast<std::uint32_t*>(bitmap.mutableData() + static_cast<std::ptrdiff_t>(y) * bitmap.stride())[x] = pixel;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t base = (x % 3 == 0) ? skins[(x + y) % 3] : (0xFF000000u | (next() & 0xFFFFFFu));
+            put(sharp, x, y, base);
+            put(blurred, x, y, (x + y) % 4 == 0 ? base : (0xFF000000u | (next() & 0xFFFFFFu)));
+        }
+    for (float size : {0.0f, 2.0f, 9.0f}) {
+        const auto out = media::applyBeauty(sharp, blurred, size);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                auto rgb = [](std::uint32_t p) {
+                    return media::Rgb{static_cast<float>((p >> 16) & 0xFF) / 255.0f,
+                                      static_cast<float>((p >> 8) & 0xFF) / 255.0f, static_cast<float>(p & 0xFF) / 255.0f};
+                };
+                const auto expected = media::beautyPixel(rgb(sharp.rawPixel(x, y)), rgb(blurred.rawPixel(x, y)), size);
+                const auto actual = rgb(out.rawPixel(x, y));
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(actual[c], expected[c], 0.5f / 255.0f + 1e-6f) << x << "," << y << " size " << size;
+            }
+    }
 }

@@ -42,18 +42,36 @@ void SyntheticCamera::stop() {
 
 void SyntheticCamera::run(base::TimePoint start) {
     pthread_setname_np(pthread_self(), "camera");
-    auto next = start;
+    // Frames fall on whole frame times of the pattern clock, so the white
+    // frame of each second shows that very second and lines up with the
+    // microphone's beep.
+    const auto patternZero = start - patternTimeAt(start);
+    auto frameAt = [&](std::int64_t index, int rate) {
+        return patternZero + std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(
+                                 static_cast<double>(index) / rate));
+    };
+    auto firstFrameFrom = [&](base::TimePoint moment, int rate) {
+        return static_cast<std::int64_t>(std::ceil(base::toSeconds(patternTimeAt(moment)) * rate - 1e-6));
+    };
+    int rate = frameRate_;
+    std::int64_t index = firstFrameFrom(start, rate);
     while (true) {
+        const auto next = frameAt(index, rate);
         {
             auto lock = wake_.lock();
             if (wake_.waitUntil(lock, next, [this] { return stopping_; })) return;
         }
         const auto now = base::Clock::now();
-        const auto interval = std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(1.0 / frameRate_));
         if (!paused_ && handler_)
-            handler_(std::make_shared<gfx::Bitmap>(drawFrame(position_, patternTimeAt(now), width_, height_)));
-        next += interval;
-        if (next < now) next = now + interval;  // fell behind: drop, do not burst
+            handler_(std::make_shared<gfx::Bitmap>(drawFrame(position_, next - patternZero, width_, height_)));
+        if (rate != frameRate_) {
+            rate = frameRate_;
+            index = firstFrameFrom(now, rate);
+        } else {
+            ++index;
+            // Woken past the next frame time: drop frames, do not burst.
+            if (frameAt(index, rate) < now) index = firstFrameFrom(now, rate);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/ClockCondition.h"
 #include "platform/base/TimePoint.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CameraSource.h"
 
 namespace media {
 
@@ -15,29 +16,25 @@ namespace media {
 // skin-coloured face-like oval, one pattern per camera position, and a white
 // frame at each whole second of the pattern clock. Frames come on the
 // camera's own thread, paced by the base clock (a virtual clock steps them).
-class SyntheticCamera {
+class SyntheticCamera : public CameraSource {
 public:
-    enum class Position { Back = 1, Front = 2 };
-    using FrameHandler = std::function<void(std::shared_ptr<gfx::Bitmap> frame)>;
 
     SyntheticCamera(int width = 480, int height = 640, int frameRate = 24);
-    ~SyntheticCamera();
+    ~SyntheticCamera() override;
     SyntheticCamera(const SyntheticCamera&) = delete;
     SyntheticCamera& operator=(const SyntheticCamera&) = delete;
 
     // Set before start.
-    void setFrameHandler(FrameHandler handler);
-    void setFrameRate(int frameRate);
-    void setPosition(Position position) { position_ = position; }
-    Position position() const { return position_; }
+    void setFrameHandler(FrameHandler handler) override;
+    void setFrameRate(int frameRate) override;
+    void setPosition(Position position) override { position_ = position; }
+    Position position() const override { return position_; }
 
-    void start();
-    // Returns once the camera's thread has ended (never call it from a handler).
-    void stop();
-    // Paused: time goes on, no frames come.
-    void pause() { paused_ = true; }
-    void resume() { paused_ = false; }
-    bool isRunning() const { return running_; }
+    void start() override;
+    void stop() override;
+    void pause() override { paused_ = true; }
+    void resume() override { paused_ = false; }
+    bool isRunning() const override { return running_; }
 
     // The picture at a moment of the pattern clock.
     static gfx::Bitmap drawFrame(Position position, base::Duration patternTime, int width, int height);

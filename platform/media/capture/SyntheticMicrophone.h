@@ -8,6 +8,7 @@
 
 #include "platform/base/ClockCondition.h"
 #include "platform/base/TimePoint.h"
+#include "platform/media/capture/MicrophoneSource.h"
 
 namespace media {
 
@@ -15,22 +16,20 @@ namespace media {
 // with a 1 kHz beep of 100 ms at each whole second of the pattern clock, in
 // buffers handed over on the microphone's own thread once their last sample
 // has been "captured" by the base clock.
-class SyntheticMicrophone {
+class SyntheticMicrophone : public MicrophoneSource {
 public:
-    using BufferHandler = std::function<void(const std::int16_t* samples, int frames, int channels)>;
 
     SyntheticMicrophone(int sampleRate, int channels, int framesPerBuffer = 1024);
-    ~SyntheticMicrophone();
+    ~SyntheticMicrophone() override;
     SyntheticMicrophone(const SyntheticMicrophone&) = delete;
     SyntheticMicrophone& operator=(const SyntheticMicrophone&) = delete;
 
-    void setBufferHandler(BufferHandler handler);  // before start
-    void start();
-    // Returns once the thread has ended (never from the handler).
-    void stop();
-    bool isRunning() const { return running_; }
-    int sampleRate() const { return sampleRate_; }
-    int channels() const { return channels_; }
+    void setBufferHandler(BufferHandler handler) override;
+    void start() override;
+    void stop() override;
+    bool isRunning() const override { return running_; }
+    int sampleRate() const override { return sampleRate_; }
+    int channels() const override { return channels_; }
 
     // The sample at a moment of the pattern clock (all channels alike).
     static std::int16_t sampleAt(base::Duration patternTime);

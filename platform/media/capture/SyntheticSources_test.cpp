@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 
 // Waits (real time) until `done` holds, stepping nothing.
 template <class Done>
-bool syntheticWait(Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(1ms);
+bool syntheticWait(Done done, int milliseconds = 2000) {
+    for (int i = 0; i < milliseconds && !done(); ++i) std::this_thread::sleep_for(1ms);
     return done();
 }
 
@@ -45,11 +45,17 @@ TEST(SyntheticCamera, FramesArePacedByTheClock) {
     std::atomic<int> frames{0};
     camera.setFrameHandler([&](std::shared_ptr<gfx::Bitmap>) { ++frames; });
     camera.start();
+    // The first frame comes at the pattern clock's next whole frame time.
+    for (int step = 0; step < 42 && frames == 0; ++step) {
+        if (syntheticWait([&] { return frames >= 1; }, 5)) break;
+        clock.advance(1ms);
+    }
     ASSERT_TRUE(syntheticWait([&] { return frames >= 1; }));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(frames, 1) << "no frame before the clock moves";
     for (int i = 0; i < 24; ++i) {
-        clock.advance(std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(1.0 / 24)));
+        // A frame time rounded up, so the steps never fall short of the grid.
+        clock.advance(std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(1.0 / 24)) + base::Duration(1));
         ASSERT_TRUE(syntheticWait([&] { return frames >= i + 2; })) << i;
     }
     camera.pause();

@@ -1,0 +1,5 @@
+#include "app/BaseUI/BaseTableViewSectionObject.h"
+
+#include "platform/base/ClassRegistration.h"
+
+QV_REGISTER_CLASS(BaseTableViewSectionObject)

@@ -1,0 +1,286 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/QVTextInput.h"
+#include "platform/gfx/EdgeInsets.h"
+#include "platform/typeset/TextAttributes.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextInput.h"
+
+namespace typeset {
+class AttributedString;
+class Font;
+}
+namespace ui {
+class AlertController;
+class DataDetector;
+class ImageView;
+class TextInputDelegate;
+}
+class QVTextContainer;
+class QVTextContainerView;
+class QVTextLayout;
+class QVTextParser;
+class QVTextView;
+class QVTextViewUpdateTarget;
+
+inline constexpr const char* QVTextViewTextDidBeginEditingNotification = "QVTextViewTextDidBeginEditing";
+inline constexpr const char* QVTextViewTextDidChangeNotification = "QVTextViewTextDidChange";
+inline constexpr const char* QVTextViewTextDidEndEditingNotification = "QVTextViewTextDidEndEditing";
+
+// Every question answers yes unless overridden.
+class QVTextViewDelegate {
+public:
+    virtual ~QVTextViewDelegate() = default;
+    virtual bool textViewShouldBeginEditing(QVTextView&) { return true; }
+    virtual void textViewDidBeginEditing(QVTextView&) {}
+    virtual bool textViewShouldEndEditing(QVTextView&) { return true; }
+    virtual void textViewDidEndEditing(QVTextView&) {}
+    virtual bool textViewShouldChangeTextInRange(QVTextView&, base::Range, const std::string&) { return true; }
+    virtual void textViewDidChange(QVTextView&) {}
+    virtual void textViewDidChangeSelection(QVTextView&) {}
+};
+
+// One undo or redo snapshot.
+struct _QVTextViewUndoObject {
+    std::shared_ptr<const typeset::AttributedString> text;
+    base::Range selectedRange;
+    static _QVTextViewUndoObject objectWithText(const std::shared_ptr<const typeset::AttributedString>& text,
+                                                base::Range range);
+};
+
+// The undo alert as it is to be shown: a title and its buttons in order.
+struct QVTextViewUndoAlert {
+    enum class Action { Undo, Redo, Cancel };
+    std::string title;
+    std::vector<std::pair<std::string, Action>> buttons;
+};
+
+// The editable, selectable rich-text view: keeps its content as a mutable
+// attributed string, runs a parser after every edit, keeps whole-text undo
+// snapshots and lays the text out once per run-loop turn.
+class QVTextView : public ui::ScrollView {
+public:
+    static std::shared_ptr<QVTextView> create(const gfx::Rect& frame = {});
+    explicit QVTextView(const gfx::Rect& frame = {});
+    ~QVTextView() override;
+
+    std::shared_ptr<QVTextViewDelegate> delegate() const { return outerDelegate_.lock(); }
+    void setDelegate(std::weak_ptr<QVTextViewDelegate> delegate) { outerDelegate_ = std::move(delegate); }
+    std::shared_ptr<ui::TextInputDelegate> inputDelegate() const { return inputDelegate_.lock(); }
+    void setInputDelegate(std::weak_ptr<ui::TextInputDelegate> delegate) { inputDelegate_ = std::move(delegate); }
+
+    // ---- Content and properties
+    const std::optional<std::string>& text() const { return text_; }
+    void setText(std::optional<std::string> text);
+    std::shared_ptr<const typeset::AttributedString> attributedText() const { return attributedText_; }
+    void setAttributedText(std::shared_ptr<const typeset::AttributedString> text);
+    std::shared_ptr<const typeset::Font> font() const { return font_; }
+    void setFont(std::shared_ptr<const typeset::Font> font);
+    std::optional<gfx::Color> textColor() const { return textColor_; }
+    void setTextColor(std::optional<gfx::Color> color);
+    int textAlignment() const { return textAlignment_; }
+    void setTextAlignment(int alignment);
+    std::shared_ptr<QVTextParser> textParser() const { return textParser_; }
+    void setTextParser(std::shared_ptr<QVTextParser> parser);
+    const typeset::TextAttributes& typingAttributes() const { return typingAttributes_; }
+    void setTypingAttributes(const typeset::TextAttributes& attributes);
+    gfx::EdgeInsets textContainerInset() const { return textContainerInset_; }
+    void setTextContainerInset(gfx::EdgeInsets insets);
+    base::Range selectedRange() const { return selectedRange_; }
+    void setSelectedRange(base::Range range);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable);
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    bool allowsUndoAndRedo() const { return allowsUndoAndRedo_; }
+    void setAllowsUndoAndRedo(bool allows) { allowsUndoAndRedo_ = allows; }
+    std::size_t maximumUndoLevel() const { return maximumUndoLevel_; }
+    void setMaximumUndoLevel(std::size_t level) { maximumUndoLevel_ = level; }
+    bool allowsPasteImage() const { return allowsPasteImage_; }
+    void setAllowsPasteImage(bool allows) { allowsPasteImage_ = allows; }
+    bool allowsPasteAttributedString() const { return allowsPasteAttributedString_; }
+    void setAllowsPasteAttributedString(bool allows) { allowsPasteAttributedString_ = allows; }
+
+    // The layout of the current state (a pending update runs first).
+    std::shared_ptr<QVTextLayout> textLayout();
+    bool hasText() const;
+    // The plain text (codes of emoticons restored), for scripted checks.
+    std::string displayedText() const override { return text_.value_or(std::string()); }
+    // The edited text itself, read only.
+    const typeset::AttributedString& innerText() const { return *innerText_; }
+
+    // ---- Text input
+    void replaceRange(const QVTextRangePtr& range, std::optional<std::string> text);
+    // Typed or committed text; false (nothing taken) while not editable.
+    bool insertText(std::string_view text) override;
+    void deleteBackward();
+    void setMarkedText(std::string_view markedText, base::Range selectedRange) override;
+    void unmarkText() override;
+    bool handleEditingKey(ui::EditingKey key, ui::KeyModifiers modifiers) override;
+
+    // ---- First responder
+    bool canBecomeFirstResponder() const override;
+    bool canResignFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    const ui::TextInputTraits* textInputTraits() const override { return &traits_; }
+
+    // ---- Edit commands
+    void selectAll();
+    void copy();
+    void cut();
+    void paste();
+    QVTextRangePtr markedTextRange() const { return markedTextRange_; }
+    QVTextRangePtr selectedTextRange() const { return selectedTextRange_; }
+    void setSelectedTextRange(const QVTextRangePtr& range);
+    std::string textInRange(const QVTextRangePtr& range) const;
+
+    // ---- Undo
+    bool _canUndo() const;
+    bool _canRedo() const;
+    void _undo();
+    void _redo();
+    // What a shake offers now; nothing when neither undo nor redo is possible.
+    std::optional<QVTextViewUndoAlert> _undoAlertContents() const;
+    // Cancel, redo, redo typing, undo, undo typing for a language, falling
+    // back to its base language and then to "en".
+    static std::array<std::string, 5> localizedUndoStringsForLanguage(std::string_view language);
+    // For the process's preferred language, chosen once.
+    static const std::array<std::string, 5>& _localizedUndoStrings();
+    // A shake shows the undo alert when undo is allowed; answers whether it was taken.
+    bool motionEndedShake();
+    void _showUndoAlert();
+    // The alert the last shake showed, while it lives.
+    std::shared_ptr<ui::AlertController> undoAlert() const { return undoAlert_.lock(); }
+    std::size_t undoStackSize() const { return undoStack_.size(); }
+    std::size_t redoStackSize() const { return redoStack_.size(); }
+
+    // ---- Geometry: the block sits in the container view's bounds, where it is drawn.
+    gfx::Point _convertPointToLayout(gfx::Point point);
+    gfx::Point _convertPointFromLayout(gfx::Point point);
+    const std::shared_ptr<QVTextContainerView>& containerView() const { return containerView_; }
+    QVTextVerticalAlignment textVerticalAlignment() const { return textVerticalAlignment_; }
+    void setTextVerticalAlignment(QVTextVerticalAlignment alignment);
+
+    // ---- Detected links and phone numbers, shown while not editing
+    std::uint64_t dataDetectorTypes() const { return dataDetectorTypes_; }
+    void setDataDetectorTypes(std::uint64_t types);
+    const typeset::TextAttributes& linkTextAttributes() const { return linkTextAttributes_; }
+    void setLinkTextAttributes(const typeset::TextAttributes& attributes);
+    bool isHighlightable() const { return highlightable_; }
+    void setHighlightable(bool highlightable);
+    // The working copy the last layout was built from when it held detected items.
+    std::shared_ptr<const typeset::AttributedString> detectedText() const { return delectedText_; }
+
+    // ---- Placeholder, shown while the text is empty
+    const std::optional<std::string>& placeholderText() const { return placeholderText_; }
+    void setPlaceholderText(std::optional<std::string> text);
+    std::shared_ptr<const typeset::Font> placeholderFont() const { return placeholderFont_; }
+    void setPlaceholderFont(std::shared_ptr<const typeset::Font> font);
+    std::optional<gfx::Color> placeholderTextColor() const { return placeholderTextColor_; }
+    void setPlaceholderTextColor(std::optional<gfx::Color> color);
+    std::shared_ptr<const typeset::AttributedString> placeholderAttributedText() const { return placeholderAttributedText_; }
+    void setPlaceholderAttributedText(const std::shared_ptr<const typeset::AttributedString>& text);
+    const std::shared_ptr<ui::ImageView>& placeholderView() const { return placeHolderView_; }
+    void _commitPlaceholderUpdate();
+    void _updatePlaceholderIfNeeded();
+    void _updatePlaceholder();
+
+    void layoutSubviews() override;
+    // Scrolls so the range, grown by 3 points, shows (the keyboard's cover is not yet left out).
+    void _scrollRangeToVisible(const QVTextRangePtr& range);
+    void scrollRangeToVisible(base::Range range) { _scrollRangeToVisible(_correctedTextRange(QVTextRange::rangeWithRange(range))); }
+    // The bounds less the content insets on each axis.
+    gfx::Size _getVisibleSize() const;
+
+    // ---- Updates
+    void _commitUpdate();
+    void _updateIfNeeded();
+    void _update();
+    bool needsUpdate() const { return needUpdate_; }
+
+private:
+    friend class QVTextViewUpdateTarget;
+    void initTextView();
+    base::Range clampedRange(base::Range range) const;
+    QVTextRangePtr _correctedTextRange(const QVTextRangePtr& range) const;
+    void replaceRangeInternal(base::Range range, const std::string& text);
+    bool _parseText();
+    bool _shouldDetectText() const;
+    bool _detectText(typeset::AttributedString& text) const;
+    void _updateAttributesHolder();
+    void _updateOuterProperties();
+    void _updateLayout();
+    void _updateInnerContainerSize();
+    void resetTypingHolderFrom(const typeset::TextAttributes& attributes);
+    typeset::TextAttributes holderAttributes() const;
+    void notifyInput(void (ui::TextInputDelegate::*message)());
+    void setSelection(base::Range range);
+
+    void _resetUndoAndRedoStack();
+    void _resetRedoStack();
+    void _saveToUndoStack();
+    void _saveToRedoStack();
+    void restoreSnapshot(const _QVTextViewUndoObject& snapshot);
+
+    std::shared_ptr<typeset::AttributedString> innerText_;
+    std::shared_ptr<QVTextContainer> innerContainer_;
+    std::shared_ptr<QVTextLayout> innerLayout_;
+    std::shared_ptr<typeset::AttributedString> typingAttributesHolder_;
+    QVTextRangePtr selectedTextRange_;
+    QVTextRangePtr markedTextRange_;
+    std::vector<_QVTextViewUndoObject> undoStack_;
+    std::vector<_QVTextViewUndoObject> redoStack_;
+    base::Range lastTypeRange_{0, 0};
+    std::weak_ptr<QVTextViewDelegate> outerDelegate_;
+    std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
+    std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
+    std::shared_ptr<QVTextContainerView> containerView_;
+    std::shared_ptr<ui::ImageView> placeHolderView_;
+    std::optional<std::string> placeholderText_;
+    std::shared_ptr<const typeset::Font> placeholderFont_;
+    std::optional<gfx::Color> placeholderTextColor_;
+    std::shared_ptr<typeset::AttributedString> placeholderAttributedText_;
+    bool placeholderNeedUpdate_ = false;
+    gfx::Size laidOutBoundsSize_{-1, -1};
+    std::uint64_t dataDetectorTypes_ = 0;
+    std::shared_ptr<ui::DataDetector> dataDetector_;
+    typeset::TextAttributes linkTextAttributes_;
+    bool highlightable_ = true;
+    std::shared_ptr<typeset::AttributedString> delectedText_;
+    QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
+
+    std::optional<std::string> text_;
+    std::shared_ptr<const typeset::AttributedString> attributedText_;
+    std::shared_ptr<const typeset::Font> font_;
+    std::optional<gfx::Color> textColor_;
+    int textAlignment_ = 0;
+    std::shared_ptr<QVTextParser> textParser_;
+    typeset::TextAttributes typingAttributes_;
+    gfx::EdgeInsets textContainerInset_{6, 4, 6, 4};
+    base::Range selectedRange_{0, 0};
+    bool editable_ = true;
+    bool selectable_ = true;
+    bool allowsUndoAndRedo_ = true;
+    std::size_t maximumUndoLevel_ = 20;
+    bool allowsPasteImage_ = false;
+    bool allowsPasteAttributedString_ = false;
+
+    bool selectedWithoutEdit_ = false;
+    bool deleteConfirm_ = false;
+    bool typingAttributesOnce_ = false;
+    bool needUpdate_ = false;
+    bool insideUndoBlock_ = false;
+    bool firstResponderBeforeUndoAlert_ = false;
+    std::weak_ptr<ui::AlertController> undoAlert_;
+    ui::TextInputTraits traits_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/web/WebViewDelegate.h"
+
+// Reports a web view's load progress to a progress delegate.
+class WebViewProgressDelegate {
+public:
+    virtual ~WebViewProgressDelegate() = default;
+    virtual void webViewProgressUpdateProgress(double progress) = 0;
+};
+
+// Stands between a web view and its screen: every delegate call goes on to the
+// screen, and load progress (0 at a start, the engine's estimate while
+// loading, 1 at the end of a load, failed or not) to the progress delegate.
+class WebViewProgressProxy : public ui::WebViewDelegate {
+public:
+    void setWebViewProxyDelegate(std::weak_ptr<ui::WebViewDelegate> delegate) { screen_ = std::move(delegate); }
+    void setProgressDelegate(std::weak_ptr<WebViewProgressDelegate> delegate) { progress_ = std::move(delegate); }
+    double progress() const { return value_; }
+
+    bool webViewShouldStartLoad(ui::WebView& view, const ui::WebNavigationAction& action) override;
+    void webViewDidStartLoad(ui::WebView& view) override;
+    void webViewDidFinishLoad(ui::WebView& view) override;
+    void webViewDidFailLoad(ui::WebView& view, const base::Error& error) override;
+    void webViewDidChangeTitle(ui::WebView& view, const std::string& title) override;
+    void webViewDidChangeProgress(ui::WebView& view, double value) override;
+    void webViewContentProcessDidTerminate(ui::WebView& view) override;
+
+private:
+    void report(double value);
+
+    std::weak_ptr<ui::WebViewDelegate> screen_;
+    std::weak_ptr<WebViewProgressDelegate> progress_;
+    double value_ = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Result.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace ui {
+
+class WebView;
+
+// The engine side of a WebView: a WebKitGTK view in an offscreen GTK window.
+// It forwards the engine's signals to the WebView and copies each drawn frame.
+class WebPage {
+public:
+    explicit WebPage(WebView& owner);
+    ~WebPage();
+    WebPage(const WebPage&) = delete;
+    WebPage& operator=(const WebPage&) = delete;
+
+    void setSize(int width, int height);
+    void loadURL(std::string_view url);
+    void loadHTML(std::string_view html, std::string_view baseUrl);
+    void reload();
+    void stop();
+    bool canGoBack() const;
+    void goBack();
+    std::string uri() const;
+    const std::string& committedUri() const { return committed_; }
+    std::string title() const;
+    bool isLoading() const;
+    double progress() const;
+    void evaluate(std::string_view script, std::function<void(base::Result<std::optional<std::string>>)> done);
+    void click(double x, double y);
+    void scroll(double x, double y, double dx, double dy);
+    void typeText(std::string_view text);
+    void terminateProcess();
+
+    // Signal handlers (static trampolines call these).
+    bool decidePolicy(void* decision, int type);
+    void loadChanged(int event);
+    void loadFailed(const std::string& uri, const std::string& domain, int code, const std::string& message);
+    void titleChanged();
+    void progressChanged();
+    void processTerminated();
+    void damaged();
+
+private:
+    void copyFrame();
+    void sendPointer(int type, double x, double y, unsigned button);
+
+    WebView& owner_;
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    std::string committed_;
+    bool loadFailed_ = false;
+    bool copyQueued_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+} // namespace ui

@@ -1,0 +1,206 @@
+#include "platform/web/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/web/WebEngine.h"
+#include "platform/web/testing/XvfbDisplay.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool webViewTestRunUntil(const std::function<bool()>& done, base::Duration timeout = 20s) {
+  return base::RunLoop::main().runUntil(done, timeout);
+}
+
+struct WebViewTestRecorder : ui::WebViewDelegate {
+  std::vector<ui::WebNavigationAction> asked;
+  std::vector<std::string> refuse;  // prefixes refused
+  int started = 0;
+  int finished = 0;
+  std::vector<base::Error> failures;
+  std::vector<std::string> titles;
+  std::vector<double> progress;
+  int terminated = 0;
+
+  bool webViewShouldStartLoad(ui::WebView&, const ui::WebNavigationAction& action) override {
+    asked.push_back(action);
+    for (const auto& prefix : refuse)
+      if (action.url.rfind(prefix, 0) == 0) return false;
+    return true;
+  }
+  void webViewDidStartLoad(ui::WebView&) override { ++started; }
+  void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+  void webViewDidFailLoad(ui::WebView&, const base::Error& error) override { failures.push_back(error); }
+  void webViewDidChangeTitle(ui::WebView&, const std::string& title) override { titles.push_back(title); }
+  void webViewDidChangeProgress(ui::WebView&, double value) override { progress.push_back(value); }
+  void webViewContentProcessDidTerminate(ui::WebView&) override { ++terminated; }
+};
+
+class WebViewTest : public ::testing::Test {
+ protected:
+  // One data root for the suite: the engine stores its user agent once, when it starts.
+  static void SetUpTestSuite() { dataRoot = std::make_unique<base::testing::ScopedDataRoot>(); }
+  static void TearDownTestSuite() { dataRoot.reset(); }
+  static inline std::unique_ptr<base::testing::ScopedDataRoot> dataRoot;
+
+  void SetUp() override {
+    std::string why;
+    ASSERT_TRUE(web_testing::ensureXDisplay(&why)) << why;
+    view = ui::WebView::create(gfx::Rect{0, 0, 375, 667});
+    ASSERT_TRUE(view->engineAvailable());
+    recorder = std::make_shared<WebViewTestRecorder>();
+    view->setDelegate(recorder);
+  }
+
+  void loadAndWait(const std::string& html) {
+    const int before = recorder->finished;
+    view->loadHTMLString(html, "http://127.0.0.1/page");
+    ASSERT_TRUE(webViewTestRunUntil([&] { return recorder->finished > before; }));
+  }
+
+  std::optional<std::string> evaluate(const std::string& script) {
+    std::optional<base::Result<std::optional<std::string>>> outcome;
+    view->evaluateJavaScript(script, [&](base::Result<std::optional<std::string>> r) { outcome = std::move(r); });
+    EXPECT_TRUE(webViewTestRunUntil([&] { return outcome.has_value(); }));
+    if (!outcome || !outcome->ok()) return std::nullopt;
+    return outcome->value();
+  }
+
+  std::shared_ptr<ui::WebView> view;
+  std::shared_ptr<WebViewTestRecorder> recorder;
+};
+
+TEST_F(WebViewTest, LoadsAPageAndCopiesItsPixels) {
+  loadAndWait(
+      "<html><head><title>first</title></head>"
+      "<body style='margin:0;background:rgb(200,30,40)'><p>hello</p></body></html>");
+  EXPECT_EQ(recorder->started, 1);
+  // The title comes with its own change signal, at times after the load finished.
+  EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "first"; })) << view->title();
+  EXPECT_FALSE(recorder->progress.empty());
+  EXPECT_DOUBLE_EQ(recorder->progress.back(), 1.0);
+  // The frame arrives once the engine painted; its middle shows the page's colour.
+  ASSERT_TRUE(webViewTestRunUntil([&] {
+    const auto& frame = view->currentFrame();
+    if (!frame) return false;
+    const gfx::Color c = frame->pixel(frame->width() / 2, frame->height() / 2);
+    return std::abs(c.red * 255 - 200) < 3 && std::abs(c.green * 255 - 30) < 3;
+  }));
+  EXPECT_GE(view->currentFrame()->width(), 375);
+}
+
+TEST_F(WebViewTest, TitleChangesReachTheDelegate) {
+  loadAndWait("<html><body><script>document.title = 'later';</script></body></html>");
+  ASSERT_TRUE(webViewTestRunUntil([&] { return !recorder->titles.empty() && recorder->titles.back() == "later"; }));
+  evaluate("document.title = 'by script'");
+  EXPECT_TRUE(webViewTestRunUntil([&] { return recorder->titles.back() == "by script"; }));
+}
+
+TEST_F(WebViewTest, TheNavigationHookRefusesAppLinksAndSeesTheMainFrame) {
+  recorder->refuse = {"qv://"};
+  loadAndWait("<html><body><a id='l' href='qv://js?json=%7B%7D'>x</a></body></html>");
+  const std::size_t before = recorder->asked.size();
+  evaluate("window.location.href = 'qv://closeIdentifyJs'; 1");
+  ASSERT_TRUE(webViewTestRunUntil([&] { return recorder->asked.size() > before; }));
+  const auto& action = recorder->asked.back();
+  EXPECT_EQ(action.url, "qv://closeIdentifyJs");
+  EXPECT_EQ(action.mainFrameUrl, "http://127.0.0.1/page");
+  // Refused: the page stays, nothing failed.
+  EXPECT_EQ(view->committedURL(), "http://127.0.0.1/page");
+  EXPECT_TRUE(recorder->failures.empty());
+}
+
+TEST_F(WebViewTest, ScriptResultsByKind) {
+  loadAndWait("<html><head><title>t</title></head><body></body></html>");
+  struct Case {
+    const char* script;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"document.title", std::string("t")},
+      {"1 + 2", std::string("3")},
+      {"({a: [1, 'b']})", std::string(R"({"a":[1,"b"]})")},
+      {"undefined", std::nullopt},
+      {"null", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(evaluate(c.script), c.expected) << c.script;
+
+  std::optional<base::Result<std::optional<std::string>>> thrown;
+  view->evaluateJavaScript("throw new Error('no')", [&](auto r) { thrown = std::move(r); });
+  ASSERT_TRUE(webViewTestRunUntil([&] { return thrown.has_value(); }));
+  EXPECT_FALSE(thrown->ok());
+}
+
+TEST_F(WebViewTest, UserAgentIsTheEnginesOwnPlusTheSuffixAndIsStored) {
+  loadAndWait("<html><body></body></html>");
+  const auto agent = evaluate("navigator.userAgent");
+  ASSERT_TRUE(agent.has_value());
+  EXPECT_EQ(*agent, ui::WebEngine::engineUserAgent() + "quenvar_ios");
+  EXPECT_TRUE(agent->ends_with("quenvar_ios"));
+  auto stored = base::UserDefaults::standard().stringForKey("UserAgent");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(std::string(stored->c_str()), *agent);
+}
+
+TEST_F(WebViewTest, ClicksAndScrollsReachThePage) {
+  loadAndWait(
+      "<html><body style='margin:0'>"
+      "<button id='b' style='position:absolute;left:0;top:0;width:200px;height:100px' "
+      "onclick=\"document.title='clicked'\">b</button>"
+      "<div style='height:5000px'></div></body></html>");
+  view->clickAt(gfx::Point{50, 50});
+  ASSERT_TRUE(webViewTestRunUntil([&] { return view->title() == "clicked"; }));
+  view->scrollBy(0, 400);
+  std::optional<std::string> scrolled;
+  ASSERT_TRUE(webViewTestRunUntil([&] {
+    scrolled = evaluate("window.scrollY");
+    return scrolled && std::atof(scrolled->c_str()) > 0;
+  }));
+}
+
+TEST_F(WebViewTest, AFailedLoadAndADeadProcessAreReported) {
+  view->loadURL(web_testing::deadLoopbackURL());
+  ASSERT_TRUE(webViewTestRunUntil([&] { return !recorder->failures.empty(); }));
+  EXPECT_EQ(recorder->finished, 0);
+
+  loadAndWait("<html><body>alive</body></html>");
+  view->terminateContentProcessForTesting();
+  ASSERT_TRUE(webViewTestRunUntil([&] { return recorder->terminated == 1; }));
+  // The view still works afterwards.
+  loadAndWait("<html><head><title>again</title></head></html>");
+  // At the end of a load the title may still be on its way.
+  EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "again"; }));
+}
+
+TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        auto view = ui::WebView::create(gfx::Rect{0, 0, 100, 100});
+        struct Failures : ui::WebViewDelegate {
+          int code = 0;
+          void webViewDidFailLoad(ui::WebView&, const base::Error& e) override { code = static_cast<int>(e.code); }
+        };
+        auto failures = std::make_shared<Failures>();
+        view->setDelegate(failures);
+        view->loadURL(web_testing::deadLoopbackURL());
+        base::RunLoop::main().runUntil([&] { return failures->code != 0; }, std::chrono::seconds(5));
+        std::exit(!view->engineAvailable() && failures->code == ui::kWebViewErrorEngineUnavailable ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -15,6 +15,9 @@
 # TIMEOUT is per case; an executable as a whole gets QV_TEST_EXECUTABLE_TIMEOUT.
 # LABELS (e.g. "links", so `ctest -L links` runs one feature's tests) and any
 # further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode.
+# Test code itself does little work (the libraries it links do), and
+# optimising GoogleTest's macros was half of an optimised build's compile time.
+option(QV_OPTIMISE_TEST_CODE "Compile test executables' own sources with the build's optimisation" OFF)
 option(QV_TEST_PER_EXECUTABLE "Run each test executable as one CTest test (one process)" OFF)
 set(QV_TEST_EXECUTABLE_TIMEOUT 1500 CACHE STRING "Seconds for a whole test executable with QV_TEST_PER_EXECUTABLE")
 
@@ -25,6 +28,9 @@ function(qv_add_gtests target)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  if(NOT QV_OPTIMISE_TEST_CODE)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
   if(ARG_FILTER AND NOT ARG_NAME)
     message(FATAL_ERROR "qv_add_gtests(${target}): FILTER needs NAME")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
@@ -42,6 +43,11 @@ AlertCenter& AlertCenter::shared() {
 }
 
 void AlertCenter::reset() {
+    // An alert's callbacks hold its owner, which holds the entry: drop them,
+    // or every alert still up or waiting would be kept alive by that cycle.
+    std::vector<AlertContent> dropped;
+    for (auto& entry : queue_) dropped.push_back(std::exchange(entry->content, {}));
+    if (current_) dropped.push_back(std::exchange(current_->content, {}));
     queue_.clear();
     current_.reset();
     if (window_) window_->setHidden(true);

@@ -122,6 +122,23 @@ TEST_F(ControllerServicesTest, AnAlertTellsItsDelegateTheTappedIndexAndTheDismis
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willDismiss 1", "didDismiss 1"}));
 }
 
+TEST_F(ControllerServicesTest, AResetLetsGoOfTheAlertsShownAndWaiting) {
+    std::weak_ptr<AlertView> shown;
+    std::weak_ptr<AlertView> waiting;
+    {
+        auto first = AlertView::create("一", "", {}, "好");
+        auto second = AlertView::create("二", "", {}, "好");
+        first->show();
+        second->show();
+        shown = first;
+        waiting = second;
+    }
+    ASSERT_FALSE(shown.expired());  // an alert keeps itself alive while it shows
+    AlertCenter::shared().reset();
+    EXPECT_TRUE(shown.expired());
+    EXPECT_TRUE(waiting.expired());
+}
+
 TEST_F(ControllerServicesTest, AnActionSheetNumbersDestructiveFirstCancelLastAndMakesItsSixCalls) {
     auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto sheet = ActionSheet::create("", delegate, "取消", "删除", {"举报"});

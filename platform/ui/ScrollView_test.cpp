@@ -410,6 +410,8 @@ TEST_F(ScrollViewTest, TheDirectionalLockKeepsAMostlyVerticalDragVertical) {
 TEST_F(ScrollViewTest, KeyboardDismissModesReachTheKeyboardHooks) {
     int dismissed = 0;
     int tracked = 0;
+    // The keyboard installs its own hooks once, when first used: put them back.
+    const auto keyboardsHooks = ScrollView::keyboardHooks();
     ScrollView::keyboardHooks().dismiss = [&](ScrollView&) { ++dismissed; };
     ScrollView::keyboardHooks().trackTouch = [&](ScrollView&, gfx::Point) { ++tracked; };
     for (auto mode : {ScrollViewKeyboardDismissMode::None, ScrollViewKeyboardDismissMode::OnDrag,
@@ -424,7 +426,7 @@ TEST_F(ScrollViewTest, KeyboardDismissModesReachTheKeyboardHooks) {
     }
     EXPECT_EQ(dismissed, 1);
     EXPECT_GT(tracked, 5);
-    ScrollView::keyboardHooks() = {};
+    ScrollView::keyboardHooks() = keyboardsHooks;
 }
 
 } // namespace

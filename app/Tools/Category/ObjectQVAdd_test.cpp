@@ -25,8 +25,9 @@ class PerformTarget : public base::Object {
     std::atomic<bool> ranOnMain{false};
 
     void ping() {
-        ++pings;
+        // Where it ran is written first: a waiter on another thread reads it once it sees the ping.
         ranOnMain = base::RunLoop::isMainThread();
+        ++pings;
     }
     void note(float ratio, const std::shared_ptr<base::String>& name) {
         log = name->utf8() + "@" + std::to_string(ratio);

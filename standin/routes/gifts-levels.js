@@ -160,6 +160,10 @@ function install(router, state) {
     if (Number.isInteger(change.levels) && change.levels >= 1 && change.levels <= 200) pack.levels = change.levels;
     return { json: success({ ...pack }) };
   });
+  // The request count under a path, in the envelope.
+  router.get('__test/gifts/requests', ({ query }) => ({
+    json: success({ count: state.faults.requestsUnder(query.get('path') || '') }),
+  }));
   router.get('__test/gifts/level_signs', () => ({ json: success({ seen: state.levelSignsSeen || [] }) }));
   // Query (or JSON body): sign?, mode?, extra?
   router.post('__test/gifts/catalogue', ({ body, query }) => {

@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -11,13 +15,13 @@
 #include "app/Room/Gift/GiftSegmentInfo.h"
 #include "app/Room/Gift/GiftsSectionObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "app/Tools/Category/KeyedUnarchiverQVAdd.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/ToolsHelper.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/String.h"
@@ -63,6 +67,37 @@ std::shared_ptr<base::MutableArray> giftCacheModels(const base::ObjectPtr& value
         models->addObject(model);
     }
     return models;
+}
+
+// A catalogue archive is a few hundred bytes; anything past this is not one.
+constexpr std::size_t kGiftCacheMaxFileBytes = std::size_t{1} << 20;
+
+// The file's bytes in one read where it fits (a lookup is mostly system
+// calls): a regular file that reads short has ended. Links are not followed.
+std::optional<std::string> giftCacheReadFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::string bytes(4096, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        const std::size_t asked = bytes.size() - used;
+        used += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < asked) break;
+        if (bytes.size() >= kGiftCacheMaxFileBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        bytes.resize(bytes.size() * 2);
+    }
+    ::close(fd);
+    bytes.resize(used);
+    return bytes;
 }
 
 } // namespace
@@ -213,9 +248,14 @@ bool GiftCacheManager::setGiftObjectToFile(const base::ObjectPtr& object, std::s
 }
 
 base::ObjectPtr GiftCacheManager::giftObjectInFileForKey(std::string_view key, std::string_view subPath) const {
-    auto path = giftDataFilePathForKey(key, subPath);
-    if (!path) return nullptr;
-    return unarchiveObjectWithFile(*path, giftCacheAllowedClasses());
+    if (!isUsableKey(key) || !giftCacheIsKnownPart(subPath)) return nullptr;
+    // The same path as giftDataFilePathForKey, built as plain text: lookups are hot.
+    std::string path = documentRoot().native();
+    path.append("/v2/").append(subPath).append("/giftObject_").append(key);
+    auto bytes = giftCacheReadFile(path);
+    if (!bytes) return nullptr;
+    auto root = base::KeyedUnarchiver::unarchivedObject(*bytes, giftCacheAllowedClasses());
+    return root.ok() ? root.value() : nullptr;
 }
 
 void GiftCacheManager::getGiftImageForKey(const std::optional<std::string>& url, ImageBlock complete) {

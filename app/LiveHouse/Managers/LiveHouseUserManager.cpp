@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/LiveHouse/Managers/LiveHouseAdminRequests.h"
+#include "app/LiveHouse/Managers/LiveHouseMenuRequests.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/QVApp.h"
@@ -141,14 +141,14 @@ void LiveHouseUserManager::uc_showMenuInViewController(const std::shared_ptr<ui:
                                    std::move(block));
 }
 
-LiveHouseUserManager::LiveHouseUserManager() : requests_(std::make_shared<LiveHouseAdminRequests>()) {}
+LiveHouseUserManager::LiveHouseUserManager() : requests_(std::make_shared<LiveHouseMenuRequests>()) {}
 
 LiveHouseUserManager::~LiveHouseUserManager() {
     if (maskView_) maskView_->removeFromSuperview();
 }
 
-void LiveHouseUserManager::setRequests(std::shared_ptr<LiveHouseAdminRequests> requests) {
-    requests_ = requests ? std::move(requests) : std::make_shared<LiveHouseAdminRequests>();
+void LiveHouseUserManager::setRequests(std::shared_ptr<LiveHouseMenuRequests> requests) {
+    requests_ = requests ? std::move(requests) : std::make_shared<LiveHouseMenuRequests>();
 }
 
 void LiveHouseUserManager::prepareMask() {

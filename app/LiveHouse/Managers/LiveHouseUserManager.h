@@ -25,7 +25,7 @@ namespace ui {
 class View;
 class ViewController;
 } // namespace ui
-class LiveHouseAdminRequests;
+class LiveHouseMenuRequests;
 class QVBlockActionSheet;
 class RoomUserStatusObject;
 enum class LiveHouseAdminAction;
@@ -83,7 +83,7 @@ public:
     void clickedButtonAtIndex(ui::AlertView& alert, int index) override;
 
     // Tests: the requests used, and what is on screen.
-    void setRequests(std::shared_ptr<LiveHouseAdminRequests> requests);
+    void setRequests(std::shared_ptr<LiveHouseMenuRequests> requests);
     const std::shared_ptr<ui::View>& maskView() const { return maskView_; }
     bool isInManagement() const { return isInManagement_; }
 
@@ -103,7 +103,7 @@ private:
     void registerSheet(const std::shared_ptr<ui::ActionSheet>& sheet) const;
 
     std::shared_ptr<ui::View> maskView_;
-    std::shared_ptr<LiveHouseAdminRequests> requests_;
+    std::shared_ptr<LiveHouseMenuRequests> requests_;
     std::function<void()> cancelStatusRequest_;
     bool isInManagement_ = false;
     std::uint64_t flow_ = 0;

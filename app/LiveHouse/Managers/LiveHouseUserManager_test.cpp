@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LiveHouse/Managers/LiveHouseAdminRequests.h"
+#include "app/LiveHouse/Managers/LiveHouseMenuRequests.h"
 #include "app/LiveHouse/Managers/LiveHouseUserManager.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/Room/Models/RoomUserStatusObject.h"
@@ -29,7 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Answers the status when the test says so and records what is sent.
-class AdminMenuFakeRequests : public LiveHouseAdminRequests {
+class AdminMenuFakeRequests : public LiveHouseMenuRequests {
 public:
     Cancel getUserStatus(std::string_view, std::string_view, StatusBlock completion, Failed failed) override {
         statusCompletion = std::move(completion);

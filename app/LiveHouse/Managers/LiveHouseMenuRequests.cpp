@@ -1,4 +1,4 @@
-#include "app/LiveHouse/Managers/LiveHouseAdminRequests.h"
+#include "app/LiveHouse/Managers/LiveHouseMenuRequests.h"
 
 #include <optional>
 
@@ -8,9 +8,9 @@
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 
-LiveHouseAdminRequests::~LiveHouseAdminRequests() = default;
+LiveHouseMenuRequests::~LiveHouseMenuRequests() = default;
 
-std::string_view LiveHouseAdminRequests::pathOf(LiveHouseAdminAction action) {
+std::string_view LiveHouseMenuRequests::pathOf(LiveHouseAdminAction action) {
     switch (action) {
     case LiveHouseAdminAction::BanSpeak: return "v1/room/ban_speak";
     case LiveHouseAdminAction::UnBanSpeak: return "v1/room/unban_speak";
@@ -24,7 +24,7 @@ std::string_view LiveHouseAdminRequests::pathOf(LiveHouseAdminAction action) {
     return "";
 }
 
-LiveHouseAdminRequests::Cancel LiveHouseAdminRequests::getUserStatus(std::string_view userId, std::string_view roomId,
+LiveHouseMenuRequests::Cancel LiveHouseMenuRequests::getUserStatus(std::string_view userId, std::string_view roomId,
                                                                      StatusBlock completion, Failed failed) {
     auto parameters = base::Dictionary::make({{"uid", base::String::make(userId)}, {"rid", base::String::make(roomId)}});
     auto request = BaseRequest::sendGetRequestWithMethod(
@@ -42,7 +42,7 @@ LiveHouseAdminRequests::Cancel LiveHouseAdminRequests::getUserStatus(std::string
     };
 }
 
-void LiveHouseAdminRequests::send(LiveHouseAdminAction action, std::string_view userId, std::string_view roomId,
+void LiveHouseMenuRequests::send(LiveHouseAdminAction action, std::string_view userId, std::string_view roomId,
                                   std::int64_t seconds, Done completion, Failed failed) {
     std::vector<base::Dictionary::Entry> entries = {
         {base::String::make("tid"), base::String::make(userId)},

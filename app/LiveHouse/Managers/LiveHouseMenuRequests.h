@@ -25,7 +25,7 @@ enum class LiveHouseAdminAction {
     KickoutGlobal,  // "v1/room/global_kick_out"
 };
 
-class LiveHouseAdminRequests {
+class LiveHouseMenuRequests {
 public:
     using Failed = std::function<void(const base::Error&)>;
     using Done = std::function<void()>;
@@ -33,7 +33,7 @@ public:
     // Stops a pending request: neither block runs afterwards.
     using Cancel = std::function<void()>;
 
-    virtual ~LiveHouseAdminRequests();
+    virtual ~LiveHouseMenuRequests();
 
     // GET "v1/room/user_status" with "uid" and "rid"; a reply that is not a
     // dictionary gives a null status.

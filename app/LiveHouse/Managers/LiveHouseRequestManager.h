@@ -24,9 +24,7 @@ class Dictionary;
 class BaseRequest;
 class LivingRankUserObject;
 class QVImpressionObject;
-class QVLHArtistsCardsViewModel;
 class QVRecommendObject;
-class RoomUserObject;
 class RoomUserStatusObject;
 class StarInfoObject;
 class VoteInfoObject;
@@ -192,11 +190,6 @@ public:
                                                Failed failed);
     static void getLiveHouseFansHistoryRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
                                                       Failed failed);
-    // GET "v2/card/multisend": one view model per card; an empty list fails
-    // with "-1" "没有获取到数据". The operating user is held weakly.
-    static void requestArtistsListWithRoomID(
-        std::string_view roomId, const std::shared_ptr<RoomUserObject>& operationUser,
-        Completion<std::vector<std::shared_ptr<QVLHArtistsCardsViewModel>>> completion, Failed failed);
 
     // ---- recommendations, impressions, activities, show end ----
     static Request sendGetRecommendList(std::string_view aid,

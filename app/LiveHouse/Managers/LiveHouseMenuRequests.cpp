@@ -1,12 +1,8 @@
 #include "app/LiveHouse/Managers/LiveHouseMenuRequests.h"
 
-#include <optional>
-
+#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/Room/Models/RoomUserStatusObject.h"
-#include "platform/base/Dictionary.h"
-#include "platform/base/Number.h"
-#include "platform/base/String.h"
 
 LiveHouseMenuRequests::~LiveHouseMenuRequests() = default;
 
@@ -25,40 +21,41 @@ std::string_view LiveHouseMenuRequests::pathOf(LiveHouseAdminAction action) {
 }
 
 LiveHouseMenuRequests::Cancel LiveHouseMenuRequests::getUserStatus(std::string_view userId, std::string_view roomId,
-                                                                     StatusBlock completion, Failed failed) {
-    auto parameters = base::Dictionary::make({{"uid", base::String::make(userId)}, {"rid", base::String::make(roomId)}});
-    auto request = BaseRequest::sendGetRequestWithMethod(
-        "v1/room/user_status", parameters,
-        [completion = std::move(completion), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
-            if (error) {
-                if (failed) failed(*error);
-                return;
-            }
-            if (completion) completion(RoomUserStatusObject::initWithDic(data));
-        });
+                                                                   StatusBlock completion, Failed failed) {
+    auto request = LiveHouseRequestManager::getUserStatus(userId, roomId, std::move(completion), std::move(failed));
     return [request] {
         if (request) request->cancel();
     };
 }
 
 void LiveHouseMenuRequests::send(LiveHouseAdminAction action, std::string_view userId, std::string_view roomId,
-                                  std::int64_t seconds, Done completion, Failed failed) {
-    std::vector<base::Dictionary::Entry> entries = {
-        {base::String::make("tid"), base::String::make(userId)},
-        {base::String::make("rid"), base::String::make(roomId)},
-    };
-    if (action == LiveHouseAdminAction::BanSpeak || action == LiveHouseAdminAction::Kickout) {
-        entries.emplace_back(base::String::make("t"), base::Number::make(static_cast<long long>(seconds)));
+                                 std::int64_t seconds, Done completion, Failed failed) {
+    using M = LiveHouseRequestManager;
+    const auto time = static_cast<double>(seconds);
+    switch (action) {
+    case LiveHouseAdminAction::BanSpeak:
+        M::sendUserBanSpeak(userId, roomId, time, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::UnBanSpeak:
+        M::sendUserUnBanSpeak(userId, roomId, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::Kickout:
+        M::sendUserKickout(userId, roomId, time, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::UnKickout:
+        M::sendUserUnKickout(userId, roomId, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::BecomeAdmin:
+        M::sendUserBecomeAdmin(userId, roomId, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::BecomeLv2Admin:
+        M::sendUserBecomeLv2Admin(userId, roomId, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::ReleaseAdmin:
+        M::sendUserReleaseAdmin(userId, roomId, std::move(completion), std::move(failed));
+        return;
+    case LiveHouseAdminAction::KickoutGlobal:
+        M::sendUserKickoutGlobal(userId, roomId, std::move(completion), std::move(failed));
+        return;
     }
-    BaseRequest::sendPostRequestWithMethod(
-        pathOf(action), base::Dictionary::make(std::move(entries)),
-        [completion = std::move(completion), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr&, const std::optional<base::Error>& error) {
-            if (error) {
-                if (failed) failed(*error);
-                return;
-            }
-            if (completion) completion();
-        });
 }

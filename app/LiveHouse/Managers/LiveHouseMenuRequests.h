@@ -1,8 +1,8 @@
 #pragma once
 
 // The requests the administration menus send: the target's status in the
-// room and the eight administration actions. The HTTP form goes through
-// BaseRequest; tests give the menus their own.
+// room and the eight administration actions. By default the room API's
+// (LiveHouseRequestManager); tests give the menus their own.
 
 #include <cstdint>
 #include <functional>

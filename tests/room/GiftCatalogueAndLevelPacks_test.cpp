@@ -145,17 +145,20 @@ TEST_F(GiftsAndLevels, FirstLaunchSendsNoSignThenThePacksSign) {
     switchTo("level_pack?kind=user&mode=flat&sign=user-pack-3&levels=12");
     EXPECT_EQ(LevelImageManager::storedSign(0), "-1");
     EXPECT_EQ(LevelImageManager::storedSign(1), "-1");
-    ASSERT_TRUE(installPack(0));
-    EXPECT_EQ(LevelImageManager::storedSign(0), "anchor-pack-3");
-    EXPECT_EQ(LevelImageManager::storedSign(1), "-1");
-    EXPECT_TRUE(signsSeen("anchor").count("-1"));
+    // The start-up check: both kinds ask with "-1" and install their packs.
+    LevelImageManager::checkUpdateLevelImage();
+    ASSERT_TRUE(runUntil([] {
+        return LevelImageManager::storedSign(0) == "anchor-pack-3" && LevelImageManager::storedSign(1) == "user-pack-3";
+    }));
+    EXPECT_EQ(signsSeen("anchor"), std::set<std::string>{"-1"});
+    EXPECT_EQ(signsSeen("user"), std::set<std::string>{"-1"});
 
     const auto folder = ToolsHelper::documentPath() / "LevelResouceImage";
     auto path = LevelImageManager::getImagePath(0, 7);
     ASSERT_TRUE(path);
     EXPECT_EQ(path->filename(), "7.png");
     EXPECT_FALSE(fs::exists(folder / "anchor.zip"));
-    EXPECT_FALSE(LevelImageManager::getImagePath(1, 7));
+    EXPECT_FALSE(LevelImageManager::getImagePath(1, 13));
 
     // A current sign gets an empty link: nothing is downloaded, the sign stays.
     EXPECT_FALSE(installPack(0));

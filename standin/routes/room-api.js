@@ -12,7 +12,7 @@
 //   POST __test/room/activity {sign}                          the current activity sign
 //   GET  __test/room/state    ?uid=&rid=                      balance, status, role, actions, stars
 const { success, failure } = require('../lib/envelope');
-const { authed, params, people, avatarUrl } = require('../lib/accounts');
+const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
 
 const NO_RIGHT = ['NO_RIGHT', '没有权限'];
@@ -177,13 +177,27 @@ function install(router, state) {
   })));
   router.get('v1/lh/multi/fansRank', authed((ctx) => ({ json: success(fans(ctx)) })));
   router.get('v1/lh/multi/fansHistoryRank', authed((ctx) => ({ json: success(fans(ctx).reverse()) })));
-  router.get('v2/card/multisend', authed((ctx) => ({
-    json: success(anchorsOf(ctx).map((a) => ({
-      uid: a.id, nickName: a.nickName, faceUrl: avatarUrl(ctx, a), anchorLevel: a.anchorLevel || 0,
-      attentioned: false, attentionedNum: a.fansNum || 0, userRole: 1, rights: 0, role: 0, medal: [],
-      topFans: fans(ctx).slice(0, 3),
-    }))),
-  })));
+  // One card per anchor of the live house, the room's owner marked; the
+  // caller's rights in the room ride on every card. Fans' levels come as
+  // numbers and as texts, as the platform sends both.
+  router.get('v2/card/multisend', authed((ctx) => {
+    const rid = String(params(ctx).roomId || '');
+    const room = people(ctx.state).rooms.get(rid);
+    const rights = ctx.user ? rw.roleOf(ctx.state, rid, ctx.user.id).rights : 0;
+    return {
+      json: success(anchorsOf(ctx).map((a, i) => ({
+        uid: a.id, nickName: a.nickName, faceUrl: avatarUrl(ctx, a), anchorLevel: a.anchorLevel || 0,
+        userLevel: a.guizuLevel || 0, attentioned: false, attentionedNum: a.fansNum || 0, isShowing: a.living ? 1 : 0,
+        userRole: 1, rights, role: 0, medal: [], localAnchor: room.anchorId === a.id,
+        roomId: String(a.roomId || rid), roomUri: `${baseUrlOf(ctx)}room/${a.roomId || rid}`,
+        coin: 12345 * (i + 1), anchorResume: `${a.nickName}的介绍`,
+        topFans: fans(ctx).slice(0, 3 - i).map((f, j) => ({
+          nickName: f.nickName, faceUrl: f.faceUrl, coins: f.coins, indexUrl: `${baseUrlOf(ctx)}u/${f.userId}`,
+          userLevel: j % 2 ? String(f.level) : f.level,
+        })),
+      }))),
+    };
+  }));
 
   // ---- recommendations, impressions, activities, show end ----
   router.get('v1/room/recom', authed((ctx) => {

@@ -22,6 +22,10 @@
 #include "app/Room/UserCards/QVImpressionInfo.h"
 #include "app/Room/UserCards/QVImpressionObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/UserCards/QVLHArtistsCards.h"
+#include "app/UserCards/QVLHArtistsCardsViewModel.h"
+#include "app/UserCards/QVLHFansInArtistsCardsViewModel.h"
+#include "app/Room/Models/RoomUserObject.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
@@ -229,6 +233,57 @@ TEST_F(RoomApiRequests, RankingPathsTakeOnlyDecimalIds) {
         EXPECT_FALSE(error) << c.roomId;
         EXPECT_EQ(ranks.size(), c.entries) << c.roomId;
     }
+}
+
+TEST_F(RoomApiRequests, ArtistsCardsComeInReplyOrderWithTheOperatingUsersRights) {
+    struct Case {
+        const char* caller;
+        std::uint64_t rights;  // of the operating user as the room reported it
+        bool keepUser;
+    } cases[] = {{"10221", 15, true}, {"10231", 0, true}, {"10221", 15, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caller);
+        session_->signInAs(c.caller);
+        auto user = std::make_shared<RoomUserObject>();
+        user->rights = c.rights;
+        std::optional<Manager::ArtistsCardList> cards;
+        Manager::requestArtistsListWithRoomID(
+            kApiLiveHouse, user, [&](const Manager::ArtistsCardList& list) { cards = list; },
+            [&](const base::Error& e) { ADD_FAILURE() << titleForError(e); });
+        // Dropped before the reply: the cards are given no operating user.
+        if (!c.keepUser) user.reset();
+        ASSERT_TRUE(runUntil([&] { return cards.has_value(); }));
+        ASSERT_EQ(cards->size(), 3u);
+        const char* ids[] = {"10201", "10202", "10203"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto& card = (*cards)[i];
+            EXPECT_EQ(card->artistsCards()->ID()->utf8(), ids[i]);
+            EXPECT_EQ(card->artistsCards()->roomID->utf8(), kApiLiveHouse);
+            // The room's owner can never be managed; the others by any right.
+            bool manageable = i > 0 && (!c.keepUser || c.rights != 0);
+            EXPECT_EQ(card->isAdmins(), manageable) << i;
+            // Top fans 3, 2 and 1, padded to five rows.
+            ASSERT_EQ(card->fansViewModels().size(), 5u);
+            EXPECT_NE(card->fansViewModels()[2 - i]->model(), nullptr);
+            EXPECT_EQ(card->fansViewModels()[3]->nickname(), "虚位以待");
+        }
+        EXPECT_EQ((*cards)[1]->harvestText(), "本场收获24,690星币");
+        EXPECT_EQ((*cards)[0]->fansViewModels()[0]->coinsText(), "3,000星币");
+    }
+}
+
+TEST_F(RoomApiRequests, AnEmptyArtistsListFailsWithNoData) {
+    session_->signInAs("10231");
+    int calls = 0;
+    std::optional<base::Error> error;
+    Manager::requestArtistsListWithRoomID(
+        "20001", nullptr, [&](const Manager::ArtistsCardList&) { ++calls; },
+        [&](const base::Error& e) { ++calls, error = e; });
+    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(codeForError(*error), "-1");
+    EXPECT_EQ(titleForError(*error), "没有获取到数据");
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(RoomApiRequests, ShowEndStatisticsPickTheirPathByRoomType) {

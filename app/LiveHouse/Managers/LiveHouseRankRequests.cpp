@@ -1,5 +1,9 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestHelpers.h"
+#include "app/NetWork/ErrorQVAppError.h"
 #include "app/Room/Models/LivingRankUserObject.h"
+#include "app/Room/Models/RoomUserObject.h"
+#include "app/UserCards/QVLHArtistsCards.h"
+#include "app/UserCards/QVLHArtistsCardsViewModel.h"
 #include "platform/base/Array.h"
 
 namespace lhr = livehouse_requests;
@@ -71,4 +75,35 @@ void LiveHouseRequestManager::getLiveHouseFansHistoryRankWithRoomID(std::string_
                                                                     Failed failed) {
     lhr::getJson("v1/lh/multi/fansHistoryRank", lhr::textParameters({{"roomId", roomId}}), lhr::deliver(std::move(completion)),
             std::move(failed));
+}
+
+void LiveHouseRequestManager::requestArtistsListWithRoomID(std::string_view roomId,
+                                                           const std::shared_ptr<RoomUserObject>& operationUser,
+                                                           Completion<ArtistsCardList> completion, Failed failed) {
+    BaseRequest::sendGetRequestWithMethod(
+        "v2/card/multisend", lhr::textParameters({{"roomId", roomId}}),
+        [user = std::weak_ptr<RoomUserObject>(operationUser), completion = std::move(completion),
+         failed = std::move(failed)](const base::ObjectPtr&, const base::ObjectPtr& data,
+                                     const std::optional<base::Error>& error) {
+            auto list = base::as<base::Array>(data);
+            if (list && list->count() == 0) {
+                if (failed) failed(errorWithCode("-1", "没有获取到数据"));
+                return;
+            }
+            if (error) {
+                if (failed) failed(*error);
+                return;
+            }
+            ArtistsCardList cards;
+            auto operating = user.lock();
+            if (list) {
+                for (const auto& element : list->objects()) {
+                    auto viewModel =
+                        QVLHArtistsCardsViewModel::viewModelWithModel(QVLHArtistsCards::userCardInfoWithDictionary(element));
+                    viewModel->setIsAdminsWithOperationUser(operating);
+                    cards.push_back(std::move(viewModel));
+                }
+            }
+            if (completion) completion(cards);
+        });
 }

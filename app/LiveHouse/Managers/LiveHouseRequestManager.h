@@ -24,7 +24,9 @@ class Dictionary;
 class BaseRequest;
 class LivingRankUserObject;
 class QVImpressionObject;
+class QVLHArtistsCardsViewModel;
 class QVRecommendObject;
+class RoomUserObject;
 class RoomUserStatusObject;
 class StarInfoObject;
 class VoteInfoObject;
@@ -190,6 +192,13 @@ public:
                                                Failed failed);
     static void getLiveHouseFansHistoryRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
                                                       Failed failed);
+    // One view model per card, in reply order, each told whether the
+    // operating user may manage it. The user is held weakly: gone by the
+    // reply, the cards get none. An empty list fails with "-1" "没有获取到数据".
+    using ArtistsCardList = std::vector<std::shared_ptr<QVLHArtistsCardsViewModel>>;
+    static void requestArtistsListWithRoomID(std::string_view roomId,
+                                             const std::shared_ptr<RoomUserObject>& operationUser,
+                                             Completion<ArtistsCardList> completion, Failed failed);
 
     // ---- recommendations, impressions, activities, show end ----
     static Request sendGetRecommendList(std::string_view aid,

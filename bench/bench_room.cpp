@@ -55,8 +55,9 @@ namespace fs = std::filesystem;
 
 
 constexpr int kRoomBenchGifts = 300;
-constexpr int kRoomBenchLookups = 10000;
-constexpr int kRoomBenchRounds = 4;
+// "--quick" (a check that the benchmark runs, not a measurement) shrinks every count.
+int kRoomBenchLookups = 10000;
+int kRoomBenchRounds = 4;
 
 struct RoomBenchGift {
     std::string giftId, giftName, large, mid, little, groupID;
@@ -115,9 +116,9 @@ double roomBenchSeconds(F&& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-constexpr int kLines = 2000;
-constexpr int kWarmUpLines = 200;
-constexpr int kRounds = 3;
+int kLines = 2000;
+int kWarmUpLines = 200;
+int kRounds = 3;
 constexpr const char* kRoomId = "20001";
 constexpr const char* kToken = "bench-room-token";
 constexpr const char* kSender = "10231";
@@ -264,8 +265,12 @@ std::optional<double> roomBenchGiftLookupRatio(const fs::path& scratch) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     base::setupLogging({base::LogLevel::warn, true, false});
+    if (argc > 1 && std::string_view(argv[1]) == "--quick") {
+        kRoomBenchLookups = 500, kRoomBenchRounds = 1;
+        kLines = 40, kWarmUpLines = 10, kRounds = 1;
+    }
     base::testing::ScopedDataRoot root;
     const auto giftRatio = roomBenchGiftLookupRatio(root.root());
     if (!giftRatio) return 1;

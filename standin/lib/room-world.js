@@ -23,11 +23,13 @@ const SEED_USERS = [
   { id: 10232, nickName: '观众乙', isAnchor: 0, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
 ];
 
-// Gift prices by catalogue id: "1" to "30", id × 10 coins.
+// Gift prices as the seeded catalogue sets them: "1" to "30" cost id × 10
+// coins, its first gift "100" costs 100.
 function giftPrice(state, giftId) {
   const catalogue = state.giftPrices;
   if (catalogue && catalogue[String(giftId)] !== undefined) return Number(catalogue[String(giftId)]);
   const n = Number(giftId);
+  if (n === 100) return 100;
   return Number.isInteger(n) && n >= 1 && n <= 30 ? n * 10 : undefined;
 }
 

@@ -45,6 +45,9 @@ std::shared_ptr<RoomObject> enterRoom(const std::string& roomId, std::int64_t ty
     else LiveHouseRequestManager::getShowProfile(roomId, received, failed);
     EXPECT_TRUE(testing_support::runUntil([&] { return done; }));
     if (!room) return nullptr;
+    // The connection stays when the same room is set again: leave it first,
+    // so that every call enters afresh.
+    if (RMMessageManager::sharedManager().room()) leaveRoom();
     int entered = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });

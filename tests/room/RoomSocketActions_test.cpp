@@ -73,7 +73,9 @@ protected:
         auto outcome = std::make_shared<Outcome>();
         bool sent = send([outcome] { outcome->done = true, outcome->succeeded = true; },
                          [outcome](const base::Error& e) { outcome->done = true, outcome->error = e; });
-        if (sent) EXPECT_TRUE(runUntil([&] { return outcome->done; }));
+        if (sent) {
+            EXPECT_TRUE(runUntil([&] { return outcome->done; }));
+        }
         return *outcome;
     }
 

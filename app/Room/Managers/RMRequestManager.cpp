@@ -10,6 +10,8 @@
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Room/Gift/GiftCacheManager.h"
+#include "app/Room/Gift/GiftObject.h"
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/ToolsHelper.h"
@@ -23,8 +25,16 @@ namespace {
 constexpr std::string_view kRMNetworkProblem = "网络问题，请稍后重试";
 constexpr std::int64_t kRMMaxWeightedLength = 50;
 
+// The catalogue as stored on disk; a gift it lacks costs nothing here (the
+// server's next balance corrects the local one).
+RMRequestManager::CatalogueGift rmCatalogueGift(std::string_view giftId) {
+    auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(giftId);
+    if (!gift) return {};
+    return {gift, gift->giftPrice > 0 ? static_cast<std::uint64_t>(gift->giftPrice) : 0};
+}
+
 RMRequestManager::GiftLookup& rmGiftLookup() {
-    static RMRequestManager::GiftLookup lookup;
+    static RMRequestManager::GiftLookup lookup = rmCatalogueGift;
     return lookup;
 }
 
@@ -114,7 +124,9 @@ bool rmSendPraise(const RMOpenRoom& room, base::ObjectPtr count, base::ObjectPtr
 
 } // namespace
 
-void RMRequestManager::setGiftLookup(GiftLookup lookup) { rmGiftLookup() = std::move(lookup); }
+void RMRequestManager::setGiftLookup(GiftLookup lookup) {
+    rmGiftLookup() = lookup ? std::move(lookup) : GiftLookup(rmCatalogueGift);
+}
 
 bool RMRequestManager::sendChatMessage(std::string_view text, bool isDanmaku, Done completion, Failed failed) {
     std::string_view message;

@@ -32,8 +32,8 @@ public:
         std::uint64_t price = 0;
     };
     using GiftLookup = std::function<CatalogueGift(std::string_view giftId)>;
-    // The gift catalogue reads through this; null restores the default
-    // (which knows no gift until the catalogue cache installs itself).
+    // Gifts are looked up through this: by default in the catalogue that
+    // GiftCacheManager keeps on disk; null restores that default.
     static void setGiftLookup(GiftLookup lookup);
 
     static constexpr std::uint64_t kHornPrice = 2000;

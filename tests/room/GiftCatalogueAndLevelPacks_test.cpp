@@ -172,6 +172,36 @@ TEST_F(GiftsAndLevels, FirstLaunchSendsNoSignThenThePacksSign) {
     EXPECT_FALSE(LevelImageManager::getLevelImage(-3, 1));
 }
 
+TEST_F(GiftsAndLevels, AfterOnePackTheNextCheckSendsItsSignAndStillNoneForTheOther) {
+    switchTo("level_pack?kind=user&mode=flat&sign=user-next-1&levels=5");
+    switchTo("level_pack?kind=anchor&mode=damaged&sign=anchor-next-1");
+    ASSERT_TRUE(installPack(1));
+    EXPECT_FALSE(installPack(0));
+    const auto folder = ToolsHelper::documentPath() / "LevelResouceImage";
+    // The damaged zip stays where it was downloaded; the old sign stays.
+    EXPECT_TRUE(fs::exists(folder / "anchor.zip"));
+    EXPECT_EQ(LevelImageManager::storedSign(0), "-1");
+
+    auto seenBefore = std::dynamic_pointer_cast<base::Array>(
+        std::dynamic_pointer_cast<base::Dictionary>(session_->hook("__test/gifts/level_signs"))->objectForKey("seen"));
+    const std::size_t before = seenBefore ? seenBefore->count() : 0;
+    switchTo("level_pack?kind=anchor&mode=flat&sign=anchor-next-2&levels=5");
+    ASSERT_FALSE(installPack(1));  // current: nothing to fetch
+    ASSERT_TRUE(installPack(0));   // the good pack replaces the damaged download
+    auto seen = std::dynamic_pointer_cast<base::Array>(
+        std::dynamic_pointer_cast<base::Dictionary>(session_->hook("__test/gifts/level_signs"))->objectForKey("seen"));
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->count(), before + 2);
+    std::set<std::string> asked;
+    for (std::size_t i = before; i < seen->count(); ++i) {
+        const ModelValueDictionary values(seen->objectAtIndex(i));
+        asked.insert(stringForKey(values, "kind")->utf8() + "=" + stringForKey(values, "sign")->utf8());
+    }
+    EXPECT_EQ(asked, (std::set<std::string>{"user=user-next-1", "anchor=-1"}));
+    EXPECT_EQ(LevelImageManager::storedSign(0), "anchor-next-2");
+    EXPECT_TRUE(LevelImageManager::getImagePath(0, 5));
+}
+
 TEST_F(GiftsAndLevels, UntidyPackYieldsOnlyFlatLevelImages) {
     switchTo("level_pack?kind=user&mode=messy&sign=user-messy&levels=3");
     ASSERT_TRUE(installPack(1));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -18,11 +19,14 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Managers/ResourceManager.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/base/AppEvent.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/gfx/Image.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -138,6 +142,34 @@ TEST_F(GiftsAndLevels, HostileCatalogueKeysAndWrongKindsWriteNothingElse) {
         EXPECT_TRUE(GiftCacheManager::shareInstance().getGiftObjectForkey("100"));
     }
     switchTo("catalogue?mode=normal");
+}
+
+TEST_F(GiftsAndLevels, GiftImagesComeFromTheDiskCacheAfterAMemoryWarning) {
+    GiftCacheManager images;
+    const std::string url = standIn_->baseUrl() + "img/gift/7.png";
+    const auto downloadsBefore = requests("img/gift");
+    std::shared_ptr<gfx::Image> first;
+    images.getGiftImageForKey(url, [&](const std::shared_ptr<gfx::Image>& image) { first = image; });
+    ASSERT_TRUE(runUntil([&] { return first != nullptr; }));
+    EXPECT_EQ(requests("img/gift"), downloadsBefore + 1);
+    EXPECT_EQ(images.cachedImageCount(), 1u);
+
+    base::NotificationCenter::defaultCenter().post(std::string(base::ApplicationDidReceiveMemoryWarningNotification));
+    EXPECT_EQ(images.cachedImageCount(), 0u);
+    // Found on disk at once, before any download.
+    std::shared_ptr<gfx::Image> again;
+    images.getGiftImageForKey(url, [&](const std::shared_ptr<gfx::Image>& image) { again = image; });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(requests("img/gift"), downloadsBefore + 1);
+
+    // A failed download calls nothing.
+    int calls = 0;
+    images.getGiftImageForKey(standIn_->baseUrl() + "img/gift/none.png", [&](const auto&) { ++calls; });
+    ASSERT_TRUE(runUntil([&] { return requests("img/gift") == downloadsBefore + 2; }));
+    runUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(calls, 0);
+    images.getGiftImageForKey(std::nullopt, [&](const auto&) { ++calls; });
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(GiftsAndLevels, FirstLaunchSendsNoSignThenThePacksSign) {

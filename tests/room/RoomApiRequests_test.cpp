@@ -1,11 +1,14 @@
 // The room API's administration, vote, guardian, rank, activity, show-end and
 // item requests against the stand-in, which enforces rights and balances.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,25 @@ bool apiRecorded(const base::ObjectPtr& state, std::string_view path, std::int64
     }
     return false;
 }
+
+// Every log line of the process, at every level, into a string.
+class RoomApiCapturedLog {
+public:
+    RoomApiCapturedLog() : previous_(spdlog::default_logger()) {
+        auto logger = std::make_shared<spdlog::logger>("captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_));
+        logger->set_level(spdlog::level::trace);
+        spdlog::set_default_logger(logger);
+    }
+    ~RoomApiCapturedLog() { spdlog::set_default_logger(previous_); }
+    std::string text() {
+        spdlog::default_logger()->flush();
+        return stream_.str();
+    }
+
+private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
 
 class RoomApiRequests : public ::testing::Test {
 protected:
@@ -370,10 +392,18 @@ TEST_F(RoomApiRequests, ItemsStarsAndImpressions) {
     EXPECT_EQ(impression->impressionArray[1]->impressionId->utf8(), "2");
     EXPECT_TRUE(wait([&](auto d, auto f) { Manager::sendUserImpression("2", "10201", d, f); }).succeeded);
 
-    // A line over HTTP: the server's refusal goes to the failure block.
+    // A line over HTTP: the server's refusal is logged, then goes to the failure block.
     std::string longLine(102, 'x');
-    EXPECT_EQ(wait([&](auto d, auto f) { Manager::sendChatMessage("20001", longLine, d, f); }).message(),
+    RoomApiCapturedLog log;
+    std::string loggedBeforeFailure;
+    EXPECT_EQ(wait([&](auto d, auto f) {
+                  Manager::sendChatMessage("20001", longLine, d, [&log, &loggedBeforeFailure, f](const base::Error& e) {
+                      loggedBeforeFailure = log.text();
+                      f(e);
+                  });
+              }).message(),
               "留言不能超过50个字");
+    EXPECT_NE(loggedBeforeFailure.find("sendMessage error: 留言不能超过50个字"), std::string::npos) << loggedBeforeFailure;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "app/Room/QVUserPackObject.h"
 #include "platform/base/Array.h"
 #include "platform/base/Json.h"
+#include "platform/base/KeyedArchiveFormat.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/MutableArray.h"
@@ -123,6 +124,32 @@ TEST(GiftModels, GroupAndSegmentArchivesRoundTrip) {
     ASSERT_TRUE(segmentBack);
     EXPECT_EQ(segmentBack->number, 77);
     EXPECT_EQ(giftModelsText(segmentBack->name), "自定义");
+}
+
+// The group's multiple-choice flag is archived under the key's stored
+// spelling "isMutiSelect"; an archive written with "isMultiSelect" instead
+// reads as no multiple choice.
+TEST(GiftModels, GroupArchiveKeepsTheStoredKeySpelling) {
+    namespace ka = base::detail::keyed_archive;
+    auto group = GiftGroupInfo::initWithDic(giftModelsJson(R"({"id": 9, "multipleSelect": 1})"));
+    ASSERT_TRUE(group);
+    auto bytes = base::KeyedArchiver::archivedBytes(group);
+    ASSERT_TRUE(bytes);
+    std::string archive = bytes.value();
+    const std::string stored = std::string(1, '\x0c') + "isMutiSelect";
+    auto at = archive.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    // The same archive with the other spelling: symbol, body length and checksum rewritten.
+    archive.replace(at, stored.size(), std::string(1, '\x0d') + "isMultiSelect");
+    const std::uint64_t bodyLength = archive.size() - ka::kHeaderSize;
+    for (int i = 0; i < 8; ++i) archive[ka::kBodyLengthOffset + i] = static_cast<char>((bodyLength >> (8 * i)) & 0xff);
+    const std::uint32_t sum = ka::crc32(std::string_view(archive).substr(ka::kHeaderSize));
+    for (int i = 0; i < 4; ++i) archive[ka::kChecksumOffset + i] = static_cast<char>((sum >> (8 * i)) & 0xff);
+    auto renamed = base::KeyedUnarchiver::unarchivedObjectOfClass<GiftGroupInfo>(archive, {"GiftGroupInfo"});
+    ASSERT_TRUE(renamed);
+    ASSERT_TRUE(renamed.value());
+    EXPECT_FALSE(renamed.value()->isMultiSelect);
+    EXPECT_EQ(giftModelsText(renamed.value()->giftId), "9");
 }
 
 TEST(GiftModels, RedPacketCopyLeavesTheSplitKindOut) {

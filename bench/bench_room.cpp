@@ -14,6 +14,8 @@
 
 #include <rapidjson/document.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -188,8 +190,15 @@ std::optional<double> runOurs(int chatPort) {
                 failed = true;
             });
     };
+    rusage usageBefore{};
+    ::getrusage(RUSAGE_SELF, &usageBefore);
     next();
     base::RunLoop::main().runUntil([&] { return failed || sent >= kWarmUpLines + kLines; }, 300s);
+    // Thread hand-overs per line, a figure the machine's load does not move.
+    rusage usageAfter{};
+    ::getrusage(RUSAGE_SELF, &usageAfter);
+    std::printf("ours: %.2f voluntary context switches per line\n",
+                double(usageAfter.ru_nvcsw - usageBefore.ru_nvcsw) / double(kWarmUpLines + kLines));
     RMMessageManager::sharedManager().setRoom(nullptr);
     base::RunLoop::main().runUntil([] { return false; }, 200ms);
     if (failed || static_cast<int>(times.size()) < kLines) return std::nullopt;

@@ -8,8 +8,10 @@
 #include "app/Tools/Category/DateQVAdd.h"
 #include "app/UserCards/QVUCMedal.h"
 #include "app/UserCards/QVUserCardsRankCircleObject.h"
+#include "platform/base/Class.h"
 #include "platform/base/Date.h"
 #include "platform/base/Json.h"
+#include "platform/base/KeyValueCoding.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
@@ -81,6 +83,14 @@ TEST_F(UserCardsTest, HttpFormFillsTheCard) {
     EXPECT_EQ(card->consumerDetail->medalId->utf8(), "101");
     EXPECT_TRUE(card->medals.empty());
     EXPECT_FALSE(card->isKickOutGlobal);
+    // Read by name like any room user: its own fields and the inherited ones.
+    auto city = base::valueForKey(*card, "city");
+    ASSERT_TRUE(city && city.value());
+    EXPECT_EQ(city.value()->description(), "杭州");
+    auto roles = base::valueForKey(*card, "roles");
+    ASSERT_TRUE(roles && base::as<base::Number>(roles.value()));
+    EXPECT_EQ(base::as<base::Number>(roles.value())->longLongValue(), 4);
+    EXPECT_TRUE(card->objectClass().isSubclassOfClass(RoomUserObject::classObject()));
 }
 
 TEST_F(UserCardsTest, HttpFormDefaults) {

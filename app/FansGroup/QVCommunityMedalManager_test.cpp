@@ -11,7 +11,7 @@
 
 namespace {
 
-std::shared_ptr<QVCommunityMedalConfigObject> medalEntry(std::string_view id, std::string_view url,
+std::shared_ptr<QVCommunityMedalConfigObject> medalManagerEntry(std::string_view id, std::string_view url,
                                                          std::int64_t rawType) {
     auto entry = std::make_shared<QVCommunityMedalConfigObject>();
     entry->medalId = base::String::make(id);
@@ -23,12 +23,12 @@ std::shared_ptr<QVCommunityMedalConfigObject> medalEntry(std::string_view id, st
 
 class MedalManagerTest : public qvcore_testing::CoreTestEnvironment {
 protected:
-    void storeMedalTable() {
+    void storeMedalManagerTable() {
         auto table = base::MutableDictionary::make();
-        table->setObjectForKey(medalEntry("12", "img/medal/12.png", 10), "12");
-        table->setObjectForKey(medalEntry("13", "img/medal/13.png", 8), "13");
-        table->setObjectForKey(medalEntry("14", "img/medal/14.png", 4), "14");
-        table->setObjectForKey(medalEntry("15", "img/medal/15.png", 5), "15");
+        table->setObjectForKey(medalManagerEntry("12", "img/medal/12.png", 10), "12");
+        table->setObjectForKey(medalManagerEntry("13", "img/medal/13.png", 8), "13");
+        table->setObjectForKey(medalManagerEntry("14", "img/medal/14.png", 4), "14");
+        table->setObjectForKey(medalManagerEntry("15", "img/medal/15.png", 5), "15");
         UserGlobalSetting::setMedalConfig(table);
     }
 };
@@ -40,7 +40,7 @@ TEST_F(MedalManagerTest, NothingIsKnownBeforeAConfigurationIsStored) {
 }
 
 TEST_F(MedalManagerTest, LooksUpKindsAndAddressesAfterARestart) {
-    storeMedalTable();
+    storeMedalManagerTable();
     restartProcess();
     struct Row {
         const char* id;
@@ -65,7 +65,7 @@ TEST_F(MedalManagerTest, LooksUpKindsAndAddressesAfterARestart) {
 }
 
 TEST_F(MedalManagerTest, ANumberIdAndATextIdGiveTheSameAddress) {
-    storeMedalTable();
+    storeMedalManagerTable();
     auto byNumber = QVCommunityMedalManager::getMedalImageURLWithMedalID(base::Number::make(12));
     auto byText = QVCommunityMedalManager::getMedalImageURLWithMedalID(base::String::make("12"));
     ASSERT_NE(byNumber, nullptr);
@@ -75,10 +75,10 @@ TEST_F(MedalManagerTest, ANumberIdAndATextIdGiveTheSameAddress) {
 }
 
 TEST_F(MedalManagerTest, ANewlyStoredConfigurationAnswersTheNextLookup) {
-    storeMedalTable();
+    storeMedalManagerTable();
     EXPECT_EQ(QVCommunityMedalManager::getMedalType("12"), 1u);
     auto table = base::MutableDictionary::make();
-    table->setObjectForKey(medalEntry("12", "img/medal/new.png", 9), "12");
+    table->setObjectForKey(medalManagerEntry("12", "img/medal/new.png", 9), "12");
     UserGlobalSetting::setMedalConfig(table);
     EXPECT_EQ(QVCommunityMedalManager::getMedalType("12"), 2u);
     EXPECT_EQ(QVCommunityMedalManager::getMedalImageUrl("12")->utf8(), "img/medal/new.png");

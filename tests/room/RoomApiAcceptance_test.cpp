@@ -66,7 +66,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using namespace room_actions_testing;
+using room_actions_testing::control;
+using room_actions_testing::state;
+using room_actions_testing::standInCoins;
+using room_actions_testing::localCoins;
+using room_actions_testing::enterRoom;
+using room_actions_testing::leaveRoom;
+using room_actions_testing::Outcome;
 using testing_support::runUntil;
 
 // What the second process is told: where the data folder and the stand-in

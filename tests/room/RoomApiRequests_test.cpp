@@ -42,7 +42,10 @@
 
 namespace {
 
-using namespace room_actions_testing;
+using room_actions_testing::control;
+using room_actions_testing::state;
+using room_actions_testing::standInCoins;
+using room_actions_testing::Outcome;
 using Manager = LiveHouseRequestManager;
 using testing_support::runUntil;
 

@@ -29,7 +29,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-using namespace room_actions_testing;
+using room_actions_testing::control;
+using room_actions_testing::state;
+using room_actions_testing::standInCoins;
+using room_actions_testing::localCoins;
+using room_actions_testing::enterRoom;
+using room_actions_testing::leaveRoom;
+using room_actions_testing::Outcome;
 using testing_support::runUntil;
 
 constexpr const char* kSocketViewer = "10231";

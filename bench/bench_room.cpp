@@ -10,7 +10,11 @@
 // previous one's reply is in; the median time from send to completion,
 // beside the npm socket.io-client 0.9 in Node sending the same lines as
 // requests over the same server. Both first send 200 unmeasured lines; three
-// rounds a side, alternating; the figures are the medians of the rounds.
+// rounds a side, alternating; the figures are the medians of the rounds. Our
+// side also reports its voluntary context switches per line, the thread
+// hand-overs a reply costs, which the machine's load does not move.
+//
+// "--quick" runs every part with small counts: a check that it runs.
 
 #include <rapidjson/document.h>
 

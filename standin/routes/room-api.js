@@ -9,7 +9,9 @@
 //   POST __test/room/role     {rid, uid, role, rights, adminLevel}
 //   POST __test/room/status   {rid, uid, ban?, kickout?, gkickout?}
 //   POST __test/room/stars    {uid, stars?, notReady?}        stars available; negative replies to come
-//   POST __test/room/activity {sign}                          the current activity sign
+//   POST __test/room/activity {sign, empty?}                  the current activity sign; empty: no items
+//   POST __test/room/pack     {leftAs, uid?, gid?, count?}    "left" of item replies: text, number or list;
+//                                                             with uid, gid and count: that item's count
 //   GET  __test/room/state    ?uid=&rid=                      balance, status, role, actions, stars
 const { success, failure } = require('../lib/envelope');
 const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
@@ -221,7 +223,7 @@ function install(router, state) {
   router.get('v1/room/ads', authed((ctx) => {
     const w = rw.world(ctx.state);
     if (params(ctx).sign === w.activitySign) return { json: failure('C304', '活动没有变化') };
-    return { json: success({ sign: w.activitySign, items: w.activities }) };
+    return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : w.activities }) };
   }));
   router.get('v1/lh/event/conf', authed((ctx) => ({
     json: success({ sendUrl: 'http://127.0.0.1/lh/send', returnUrl: 'http://127.0.0.1/lh/return', picUrl: '',
@@ -277,7 +279,9 @@ function install(router, state) {
     if (!Number.isInteger(q) || q < 1 || q > item.count) return { json: failure('PACK_NOT_ENOUGH', '数量不足') };
     item.count -= q;
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, gid: p.gid, q, aid: p.aid, rid: p.rid });
-    return { json: success({ left: String(item.count) }) };
+    const leftAs = rw.world(ctx.state).packLeftAs || 'text';
+    const left = leftAs === 'number' ? item.count : leftAs === 'list' ? [item.count] : String(item.count);
+    return { json: success({ left }) };
   }, { login: true }));
   router.get('v1/star/get', authed((ctx) => {
     const w = rw.world(ctx.state);
@@ -334,6 +338,14 @@ function install(router, state) {
   }));
   router.post('__test/room/activity', control((s, body) => {
     rw.world(s).activitySign = String(body.sign || '');
+    rw.world(s).activitiesEmpty = Boolean(Number(body.empty || 0));
+    return { json: success({}) };
+  }));
+  router.post('__test/room/pack', control((s, body) => {
+    rw.world(s).packLeftAs = ['text', 'number', 'list'].includes(body.leftAs) ? body.leftAs : 'text';
+    const user = body.uid ? rw.userOf(s, body.uid) : null;
+    const item = user && (user.packs || []).find((pack) => pack.gid === String(body.gid));
+    if (item && Number.isInteger(Number(body.count))) item.count = Number(body.count);
     return { json: success({}) };
   }));
   router.get('__test/room/state', (ctx) => {

@@ -352,6 +352,33 @@ TEST_F(RoomApiRequests, ActivitiesAreFetchedBySignAndKeptOnC304) {
     // An empty list from the server keeps the stored one.
     QVActivityManager::writeFile(base::Array::make());
     EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), 1u);
+    // A new sign with no items: the sign is stored, the activities stay.
+    control(*session_, "activity?sign=act-2&empty=1");
+    ASSERT_TRUE(wait([&](auto d, auto f) { Manager::sendGetActivitys(d, f); }).succeeded);
+    EXPECT_EQ(defaults.stringForKey(kActivitySignKey)->utf8(), "act-2");
+    EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), 1u);
+    control(*session_, "activity?sign=act-1&empty=0");
+}
+
+TEST_F(RoomApiRequests, APacketsLeftCountArrivesAsANumberFromTextOrNumberButNotFromAList) {
+    session_->signInAs("10231");
+    auto useOne = [&] {
+        base::ObjectPtr left;
+        EXPECT_TRUE(wait([&](auto done, auto failed) {
+                        Manager::sendPack(std::string("5"), std::string("10201"), kApiLiveHouse, 1,
+                                          [&left, done](const base::ObjectPtr& l) { left = l, done(); }, failed);
+                    }).succeeded);
+        return left;
+    };
+    control(*session_, "pack?leftAs=text&uid=10231&gid=5&count=12");
+    auto fromText = base::as<base::Number>(useOne());
+    control(*session_, "pack?leftAs=number");
+    auto fromNumber = base::as<base::Number>(useOne());
+    ASSERT_TRUE(fromText && fromNumber);
+    EXPECT_EQ(fromNumber->longLongValue(), fromText->longLongValue() - 1);
+    control(*session_, "pack?leftAs=list");
+    EXPECT_EQ(useOne(), nullptr);
+    control(*session_, "pack?leftAs=text&uid=10231&gid=5&count=12");  // as seeded
 }
 
 TEST_F(RoomApiRequests, ItemsStarsAndImpressions) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/Room/Gift/GiftObject.h"
 #include "platform/base/Object.h"
 
 namespace base {
@@ -15,8 +16,8 @@ class String;
 class QVUserPackObject : public base::Object {
     QV_CLASS(QVUserPackObject, base::Object)
 public:
-    // The catalogue gift (a GiftObject), set by the panel.
-    std::shared_ptr<base::Object> gift;
+    // The catalogue gift, set by the panel.
+    std::shared_ptr<GiftObject> gift;
     std::shared_ptr<base::String> pid;  // "id": the item's own id
     std::shared_ptr<base::String> gid;  // "gid": sent as the gift id when the item is used
     std::shared_ptr<base::String> name; // "n"

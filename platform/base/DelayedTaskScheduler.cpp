@@ -22,15 +22,20 @@ DelayedTaskScheduler& DelayedTaskScheduler::shared() {
 
 void DelayedTaskScheduler::schedule(TimePoint deadline, std::shared_ptr<DispatchQueue> queue,
                                     std::function<void()> task) {
+    bool earliest = false;
     {
         std::lock_guard lock(mutex_);
-        entries_.emplace(deadline, Entry{std::move(queue), std::move(task)});
+        auto added = entries_.emplace(deadline, Entry{std::move(queue), std::move(task)});
+        // Equal deadlines keep their order, so the new entry leads only when
+        // it is due before everything else; otherwise the thread's wait for
+        // the earlier deadline stays right and need not be woken.
+        earliest = added == entries_.begin();
         if (!threadStarted_) {
             threadStarted_ = true;
             std::thread([this] { threadLoop(); }).detach();
         }
     }
-    changed_.notify_all();
+    if (earliest) changed_.notify_all();
 }
 
 std::optional<TimePoint> DelayedTaskScheduler::nextDeadline() {

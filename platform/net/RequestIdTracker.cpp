@@ -51,6 +51,20 @@ void RequestIdTracker::invokeForID(std::string id, base::ObjectPtr reply) {
     });
 }
 
+bool RequestIdTracker::invokeForIDNow(const std::string& id, const base::ObjectPtr& reply) {
+    Block block;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = entries_.find(id);
+        if (found == entries_.end()) return false;
+        block = std::move(found->second.block);
+        entries_.erase(found);
+    }
+    // Taken under the lock, so the time-out (or a queued reply) finds nothing.
+    if (block) block(reply);
+    return true;
+}
+
 void RequestIdTracker::removeID(std::string id) {
     std::weak_ptr<RequestIdTracker> weak = weak_from_this();
     queue_->async([weak, id = std::move(id)] {

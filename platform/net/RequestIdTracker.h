@@ -38,6 +38,11 @@ public:
     void addID(std::string id, Block block, base::Duration timeout);
     // Runs the id's block with `reply` and forgets the id; unknown ids are ignored.
     void invokeForID(std::string id, base::ObjectPtr reply);
+    // The same at once on the calling thread, when the id is registered now;
+    // false (and nothing done) otherwise. Saves the reply two thread hand-overs;
+    // a caller that may be ahead of a queued registration falls back to
+    // invokeForID(), which runs after it.
+    bool invokeForIDNow(const std::string& id, const base::ObjectPtr& reply);
     // Forgets the id without running its block.
     void removeID(std::string id);
     // Forgets every id; with `timeOut`, first runs each block as a time-out.

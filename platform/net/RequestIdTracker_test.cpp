@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/base/DispatchQueue.h"
@@ -52,6 +53,27 @@ TEST(RequestIdTrackerTest, AReplyRunsItsBlockOnceAndTheTimeOutFindsNothing) {
     clock.advance(21s);
     settle(*tracker);
     EXPECT_EQ(seen.get(), std::vector<std::string>{"a1=ok"});
+    EXPECT_EQ(tracker->count(), 0u);
+}
+
+TEST(RequestIdTrackerTest, AReplyNowRunsOnTheCallingThreadOnlyWhenTheIdIsOpen) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    std::thread::id ranOn;
+    tracker->addID("n1", [&](const base::ObjectPtr& reply) { ranOn = std::this_thread::get_id(), recorder(seen, "n1")(reply); }, 20s);
+    tracker->addID("n2", recorder(seen, "n2"), 5s);
+    settle(*tracker);
+    EXPECT_TRUE(tracker->invokeForIDNow("n1", base::String::make("ok")));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_FALSE(tracker->invokeForIDNow("n1", base::String::make("again")));  // answered once
+    EXPECT_FALSE(tracker->invokeForIDNow("nobody", base::String::make("x")));
+    clock.advance(6s);
+    settle(*tracker);
+    EXPECT_FALSE(tracker->invokeForIDNow("n2", base::String::make("late")));  // timed out first
+    clock.advance(20s);
+    settle(*tracker);
+    EXPECT_EQ(seen.get(), (std::vector<std::string>{"n1=ok", "n2:timeout"}));
     EXPECT_EQ(tracker->count(), 0u);
 }
 

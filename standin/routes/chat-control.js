@@ -1,6 +1,6 @@
 'use strict';
 // Test-only controls of the chat server (services/chat.js). Bodies are JSON.
-//   POST __test/chat/token      {roomId, token}        accept a room token
+//   POST __test/chat/token      {roomId, token, userId?} accept a room token (bound to the user)
 //   POST __test/chat/transports {transports: [...]}    what the handshake offers ([] = all)
 //   POST __test/chat/drop       {roomId?}              cut the clients' connections
 //   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
@@ -27,7 +27,7 @@ function install(router, state) {
 
   router.post('__test/chat/token', withChat((chat, body) => {
     if (body.roomId === undefined || !body.token) return { status: 400, json: failure('BAD_BODY', 'roomId and token') };
-    chat.addRoomToken(body.roomId, body.token);
+    chat.addRoomToken(body.roomId, body.token, body.userId);
     return { json: success({}) };
   }));
   router.post('__test/chat/transports', withChat((chat, body) => {
@@ -67,7 +67,7 @@ function install(router, state) {
       clients: chat.clientsOf().length,
       refusedUpgrades: chat.refusedUpgrades,
       keepAlives: chat.keepAlives,
-      log: chat.log.map(({ event, data }) => ({ event, data })),
+      log: chat.log.map(({ event, data, from, refused }) => ({ event, data, from, refused })),
     }),
   })));
 }

@@ -7,6 +7,7 @@ const crypto = require('node:crypto');
 const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
 const { people, baseUrlOf, avatarUrl } = require('../lib/accounts');
+const roomWorld = require('../lib/room-world');
 
 const LIVE_HOUSE = 3;
 
@@ -15,11 +16,19 @@ function roomTokens(state) {
   return state.roomTokens;
 }
 
-function issueRoomToken(state, roomId) {
+// A room token is bound to the user whose profile request got it (0 for a
+// tourist): the chat server takes the sender from it.
+function roomTokenUsers(state) {
+  if (!(state.roomTokenUsers instanceof Map)) state.roomTokenUsers = new Map();
+  return state.roomTokenUsers;
+}
+
+function issueRoomToken(state, roomId, userId = 0) {
   const token = crypto.randomBytes(12).toString('hex');
   const tokens = roomTokens(state);
   if (!tokens.has(String(roomId))) tokens.set(String(roomId), new Set());
   tokens.get(String(roomId)).add(token);
+  roomTokenUsers(state).set(token, Number(userId) || 0);
   return token;
 }
 
@@ -42,12 +51,14 @@ function userBlock(ctx, room) {
   const userId = ctx.auth && ctx.auth.userId;
   const user = userId ? people(ctx.state).users.get(userId) : null;
   if (!user) return { id: 0, nickName: '', faceUrl: '', coins: 0, roles: 0, rights: 0 };
-  const isAnchor = user.id === room.anchorId;
+  const { role, rights } = roomWorld.roleOf(ctx.state, room.rid, user.id);
+  const status = roomWorld.statusOf(ctx.state, room.rid, user.id);
   return {
     id: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), guizuLevel: user.guizuLevel || 0,
     anchorLevel: user.anchorLevel || 0, goldLevel: 0, activeLevel: 0, isAnchor: user.isAnchor ? 1 : 0,
-    coins: user.coins || 0, banSpeak: 0, kickOut: 0, attention: (user.follows || []).includes(room.anchorId) ? 1 : 0,
-    pended: 0, roles: isAnchor ? 4 : 0, rights: isAnchor ? 3 : 0,
+    coins: user.coins || 0, banSpeak: status.ban ? 1 : 0, kickOut: status.kickout ? 1 : 0,
+    attention: (user.follows || []).includes(room.anchorId) ? 1 : 0,
+    pended: roomWorld.world(ctx.state).pending.has(`${room.rid}:${user.id}`) ? 1 : 0, roles: role, rights,
   };
 }
 
@@ -66,7 +77,7 @@ function profileOf(ctx, rid) {
     json: success({
       room: {
         id: Number(room.rid), notice: (anchor && anchor.notice) || '', theme: room.title, showId: `${room.rid}01`,
-        type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid),
+        type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
         gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0, sendGift: 1, lhType: 0,
         ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,
         uvTotal: room.onlineNum * 3, popularityNum: room.onlineNum * 10,
@@ -174,4 +185,4 @@ function install(router) {
   });
 }
 
-module.exports = { install, issueRoomToken };
+module.exports = { install, issueRoomToken, roomTokenUsers };

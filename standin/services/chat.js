@@ -14,6 +14,7 @@ const { execFileSync } = require('node:child_process');
 const sio = require('socket.io');
 const Transport = require('socket.io/lib/transport');
 const HTTPPolling = require('socket.io/lib/transports/http-polling');
+const roomWorld = require('../lib/room-world');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -153,6 +154,63 @@ async function start({ state, args }) {
     return clients.map((socket) => socket.chatUser).filter(Boolean);
   }
 
+  // What a server checks before it takes a room action: a refusal is
+  // {cd, m} with a non-zero cd; an accepted action has taken its price.
+  function checkAction(socket, name, data) {
+    const user = socket.chatUser;
+    const refuse = (cd, m) => ({ cd, m });
+    if (!['Chat', 'PeopleLiveChat', 'GoldHorn', 'SendGift', 'PeopleLiveSendGift', 'SendStar', 'UserPraise'].includes(name)) {
+      return null;
+    }
+    if (!user) return refuse(401, '请先进入房间');
+    const uid = Number(user.userId);
+    if (['Chat', 'PeopleLiveChat', 'GoldHorn'].includes(name)) {
+      const horn = name === 'GoldHorn';
+      const text = typeof data.m === 'string' ? data.m : '';
+      if (!text) return refuse(1, horn ? '弹幕不能为空' : '留言不能为空');
+      if (roomWorld.weightedLength(text) > 50) return refuse(2, horn ? '弹幕不能超过50个字' : '留言不能超过50个字');
+      if (!uid) return refuse(401, '请先登录');
+      if (roomWorld.statusOf(state, user.roomId, uid).ban) return refuse(3, '你已被禁言');
+      if (horn && !roomWorld.charge(state, uid, roomWorld.HORN_PRICE)) return refuse(4, '余额不足');
+      return null;
+    }
+    if (!uid) return refuse(401, '请先登录');
+    if (name === 'SendGift' || name === 'PeopleLiveSendGift') {
+      const price = roomWorld.giftPrice(state, data.g);
+      const count = Number(data.q);
+      if (price === undefined) return refuse(5, '礼物不存在');
+      if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择送礼数量');
+      if (!roomWorld.charge(state, uid, price * count)) return refuse(4, '余额不足');
+      return null;
+    }
+    if (name === 'SendStar') {
+      const count = Number(data.q);
+      const stars = roomWorld.world(state).stars;
+      const left = stars.get(uid) || 0;
+      if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择赠送数量');
+      if (left < count) return refuse(7, '没有可用的星星');
+      stars.set(uid, left - count);
+      return null;
+    }
+    return null;
+  }
+
+  function broadcastAction(socket, name, data) {
+    const user = socket.chatUser;
+    const rid = roomIdNumber(user.roomId);
+    if (name === 'Chat' || name === 'PeopleLiveChat') {
+      io.sockets.in(user.roomId).emit('chatMessage', { roomid: rid, body: { i: user.userId, n: user.nickName, m: String(data.m || '') } });
+    } else if (name === 'GoldHorn') {
+      io.sockets.in(user.roomId).emit('horn', { roomid: rid, body: { i: user.userId, n: user.nickName, m: String(data.m) } });
+    } else if (name === 'SendGift' || name === 'PeopleLiveSendGift') {
+      io.sockets.in(user.roomId).emit('sendGift', {
+        roomid: rid, body: { i: user.userId, n: user.nickName, g: String(data.g), q: Number(data.q), ti: String(data.ti || '') },
+      });
+    } else if (name === 'SendStar') {
+      io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { i: user.userId, n: user.nickName, q: Number(data.q) } });
+    }
+  }
+
   function answer(socket, event, data, extra = {}) {
     const send = () => socket.emit(`${event}_response`, {
       roomid: socket.chatUser ? roomIdNumber(socket.chatUser.roomId) : undefined,
@@ -176,7 +234,11 @@ async function start({ state, args }) {
         setTimeout(() => socket.disconnect(), 1000).unref();
         return;
       }
-      socket.chatUser = { roomId, userId: String(data.uid || ''), nickName: `user${data.uid || ''}` };
+      // The sender is whoever the token was issued to, never the client's "uid".
+      const bound = state.roomTokenUsers instanceof Map ? state.roomTokenUsers.get(token) : undefined;
+      const userId = bound === undefined ? '0' : String(bound);
+      const user = roomWorld.userOf(state, userId);
+      socket.chatUser = { roomId, userId, nickName: user ? user.nickName : `user${userId}` };
       socket.join(roomId);
       const count = usersOf(roomId).length;
       socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
@@ -203,14 +265,10 @@ async function start({ state, args }) {
     socket.$emit = function emitReceived(name, ...params) {
       if (!['enter', 'userlist', 'PatronSaint', 'disconnect', 'error'].includes(name)) {
         const data = params[0] && typeof params[0] === 'object' ? params[0] : {};
-        chat.log.push({ event: name, data, at: Date.now() });
-        if (socket.chatUser && (name === 'Chat' || name === 'PeopleLiveChat')) {
-          io.sockets.in(socket.chatUser.roomId).emit('chatMessage', {
-            roomid: roomIdNumber(socket.chatUser.roomId),
-            body: { i: socket.chatUser.userId, n: socket.chatUser.nickName, m: String(data.m || '') },
-          });
-        }
-        if (data._sid !== undefined) answer(socket, name, data);
+        const refusal = checkAction(socket, name, data);
+        chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
+        if (!refusal && socket.chatUser) broadcastAction(socket, name, data);
+        if (data._sid !== undefined) answer(socket, name, data, refusal || {});
       }
       return $emit.call(this, name, ...params);
     };
@@ -221,10 +279,13 @@ async function start({ state, args }) {
     chat.transports = list.length ? list : ALL_TRANSPORTS.slice();
     io.set('transports', chat.transports);
   };
-  chat.addRoomToken = (roomId, token) => {
+  // `userId` binds the token to a user (the sender of what it sends).
+  chat.addRoomToken = (roomId, token, userId) => {
     const tokens = roomTokens(state);
     if (!tokens.has(String(roomId))) tokens.set(String(roomId), new Set());
     tokens.get(String(roomId)).add(String(token));
+    if (!(state.roomTokenUsers instanceof Map)) state.roomTokenUsers = new Map();
+    if (userId !== undefined) state.roomTokenUsers.set(String(token), Number(userId) || 0);
   };
   chat.clientsOf = (roomId) => (roomId === undefined ? io.sockets.clients() : io.sockets.clients(String(roomId)));
   chat.dropClients = (roomId) => {

@@ -65,7 +65,7 @@ async function pollUntil(chat, sid, cookie, predicate) {
 
 test('the handshake wants a room token issued for some room', async () => {
   await withChat(async ({ api, chat }) => {
-    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
     const cases = [
       { cookie: undefined, status: 403 },
       { cookie: 'cmk=wrong', status: 403 },
@@ -82,7 +82,7 @@ test('the handshake wants a room token issued for some room', async () => {
 
 test('enter answers with the user count; requests get their _response', async () => {
   await withChat(async ({ api, chat }) => {
-    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
     const cookie = 'cmk=tok-a';
     const sid = (await handshake(chat, cookie)).body.split(':')[0];
     assert.deepStrictEqual(await poll(chat, sid, cookie), ['1::']);
@@ -91,7 +91,7 @@ test('enter answers with the user count; requests get their _response', async ()
     const event = JSON.parse(result.slice(4));
     assert.deepStrictEqual(event.args[0], { command: 'enter', cd: 0, uc: 1, roomid: 1001 });
 
-    await send(chat, sid, cookie, `5:::${JSON.stringify({ name: 'SendGift', args: [{ g: '3', _sid: 'SendGift42' }] })}`);
+    await send(chat, sid, cookie, `5:::${JSON.stringify({ name: 'SendGift', args: [{ g: '3', q: 1, r: '1001', ti: '10001', _sid: 'SendGift42' }] })}`);
     const reply = await pollUntil(chat, sid, cookie, (p) => p.includes('SendGift_response'));
     assert.deepStrictEqual(JSON.parse(reply.slice(4)).args[0].body, { _sid: 'SendGift42', cd: 0, m: '' });
   });
@@ -99,7 +99,7 @@ test('enter answers with the user count; requests get their _response', async ()
 
 test('enter with a token of another room is refused', async () => {
   await withChat(async ({ api, chat }) => {
-    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
     await control(api, 'token', { roomId: '2002', token: 'tok-b' });
     const cookie = 'cmk=tok-b';
     const sid = (await handshake(chat, cookie)).body.split(':')[0];
@@ -112,7 +112,7 @@ test('enter with a token of another room is refused', async () => {
 
 test('the WebSocket upgrade is refused without the cookie', async () => {
   await withChat(async ({ api, chat, state }) => {
-    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
     const sid = (await handshake(chat, 'cmk=tok-a')).body.split(':')[0];
     const status = await new Promise((resolve) => {
       const req = http.request(`${chat}/socket.io/1/websocket/${sid}`, {
@@ -140,7 +140,7 @@ test('transports offered follow the control', async () => {
 
 test('raw frames reach a client as they stand; handshakes can be left unanswered', async () => {
   await withChat(async ({ api, chat }) => {
-    await control(api, 'token', { roomId: '1001', token: 'tok-a' });
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
     const cookie = 'cmk=tok-a';
     const sid = (await handshake(chat, cookie)).body.split(':')[0];
     assert.deepStrictEqual(await poll(chat, sid, cookie), ['1::']);

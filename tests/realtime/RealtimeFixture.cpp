@@ -50,7 +50,8 @@ int chatPort(const testing_support::StandIn& standIn) {
 }
 
 void allowToken(const testing_support::StandIn& standIn, const std::string& roomId, const std::string& token) {
-    control(standIn, "token", "{\"roomId\":\"" + roomId + "\",\"token\":\"" + token + "\"}");
+    // Bound to a seeded viewer with coins, whom the chat server charges.
+    control(standIn, "token", "{\"roomId\":\"" + roomId + "\",\"token\":\"" + token + "\",\"userId\":10101}");
 }
 
 std::shared_ptr<RoomObject> makeRoom(const std::string& roomId, const std::string& token, const std::string& userId,

@@ -131,7 +131,8 @@ TEST_P(RoomConnectionTest, ARequestGetsItsResponseAndTheUserListItsUsers) {
     enterRoom(counter);
     std::shared_ptr<QVSocketIOResponse> response;
     int calls = 0;
-    SocketIOCenterUtility::sendEventRequest("SendGift", base::Dictionary::make({{"g", base::String::make("3")}}),
+    SocketIOCenterUtility::sendEventRequest("SendGift", base::Dictionary::make({{"g", base::String::make("3")},
+                                                                              {"q", base::Number::make(1)}}),
                                             [&](const std::shared_ptr<QVSocketIOResponse>& r) {
                                                 ++calls;
                                                 response = r;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Error.h"
 #include "platform/base/Object.h"
@@ -21,6 +22,15 @@ class Dictionary;
 }
 
 class BaseRequest;
+class LivingRankUserObject;
+class QVImpressionObject;
+class QVLHArtistsCardsViewModel;
+class QVRecommendObject;
+class RoomUserObject;
+class RoomUserStatusObject;
+class StarInfoObject;
+class VoteInfoObject;
+class VoteOptionsInfoObject;
 class QVLiveStream;
 class LiveStreamObject;
 class QVRecommendAttentionObject;
@@ -31,6 +41,7 @@ class ShowStatusInfo;
 class StreamInfoObject;
 
 inline constexpr std::string_view kAttentionActorNotification = "AttentionActorNotification";
+inline constexpr std::string_view kActivitySignKey = "Activity_Sign";
 
 class LiveHouseRequestManager {
 public:
@@ -123,6 +134,104 @@ public:
     // POST "v2/attention/cancel"; on success posts
     // "CancelAttentionActorNotification" (object: the user id) before `completion`.
     static void sendCancelAttention(std::string_view userId, std::function<void()> completion, Failed failed);
+
+    // ---- following from a room and room administration ----
+    // POST "v2/attention/attios" with the room; an empty user or room id fails
+    // at once (the room's error wins) and sends nothing. On success posts
+    // "AttentionActorNotification" before `completion` gets the data.
+    static void sendFollowV2RequestWithUserID(std::string_view userId, std::string_view roomId,
+                                              Completion<base::ObjectPtr> completion, Failed failed);
+    // GET "v1/room/user_status".
+    static Request getUserStatus(std::string_view userId, std::string_view rid,
+                                 Completion<std::shared_ptr<RoomUserStatusObject>> completion, Failed failed);
+    // Durations travel as whole seconds, truncated toward zero.
+    static Request sendUserBanSpeak(std::string_view userId, std::string_view rid, double time, Done completion,
+                                    Failed failed);
+    static Request sendUserUnBanSpeak(std::string_view userId, std::string_view rid, Done completion, Failed failed);
+    static Request sendUserKickout(std::string_view userId, std::string_view rid, double time, Done completion,
+                                   Failed failed);
+    static Request sendUserUnKickout(std::string_view userId, std::string_view rid, Done completion, Failed failed);
+    static Request sendUserBecomeAdmin(std::string_view userId, std::string_view rid, Done completion, Failed failed);
+    static Request sendUserBecomeLv2Admin(std::string_view userId, std::string_view rid, Done completion,
+                                          Failed failed);
+    static Request sendUserReleaseAdmin(std::string_view userId, std::string_view rid, Done completion,
+                                        Failed failed);
+    static Request sendUserKickoutGlobal(std::string_view userId, std::string_view rid, Done completion,
+                                         Failed failed);
+
+    // ---- votes, guardians, presence ----
+    // GET "v1/vote/list_cons": the votes in reply order, those of status 4 left out.
+    static void sendGetVoteList(std::string_view roomId,
+                                Completion<std::vector<std::shared_ptr<VoteInfoObject>>> completion, Failed failed);
+    // GET "v1/vote/list_options": every option carries the reply's "totalNum".
+    static void sendGetVoteOptions(std::int64_t voteId,
+                                   Completion<std::vector<std::shared_ptr<VoteOptionsInfoObject>>> completion,
+                                   Failed failed);
+    static void sendVote(std::string_view roomId, std::int64_t optionId, std::int64_t quantity, Done completion,
+                         Failed failed);
+    static void sendBuyPatron(std::string_view anchorId, Done completion, Failed failed);
+    static void v2BuyPatronsaintWithAnchorID(std::string_view anchorId, std::uint64_t numberOfMonth,
+                                             Completion<base::ObjectPtr> completion, Failed failed);
+    static void getPatronsaintConfigCompletion(Completion<base::ObjectPtr> completion, Failed failed);
+    static void sendGetPatronPrompt(std::string_view roomId, Done completion, Failed failed);
+    static void sendPending(std::string_view roomId, Done completion, Failed failed);
+
+    // ---- ranks and artists cards ----
+    // Ids that go into a path must be decimal 64-bit integers; another fails
+    // at once with the invalid-argument error named "roomID".
+    using RankList = std::vector<std::shared_ptr<LivingRankUserObject>>;
+    static void sendGetScreenRanking(std::string_view roomId, Completion<RankList> completion, Failed failed);
+    static void sendGetAllRanking(std::string_view roomId, Completion<RankList> completion, Failed failed);
+    static void getNormalFansRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
+                                            Failed failed);
+    static void getNormalFansHistoryRankWithAid(std::string_view aid, Completion<base::ObjectPtr> completion,
+                                                Failed failed);
+    static void getLiveHouseAnchorsRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
+                                                  Failed failed);
+    static void getLiveHouseFansRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
+                                               Failed failed);
+    static void getLiveHouseFansHistoryRankWithRoomID(std::string_view roomId, Completion<base::ObjectPtr> completion,
+                                                      Failed failed);
+    // One view model per card, in reply order, each told whether the
+    // operating user may manage it. The user is held weakly: gone by the
+    // reply, the cards get none. An empty list fails with "-1" "没有获取到数据".
+    using ArtistsCardList = std::vector<std::shared_ptr<QVLHArtistsCardsViewModel>>;
+    static void requestArtistsListWithRoomID(std::string_view roomId,
+                                             const std::shared_ptr<RoomUserObject>& operationUser,
+                                             Completion<ArtistsCardList> completion, Failed failed);
+
+    // ---- recommendations, impressions, activities, show end ----
+    static Request sendGetRecommendList(std::string_view aid,
+                                        Completion<std::vector<std::shared_ptr<QVRecommendObject>>> completion,
+                                        Failed failed);
+    static void sendUserImpression(std::string_view imprId, std::string_view aid, Done completion, Failed failed);
+    static void sendGetImpression(std::string_view aid, Completion<std::shared_ptr<QVImpressionObject>> completion,
+                                  Failed failed);
+    // GET "v1/room/ads" with the stored "Activity_Sign" ("-1" when none);
+    // stores the new sign and hands "items" to the activity file. "C304" is a
+    // success that stores nothing.
+    static Request sendGetActivitys(Done completion, Failed failed);
+    static void getActivityParametersOfRoom(std::string_view roomId, Completion<base::ObjectPtr> completion,
+                                            Failed failed);
+    static void sendShareSuccessRequest(std::string_view roomId, std::int64_t type,
+                                        Completion<base::ObjectPtr> completion, Failed failed);
+    // Room type 8 or 0 only; another type fails at once ("type").
+    static void sendGetRoomStateInfo(std::string_view roomId, std::int64_t type,
+                                     Completion<base::ObjectPtr> completion, Failed failed);
+
+    // ---- room actions over HTTP and items ----
+    static void sendChatMessage(std::string_view roomId, std::string_view message, Done completion, Failed failed);
+    static void sendHornMessage(std::string_view roomId, std::string_view message, Done completion, Failed failed);
+    static void sendGift(const std::shared_ptr<const base::Dictionary>& parameters, Done completion, Failed failed);
+    // Without an item or anchor id sends nothing and calls neither block. The
+    // completion gets the remaining amount as a number, or null.
+    static void sendPack(const Text& gid, const Text& anchorId, std::string_view rid, std::uint64_t count,
+                         Completion<base::ObjectPtr> completion, Failed failed);
+    static void getStar(Completion<std::shared_ptr<StarInfoObject>> completion, Failed failed);
+    // The completion gets "leftStars" as delivered (null when missing).
+    static void sendStar(std::string_view roomId, Completion<base::ObjectPtr> completion, Failed failed);
+    static void getMobileRedPacketWithPara(const std::shared_ptr<const base::Dictionary>& parameters,
+                                           Completion<base::ObjectPtr> completion, Failed failed);
 
     // Puts the anchor first in the stored list (no duplicate user id, at most 3).
     static void insertRecommendAttention(const std::shared_ptr<QVRecommendAttentionObject>& entry);

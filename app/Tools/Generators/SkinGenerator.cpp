@@ -686,6 +686,55 @@ bool writeWebScreenBarButtons(const fs::path& images) {
 
 // ---- end of accept22's block ----
 
+// ---- Level badges: "level_1".."level_50" (user) and "alevel_1".."alevel_50" (anchor) (room23b's block) ----
+
+// A rounded tag whose colour climbs with the level, with "Lv" and the level
+// for users and a crown-like notch and the level for anchors.
+void levelBadge(cairo_t* cr, double w, double h, int level, bool anchor) {
+    const double t = (level - 1) / 49.0;
+    const Rgb user{0.30 + 0.6 * t, 0.62 - 0.3 * t, 0.95 - 0.6 * t};
+    const Rgb host{0.95, 0.45 - 0.25 * t, 0.55 - 0.35 * t};
+    setColor(cr, anchor ? host : user);
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2 - 0.5);
+    cairo_fill(cr);
+    if (anchor) {
+        cairo_set_source_rgba(cr, 1, 0.9, 0.3, 1);
+        cairo_move_to(cr, 4, h * 0.72);
+        cairo_line_to(cr, 4, h * 0.3);
+        cairo_line_to(cr, 7, h * 0.5);
+        cairo_line_to(cr, 10, h * 0.25);
+        cairo_line_to(cr, 13, h * 0.5);
+        cairo_line_to(cr, 16, h * 0.3);
+        cairo_line_to(cr, 16, h * 0.72);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.62);
+    const std::string label = anchor ? std::to_string(level) : "Lv" + std::to_string(level);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label.c_str(), &extents);
+    const double left = anchor ? 18 : 0;
+    cairo_move_to(cr, left + (w - left - extents.x_advance) / 2, h / 2 - extents.y_bearing - extents.height / 2);
+    cairo_show_text(cr, label.c_str());
+}
+
+bool writeLevelBadges(const fs::path& images) {
+    bool ok = true;
+    for (int level = 1; level <= 50; ++level) {
+        ok = writePng(images / ("level_" + std::to_string(level) + "@2x.png"), 36, 16, 2,
+                      [level](cairo_t* cr, double w, double h) { levelBadge(cr, w, h, level, false); }) &&
+             ok;
+        ok = writePng(images / ("alevel_" + std::to_string(level) + "@2x.png"), 40, 16, 2,
+                      [level](cairo_t* cr, double w, double h) { levelBadge(cr, w, h, level, true); }) &&
+             ok;
+    }
+    return ok;
+}
+
+// ---- end of room23b's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -725,5 +774,6 @@ int main(int argc, char** argv) {
     ok = writeStateViewImages(resources, images) && ok;
     ok = writeLaunchResources(resources, images) && ok;
     ok = writeWebScreenBarButtons(images) && ok;
+    ok = writeLevelBadges(images) && ok;
     return ok ? 0 : 1;
 }

@@ -68,7 +68,10 @@ void SocketIOCore::registerProcess() {
               "community_exp_update", "community_collective_task_state_update", "community_collective_task_add",
               "community_collective_task_del", "community_collective_task_update", "group_color_change"});
 
-    ensure(responseProcess_);
+    // Replies only post a notification for the connection to match: they are
+    // handled on the core queue itself, one thread hand-over less on every
+    // request's way back.
+    if (!responseProcess_) responseProcess_ = std::make_shared<SockIOResponseMessageProcess>(coreQueue_);
     addDelegate(responseProcess_, responseProcess_->processQueue());
     addTypes(*responseProcess_, {"userlist"});
 }

@@ -13,6 +13,10 @@ void SocketIOIDTracker::addID(std::string id, Block block, base::Duration timeou
 }
 
 void SocketIOIDTracker::invokeForID(std::string id, base::ObjectPtr reply) {
+    // A reply comes a network round trip after its registration was queued,
+    // so the id is nearly always open already and its block runs here; the
+    // queued path keeps the order when it is not.
+    if (tracker_->invokeForIDNow(id, reply)) return;
     tracker_->invokeForID(std::move(id), std::move(reply));
 }
 

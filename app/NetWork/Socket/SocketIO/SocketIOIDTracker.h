@@ -12,9 +12,11 @@ namespace net {
 class RequestIdTracker;
 }
 
-// The open socket requests: each id with the block that takes its reply, on
-// the serial queue "com.socketIOIDTracker". A block runs once: with the reply,
-// or with null when the time-out comes first (a later reply is dropped).
+// The open socket requests: each id with the block that takes its reply,
+// registered and timed out on the serial queue "com.socketIOIDTracker". A
+// block runs once: with the reply (on the thread that hands the reply in,
+// when the id is open by then), or with null when the time-out comes first
+// (a later reply is dropped).
 class SocketIOIDTracker {
 public:
     using Block = std::function<void(const base::ObjectPtr& reply)>;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/base/Object.h"
+
+namespace base {
+class String;
+} // namespace base
+class QVCommunityMedalConfigObject;
+
+// Answers questions about a medal id from the medal configuration as last
+// stored in the preferences; it keeps no state, so a newly stored
+// configuration changes the next answer at once.
+class QVCommunityMedalManager {
+public:
+    QVCommunityMedalManager() = delete;
+
+    // The entry of `medalId`; null for an empty id, one the table lacks or no stored table.
+    static std::shared_ptr<QVCommunityMedalConfigObject> getMedalConfigObject(std::string_view medalId);
+    static std::shared_ptr<QVCommunityMedalConfigObject> getMedalConfigObject(
+        const std::shared_ptr<base::String>& medalId);
+    // The entry's image address; null as above.
+    static std::shared_ptr<base::String> getMedalImageUrl(std::string_view medalId);
+    static std::shared_ptr<base::String> getMedalImageUrl(const std::shared_ptr<base::String>& medalId);
+    // The same for an id given as a number (its decimal text) or as a text.
+    static std::shared_ptr<base::String> getMedalImageURLWithMedalID(const base::ObjectPtr& medalId);
+    // The entry's display kind; 0 for an empty or unknown id.
+    static std::uint64_t getMedalType(std::string_view medalId);
+    static std::uint64_t getMedalType(const std::shared_ptr<base::String>& medalId);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// The room activities of every room, kept as a property list under
+// Documents/Activity/Activity.plist ({"Activity_key": [item, ...]}).
+// Main thread; file access is synchronous.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace base {
+class Array;
+class MutableDictionary;
+} // namespace base
+
+class QVActivityManager {
+public:
+    QVActivityManager() = delete;
+
+    static constexpr const char* kActivityListKey = "Activity_key";
+
+    // Documents/Activity, created when missing; none when it cannot be.
+    static std::optional<std::filesystem::path> getActivityFolder();
+    // The file, created as an empty dictionary on first ask; none without a folder.
+    static std::optional<std::filesystem::path> getPlistPath();
+    // The file's dictionary; null when missing or not a dictionary (a damaged
+    // file reads as missing).
+    static std::shared_ptr<base::MutableDictionary> getPlistDictionary();
+    // Replaces the stored list; a null or empty list keeps the old one.
+    static void writeFile(const std::shared_ptr<const base::Array>& list);
+};

@@ -1,0 +1,143 @@
+'use strict';
+// The rooms' administrative and paid world: a live house with three anchors,
+// per-room roles and rights, user statuses, votes, guardians, stars, packet
+// items, the gift prices the chat server charges, and a record of what the
+// servers accepted. Seeded once per stand-in on top of the people seeds.
+const { people } = require('./accounts');
+const { hashPassword, md5Hex } = require('./passwords');
+
+const LIVE_HOUSE_ROOM = '30001';
+const ROLE = { viewer: 0, superAdmin: 2, anchor: 4, admin: 8 };
+const RIGHT = { silence: 1, kick: 2, managers: 4, siteWide: 8 };
+const HORN_PRICE = 2000;
+const PATRON = { price: 500, yearPrice: 5000 };
+
+const SEED_USERS = [
+  { id: 10201, nickName: '乐队主唱阿木', isAnchor: 1, anchorLevel: 20, coins: 100, phone: '13700000201', password: 'lh-anchor-01', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10202, nickName: '吉他手小七', isAnchor: 1, anchorLevel: 15, coins: 100, phone: '13700000202', password: 'lh-anchor-02', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10203, nickName: '鼓手大熊', isAnchor: 1, anchorLevel: 11, coins: 100, phone: '13700000203', password: 'lh-anchor-03', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10211, nickName: '一级管理员', isAnchor: 0, coins: 3000, phone: '13700000211', password: 'lh-admin-01' },
+  { id: 10212, nickName: '二级管理员', isAnchor: 0, coins: 3000, phone: '13700000212', password: 'lh-admin-02' },
+  { id: 10221, nickName: '超级管理员', isAnchor: 0, coins: 3000, phone: '13700000221', password: 'lh-super-01' },
+  { id: 10231, nickName: '观众甲', isAnchor: 0, coins: 50000, phone: '13700000231', password: 'lh-viewer-01' },
+  { id: 10232, nickName: '观众乙', isAnchor: 0, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
+];
+
+// Gift prices as the seeded catalogue sets them: "1" to "30" cost id × 10
+// coins, its first gift "100" costs 100.
+function giftPrice(state, giftId) {
+  const catalogue = state.giftPrices;
+  if (catalogue && catalogue[String(giftId)] !== undefined) return Number(catalogue[String(giftId)]);
+  const n = Number(giftId);
+  if (n === 100) return 100;
+  return Number.isInteger(n) && n >= 1 && n <= 30 ? n * 10 : undefined;
+}
+
+function world(state) {
+  if (state.roomWorld) return state.roomWorld;
+  const p = people(state);
+  for (const seed of SEED_USERS) {
+    if (p.users.has(seed.id)) continue;
+    p.users.set(seed.id, {
+      gender: 0, guizuLevel: 0, follows: [], visits: [], packs: [], blocks: [], fansNum: 10, notice: '',
+      posterUrl: '', ...seed, password: hashPassword(md5Hex(seed.password)),
+    });
+  }
+  if (!p.rooms.has(LIVE_HOUSE_ROOM)) {
+    p.rooms.set(LIVE_HOUSE_ROOM, { rid: LIVE_HOUSE_ROOM, anchorId: 10201, anchors: [10201, 10202, 10203], type: 3, title: '周末现场', onlineNum: 88 });
+  }
+  const w = {
+    // rid -> Map(userId -> {role, rights, adminLevel})
+    roles: new Map(),
+    // `${rid}:${uid}` -> {ban, kickout, gkickout}
+    statuses: new Map(),
+    globalKicked: new Set(),
+    votes: new Map([[LIVE_HOUSE_ROOM, [
+      { id: 501, owner: 10201, title: '下一首唱什么', isFree: 1, price: 0, status: 2, options: [
+        { id: 5011, description: '晴天', url: '', num: 3 }, { id: 5012, description: '夜曲', url: '', num: 1 }] },
+      { id: 502, owner: 10201, title: '打赏投票', isFree: 0, price: 10, status: 2, options: [
+        { id: 5021, description: '加一首', url: '', num: 0 }, { id: 5022, description: '返场', url: '', num: 0 }] },
+      { id: 503, owner: 10201, title: '已关闭的投票', isFree: 1, price: 0, status: 4, options: [] },
+      { id: 504, owner: 10201, title: '已结束的投票', isFree: 1, price: 0, status: 3, options: [
+        { id: 5041, description: '是', url: '', num: 9 }] },
+    ]]]),
+    freeVoted: new Set(),     // `${voteId}:${uid}`
+    patrons: new Map(),       // `${anchorId}:${uid}` -> months
+    pending: new Set(),       // `${rid}:${uid}`
+    stars: new Map(),         // uid -> stars available
+    starNotReady: 0,          // how many star status requests answer a negative "starAvail"
+    activitySign: 'act-1',
+    activities: [
+      { midUrl: 'http://127.0.0.1/img/act1.png', name: '冬日活动', start: 0, end: 4102444800000, link: 'http://127.0.0.1/act/1', adPattern: 0 },
+    ],
+    impressions: [],
+    actions: [],              // what administration and paid requests changed
+  };
+  const seedRole = (rid, uid, role, rights, adminLevel = 0) => {
+    if (!w.roles.has(rid)) w.roles.set(rid, new Map());
+    w.roles.get(rid).set(uid, { role, rights, adminLevel });
+  };
+  for (const [rid, room] of p.rooms) {
+    seedRole(rid, room.anchorId, ROLE.anchor, RIGHT.silence | RIGHT.kick | RIGHT.managers);
+    seedRole(rid, 10211, ROLE.admin, RIGHT.silence | RIGHT.kick, 1);
+    seedRole(rid, 10212, ROLE.admin, RIGHT.silence | RIGHT.kick, 2);
+    seedRole(rid, 10221, ROLE.superAdmin, RIGHT.silence | RIGHT.kick | RIGHT.managers | RIGHT.siteWide);
+  }
+  for (const anchorId of p.rooms.get(LIVE_HOUSE_ROOM).anchors) seedRole(LIVE_HOUSE_ROOM, anchorId, ROLE.anchor, 7);
+  w.stars.set(10231, 8);
+  p.users.get(10231).packs = [{ id: 'p1', gid: '5', n: '玫瑰', price: 50, count: 12, desc: '', type: '1' }];
+  state.roomWorld = w;
+  return w;
+}
+
+function roleOf(state, rid, uid) {
+  const w = world(state);
+  const room = w.roles.get(String(rid));
+  const entry = room && room.get(Number(uid));
+  return entry || { role: ROLE.viewer, rights: 0, adminLevel: 0 };
+}
+
+function setRole(state, rid, uid, entry) {
+  const w = world(state);
+  if (!w.roles.has(String(rid))) w.roles.set(String(rid), new Map());
+  w.roles.get(String(rid)).set(Number(uid), { role: entry.role || 0, rights: entry.rights || 0, adminLevel: entry.adminLevel || 0 });
+}
+
+function statusOf(state, rid, uid) {
+  const w = world(state);
+  const key = `${rid}:${Number(uid)}`;
+  if (!w.statuses.has(key)) w.statuses.set(key, { ban: 0, kickout: 0 });
+  return w.statuses.get(key);
+}
+
+function userOf(state, uid) {
+  return people(state).users.get(Number(uid));
+}
+
+function record(state, entry) {
+  world(state).actions.push({ ...entry, at: Date.now() });
+}
+
+// Weighted length: half for printable ASCII, one for everything else, truncated.
+function weightedLength(text) {
+  let units = 0;
+  for (const ch of String(text)) {
+    const code = ch.codePointAt(0);
+    units += code >= 32 && code <= 126 ? 1 : 2;
+  }
+  return Math.floor(units / 2);
+}
+
+// Takes `amount` coins from a user; false (and nothing taken) when short.
+function charge(state, uid, amount) {
+  const user = userOf(state, uid);
+  if (!user || !Number.isFinite(amount) || amount < 0) return false;
+  if ((user.coins || 0) < amount) return false;
+  user.coins = (user.coins || 0) - amount;
+  return true;
+}
+
+module.exports = {
+  LIVE_HOUSE_ROOM, ROLE, RIGHT, HORN_PRICE, PATRON, world, roleOf, setRole, statusOf, userOf, record, weightedLength,
+  charge, giftPrice,
+};

@@ -1,0 +1,368 @@
+'use strict';
+// The room API around a room: administration (status, silence, kick-out,
+// managers), votes, guardians, presence, ranks, artists cards, recommendations,
+// impressions, activities, show-end statistics, and the HTTP room actions and
+// items. Rights and balances are enforced as a server would.
+//
+// Test controls (JSON bodies):
+//   POST __test/room/balance  {uid, coins}                  set a balance
+//   POST __test/room/role     {rid, uid, role, rights, adminLevel}
+//   POST __test/room/status   {rid, uid, ban?, kickout?, gkickout?}
+//   POST __test/room/stars    {uid, stars?, notReady?}        stars available; negative replies to come
+//   POST __test/room/activity {sign, empty?}                  the current activity sign; empty: no items
+//   POST __test/room/pack     {leftAs, uid?, gid?, count?}    "left" of item replies: text, number or list;
+//                                                             with uid, gid and count: that item's count
+//   GET  __test/room/state    ?uid=&rid=                      balance, status, role, actions, stars
+const { success, failure } = require('../lib/envelope');
+const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
+const rw = require('../lib/room-world');
+
+const NO_RIGHT = ['NO_RIGHT', '没有权限'];
+const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
+const SHORT = ['COINS_NOT_ENOUGH', '余额不足'];
+
+function bodyJson(ctx) {
+  if (!ctx.body || ctx.body.length === 0) return {};
+  try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
+}
+
+function rankUser(ctx, user, coins) {
+  return { userId: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), gender: user.gender || 0,
+    level: user.guizuLevel || 0, coins };
+}
+
+// An administration action: the caller needs `right` in the room, and the
+// target must not be the anchor (nor a super administrator for others).
+function administer(right, apply) {
+  return authed((ctx) => {
+    const p = params(ctx);
+    const rid = String(p.rid || '');
+    const tid = Number(p.tid);
+    const room = people(ctx.state).rooms.get(rid);
+    if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    if (!rw.userOf(ctx.state, tid)) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    const caller = rw.roleOf(ctx.state, rid, ctx.user.id);
+    const target = rw.roleOf(ctx.state, rid, tid);
+    if (target.role === rw.ROLE.anchor || tid === room.anchorId) return { json: failure(...ANCHOR_UNTOUCHABLE) };
+    if (!(caller.rights & right)) return { json: failure(...NO_RIGHT) };
+    if (target.role === rw.ROLE.superAdmin && caller.role !== rw.ROLE.superAdmin) return { json: failure(...NO_RIGHT) };
+    const t = p.t === undefined ? undefined : Number(p.t);
+    if (p.t !== undefined && !(Number.isInteger(t) && t >= 0)) return { json: failure('PARAM_ERROR', '参数错误') };
+    apply(ctx.state, rid, tid, t);
+    rw.record(ctx.state, { action: ctx.path, rid, tid, by: ctx.user.id, t });
+    return { json: success({}) };
+  }, { login: true });
+}
+
+function install(router, state) {
+  rw.world(state);
+
+  // ---- administration ----
+  router.get('v1/room/user_status', authed((ctx) => {
+    const p = params(ctx);
+    const status = rw.statusOf(ctx.state, p.rid, p.uid);
+    const role = rw.roleOf(ctx.state, p.rid, p.uid);
+    const admin = role.role === rw.ROLE.admin;
+    return {
+      json: success({
+        kickout: status.kickout ? 1 : 0, gkickout: rw.world(ctx.state).globalKicked.has(Number(p.uid)) ? 1 : 0,
+        ban: status.ban ? 1 : 0, admin: admin ? 1 : 0, adminLv2: admin && role.adminLevel === 2 ? 1 : 0,
+      }),
+    };
+  }));
+  router.post('v1/room/ban_speak', administer(rw.RIGHT.silence, (s, rid, tid) => { rw.statusOf(s, rid, tid).ban = 1; }));
+  router.post('v1/room/unban_speak', administer(rw.RIGHT.silence, (s, rid, tid) => { rw.statusOf(s, rid, tid).ban = 0; }));
+  router.post('v1/room/kick_out', administer(rw.RIGHT.kick, (s, rid, tid) => { rw.statusOf(s, rid, tid).kickout = 1; }));
+  router.post('v1/room/unkick_out', administer(rw.RIGHT.kick, (s, rid, tid) => { rw.statusOf(s, rid, tid).kickout = 0; }));
+  router.post('v1/room/up_mg', administer(rw.RIGHT.managers, (s, rid, tid) => {
+    rw.setRole(s, rid, tid, { role: rw.ROLE.admin, rights: rw.RIGHT.silence | rw.RIGHT.kick, adminLevel: 1 });
+  }));
+  router.post('v1/room/up_mg2', administer(rw.RIGHT.managers, (s, rid, tid) => {
+    rw.setRole(s, rid, tid, { role: rw.ROLE.admin, rights: rw.RIGHT.silence | rw.RIGHT.kick, adminLevel: 2 });
+  }));
+  router.post('v1/room/deg_mg', administer(rw.RIGHT.managers, (s, rid, tid) => {
+    rw.setRole(s, rid, tid, { role: rw.ROLE.viewer, rights: 0, adminLevel: 0 });
+  }));
+  router.post('v1/room/global_kick_out', administer(rw.RIGHT.siteWide, (s, rid, tid) => {
+    rw.world(s).globalKicked.add(tid);
+  }));
+
+  // ---- votes, guardians, presence ----
+  router.get('v1/vote/list_cons', authed((ctx) => {
+    const votes = rw.world(ctx.state).votes.get(String(params(ctx).roomId)) || [];
+    const uid = ctx.user ? ctx.user.id : 0;
+    return {
+      json: success(votes.map(({ options, ...vote }) => ({
+        ...vote, voted: rw.world(ctx.state).freeVoted.has(`${vote.id}:${uid}`) ? 1 : 0, show: 0,
+      }))),
+    };
+  }));
+  const findVote = (s, test) => {
+    for (const votes of rw.world(s).votes.values()) for (const vote of votes) if (test(vote)) return vote;
+    return undefined;
+  };
+  router.get('v1/vote/list_options', authed((ctx) => {
+    const vote = findVote(ctx.state, (v) => String(v.id) === String(params(ctx).voteId));
+    if (!vote) return { json: failure('VOTE_NOT_EXIST', '投票不存在') };
+    const total = vote.options.reduce((sum, o) => sum + o.num, 0);
+    return {
+      json: success({
+        totalNum: total,
+        options: vote.options.map((o) => ({ ...o, quantity: 0, percent: total ? (o.num * 100) / total : 0 })),
+      }),
+    };
+  }));
+  router.post('v1/vote/do', authed((ctx) => {
+    const p = params(ctx);
+    const quantity = Number(p.quantity);
+    const vote = findVote(ctx.state, (v) => v.options.some((o) => String(o.id) === String(p.optionId)));
+    if (!vote || vote.status !== 2) return { json: failure('VOTE_CLOSED', '投票已结束') };
+    if (!Number.isInteger(quantity) || quantity < 1) return { json: failure('PARAM_ERROR', '参数错误') };
+    const key = `${vote.id}:${ctx.user.id}`;
+    if (vote.isFree === 1) {
+      if (rw.world(ctx.state).freeVoted.has(key)) return { json: failure('VOTED', '您已经投过票了') };
+      rw.world(ctx.state).freeVoted.add(key);
+    } else if (!rw.charge(ctx.state, ctx.user.id, vote.price * quantity)) {
+      return { json: failure(...SHORT) };
+    }
+    const option = vote.options.find((o) => String(o.id) === String(p.optionId));
+    option.num += vote.isFree === 1 ? 1 : quantity;
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, optionId: option.id, quantity });
+    return { json: success({}) };
+  }, { login: true }));
+
+  const buyPatron = (ctx, months) => {
+    const anchorId = Number(params(ctx).anchorId);
+    if (!rw.userOf(ctx.state, anchorId)) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    if (!Number.isInteger(months) || months < 1) return { json: failure('PARAM_ERROR', '参数错误') };
+    const cost = months >= 12 ? rw.PATRON.yearPrice * Math.floor(months / 12) + rw.PATRON.price * (months % 12)
+      : rw.PATRON.price * months;
+    if (!rw.charge(ctx.state, ctx.user.id, cost)) return { json: failure(...SHORT) };
+    const key = `${anchorId}:${ctx.user.id}`;
+    const w = rw.world(ctx.state);
+    w.patrons.set(key, (w.patrons.get(key) || 0) + months);
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, anchorId, months, cost });
+    return { json: success({ months: w.patrons.get(key), coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
+  };
+  router.post('v1/room/patronsaint/buy', authed((ctx) => buyPatron(ctx, 1), { login: true }));
+  router.post('v2/room/patronsaint/buy', authed((ctx) => buyPatron(ctx, Number(params(ctx).count)), { login: true }));
+  router.post('v1/patronsaint/config/get', authed(() => ({ json: success({ ...rw.PATRON }) })));
+  router.post('v1/room/patronsaint/prompt', authed(() => ({ json: success({}) }), { login: true }));
+  router.post('v1/room/pending', authed((ctx) => {
+    const rid = String(params(ctx).rid || '');
+    const room = people(ctx.state).rooms.get(rid);
+    if (!room || room.type !== 3) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    if (!rw.charge(ctx.state, ctx.user.id, 1000)) return { json: failure(...SHORT) };
+    rw.world(ctx.state).pending.add(`${rid}:${ctx.user.id}`);
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid });
+    return { json: success({}) };
+  }, { login: true }));
+
+  // ---- ranks and artists cards ----
+  const fans = (ctx) => [10231, 10101, 10232].map((id, i) => rw.userOf(ctx.state, id))
+    .filter(Boolean).map((user, i) => rankUser(ctx, user, 3000 - i * 1000));
+  router.get('v1/room/:rid/screen_ranking', authed((ctx) => {
+    if (!people(ctx.state).rooms.has(ctx.params.rid)) return { json: success([]) };
+    return { json: success(fans(ctx)) };
+  }));
+  router.get('v1/room/:rid/all_ranking', authed((ctx) => {
+    if (!people(ctx.state).rooms.has(ctx.params.rid)) return { json: success([]) };
+    return { json: success(fans(ctx).reverse()) };
+  }));
+  router.get('v1/room/rank/consume', authed((ctx) => ({ json: success(fans(ctx)) })));
+  const anchorsOf = (ctx) => {
+    const room = people(ctx.state).rooms.get(String(params(ctx).roomId));
+    return room && room.anchors ? room.anchors.map((id) => rw.userOf(ctx.state, id)) : [];
+  };
+  router.get('v1/lh/multi/anchorsRank', authed((ctx) => ({
+    json: success(anchorsOf(ctx).map((a, i) => ({ ...rankUser(ctx, a, 900 - i * 100), anchorLevel: a.anchorLevel }))),
+  })));
+  router.get('v1/lh/multi/fansRank', authed((ctx) => ({ json: success(fans(ctx)) })));
+  router.get('v1/lh/multi/fansHistoryRank', authed((ctx) => ({ json: success(fans(ctx).reverse()) })));
+  // One card per anchor of the live house, the room's owner marked; the
+  // caller's rights in the room ride on every card. Fans' levels come as
+  // numbers and as texts, as the platform sends both.
+  router.get('v2/card/multisend', authed((ctx) => {
+    const rid = String(params(ctx).roomId || '');
+    const room = people(ctx.state).rooms.get(rid);
+    const rights = ctx.user ? rw.roleOf(ctx.state, rid, ctx.user.id).rights : 0;
+    return {
+      json: success(anchorsOf(ctx).map((a, i) => ({
+        uid: a.id, nickName: a.nickName, faceUrl: avatarUrl(ctx, a), anchorLevel: a.anchorLevel || 0,
+        userLevel: a.guizuLevel || 0, attentioned: false, attentionedNum: a.fansNum || 0, isShowing: a.living ? 1 : 0,
+        userRole: 1, rights, role: 0, medal: [], localAnchor: room.anchorId === a.id,
+        roomId: String(a.roomId || rid), roomUri: `${baseUrlOf(ctx)}room/${a.roomId || rid}`,
+        coin: 12345 * (i + 1), anchorResume: `${a.nickName}的介绍`,
+        topFans: fans(ctx).slice(0, 3 - i).map((f, j) => ({
+          nickName: f.nickName, faceUrl: f.faceUrl, coins: f.coins, indexUrl: `${baseUrlOf(ctx)}u/${f.userId}`,
+          userLevel: j % 2 ? String(f.level) : f.level,
+        })),
+      }))),
+    };
+  }));
+
+  // ---- recommendations, impressions, activities, show end ----
+  router.get('v1/room/recom', authed((ctx) => {
+    const aid = Number(params(ctx).aid);
+    const list = [...people(ctx.state).users.values()].filter((u) => u.isAnchor && u.living && u.id !== aid).slice(0, 4);
+    return {
+      json: success(list.map((u) => ({ rid: u.roomId, nn: u.nickName, al: u.anchorLevel || 0, headUrl: avatarUrl(ctx, u),
+        link: `qvroom://${u.roomId}` }))),
+    };
+  }));
+  router.get('v1/impression/has_right', authed((ctx) => ({
+    json: success({ needed: ctx.user ? 1 : 0, imprg: { desc: '给主播一个印象吧', name: '主播印象',
+      imprs: [{ id: 1, name: '唱功好' }, { id: 2, name: '颜值高' }, { id: 3, name: '有趣' }] } }),
+  })));
+  router.post('v1/impression/do', authed((ctx) => {
+    const p = params(ctx);
+    if (!['1', '2', '3'].includes(String(p.imprId))) return { json: failure('PARAM_ERROR', '参数错误') };
+    rw.world(ctx.state).impressions.push({ by: ctx.user.id, aid: p.aid, imprId: p.imprId });
+    return { json: success({}) };
+  }, { login: true }));
+  router.get('v1/room/ads', authed((ctx) => {
+    const w = rw.world(ctx.state);
+    if (params(ctx).sign === w.activitySign) return { json: failure('C304', '活动没有变化') };
+    return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : w.activities }) };
+  }));
+  router.get('v1/lh/event/conf', authed((ctx) => ({
+    json: success({ sendUrl: 'http://127.0.0.1/lh/send', returnUrl: 'http://127.0.0.1/lh/return', picUrl: '',
+      open: String(params(ctx).roomId) === rw.LIVE_HOUSE_ROOM }),
+  })));
+  router.get('v1/people/share', authed((ctx) => ({ json: success({ roomId: params(ctx).roomId, shared: 1 }) })));
+  const statInfo = (ctx) => {
+    const room = people(ctx.state).rooms.get(ctx.params.rid);
+    if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    return { json: success({ rid: room.rid, type: room.type, duration: 5400, audience: room.onlineNum, gifts: 12 }) };
+  };
+  router.get('v1/people/:rid/stat/info', authed(statInfo));
+  router.get('v2/show/:rid/stat/info', authed(statInfo));
+
+  // ---- HTTP room actions and items ----
+  const lineCheck = (ctx, p) => {
+    const text = String(p.content || '');
+    if (!text) return failure('EMPTY', '内容不能为空');
+    if (rw.weightedLength(text) > 50) return failure('TOO_LONG', '留言不能超过50个字');
+    if (rw.statusOf(ctx.state, p.roomId, ctx.user.id).ban) return failure('BANNED', '你已被禁言');
+    return null;
+  };
+  router.post('v1/chat/send', authed((ctx) => {
+    const p = params(ctx);
+    const refused = lineCheck(ctx, p);
+    if (refused) return { json: refused };
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid: p.roomId, content: p.content });
+    return { json: success({}) };
+  }, { login: true }));
+  router.post('v1/horn/send', authed((ctx) => {
+    const p = params(ctx);
+    const refused = lineCheck(ctx, p);
+    if (refused) return { json: refused };
+    if (!rw.charge(ctx.state, ctx.user.id, rw.HORN_PRICE)) return { json: failure(...SHORT) };
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid: p.roomId, content: p.content });
+    return { json: success({}) };
+  }, { login: true }));
+  router.post('v1/gift/send', authed((ctx) => {
+    const p = params(ctx);
+    const price = rw.giftPrice(ctx.state, p.giftId);
+    const count = Number(p.count);
+    if (price === undefined) return { json: failure('GIFT_NOT_EXIST', '礼物不存在') };
+    if (!Number.isInteger(count) || count < 1) return { json: failure('PARAM_ERROR', '参数错误') };
+    if (!rw.charge(ctx.state, ctx.user.id, price * count)) return { json: failure(...SHORT) };
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, giftId: p.giftId, count, rid: p.roomId });
+    return { json: success({ coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
+  }, { login: true }));
+  router.post('v1/pack/use', authed((ctx) => {
+    const p = params(ctx);
+    const q = Number(p.q);
+    const item = (ctx.user.packs || []).find((pack) => pack.gid === String(p.gid));
+    if (!item) return { json: failure('PACK_NOT_EXIST', '背包里没有这个礼物') };
+    if (!Number.isInteger(q) || q < 1 || q > item.count) return { json: failure('PACK_NOT_ENOUGH', '数量不足') };
+    item.count -= q;
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, gid: p.gid, q, aid: p.aid, rid: p.rid });
+    const leftAs = rw.world(ctx.state).packLeftAs || 'text';
+    const left = leftAs === 'number' ? item.count : leftAs === 'list' ? [item.count] : String(item.count);
+    return { json: success({ left }) };
+  }, { login: true }));
+  router.get('v1/star/get', authed((ctx) => {
+    const w = rw.world(ctx.state);
+    const uid = ctx.user ? ctx.user.id : 0;
+    let avail = w.stars.get(uid) || 0;
+    if (w.starNotReady > 0) { w.starNotReady -= 1; avail = -1; }
+    return { json: success({ userId: uid, starAvail: avail, starTodayGain: 2, leftSeconds: 180, starTotalMax: 99,
+      starTodayMax: 20, starGap: 300 }) };
+  }));
+  router.post('v1/star/send', authed((ctx) => {
+    const w = rw.world(ctx.state);
+    const left = w.stars.get(ctx.user.id) || 0;
+    if (left < 1) return { json: failure('NO_STAR', '没有可用的星星') };
+    w.stars.set(ctx.user.id, left - 1);
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid: params(ctx).roomId });
+    return { json: success({ leftStars: left - 1 }) };
+  }, { login: true }));
+  router.get('v1/redpack/get', authed(() => ({
+    json: success({ list: [{ id: 'rp1', name: '小红包', coin: 100, count: 10 }, { id: 'rp2', name: '大红包', coin: 1000, count: 5 }] }),
+  })));
+
+  // ---- test controls ----
+  // Values come as JSON or as query parameters.
+  const control = (handler) => (ctx) => {
+    const body = bodyJson(ctx);
+    if (body === null) return { status: 400, json: failure('BAD_BODY', 'body is not JSON') };
+    return handler(ctx.state, { ...Object.fromEntries(ctx.query), ...body });
+  };
+  router.post('__test/room/balance', control((s, body) => {
+    const user = rw.userOf(s, body.uid);
+    if (!user || !Number.isFinite(Number(body.coins))) return { status: 400, json: failure('BAD_BODY', 'uid and coins') };
+    user.coins = Number(body.coins);
+    return { json: success({ coins: user.coins }) };
+  }));
+  router.post('__test/room/role', control((s, body) => {
+    rw.setRole(s, body.rid, body.uid, { role: Number(body.role), rights: Number(body.rights), adminLevel: Number(body.adminLevel) });
+    return { json: success(rw.roleOf(s, body.rid, body.uid)) };
+  }));
+  router.post('__test/room/status', control((s, body) => {
+    const status = rw.statusOf(s, body.rid, body.uid);
+    if (body.ban !== undefined) status.ban = Number(body.ban) ? 1 : 0;
+    if (body.kickout !== undefined) status.kickout = Number(body.kickout) ? 1 : 0;
+    if (body.gkickout !== undefined) {
+      if (Number(body.gkickout)) rw.world(s).globalKicked.add(Number(body.uid));
+      else rw.world(s).globalKicked.delete(Number(body.uid));
+    }
+    return { json: success(status) };
+  }));
+  router.post('__test/room/stars', control((s, body) => {
+    const w = rw.world(s);
+    if (body.stars !== undefined) w.stars.set(Number(body.uid), Number(body.stars));
+    if (body.notReady !== undefined) w.starNotReady = Number(body.notReady);
+    return { json: success({}) };
+  }));
+  router.post('__test/room/activity', control((s, body) => {
+    rw.world(s).activitySign = String(body.sign || '');
+    rw.world(s).activitiesEmpty = Boolean(Number(body.empty || 0));
+    return { json: success({}) };
+  }));
+  router.post('__test/room/pack', control((s, body) => {
+    rw.world(s).packLeftAs = ['text', 'number', 'list'].includes(body.leftAs) ? body.leftAs : 'text';
+    const user = body.uid ? rw.userOf(s, body.uid) : null;
+    const item = user && (user.packs || []).find((pack) => pack.gid === String(body.gid));
+    if (item && Number.isInteger(Number(body.count))) item.count = Number(body.count);
+    return { json: success({}) };
+  }));
+  router.get('__test/room/state', (ctx) => {
+    const w = rw.world(ctx.state);
+    const uid = ctx.query.get('uid');
+    const rid = ctx.query.get('rid');
+    const user = uid ? rw.userOf(ctx.state, uid) : undefined;
+    return {
+      json: success({
+        coins: user ? user.coins : undefined,
+        status: uid && rid ? { ...rw.statusOf(ctx.state, rid, uid), gkickout: w.globalKicked.has(Number(uid)) ? 1 : 0 } : undefined,
+        role: uid && rid ? rw.roleOf(ctx.state, rid, uid) : undefined,
+        stars: uid ? w.stars.get(Number(uid)) || 0 : undefined,
+        actions: w.actions,
+      }),
+    };
+  });
+}
+
+module.exports = { install };

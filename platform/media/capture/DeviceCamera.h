@@ -11,6 +11,9 @@
 
 struct SwsContext;
 
+// FFmpeg's frame, declared at global scope so the name never lands in ours.
+struct AVFrame;
+
 namespace media {
 
 class CaptureDeviceInput;

@@ -12,6 +12,9 @@
 
 struct SwrContext;
 
+// FFmpeg's frame, declared at global scope so the name never lands in ours.
+struct AVFrame;
+
 namespace media {
 
 class CaptureDeviceInput;

@@ -686,6 +686,121 @@ bool writeWebScreenBarButtons(const fs::path& images) {
 
 // ---- end of accept22's block ----
 
+// ---- The sign-in screens: bar items, platform buttons, backgrounds, terms box (sign24b's block) ----
+
+constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
+
+// A round platform badge with a simple mark inside.
+void signInPlatformBadge(cairo_t* cr, double w, double h, Rgb fill, int mark) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (mark) {
+    case 0:  // WeChat: two speech bubbles
+        cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.62, h * 0.58, w * 0.14, 0, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    case 1:  // QQ: a penguin's round body
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.16, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h * 0.64, w * 0.2, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    case 2:  // Weibo: an eye
+        cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, w * 0.07, 0, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    default:  // own account: a person
+        cairo_arc(cr, w / 2, h * 0.38, w * 0.13, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h * 0.78, w * 0.24, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    }
+}
+
+void signInBackground(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.12, 0.24, 0.45);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.91, 0.39, 0.26);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    setColor(cr, kWhite, 0.12);
+    cairo_arc(cr, w * 0.7, h * 0.3, w * 0.35, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void signInCheckbox(cairo_t* cr, double w, double h, bool selected) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, 3);
+    if (selected) {
+        setColor(cr, kSignInBlue);
+        cairo_fill(cr);
+        setColor(cr, kWhite);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, w * 0.25, h * 0.52);
+        cairo_line_to(cr, w * 0.43, h * 0.7);
+        cairo_line_to(cr, w * 0.76, h * 0.32);
+        cairo_stroke(cr);
+        return;
+    }
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+bool writeSignInScreenImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "sign_up", 36, 24,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kWhite);
+                            cairo_set_line_width(cr, 2);
+                            cairo_arc(cr, w * 0.4, h * 0.34, h * 0.16, 0, 2 * M_PI);
+                            cairo_stroke(cr);
+                            cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * M_PI);
+                            cairo_stroke(cr);
+                            cairo_move_to(cr, w * 0.8, h * 0.3);
+                            cairo_line_to(cr, w * 0.8, h * 0.62);
+                            cairo_move_to(cr, w * 0.8 - h * 0.16, h * 0.46);
+                            cairo_line_to(cr, w * 0.8 + h * 0.16, h * 0.46);
+                            cairo_stroke(cr);
+                        }) && ok;
+    const struct {
+        const char* key;
+        Rgb fill;
+        int mark;
+    } badges[] = {{"btn_weixin", {0.16, 0.75, 0.32}, 0},
+                  {"btn_QQ", {0.12, 0.6, 0.9}, 1},
+                  {"btn_weibo", {0.9, 0.26, 0.2}, 2},
+                  {"btn_quenvar", kBrand, 3}};
+    for (const auto& badge : badges)
+        ok = writeScaledSet(images, badge.key, 40, 40,
+                            [&](cairo_t* cr, double w, double h) { signInPlatformBadge(cr, w, h, badge.fill, badge.mark); }) &&
+             ok;
+    ok = writePng(images / "login_main_bg@2x.png", 375, 667, 2, signInBackground) && ok;
+    ok = writePng(images / "login_navigation_bg@2x.png", 375, 64, 2,
+                  [](cairo_t* cr, double, double) {
+                      setColor(cr, kSignInBlue);
+                      cairo_paint(cr);
+                  }) &&
+         ok;
+    ok = writeScaledSet(images, "checkbox_not_selected", 20, 20,
+                        [](cairo_t* cr, double w, double h) { signInCheckbox(cr, w, h, false); }) &&
+         ok;
+    ok = writeScaledSet(images, "checkbox_selected", 20, 20,
+                        [](cairo_t* cr, double w, double h) { signInCheckbox(cr, w, h, true); }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of sign24b's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -725,5 +840,6 @@ int main(int argc, char** argv) {
     ok = writeStateViewImages(resources, images) && ok;
     ok = writeLaunchResources(resources, images) && ok;
     ok = writeWebScreenBarButtons(images) && ok;
+    ok = writeSignInScreenImages(images) && ok;
     return ok ? 0 : 1;
 }

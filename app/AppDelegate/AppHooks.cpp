@@ -5,10 +5,12 @@
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
 #include "app/Shell/QVRouter.h"
+#include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 
 void installAppHooks() {
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
+    QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(
         [](std::int64_t) -> std::shared_ptr<ui::ViewController> { return QVFeedbackViewController::create(); });
     QVLiveStreamingSession::setNetworkBannerPresenter(

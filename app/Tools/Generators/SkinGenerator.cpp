@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -686,6 +687,108 @@ bool writeWebScreenBarButtons(const fs::path& images) {
 
 // ---- end of accept22's block ----
 
+// ---- Sign-in parts: the captcha's refresh arrow, the done tick and the share targets (sign24a's block) ----
+
+// A grey circular arrow, open at the top right, its head pointing on round.
+void signInRefreshArrow(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) / 2 - 1.5;
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, w / 2, h / 2, r, -std::numbers::pi / 3, 1.6 * std::numbers::pi);
+    cairo_stroke(cr);
+    const double tipX = w / 2 + r * std::cos(-std::numbers::pi / 3);
+    const double tipY = h / 2 + r * std::sin(-std::numbers::pi / 3);
+    cairo_move_to(cr, tipX, tipY - 3.5);
+    cairo_line_to(cr, tipX + 0.5, tipY + 0.8);
+    cairo_line_to(cr, tipX - 3.8, tipY + 0.8);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// A white tick for the navigation bar.
+void signInDoneTick(cairo_t* cr, double w, double h) {
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.18, h * 0.52);
+    cairo_line_to(cr, w * 0.42, h * 0.76);
+    cairo_line_to(cr, w * 0.84, h * 0.28);
+    cairo_stroke(cr);
+}
+
+// A share target: a filled disc in the platform's colour with a white mark.
+void shareTargetDisc(cairo_t* cr, double w, double h, Rgb fill, int mark) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double r = std::min(w, h) * 0.18;
+    switch (mark) {
+        case 0:  // an eye: Weibo
+            cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+        case 1:  // one bubble: a friend
+            cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            break;
+        case 2:  // a star: a zone
+            cairo_move_to(cr, w / 2, h / 2 - r * 1.4);
+            cairo_line_to(cr, w / 2 + r, h / 2 + r);
+            cairo_line_to(cr, w / 2 - r * 1.3, h / 2 - r * 0.3);
+            cairo_line_to(cr, w / 2 + r * 1.3, h / 2 - r * 0.3);
+            cairo_line_to(cr, w / 2 - r, h / 2 + r);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            break;
+        case 3:  // a ring of moments
+            cairo_arc(cr, w / 2, h / 2, r * 1.3, 0, 1.6 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+        case 4:  // two bubbles: a chat
+            cairo_arc(cr, w / 2 - r * 0.6, h / 2 - r * 0.3, r * 0.8, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            cairo_arc(cr, w / 2 + r * 0.7, h / 2 + r * 0.4, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            break;
+        default:  // a chain link
+            cairo_move_to(cr, w / 2 - r, h / 2 + r);
+            cairo_line_to(cr, w / 2 + r, h / 2 - r);
+            cairo_stroke(cr);
+            cairo_arc(cr, w / 2 - r, h / 2 + r, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            cairo_arc(cr, w / 2 + r, h / 2 - r, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+    }
+}
+
+bool writeSignInPartImages(const fs::path& images) {
+    struct ShareTarget {
+        const char* key;
+        Rgb fill;
+    };
+    const ShareTarget targets[] = {{"share_sina", {0.90, 0.25, 0.22}}, {"share_qq", {0.18, 0.56, 0.93}},
+                                   {"share_qzone", {0.98, 0.72, 0.15}}, {"share_wechat", {0.30, 0.75, 0.35}},
+                                   {"share_weixin", {0.16, 0.68, 0.24}}, {"share_linked", {0.55, 0.57, 0.62}}};
+    bool ok = writeScaledSet(images, "shuaxin", 14, 17, signInRefreshArrow) &&
+              writeScaledSet(images, "login_done", 24, 24, signInDoneTick);
+    int mark = 0;
+    for (const auto& target : targets) {
+        const int thisMark = mark++;
+        ok = writeScaledSet(images, target.key, 50, 50,
+                            [&](cairo_t* cr, double w, double h) { shareTargetDisc(cr, w, h, target.fill, thisMark); }) &&
+             ok;
+    }
+    return ok;
+}
+
+// ---- end of sign24a's block ----
+
 // ---- The sign-in screens: bar items, platform buttons, backgrounds, terms box (sign24b's block) ----
 
 constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
@@ -840,6 +943,7 @@ int main(int argc, char** argv) {
     ok = writeStateViewImages(resources, images) && ok;
     ok = writeLaunchResources(resources, images) && ok;
     ok = writeWebScreenBarButtons(images) && ok;
+    ok = writeSignInPartImages(images) && ok;
     ok = writeSignInScreenImages(images) && ok;
     return ok ? 0 : 1;
 }

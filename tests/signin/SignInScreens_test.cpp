@@ -16,6 +16,7 @@
 #include "app/LoginScreens/QVPhoneRegisterView.h"
 #include "app/LoginScreens/QVQuenVarLoginViewController.h"
 #include "app/LoginScreens/QVSignUpViewController.h"
+#include "app/LoginScreens/SignInRootHost.h"
 #include "app/LoginGuide/RegisterTextField.h"
 #include "app/NetWork/RequestHelper.h"
 #include "app/Tools/Text/QVLabel.h"
@@ -416,6 +417,34 @@ TEST_F(SignInScreensTest, BindCountsDownFromTheServersWaitAndBindsTheNumberSent)
     auto profile = QVProfile::currentProfile();
     ASSERT_TRUE(profile && profile->phoneNumber);
     EXPECT_EQ(profile->phoneNumber->utf8(), bound);
+}
+
+// ---- The host of the sign-in road
+
+TEST_F(SignInScreensTest, TheHostShowsTheLoginSignedOutTheNicknameAfterASignInAndTheLoginAgainAfterSignOut) {
+    auto host = SignInRootHost::install(window);
+    settle();
+    auto login = std::dynamic_pointer_cast<QVLoginViewController>(host->root()->topViewController());
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->delegate().get(), host.get());
+
+    account_testing::LoginOutcome outcome;
+    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSignInScreensPhone, "night-pass-02"), {},
+                                                         outcome.handler());
+    ASSERT_TRUE(waitFor(outcome));
+    ASSERT_FALSE(outcome.error.has_value());
+    login->QVQuenVarLoginViewControllerDidFinishingSignIn(*std::make_shared<QVQuenVarLoginViewController>());
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return !std::dynamic_pointer_cast<QVLoginViewController>(host->root()->topViewController());
+    }));
+    EXPECT_EQ(window->rootViewController(), host->root());
+    EXPECT_FALSE(SignInRootHost::currentNickname().empty());
+    EXPECT_EQ(host->root()->topViewController()->title(), SignInRootHost::currentNickname());
+
+    QVLoginManagerV3::defaultManager().logOut();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVLoginViewController>(host->root()->topViewController()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/LoginGuide/QVImageIdentifyView.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVSignInVerificationViewController.h"
 #include "app/LoginScreens/QVBindTelViewController.h"
 #include "app/LoginScreens/QVFindPassViewController.h"
 #include "app/LoginScreens/QVLoginViewController.h"
@@ -31,6 +32,7 @@
 #include "platform/base/Timer.h"
 #include "platform/outside/WXApi.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/BarButtonItem.h"
@@ -199,6 +201,66 @@ TEST_F(SignInScreensTest, AWrongPasswordEmptiesOnlyThePasswordAndTheRightOneFini
     auto again = std::make_shared<QVQuenVarLoginViewController>();
     push(again);
     EXPECT_EQ(again->accountTextField()->text(), kSignInScreensPhone);
+}
+
+TEST_F(SignInScreensTest, WhenTheServerAsksForACaptchaTheVerificationStepEndsLikeADirectSignIn) {
+    struct CaptchaEntryDelegate : QVLoginViewControllerDelegate {
+        int signIns = 0;
+        void loginViewControllerDidFinishingSignIn(QVLoginViewController&) override { ++signIns; }
+    };
+    auto delegate = std::make_shared<CaptchaEntryDelegate>();
+    auto entry = std::make_shared<QVLoginViewController>();
+    entry->setDelegate(delegate);
+    show(entry);
+    auto own = std::make_shared<QVQuenVarLoginViewController>();
+    own->setDelegate(entry);
+    push(own);
+    type(own->accountTextField(), kSignInScreensPhone);
+    std::shared_ptr<QVSignInVerificationViewController> verification;
+    for (int attempt = 0; attempt < 6 && !verification; ++attempt) {
+        type(own->passTextField(), "not-the-password");
+        tap(own->loginButton());
+        ASSERT_TRUE(until([&] {
+            settle(1);
+            verification = std::dynamic_pointer_cast<QVSignInVerificationViewController>(nav->topViewController());
+            return verification || own->passTextField()->text().empty();
+        }));
+    }
+    ASSERT_TRUE(verification) << "the server asks for a captcha after a few wrong passwords";
+    EXPECT_EQ(own->accountTextField()->text(), kSignInScreensPhone) << "the fields keep their text";
+    EXPECT_EQ(stringForKey(verification->parameters(), "password")->utf8(), "not-the-password");
+
+    // The step shows its own picture; nothing is signed in yet.
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return verification->captchaView() && verification->captchaView()->image() != nullptr;
+    }));
+    EXPECT_EQ(delegate->signIns, 0);
+
+    // Back, the right password, and the captcha step again: its success ends through the entry screen.
+    nav->popViewController(false);
+    settle();
+    own->passTextField()->setText("");
+    type(own->passTextField(), "night-pass-02");
+    tap(own->loginButton());
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        verification = std::dynamic_pointer_cast<QVSignInVerificationViewController>(nav->topViewController());
+        return verification != nullptr;
+    }));
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return verification->captchaView() && verification->captchaView()->image() != nullptr;
+    }));
+    auto code = stringForKey(hook("__test/captcha", kQVRequestTypeGet | kQVRequestTypeSendCookie), "code");
+    ASSERT_TRUE(code);
+    verification->captchaTextField()->setText(code->utf8());
+    verification->_clickedDoneButton(nullptr);
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return delegate->signIns > 0;
+    }));
+    EXPECT_EQ(delegate->signIns, 1);
 }
 
 // ---- Find password

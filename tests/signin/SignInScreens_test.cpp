@@ -51,6 +51,8 @@ using namespace std::chrono_literals;
 using account_testing::AccountTest;
 
 constexpr const char* kSignInScreensPhone = "13800000002";
+// The reset test changes this one's password.
+constexpr const char* kSignInScreensResetPhone = "13800000003";
 
 class SignInScreensTest : public AccountTest {
 protected:
@@ -273,7 +275,7 @@ TEST_F(SignInScreensTest, TheResetCountdownTicksOnTheClockAndTheNewPasswordSigns
     EXPECT_FALSE(screen->sendIdentifyButton()->enabled());
     const std::string captcha = captchaOnScreen(screen->imageIdentifyView());
     ASSERT_EQ(captcha.size(), 4u);
-    type(screen->phoneTextField(), kSignInScreensPhone);
+    type(screen->phoneTextField(), kSignInScreensResetPhone);
     EXPECT_FALSE(screen->sendIdentifyButton()->enabled()) << "the captcha is still missing";
     type(screen->imageIdentifyField(), captcha);
     ASSERT_TRUE(screen->sendIdentifyButton()->enabled());
@@ -297,7 +299,7 @@ TEST_F(SignInScreensTest, TheResetCountdownTicksOnTheClockAndTheNewPasswordSigns
     EXPECT_TRUE(screen->sendIdentifyButton()->enabled());
 
     // The form's checks, in order, before anything is sent.
-    const std::string code = smsCodeFor(kSignInScreensPhone);
+    const std::string code = smsCodeFor(kSignInScreensResetPhone);
     ASSERT_FALSE(code.empty());
     type(screen->phoneIdentifyField(), code);
     for (const char* password : {"12345", "12345678901234567"}) {
@@ -317,7 +319,7 @@ TEST_F(SignInScreensTest, TheResetCountdownTicksOnTheClockAndTheNewPasswordSigns
     EXPECT_EQ(nav->topViewController(), own);
 
     account_testing::LoginOutcome outcome;
-    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSignInScreensPhone, "fresh-pass-6"), {},
+    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSignInScreensResetPhone, "fresh-pass-6"), {},
                                                          outcome.handler());
     ASSERT_TRUE(waitFor(outcome));
     EXPECT_FALSE(outcome.error.has_value());
@@ -491,7 +493,7 @@ TEST_F(SignInScreensTest, TheHostShowsTheLoginSignedOutTheNicknameAfterASignInAn
     EXPECT_EQ(login->delegate().get(), host.get());
 
     account_testing::LoginOutcome outcome;
-    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount(kSignInScreensPhone, "night-pass-02"), {},
+    QVLoginManagerV3::defaultManager().logInWithPlatform(0, ownAccount("13800000001", "deer-pass-01"), {},
                                                          outcome.handler());
     ASSERT_TRUE(waitFor(outcome));
     ASSERT_FALSE(outcome.error.has_value());

@@ -191,5 +191,6 @@ void QVPerfectInfoViewController::_back() {
 }
 
 void QVPerfectInfoViewController::clickedAvatarView() {
-    // The picker uploads and confirms by itself; the screen only shows the result.
+    // The single-picture picker (it uploads and confirms by itself, then hands
+    // avatarSaved the picture) is presented here; until it exists a tap does nothing.
 }

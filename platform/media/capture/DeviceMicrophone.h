@@ -10,6 +10,7 @@
 #include "platform/base/Result.h"
 #include "platform/media/capture/MicrophoneSource.h"
 
+struct AVFrame;
 struct SwrContext;
 
 // FFmpeg's frame, declared at global scope so the name never lands in ours.
@@ -42,7 +43,7 @@ public:
 private:
     base::Result<void> openInput();
     void run();
-    void convert(const struct AVFrame* frame);
+    void convert(const AVFrame* frame);
 
     const std::string name_;
     const int sampleRate_, channels_, framesPerBuffer_;

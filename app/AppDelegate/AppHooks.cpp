@@ -1,6 +1,7 @@
 #include "app/AppDelegate/AppHooks.h"
 
 #include "app/Broadcast/QVLiveStreamingSession.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
@@ -19,4 +20,9 @@ void installAppHooks() {
             bars.setBackgroundColor(background);
             bars.showNotificationWithContentDisplayLevel(content, level);
         });
+    QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content, std::int64_t level) {
+        auto& bars = QVNotificationDisplayManager::sharedManager();
+        bars.setBackgroundColor(background);
+        bars.showNotificationWithContentDisplayLevel(content, level);
+    });
 }

@@ -6,6 +6,7 @@
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
+#include "app/AppDelegate/SignInRootLaunch.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
@@ -88,6 +89,10 @@ int AppLauncher::run() {
     auto window = ui::Window::create(screen.bounds());
     window->setRootView(RootView::create());
     host->setWindow(window);
+    // The sign-in road decides the first screen (the debug stream player keeps
+    // the plain first screen under its picture).
+    std::shared_ptr<SignInRootHost> signInRoot;
+    if (!options_.playRoom) signInRoot = installSignInRoot(window);
 
     int exitCode = 0;
     std::shared_ptr<DebugStreamPlayer> debugStream;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
 #include "app/LoginGuide/QVLoginUtility.h"
+#include "app/LoginScreens/RootNavigationHook.h"
 #include "app/LoginScreens/SignInFormKit.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVError.h"
@@ -191,6 +193,12 @@ void QVPerfectInfoViewController::_back() {
 }
 
 void QVPerfectInfoViewController::clickedAvatarView() {
-    // The single-picture picker (it uploads and confirms by itself, then hands
-    // avatarSaved the picture) is presented here; until it exists a tap does nothing.
+    // The picker uploads and confirms by itself; the picture comes back only
+    // after a successful upload.
+    auto picker = QVImagePickerViewController::create();
+    std::weak_ptr<QVPerfectInfoViewController> weak = std::static_pointer_cast<QVPerfectInfoViewController>(self());
+    picker->setSaveBlock([weak](const std::shared_ptr<gfx::Image>& image) {
+        if (auto screen = weak.lock()) screen->avatarSaved(image);
+    });
+    presentViewController(makeRootNavigationController(picker), true);
 }

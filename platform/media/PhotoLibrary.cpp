@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/AppFolders.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/media/PhotoAlbum.h"
 
 namespace media {
@@ -53,7 +54,9 @@ void PhotoLibrary::enumerateGroups(int typeMask, const std::function<void(const 
 
 std::filesystem::path PhotoLibrary::defaultRoot() {
     std::lock_guard lock(photoLibraryRootMutex);
-    return photoLibraryRoot ? *photoLibraryRoot : base::AppFolders::dataRoot() / "Photos";
+    if (photoLibraryRoot) return *photoLibraryRoot;
+    if (auto folder = base::DeviceSettings::shared().setting("photoLibrary"); folder && !folder->empty()) return *folder;
+    return base::AppFolders::dataRoot() / "Photos";
 }
 
 void PhotoLibrary::setDefaultRoot(std::filesystem::path root) {

@@ -29,7 +29,8 @@ public:
     void enumerateGroups(int typeMask, const std::function<void(const std::shared_ptr<PhotoAlbum>&)>& group,
                          const std::function<void(const base::Error&)>& failure) const;
 
-    // The default folder ("Photos" under the data root unless set).
+    // The default folder: the one set here, else the device setting
+    // "photoLibrary" (--photo-library), else "Photos" under the data root.
     static std::filesystem::path defaultRoot();
     static void setDefaultRoot(std::filesystem::path root);
 

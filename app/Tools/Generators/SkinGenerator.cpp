@@ -904,6 +904,66 @@ bool writeSignInScreenImages(const fs::path& images) {
 
 // ---- end of sign24b's block ----
 
+// ---- The photo picker: close, album arrows, the camera cell and the no-access picture (sign24c's block) ----
+
+// A small caret pointing up or down, centred.
+void pickerCaret(cairo_t* cr, double w, double h, bool up) {
+    setColor(cr, kDark);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double top = up ? h * 0.7 : h * 0.3, bottom = up ? h * 0.3 : h * 0.7;
+    cairo_move_to(cr, w * 0.15, top);
+    cairo_line_to(cr, w * 0.5, bottom);
+    cairo_line_to(cr, w * 0.85, top);
+    cairo_stroke(cr);
+}
+
+// A camera body with its lens.
+void pickerCamera(cairo_t* cr, double w, double h, Rgb color, double line) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, line);
+    roundedRect(cr, line, h * 0.22, w - 2 * line, h * 0.74, h * 0.12);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, w * 0.34, h * 0.06, w * 0.32, h * 0.16);
+    cairo_fill(cr);
+    cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
+bool writePhotoPickerImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "photo_close", 22, 22, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.22, h * 0.22);
+        cairo_line_to(cr, w * 0.78, h * 0.78);
+        cairo_move_to(cr, w * 0.78, h * 0.22);
+        cairo_line_to(cr, w * 0.22, h * 0.78);
+        cairo_stroke(cr);
+    });
+    ok = writeScaledSet(images, "photopicker_up", 12, 8, [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, true); }) && ok;
+    ok = writeScaledSet(images, "photopicker_down", 12, 8,
+                        [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, false); }) &&
+         ok;
+    ok = writeScaledSet(images, "camera", 22, 19,
+                        [](cairo_t* cr, double w, double h) { pickerCamera(cr, w, h, kDark, 1.5); }) &&
+         ok;
+    ok = writeScaledSet(images, "empty_camera", 120, 100, [](cairo_t* cr, double w, double h) {
+        pickerCamera(cr, w, h, kGrey, 3);
+        // Struck through: no access.
+        setColor(cr, kBrand);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.15, h * 0.9);
+        cairo_line_to(cr, w * 0.85, h * 0.1);
+        cairo_stroke(cr);
+    }) && ok;
+    return ok;
+}
+
+// ---- end of sign24c's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -945,5 +1005,6 @@ int main(int argc, char** argv) {
     ok = writeWebScreenBarButtons(images) && ok;
     ok = writeSignInPartImages(images) && ok;
     ok = writeSignInScreenImages(images) && ok;
+    ok = writePhotoPickerImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -4,9 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "app/FansGroup/PhotoPicker/QVALAsset.h"
+#include "app/FansGroup/PhotoPicker/QVImageCropViewController.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerNav.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoGroupDataSource.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoPickerView.h"
 #include "app/LoginGuide/QVImageIdentifyView.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/QVSignInVerificationViewController.h"
@@ -30,6 +39,13 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/String.h"
 #include "platform/base/Timer.h"
+#include "platform/base/URL.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/media/PhotoAsset.h"
+#include "platform/media/PhotoLibrary.h"
 #include "platform/outside/WXApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -121,7 +137,12 @@ protected:
         if (huds.empty()) return {};
         const auto& hud = huds.back();
         if (!hud->labelText().empty()) return hud->labelText();
-        return hud->customView() ? hud->customView()->displayedText() : std::string();
+        // A base screen's timed text is a label inside the custom view.
+        for (auto shown = hud->customView(); shown;) {
+            if (!shown->displayedText().empty()) return shown->displayedText();
+            shown = shown->subviews().empty() ? nullptr : shown->subviews().front();
+        }
+        return {};
     }
     // The captcha of the picture the view loaded last (its cookie is ours).
     std::string captchaOnScreen(const std::shared_ptr<QVImageIdentifyView>& view, int downloads = 1) {
@@ -448,6 +469,137 @@ TEST_F(SignInScreensTest, BackFromTheProfileStepEndsTheSignUpWithNothingSent) {
     ASSERT_TRUE(item->sendAction());
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(ui::ProgressHUD::allHUDsForView(*profile->view()).size() > 0) << "no request runs";
+}
+
+// ---- The avatar picker of the profile step
+
+// A library of two pictures; the picker of the profile step presented over it.
+class SignInAvatarPickerTest : public SignInScreensTest {
+protected:
+    void SetUp() override {
+        SignInScreensTest::SetUp();
+        library_.emplace("qv-signin-photos");
+        for (const auto& [name, width, height] : {std::tuple{"tall.jpg", 599, 2000}, std::tuple{"wide.jpg", 2000, 1500}}) {
+            gfx::Bitmap picture(width, height);
+            picture.fill(gfx::Color(0.2, 0.5, 0.8));
+            auto jpeg = gfx::encodeJpeg(picture, 0.6);
+            ASSERT_TRUE(jpeg);
+            std::filesystem::create_directories(library_->path() / "Camera Roll");
+            std::ofstream(library_->path() / "Camera Roll" / name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
+        }
+        media::PhotoLibrary::setDefaultRoot(library_->path());
+        QVPhotoGroupDataSource::resetSharedLibraryForTesting();
+        QVPhotoListView::setMessagePresenter(
+            [this](const gfx::Color&, const std::string& text, std::int64_t) { messages_.push_back(text); });
+    }
+    void TearDown() override {
+        QVPhotoListView::setMessagePresenter({});
+        QVPhotoGroupDataSource::resetSharedLibraryForTesting();
+        SignInScreensTest::TearDown();
+    }
+    // Taps the avatar and waits for the picker's album.
+    std::shared_ptr<QVImagePickerViewController> openPicker(const std::shared_ptr<QVPerfectInfoViewController>& profile) {
+        tap(profile->avatarView());
+        std::shared_ptr<QVImagePickerViewController> picker;
+        EXPECT_TRUE(until([&] {
+            settle(1);
+            auto presented = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+            picker = presented ? std::dynamic_pointer_cast<QVImagePickerViewController>(presented->topViewController())
+                               : nullptr;
+            return picker && picker->pickerView()->listView()->assetsGroup() != nullptr;
+        }));
+        settle();
+        return picker;
+    }
+    static int pictureItem(QVImagePickerViewController& picker, const std::string& name) {
+        auto& assets = picker.pickerView()->listView()->assets();
+        for (std::size_t i = 0; i < assets.size(); ++i) {
+            auto record = std::dynamic_pointer_cast<QVALAsset>(assets[i]);
+            if (record && record->asset() && record->asset()->fileName() == name) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::optional<base::testing::TempFolder> library_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(SignInAvatarPickerTest, ASmallPictureIsRefusedAndACroppedOneIsUploadedBeforeTheProfileChanges) {
+    session_->signInAs("10002");
+    auto profile = std::make_shared<QVPerfectInfoViewController>();
+    show(profile);
+    auto picker = openPicker(profile);
+    ASSERT_TRUE(picker);
+    std::vector<std::string> order;
+    picker->setSaveBlock([&, profile](const std::shared_ptr<gfx::Image>& image) {
+        order.push_back("save");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), (gfx::Size{600, 600}));
+        profile->avatarSaved(image);
+    });
+    auto profileToken = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(QVProfileDidChangeNotification), nullptr,
+        [&](const base::Notification&) { order.push_back("profile"); });
+
+    picker->pickerView()->listView()->selectItem(pictureItem(*picker, "tall.jpg"));
+    EXPECT_EQ(messages_, (std::vector<std::string>{"您上传的图片尺寸不足600*600，请重试"}));
+    picker->pickerView()->listView()->selectItem(pictureItem(*picker, "wide.jpg"));
+    settle();
+    auto crop = std::dynamic_pointer_cast<QVImageCropViewController>(picker->navigationController()->topViewController());
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(crop->title(), "选择裁剪范围");
+    EXPECT_EQ(crop->originalImage()->bitmap().size(), (gfx::Size{1204, 903})) << "the bounded decode";
+    EXPECT_EQ(crop->navigationItem()->rightBarButtonItems().back()->title().value_or(""), "保存");
+    crop->cropImage();
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return hudText(*crop->view()) == "上传成功";
+    }));
+    EXPECT_EQ(order, (std::vector<std::string>{"save", "profile"}));
+    auto avatar = QVProfile::currentProfile()->avatarURL;
+    ASSERT_TRUE(avatar);
+    EXPECT_FALSE(avatar->absoluteString().empty());
+    EXPECT_TRUE(nav->presentedViewController()) << "still up right after the message";
+    const auto shownAt = base::Clock::now();
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return !nav->presentedViewController();
+    }));
+    const double waited = std::chrono::duration<double>(base::Clock::now() - shownAt).count();
+    EXPECT_GE(waited, 0.95) << "dismissed a second after the message";
+    EXPECT_LT(waited, 1.6);
+    EXPECT_TRUE(profile->avatarView()->image());
+}
+
+TEST_F(SignInAvatarPickerTest, AnUploadErrorKeepsTheCropScreenAndClosingCallsNothing) {
+    auto profile = std::make_shared<QVPerfectInfoViewController>();
+    show(profile);
+    auto picker = openPicker(profile);
+    ASSERT_TRUE(picker);
+    int saves = 0;
+    picker->setSaveBlock([&](const std::shared_ptr<gfx::Image>&) { ++saves; });
+    picker->pickerView()->listView()->selectItem(pictureItem(*picker, "wide.jpg"));
+    settle();
+    auto crop = std::dynamic_pointer_cast<QVImageCropViewController>(picker->navigationController()->topViewController());
+    ASSERT_TRUE(crop);
+    // Signed out: the server refuses the upload.
+    crop->cropImage();
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        const std::string text = hudText(*crop->view());
+        return !text.empty() && text != "上传成功";
+    }));
+    settle(90);
+    EXPECT_EQ(picker->navigationController()->topViewController(), crop) << "the crop screen stays";
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(QVProfile::currentProfile() && QVProfile::currentProfile()->avatarURL);
+
+    picker->navigationController()->popViewController(false);
+    settle();
+    picker->pickerView()->bar()->closeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settle(60);
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_EQ(saves, 0);
 }
 
 // ---- Bind phone

@@ -11,6 +11,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
 
@@ -61,6 +62,7 @@ void QVImageCropViewController::loadView() {
 
 void QVImageCropViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    view()->setBackgroundColor(gfx::Color::blackColor());
     setTitle("选择裁剪范围");
     std::weak_ptr<QVImageCropViewController> weak = std::static_pointer_cast<QVImageCropViewController>(self());
     auto save = ui::BarButtonItem::withTitle("保存");
@@ -85,6 +87,12 @@ void QVImageCropViewController::viewDidLoad() {
     });
     view()->addGestureRecognizer(pan);
     view()->addGestureRecognizer(pinch);
+}
+
+void QVImageCropViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    // Pushed over a picker that hides the bar: this screen needs its title and "保存".
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(false, animated);
 }
 
 void QVImageCropViewController::viewDidLayoutSubviews() {

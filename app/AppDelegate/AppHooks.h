@@ -1,7 +1,8 @@
 #pragma once
 
 // Joins features whose folders cannot see each other: the web screen's room
-// links go to the router, the rating prompt's "我要反馈" makes the feedback
-// screen, and the broadcast's unsteady-network banner is the in-app
+// links go to the router and its share button opens the share panel, the
+// rating prompt's "我要反馈" makes the feedback screen, and the broadcast's
+// unsteady-network banner and the photo picker's messages are the in-app
 // notification bar. Called once at start-up, on the main thread.
 void installAppHooks();

@@ -4,6 +4,7 @@
 
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
+#include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 #include "platform/base/RunLoop.h"
 
@@ -15,4 +16,10 @@ TEST(AppHooks, RoomLinksOfWebPagesReachTheNavigator) {
     base::RunLoop::main().runPending();
     EXPECT_EQ(navigator->calls(), (std::vector<RecordingAppNavigator::Call>{{"navToRoom", {"123", "8", ""}}}));
     QVApp::sharedApp().setNavigator(nullptr);
+}
+
+TEST(AppHooks, TheWebScreensShareSeamShowsTheSharePanel) {
+    installAppHooks();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVSharePanelWebPresenter>(QVWebSharePresenter::shared()));
+    QVWebSharePresenter::install(nullptr);
 }

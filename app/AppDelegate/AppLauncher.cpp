@@ -6,16 +6,21 @@
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
+#include "app/AppDelegate/SignInRootLaunch.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/ConcurrentTasks.h"
 #include "platform/base/LinkSocket.h"
 #include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/AppEvent.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
@@ -88,6 +93,11 @@ int AppLauncher::run() {
     auto window = ui::Window::create(screen.bounds());
     window->setRootView(RootView::create());
     host->setWindow(window);
+    window->makeKeyAndVisible();  // typing goes to the key window
+    // The sign-in road decides the first screen (the debug stream player keeps
+    // the plain first screen under its picture).
+    std::shared_ptr<SignInRootHost> signInRoot;
+    if (!options_.playRoom) signInRoot = installSignInRoot(window);
 
     int exitCode = 0;
     std::shared_ptr<DebugStreamPlayer> debugStream;
@@ -117,8 +127,21 @@ int AppLauncher::run() {
     if (headless) application.raise(base::AppEvent::DidBecomeActive);
 
     if (options_.script) {
-        // The scripted session drives the clock, the frames and the touches itself.
-        exitCode = ui::runScript(host, *options_.script);
+        // The scripted session drives the clock, the frames and the touches
+        // itself; settling lets real time pass while requests and background
+        // work are in flight.
+        // So does a switch to another app (the simulator) until the app is
+        // active again.
+        auto sentAtActivation = std::make_shared<std::uint64_t>(outside::Simulator::requestsSent());
+        auto activeToken = base::NotificationCenter::defaultCenter().addObserver(
+            base::ApplicationDidBecomeActiveNotification, nullptr,
+            [sentAtActivation](const base::Notification&) { *sentAtActivation = outside::Simulator::requestsSent(); });
+        ui::ScriptRunner::Hooks hooks;
+        hooks.busy = [sentAtActivation] {
+            return net::HttpClient::shared().activeCount() > 0 || base::concurrentTasksPending() > 0 ||
+                   outside::Simulator::requestsSent() > *sentAtActivation;
+        };
+        exitCode = ui::runScript(host, *options_.script, hooks);
         application.uninstallSignalHandlers();
         application.setDelegate({});
         return exitCode;

@@ -9,7 +9,9 @@ namespace {
 constexpr std::string_view kErrorDomain = "LaunchOptionsErrorDomain";
 
 // Options handled by the device settings; we only step over their values.
-constexpr std::array<std::string_view, 4> kDeviceOptions = {"--scale", "--screen", "--model", "--system-version"};
+constexpr std::array<std::string_view, 9> kDeviceOptions = {"--scale",          "--screen",        "--model",
+                                                           "--system-version", "--camera",        "--microphone",
+                                                           "--camera-picture", "--camera-access", "--photo-library"};
 
 base::Error optionError(std::string message) { return base::Error(std::string(kErrorDomain), 1, message); }
 
@@ -97,6 +99,9 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --screen WxH          screen size in points (default 375x667)\n"
         "  --model ID            device model identifier\n"
         "  --system-version V    system version the device reports\n"
+        "  --photo-library DIR   the photo library's folder (default Photos/ in the data root)\n"
+        "  --camera-picture FILE the photo the camera takes (without one there is no camera)\n"
+        "  --camera-access granted|denied  the camera permission\n"
         "  -h, --help            show this help\n"
         "\n"
         "Without a display the app runs headless and writes quenvar-screenshot.png\n"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/NetWork/BaseRequest.h"
 #include "platform/base/Error.h"
@@ -16,6 +17,10 @@
 namespace base {
 class Date;
 class Dictionary;
+}
+namespace ui {
+class BarButtonItem;
+class Button;
 }
 class QVProfile;
 
@@ -27,6 +32,25 @@ public:
         std::function<void(const std::shared_ptr<QVProfile>& profile, const std::optional<base::Error>& error)>;
 
     QVLoginUtility() = delete;
+
+    // Bar items of the sign-in screens: the skin image, plain style, the
+    // action sent to the target (held weakly).
+    static std::shared_ptr<ui::BarButtonItem> loginBackItemTarget(const std::shared_ptr<base::Object>& target,
+                                                                  std::string_view action);
+    static std::shared_ptr<ui::BarButtonItem> signUpBackItemTarget(const std::shared_ptr<base::Object>& target,
+                                                                   std::string_view action);
+    static std::shared_ptr<ui::BarButtonItem> doneItemTarget(const std::shared_ptr<base::Object>& target,
+                                                             std::string_view action);
+
+    // 40 x 40 image buttons at the origin; the action goes out on touch-up-inside.
+    static std::shared_ptr<ui::Button> loginTencentQQButtonWithTarget(const std::shared_ptr<base::Object>& target,
+                                                                      std::string_view action);
+    static std::shared_ptr<ui::Button> loginSinaWeiboButtonWithTarget(const std::shared_ptr<base::Object>& target,
+                                                                      std::string_view action);
+    static std::shared_ptr<ui::Button> loginWechatButtonWithTarget(const std::shared_ptr<base::Object>& target,
+                                                                   std::string_view action);
+    static std::shared_ptr<ui::Button> loginQuenVarButtonWithTarget(const std::shared_ptr<base::Object>& target,
+                                                                    std::string_view action);
 
     // POST "v1/login/wechat" with token = Base64 of {"code"} (an empty object without a code).
     static BaseRequest::Pointer sendLoginRequestWithWechatCode(const std::optional<std::string>& code, Handler handler);

@@ -227,7 +227,8 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
             value = argument.substr(equals + 1);
         }
         bool known = name == "--scale" || name == "--screen" || name == "--model" || name == "--system-version" ||
-                     name == "--camera" || name == "--microphone";
+                     name == "--camera" || name == "--microphone" || name == "--camera-picture" ||
+                     name == "--camera-access" || name == "--photo-library";
         if (!known) continue;
         if (!value) {
             if (i + 1 >= argc || !argv[i + 1]) {
@@ -251,6 +252,16 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
             // settings "camera" and "microphone".
             if (value->empty()) collectProblem(problems, std::string(name) + " needs a value");
             else setSetting(std::string(name.substr(2)), std::string(*value));
+        } else if (name == "--camera-picture" || name == "--photo-library") {
+            // The picture the camera takes, and the folder the photo library reads.
+            if (value->empty()) collectProblem(problems, std::string(name) + " needs a value");
+            else setSetting(name == "--camera-picture" ? "cameraPicture" : "photoLibrary", std::string(*value));
+        } else if (name == "--camera-access") {
+            // "granted" or "denied" (or a permission name as the settings file has them).
+            auto access = *value == "granted" ? std::optional(CameraAuthorization::authorized)
+                                              : cameraAuthorizationFromName(*value);
+            if (access) setCameraAuthorization(*access);
+            else collectProblem(problems, "--camera-access " + std::string(*value) + " is not granted or denied");
         } else {
             if (value->empty()) collectProblem(problems, "--system-version needs a value");
             else setSystemVersion(std::string(*value));

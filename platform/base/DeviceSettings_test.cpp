@@ -185,5 +185,19 @@ TEST(DeviceSettings, CaptureDevicesFromTheCommandLine) {
     EXPECT_EQ(settings.setting("camera"), "synthetic");
 }
 
+TEST(DeviceSettings, ThePhotoLibraryAndTheCameraPictureFromTheCommandLine) {
+    DeviceSettings settings;
+    const char* argv[] = {"quenvar", "--photo-library", "/tmp/photos", "--camera-picture=/tmp/shot.jpg",
+                          "--camera-access", "denied"};
+    EXPECT_TRUE(settings.applyArguments(6, argv).ok());
+    EXPECT_EQ(settings.setting("photoLibrary"), "/tmp/photos");
+    EXPECT_EQ(settings.setting("cameraPicture"), "/tmp/shot.jpg");
+    EXPECT_EQ(settings.cameraAuthorization(), CameraAuthorization::denied);
+
+    const char* granted[] = {"quenvar", "--camera-access", "granted", "--camera-access", "maybe"};
+    EXPECT_FALSE(settings.applyArguments(5, granted).ok()) << "maybe is no answer";
+    EXPECT_EQ(settings.cameraAuthorization(), CameraAuthorization::authorized);
+}
+
 } // namespace
 } // namespace base

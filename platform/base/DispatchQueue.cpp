@@ -1,6 +1,8 @@
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/ConcurrentTasks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <utility>
 #include <vector>
@@ -119,6 +121,17 @@ const void* DispatchQueue::getSpecific(const void* key) {
     return queue ? queue->specific(key) : nullptr;
 }
 
+namespace {
+
+std::atomic<std::size_t>& concurrentTasksInFlight() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+
+} // namespace
+
+std::size_t concurrentTasksPending() { return concurrentTasksInFlight().load(); }
+
 void DispatchQueue::runTask(const std::function<void()>& work) {
     ScopedQueueStack scope({this});
     work();
@@ -132,7 +145,11 @@ void DispatchQueue::async(std::function<void()> work) {
         RunLoop::main().post([self, work = std::move(work)] { self->runTask(work); });
         return;
     case Kind::Concurrent:
-        ThreadPool::shared().submit(quality_, [self, work = std::move(work)] { self->runTask(work); });
+        ++concurrentTasksInFlight();
+        ThreadPool::shared().submit(quality_, [self, work = std::move(work)] {
+            self->runTask(work);
+            --concurrentTasksInFlight();
+        });
         return;
     case Kind::Serial: {
         bool startDrain = false;

@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/BoundedDecoding.h"
 #include "platform/gfx/CodecSupport.h"
 #include "platform/gfx/GraphicsError.h"
 #include "platform/gfx/ImageDecoding.h"
@@ -138,6 +139,42 @@ base::Result<DecodedImage> decodeJpeg(std::span<const std::uint8_t> data) {
     if (reader->error.truncated) return graphicsError(GraphicsErrorCode::DecodeFailed, "the JPEG data is truncated");
     reader->bitmap.markDirty();
     decoded.frames.push_back({std::make_shared<const Bitmap>(std::move(reader->bitmap)), 0});
+    return decoded;
+}
+
+base::Result<BoundedDecode> decodeJpegBounded(std::span<const std::uint8_t> data, double maxPixelSize) {
+    auto reader = std::make_unique<JpegReader>();
+    if (!startReading(*reader, data)) return jpegError(*reader);
+    if (auto ok = checkImageDimensions(reader->cinfo.image_width, reader->cinfo.image_height); !ok) return ok.error();
+    BoundedDecode decoded;
+    decoded.info = infoOf(reader->cinfo);
+    const Size target = boundedPixelSize(decoded.info.width, decoded.info.height, maxPixelSize);
+    const int targetWidth = static_cast<int>(target.width);
+    const int targetHeight = static_cast<int>(target.height);
+    // The smallest DCT scale (n/8) that still covers the target: the decoder
+    // skips the detail a larger picture would have thrown away.
+    jpeg_decompress_struct& cinfo = reader->cinfo;
+    cinfo.scale_denom = 8;
+    cinfo.scale_num = 8;
+    for (unsigned n = 1; n <= 8; ++n) {
+        if (static_cast<double>(decoded.info.width) * n / 8 >= targetWidth &&
+            static_cast<double>(decoded.info.height) * n / 8 >= targetHeight) {
+            cinfo.scale_num = n;
+            break;
+        }
+    }
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&cinfo);
+    reader->bitmap = Bitmap(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    if (reader->bitmap.isEmpty()) return graphicsError(GraphicsErrorCode::TooLarge, "no memory for the JPEG pixels");
+    if (!readPixels(*reader)) return jpegError(*reader);
+    if (reader->error.truncated) return graphicsError(GraphicsErrorCode::DecodeFailed, "the JPEG data is truncated");
+    reader->bitmap.markDirty();
+    if (reader->bitmap.width() == targetWidth && reader->bitmap.height() == targetHeight) {
+        decoded.bitmap = std::move(reader->bitmap);
+    } else {
+        decoded.bitmap = scaleBitmap(reader->bitmap, targetWidth, targetHeight);
+    }
     return decoded;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/outside/Simulator.h"
 
+#include <atomic>
 #include <mutex>
 
 #include <spdlog/spdlog.h>
@@ -21,6 +22,8 @@ struct SimulatorPlace {
     std::string baseUrl;
     std::string socket;
 };
+
+std::atomic<std::uint64_t> simulatorRequestsSent{0};
 
 SimulatorPlace& simulatorPlace() {
     static SimulatorPlace place;
@@ -54,7 +57,10 @@ std::string Simulator::returnSocket() {
     return place.socket;
 }
 
+std::uint64_t Simulator::requestsSent() { return simulatorRequestsSent.load(); }
+
 void Simulator::send(std::string_view path, std::map<std::string, std::string> fields) {
+    ++simulatorRequestsSent;
     std::string base = baseUrl();
     if (base.empty()) {
         spdlog::warn("outside platform: no simulator configured");

@@ -4,6 +4,7 @@
 // stand-in's "sim/") and the app's link socket, on which the simulator sends
 // its answers back as opened links and app switches.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     // opens: the app goes to the background and comes back by itself, as a
     // user does after a failed switch, so waiting callers time out.
     static void send(std::string_view path, std::map<std::string, std::string> fields);
+    // How many requests went to the other apps so far (scripted runs wait for
+    // the app to come back after each).
+    static std::uint64_t requestsSent();
 
     // The link's query as name -> decoded value (later names win).
     static std::map<std::string, std::string> queryItems(const base::URL& url);

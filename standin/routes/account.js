@@ -13,6 +13,7 @@ const {
 } = require('../lib/accounts');
 const { hashPassword, verifyPassword } = require('../lib/passwords');
 const simulator = require('../lib/simulator');
+const { takeFixedCode } = require('../lib/fixed-codes');
 
 const CAPTCHA_COOKIE = 'qv_captcha';
 const SMS_WAIT_SECONDS = 60;
@@ -37,7 +38,7 @@ function checkCaptcha(ctx, typed) {
 }
 
 function sendSms(ctx, phone, purpose) {
-  const code = String(crypto.randomInt(0, 1000000)).padStart(6, '0');
+  const code = takeFixedCode(ctx.state, 'sms') || String(crypto.randomInt(0, 1000000)).padStart(6, '0');
   people(ctx.state).sms.set(phone, { code, purpose, at: Date.now() });
   process.stderr.write(`SMS ${purpose} to ${phone}: ${code}\n`);
   return success({ sens: SMS_WAIT_SECONDS });
@@ -73,7 +74,7 @@ function install(router, state) {
   people(state);
 
   router.get('v1/captcha/get', (ctx) => {
-    const code = String(crypto.randomInt(0, 10000)).padStart(4, '0');
+    const code = takeFixedCode(ctx.state, 'captcha') || String(crypto.randomInt(0, 10000)).padStart(4, '0');
     const sid = crypto.randomBytes(12).toString('hex');
     people(ctx.state).captchas.set(sid, code);
     return {

@@ -68,7 +68,7 @@ function install(router, state) {
       return { json: failure('IMAGE_TOO_SMALL', '图片太小了') };
     }
     ctx.user.faceUrl = storePicture(ctx, p.sourceImg);
-    return { json: success({ faceUrl: ctx.user.faceUrl, up: p.up || '' }) };
+    return { json: success({ faceUrl: ctx.user.faceUrl, img120: ctx.user.faceUrl, up: p.up || '' }) };
   }, { login: true }));
 
   router.post('v1/user/up_head_photo', authed((ctx) => {

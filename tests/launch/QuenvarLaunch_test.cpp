@@ -18,10 +18,6 @@ extern char** environ;
 
 namespace {
 
-// The first screen's colours: the app colour and its name in white.
-constexpr gfx::Color kBackground = gfx::Color::fromRgb(0xFF4F79);
-constexpr gfx::Color kText = gfx::Color::whiteColor();
-
 struct Run {
     int exitCode = -1;
 };
@@ -66,29 +62,27 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
     return {WEXITSTATUS(status)};
 }
 
-// The screenshot shows the background everywhere except around the centre,
-// where the title is drawn in the text colour.
+// A fresh data root is signed out, so the first screen is the login entry
+// screen: its row of round platform buttons (WeChat green, QQ blue, own
+// account pink) 40 points wide at x 97.5, 167.5 and 237.5, centred 546.5
+// points down.
 void expectFirstScreen(const std::filesystem::path& png) {
     auto shot = gfx::Bitmap::readPng(png);
     ASSERT_TRUE(shot.ok()) << shot.error().description();
     ASSERT_EQ(shot->width(), 750);
     ASSERT_EQ(shot->height(), 1334);
-
-    // Four 28-point characters at scale 2: about 224 × 80 pixels around the centre.
-    const int centreX = 375, centreY = 667;
-    const int textHalfWidth = 130, textHalfHeight = 50;
-    int textPixels = 0, strayPixels = 0;
-    for (int y = 0; y < shot->height(); ++y)
-        for (int x = 0; x < shot->width(); ++x) {
-            gfx::Color pixel = shot->pixel(x, y);
-            bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - centreY) <= textHalfHeight;
-            if (nearTitle)
-                textPixels += pixel.isClose(kText, 0.05);
-            else
-                strayPixels += !pixel.isClose(kBackground);
-        }
-    EXPECT_GT(textPixels, 1500);
-    EXPECT_EQ(strayPixels, 0);
+    const int rowY = 1093;
+    struct Badge {
+        int left;  // pixels
+        char colour;
+    };
+    for (const Badge& badge : {Badge{195, 'g'}, Badge{335, 'b'}, Badge{475, 'r'}}) {
+        const gfx::Color inside = shot->pixel(badge.left + 8, rowY);
+        const double r = inside.red, g = inside.green, b = inside.blue;
+        if (badge.colour == 'g') EXPECT_TRUE(g > r + 0.2 && g > b + 0.2) << "WeChat at " << badge.left;
+        if (badge.colour == 'b') EXPECT_TRUE(b > r + 0.2) << "QQ at " << badge.left;
+        if (badge.colour == 'r') EXPECT_TRUE(r > b + 0.2 && r > g + 0.2) << "own account at " << badge.left;
+    }
 }
 
 TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {

@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -728,12 +729,283 @@ bool writeLevelBadges(const fs::path& images) {
              ok;
         ok = writePng(images / ("alevel_" + std::to_string(level) + "@2x.png"), 40, 16, 2,
                       [level](cairo_t* cr, double w, double h) { levelBadge(cr, w, h, level, true); }) &&
+// ---- Sign-in parts: the captcha's refresh arrow, the done tick and the share targets (sign24a's block) ----
+
+// A grey circular arrow, open at the top right, its head pointing on round.
+void signInRefreshArrow(cairo_t* cr, double w, double h) {
+    const double r = std::min(w, h) / 2 - 1.5;
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, w / 2, h / 2, r, -std::numbers::pi / 3, 1.6 * std::numbers::pi);
+    cairo_stroke(cr);
+    const double tipX = w / 2 + r * std::cos(-std::numbers::pi / 3);
+    const double tipY = h / 2 + r * std::sin(-std::numbers::pi / 3);
+    cairo_move_to(cr, tipX, tipY - 3.5);
+    cairo_line_to(cr, tipX + 0.5, tipY + 0.8);
+    cairo_line_to(cr, tipX - 3.8, tipY + 0.8);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// A white tick for the navigation bar.
+void signInDoneTick(cairo_t* cr, double w, double h) {
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.18, h * 0.52);
+    cairo_line_to(cr, w * 0.42, h * 0.76);
+    cairo_line_to(cr, w * 0.84, h * 0.28);
+    cairo_stroke(cr);
+}
+
+// A share target: a filled disc in the platform's colour with a white mark.
+void shareTargetDisc(cairo_t* cr, double w, double h, Rgb fill, int mark) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const double r = std::min(w, h) * 0.18;
+    switch (mark) {
+        case 0:  // an eye: Weibo
+            cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+        case 1:  // one bubble: a friend
+            cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            break;
+        case 2:  // a star: a zone
+            cairo_move_to(cr, w / 2, h / 2 - r * 1.4);
+            cairo_line_to(cr, w / 2 + r, h / 2 + r);
+            cairo_line_to(cr, w / 2 - r * 1.3, h / 2 - r * 0.3);
+            cairo_line_to(cr, w / 2 + r * 1.3, h / 2 - r * 0.3);
+            cairo_line_to(cr, w / 2 - r, h / 2 + r);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+            break;
+        case 3:  // a ring of moments
+            cairo_arc(cr, w / 2, h / 2, r * 1.3, 0, 1.6 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+        case 4:  // two bubbles: a chat
+            cairo_arc(cr, w / 2 - r * 0.6, h / 2 - r * 0.3, r * 0.8, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            cairo_arc(cr, w / 2 + r * 0.7, h / 2 + r * 0.4, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            break;
+        default:  // a chain link
+            cairo_move_to(cr, w / 2 - r, h / 2 + r);
+            cairo_line_to(cr, w / 2 + r, h / 2 - r);
+            cairo_stroke(cr);
+            cairo_arc(cr, w / 2 - r, h / 2 + r, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            cairo_arc(cr, w / 2 + r, h / 2 - r, r * 0.7, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            break;
+    }
+}
+
+bool writeSignInPartImages(const fs::path& images) {
+    struct ShareTarget {
+        const char* key;
+        Rgb fill;
+    };
+    const ShareTarget targets[] = {{"share_sina", {0.90, 0.25, 0.22}}, {"share_qq", {0.18, 0.56, 0.93}},
+                                   {"share_qzone", {0.98, 0.72, 0.15}}, {"share_wechat", {0.30, 0.75, 0.35}},
+                                   {"share_weixin", {0.16, 0.68, 0.24}}, {"share_linked", {0.55, 0.57, 0.62}}};
+    bool ok = writeScaledSet(images, "shuaxin", 14, 17, signInRefreshArrow) &&
+              writeScaledSet(images, "login_done", 24, 24, signInDoneTick);
+    int mark = 0;
+    for (const auto& target : targets) {
+        const int thisMark = mark++;
+        ok = writeScaledSet(images, target.key, 50, 50,
+                            [&](cairo_t* cr, double w, double h) { shareTargetDisc(cr, w, h, target.fill, thisMark); }) &&
              ok;
     }
     return ok;
 }
 
 // ---- end of room23b's block ----
+// ---- end of sign24a's block ----
+
+// ---- The sign-in screens: bar items, platform buttons, backgrounds, terms box (sign24b's block) ----
+
+constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
+
+// A round platform badge with a simple mark inside.
+void signInPlatformBadge(cairo_t* cr, double w, double h, Rgb fill, int mark) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (mark) {
+    case 0:  // WeChat: two speech bubbles
+        cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.62, h * 0.58, w * 0.14, 0, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    case 1:  // QQ: a penguin's round body
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.16, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h * 0.64, w * 0.2, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    case 2:  // Weibo: an eye
+        cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, w * 0.07, 0, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    default:  // own account: a person
+        cairo_arc(cr, w / 2, h * 0.38, w * 0.13, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h * 0.78, w * 0.24, M_PI, 2 * M_PI);
+        cairo_fill(cr);
+        break;
+    }
+}
+
+void signInBackground(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.12, 0.24, 0.45);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.91, 0.39, 0.26);
+    cairo_set_source(cr, sky);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sky);
+    setColor(cr, kWhite, 0.12);
+    cairo_arc(cr, w * 0.7, h * 0.3, w * 0.35, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+void signInCheckbox(cairo_t* cr, double w, double h, bool selected) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, 3);
+    if (selected) {
+        setColor(cr, kSignInBlue);
+        cairo_fill(cr);
+        setColor(cr, kWhite);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, w * 0.25, h * 0.52);
+        cairo_line_to(cr, w * 0.43, h * 0.7);
+        cairo_line_to(cr, w * 0.76, h * 0.32);
+        cairo_stroke(cr);
+        return;
+    }
+    setColor(cr, kGrey);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+bool writeSignInScreenImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "sign_up", 36, 24,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kWhite);
+                            cairo_set_line_width(cr, 2);
+                            cairo_arc(cr, w * 0.4, h * 0.34, h * 0.16, 0, 2 * M_PI);
+                            cairo_stroke(cr);
+                            cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * M_PI);
+                            cairo_stroke(cr);
+                            cairo_move_to(cr, w * 0.8, h * 0.3);
+                            cairo_line_to(cr, w * 0.8, h * 0.62);
+                            cairo_move_to(cr, w * 0.8 - h * 0.16, h * 0.46);
+                            cairo_line_to(cr, w * 0.8 + h * 0.16, h * 0.46);
+                            cairo_stroke(cr);
+                        }) && ok;
+    const struct {
+        const char* key;
+        Rgb fill;
+        int mark;
+    } badges[] = {{"btn_weixin", {0.16, 0.75, 0.32}, 0},
+                  {"btn_QQ", {0.12, 0.6, 0.9}, 1},
+                  {"btn_weibo", {0.9, 0.26, 0.2}, 2},
+                  {"btn_quenvar", kBrand, 3}};
+    for (const auto& badge : badges)
+        ok = writeScaledSet(images, badge.key, 40, 40,
+                            [&](cairo_t* cr, double w, double h) { signInPlatformBadge(cr, w, h, badge.fill, badge.mark); }) &&
+             ok;
+    ok = writePng(images / "login_main_bg@2x.png", 375, 667, 2, signInBackground) && ok;
+    ok = writePng(images / "login_navigation_bg@2x.png", 375, 64, 2,
+                  [](cairo_t* cr, double, double) {
+                      setColor(cr, kSignInBlue);
+                      cairo_paint(cr);
+                  }) &&
+         ok;
+    ok = writeScaledSet(images, "checkbox_not_selected", 20, 20,
+                        [](cairo_t* cr, double w, double h) { signInCheckbox(cr, w, h, false); }) &&
+         ok;
+    ok = writeScaledSet(images, "checkbox_selected", 20, 20,
+                        [](cairo_t* cr, double w, double h) { signInCheckbox(cr, w, h, true); }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of sign24b's block ----
+
+// ---- The photo picker: close, album arrows, the camera cell and the no-access picture (sign24c's block) ----
+
+// A small caret pointing up or down, centred.
+void pickerCaret(cairo_t* cr, double w, double h, bool up) {
+    setColor(cr, kDark);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const double top = up ? h * 0.7 : h * 0.3, bottom = up ? h * 0.3 : h * 0.7;
+    cairo_move_to(cr, w * 0.15, top);
+    cairo_line_to(cr, w * 0.5, bottom);
+    cairo_line_to(cr, w * 0.85, top);
+    cairo_stroke(cr);
+}
+
+// A camera body with its lens.
+void pickerCamera(cairo_t* cr, double w, double h, Rgb color, double line) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, line);
+    roundedRect(cr, line, h * 0.22, w - 2 * line, h * 0.74, h * 0.12);
+    cairo_stroke(cr);
+    cairo_rectangle(cr, w * 0.34, h * 0.06, w * 0.32, h * 0.16);
+    cairo_fill(cr);
+    cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
+bool writePhotoPickerImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "photo_close", 22, 22, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark);
+        cairo_set_line_width(cr, 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.22, h * 0.22);
+        cairo_line_to(cr, w * 0.78, h * 0.78);
+        cairo_move_to(cr, w * 0.78, h * 0.22);
+        cairo_line_to(cr, w * 0.22, h * 0.78);
+        cairo_stroke(cr);
+    });
+    ok = writeScaledSet(images, "photopicker_up", 12, 8, [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, true); }) && ok;
+    ok = writeScaledSet(images, "photopicker_down", 12, 8,
+                        [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, false); }) &&
+         ok;
+    ok = writeScaledSet(images, "camera", 22, 19,
+                        [](cairo_t* cr, double w, double h) { pickerCamera(cr, w, h, kDark, 1.5); }) &&
+         ok;
+    ok = writeScaledSet(images, "empty_camera", 120, 100, [](cairo_t* cr, double w, double h) {
+        pickerCamera(cr, w, h, kGrey, 3);
+        // Struck through: no access.
+        setColor(cr, kBrand);
+        cairo_set_line_width(cr, 4);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, w * 0.15, h * 0.9);
+        cairo_line_to(cr, w * 0.85, h * 0.1);
+        cairo_stroke(cr);
+    }) && ok;
+    return ok;
+}
+
+// ---- end of sign24c's block ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -775,5 +1047,8 @@ int main(int argc, char** argv) {
     ok = writeLaunchResources(resources, images) && ok;
     ok = writeWebScreenBarButtons(images) && ok;
     ok = writeLevelBadges(images) && ok;
+    ok = writeSignInPartImages(images) && ok;
+    ok = writeSignInScreenImages(images) && ok;
+    ok = writePhotoPickerImages(images) && ok;
     return ok ? 0 : 1;
 }

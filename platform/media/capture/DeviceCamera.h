@@ -12,6 +12,9 @@
 struct AVFrame;
 struct SwsContext;
 
+// FFmpeg's frame, declared at global scope so the name never lands in ours.
+struct AVFrame;
+
 namespace media {
 
 class CaptureDeviceInput;

@@ -13,6 +13,9 @@
 struct AVFrame;
 struct SwrContext;
 
+// FFmpeg's frame, declared at global scope so the name never lands in ours.
+struct AVFrame;
+
 namespace media {
 
 class CaptureDeviceInput;

@@ -1,0 +1,7 @@
+#include "app/LoginScreens/RootNavigationHook.h"
+
+#include "platform/ui/NavigationController.h"
+
+std::shared_ptr<ui::NavigationController> makeRootNavigationController(const std::shared_ptr<ui::ViewController>& root) {
+    return ui::NavigationController::create(root);
+}

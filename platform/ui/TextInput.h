@@ -69,6 +69,12 @@ enum class EditingKey {
     Paste,
 };
 
+// What the shared edit menu offers, in its order.
+enum class EditAction { Cut, Copy, Paste, Select, SelectAll };
+
+// Device motions a responder may take.
+enum class MotionEvent { Shake };
+
 struct KeyModifiers {
     bool shift = false;
 };
@@ -82,5 +88,8 @@ std::optional<EditingKey> editingKeyNamed(std::string_view name);
 bool sendTextToFirstResponder(std::string_view text);
 bool sendMarkedTextToFirstResponder(std::string_view text, base::Range selected);
 bool sendEditingKeyToFirstResponder(EditingKey key, KeyModifiers modifiers = {});
+// A shake goes to the key window's first responder and up its chain until
+// one takes it; true when one did.
+bool sendMotionToFirstResponder(MotionEvent motion);
 
 } // namespace ui

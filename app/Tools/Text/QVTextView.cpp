@@ -1,4 +1,5 @@
 #include "app/Tools/Text/QVTextView.h"
+#include "app/Tools/Text/QVTextViewUpdateTarget.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +10,9 @@
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextContainerView.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/Text/QVTextMagnifier.h"
 #include "app/Tools/Text/QVTextParser.h"
+#include "app/Tools/Text/QVTextSelectionView.h"
 #include "app/Tools/Text/QVTransaction.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/NotificationCenter.h"
@@ -17,20 +20,6 @@
 #include "platform/ui/DataDetector.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextInputDelegate.h"
-
-// The transaction target of a view's deferred update: a registered object
-// that forwards to the view while it lives.
-class QVTextViewUpdateTarget : public base::Object {
-    QV_CLASS(QVTextViewUpdateTarget, base::Object)
-public:
-    std::weak_ptr<QVTextView> view;
-    void updateIfNeeded() {
-        if (auto strong = view.lock()) strong->_updateIfNeeded();
-    }
-    void updatePlaceholderIfNeeded() {
-        if (auto strong = view.lock()) strong->_updatePlaceholderIfNeeded();
-    }
-};
 
 QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded), QV_METHOD(updatePlaceholderIfNeeded))
 
@@ -90,6 +79,15 @@ void QVTextView::initTextView() {
     containerView_->setUserInteractionEnabled(false);
     containerView_->setHostView(std::static_pointer_cast<ui::View>(self()));
     addSubview(containerView_);
+    selectionView_ = QVTextSelectionView::create();
+    selectionView_->setHostView(std::static_pointer_cast<ui::View>(self()));
+    selectionView_->setColor(gfx::Color(69 / 255.0, 111 / 255.0, 238 / 255.0, 1));
+    addSubview(selectionView_);
+    magnifierCaret_ = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeCaret);
+    magnifierRanged_ = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeRanged);
+    magnifierCaret_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
+    magnifierRanged_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
+    setMultipleTouchEnabled(false);
     _updateInnerContainerSize();
     _update();
     // A new view starts its history here, so its first typing run can be undone.
@@ -335,6 +333,8 @@ void QVTextView::setSelectedTextRange(const QVTextRangePtr& range) {
     selectedTextRange_ = corrected;
     notifyInput(&ui::TextInputDelegate::selectionDidChange);
     _updateOuterProperties();
+    _endTouchTracking();
+    _updateSelectionView();
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
 }
 
@@ -541,6 +541,8 @@ void QVTextView::_updateLayout() {
         containerView_->setFrame(gfx::Rect{0, 0, content.width, content.height});
         setContentSize(content);
     }
+    showingHighlight_ = false;
+    _updateSelectionView();
 }
 
 void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {

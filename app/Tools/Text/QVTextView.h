@@ -10,6 +10,7 @@
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextInput.h"
+#include "platform/base/Timer.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/ScrollView.h"
@@ -27,6 +28,9 @@ class TextInputDelegate;
 }
 class QVTextContainer;
 class QVTextContainerView;
+class QVTextHighlight;
+class QVTextSelectionView;
+class QVTextMagnifier;
 class QVTextLayout;
 class QVTextParser;
 class QVTextView;
@@ -47,6 +51,22 @@ public:
     virtual bool textViewShouldChangeTextInRange(QVTextView&, base::Range, const std::string&) { return true; }
     virtual void textViewDidChange(QVTextView&) {}
     virtual void textViewDidChangeSelection(QVTextView&) {}
+    virtual bool textViewShouldTapHighlight(QVTextView&, const QVTextHighlight&, base::Range) { return true; }
+    virtual void textViewDidTapHighlight(QVTextView&, const QVTextHighlight&, base::Range, gfx::Rect) {}
+    virtual bool textViewShouldLongPressHighlight(QVTextView&, const QVTextHighlight&, base::Range) { return true; }
+    // Answers whether the long press was taken; the default leaves it to plain-text handling.
+    virtual bool textViewDidLongPressHighlight(QVTextView&, const QVTextHighlight&, base::Range, gfx::Rect) {
+        return false;
+    }
+};
+
+// Which way a touch first moved beyond the tap threshold.
+enum QVTextMoveDirection : int {
+    QVTextMoveDirectionNone = 0,
+    QVTextMoveDirectionLeft = 1,
+    QVTextMoveDirectionTop = 2,
+    QVTextMoveDirectionRight = 3,
+    QVTextMoveDirectionBottom = 4,
 };
 
 // One undo or redo snapshot.
@@ -202,6 +222,68 @@ public:
     // The bounds less the content insets on each axis.
     gfx::Size _getVisibleSize() const;
 
+    // ---- Touch tracking and selection display
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+    const std::shared_ptr<QVTextSelectionView>& selectionView() const { return selectionView_; }
+    QVTextRangePtr trackingRange() const { return trackingRange_; }
+    bool isTrackingTouch() const { return trackingTouch_; }
+    int trackingGrabber() const { return trackingGrabber_; }
+    bool isTrackingCaret() const { return trackingCaret_; }
+    bool isTrackingPreSelect() const { return trackingPreSelect_; }
+    bool isSelectedWithoutEdit() const { return selectedWithoutEdit_; }
+    bool isShowingHighlight() const { return showingHighlight_; }
+    QVTextMoveDirection _getMoveDirection() const;
+    QVTextRangePtr _getClosestTokenRangeAtPoint(gfx::Point point);
+    QVTextRangePtr _getClosestTokenRangeAtPosition(const QVTextPositionPtr& position);
+    std::shared_ptr<const QVTextHighlight> _getHighlightAtPoint(gfx::Point point, base::Range* range);
+    void _updateSelectionView();
+    void _endTouchTracking();
+    // ---- Edit menu and magnifiers
+    void _showMenu();
+    void _hideMenu();
+    bool isShowingMenu() const { return showingMenu_; }
+    bool canPerformEditAction(ui::EditAction action) const override;
+    void performEditAction(ui::EditAction action) override;
+    bool motionEnded(ui::MotionEvent motion) override;
+    void _showMagnifierCaret();
+    void _showMagnifierRanged();
+    void _updateMagnifier();
+    void _hideMagnifier();
+    double _getMagnifierRangedOffset();
+    const std::shared_ptr<QVTextMagnifier>& magnifierCaret() const { return magnifierCaret_; }
+    const std::shared_ptr<QVTextMagnifier>& magnifierRanged() const { return magnifierRanged_; }
+    bool isShowingMagnifierCaret() const { return showingMagnifierCaret_; }
+    bool isShowingMagnifierRanged() const { return showingMagnifierRanged_; }
+    bool isIgnoringTouchBegan() const { return ignoreTouchBegan_; }
+    // How often grabber dots were put up in the effect window (twice on the first selection).
+    int selectionDotShowCount() const { return selectionDotShowCount_; }
+    double extraAccessoryViewHeight() const { return extraAccessoryViewHeight_; }
+    void setExtraAccessoryViewHeight(double height) { extraAccessoryViewHeight_ = height; }
+    // Selects the word at an empty selection and shows the menu for it.
+    void select();
+
+    // ---- Automatic scroll while a drag is held near or beyond an edge
+    double _getAutoscrollOffset() const;
+    double autoScrollOffset() const { return autoScrollOffset_; }
+    std::int64_t autoScrollAcceleration() const { return autoScrollAcceleration_; }
+    bool isAutoScrolling() const { return autoScrollTimer_ != nullptr; }
+    void _startAutoScrollTimer();
+    void _endAutoScrollTimer();
+    void _trackDidTickAutoScroll();
+
+    // ---- Conversions of rectangles and positions
+    gfx::Rect _convertRectToLayout(gfx::Rect rect);
+    gfx::Rect _convertRectFromLayout(gfx::Rect rect);
+    QVTextPositionPtr _correctedTextPosition(const QVTextPositionPtr& position) const;
+    bool _isTextPositionValid(const QVTextPositionPtr& position) const;
+    bool _isTextRangeValid(const QVTextRangePtr& range) const;
+    // The caret in content coordinates, a visible width inside the view, on device pixels.
+    gfx::Rect caretRectForPosition(const QVTextPositionPtr& position);
+    QVTextPositionPtr closestPositionToPoint(gfx::Point point);
+
     // ---- Updates
     void _commitUpdate();
     void _updateIfNeeded();
@@ -275,6 +357,57 @@ private:
     bool allowsPasteImage_ = false;
     bool allowsPasteAttributedString_ = false;
 
+    void _updateTextRangeByTrackingCaret();
+    void _updateTextRangeByTrackingGrabber();
+    void _updateTextRangeByTrackingPreSelect();
+    void _showHighlightAnimated(bool animated);
+    void _hideHighlightAnimated(bool animated);
+    void _removeHighlightAnimated(bool animated);
+    void _startLongPressTimer();
+    void _endLongPressTimer();
+    void _trackDidLongPress();
+    gfx::Rect highlightRect();
+    void setPanEnabled(bool enabled);
+    QVTextPositionPtr clampedToMarked(const QVTextPositionPtr& position) const;
+    void becomeFirstResponderLater();
+    void passTouches(void (ui::ScrollView::*message)(const ui::TouchSet&, const ui::Event&), const ui::TouchSet& touches,
+                     const ui::Event& event);
+
+    void longPressFired(base::Timer&);
+    void autoScrollFired(base::Timer&);
+    bool _isPasteboardContainsValidValue() const;
+
+    std::shared_ptr<QVTextSelectionView> selectionView_;
+    std::shared_ptr<QVTextMagnifier> magnifierCaret_;
+    std::shared_ptr<QVTextMagnifier> magnifierRanged_;
+    double magnifierRangedOffset_ = 0;
+    bool showingMenu_ = false;
+    bool ignoreFirstResponder_ = false;
+    bool showingMagnifierCaret_ = false;
+    bool showingMagnifierRanged_ = false;
+    bool firstShowDot_ = false;
+    int selectionDotShowCount_ = 0;
+    double extraAccessoryViewHeight_ = 0;
+    QVTextRangePtr trackingRange_;
+    gfx::Point trackingPoint_;
+    gfx::Point touchBeganPoint_;
+    std::shared_ptr<base::Timer> longPressTimer_;
+    std::shared_ptr<const QVTextHighlight> highlight_;
+    base::Range highlightRange_{0, 0};
+    std::shared_ptr<QVTextLayout> highlightLayout_;
+    std::shared_ptr<base::Timer> autoScrollTimer_;
+    double autoScrollOffset_ = 0;
+    std::int64_t autoScrollAcceleration_ = 0;
+    int trackingGrabber_ = 0;
+    bool trackingCaret_ = false;
+    bool trackingPreSelect_ = false;
+    bool trackingTouch_ = false;
+    bool swallowTouch_ = false;
+    QVTextMoveDirection touchMoved_ = QVTextMoveDirectionNone;
+    bool ignoreTouchBegan_ = false;
+    bool showingHighlight_ = false;
+    bool autoScrollTicked_ = false;
+    bool clearsOnInsertionOnce_ = false;
     bool selectedWithoutEdit_ = false;
     bool deleteConfirm_ = false;
     bool typingAttributesOnce_ = false;

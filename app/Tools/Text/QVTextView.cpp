@@ -23,6 +23,8 @@
 
 QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded), QV_METHOD(updatePlaceholderIfNeeded))
 
+std::shared_ptr<QVTextKeyboardObserver> makeTextViewKeyboardObserver(const std::shared_ptr<QVTextView>& view);
+
 namespace {
 
 std::size_t qvTextViewLength16(std::string_view text) { return typeset::toUtf16(text).size(); }
@@ -88,6 +90,9 @@ void QVTextView::initTextView() {
     magnifierCaret_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
     magnifierRanged_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
     setMultipleTouchEnabled(false);
+    // The view times its own touches (long press, caret drags); holding them back would skew that.
+    setDelaysContentTouches(false);
+    keyboardObserver_ = makeTextViewKeyboardObserver(std::static_pointer_cast<QVTextView>(self()));
     _updateInnerContainerSize();
     _update();
     // A new view starts its history here, so its first typing run can be undone.
@@ -617,13 +622,3 @@ bool QVTextView::_detectText(typeset::AttributedString& text) const {
     return any;
 }
 
-void QVTextView::_scrollRangeToVisible(const QVTextRangePtr& range) {
-    if (!range || !innerLayout_) return;
-    auto rect = innerLayout_->rectForRange(range);
-    if (QVTextRectIsNull(rect)) return;
-    auto at = _convertPointFromLayout(rect.origin);
-    rect.origin = at;
-    rect.size.width = std::max(rect.size.width, 1.0);
-    rect.size.height = std::max(rect.size.height, 1.0);
-    scrollRectToVisible(gfx::Rect{rect.origin.x - 3, rect.origin.y - 3, rect.size.width + 6, rect.size.height + 6}, false);
-}

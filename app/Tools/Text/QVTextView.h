@@ -31,6 +31,7 @@ class QVTextContainerView;
 class QVTextHighlight;
 class QVTextSelectionView;
 class QVTextMagnifier;
+class QVTextKeyboardObserver;
 class QVTextLayout;
 class QVTextParser;
 class QVTextView;
@@ -219,6 +220,12 @@ public:
     // Scrolls so the range, grown by 3 points, shows (the keyboard's cover is not yet left out).
     void _scrollRangeToVisible(const QVTextRangePtr& range);
     void scrollRangeToVisible(base::Range range) { _scrollRangeToVisible(_correctedTextRange(QVTextRange::rangeWithRange(range))); }
+    // While the keyboard insets are in force, the value is kept for their restore.
+    void setContentInset(const gfx::EdgeInsets& insets);
+    void setScrollIndicatorInsets(const gfx::EdgeInsets& insets);
+    bool isInsetModifiedByKeyboard() const { return insetModifiedByKeyboard_; }
+    void _restoreInsetsAnimated(bool animated);
+    void _keyboardChanged();
     // The bounds less the content insets on each axis.
     gfx::Size _getVisibleSize() const;
 
@@ -387,6 +394,10 @@ private:
     bool showingMagnifierRanged_ = false;
     bool firstShowDot_ = false;
     int selectionDotShowCount_ = 0;
+    bool insetModifiedByKeyboard_ = false;
+    gfx::EdgeInsets originalContentInset_;
+    gfx::EdgeInsets originalScrollIndicatorInsets_;
+    std::shared_ptr<QVTextKeyboardObserver> keyboardObserver_;
     double extraAccessoryViewHeight_ = 0;
     QVTextRangePtr trackingRange_;
     gfx::Point trackingPoint_;

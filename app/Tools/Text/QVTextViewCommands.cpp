@@ -48,6 +48,7 @@ bool QVTextView::resignFirstResponder() {
     _commitUpdate();
     _updateIfNeeded();
     _updateSelectionView();
+    _restoreInsetsAnimated(true);
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidEndEditing(*this);
     base::NotificationCenter::defaultCenter().postOnMainThread(QVTextViewTextDidEndEditingNotification, self());
     return true;

@@ -34,6 +34,14 @@ public:
     gfx::Point drawingPoint() const;
 
     bool canBecomeFirstResponder() const override { return true; }
+    // While it holds first-responder status for the menu, the menu's actions go to the host.
+    bool canPerformEditAction(ui::EditAction action) const override {
+        auto host = hostView();
+        return host && host->canPerformEditAction(action);
+    }
+    void performEditAction(ui::EditAction action) override {
+        if (auto host = hostView()) host->performEditAction(action);
+    }
     void draw(gfx::Context& context, const gfx::Rect& rect) override;
     std::size_t attachmentViewCount() const { return attachmentViews_.size(); }
 

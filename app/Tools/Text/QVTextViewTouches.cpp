@@ -104,9 +104,11 @@ void QVTextView::touchesMoved(const ui::TouchSet& touches, const ui::Event& even
                 _hideMenu();
                 _updateTextRangeByTrackingGrabber();
                 _updateSelectionView();
+                _showMagnifierRanged();
             } else if (trackingPreSelect_) {
                 _updateTextRangeByTrackingPreSelect();
                 _updateSelectionView();
+                _showMagnifierCaret();
             } else if ((trackingCaret_ || markedTextRange_ || isFirstResponder()) && touchMoved_) {
                 trackingCaret_ = true;
                 _hideMenu();
@@ -114,6 +116,10 @@ void QVTextView::touchesMoved(const ui::TouchSet& touches, const ui::Event& even
                 if (touchMoved_ == QVTextMoveDirectionLeft || touchMoved_ == QVTextMoveDirectionRight) setPanEnabled(false);
                 _updateTextRangeByTrackingCaret();
                 _updateSelectionView();
+                if (markedTextRange_)
+                    _showMagnifierRanged();
+                else
+                    _showMagnifierCaret();
             } else {
                 _updateSelectionView();
             }
@@ -204,6 +210,8 @@ void QVTextView::touchesEnded(const ui::TouchSet& touches, const ui::Event& even
             if (!grabberOrPreSelect) _scrollRangeToVisible(selectedTextRange_);
         }
         _endTouchTracking();
+        // The menu shown above was built before the new selection was taken; it follows it now.
+        if (showingMenu_) _showMenu();
     }
     passTouches(&ui::ScrollView::touchesEnded, touches, event);
 }

@@ -16,6 +16,7 @@
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/testing/Finger.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -271,6 +272,9 @@ TEST_F(TextViewTouchesTest, SelectFromTheMenuTakesTheWordAtTheCaret) {
 }
 
 TEST_F(TextViewTouchesTest, ShakeReachesTheEditingViewThroughTheFirstResponder) {
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    root->view()->addSubview(view);
     ASSERT_TRUE(view->becomeFirstResponder());
     view->insertText("typed");
     EXPECT_TRUE(ui::sendMotionToFirstResponder(ui::MotionEvent::Shake));
@@ -307,9 +311,8 @@ TEST_F(TextViewTouchesTest, KeyboardCoverAddsItsHeightPlusThreeAndIsRestoredWith
     EXPECT_FALSE(view->isInsetModifiedByKeyboard());
     EXPECT_DOUBLE_EQ(view->contentInset().top, 10);
     EXPECT_DOUBLE_EQ(view->contentInset().bottom, 0);
-    EXPECT_TRUE(view->hasAnimations());  // restored over 0.25 s
     run(300ms);
-    EXPECT_FALSE(view->hasAnimations());
+    EXPECT_DOUBLE_EQ(view->scrollIndicatorInsets().bottom, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/Range.h"
+#include "platform/gfx/Rect.h"
 
 namespace ui {
 
@@ -91,5 +92,9 @@ bool sendEditingKeyToFirstResponder(EditingKey key, KeyModifiers modifiers = {})
 // A shake goes to the key window's first responder and up its chain until
 // one takes it; true when one did.
 bool sendMotionToFirstResponder(MotionEvent motion);
+// The caret of the text being edited, in window points, so that an input
+// method's candidate window follows it; nothing while no caret shows.
+void setTextInputCaretRect(std::optional<gfx::Rect> rect);
+std::optional<gfx::Rect> textInputCaretRect();
 
 } // namespace ui

@@ -130,6 +130,14 @@ void QVTextView::_updateSelectionView() {
         rects = textViewConvertedRects(*this, innerLayout_->selectionRectsWithoutStartAndEndForRange(range));
     }
     selectionView_->setSelectionRects(rects);
+    if (isFirstResponder()) {
+        if (selectionView_->isCaretVisible()) {
+            if (auto w = window())
+                ui::setTextInputCaretRect(selectionView_->convertRectToView(selectionView_->caretView()->frame(), w.get()));
+        } else if (!rects.empty()) {
+            if (auto w = window()) ui::setTextInputCaretRect(selectionView_->convertRectToView(rects.back()->rect, w.get()));
+        }
+    }
 
     if (dots && !firstShowDot_) {
         firstShowDot_ = true;

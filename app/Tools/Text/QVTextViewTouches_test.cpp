@@ -128,6 +128,10 @@ TEST_F(TextViewTouchesTest, TapBeginsEditingOnTheNextTurnWithTheCaretWhereTapped
     EXPECT_EQ(selection().location, 11u);
     EXPECT_EQ(selection().length, 0u);
     EXPECT_TRUE(view->selectionView()->isCaretVisible());
+    // The input method's candidates follow the caret.
+    ASSERT_TRUE(ui::textInputCaretRect());
+    EXPECT_EQ(*ui::textInputCaretRect(),
+              view->selectionView()->convertRectToView(view->selectionView()->caretView()->frame(), window.get()));
 
     // A tap on the caret's own place toggles the menu; elsewhere it moves the caret and hides it.
     auto caret = view->selectionView()->caretView()->frame().center();

@@ -1,5 +1,7 @@
 #include "app/BaseUI/BaseTableViewController.h"
 
+#include "app/BaseUI/BaseScreenHUD.h"
+
 #include "app/BaseUI/BaseViewController.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/LUtility.h"
@@ -76,14 +78,7 @@ void BaseTableViewController::showChrysanthemumHUD(bool animated) {
 }
 
 void BaseTableViewController::showChrysanthemumHUD(bool animated, double yOffset, double height) {
-    removeAllHUDViews(animated);
-    const auto& root = view();
-    gfx::Rect b = root->bounds();
-    auto hud = std::make_shared<ui::ProgressHUD>(gfx::Rect{b.minX(), b.minY() + yOffset, b.width(), height});
-    root->addSubview(hud);
-    hud->setMode(ui::ProgressHUDMode::Indeterminate);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->show(animated);
+    showBaseScreenSpinnerHUD(view(), animated, yOffset, height);
 }
 
 void BaseTableViewController::removeAllHUDViews(bool animated) {

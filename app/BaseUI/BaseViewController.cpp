@@ -1,5 +1,7 @@
 #include "app/BaseUI/BaseViewController.h"
 
+#include "app/BaseUI/BaseScreenHUD.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -220,14 +222,7 @@ void BaseViewController::showChrysanthemumHUD(bool animated) {
 }
 
 void BaseViewController::showChrysanthemumHUD(bool animated, double yOffset, double height) {
-    removeAllHUDViews(animated);
-    const auto& root = view();
-    gfx::Rect b = root->bounds();
-    auto hud = std::make_shared<ui::ProgressHUD>(gfx::Rect{b.minX(), b.minY() + yOffset, b.width(), height});
-    root->addSubview(hud);
-    hud->setMode(ui::ProgressHUDMode::Indeterminate);
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->show(animated);
+    showBaseScreenSpinnerHUD(view(), animated, yOffset, height);
 }
 
 void BaseViewController::removeAllHUDViews(bool animated) {

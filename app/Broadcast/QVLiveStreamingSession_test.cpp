@@ -160,8 +160,14 @@ TEST(QVLiveStreamingSession, SendSpeedIsWholeKilobytesASecond) {
 
 TEST(QVLiveStreamingSession, StoppedAndDestroyedWhileFramesFlow) {
     // No stand-in here: the lookup fails, which ends publishing while
-    // camera and microphone keep delivering.
-    for (int round = 0; round < 100; ++round) {
+    // camera and microphone keep delivering. Unoptimised sanitizer builds
+    // take seconds a round, so they run fewer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr int kSessionTeardownRounds = 24;
+#else
+    constexpr int kSessionTeardownRounds = 100;
+#endif
+    for (int round = 0; round < kSessionTeardownRounds; ++round) {
         auto session = QVLiveStreamingSession::create();
         int errors = 0;
         session->setErrorBlock([&errors] { ++errors; });

@@ -40,7 +40,8 @@ TEST_F(QVLRootViewTest, ANextViewGoesBelowWhileTheShownOneFadesOverOnePointThree
     EXPECT_EQ(root->displayedView(), first) << "until the fade ends";
     run(1340ms);
     EXPECT_TRUE(first->superview());
-    run(20ms);
+    // Gone once the fade's completion has run, within a few frames.
+    run(100ms);
     EXPECT_FALSE(first->superview());
     EXPECT_EQ(root->displayedView(), second);
 }

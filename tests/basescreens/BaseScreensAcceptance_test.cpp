@@ -230,6 +230,11 @@ TEST_F(BaseScreensAcceptanceTest, TheStatesPageShowsEveryStateView) {
 }
 
 TEST_F(BaseScreensAcceptanceTest, InAWindowUnderXvfbTheMousePullsTheListToRefresh) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The mouse drags in real time; an unoptimised sanitizer build draws too
+    // slowly to follow it. The scripted pulls run there instead.
+    GTEST_SKIP() << "a real-time mouse drag needs an optimised build";
+#endif
     std::unique_ptr<BaseScreensChild> xvfb;
     std::string display;
     auto xdotool = [&](const std::vector<std::string>& arguments, std::string* out = nullptr) {

@@ -9,6 +9,7 @@
 #include "platform/base/Result.h"
 #include "platform/media/capture/CameraSource.h"
 
+struct AVFrame;
 struct SwsContext;
 
 namespace media {
@@ -44,7 +45,7 @@ public:
 private:
     base::Result<void> openInput();
     void run();
-    void deliver(const struct AVFrame& frame);
+    void deliver(const AVFrame& frame);
 
     const std::string name_;
     const int width_, height_;

@@ -10,6 +10,7 @@
 #include "platform/base/Result.h"
 #include "platform/media/capture/MicrophoneSource.h"
 
+struct AVFrame;
 struct SwrContext;
 
 namespace media {
@@ -39,7 +40,7 @@ public:
 private:
     base::Result<void> openInput();
     void run();
-    void convert(const struct AVFrame* frame);
+    void convert(const AVFrame* frame);
 
     const std::string name_;
     const int sampleRate_, channels_, framesPerBuffer_;

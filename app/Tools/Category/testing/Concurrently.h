@@ -11,11 +11,21 @@
 
 namespace qv::testing {
 
+// Sanitizer builds run unoptimised and several times slower: a run that is
+// merely slow there must not pass for a deadlock.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int kConcurrentlySlowdown = 6;
+#else
+inline constexpr int kConcurrentlySlowdown = 1;
+#endif
+
 // Runs body(0) ... body(threads - 1) on their own threads, all released at
-// once, and waits for them. A run that has not finished within `limit` is a
-// deadlock: the test binary stops with a message instead of hanging.
+// once, and waits for them. A run that has not finished within `limit` (times
+// the sanitizers' slowdown) is a deadlock: the test binary stops with a
+// message instead of hanging.
 inline void runConcurrently(int threads, const std::function<void(int index)>& body,
                             std::chrono::seconds limit = std::chrono::seconds(30)) {
+    limit *= kConcurrentlySlowdown;
     std::mutex mutex;
     std::condition_variable changed;
     bool go = false;

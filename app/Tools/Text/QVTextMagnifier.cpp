@@ -31,6 +31,7 @@ public:
         contentView_->setFrame({7, 7, 113, 113});
         contentView_->setCornerRadius(56.5);
         coverView_->setFrame({0, 0, kMagnifierCaretSide, kMagnifierCaretSide});
+        coverView_->setImage(caretCoverImage());
     }
     QVTextMagnifierType type() const override { return QVTextMagnifierTypeCaret; }
     gfx::Size fitSize() const override { return {kMagnifierCaretSide, kMagnifierCaretSide}; }
@@ -44,6 +45,7 @@ public:
         contentView_->setFrame({p, p, kMagnifierRangedWidth - 2 * p, 32});
         contentView_->setCornerRadius(6);
         coverView_->setFrame({0, 0, kMagnifierRangedWidth, kMagnifierRangedHeight});
+        coverView_->setImage(rangedCoverImage());
         // The centre set lies 0.2 of the height below the bubble.
         setAnchorPoint({0.5, 1.2});
     }

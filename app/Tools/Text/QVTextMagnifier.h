@@ -38,6 +38,9 @@ public:
     void setSnapshot(std::shared_ptr<gfx::Image> image);
     const std::shared_ptr<ui::ImageView>& contentView() const { return contentView_; }
     const std::shared_ptr<ui::ImageView>& coverView() const { return coverView_; }
+    // The lens and the bubble laid over the photograph, each drawn once per process.
+    static std::shared_ptr<gfx::Image> caretCoverImage();
+    static std::shared_ptr<gfx::Image> rangedCoverImage();
 
 protected:
     explicit QVTextMagnifier(const gfx::Rect& frame);

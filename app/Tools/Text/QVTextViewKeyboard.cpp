@@ -123,6 +123,9 @@ void QVTextView::_keyboardChanged() {
         else
             view->_restoreInsetsAnimated(true);
         view->_updateMagnifier();
-        if (view->isShowingMenu()) view->_showMenu();
+        if (!view->isShowingMenu()) return;
+        // Another view took first responder meanwhile: the menu went with it, and must not take it back.
+        if (view->isFirstResponder() || view->containerView()->isFirstResponder()) view->_showMenu();
+        else view->_hideMenu();
     });
 }

@@ -420,6 +420,8 @@ bool QVTextView::canPerformEditAction(ui::EditAction action) const {
 }
 
 void QVTextView::performEditAction(ui::EditAction action) {
+    // The shared menu hid itself when the item was chosen; select and select-all show it again.
+    showingMenu_ = false;
     switch (action) {
     case ui::EditAction::Cut: cut(); break;
     case ui::EditAction::Copy: copy(); break;

@@ -319,4 +319,36 @@ TEST_F(TextViewTouchesTest, KeyboardCoverAddsItsHeightPlusThreeAndIsRestoredWith
     EXPECT_DOUBLE_EQ(view->scrollIndicatorInsets().bottom, 0);
 }
 
+TEST_F(TextViewTouchesTest, AViewWhoseMenuWentKeepsOffTheFirstResponderItsNeighbourTook) {
+    // A read-only view copies a word from its menu; then a neighbour begins
+    // editing and the keyboard comes: the neighbour stays first responder.
+    view->setText("hello world");
+    view->setEditable(false);
+    auto editor = QVTextView::create({0, 220, 300, 100});
+    window->addSubview(editor);
+    struct Step {
+        const char* name;
+        bool copyFirst;
+    };
+    for (const Step& step : {Step{"menu still up", false}, Step{"copied", true}}) {
+        ui::testing::Finger finger(*window, clock);
+        finger.down(inWindow({60, 15}));
+        run(600ms);
+        finger.up();
+        run(200ms);
+        ASSERT_TRUE(view->isShowingMenu()) << step.name;
+        if (step.copyFirst) {
+            EXPECT_TRUE(ui::EditMenu::shared().perform(ui::EditAction::Copy));
+            EXPECT_FALSE(view->isShowingMenu()) << step.name;
+        }
+        ASSERT_TRUE(editor->becomeFirstResponder()) << step.name;
+        run(700ms);
+        EXPECT_TRUE(QVTextKeyboardManager::defaultManager().isKeyboardVisible()) << step.name;
+        EXPECT_TRUE(editor->isFirstResponder()) << step.name;
+        EXPECT_FALSE(view->isShowingMenu()) << step.name;
+        EXPECT_TRUE(editor->resignFirstResponder());
+        run(700ms);
+    }
+}
+
 } // namespace

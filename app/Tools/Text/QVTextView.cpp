@@ -322,9 +322,14 @@ void QVTextView::setMarkedText(std::string_view markedText, base::Range relative
 
 void QVTextView::unmarkText() {
     markedTextRange_ = nullptr;
+    _endTouchTracking();
+    _hideMenu();
     if (_parseText()) needUpdate_ = true;
     _updateIfNeeded();
     _updateOuterProperties();
+    // The composition's underline goes with it.
+    _updateSelectionView();
+    _scrollRangeToVisible(selectedTextRange_);
 }
 
 void QVTextView::setSelectedTextRange(const QVTextRangePtr& range) {

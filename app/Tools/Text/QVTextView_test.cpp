@@ -12,6 +12,7 @@
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainerView.h"
+#include "app/Tools/Text/QVTextSelectionView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DataDetector.h"
@@ -190,10 +191,14 @@ TEST_F(QVTextViewTest, ComposingShowsMarkedTextAndCommittingReplacesIt) {
     view->setSelectedRange(base::Range{0, 0});
     EXPECT_EQ(selection().location, 6u);
 
+    EXPECT_FALSE(view->selectionView()->selectionRects().empty());
+
     view->insertText("你好");
     EXPECT_EQ(text(), "a你好");
     EXPECT_FALSE(view->markedTextRange());
     EXPECT_EQ(selection().location, 3u);
+    // The composition's marking goes with it.
+    EXPECT_TRUE(view->selectionView()->selectionRects().empty());
 }
 
 TEST_F(QVTextViewTest, TheFirstTypingRunOfANewViewCanBeUndone) {

@@ -1,5 +1,7 @@
 #include "tests/toolkit/TextViewDemo.h"
 
+#include <fmt/format.h>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "platform/typeset/AttributedString.h"
@@ -128,15 +130,15 @@ void TextViewPage::insertMention(const std::string& name) {
     auto text = std::static_pointer_cast<typeset::AttributedString>(editor_->innerText().copy());
     base::Range selected = editor_->selectedRange();
     typeset::TextAttributes attributes = editor_->typingAttributes();
-    auto mention = typeset::AttributedString::make("@" + name, attributes);
+    // The space after the name belongs to the mention, so it goes with it.
+    auto mention = typeset::AttributedString::make("@" + name + " ", attributes);
     base::Range whole{0, mention->length()};
     QVTextSetColor(*mention, kTextViewDemoMention, whole);
     QVTextSetTextBinding(*mention, QVTextBinding::bindingWithDeleteConfirm(true), whole);
-    mention->append(" ", attributes);
     const std::size_t at = std::min(selected.location, text->length());
     text->replaceCharacters(base::Range{at, std::min(selected.length, text->length() - at)}, *mention);
     editor_->setAttributedText(text);
-    editor_->setSelectedRange(base::Range{at + mention->length(), 0});
+    editor_->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{at + mention->length(), 0}));
     setStatus("插入 @" + name);
 }
 
@@ -146,7 +148,10 @@ void TextViewPage::setStatus(const std::string& status) {
 }
 
 void TextViewPage::textViewDidBeginEditing(QVTextView& view) {
-    if (&view == editor_.get()) setStatus("编辑中");
+    if (&view != editor_.get()) return;
+    // A word picked in the report is let go once the user writes elsewhere.
+    report_->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{report_->selectedRange().location, 0}));
+    setStatus("编辑中");
 }
 
 void TextViewPage::textViewDidEndEditing(QVTextView& view) {
@@ -154,9 +159,13 @@ void TextViewPage::textViewDidEndEditing(QVTextView& view) {
 }
 
 void TextViewPage::textViewDidChangeSelection(QVTextView& view) {
-    // Only a word picked in the report is worth a line; caret moves are not.
-    if (&view != report_.get()) return;
     base::Range range = view.selectedRange();
+    if (&view == editor_.get()) {
+        // The editor's selection while it grows under a finger: shown, not reported line by line.
+        if (range.length) status_->setText(fmt::format("状态：选区 {}-{}", range.location, range.location + range.length));
+        return;
+    }
+    // Only a word picked in the report is worth a line; caret moves are not.
     std::string picked = range.length ? textViewDemoSubstring(view.innerText(), range) : std::string();
     if (picked.empty() || picked == lastSelection_) return;
     lastSelection_ = picked;

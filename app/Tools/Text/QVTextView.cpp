@@ -253,6 +253,7 @@ void QVTextView::deleteBackward() {
             setSelection(effective);
             notifyInput(&ui::TextInputDelegate::selectionDidChange);
             _updateOuterProperties();
+            _updateSelectionView();
             if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
             return;
         }
@@ -337,14 +338,17 @@ void QVTextView::setSelectedTextRange(const QVTextRangePtr& range) {
     auto corrected = _correctedTextRange(range);
     if (qvTextViewSameRange(corrected->asRange(), selectedTextRange_->asRange())) return;
     _updateIfNeeded();
+    _endTouchTracking();
+    // A selection moved by keys or by code leaves the menu of the old one behind.
+    _hideMenu();
     typingAttributesOnce_ = false;
     deleteConfirm_ = false;
     notifyInput(&ui::TextInputDelegate::selectionWillChange);
     selectedTextRange_ = corrected;
     notifyInput(&ui::TextInputDelegate::selectionDidChange);
     _updateOuterProperties();
-    _endTouchTracking();
     _updateSelectionView();
+    if (isFirstResponder()) _scrollRangeToVisible(selectedTextRange_);
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
 }
 
@@ -470,7 +474,11 @@ void QVTextView::setSelectedRange(base::Range range) {
     if (markedTextRange_) return;
     if (qvTextViewSameRange(range, selectedRange_)) return;
     typingAttributesOnce_ = false;
-    setSelection(range);
+    auto corrected = _correctedTextRange(QVTextRange::rangeWithRange(clampedRange(range)));
+    _endTouchTracking();
+    selectedTextRange_ = corrected;
+    // The caret or the highlighted range on screen follows at once.
+    _updateSelectionView();
     selectedRange_ = selectedTextRange_->asRange();
     if (!insideUndoBlock_) _resetUndoAndRedoStack();
 }

@@ -351,4 +351,35 @@ TEST_F(TextViewTouchesTest, AViewWhoseMenuWentKeepsOffTheFirstResponderItsNeighb
     }
 }
 
+TEST_F(TextViewTouchesTest, SelectionsSetInCodeShowAtOnceAndTakeTheMenuAway) {
+    view->setText("hello world");
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{0, 5}));
+    view->_showMenu();
+    ASSERT_TRUE(view->isShowingMenu());
+    // A caret placed by the input system: the menu of the old range goes, the caret shows.
+    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{6, 0}));
+    EXPECT_FALSE(view->isShowingMenu());
+    EXPECT_FALSE(ui::EditMenu::shared().isMenuVisible());
+    EXPECT_TRUE(view->selectionView()->selectionRects().empty());
+    // A range set through the property is highlighted at once.
+    view->setSelectedRange(base::Range{0, 5});
+    EXPECT_EQ(selection().length, 5u);
+    EXPECT_FALSE(view->selectionView()->selectionRects().empty());
+    view->setSelectedRange(base::Range{11, 0});
+    EXPECT_TRUE(view->selectionView()->selectionRects().empty());
+}
+
+TEST_F(TextViewTouchesTest, TheFirstBackspaceIntoABindingShowsTheBoundRangeSelected) {
+    auto text = typeset::AttributedString::make("hi @tom");
+    QVTextSetTextBinding(*text, QVTextBinding::bindingWithDeleteConfirm(true), base::Range{3, 4});
+    view->setAttributedText(text);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{7, 0}));
+    ASSERT_TRUE(view->selectionView()->selectionRects().empty());
+    view->deleteBackward();
+    EXPECT_EQ(selection().length, 4u);
+    EXPECT_FALSE(view->selectionView()->selectionRects().empty());
+}
+
 } // namespace

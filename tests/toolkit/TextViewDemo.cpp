@@ -159,7 +159,8 @@ void TextViewPage::textViewDidEndEditing(QVTextView& view) {
 }
 
 void TextViewPage::textViewDidChangeSelection(QVTextView& view) {
-    base::Range range = view.selectedRange();
+    // The delegate hears before the selectedRange property is refreshed: read the live range.
+    base::Range range = view.selectedTextRange()->asRange();
     if (&view == editor_.get()) {
         // The editor's selection while it grows under a finger: shown, not reported line by line.
         if (range.length) status_->setText(fmt::format("状态：选区 {}-{}", range.location, range.location + range.length));

@@ -1,5 +1,7 @@
 #include "app/Tools/Text/QVTextContainerView.h"
 
+#include <chrono>
+
 #include "app/Tools/Text/Component/QVTextDebugOption.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
@@ -61,6 +63,7 @@ gfx::Point QVTextContainerView::drawingPoint() const {
 }
 
 void QVTextContainerView::draw(gfx::Context& context, const gfx::Rect&) {
+    const auto started = std::chrono::steady_clock::now();
     if (attachmentChanged_) {
         // Contents a client moved elsewhere in the meantime stay where they are.
         for (const auto& weak : attachmentViews_)
@@ -74,4 +77,5 @@ void QVTextContainerView::draw(gfx::Context& context, const gfx::Rect&) {
             for (const auto& attachment : layout_->attachments())
                 if (auto view = std::dynamic_pointer_cast<ui::View>(attachment->content)) attachmentViews_.push_back(view);
     }
+    lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }

@@ -43,6 +43,8 @@ public:
         if (auto host = hostView()) host->performEditAction(action);
     }
     void draw(gfx::Context& context, const gfx::Rect& rect) override;
+    // Seconds the last draw took, for measuring where a frame's time goes.
+    double lastDrawSeconds() const { return lastDrawSeconds_; }
     std::size_t attachmentViewCount() const { return attachmentViews_.size(); }
 
 private:
@@ -52,5 +54,6 @@ private:
     std::shared_ptr<QVTextLayout> layout_;
     double contentsFadeDuration_ = 0;
     bool attachmentChanged_ = false;
+    double lastDrawSeconds_ = 0;
     std::vector<std::weak_ptr<ui::View>> attachmentViews_;
 };

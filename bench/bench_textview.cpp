@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,11 @@ int main() {
         draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
         rests.push_back(textViewBenchMs(end - edited) - draws.back());
     }
+    if (std::getenv("QV_BENCH_VERBOSE"))
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            if (totals[i] > 8)
+                std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, totals[i], edits[i],
+                            draws[i], rests[i]);
     const double p50 = textViewBenchPercentile(totals, 0.5);
     const double p99 = textViewBenchPercentile(totals, 0.99);
     std::printf("keystrokes: %d (half at the end, half in the middle), %llu without a new frame\n",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,8 @@ public:
     std::size_t attachmentViewCount() const { return attachmentViews_.size(); }
 
 private:
+    std::optional<gfx::Rect> changedArea(const QVTextLayout* before, const QVTextLayout* after) const;
+
     std::weak_ptr<ui::View> hostView_;
     std::shared_ptr<const QVTextDebugOption> debugOption_;
     QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;

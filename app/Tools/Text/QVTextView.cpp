@@ -1,4 +1,5 @@
 #include "app/Tools/Text/QVTextView.h"
+#include "app/Tools/Text/QVTextViewScrollForwarder.h"
 #include "app/Tools/Text/QVTextViewUpdateTarget.h"
 
 #include <algorithm>
@@ -72,6 +73,8 @@ void QVTextView::initTextView() {
     innerContainer_ = QVTextContainer::containerWithSize(gfx::Size{0, 0}, textContainerInset_);
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
     updateTarget_ = std::make_shared<QVTextViewUpdateTarget>();
+    scrollForwarder_ = std::make_shared<QVTextViewScrollForwarder>(*this);
+    ui::ScrollView::setDelegate(scrollForwarder_);
     updateTarget_->view = std::static_pointer_cast<QVTextView>(self());
     placeHolderView_ = std::make_shared<ui::ImageView>();
     placeHolderView_->setUserInteractionEnabled(false);

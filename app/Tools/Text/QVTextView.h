@@ -36,15 +36,17 @@ class QVTextLayout;
 class QVTextParser;
 class QVTextView;
 class QVTextViewUpdateTarget;
+class QVTextViewScrollForwarder;
 
 inline constexpr const char* QVTextViewTextDidBeginEditingNotification = "QVTextViewTextDidBeginEditing";
 inline constexpr const char* QVTextViewTextDidChangeNotification = "QVTextViewTextDidChange";
 inline constexpr const char* QVTextViewTextDidEndEditingNotification = "QVTextViewTextDidEndEditing";
 
-// Every question answers yes unless overridden.
-class QVTextViewDelegate {
+// Every question answers yes unless overridden. The scroll-view messages of
+// the text view are handed on to it as they come.
+class QVTextViewDelegate : public ui::ScrollViewDelegate {
 public:
-    virtual ~QVTextViewDelegate() = default;
+    ~QVTextViewDelegate() override = default;
     virtual bool textViewShouldBeginEditing(QVTextView&) { return true; }
     virtual void textViewDidBeginEditing(QVTextView&) {}
     virtual bool textViewShouldEndEditing(QVTextView&) { return true; }
@@ -333,6 +335,8 @@ private:
     std::weak_ptr<QVTextViewDelegate> outerDelegate_;
     std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
     std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
+    // The scroll view's own delegate: acts on the grabber dots, then tells the public delegate.
+    std::shared_ptr<QVTextViewScrollForwarder> scrollForwarder_;
     std::shared_ptr<QVTextContainerView> containerView_;
     std::shared_ptr<ui::ImageView> placeHolderView_;
     std::optional<std::string> placeholderText_;

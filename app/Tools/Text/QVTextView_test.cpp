@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextLayout.h"
@@ -521,6 +523,39 @@ TEST_F(QVTextViewTest, ScrollingARangeIntoViewBringsItsLineUp) {
     view->scrollRangeToVisible(base::Range{0, 1});
     // The first line sits below the 6-point inset; the 3-point margin shows above it.
     EXPECT_NEAR(view->contentOffset().y, 3, 0.5);
+}
+
+class TextViewScrollTestDelegate : public QVTextViewDelegate {
+public:
+    std::vector<std::string> calls;
+    void scrollViewDidScroll(ui::ScrollView&) override { calls.push_back("scroll"); }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+        calls.push_back(decelerate ? "end-drag-decelerating" : "end-drag");
+    }
+    bool scrollViewShouldScrollToTop(ui::ScrollView&) override {
+        calls.push_back("should-top");
+        return false;
+    }
+};
+
+TEST_F(QVTextViewTest, ScrollViewMessagesReachThePublicDelegate) {
+    view->setText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+    view->textLayout();
+    auto scrolling = view->ui::ScrollView::delegate();
+    ASSERT_TRUE(scrolling);
+    // Without a delegate the questions have their usual answers.
+    EXPECT_TRUE(scrolling->scrollViewShouldScrollToTop(*view));
+    EXPECT_FALSE(scrolling->viewForZoomingInScrollView(*view));
+
+    auto delegate = std::make_shared<TextViewScrollTestDelegate>();
+    view->setDelegate(delegate);
+    view->setContentOffset({0, 20});
+    EXPECT_FALSE(scrolling->scrollViewShouldScrollToTop(*view));
+    scrolling->scrollViewDidEndDragging(*view, false);
+    ASSERT_FALSE(delegate->calls.empty());
+    EXPECT_EQ(delegate->calls.front(), "scroll");
+    EXPECT_EQ(delegate->calls.back(), "end-drag");
+    EXPECT_EQ(std::count(delegate->calls.begin(), delegate->calls.end(), "should-top"), 1);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 namespace typeset {
 class AttributedString;
 class Font;
+enum class WritingDirection : std::int8_t;
 }
 namespace ui {
 class AlertController;
@@ -292,6 +293,34 @@ public:
     // The caret in content coordinates, a visible width inside the view, on device pixels.
     gfx::Rect caretRectForPosition(const QVTextPositionPtr& position);
     QVTextPositionPtr closestPositionToPoint(gfx::Point point);
+
+    // ---- Positions and ranges for the input system (content coordinates)
+    QVTextPositionPtr beginningOfDocument() const;
+    QVTextPositionPtr endOfDocument() const;
+    // Nothing when the target lies outside the text; never stops inside a unit kept whole.
+    QVTextPositionPtr positionFromPosition(const QVTextPositionPtr& position, std::int64_t offset);
+    QVTextPositionPtr positionFromPositionInDirection(const QVTextPositionPtr& position, QVTextLayoutDirection direction,
+                                                      std::int64_t offset);
+    QVTextRangePtr textRangeFromPosition(const QVTextPositionPtr& from, const QVTextPositionPtr& to) const;
+    int comparePosition(const QVTextPositionPtr& position, const QVTextPositionPtr& other) const;
+    std::int64_t offsetFromPosition(const QVTextPositionPtr& from, const QVTextPositionPtr& to) const;
+    QVTextPositionPtr positionWithinRangeFarthestInDirection(const QVTextRangePtr& range,
+                                                             QVTextLayoutDirection direction) const;
+    QVTextRangePtr characterRangeByExtendingPosition(const QVTextPositionPtr& position, QVTextLayoutDirection direction);
+    QVTextPositionPtr closestPositionToPointWithinRange(gfx::Point point, const QVTextRangePtr& range);
+    QVTextRangePtr characterRangeAtPoint(gfx::Point point);
+    gfx::Rect firstRectForRange(const QVTextRangePtr& range);
+    std::vector<std::shared_ptr<QVTextSelectionRect>> selectionRectsForRange(const QVTextRangePtr& range);
+    QVTextAffinity selectionAffinity() const;
+    // Redraws the selection; neither delegate hears of it.
+    void setSelectionAffinity(QVTextAffinity affinity);
+    typeset::WritingDirection baseWritingDirectionForPosition(const QVTextPositionPtr& position,
+                                                              std::int64_t direction) const;
+    // The attributes typing at the position would take; backward at 0 answers those at 0.
+    std::optional<typeset::TextAttributes> textStylingAtPosition(const QVTextPositionPtr& position,
+                                                                 std::int64_t direction) const;
+    QVTextPositionPtr positionWithinRangeAtCharacterOffset(const QVTextRangePtr& range, std::int64_t offset) const;
+    std::int64_t characterOffsetOfPositionWithinRange(const QVTextPositionPtr& position, const QVTextRangePtr& range) const;
 
     // ---- Updates
     void _commitUpdate();

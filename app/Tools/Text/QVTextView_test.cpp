@@ -558,4 +558,65 @@ TEST_F(QVTextViewTest, ScrollViewMessagesReachThePublicDelegate) {
     EXPECT_EQ(std::count(delegate->calls.begin(), delegate->calls.end(), "should-top"), 1);
 }
 
+TEST_F(QVTextViewTest, PositionsForTheInputSystemStayInsideTheText) {
+    view->setText("abc");
+    auto at = [](std::int64_t offset, QVTextAffinity affinity = QVTextAffinityForward) {
+        return QVTextPosition::positionWithOffset(offset, affinity);
+    };
+    EXPECT_EQ(view->beginningOfDocument()->offset(), 0);
+    EXPECT_EQ(view->endOfDocument()->offset(), 3);
+    struct Move {
+        std::int64_t from, by;
+        std::optional<std::int64_t> to;
+    };
+    for (const Move& m : {Move{1, 5, std::nullopt}, Move{1, 2, 3}, Move{2, -3, std::nullopt}, Move{3, -1, 2}, Move{0, 0, 0}}) {
+        auto moved = view->positionFromPosition(at(m.from), m.by);
+        EXPECT_EQ(moved ? std::optional<std::int64_t>(moved->offset()) : std::nullopt, m.to) << m.from << " " << m.by;
+    }
+    auto range = QVTextRange::rangeWithRange(base::Range{2, 4});
+    for (QVTextLayoutDirection direction : {QVTextLayoutDirectionLeft, QVTextLayoutDirectionUp}) {
+        auto p = view->positionWithinRangeFarthestInDirection(range, direction);
+        EXPECT_EQ(p->offset(), 2);
+        EXPECT_EQ(p->affinity(), QVTextAffinityForward);
+    }
+    for (QVTextLayoutDirection direction : {QVTextLayoutDirectionRight, QVTextLayoutDirectionDown, std::int64_t{0}, std::int64_t{1}}) {
+        auto p = view->positionWithinRangeFarthestInDirection(range, direction);
+        EXPECT_EQ(p->offset(), 6);
+        EXPECT_EQ(p->affinity(), QVTextAffinityBackward);
+    }
+    EXPECT_EQ(view->offsetFromPosition(at(3), at(1)), -2);
+    EXPECT_EQ(view->comparePosition(at(1), at(2)), -1);
+    auto within = QVTextRange::rangeWithRange(base::Range{1, 1});
+    EXPECT_EQ(view->positionWithinRangeAtCharacterOffset(within, 1), within->start());
+    EXPECT_EQ(view->positionWithinRangeAtCharacterOffset(within, 2), within->end());
+    EXPECT_FALSE(view->positionWithinRangeAtCharacterOffset(within, 3));
+    EXPECT_EQ(view->characterOffsetOfPositionWithinRange(nullptr, within), std::numeric_limits<std::int64_t>::max());
+    // A point far past the text lands at its end, or at the end of a range it must stay in.
+    EXPECT_EQ(view->closestPositionToPointWithinRange({500, 500}, within)->offset(), 2);
+    EXPECT_EQ(view->closestPositionToPointWithinRange({0, 0}, within)->offset(), 1);
+}
+
+TEST_F(QVTextViewTest, SelectionAffinityAndTypingStylesFollowThePosition) {
+    auto text = typeset::AttributedString::make("ab");
+    text->setForegroundColor(base::Range{0, 1}, gfx::Color(1, 0, 0, 1));
+    text->setForegroundColor(base::Range{1, 1}, gfx::Color(0, 0, 1, 1));
+    auto delegate = std::make_shared<TextViewTestDelegate>();
+    view->setAttributedText(text);
+    view->setDelegate(delegate);
+    view->setSelectionAffinity(QVTextAffinityBackward);
+    EXPECT_EQ(view->selectionAffinity(), QVTextAffinityBackward);
+    EXPECT_TRUE(delegate->calls.empty());
+    auto colourAt = [&](std::int64_t offset, std::int64_t direction) {
+        auto styling = view->textStylingAtPosition(QVTextPosition::positionWithOffset(offset), direction);
+        return styling ? styling->foregroundColor() : std::nullopt;
+    };
+    const auto red = std::optional<gfx::Color>(gfx::Color(1, 0, 0, 1));
+    const auto blue = std::optional<gfx::Color>(gfx::Color(0, 0, 1, 1));
+    EXPECT_EQ(colourAt(0, 1), red);   // nothing before the start: the first character's
+    EXPECT_EQ(colourAt(1, 0), blue);
+    EXPECT_EQ(colourAt(1, 1), red);
+    EXPECT_EQ(colourAt(2, 0), blue);  // at the end: the last character's
+    EXPECT_FALSE(view->textStylingAtPosition(QVTextPosition::positionWithOffset(3), 0));
+}
+
 } // namespace

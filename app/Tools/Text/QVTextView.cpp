@@ -2,6 +2,8 @@
 #include "app/Tools/Text/QVTextViewScrollForwarder.h"
 #include "app/Tools/Text/QVTextViewUpdateTarget.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <limits>
 
@@ -27,6 +29,9 @@ QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded), QV_METHOD(u
 std::shared_ptr<QVTextKeyboardObserver> makeTextViewKeyboardObserver(const std::shared_ptr<QVTextView>& view);
 
 namespace {
+
+// The steps in which the container view grows with the text (points).
+constexpr double kTextViewContainerStep = 256;
 
 std::size_t qvTextViewLength16(std::string_view text) { return typeset::toUtf16(text).size(); }
 
@@ -559,7 +564,12 @@ void QVTextView::_updateLayout() {
     if (innerLayout_) {
         gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);
-        containerView_->setFrame(gfx::Rect{0, 0, content.width, content.height});
+        // A top-aligned block draws the same in a taller view: the view grows in
+        // steps, so a line that wraps does not resize (and repaint) it whole.
+        double height = content.height;
+        if (textVerticalAlignment_ == QVTextVerticalAlignmentTop && !innerContainer_->isVerticalForm())
+            height = std::ceil(height / kTextViewContainerStep) * kTextViewContainerStep;
+        containerView_->setFrame(gfx::Rect{0, 0, content.width, height});
         setContentSize(content);
     }
     showingHighlight_ = false;

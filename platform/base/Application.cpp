@@ -77,7 +77,7 @@ void Application::deliver(AppEvent event) {
     case AppEvent::WillResignActive:
     case AppEvent::WillEnterForeground: state_.store(ApplicationState::Inactive); break;
     case AppEvent::DidEnterBackground: state_.store(ApplicationState::Background); break;
-    case AppEvent::DidFinishLaunching:
+    case AppEvent::DidFinishLaunching: finishedLaunching_.store(true); break;
     case AppEvent::WillTerminate:
     case AppEvent::DidReceiveMemoryWarning: break;
     }

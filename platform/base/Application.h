@@ -46,6 +46,8 @@ public:
     // first.
     void raise(AppEvent event);
     ApplicationState state() const { return state_.load(); }
+    // From the delivery of DidFinishLaunching on.
+    bool hasFinishedLaunching() const { return finishedLaunching_.load(); }
 
     // Hands a link another app opened in this one to the delegate, on the
     // main thread (at once when called there, otherwise through the main run
@@ -93,6 +95,7 @@ private:
     std::shared_ptr<ApplicationDelegate> currentDelegate();
 
     std::atomic<ApplicationState> state_{ApplicationState::Inactive};
+    std::atomic<bool> finishedLaunching_{false};
     std::atomic<std::int64_t> badgeNumber_{0};
     std::mutex mutex_;  // delegate, signal watcher, options
     std::weak_ptr<ApplicationDelegate> delegate_;

@@ -146,5 +146,53 @@ TEST_F(CompositorTest, ResizedWindowGetsANewBitmap) {
     EXPECT_EQ(compositor.bitmap().height(), 120);
 }
 
+// A view far taller than any picture kept whole: red above its middle, blue below.
+class CompositorTallView : public View {
+public:
+    using View::View;
+    void draw(gfx::Context& context, const gfx::Rect& rect) override {
+        ++draws;
+        lastRect = rect;
+        const double middle = bounds().size.height / 2;
+        context.setFillColor(gfx::Color::redColor());
+        context.fillRect({0, 0, bounds().size.width, middle});
+        context.setFillColor(gfx::Color::blueColor());
+        context.fillRect({0, middle, bounds().size.width, middle});
+    }
+    int draws = 0;
+    gfx::Rect lastRect;
+};
+
+TEST(CompositorTallContentTest, AViewTooTallToKeepWholeDrawsThePartOnScreen) {
+    auto window = Window::create({0, 0, 100, 100});
+    auto clip = View::create({0, 0, 100, 100});
+    clip->setClipsToBounds(true);
+    auto tall = std::make_shared<CompositorTallView>(gfx::Rect{0, 0, 100, 20000});
+    clip->addSubview(tall);
+    window->addSubview(clip);
+    Compositor compositor(window, 2);
+    struct Case {
+        double offset;
+        gfx::Color seen;
+    };
+    for (const Case& c : {Case{0, gfx::Color::redColor()}, Case{-15000, gfx::Color::blueColor()},
+                          Case{-9950, gfx::Color::redColor()}}) {
+        tall->setFrame({0, c.offset, 100, 20000});
+        compositor.renderIfNeeded();
+        // The shown part (with a margin) was drawn, not the whole view.
+        EXPECT_LT(tall->lastRect.size.height, 400) << c.offset;
+        EXPECT_TRUE(tall->lastRect.contains(gfx::Rect{0, -c.offset, 100, 100})) << c.offset;
+        EXPECT_EQ(compositor.bitmap().pixel(100, 40), c.seen) << c.offset;
+    }
+    // Where the middle shows, both halves do.
+    EXPECT_EQ(compositor.bitmap().pixel(100, 190), gfx::Color::blueColor());
+    // Nothing changed: the part kept serves the next frame without drawing.
+    const int draws = tall->draws;
+    clip->setBackgroundColor(gfx::Color::whiteColor());
+    compositor.renderIfNeeded();
+    EXPECT_EQ(tall->draws, draws);
+    EXPECT_EQ(compositor.bitmap().pixel(100, 40), gfx::Color::redColor());
+}
+
 } // namespace
 } // namespace ui

@@ -112,6 +112,20 @@ bool sendEditingKeyToFirstResponder(EditingKey key, KeyModifiers modifiers) {
     return responder && responder->handleEditingKey(key, modifiers);
 }
 
+namespace {
+std::optional<gfx::Rect> gTextInputCaretRect;
+} // namespace
+
+void setTextInputCaretRect(std::optional<gfx::Rect> rect) { gTextInputCaretRect = rect; }
+
+std::optional<gfx::Rect> textInputCaretRect() { return gTextInputCaretRect; }
+
+bool sendMotionToFirstResponder(MotionEvent motion) {
+    for (auto responder = keyFirstResponder(); responder; responder = responder->nextResponder())
+        if (responder->motionEnded(motion)) return true;
+    return false;
+}
+
 std::string_view returnKeyTitle(ReturnKeyType type) {
     switch (type) {
     case ReturnKeyType::Go: return "前往";

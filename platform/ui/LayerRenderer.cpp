@@ -18,6 +18,9 @@ namespace ui {
 namespace {
 
 constexpr int kMaxOffscreenPixels = 4096;
+// Views whose drawing would take more pixels than this keep only the part on screen.
+constexpr double kMaxWholeContentPixels = 2048.0 * 2048.0;
+constexpr double kPartialContentMargin = 128;
 
 void setColor(cairo_t* cr, const gfx::Color& c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha);
@@ -393,10 +396,30 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
     double scale = view.contentsScale() > 0 ? view.contentsScale() : scale_;
     gfx::Size size = state.bounds.size;
     if (size.isEmpty()) return;
-    bool stale = !cache.content || view.needsDisplay() || cache.contentScale != scale || cache.contentSize != size;
+    // A view too large to keep whole (a long text's container) keeps only the
+    // part being drawn now, with a margin for small scrolls.
+    gfx::Rect area = state.bounds;
+    const double fullPixels = std::ceil(size.width * scale) * std::ceil(size.height * scale);
+    const bool partial = fullPixels > kMaxWholeContentPixels;
+    if (partial) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+        gfx::Rect shown = gfx::Rect{x1, y1, x2 - x1, y2 - y1}.intersection(state.bounds);
+        if (shown.isEmpty()) return;
+        if (cache.content && !view.needsDisplay() && cache.contentScale == scale && cache.contentSize == size &&
+            cache.contentArea.contains(shown)) {
+            paintBitmap(cr, *cache.content, cache.contentScale, cache.contentArea.origin);
+            return;
+        }
+        area = shown.insetBy(-kPartialContentMargin, -kPartialContentMargin).intersection(state.bounds);
+        const double left = std::floor(area.minX()), top = std::floor(area.minY());
+        area = gfx::Rect{left, top, std::ceil(area.maxX()) - left, std::ceil(area.maxY()) - top};
+    }
+    bool stale = !cache.content || view.needsDisplay() || cache.contentScale != scale || cache.contentSize != size ||
+                 cache.contentArea != area;
     if (stale) {
-        int width = static_cast<int>(std::ceil(size.width * scale));
-        int height = static_cast<int>(std::ceil(size.height * scale));
+        int width = static_cast<int>(std::ceil(area.size.width * scale));
+        int height = static_cast<int>(std::ceil(area.size.height * scale));
         if (width > kMaxOffscreenPixels * 2 || height > kMaxOffscreenPixels * 2) return;
         gfx::Bitmap bitmap(width, height);
         // Cleared first: a draw() may ask for the next frame's drawing already.
@@ -404,8 +427,9 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         {
             gfx::Context context(bitmap);
             context.scale(scale, scale);
-            context.translate(-state.bounds.origin.x, -state.bounds.origin.y);
-            view.draw(context, state.bounds);
+            context.translate(-area.origin.x, -area.origin.y);
+            if (partial) context.clipToRect(area);
+            view.draw(context, area);
         }
         if (cache.drawsNothing) {
             // The default draw() ran; a subclass that called it before painting still painted.
@@ -420,8 +444,9 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         cache.content = std::move(bitmap);
         cache.contentScale = scale;
         cache.contentSize = size;
+        cache.contentArea = area;
     }
-    paintBitmap(cr, *cache.content, cache.contentScale, state.bounds.origin);
+    paintBitmap(cr, *cache.content, cache.contentScale, cache.contentArea.origin);
 }
 
 void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* cr, const gfx::Rect& dirty,

@@ -55,6 +55,11 @@ public:
     // Commits the text being composed as it stands.
     virtual void unmarkText() {}
     virtual bool handleEditingKey(EditingKey, KeyModifiers) { return false; }
+    // The shared edit menu's actions: offered when answered yes, then sent here.
+    virtual bool canPerformEditAction(EditAction) const { return false; }
+    virtual void performEditAction(EditAction) {}
+    // A motion of the device (a shake from F7 or a script); false passes it on.
+    virtual bool motionEnded(MotionEvent) { return false; }
 
 protected:
     friend class Window;

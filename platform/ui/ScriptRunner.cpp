@@ -282,6 +282,12 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         }
         return {};
     }
+    if (command == "shake") {
+        if (!arity(0, 0)) return "shake takes nothing";
+        if (!sendMotionToFirstResponder(MotionEvent::Shake)) return "nothing took the shake";
+        host_->renderFrame();
+        return {};
+    }
     if (command == "key") {
         if (!arity(1, 1)) return "key takes NAME";
         std::string_view name = w[1];

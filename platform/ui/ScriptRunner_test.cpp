@@ -9,6 +9,9 @@
 #include "platform/base/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SdlEvents.h"
+
+#include <SDL.h>
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/OffscreenHost.h"
@@ -91,6 +94,40 @@ TEST_F(ScriptRunnerTest, TypesIntoTheTappedFieldAndPressesKeysSeeingThePlacehold
     window->endEditing(true);
     run("wait 0.5\n");
     EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+// A field that counts the shakes it is sent.
+class ScriptShakeField : public TextField {
+public:
+    explicit ScriptShakeField(const gfx::Rect& frame) : TextField(frame) {}
+    bool motionEnded(MotionEvent motion) override {
+        if (motion != MotionEvent::Shake) return false;
+        ++shakes;
+        return true;
+    }
+    int shakes = 0;
+};
+
+TEST_F(ScriptRunnerTest, ShakeFromTheScriptAndFromF7ReachesTheFirstResponder) {
+    auto field = std::make_shared<ScriptShakeField>(gfx::Rect{20, 200, 300, 40});
+    window->addSubview(field);
+    window->makeKeyAndVisible();
+    auto result = run("shake\n");
+    EXPECT_FALSE(result.ok);  // nobody takes it yet
+    ASSERT_TRUE(field->becomeFirstResponder());
+    result = run("shake\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(field->shakes, 1);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F7;
+    EXPECT_TRUE(deliverTextInputFromSdl(key));
+    EXPECT_EQ(field->shakes, 2);
+    key.key.repeat = 1;  // a held key shakes once
+    deliverTextInputFromSdl(key);
+    EXPECT_EQ(field->shakes, 2);
+    window->endEditing(true);
+    run("wait 0.5\n");
 }
 
 TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {

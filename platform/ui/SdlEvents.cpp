@@ -98,6 +98,11 @@ bool deliverTextInputFromSdl(const SDL_Event& event) {
         return true;
     }
     case SDL_KEYDOWN:
+        // F7 stands in for shaking the device.
+        if (event.key.keysym.sym == SDLK_F7 && !event.key.repeat) {
+            sendMotionToFirstResponder(MotionEvent::Shake);
+            return true;
+        }
         if (auto key = editingKeyFromSdl(event)) {
             sendEditingKeyToFirstResponder(key->key, key->modifiers);
             return true;

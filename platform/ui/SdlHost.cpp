@@ -78,6 +78,7 @@ struct SdlHost::Impl {
     int textureHeight = 0;
     Uint32 wakeEventType = 0;
     std::shared_ptr<SdlWaiter> waiter;
+    gfx::Rect caretRect;
 
     ~Impl() {
         if (texture) SDL_DestroyTexture(texture);
@@ -215,6 +216,13 @@ void SdlHost::present(const gfx::Bitmap& frame, const gfx::Rect& damage) {
 
 void SdlHost::showFrame() {
     if (!impl_->renderer || !impl_->texture) return;
+    // The input method's candidates follow the caret.
+    if (auto caret = textInputCaretRect(); caret && *caret != impl_->caretRect) {
+        impl_->caretRect = *caret;
+        SDL_Rect rect{static_cast<int>(caret->minX()), static_cast<int>(caret->minY()),
+                      std::max(1, static_cast<int>(caret->width())), std::max(1, static_cast<int>(caret->height()))};
+        SDL_SetTextInputRect(&rect);
+    }
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/base/Range.h"
+#include "platform/gfx/Rect.h"
 
 namespace ui {
 
@@ -69,6 +70,12 @@ enum class EditingKey {
     Paste,
 };
 
+// What the shared edit menu offers, in its order.
+enum class EditAction { Cut, Copy, Paste, Select, SelectAll };
+
+// Device motions a responder may take.
+enum class MotionEvent { Shake };
+
 struct KeyModifiers {
     bool shift = false;
 };
@@ -82,5 +89,12 @@ std::optional<EditingKey> editingKeyNamed(std::string_view name);
 bool sendTextToFirstResponder(std::string_view text);
 bool sendMarkedTextToFirstResponder(std::string_view text, base::Range selected);
 bool sendEditingKeyToFirstResponder(EditingKey key, KeyModifiers modifiers = {});
+// A shake goes to the key window's first responder and up its chain until
+// one takes it; true when one did.
+bool sendMotionToFirstResponder(MotionEvent motion);
+// The caret of the text being edited, in window points, so that an input
+// method's candidate window follows it; nothing while no caret shows.
+void setTextInputCaretRect(std::optional<gfx::Rect> rect);
+std::optional<gfx::Rect> textInputCaretRect();
 
 } // namespace ui

@@ -16,6 +16,9 @@ struct ViewRenderCache {
     std::optional<gfx::Bitmap> content;
     double contentScale = 0;
     gfx::Size contentSize;
+    // The part of the bounds `content` shows: all of them, except for views too
+    // large to keep whole, which keep the part last on screen.
+    gfx::Rect contentArea;
     // Set once a view turns out to keep the default draw(): no picture needed.
     bool drawsNothing = false;
 

@@ -1,8 +1,11 @@
 // The toolkit demo: a 10,000-row list, a page of controls and a form, in a
 // window driven by the mouse and keyboard, or offscreen driven by a script.
-//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE] [--page list|controls|form|nav|web|chat]
+//   toolkit_demo [--headless] [--home DIR] [--api URL] [--script FILE]
+//                [--page list|controls|form|nav|web|chat|textview]
 // The "web" page (the 网络 button in the title bar) loads its covers from the stand-in at --api.
 // The "chat" page (the 聊天 button on the left of the title bar) shows emoticon texts and an input bar.
+// The "textview" page holds an editable rich-text view and a read-only report; it is shown under a
+// root controller, so the undo alert a shake brings has somewhere to show.
 // It prints "ready" once the window shows its first settled frame, then what
 // the user did ("submit 1", "list rest 1234", ...) one line at a time, so that
 // a test driving the window from outside can follow it.
@@ -38,6 +41,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "app/Tools/Category/BarButtonItemCustomImage.h"
 #include "platform/ui/BarButtonItem.h"
@@ -45,6 +49,7 @@
 #include "tests/toolkit/ChatDemo.h"
 #include "tests/toolkit/DemoList.h"
 #include "tests/toolkit/NavDemo.h"
+#include "tests/toolkit/TextViewDemo.h"
 #include "tests/toolkit/WebCoverList.h"
 
 namespace {
@@ -93,8 +98,9 @@ std::optional<Options> parse(int argc, char** argv) {
         }
     }
     if (options.page != "list" && options.page != "controls" && options.page != "form" && options.page != "nav" &&
-        options.page != "web" && options.page != "chat") {
-        std::fprintf(stderr, "no page called %s (list, controls, form, nav, web, chat)\n", options.page.c_str());
+        options.page != "web" && options.page != "chat" && options.page != "textview") {
+        std::fprintf(stderr, "no page called %s (list, controls, form, nav, web, chat, textview)\n",
+                     options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -181,7 +187,13 @@ public:
         bool web = page == "web";
         bool form = page == "form";
         bool chat = page == "chat";
-        bool controls = !list && !form && !web && !chat;
+        bool textView = page == "textview";
+        bool controls = !list && !form && !web && !chat && !textView;
+        if (textView && !textViewPage_) {
+            textViewPage_ = demo::TextViewPage::create(content_, report);
+            root_->insertSubviewAbove(textViewPage_->view(), controlsPage_);
+        }
+        if (!textView && textViewPage_) textViewPage_->endEditing();
         if (chat && !chatPage_) {
             chatPage_ = demo::ChatPage::create(content_, report);
             root_->insertSubviewAbove(chatPage_->view(), controlsPage_);
@@ -201,7 +213,13 @@ public:
         formPage_->setHidden(!form);
         if (webPage_) webPage_->setHidden(!web);
         if (chatPage_) chatPage_->view()->setHidden(!chat);
-        title_->setText(list ? "列表" : web ? "网络图片" : form ? "表单" : chat ? "聊天" : "控件");
+        if (textViewPage_) textViewPage_->view()->setHidden(!textView);
+        title_->setText(list       ? "列表"
+                        : web      ? "网络图片"
+                        : form     ? "表单"
+                        : chat     ? "聊天"
+                        : textView ? "文本视图"
+                                   : "控件");
         listTab_->setSelected(list);
         formTab_->setSelected(form);
         controlsTab_->setSelected(controls);
@@ -365,6 +383,7 @@ private:
     std::shared_ptr<ui::BarButtonItem> webItem_;
     std::shared_ptr<ui::BarButtonItem> chatItem_;
     std::shared_ptr<demo::ChatPage> chatPage_;
+    std::shared_ptr<demo::TextViewPage> textViewPage_;
     std::shared_ptr<ui::View> root_;
     std::shared_ptr<ui::View> formPage_;
     std::shared_ptr<ui::TextField> phone_;
@@ -413,6 +432,10 @@ int main(int argc, char** argv) {
     if (options->page == "nav") {
         // Controllers: tabs, a navigation stack, alerts and the HUD, under the status bar.
         window->setRootViewController(demo::makeNavDemo(report));
+    } else if (options->page == "textview") {
+        auto controller = std::make_shared<ui::ViewController>();
+        window->setRootViewController(controller);
+        controller->view()->addSubview(root.build(options->page));
     } else {
         window->setRootView(root.build(options->page));
     }
@@ -422,6 +445,8 @@ int main(int argc, char** argv) {
 
     auto& application = base::Application::shared();
     application.installSignalHandlers();
+    // The window is up: from here on the demo counts as launched (text magnifiers wait for that).
+    application.raise(base::AppEvent::DidFinishLaunching);
     int exitCode = 0;
     if (options->script) {
         // Settling waits (in real time) while covers load.

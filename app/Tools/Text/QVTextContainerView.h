@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -34,15 +36,28 @@ public:
     gfx::Point drawingPoint() const;
 
     bool canBecomeFirstResponder() const override { return true; }
+    // While it holds first-responder status for the menu, the menu's actions go to the host.
+    bool canPerformEditAction(ui::EditAction action) const override {
+        auto host = hostView();
+        return host && host->canPerformEditAction(action);
+    }
+    void performEditAction(ui::EditAction action) override {
+        if (auto host = hostView()) host->performEditAction(action);
+    }
     void draw(gfx::Context& context, const gfx::Rect& rect) override;
+    // Seconds the last draw took, for measuring where a frame's time goes.
+    double lastDrawSeconds() const { return lastDrawSeconds_; }
     std::size_t attachmentViewCount() const { return attachmentViews_.size(); }
 
 private:
+    std::optional<gfx::Rect> changedArea(const QVTextLayout* before, const QVTextLayout* after) const;
+
     std::weak_ptr<ui::View> hostView_;
     std::shared_ptr<const QVTextDebugOption> debugOption_;
     QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
     std::shared_ptr<QVTextLayout> layout_;
     double contentsFadeDuration_ = 0;
     bool attachmentChanged_ = false;
+    double lastDrawSeconds_ = 0;
     std::vector<std::weak_ptr<ui::View>> attachmentViews_;
 };

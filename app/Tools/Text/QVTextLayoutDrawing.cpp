@@ -157,8 +157,17 @@ void qvDrawText(const QVTextLayout& layout, gfx::Context& context, gfx::Size siz
     context.save();
     context.translate(point.x, point.y);
     context.clearShadow();
+    // Lines well outside the area being painted put no pixels in it: a long
+    // text drawn for the part on screen skips them.
+    const gfx::Rect painted = context.clipBounds();
     for (const auto& stored : layout.lines()) {
         const QVTextLine& line = layout.lineToDraw(*stored);
+        const gfx::Rect bounds = line.bounds();
+        const double reach = std::min(bounds.size.width, bounds.size.height) + 16;
+        if (!painted.isEmpty() && !gfx::Rect{bounds.origin.x + vOff, bounds.origin.y, bounds.size.width, bounds.size.height}
+                                      .insetBy(-reach, -reach)
+                                      .intersects(painted))
+            continue;
         gfx::Point origin{vOff + line.position().x, line.position().y};
         const auto& runs = line.CTLine()->runs();
         for (std::size_t r = 0; r < runs.size(); ++r) qvDrawRun(context, line, *runs[r], origin, vertical, qvModesOf(line, r));

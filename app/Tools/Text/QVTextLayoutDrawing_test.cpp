@@ -307,4 +307,37 @@ TEST(QVTextLayoutDrawingTest, DebugMarksOnlyWhereAColourIsSet) {
     EXPECT_EQ(textDrawCountDark(bitmap), onBaseline);  // nothing but the baseline
 }
 
+TEST(QVTextLayoutDrawingClipTest, ABandDrawnAloneMatchesTheSameBandOfTheWholeDrawing) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "第" + std::to_string(i) + "行 line of text, 文字\n";
+    auto string = typeset::AttributedString::make(text);
+    QVTextSetFont(*string, typeset::Font::systemFont(16), QVTextRangeOfAll(*string));
+    auto layout = QVTextLayout::layoutWithContainerSize(gfx::Size{200, 100000}, string);
+    ASSERT_TRUE(layout);
+    const gfx::Size size = layout->textBoundingSize();
+    ASSERT_GT(size.height, 1000);
+    const int width = static_cast<int>(std::ceil(size.width)), height = static_cast<int>(std::ceil(size.height));
+    gfx::Bitmap whole(width, height);
+    {
+        gfx::Context context(whole);
+        layout->drawInContext(&context, size, nullptr);
+    }
+    // A band in the middle, painted on its own under a clip, as a partly drawn view does.
+    const gfx::Rect band{0, 600, size.width, 120};
+    gfx::Bitmap part(width, height);
+    {
+        gfx::Context context(part);
+        context.clipToRect(band);
+        layout->drawInContext(&context, size, nullptr);
+    }
+    int inked = 0, differing = 0;
+    for (int y = 600; y < 720; ++y)
+        for (int x = 0; x < width; ++x) {
+            inked += whole.pixel(x, y).alpha > 0.5;
+            differing += whole.pixel(x, y) != part.pixel(x, y);
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace

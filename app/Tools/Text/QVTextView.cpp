@@ -1,4 +1,8 @@
 #include "app/Tools/Text/QVTextView.h"
+#include "app/Tools/Text/QVTextViewScrollForwarder.h"
+#include "app/Tools/Text/QVTextViewUpdateTarget.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <limits>
@@ -9,7 +13,9 @@
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextContainerView.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/Text/QVTextMagnifier.h"
 #include "app/Tools/Text/QVTextParser.h"
+#include "app/Tools/Text/QVTextSelectionView.h"
 #include "app/Tools/Text/QVTransaction.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/NotificationCenter.h"
@@ -18,23 +24,14 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextInputDelegate.h"
 
-// The transaction target of a view's deferred update: a registered object
-// that forwards to the view while it lives.
-class QVTextViewUpdateTarget : public base::Object {
-    QV_CLASS(QVTextViewUpdateTarget, base::Object)
-public:
-    std::weak_ptr<QVTextView> view;
-    void updateIfNeeded() {
-        if (auto strong = view.lock()) strong->_updateIfNeeded();
-    }
-    void updatePlaceholderIfNeeded() {
-        if (auto strong = view.lock()) strong->_updatePlaceholderIfNeeded();
-    }
-};
-
 QV_REGISTER_CLASS(QVTextViewUpdateTarget, QV_METHOD(updateIfNeeded), QV_METHOD(updatePlaceholderIfNeeded))
 
+std::shared_ptr<QVTextKeyboardObserver> makeTextViewKeyboardObserver(const std::shared_ptr<QVTextView>& view);
+
 namespace {
+
+// The steps in which the container view grows with the text (points).
+constexpr double kTextViewContainerStep = 256;
 
 std::size_t qvTextViewLength16(std::string_view text) { return typeset::toUtf16(text).size(); }
 
@@ -81,6 +78,8 @@ void QVTextView::initTextView() {
     innerContainer_ = QVTextContainer::containerWithSize(gfx::Size{0, 0}, textContainerInset_);
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
     updateTarget_ = std::make_shared<QVTextViewUpdateTarget>();
+    scrollForwarder_ = std::make_shared<QVTextViewScrollForwarder>(*this);
+    ui::ScrollView::setDelegate(scrollForwarder_);
     updateTarget_->view = std::static_pointer_cast<QVTextView>(self());
     placeHolderView_ = std::make_shared<ui::ImageView>();
     placeHolderView_->setUserInteractionEnabled(false);
@@ -90,6 +89,18 @@ void QVTextView::initTextView() {
     containerView_->setUserInteractionEnabled(false);
     containerView_->setHostView(std::static_pointer_cast<ui::View>(self()));
     addSubview(containerView_);
+    selectionView_ = QVTextSelectionView::create();
+    selectionView_->setHostView(std::static_pointer_cast<ui::View>(self()));
+    selectionView_->setColor(gfx::Color(69 / 255.0, 111 / 255.0, 238 / 255.0, 1));
+    addSubview(selectionView_);
+    magnifierCaret_ = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeCaret);
+    magnifierRanged_ = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeRanged);
+    magnifierCaret_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
+    magnifierRanged_->setHostView(std::static_pointer_cast<ui::View>(containerView_));
+    setMultipleTouchEnabled(false);
+    // The view times its own touches (long press, caret drags); holding them back would skew that.
+    setDelaysContentTouches(false);
+    keyboardObserver_ = makeTextViewKeyboardObserver(std::static_pointer_cast<QVTextView>(self()));
     _updateInnerContainerSize();
     _update();
     // A new view starts its history here, so its first typing run can be undone.
@@ -250,6 +261,7 @@ void QVTextView::deleteBackward() {
             setSelection(effective);
             notifyInput(&ui::TextInputDelegate::selectionDidChange);
             _updateOuterProperties();
+            _updateSelectionView();
             if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
             return;
         }
@@ -319,9 +331,14 @@ void QVTextView::setMarkedText(std::string_view markedText, base::Range relative
 
 void QVTextView::unmarkText() {
     markedTextRange_ = nullptr;
+    _endTouchTracking();
+    _hideMenu();
     if (_parseText()) needUpdate_ = true;
     _updateIfNeeded();
     _updateOuterProperties();
+    // The composition's underline goes with it.
+    _updateSelectionView();
+    _scrollRangeToVisible(selectedTextRange_);
 }
 
 void QVTextView::setSelectedTextRange(const QVTextRangePtr& range) {
@@ -329,12 +346,17 @@ void QVTextView::setSelectedTextRange(const QVTextRangePtr& range) {
     auto corrected = _correctedTextRange(range);
     if (qvTextViewSameRange(corrected->asRange(), selectedTextRange_->asRange())) return;
     _updateIfNeeded();
+    _endTouchTracking();
+    // A selection moved by keys or by code leaves the menu of the old one behind.
+    _hideMenu();
     typingAttributesOnce_ = false;
     deleteConfirm_ = false;
     notifyInput(&ui::TextInputDelegate::selectionWillChange);
     selectedTextRange_ = corrected;
     notifyInput(&ui::TextInputDelegate::selectionDidChange);
     _updateOuterProperties();
+    _updateSelectionView();
+    if (isFirstResponder()) _scrollRangeToVisible(selectedTextRange_);
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidChangeSelection(*this);
 }
 
@@ -460,7 +482,11 @@ void QVTextView::setSelectedRange(base::Range range) {
     if (markedTextRange_) return;
     if (qvTextViewSameRange(range, selectedRange_)) return;
     typingAttributesOnce_ = false;
-    setSelection(range);
+    auto corrected = _correctedTextRange(QVTextRange::rangeWithRange(clampedRange(range)));
+    _endTouchTracking();
+    selectedTextRange_ = corrected;
+    // The caret or the highlighted range on screen follows at once.
+    _updateSelectionView();
     selectedRange_ = selectedTextRange_->asRange();
     if (!insideUndoBlock_) _resetUndoAndRedoStack();
 }
@@ -538,9 +564,16 @@ void QVTextView::_updateLayout() {
     if (innerLayout_) {
         gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);
-        containerView_->setFrame(gfx::Rect{0, 0, content.width, content.height});
+        // A top-aligned block draws the same in a taller view: the view grows in
+        // steps, so a line that wraps does not resize (and repaint) it whole.
+        double height = content.height;
+        if (textVerticalAlignment_ == QVTextVerticalAlignmentTop && !innerContainer_->isVerticalForm())
+            height = std::ceil(height / kTextViewContainerStep) * kTextViewContainerStep;
+        containerView_->setFrame(gfx::Rect{0, 0, content.width, height});
         setContentSize(content);
     }
+    showingHighlight_ = false;
+    _updateSelectionView();
 }
 
 void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {
@@ -615,13 +648,3 @@ bool QVTextView::_detectText(typeset::AttributedString& text) const {
     return any;
 }
 
-void QVTextView::_scrollRangeToVisible(const QVTextRangePtr& range) {
-    if (!range || !innerLayout_) return;
-    auto rect = innerLayout_->rectForRange(range);
-    if (QVTextRectIsNull(rect)) return;
-    auto at = _convertPointFromLayout(rect.origin);
-    rect.origin = at;
-    rect.size.width = std::max(rect.size.width, 1.0);
-    rect.size.height = std::max(rect.size.height, 1.0);
-    scrollRectToVisible(gfx::Rect{rect.origin.x - 3, rect.origin.y - 3, rect.size.width + 6, rect.size.height + 6}, false);
-}

@@ -10,6 +10,7 @@
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextInput.h"
+#include "platform/base/Timer.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/ScrollView.h"
@@ -18,6 +19,7 @@
 namespace typeset {
 class AttributedString;
 class Font;
+enum class WritingDirection : std::int8_t;
 }
 namespace ui {
 class AlertController;
@@ -27,19 +29,25 @@ class TextInputDelegate;
 }
 class QVTextContainer;
 class QVTextContainerView;
+class QVTextHighlight;
+class QVTextSelectionView;
+class QVTextMagnifier;
+class QVTextKeyboardObserver;
 class QVTextLayout;
 class QVTextParser;
 class QVTextView;
 class QVTextViewUpdateTarget;
+class QVTextViewScrollForwarder;
 
 inline constexpr const char* QVTextViewTextDidBeginEditingNotification = "QVTextViewTextDidBeginEditing";
 inline constexpr const char* QVTextViewTextDidChangeNotification = "QVTextViewTextDidChange";
 inline constexpr const char* QVTextViewTextDidEndEditingNotification = "QVTextViewTextDidEndEditing";
 
-// Every question answers yes unless overridden.
-class QVTextViewDelegate {
+// Every question answers yes unless overridden. The scroll-view messages of
+// the text view are handed on to it as they come.
+class QVTextViewDelegate : public ui::ScrollViewDelegate {
 public:
-    virtual ~QVTextViewDelegate() = default;
+    ~QVTextViewDelegate() override = default;
     virtual bool textViewShouldBeginEditing(QVTextView&) { return true; }
     virtual void textViewDidBeginEditing(QVTextView&) {}
     virtual bool textViewShouldEndEditing(QVTextView&) { return true; }
@@ -47,6 +55,22 @@ public:
     virtual bool textViewShouldChangeTextInRange(QVTextView&, base::Range, const std::string&) { return true; }
     virtual void textViewDidChange(QVTextView&) {}
     virtual void textViewDidChangeSelection(QVTextView&) {}
+    virtual bool textViewShouldTapHighlight(QVTextView&, const QVTextHighlight&, base::Range) { return true; }
+    virtual void textViewDidTapHighlight(QVTextView&, const QVTextHighlight&, base::Range, gfx::Rect) {}
+    virtual bool textViewShouldLongPressHighlight(QVTextView&, const QVTextHighlight&, base::Range) { return true; }
+    // Answers whether the long press was taken; the default leaves it to plain-text handling.
+    virtual bool textViewDidLongPressHighlight(QVTextView&, const QVTextHighlight&, base::Range, gfx::Rect) {
+        return false;
+    }
+};
+
+// Which way a touch first moved beyond the tap threshold.
+enum QVTextMoveDirection : int {
+    QVTextMoveDirectionNone = 0,
+    QVTextMoveDirectionLeft = 1,
+    QVTextMoveDirectionTop = 2,
+    QVTextMoveDirectionRight = 3,
+    QVTextMoveDirectionBottom = 4,
 };
 
 // One undo or redo snapshot.
@@ -199,8 +223,104 @@ public:
     // Scrolls so the range, grown by 3 points, shows (the keyboard's cover is not yet left out).
     void _scrollRangeToVisible(const QVTextRangePtr& range);
     void scrollRangeToVisible(base::Range range) { _scrollRangeToVisible(_correctedTextRange(QVTextRange::rangeWithRange(range))); }
+    // While the keyboard insets are in force, the value is kept for their restore.
+    void setContentInset(const gfx::EdgeInsets& insets);
+    void setScrollIndicatorInsets(const gfx::EdgeInsets& insets);
+    bool isInsetModifiedByKeyboard() const { return insetModifiedByKeyboard_; }
+    void _restoreInsetsAnimated(bool animated);
+    void _keyboardChanged();
     // The bounds less the content insets on each axis.
     gfx::Size _getVisibleSize() const;
+
+    // ---- Touch tracking and selection display
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+    const std::shared_ptr<QVTextSelectionView>& selectionView() const { return selectionView_; }
+    QVTextRangePtr trackingRange() const { return trackingRange_; }
+    bool isTrackingTouch() const { return trackingTouch_; }
+    int trackingGrabber() const { return trackingGrabber_; }
+    bool isTrackingCaret() const { return trackingCaret_; }
+    bool isTrackingPreSelect() const { return trackingPreSelect_; }
+    bool isSelectedWithoutEdit() const { return selectedWithoutEdit_; }
+    bool isShowingHighlight() const { return showingHighlight_; }
+    QVTextMoveDirection _getMoveDirection() const;
+    QVTextRangePtr _getClosestTokenRangeAtPoint(gfx::Point point);
+    QVTextRangePtr _getClosestTokenRangeAtPosition(const QVTextPositionPtr& position);
+    std::shared_ptr<const QVTextHighlight> _getHighlightAtPoint(gfx::Point point, base::Range* range);
+    void _updateSelectionView();
+    void _endTouchTracking();
+    // ---- Edit menu and magnifiers
+    void _showMenu();
+    void _hideMenu();
+    bool isShowingMenu() const { return showingMenu_; }
+    bool canPerformEditAction(ui::EditAction action) const override;
+    void performEditAction(ui::EditAction action) override;
+    bool motionEnded(ui::MotionEvent motion) override;
+    void _showMagnifierCaret();
+    void _showMagnifierRanged();
+    void _updateMagnifier();
+    void _hideMagnifier();
+    double _getMagnifierRangedOffset();
+    const std::shared_ptr<QVTextMagnifier>& magnifierCaret() const { return magnifierCaret_; }
+    const std::shared_ptr<QVTextMagnifier>& magnifierRanged() const { return magnifierRanged_; }
+    bool isShowingMagnifierCaret() const { return showingMagnifierCaret_; }
+    bool isShowingMagnifierRanged() const { return showingMagnifierRanged_; }
+    bool isIgnoringTouchBegan() const { return ignoreTouchBegan_; }
+    // How often grabber dots were put up in the effect window (twice on the first selection).
+    int selectionDotShowCount() const { return selectionDotShowCount_; }
+    double extraAccessoryViewHeight() const { return extraAccessoryViewHeight_; }
+    void setExtraAccessoryViewHeight(double height) { extraAccessoryViewHeight_ = height; }
+    // Selects the word at an empty selection and shows the menu for it.
+    void select();
+
+    // ---- Automatic scroll while a drag is held near or beyond an edge
+    double _getAutoscrollOffset() const;
+    double autoScrollOffset() const { return autoScrollOffset_; }
+    std::int64_t autoScrollAcceleration() const { return autoScrollAcceleration_; }
+    bool isAutoScrolling() const { return autoScrollTimer_ != nullptr; }
+    void _startAutoScrollTimer();
+    void _endAutoScrollTimer();
+    void _trackDidTickAutoScroll();
+
+    // ---- Conversions of rectangles and positions
+    gfx::Rect _convertRectToLayout(gfx::Rect rect);
+    gfx::Rect _convertRectFromLayout(gfx::Rect rect);
+    QVTextPositionPtr _correctedTextPosition(const QVTextPositionPtr& position) const;
+    bool _isTextPositionValid(const QVTextPositionPtr& position) const;
+    bool _isTextRangeValid(const QVTextRangePtr& range) const;
+    // The caret in content coordinates, a visible width inside the view, on device pixels.
+    gfx::Rect caretRectForPosition(const QVTextPositionPtr& position);
+    QVTextPositionPtr closestPositionToPoint(gfx::Point point);
+
+    // ---- Positions and ranges for the input system (content coordinates)
+    QVTextPositionPtr beginningOfDocument() const;
+    QVTextPositionPtr endOfDocument() const;
+    // Nothing when the target lies outside the text; never stops inside a unit kept whole.
+    QVTextPositionPtr positionFromPosition(const QVTextPositionPtr& position, std::int64_t offset);
+    QVTextPositionPtr positionFromPositionInDirection(const QVTextPositionPtr& position, QVTextLayoutDirection direction,
+                                                      std::int64_t offset);
+    QVTextRangePtr textRangeFromPosition(const QVTextPositionPtr& from, const QVTextPositionPtr& to) const;
+    int comparePosition(const QVTextPositionPtr& position, const QVTextPositionPtr& other) const;
+    std::int64_t offsetFromPosition(const QVTextPositionPtr& from, const QVTextPositionPtr& to) const;
+    QVTextPositionPtr positionWithinRangeFarthestInDirection(const QVTextRangePtr& range,
+                                                             QVTextLayoutDirection direction) const;
+    QVTextRangePtr characterRangeByExtendingPosition(const QVTextPositionPtr& position, QVTextLayoutDirection direction);
+    QVTextPositionPtr closestPositionToPointWithinRange(gfx::Point point, const QVTextRangePtr& range);
+    QVTextRangePtr characterRangeAtPoint(gfx::Point point);
+    gfx::Rect firstRectForRange(const QVTextRangePtr& range);
+    std::vector<std::shared_ptr<QVTextSelectionRect>> selectionRectsForRange(const QVTextRangePtr& range);
+    QVTextAffinity selectionAffinity() const;
+    // Redraws the selection; neither delegate hears of it.
+    void setSelectionAffinity(QVTextAffinity affinity);
+    typeset::WritingDirection baseWritingDirectionForPosition(const QVTextPositionPtr& position,
+                                                              std::int64_t direction) const;
+    // The attributes typing at the position would take; backward at 0 answers those at 0.
+    std::optional<typeset::TextAttributes> textStylingAtPosition(const QVTextPositionPtr& position,
+                                                                 std::int64_t direction) const;
+    QVTextPositionPtr positionWithinRangeAtCharacterOffset(const QVTextRangePtr& range, std::int64_t offset) const;
+    std::int64_t characterOffsetOfPositionWithinRange(const QVTextPositionPtr& position, const QVTextRangePtr& range) const;
 
     // ---- Updates
     void _commitUpdate();
@@ -244,6 +364,8 @@ private:
     std::weak_ptr<QVTextViewDelegate> outerDelegate_;
     std::weak_ptr<ui::TextInputDelegate> inputDelegate_;
     std::shared_ptr<QVTextViewUpdateTarget> updateTarget_;
+    // The scroll view's own delegate: acts on the grabber dots, then tells the public delegate.
+    std::shared_ptr<QVTextViewScrollForwarder> scrollForwarder_;
     std::shared_ptr<QVTextContainerView> containerView_;
     std::shared_ptr<ui::ImageView> placeHolderView_;
     std::optional<std::string> placeholderText_;
@@ -275,6 +397,61 @@ private:
     bool allowsPasteImage_ = false;
     bool allowsPasteAttributedString_ = false;
 
+    void _updateTextRangeByTrackingCaret();
+    void _updateTextRangeByTrackingGrabber();
+    void _updateTextRangeByTrackingPreSelect();
+    void _showHighlightAnimated(bool animated);
+    void _hideHighlightAnimated(bool animated);
+    void _removeHighlightAnimated(bool animated);
+    void _startLongPressTimer();
+    void _endLongPressTimer();
+    void _trackDidLongPress();
+    gfx::Rect highlightRect();
+    void setPanEnabled(bool enabled);
+    QVTextPositionPtr clampedToMarked(const QVTextPositionPtr& position) const;
+    void becomeFirstResponderLater();
+    void passTouches(void (ui::ScrollView::*message)(const ui::TouchSet&, const ui::Event&), const ui::TouchSet& touches,
+                     const ui::Event& event);
+
+    void longPressFired(base::Timer&);
+    void autoScrollFired(base::Timer&);
+    bool _isPasteboardContainsValidValue() const;
+
+    std::shared_ptr<QVTextSelectionView> selectionView_;
+    std::shared_ptr<QVTextMagnifier> magnifierCaret_;
+    std::shared_ptr<QVTextMagnifier> magnifierRanged_;
+    double magnifierRangedOffset_ = 0;
+    bool showingMenu_ = false;
+    bool ignoreFirstResponder_ = false;
+    bool showingMagnifierCaret_ = false;
+    bool showingMagnifierRanged_ = false;
+    bool firstShowDot_ = false;
+    int selectionDotShowCount_ = 0;
+    bool insetModifiedByKeyboard_ = false;
+    gfx::EdgeInsets originalContentInset_;
+    gfx::EdgeInsets originalScrollIndicatorInsets_;
+    std::shared_ptr<QVTextKeyboardObserver> keyboardObserver_;
+    double extraAccessoryViewHeight_ = 0;
+    QVTextRangePtr trackingRange_;
+    gfx::Point trackingPoint_;
+    gfx::Point touchBeganPoint_;
+    std::shared_ptr<base::Timer> longPressTimer_;
+    std::shared_ptr<const QVTextHighlight> highlight_;
+    base::Range highlightRange_{0, 0};
+    std::shared_ptr<QVTextLayout> highlightLayout_;
+    std::shared_ptr<base::Timer> autoScrollTimer_;
+    double autoScrollOffset_ = 0;
+    std::int64_t autoScrollAcceleration_ = 0;
+    int trackingGrabber_ = 0;
+    bool trackingCaret_ = false;
+    bool trackingPreSelect_ = false;
+    bool trackingTouch_ = false;
+    bool swallowTouch_ = false;
+    QVTextMoveDirection touchMoved_ = QVTextMoveDirectionNone;
+    bool ignoreTouchBegan_ = false;
+    bool showingHighlight_ = false;
+    bool autoScrollTicked_ = false;
+    bool clearsOnInsertionOnce_ = false;
     bool selectedWithoutEdit_ = false;
     bool deleteConfirm_ = false;
     bool typingAttributesOnce_ = false;

@@ -1,6 +1,7 @@
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextView.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/ui/Pasteboard.h"
@@ -8,7 +9,7 @@
 // ---- First responder
 
 bool QVTextView::canBecomeFirstResponder() const {
-    if (!editable_) return false;
+    if (!editable_ || !selectable_ || ignoreFirstResponder_) return false;
     if (auto delegate = outerDelegate_.lock()) return delegate->textViewShouldBeginEditing(const_cast<QVTextView&>(*this));
     return true;
 }
@@ -21,7 +22,16 @@ bool QVTextView::canResignFirstResponder() const {
 bool QVTextView::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!ui::ScrollView::becomeFirstResponder()) return false;
+    _endTouchTracking();
+    _hideMenu();
+    selectedWithoutEdit_ = false;
     _commitUpdate();
+    _updateIfNeeded();
+    _updateSelectionView();
+    std::weak_ptr<QVTextView> weakSelf = std::static_pointer_cast<QVTextView>(self());
+    base::DispatchQueue::main().async([weakSelf] {
+        if (auto view = weakSelf.lock()) view->_scrollRangeToVisible(view->selectedTextRange());
+    });
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidBeginEditing(*this);
     base::NotificationCenter::defaultCenter().postOnMainThread(QVTextViewTextDidBeginEditingNotification, self());
     return true;
@@ -32,7 +42,13 @@ bool QVTextView::resignFirstResponder() {
     if (!ui::ScrollView::resignFirstResponder()) return false;
     // Ending editing ends a composition as it stands.
     if (markedTextRange_) unmarkText();
+    selectedWithoutEdit_ = false;
+    _endTouchTracking();
+    _hideMenu();
     _commitUpdate();
+    _updateIfNeeded();
+    _updateSelectionView();
+    _restoreInsetsAnimated(true);
     if (auto delegate = outerDelegate_.lock()) delegate->textViewDidEndEditing(*this);
     base::NotificationCenter::defaultCenter().postOnMainThread(QVTextViewTextDidEndEditingNotification, self());
     return true;
@@ -81,9 +97,14 @@ bool QVTextView::handleEditingKey(ui::EditingKey key, ui::KeyModifiers) {
 
 void QVTextView::selectAll() {
     setSelectedTextRange(QVTextRange::rangeWithRange(QVTextRangeOfAll(*innerText_)));
+    _updateIfNeeded();
+    _updateSelectionView();
+    _hideMenu();
+    _showMenu();
 }
 
 void QVTextView::copy() {
+    _endTouchTracking();
     auto s = selectedTextRange_->asRange();
     if (s.length == 0) return;
     auto piece = innerText_->attributedSubstring(s);

@@ -5,6 +5,7 @@
 #include "app/Tools/Text/QVTextLayout.h"
 #include "app/Tools/Text/QVTextUtilities.h"
 #include "app/Tools/Text/QVTextView.h"
+#include "app/Tools/Text/QVTextViewUpdateTarget.h"
 #include "app/Tools/Text/QVTransaction.h"
 #include "platform/base/Selector.h"
 #include "platform/gfx/ImageContext.h"

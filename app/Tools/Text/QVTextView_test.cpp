@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextLayout.h"
@@ -12,6 +14,7 @@
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainerView.h"
+#include "app/Tools/Text/QVTextSelectionView.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DataDetector.h"
@@ -190,10 +193,14 @@ TEST_F(QVTextViewTest, ComposingShowsMarkedTextAndCommittingReplacesIt) {
     view->setSelectedRange(base::Range{0, 0});
     EXPECT_EQ(selection().location, 6u);
 
+    EXPECT_FALSE(view->selectionView()->selectionRects().empty());
+
     view->insertText("你好");
     EXPECT_EQ(text(), "a你好");
     EXPECT_FALSE(view->markedTextRange());
     EXPECT_EQ(selection().location, 3u);
+    // The composition's marking goes with it.
+    EXPECT_TRUE(view->selectionView()->selectionRects().empty());
 }
 
 TEST_F(QVTextViewTest, TheFirstTypingRunOfANewViewCanBeUndone) {
@@ -516,6 +523,100 @@ TEST_F(QVTextViewTest, ScrollingARangeIntoViewBringsItsLineUp) {
     view->scrollRangeToVisible(base::Range{0, 1});
     // The first line sits below the 6-point inset; the 3-point margin shows above it.
     EXPECT_NEAR(view->contentOffset().y, 3, 0.5);
+}
+
+class TextViewScrollTestDelegate : public QVTextViewDelegate {
+public:
+    std::vector<std::string> calls;
+    void scrollViewDidScroll(ui::ScrollView&) override { calls.push_back("scroll"); }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+        calls.push_back(decelerate ? "end-drag-decelerating" : "end-drag");
+    }
+    bool scrollViewShouldScrollToTop(ui::ScrollView&) override {
+        calls.push_back("should-top");
+        return false;
+    }
+};
+
+TEST_F(QVTextViewTest, ScrollViewMessagesReachThePublicDelegate) {
+    view->setText("a\nb\nc\nd\ne\nf\ng\nh\ni\nj");
+    view->textLayout();
+    auto scrolling = view->ui::ScrollView::delegate();
+    ASSERT_TRUE(scrolling);
+    // Without a delegate the questions have their usual answers.
+    EXPECT_TRUE(scrolling->scrollViewShouldScrollToTop(*view));
+    EXPECT_FALSE(scrolling->viewForZoomingInScrollView(*view));
+
+    auto delegate = std::make_shared<TextViewScrollTestDelegate>();
+    view->setDelegate(delegate);
+    view->setContentOffset({0, 20});
+    EXPECT_FALSE(scrolling->scrollViewShouldScrollToTop(*view));
+    scrolling->scrollViewDidEndDragging(*view, false);
+    ASSERT_FALSE(delegate->calls.empty());
+    EXPECT_EQ(delegate->calls.front(), "scroll");
+    EXPECT_EQ(delegate->calls.back(), "end-drag");
+    EXPECT_EQ(std::count(delegate->calls.begin(), delegate->calls.end(), "should-top"), 1);
+}
+
+TEST_F(QVTextViewTest, PositionsForTheInputSystemStayInsideTheText) {
+    view->setText("abc");
+    auto at = [](std::int64_t offset, QVTextAffinity affinity = QVTextAffinityForward) {
+        return QVTextPosition::positionWithOffset(offset, affinity);
+    };
+    EXPECT_EQ(view->beginningOfDocument()->offset(), 0);
+    EXPECT_EQ(view->endOfDocument()->offset(), 3);
+    struct Move {
+        std::int64_t from, by;
+        std::optional<std::int64_t> to;
+    };
+    for (const Move& m : {Move{1, 5, std::nullopt}, Move{1, 2, 3}, Move{2, -3, std::nullopt}, Move{3, -1, 2}, Move{0, 0, 0}}) {
+        auto moved = view->positionFromPosition(at(m.from), m.by);
+        EXPECT_EQ(moved ? std::optional<std::int64_t>(moved->offset()) : std::nullopt, m.to) << m.from << " " << m.by;
+    }
+    auto range = QVTextRange::rangeWithRange(base::Range{2, 4});
+    for (QVTextLayoutDirection direction : {QVTextLayoutDirectionLeft, QVTextLayoutDirectionUp}) {
+        auto p = view->positionWithinRangeFarthestInDirection(range, direction);
+        EXPECT_EQ(p->offset(), 2);
+        EXPECT_EQ(p->affinity(), QVTextAffinityForward);
+    }
+    for (QVTextLayoutDirection direction : {QVTextLayoutDirectionRight, QVTextLayoutDirectionDown, std::int64_t{0}, std::int64_t{1}}) {
+        auto p = view->positionWithinRangeFarthestInDirection(range, direction);
+        EXPECT_EQ(p->offset(), 6);
+        EXPECT_EQ(p->affinity(), QVTextAffinityBackward);
+    }
+    EXPECT_EQ(view->offsetFromPosition(at(3), at(1)), -2);
+    EXPECT_EQ(view->comparePosition(at(1), at(2)), -1);
+    auto within = QVTextRange::rangeWithRange(base::Range{1, 1});
+    EXPECT_EQ(view->positionWithinRangeAtCharacterOffset(within, 1), within->start());
+    EXPECT_EQ(view->positionWithinRangeAtCharacterOffset(within, 2), within->end());
+    EXPECT_FALSE(view->positionWithinRangeAtCharacterOffset(within, 3));
+    EXPECT_EQ(view->characterOffsetOfPositionWithinRange(nullptr, within), std::numeric_limits<std::int64_t>::max());
+    // A point far past the text lands at its end, or at the end of a range it must stay in.
+    EXPECT_EQ(view->closestPositionToPointWithinRange({500, 500}, within)->offset(), 2);
+    EXPECT_EQ(view->closestPositionToPointWithinRange({0, 0}, within)->offset(), 1);
+}
+
+TEST_F(QVTextViewTest, SelectionAffinityAndTypingStylesFollowThePosition) {
+    auto text = typeset::AttributedString::make("ab");
+    text->setForegroundColor(base::Range{0, 1}, gfx::Color(1, 0, 0, 1));
+    text->setForegroundColor(base::Range{1, 1}, gfx::Color(0, 0, 1, 1));
+    auto delegate = std::make_shared<TextViewTestDelegate>();
+    view->setAttributedText(text);
+    view->setDelegate(delegate);
+    view->setSelectionAffinity(QVTextAffinityBackward);
+    EXPECT_EQ(view->selectionAffinity(), QVTextAffinityBackward);
+    EXPECT_TRUE(delegate->calls.empty());
+    auto colourAt = [&](std::int64_t offset, std::int64_t direction) {
+        auto styling = view->textStylingAtPosition(QVTextPosition::positionWithOffset(offset), direction);
+        return styling ? styling->foregroundColor() : std::nullopt;
+    };
+    const auto red = std::optional<gfx::Color>(gfx::Color(1, 0, 0, 1));
+    const auto blue = std::optional<gfx::Color>(gfx::Color(0, 0, 1, 1));
+    EXPECT_EQ(colourAt(0, 1), red);   // nothing before the start: the first character's
+    EXPECT_EQ(colourAt(1, 0), blue);
+    EXPECT_EQ(colourAt(1, 1), red);
+    EXPECT_EQ(colourAt(2, 0), blue);  // at the end: the last character's
+    EXPECT_FALSE(view->textStylingAtPosition(QVTextPosition::positionWithOffset(3), 0));
 }
 
 } // namespace

@@ -1,0 +1,189 @@
+// The editable text view under typing: a first-responder QVTextView of
+// 375 x 667 at 2x in the offscreen window, the stand-in keyboard up, holding a
+// 5,000-character document (Han, Latin, emoji, emoticon attachments, several
+// paragraph styles). 500 keystrokes go through the text-input path, half at
+// the end of the document and half in its middle; each is timed from the
+// input event to the end of the compositor frame that shows it. Printed: the
+// median and the 99th percentile, the split between editing and layout,
+// drawing of the text, and the rest of the frame (compositing), and the 99th
+// percentile against the 8 ms a 120 Hz frame leaves.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/QVTextContainerView.h"
+#include "app/Tools/Text/QVTextInput.h"
+#include "app/Tools/Text/QVTextView.h"
+#include "platform/base/Application.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+#include "platform/typeset/AttributedString.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/ParagraphStyle.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using TextViewBenchClock = std::chrono::steady_clock;
+constexpr std::size_t kTextViewBenchLength = 5000;
+constexpr int kTextViewBenchKeystrokes = 500;
+constexpr int kTextViewBenchWarmUp = 20;
+constexpr auto kTextViewBenchFrame = std::chrono::nanoseconds(16'666'667);
+
+std::shared_ptr<gfx::Image> textViewBenchEmoticon(std::uint32_t rgb) {
+    gfx::Bitmap bitmap(48, 48);
+    {
+        gfx::Context context(bitmap);
+        context.setFillColor(gfx::Color::fromRgb(rgb));
+        context.fillEllipse({2, 2, 44, 44});
+    }
+    return gfx::Image::withBitmap(std::move(bitmap), 2);
+}
+
+// Paragraphs of mixed text, each with one of four styles, until the length is reached.
+std::shared_ptr<typeset::AttributedString> textViewBenchDocument(const std::shared_ptr<const typeset::Font>& font) {
+    const std::vector<std::string> pieces = {
+        "今晚的直播从八点开始，先唱三首歌，再和大家聊聊最近的生活。",
+        "Thanks for all the gifts tonight, see you at the next show! ",
+        "😀🎉👍",
+        "弹幕刷起来，粉丝团的朋友们记得签到领取今天的奖励。",
+        "Replay at https://qv.example.com/live and more on the fan page. ",
+    };
+    std::vector<std::shared_ptr<typeset::ParagraphStyle>> styles;
+    for (int i = 0; i < 4; ++i) {
+        auto style = typeset::ParagraphStyle::make();
+        style->lineSpacing = 2 * i;
+        style->paragraphSpacing = 6;
+        style->firstLineHeadIndent = i == 1 ? 24 : 0;
+        style->alignment = i == 2 ? typeset::TextAlignment::Center : typeset::TextAlignment::Natural;
+        styles.push_back(style);
+    }
+    const std::vector<std::shared_ptr<gfx::Image>> emoticons = {
+        textViewBenchEmoticon(0xFFB300), textViewBenchEmoticon(0xE53935), textViewBenchEmoticon(0x43A047)};
+    auto document = std::make_shared<typeset::AttributedString>();
+    typeset::TextAttributes plain;
+    std::size_t piece = 0, paragraph = 0;
+    while (document->length() < kTextViewBenchLength) {
+        const std::size_t start = document->length();
+        for (int sentence = 0; sentence < 6 && document->length() < kTextViewBenchLength; ++sentence, ++piece) {
+            document->append(pieces[piece % pieces.size()], plain);
+            if (piece % 3 == 0)
+                if (auto emoticon = QVTextAttachmentStringWithEmojiImage(emoticons[piece % emoticons.size()],
+                                                                        font->pointSize()))
+                    document->append(*emoticon);
+        }
+        document->append("\n", plain);
+        const base::Range range{start, document->length() - start};
+        QVTextSetFont(*document, font, range);
+        QVTextSetParagraphStyle(*document, styles[paragraph++ % styles.size()], range);
+    }
+    return document;
+}
+
+double textViewBenchMs(TextViewBenchClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double textViewBenchPercentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * p))];
+}
+
+double textViewBenchMean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+} // namespace
+
+int main() {
+    base::ScopedVirtualClock clock;
+    base::Application::shared().raise(base::AppEvent::DidFinishLaunching);
+    const gfx::Rect bounds = ui::Screen::main().bounds();
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create(bounds);
+    auto view = QVTextView::create(bounds);
+    auto font = typeset::Font::systemFont(17);
+    view->setFont(font);
+    window->addSubview(view);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    auto document = textViewBenchDocument(font);
+    view->setAttributedText(document);
+    if (!view->becomeFirstResponder()) {
+        std::fprintf(stderr, "the text view did not become first responder\n");
+        return 1;
+    }
+    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{view->innerText().length(), 0}));
+    // The keyboard slides up and the insets follow.
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(kTextViewBenchFrame);
+        host->renderFrame();
+    }
+    std::printf("document: %zu UTF-16 units, content %.0f pt tall, keyboard insets %.0f pt\n",
+                view->innerText().length(), view->contentSize().height, view->contentInset().bottom);
+
+    const std::string keys = "abcdefghij你好klmnopqrst世界uvwxyz ";
+    std::vector<double> totals, edits, draws, rests;
+    std::uint64_t missed = 0;
+    const int strokes = kTextViewBenchWarmUp + kTextViewBenchKeystrokes;
+    for (int stroke = 0; stroke < strokes; ++stroke) {
+        // The second half types in the middle of the document.
+        if (stroke == kTextViewBenchWarmUp + kTextViewBenchKeystrokes / 2) {
+            view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{view->innerText().length() / 2, 0}));
+            for (int i = 0; i < 30; ++i) {
+                clock.advance(kTextViewBenchFrame);
+                host->renderFrame();
+            }
+        }
+        std::string key = keys.substr(0, 1);
+        // Each keystroke is one character (two bytes or three for Han).
+        std::size_t index = static_cast<std::size_t>(stroke) % 30;
+        std::u16string wide = typeset::toUtf16(keys);
+        key = typeset::toUtf8(std::u16string(1, wide[index % wide.size()]));
+
+        const auto frames = host->compositor() ? host->compositor()->framesRendered() : 0;
+        const auto start = TextViewBenchClock::now();
+        ui::sendTextToFirstResponder(key);
+        // The run loop's turn: the text view's pending update runs before the frame.
+        clock.advance(kTextViewBenchFrame);
+        const auto edited = TextViewBenchClock::now();
+        host->renderFrame();
+        const auto end = TextViewBenchClock::now();
+        if ((host->compositor() ? host->compositor()->framesRendered() : 0) == frames) ++missed;
+        if (stroke < kTextViewBenchWarmUp) continue;
+        const double draw = view->containerView()->lastDrawSeconds() * 1000;
+        totals.push_back(textViewBenchMs(end - start));
+        edits.push_back(textViewBenchMs(edited - start));
+        draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
+        rests.push_back(textViewBenchMs(end - edited) - draws.back());
+    }
+    if (std::getenv("QV_BENCH_VERBOSE"))
+        for (std::size_t i = 0; i < totals.size(); ++i)
+            if (totals[i] > 8)
+                std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, totals[i], edits[i],
+                            draws[i], rests[i]);
+    const double p50 = textViewBenchPercentile(totals, 0.5);
+    const double p99 = textViewBenchPercentile(totals, 0.99);
+    std::printf("keystrokes: %d (half at the end, half in the middle), %llu without a new frame\n",
+                kTextViewBenchKeystrokes, static_cast<unsigned long long>(missed));
+    std::printf("keystroke to frame: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99,
+                *std::max_element(totals.begin(), totals.end()));
+    std::printf("split (mean): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                textViewBenchMean(edits), textViewBenchMean(draws), textViewBenchMean(rests));
+    std::printf("split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                textViewBenchPercentile(edits, 0.5), textViewBenchPercentile(draws, 0.5),
+                textViewBenchPercentile(rests, 0.5));
+    std::printf("RATIO keystroke_p99_vs_8ms %.3f\n", p99 / 8.0);
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "platform/ui/EditMenu.h"
+
+#include <algorithm>
+
+#include "platform/typeset/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double kEditMenuItemWidth = 52;
+constexpr double kEditMenuHeight = 36;
+constexpr double kEditMenuGap = 8;
+constexpr double kEditMenuFade = 0.15;
+constexpr EditAction kEditMenuOrder[] = {EditAction::Cut, EditAction::Copy, EditAction::Paste, EditAction::Select,
+                                         EditAction::SelectAll};
+
+std::shared_ptr<Responder> editMenuResponder(const std::shared_ptr<View>& target) {
+    std::shared_ptr<Window> window = target ? target->window() : nullptr;
+    if (!window) window = Window::keyWindow();
+    return window ? window->firstResponder() : nullptr;
+}
+
+} // namespace
+
+EditMenu& EditMenu::shared() {
+    static EditMenu menu;
+    return menu;
+}
+
+const char* EditMenu::titleForAction(EditAction action) {
+    switch (action) {
+    case EditAction::Cut: return "剪切";
+    case EditAction::Copy: return "拷贝";
+    case EditAction::Paste: return "粘贴";
+    case EditAction::Select: return "选择";
+    case EditAction::SelectAll: return "全选";
+    }
+    return "";
+}
+
+void EditMenu::setTargetRect(const gfx::Rect& rect, const std::shared_ptr<View>& view) {
+    targetRect_ = rect.standardized();
+    targetView_ = view;
+}
+
+void EditMenu::update() {
+    items_.clear();
+    if (auto responder = editMenuResponder(targetView()))
+        for (auto action : kEditMenuOrder)
+            if (responder->canPerformEditAction(action)) items_.emplace_back(titleForAction(action), action);
+    if (visible_) rebuildBar();
+}
+
+void EditMenu::setMenuVisible(bool visible, bool animated) {
+    if (visible && items_.empty()) update();
+    visible_ = visible;
+    if (visible) {
+        rebuildBar();
+        if (bar_ && animated) {
+            bar_->setAlpha(0);
+            auto bar = bar_;
+            View::animate(kEditMenuFade, [bar] { bar->setAlpha(1); });
+        }
+        return;
+    }
+    if (!bar_) return;
+    auto bar = std::move(bar_);
+    if (animated) {
+        View::animate(kEditMenuFade, 0, AnimationOptions::BeginFromCurrentState, [bar] { bar->setAlpha(0); },
+                      [bar](bool) { bar->removeFromSuperview(); });
+    } else {
+        bar->removeFromSuperview();
+    }
+}
+
+bool EditMenu::perform(EditAction action) {
+    auto offered = std::find_if(items_.begin(), items_.end(), [action](const auto& item) { return item.second == action; });
+    if (offered == items_.end()) return false;
+    auto responder = editMenuResponder(targetView());
+    if (!responder || !responder->canPerformEditAction(action)) return false;
+    setMenuVisible(false, false);
+    responder->performEditAction(action);
+    return true;
+}
+
+void EditMenu::rebuildBar() {
+    if (bar_) bar_->removeFromSuperview();
+    bar_ = nullptr;
+    auto target = targetView();
+    auto window = target ? target->window() : nullptr;
+    if (!window || items_.empty()) return;
+    gfx::Rect rect = target->convertRectToView(targetRect_, window.get());
+    double width = kEditMenuItemWidth * static_cast<double>(items_.size());
+    double x = std::clamp(rect.midX() - width / 2, 4.0, std::max(4.0, window->bounds().size.width - width - 4));
+    // Above the target when there is room, below it otherwise.
+    double y = rect.minY() - kEditMenuGap - kEditMenuHeight;
+    if (y < 20) y = rect.maxY() + kEditMenuGap;
+    auto bar = View::create({x, y, width, kEditMenuHeight});
+    bar->setBackgroundColor(gfx::Color(0.1, 0.1, 0.1, 0.92));
+    bar->setCornerRadius(6);
+    bar->setClipsToBounds(true);
+    double itemX = 0;
+    for (const auto& [title, action] : items_) {
+        auto button = Button::create(ButtonType::Custom, {itemX, 0, kEditMenuItemWidth, kEditMenuHeight});
+        button->setTitle(title);
+        button->setTitleColor(gfx::Color(1, 1, 1, 1));
+        button->titleLabel()->setFont(typeset::Font::systemFont(14));
+        button->addHandler(ControlEvent::TouchUpInside, [action = action](Control&) { EditMenu::shared().perform(action); });
+        bar->addSubview(button);
+        itemX += kEditMenuItemWidth;
+    }
+    window->addSubview(bar);
+    bar_ = bar;
+}
+
+} // namespace ui

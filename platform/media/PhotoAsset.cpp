@@ -58,7 +58,7 @@ std::shared_ptr<PhotoAsset> PhotoAsset::atPath(const std::filesystem::path& path
         header = readPhotoFile(path, static_cast<std::size_t>(info.st_size));
         imageInfo = gfx::readImageInfo(header);
     }
-    std::shared_ptr<PhotoAsset> asset(new PhotoAsset());
+    auto asset = std::make_shared<PhotoAsset>(ConstructionKey());
     asset->path_ = path;
     asset->size_ = static_cast<std::uint64_t>(info.st_size);
     asset->date_ = static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;

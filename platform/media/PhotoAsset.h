@@ -51,8 +51,14 @@ public:
     static void setScreenPixelSize(double pixels);
     static double screenPixelSize();
 
+    // Made only by atPath: only this class can make the key.
+    class ConstructionKey {
+        ConstructionKey() = default;
+        friend class PhotoAsset;
+    };
+    explicit PhotoAsset(ConstructionKey) {}
+
 private:
-    PhotoAsset() = default;
 
     std::filesystem::path path_;
     double date_ = 0;

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextLayout.h"
 #include "app/Tools/Text/QVTextParser.h"
 #include "platform/base/Data.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/PropertyObserver.h"
 #include "platform/base/String.h"
 #include "platform/base/Value.h"
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/GeometryEncoding.h"
 #include "platform/gfx/Image.h"
@@ -208,4 +211,38 @@ TEST(QVTextViewImagePasteTest, ImagesTooSmallOrDataTooLargeAreNotPasted) {
     view->setSelectedRange(base::Range{3, 0});
     view->paste();
     EXPECT_EQ(view->innerText().string(), "abc");
+}
+
+TEST(QVTextViewVerticalFormTest, OnlyDefaultInsetsTurnAndTheCallersPathsStayAsGiven) {
+    struct Row {
+        gfx::EdgeInsets before;
+        gfx::EdgeInsets vertical;
+    };
+    const Row rows[] = {
+        {gfx::EdgeInsets{6, 4, 6, 4}, gfx::EdgeInsets{4, 6, 4, 6}},
+        {gfx::EdgeInsets{1, 2, 3, 4}, gfx::EdgeInsets{1, 2, 3, 4}},
+    };
+    const gfx::Path square = gfx::Path::withRect(gfx::Rect{10, 10, 20, 20});
+    for (const auto& row : rows) {
+        auto view = QVTextView::create(gfx::Rect{0, 0, 200, 100});
+        view->setText("abc");
+        view->setTextContainerInset(row.before);
+        view->setExclusionPaths({square});
+        for (int round = 0; round < 2; ++round) {
+            view->setVerticalForm(true);
+            EXPECT_EQ(view->textContainerInset(), row.vertical);
+            auto container = view->textLayout()->container();
+            ASSERT_TRUE(container->isVerticalForm());
+            double dx = container->size().width - view->bounds().size.width;
+            EXPECT_GT(dx, 0);
+            EXPECT_EQ(container->exclusionPaths(),
+                      std::vector<gfx::Path>{square.applying(gfx::AffineTransform::translation(dx, 0))});
+            EXPECT_EQ(view->exclusionPaths(), std::vector<gfx::Path>{square});
+
+            view->setVerticalForm(false);
+            EXPECT_EQ(view->textContainerInset(), row.before);
+            EXPECT_EQ(view->textLayout()->container()->exclusionPaths(), std::vector<gfx::Path>{square});
+            EXPECT_EQ(view->exclusionPaths(), std::vector<gfx::Path>{square});
+        }
+    }
 }

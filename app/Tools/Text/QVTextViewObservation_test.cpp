@@ -6,7 +6,10 @@
 #include <map>
 #include <set>
 
+#include "app/Tools/QVAnimatedImageView.h"
 #include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/QVTextAttribute.h"
+#include "app/Tools/testing/TestGif.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextLayout.h"
@@ -244,5 +247,34 @@ TEST(QVTextViewVerticalFormTest, OnlyDefaultInsetsTurnAndTheCallersPathsStayAsGi
             EXPECT_EQ(view->textLayout()->container()->exclusionPaths(), std::vector<gfx::Path>{square});
             EXPECT_EQ(view->exclusionPaths(), std::vector<gfx::Path>{square});
         }
+    }
+}
+
+TEST(QVTextViewImagePasteTest, AGifWithFramesPlaysAndAStillOneIsTheImageItself) {
+    struct Row {
+        std::vector<testing_gif::Frame> frames;
+        bool animated;
+    };
+    const Row rows[] = {
+        {{{gfx::Color(1, 0, 0), 10}, {gfx::Color(0, 1, 0), 10}}, true},
+        {{{gfx::Color(0, 0, 1), 10}}, false},
+    };
+    auto& pasteboard = ui::Pasteboard::general();
+    for (const auto& row : rows) {
+        auto gif = testing_gif::makeGif(16, 12, row.frames);
+        ASSERT_FALSE(gif.empty());
+        pasteboard.setItems({{{QVPasteboardTypeGIF, gif}}});
+        auto view = QVTextView::create(gfx::Rect{0, 0, 200, 100});
+        // The menu offers the picture only to a view that takes pictures.
+        EXPECT_FALSE(view->canPerformEditAction(ui::EditAction::Paste));
+        view->setAllowsPasteImage(true);
+        EXPECT_TRUE(view->canPerformEditAction(ui::EditAction::Paste));
+        view->paste();
+        ASSERT_EQ(view->innerText().length(), 1u);
+        auto attachment = std::dynamic_pointer_cast<const QVTextAttachment>(
+            view->innerText().attribute(QVTextAttachmentAttributeName, 0));
+        ASSERT_TRUE(attachment);
+        EXPECT_EQ(std::dynamic_pointer_cast<QVAnimatedImageView>(attachment->content) != nullptr, row.animated);
+        EXPECT_EQ(std::dynamic_pointer_cast<gfx::Image>(attachment->content) != nullptr, !row.animated);
     }
 }

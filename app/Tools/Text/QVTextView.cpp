@@ -20,6 +20,7 @@
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
+#include "platform/typeset/Font.h"
 #include "platform/typeset/ParagraphStyle.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
@@ -441,7 +442,8 @@ bool QVTextView::_parseText() {
 // ---- Property setters
 
 void QVTextView::setFont(std::shared_ptr<const typeset::Font> font) {
-    if (font == font_) return;
+    // An equal font is no change: the history and the layout stay.
+    if (font == font_ || (font && font_ && font->isEqual(*font_))) return;
     typingAttributesOnce_ = false;
     QVTextSetFont(*typingAttributesHolder_, font, base::Range{0, 1});
     QVTextSetFont(*innerText_, font, QVTextRangeOfAll(*innerText_));

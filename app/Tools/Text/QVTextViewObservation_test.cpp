@@ -59,6 +59,11 @@ struct TextViewObservationCase {
     std::set<std::string> expected;
 };
 
+// A font object of its own that is equal to the given one.
+std::shared_ptr<const typeset::Font> textViewObservationEqualFont(const typeset::Font& font) {
+    return std::make_shared<typeset::Font>(font.face(), font.pointSize(), font.weight());
+}
+
 std::shared_ptr<QVTextView> makeObservedTextView() {
     auto view = QVTextView::create(gfx::Rect{0, 0, 200, 100});
     view->setFont(typeset::Font::systemFont(14));
@@ -74,7 +79,7 @@ TEST(QVTextViewObservationTest, ObserversHearOfTheKitsKeysExactlyWhenTheStoredVa
     const TextViewObservationCase cases[] = {
         {"same text", [](QVTextView& v) { v.setText("abc"); }, {}},
         {"new text", [](QVTextView& v) { v.setText("abcd"); }, {"text", "selectedRange", "attributedText"}},
-        {"equal font", [](QVTextView& v) { v.setFont(typeset::Font::systemFont(14)); }, {}},
+        {"equal font", [](QVTextView& v) { v.setFont(textViewObservationEqualFont(*v.font())); }, {}},
         {"new font", [](QVTextView& v) { v.setFont(typeset::Font::systemFont(20)); }, {"font"}},
         {"same colour", [](QVTextView& v) { v.setTextColor(gfx::Color(0, 0, 0, 1)); }, {}},
         {"new colour", [](QVTextView& v) { v.setTextColor(gfx::Color(1, 0, 0, 1)); }, {"textColor"}},
@@ -276,5 +281,28 @@ TEST(QVTextViewImagePasteTest, AGifWithFramesPlaysAndAStillOneIsTheImageItself) 
         ASSERT_TRUE(attachment);
         EXPECT_EQ(std::dynamic_pointer_cast<QVAnimatedImageView>(attachment->content) != nullptr, row.animated);
         EXPECT_EQ(std::dynamic_pointer_cast<gfx::Image>(attachment->content) != nullptr, !row.animated);
+    }
+}
+
+TEST(QVTextViewObservationTest, EqualValuesLeaveTheHistoryAndTheLayoutAlone) {
+    const std::pair<const char*, std::function<void(QVTextView&)>> rows[] = {
+        {"equal font", [](QVTextView& v) { v.setFont(textViewObservationEqualFont(*v.font())); }},
+        {"same colour", [](QVTextView& v) { v.setTextColor(gfx::Color(0, 0, 0, 1)); }},
+        {"same alignment", [](QVTextView& v) { v.setTextAlignment(1); }},
+        {"equal highlight attributes",
+         [](QVTextView& v) {
+             v.setHighlightTextAttributes(std::dynamic_pointer_cast<const base::Dictionary>(v.highlightTextAttributes()->copy()));
+         }},
+    };
+    for (const auto& [name, act] : rows) {
+        SCOPED_TRACE(name);
+        auto view = makeObservedTextView();
+        view->insertText("d");
+        ASSERT_EQ(view->undoStackSize(), 1u);
+        auto layout = view->textLayout();
+        act(*view);
+        EXPECT_EQ(view->undoStackSize(), 1u);
+        EXPECT_FALSE(view->needsUpdate());
+        EXPECT_EQ(view->textLayout(), layout);
     }
 }

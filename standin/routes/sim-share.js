@@ -62,9 +62,10 @@ function install(router, state) {
         return { json: success({ byLink: true }) };
       }
       const url = qqShareLink(ctx.state, plan);
-      const ok = await sim.deliver(ctx.state, socketPath,
+      // QQ has shared before it hands the app back; the app reports at once.
+      if (plan.outcome === 'success') claims.recordCompleted(ctx.state, platform);
+      await sim.deliver(ctx.state, socketPath,
         [{ event: 'foreground' }, { url, source: sim.SOURCES.qq }, { event: 'active' }]);
-      if (ok && plan.outcome === 'success') claims.recordCompleted(ctx.state, platform);
       return { json: success({ byLink: true }) };
     }
     await sim.deliver(ctx.state, socketPath, [{ event: 'background' }]);

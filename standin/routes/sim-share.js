@@ -6,10 +6,12 @@
 // app: "tencent<id>://response_from_qq?source=…" on success, one on the QQ
 // authorisation host ending in "cancel" on a cancel. Completed shares may be
 // claimed by one room report each (lib/share-claims).
-//   POST __test/chat/share-task {roomId, on}  the room has a share task (reports answer "roomid")
+//   POST __test/chat/share-task?roomId=&on=0|1 (or a JSON body)  the room has a share task
+//   (accepted reports answer "roomid")
 const { success, failure } = require('../lib/envelope');
 const simulator = require('../lib/simulator');
 const claims = require('../lib/share-claims');
+const { params } = require('../lib/accounts');
 const sim = require('./sim');
 
 const CANCELLED = 5005;
@@ -76,10 +78,10 @@ function install(router, state) {
   });
 
   router.post('__test/chat/share-task', (ctx) => {
-    const body = sim.jsonBody(ctx);
+    const body = { ...params(ctx), ...sim.jsonBody(ctx) };
     if (body.roomId === undefined) return { status: 400, json: failure('BAD_BODY', 'roomId') };
     const rooms = claims.shareTaskRooms(state);
-    if (body.on === false) rooms.delete(String(body.roomId));
+    if (body.on === false || body.on === '0') rooms.delete(String(body.roomId));
     else rooms.add(String(body.roomId));
     return { json: success({ rooms: [...rooms] }) };
   });

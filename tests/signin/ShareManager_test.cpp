@@ -152,6 +152,7 @@ TEST_F(ShareManagerTest, WechatFriendsShareIsTakenOnceAndUnlocksTheRedPacket) {
     EXPECT_EQ(text(data, "r"), kShareRoom);
     EXPECT_EQ(text(data, "tp"), "5");
     EXPECT_FALSE(reports[0]->objectForKey("refused"));
+    EXPECT_FALSE(manager_->haveNotShareTask());
     EXPECT_EQ(QVAnalytics::shared().countOfEvent("livehouse_share_success"), 0u);
 
     auto shares = simulatedShares();
@@ -229,6 +230,7 @@ TEST_F(ShareManagerTest, CancelledQQShareFailsTheRedPacketNowAndAfterTheForegrou
 
 TEST_F(ShareManagerTest, QQReturnLinkReportsTheShare) {
     NotificationTrail trail({kGrabHongBaoAfterShareNotification, kGrabHongBaoShareFailureNotification});
+    hook(std::string("__test/chat/share-task?on=1&roomId=") + kShareRoom, kQVRequestTypePost);
     manager_->setShareHongBao(true);
     manager_->umShare(nullptr, "标题", "内容", shareTestPicture(), "qzone", "https://quenvar.example.invalid/z", false);
     ASSERT_TRUE(runUntil([&] { return !trail.seen.empty(); }));
@@ -236,6 +238,9 @@ TEST_F(ShareManagerTest, QQReturnLinkReportsTheShare) {
     auto reports = reportsOf("ZamLiveShare");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(text(qv_objectForKey<base::Dictionary>(reports[0], "data"), "tp"), "3");
+    // The room has a share task: the reply names the room.
+    EXPECT_TRUE(manager_->haveNotShareTask());
+    hook(std::string("__test/chat/share-task?on=0&roomId=") + kShareRoom, kQVRequestTypePost);
 }
 
 TEST_F(ShareManagerTest, RefusedReportIsSentAgainAtMostFourTimesThenGivesUp) {

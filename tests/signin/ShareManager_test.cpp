@@ -243,6 +243,20 @@ TEST_F(ShareManagerTest, QQReturnLinkReportsTheShare) {
     hook(std::string("__test/chat/share-task?on=0&roomId=") + kShareRoom, kQVRequestTypePost);
 }
 
+TEST_F(ShareManagerTest, WeiboShareWhileGoingLiveIsPostedDirectlyAndNeverReported) {
+    manager_->setRoomType(0);
+    manager_->umShare(nullptr, "标题", "开播了", shareTestPicture(), "sina", "https://quenvar.example.invalid/l", true);
+    ASSERT_TRUE(runUntil([&] { return !simulatedShares().empty(); }));
+    testing_support::runFor(300ms);
+    auto shares = simulatedShares();
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_TRUE(boolForKey(ModelValueDictionary(shares[0]), "direct"));
+    EXPECT_EQ(text(shares[0], "text"), "开播了 https://quenvar.example.invalid/l");
+    EXPECT_TRUE(reportsOf("ZamLiveShare").empty());
+    EXPECT_FALSE(manager_->param());
+    EXPECT_EQ(QVAnalytics::shared().countOfEvent("livehouse_share_success"), 0u);
+}
+
 TEST_F(ShareManagerTest, RefusedReportIsSentAgainAtMostFourTimesThenGivesUp) {
     NotificationTrail trail({kGrabHongBaoAfterShareNotification, kGrabHongBaoShareFailureNotification});
     manager_->setShareHongBao(true);

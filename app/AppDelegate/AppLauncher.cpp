@@ -8,6 +8,8 @@
 #include "app/AppDelegate/RootView.h"
 #include "app/AppDelegate/SignInRootLaunch.h"
 #include "app/LoginGuide/QVTPPManager.h"
+#include "app/LoginGuide/QVTPPUMeng.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
 #include "platform/base/AppFolders.h"
@@ -68,6 +70,7 @@ int AppLauncher::run() {
     // platforms and hands them opened links.
     auto linkDelegate = std::make_shared<LaunchLinkDelegate>();
     application.setDelegate(linkDelegate);
+    QVTPPUMeng::setShareManagerStarter([] { UMShareManager::shareManager(); });
     QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
     APNSManager::shareInstance();  // follows sign-in and sign-out from now on
     APNSManager::registerUserNotificationSettings();

@@ -72,37 +72,24 @@ void QVFindPassViewController::viewDidLoad() {
     form->addGestureRecognizer(tap);
     scrollView_->addSubview(form);
 
-    std::shared_ptr<ui::TextFieldDelegate> delegate = self;
-    phoneTextField_ = SignInFormKit::makeField(gfx::Rect{15, 15, W - 30, 40}, "手机号", ui::KeyboardType::NumberPad,
-                                               ui::ReturnKeyType::Next, delegate);
-    imageIdentifyField_ = SignInFormKit::makeField(gfx::Rect{15, 65, W - 30, 40}, "请输入右侧验证码",
-                                                   ui::KeyboardType::Default, ui::ReturnKeyType::Next, delegate);
-    phoneIdentifyField_ = SignInFormKit::makeField(gfx::Rect{15, 115, W - 160, 40}, "手机验证码",
-                                                   ui::KeyboardType::NumberPad, ui::ReturnKeyType::Next, delegate);
-    passwordField_ = SignInFormKit::makeField(gfx::Rect{15, 165, W - 30, 40}, "密码6-16位字符",
-                                              ui::KeyboardType::Default, ui::ReturnKeyType::Done, delegate);
-    passwordField_->setSecureTextEntry(true);
-    for (const auto& field : {phoneTextField_, imageIdentifyField_, phoneIdentifyField_, passwordField_})
-        form->addSubview(field);
-
-    imageIdentifyView_ = QVImageIdentifyView::defaultImageIdentifyView([weak] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->imageIdentifyField_->setText("");
-        screen->phoneIdentifyField_->setText("");
-        screen->textFieldDidChange();
-    });
-    gfx::Rect captchaFrame = imageIdentifyView_->frame();
-    captchaFrame.origin = gfx::Point{imageIdentifyField_->bounds().size.width - captchaFrame.size.width, 0};
-    imageIdentifyView_->setFrame(captchaFrame);
-    imageIdentifyField_->setRightView(imageIdentifyView_);
-    imageIdentifyField_->setRightViewMode(ui::TextFieldViewMode::Always);
-
-    sendIdentifyButton_ = SignInFormKit::makeButton(gfx::Rect{W - 140, 115, 125, 40}, "获取短信验证码", 14);
-    sendIdentifyButton_->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto screen = weak.lock()) screen->identifyButtonClicked();
-    });
-    form->addSubview(sendIdentifyButton_);
+    auto rows = SignInFormKit::makePhoneCodeRows(
+        W, *form, self,
+        [weak] {
+            auto screen = weak.lock();
+            if (!screen) return;
+            screen->imageIdentifyField_->setText("");
+            screen->phoneIdentifyField_->setText("");
+            screen->textFieldDidChange();
+        },
+        [weak] {
+            if (auto screen = weak.lock()) screen->identifyButtonClicked();
+        });
+    phoneTextField_ = rows.phone;
+    imageIdentifyField_ = rows.imageCode;
+    phoneIdentifyField_ = rows.smsCode;
+    passwordField_ = rows.password;
+    imageIdentifyView_ = rows.captcha;
+    sendIdentifyButton_ = rows.sendCode;
 
     submitButton_ = SignInFormKit::makeButton(gfx::Rect{15, 165 + 40 + 40, W - 30, 45}, "提交", 16);
     submitButton_->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {

@@ -48,37 +48,24 @@ void QVPhoneRegisterView::build(std::function<void()> openURLBlock) {
     content->addGestureRecognizer(tap);
     addSubview(content);
 
-    std::shared_ptr<ui::TextFieldDelegate> delegate = self;
-    phoneTextField_ = SignInFormKit::makeField(gfx::Rect{15, 15, W - 30, 40}, "手机号", ui::KeyboardType::NumberPad,
-                                               ui::ReturnKeyType::Next, delegate);
-    imageIdentifyField_ = SignInFormKit::makeField(gfx::Rect{15, 65, W - 30, 40}, "请输入右侧验证码",
-                                                   ui::KeyboardType::Default, ui::ReturnKeyType::Next, delegate);
-    phoneIdentifyField_ = SignInFormKit::makeField(gfx::Rect{15, 115, W - 160, 40}, "手机验证码",
-                                                   ui::KeyboardType::NumberPad, ui::ReturnKeyType::Next, delegate);
-    passwordField_ = SignInFormKit::makeField(gfx::Rect{15, 165, W - 30, 40}, "密码6-16位字符",
-                                              ui::KeyboardType::Default, ui::ReturnKeyType::Done, delegate);
-    passwordField_->setSecureTextEntry(true);
-    for (const auto& field : {phoneTextField_, imageIdentifyField_, phoneIdentifyField_, passwordField_})
-        content->addSubview(field);
-
-    imageIdentifyView_ = QVImageIdentifyView::defaultImageIdentifyView([weak] {
-        auto form = weak.lock();
-        if (!form) return;
-        form->imageIdentifyField_->setText("");
-        form->phoneIdentifyField_->setText("");
-        form->textFieldDidChange();
-    });
-    gfx::Rect captchaFrame = imageIdentifyView_->frame();
-    captchaFrame.origin = gfx::Point{imageIdentifyField_->bounds().size.width - captchaFrame.size.width, 0};
-    imageIdentifyView_->setFrame(captchaFrame);
-    imageIdentifyField_->setRightView(imageIdentifyView_);
-    imageIdentifyField_->setRightViewMode(ui::TextFieldViewMode::Always);
-
-    sendIdentifyButton_ = SignInFormKit::makeButton(gfx::Rect{W - 140, 115, 125, 40}, "获取短信验证码", 14);
-    sendIdentifyButton_->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
-        if (auto form = weak.lock()) form->identifyButtonClicked();
-    });
-    content->addSubview(sendIdentifyButton_);
+    auto rows = SignInFormKit::makePhoneCodeRows(
+        W, *content, self,
+        [weak] {
+            auto form = weak.lock();
+            if (!form) return;
+            form->imageIdentifyField_->setText("");
+            form->phoneIdentifyField_->setText("");
+            form->textFieldDidChange();
+        },
+        [weak] {
+            if (auto form = weak.lock()) form->identifyButtonClicked();
+        });
+    phoneTextField_ = rows.phone;
+    imageIdentifyField_ = rows.imageCode;
+    phoneIdentifyField_ = rows.smsCode;
+    passwordField_ = rows.password;
+    imageIdentifyView_ = rows.captcha;
+    sendIdentifyButton_ = rows.sendCode;
 
     const double rowY = 165 + 40 + 20;
     checkBoxButton_ = ui::Button::create(ui::ButtonType::Custom, gfx::Rect{15, rowY, 20, 20});

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "app/LoginGuide/QVImageIdentifyView.h"
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "platform/base/Bundle.h"
 #include "platform/gfx/Color.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/TextField.h"
 
 namespace SignInFormKit {
@@ -67,6 +69,36 @@ void showText(const std::shared_ptr<ui::ProgressHUD>& hud, const std::string& me
     hud->setMode(ui::ProgressHUDMode::Text);
     hud->setLabelText(message);
     hud->hide(true, seconds);
+}
+
+PhoneCodeRows makePhoneCodeRows(double width, ui::View& parent, const std::shared_ptr<ui::TextFieldDelegate>& delegate,
+                                std::function<void()> captchaRefreshed, std::function<void()> sendTapped) {
+    const double W = width;
+    PhoneCodeRows rows;
+    rows.phone = makeField(gfx::Rect{15, 15, W - 30, 40}, "手机号", ui::KeyboardType::NumberPad, ui::ReturnKeyType::Next,
+                           delegate);
+    rows.imageCode = makeField(gfx::Rect{15, 65, W - 30, 40}, "请输入右侧验证码", ui::KeyboardType::Default,
+                               ui::ReturnKeyType::Next, delegate);
+    rows.smsCode = makeField(gfx::Rect{15, 115, W - 160, 40}, "手机验证码", ui::KeyboardType::NumberPad,
+                             ui::ReturnKeyType::Next, delegate);
+    rows.password = makeField(gfx::Rect{15, 165, W - 30, 40}, "密码6-16位字符", ui::KeyboardType::Default,
+                              ui::ReturnKeyType::Done, delegate);
+    rows.password->setSecureTextEntry(true);
+    for (const auto& field : {rows.phone, rows.imageCode, rows.smsCode, rows.password}) parent.addSubview(field);
+
+    rows.captcha = QVImageIdentifyView::defaultImageIdentifyView(std::move(captchaRefreshed));
+    gfx::Rect captchaFrame = rows.captcha->frame();
+    captchaFrame.origin = gfx::Point{rows.imageCode->bounds().size.width - captchaFrame.size.width, 0};
+    rows.captcha->setFrame(captchaFrame);
+    rows.imageCode->setRightView(rows.captcha);
+    rows.imageCode->setRightViewMode(ui::TextFieldViewMode::Always);
+
+    rows.sendCode = makeButton(gfx::Rect{W - 140, 115, 125, 40}, "获取短信验证码", 14);
+    rows.sendCode->addHandler(ui::ControlEvent::TouchUpInside, [sendTapped = std::move(sendTapped)](ui::Control&) {
+        if (sendTapped) sendTapped();
+    });
+    parent.addSubview(rows.sendCode);
+    return rows;
 }
 
 }  // namespace SignInFormKit

@@ -5,6 +5,7 @@
 // string table lookup.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,11 @@
 #include "platform/gfx/Rect.h"
 #include "platform/ui/TextInput.h"
 
+class QVImageIdentifyView;
+
 namespace ui {
 class Button;
+class View;
 class ProgressHUD;
 class TextField;
 class TextFieldDelegate;
@@ -45,5 +49,21 @@ std::size_t utf16Length(std::string_view text);
 // The HUD turns text-only with the message and hides, animated, after `seconds`.
 void showText(const std::shared_ptr<ui::ProgressHUD>& hud, const std::string& message,
               double seconds = kMessageSeconds);
+
+// The rows the sign-up and find-password forms share, `width` wide, added to
+// `parent`: phone, image captcha (the captcha view on its right), SMS code with
+// its "获取短信验证码" button, and a secure password field.
+struct PhoneCodeRows {
+    std::shared_ptr<ui::TextField> phone;
+    std::shared_ptr<ui::TextField> imageCode;
+    std::shared_ptr<ui::TextField> smsCode;
+    std::shared_ptr<ui::TextField> password;
+    std::shared_ptr<QVImageIdentifyView> captcha;
+    std::shared_ptr<ui::Button> sendCode;
+};
+// `captchaRefreshed` runs when a new captcha image comes, `sendTapped` on a tap
+// of the button; both are the owner's and should hold it weakly.
+PhoneCodeRows makePhoneCodeRows(double width, ui::View& parent, const std::shared_ptr<ui::TextFieldDelegate>& delegate,
+                                std::function<void()> captchaRefreshed, std::function<void()> sendTapped);
 
 }  // namespace SignInFormKit

@@ -79,9 +79,13 @@ void expectFirstScreen(const std::filesystem::path& png) {
     for (const Badge& badge : {Badge{195, 'g'}, Badge{335, 'b'}, Badge{475, 'r'}}) {
         const gfx::Color inside = shot->pixel(badge.left + 8, rowY);
         const double r = inside.red, g = inside.green, b = inside.blue;
-        if (badge.colour == 'g') EXPECT_TRUE(g > r + 0.2 && g > b + 0.2) << "WeChat at " << badge.left;
-        if (badge.colour == 'b') EXPECT_TRUE(b > r + 0.2) << "QQ at " << badge.left;
-        if (badge.colour == 'r') EXPECT_TRUE(r > b + 0.2 && r > g + 0.2) << "own account at " << badge.left;
+        if (badge.colour == 'g') {
+            EXPECT_TRUE(g > r + 0.2 && g > b + 0.2) << "WeChat at " << badge.left;
+        } else if (badge.colour == 'b') {
+            EXPECT_TRUE(b > r + 0.2) << "QQ at " << badge.left;
+        } else {
+            EXPECT_TRUE(r > b + 0.2 && r > g + 0.2) << "own account at " << badge.left;
+        }
     }
 }
 

@@ -18,38 +18,15 @@
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
-
-extern char** environ;
+#include "tests/support/DemoRun.h"
 
 namespace {
 
 const std::filesystem::path kTextLabelScripts = QV_TOOLKIT_SCRIPTS;
 
 // Runs the demo in `folder` with its output in demo.log; the exit code (-1 when it could not run).
-int textLabelRunDemo(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                     std::string& output) {
-    std::vector<std::string> args{QV_TOOLKIT_DEMO};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::filesystem::path log = folder / "demo.log";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int textLabelRunDemo(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::string& output) {
+    return testing_support::runDemoProgram(QV_TOOLKIT_DEMO, arguments, folder, output);
 }
 
 gfx::Bitmap textLabelShot(const std::filesystem::path& path) {

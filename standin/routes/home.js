@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
+const { shellSwitches } = require('./shell');
 
 const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
 const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
@@ -35,7 +36,10 @@ function pageNumber(value) {
 function install(router, state) {
   people(state);
 
-  router.get('cms/app/share_binding/get', () => ({ json: success({ roomId: '', roomType: 0 }) }));
+  router.get('cms/app/share_binding/get', (ctx) => {
+    const roomId = shellSwitches(ctx.state).shareRoomId;
+    return { json: success({ roomId: roomId === undefined ? '' : roomId, roomType: 0 }) };
+  });
 
   router.get('v1/ios/check', authed((ctx) => {
     const version = params(ctx).version || '';

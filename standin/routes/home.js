@@ -42,6 +42,9 @@ function install(router, state) {
   });
 
   router.get('v1/ios/check', authed((ctx) => {
+    // Tests set the answer (routes/shell.js): {"tactics": 2, "version": "9.9.9", "link": "..."}.
+    const forced = shellSwitches(ctx.state).versionCheck;
+    if (forced) return { json: success({ link: '', version: '', tactics: 0, ...forced }) };
     const version = params(ctx).version || '';
     if (version === LATEST_VERSION.version) return { json: success({ link: '', version: '', tactics: 0 }) };
     return { json: success(LATEST_VERSION) };

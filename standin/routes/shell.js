@@ -4,7 +4,11 @@
 // show status (kick-out, room type), the go-live check and the share binding.
 //   POST __test/shell/switches   body {"showStatus": {"kickOut": true, "kickOutMsg": "…", "type": 4},
 //                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
-//                                       "shareRoomId": "20001"}; an empty body clears them
+//                                       "shareRoomId": "20001", "versionCheck": {"tactics": 1, ...},
+//                                       "bindAnswer": "chan" | 5 | "error" | "" | "FAIL"}; an empty body clears them
+//   GET  __test/shell/records    {"bindHeaders": [headers of each /bind request], "recharges": [posted bodies]}
+//   GET  bind                    the channel binding: a bare JSON value, by switch (default "error")
+//   POST v1/iap/recharge         takes a receipt report (recorded)
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl } = require('../lib/accounts');
 
@@ -22,13 +26,33 @@ function shellSwitches(state) {
   return state.shellSwitches;
 }
 
+function records(state) {
+  if (!state.shellRecords) state.shellRecords = { bindHeaders: [], recharges: [] };
+  return state.shellRecords;
+}
+
 function install(router, state) {
   router.post('__test/shell/switches', ({ body }) => {
     const switches = readJson(body);
     if (!switches || typeof switches !== 'object') return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
     state.shellSwitches = switches;
+    if (Object.keys(switches).length === 0) state.shellRecords = { bindHeaders: [], recharges: [] };
     return { json: success({}) };
   });
+
+  router.get('__test/shell/records', (ctx) => ({ json: success(records(ctx.state)) }));
+
+  router.get('bind', (ctx) => {
+    records(ctx.state).bindHeaders.push({ ...ctx.req.headers });
+    const answer = shellSwitches(ctx.state).bindAnswer;
+    if (answer === 'FAIL') return { status: 500, body: 'down', contentType: 'text/plain; charset=utf-8' };
+    return { body: JSON.stringify(answer === undefined ? 'error' : answer), contentType: 'text/plain; charset=utf-8' };
+  });
+
+  router.post('v1/iap/recharge', authed((ctx) => {
+    records(ctx.state).recharges.push(params(ctx));
+    return { json: success({}) };
+  }, { login: true }));
 
   router.get('v1/fw/enter', authed((ctx) => {
     const id = Number(params(ctx).aid);

@@ -6,6 +6,8 @@
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
+#include "app/Shell/AppStartup.h"
+#include "app/NetWork/HomeRequestManager.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
@@ -37,6 +39,9 @@ int AppLauncher::run() {
         AppConfig::setApiUrlOverride(*options_.apiUrl);
         spdlog::info("platform given on the command line");
     }
+    // The content and binding hosts are values of the deployment.
+    if (options_.cmsHost) HomeRequestManager::setContentManagementHost(*options_.cmsHost);
+    if (options_.bindHost) AppStartup::setBindHost(*options_.bindHost);
     // The configuration is read once, below the data root chosen above.
     QVApp::sharedApp();
     LaunchOptions::setCurrent(options_);

@@ -18,8 +18,9 @@ extern char** environ;
 
 namespace {
 
-// The first screen's colours: the app colour and its name in white.
-constexpr gfx::Color kBackground = gfx::Color::fromRgb(0xFF4F79);
+// The first screen is the launch cover over the root screen: the brand
+// colour with the app's name in white and the small loading dot under it.
+constexpr gfx::Color kBackground = gfx::Color::fromRgb(0xFF6178);
 constexpr gfx::Color kText = gfx::Color::whiteColor();
 
 struct Run {
@@ -66,25 +67,26 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
     return {WEXITSTATUS(status)};
 }
 
-// The screenshot shows the background everywhere except around the centre,
-// where the title is drawn in the text colour.
+// The screenshot shows the background everywhere except around the title
+// (drawn in the text colour) and the loading dot below it.
 void expectFirstScreen(const std::filesystem::path& png) {
     auto shot = gfx::Bitmap::readPng(png);
     ASSERT_TRUE(shot.ok()) << shot.error().description();
     ASSERT_EQ(shot->width(), 750);
     ASSERT_EQ(shot->height(), 1334);
 
-    // Four 28-point characters at scale 2: about 224 × 80 pixels around the centre.
-    const int centreX = 375, centreY = 667;
-    const int textHalfWidth = 130, textHalfHeight = 50;
+    // The name, about 370 × 80 pixels at scale 2, above the middle; the dot lower down.
+    const int centreX = 375, titleY = 535, dotY = 733;
+    const int textHalfWidth = 200, textHalfHeight = 50, dotHalf = 30;
     int textPixels = 0, strayPixels = 0;
     for (int y = 0; y < shot->height(); ++y)
         for (int x = 0; x < shot->width(); ++x) {
             gfx::Color pixel = shot->pixel(x, y);
-            bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - centreY) <= textHalfHeight;
+            bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - titleY) <= textHalfHeight;
+            bool nearDot = std::abs(x - centreX) <= dotHalf && std::abs(y - dotY) <= dotHalf;
             if (nearTitle)
                 textPixels += pixel.isClose(kText, 0.05);
-            else
+            else if (!nearDot)
                 strayPixels += !pixel.isClose(kBackground);
         }
     EXPECT_GT(textPixels, 1500);

@@ -128,6 +128,7 @@ int AppLauncher::run() {
     if (options_.screenshot && !options_.playRoom) {
         std::filesystem::path path = *options_.screenshot;
         host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
+            spdlog::info("first settled frame");
             if (auto written = frame.writePng(path); written) {
                 spdlog::info("screenshot written to {}", path.string());
             } else {

@@ -20,6 +20,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
@@ -145,7 +146,10 @@ int AppLauncher::run() {
 
     if (options_.script) {
         // The scripted session drives the clock, the frames and the touches itself.
-        exitCode = ui::runScript(host, *options_.script);
+        // Settling waits out the requests in flight (start-up answers, screens loading).
+        ui::ScriptRunner::Hooks hooks;
+        hooks.busy = [] { return net::HttpClient::shared().activeCount() > 0; };
+        exitCode = ui::runScript(host, *options_.script, std::move(hooks));
         application.uninstallSignalHandlers();
         application.setDelegate({});
         return exitCode;

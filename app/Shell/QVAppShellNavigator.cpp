@@ -445,6 +445,7 @@ void QVAppShellNavigator::presentToWebURL(const std::string& url) {
 void QVAppShellNavigator::navToPublisher(bool isDynamic) {
     auto tabBar = homeTabBar();
     if (!tabBar) return;
+    spdlog::info("go-live: asking for permission");
     showChrysanthemumHUD(tabBar->view(), true);
     std::weak_ptr<QVAppShellNavigator> weak = shared_from_this();
     const std::int64_t streamType = isDynamic ? 1 : 0;
@@ -477,6 +478,7 @@ void QVAppShellNavigator::navToPublisher(bool isDynamic) {
             });
         },
         [weak](const base::Error& error) {
+            spdlog::info("go-live: refused ({})", titleForError(error));
             auto self = weak.lock();
             auto tabBar = self ? self->homeTabBar() : nullptr;
             if (!tabBar) return;

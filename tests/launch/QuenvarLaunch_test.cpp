@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Bundle.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 
@@ -67,6 +68,19 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
     return {WEXITSTATUS(status)};
 }
 
+// A home whose user has seen this version's first-run guide, so the first
+// frame is the launch cover alone (the guide video would fade in over it).
+std::string seededHome(const std::filesystem::path& folder) {
+    const auto home = folder / "home";
+    std::filesystem::create_directories(home / "Library" / "Preferences");
+    std::ofstream(home / "Library" / "Preferences" / "com.korvu.quenvar.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n\t<key>com.korvu.quenvar.firstOpened."
+        << base::Bundle::main()->version() << "</key>\n\t<true/>\n</dict>\n</plist>\n";
+    return home.string();
+}
+
 // The screenshot shows the background everywhere except around the title
 // (drawn in the text colour) and the loading dot below it.
 void expectFirstScreen(const std::filesystem::path& png) {
@@ -95,7 +109,7 @@ void expectFirstScreen(const std::filesystem::path& png) {
 
 TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screenshot", (temp / "shot.png").string()},
+    auto run = runQuenvar({"--headless", "--home", seededHome(temp.path()), "--screenshot", (temp / "shot.png").string()},
                           temp.path());
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "shot.png");
@@ -104,7 +118,7 @@ TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
 
 TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--home", (temp / "home").string()}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
+    auto run = runQuenvar({"--home", seededHome(temp.path())}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "quenvar-screenshot.png");
 }
@@ -112,7 +126,7 @@ TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
 TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--home", (temp / "home").string(), "--screenshot", (temp / "window.png").string()},
+    auto run = runQuenvar({"--home", seededHome(temp.path()), "--screenshot", (temp / "window.png").string()},
                           temp.path(), {"WAYLAND_DISPLAY"}, {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "window.png");
@@ -136,7 +150,7 @@ TEST(QuenvarLaunchTest, DeviceOverridesSizeTheScreen) {
 TEST(QuenvarLaunchTest, AScriptedSessionRunsAndEndsWithItsResult) {
     base::testing::TempFolder temp("qv-launch");
     std::ofstream(temp / "good.script") << "# the first screen\nsettle\nwait 0.5\nscreenshot scripted.png\n";
-    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--script", "good.script"}, temp.path());
+    auto run = runQuenvar({"--headless", "--home", seededHome(temp.path()), "--script", "good.script"}, temp.path());
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "scripted.png");
 

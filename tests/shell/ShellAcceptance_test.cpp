@@ -50,11 +50,12 @@ protected:
     std::filesystem::path home() const { return folder_.path() / "home"; }
 
     // Runs the app with a script; its exit code (the script's result).
-    int runScript(const std::string& script) {
+    int runScript(const std::string& script, std::vector<std::string> extra = {}) {
         const auto file = folder_.path() / "session.script";
         std::ofstream(file) << script;
         std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home().string(), "--api",
                                          standIn_->baseUrl(), "--script", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -115,6 +116,21 @@ TEST_F(ShellAcceptanceTest, ForcedUpdateAlertAtOnceAndAfterTheNextForegroundEntr
                            "expect \"您需要更新岚屿到最新版本才可继续使用\"\n");
     switches("{}");
     EXPECT_EQ(result, 0) << appLog();
+}
+
+TEST_F(ShellAcceptanceTest, LaunchedByARoomLinkOpensThatRoom) {
+    ASSERT_TRUE(standIn_->ready());
+    prepareSignedInHome();
+    switches(R"({"versionCheck":{"tactics":0}})");
+    const auto tree = folder_.path() / "room.json";
+    int result = runScript("wait 2\nsettle\nwait 1\nsettle\ndump " + tree.string() + "\n",
+                           {"--launch-url", "qv://room/123?rt=8"});
+    switches("{}");
+    EXPECT_EQ(result, 0) << appLog();
+    std::ifstream dump(tree);
+    const std::string text{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("房间 123"), std::string::npos) << appLog();
+    EXPECT_NE(text.find("类型 8"), std::string::npos);
 }
 
 } // namespace

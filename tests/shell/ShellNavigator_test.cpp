@@ -12,6 +12,7 @@
 #include "app/HomeSource/QVHomeFollowViewController.h"
 #include "app/Me/QVMeHomeViewController.h"
 #include "app/MessageBox/QVMsgBoxViewController.h"
+#include "app/NetWork/MQTT/QVMQTTManager.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/PersonalPage/QVPersonalPageViewController.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -29,6 +30,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
@@ -231,6 +233,25 @@ TEST_F(ShellNavigatorTest, UnreadAndNewPostBadges) {
     EXPECT_DOUBLE_EQ(dot->frame().origin.x, (tabBar->dynamicBadgeView()->bounds().size.width + 21) / 2);
     center.post(kMQTTEventNewDynamicPublishedNotification, base::Number::make(0));
     EXPECT_FALSE(ui::badgeOf(*tabBar->dynamicBadgeView()));
+}
+
+// A new-post event published on the stand-in's broker puts the dot on the follow tab.
+TEST_F(ShellNavigatorTest, NewPostEventFromTheBrokerDotsTheFollowTab) {
+    auto tabBar = signedInTabBar();
+    ASSERT_TRUE(tabBar && tabBar->dynamicBadgeView());
+    int connections = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(QVMQTTConnectedNotification), nullptr, [&](const base::Notification&) { ++connections; });
+    auto manager = QVMQTTManager::shareInstance();
+    manager->startUp();
+    ASSERT_TRUE(runUntil([&] { return connections >= 1; })) << standIn_->log();
+    auto published = session_->hook("__test/broker/publish?topic=%2Fnews%2Fnotify&payload=" +
+                                        base::percentEncode(R"({"type": 27, "e": 12})"),
+                                    0);
+    ASSERT_TRUE(published);
+    ASSERT_TRUE(runUntil([&] { return ui::badgeOf(*tabBar->dynamicBadgeView()) != nullptr; }));
+    EXPECT_EQ(ui::badgeOf(*tabBar->dynamicBadgeView())->text(), "");
+    manager->forceClose();
 }
 
 TEST_F(ShellNavigatorTest, UserTabTapsRefreshReTappedListsAndCountEvents) {

@@ -438,7 +438,10 @@ void QVAppShellNavigator::presentToWebURL(const std::string& url) {
     auto wrapper = RootNavigationViewController::navigationViewControllerWithRoot(web);
     auto nav = currentContentNav();
     if (!nav) return;
-    if (nav->presentedViewController()) nav->dismissViewController(false);
+    // What the tab stack shows over itself is presented by the tab bar.
+    std::shared_ptr<ui::ViewController> presenter = homeTabBar();
+    if (!presenter) presenter = nav;
+    if (presenter->presentedViewController()) presenter->dismissViewController(false);
     nav->presentViewController(wrapper, true);
 }
 

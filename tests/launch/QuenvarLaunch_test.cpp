@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/Bundle.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 
 extern char** environ;
+
+#include "tests/support/SeededHome.h"
 
 namespace {
 
@@ -71,14 +72,7 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
 // A home whose user has seen this version's first-run guide, so the first
 // frame is the launch cover alone (the guide video would fade in over it).
 std::string seededHome(const std::filesystem::path& folder) {
-    const auto home = folder / "home";
-    std::filesystem::create_directories(home / "Library" / "Preferences");
-    std::ofstream(home / "Library" / "Preferences" / "com.korvu.quenvar.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n\t<key>com.korvu.quenvar.firstOpened."
-        << base::Bundle::main()->version() << "</key>\n\t<true/>\n</dict>\n</plist>\n";
-    return home.string();
+    return testing_support::markGuideSeen(folder / "home").string();
 }
 
 // The screenshot shows the background everywhere except around the title

@@ -18,6 +18,10 @@
 #include "app/Tools/Text/QVTextSelectionView.h"
 #include "app/Tools/Text/QVTransaction.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/typeset/Font.h"
+#include "platform/typeset/ParagraphStyle.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/ui/DataDetector.h"
@@ -74,6 +78,13 @@ QVTextView::~QVTextView() = default;
 void QVTextView::initTextView() {
     selectedTextRange_ = QVTextRange::defaultRange();
     linkTextAttributes_.setForegroundColor(gfx::Color(69 / 255.0, 111 / 255.0, 238 / 255.0, 1));
+    {
+        auto highlight = QVTextHighlight::highlightWithAttributes(nullptr);
+        auto border = QVTextBorder::borderWithFillColor(gfx::Color(0.1, 0.1, 0.1, 0.2), 3);
+        border->insets = gfx::EdgeInsets{-2, -2, -2, -2};
+        highlight->setBorder(border);
+        highlightTextAttributes_ = std::dynamic_pointer_cast<const base::Dictionary>(highlight->attributes()->copy());
+    }
     innerText_ = std::make_shared<typeset::AttributedString>();
     innerContainer_ = QVTextContainer::containerWithSize(gfx::Size{0, 0}, textContainerInset_);
     typingAttributesHolder_ = typeset::AttributedString::make(" ");
@@ -148,12 +159,16 @@ void QVTextView::_updateAttributesHolder() {
 
 void QVTextView::_updateOuterProperties() {
     _updateAttributesHolder();
-    text_ = QVTextPlainTextForRange(*innerText_, QVTextRangeOfAll(*innerText_));
-    font_ = QVTextFontAtIndex(*typingAttributesHolder_, 0);
-    textColor_ = QVTextColorAtIndex(*typingAttributesHolder_, 0);
-    selectedRange_ = selectedTextRange_->asRange();
-    typingAttributes_ = holderAttributes();
-    attributedText_ = qvTextViewMutableCopy(*innerText_);
+    _setText(QVTextPlainTextForRange(*innerText_, QVTextRangeOfAll(*innerText_)));
+    _setFont(QVTextFontAtIndex(*typingAttributesHolder_, 0));
+    _setTextColor(QVTextColorAtIndex(*typingAttributesHolder_, 0));
+    std::shared_ptr<const typeset::ParagraphStyle> styleHolder;
+    _setTextAlignment(typeset::interfaceAlignmentFromAlignment(
+        QVTextEffectiveParagraphStyle(*typingAttributesHolder_, 0, styleHolder).alignment));
+    _setSelectedRange(selectedTextRange_->asRange());
+    _setTypingAttributes(holderAttributes());
+    // Compared before copying: most edits are told apart by the plain text already.
+    if (!attributedText_ || !attributedText_->isEqual(*innerText_)) _setAttributedText(innerText_);
 }
 
 // ---- Replacement
@@ -387,7 +402,7 @@ void QVTextView::setAttributedText(std::shared_ptr<const typeset::AttributedStri
     // The delegate decides before anything, the property included, changes.
     if (auto delegate = outerDelegate_.lock())
         if (!delegate->textViewShouldChangeTextInRange(*this, QVTextRangeOfAll(*innerText_), w->string())) return;
-    attributedText_ = text;
+    _setAttributedText(text);
     selectedWithoutEdit_ = false;
     deleteConfirm_ = false;
     notifyInput(&ui::TextInputDelegate::selectionWillChange);
@@ -427,11 +442,12 @@ bool QVTextView::_parseText() {
 // ---- Property setters
 
 void QVTextView::setFont(std::shared_ptr<const typeset::Font> font) {
-    if (font == font_) return;
+    // An equal font is no change: the history and the layout stay.
+    if (font == font_ || (font && font_ && font->isEqual(*font_))) return;
     typingAttributesOnce_ = false;
     QVTextSetFont(*typingAttributesHolder_, font, base::Range{0, 1});
     QVTextSetFont(*innerText_, font, QVTextRangeOfAll(*innerText_));
-    font_ = std::move(font);
+    _setFont(font);
     _resetUndoAndRedoStack();
     _commitUpdate();
 }
@@ -441,7 +457,7 @@ void QVTextView::setTextColor(std::optional<gfx::Color> color) {
     typingAttributesOnce_ = false;
     QVTextSetColor(*typingAttributesHolder_, color, base::Range{0, 1});
     QVTextSetColor(*innerText_, color, QVTextRangeOfAll(*innerText_));
-    textColor_ = color;
+    _setTextColor(color);
     _resetUndoAndRedoStack();
     _commitUpdate();
 }
@@ -450,14 +466,14 @@ void QVTextView::setTextAlignment(int alignment) {
     if (alignment == textAlignment_) return;
     QVTextSetAlignment(*typingAttributesHolder_, alignment, base::Range{0, 1});
     QVTextSetAlignment(*innerText_, alignment, QVTextRangeOfAll(*innerText_));
-    textAlignment_ = alignment;
+    _setTextAlignment(alignment);
     _resetUndoAndRedoStack();
     _commitUpdate();
 }
 
 void QVTextView::setTextParser(std::shared_ptr<QVTextParser> parser) {
     if (parser == textParser_) return;
-    textParser_ = std::move(parser);
+    _setTextParser(parser);
     if (textParser_ && text_ && !text_->empty())
         replaceRange(QVTextRange::rangeWithRange(QVTextRangeOfAll(*innerText_)), *text_);
     _resetUndoAndRedoStack();
@@ -467,13 +483,13 @@ void QVTextView::setTextParser(std::shared_ptr<QVTextParser> parser) {
 void QVTextView::setTypingAttributes(const typeset::TextAttributes& attributes) {
     typingAttributesOnce_ = true;
     for (const auto& [key, value] : attributes.entries()) typingAttributesHolder_->addAttribute(key, value, base::Range{0, 1});
-    typingAttributes_ = holderAttributes();
+    _setTypingAttributes(holderAttributes());
     _commitUpdate();
 }
 
 void QVTextView::setTextContainerInset(gfx::EdgeInsets insets) {
     if (insets == textContainerInset_) return;
-    textContainerInset_ = insets;
+    _setTextContainerInset(insets);
     innerContainer_->setInsets(insets);
     _commitUpdate();
 }
@@ -487,7 +503,7 @@ void QVTextView::setSelectedRange(base::Range range) {
     selectedTextRange_ = corrected;
     // The caret or the highlighted range on screen follows at once.
     _updateSelectionView();
-    selectedRange_ = selectedTextRange_->asRange();
+    _setSelectedRange(selectedTextRange_->asRange());
     if (!insideUndoBlock_) _resetUndoAndRedoStack();
 }
 
@@ -528,7 +544,9 @@ gfx::Size QVTextView::_getVisibleSize() const {
 }
 
 void QVTextView::_updateInnerContainerSize() {
-    innerContainer_->setSize(gfx::Size{_getVisibleSize().width, std::numeric_limits<double>::max()});
+    auto visible = _getVisibleSize();
+    if (verticalForm_) innerContainer_->setSize(gfx::Size{std::numeric_limits<double>::max(), visible.height});
+    else innerContainer_->setSize(gfx::Size{visible.width, std::numeric_limits<double>::max()});
 }
 
 void QVTextView::layoutSubviews() {
@@ -578,7 +596,7 @@ void QVTextView::_updateLayout() {
 
 void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {
     if (alignment == textVerticalAlignment_) return;
-    textVerticalAlignment_ = alignment;
+    _setTextVerticalAlignment(alignment);
     containerView_->setTextVerticalAlignment(alignment);
     _commitUpdate();
 }
@@ -601,7 +619,7 @@ gfx::Point QVTextView::_convertPointFromLayout(gfx::Point point) {
 
 void QVTextView::setDataDetectorTypes(std::uint64_t types) {
     if (types == dataDetectorTypes_) return;
-    dataDetectorTypes_ = types;
+    _setDataDetectorTypes(types);
     std::int64_t checking = 0;
     if (types & ui::kDataDetectorPhoneNumber) checking |= ui::kTextCheckingTypePhoneNumber;
     if (types & ui::kDataDetectorLink) checking |= ui::kTextCheckingTypeLink;
@@ -614,7 +632,7 @@ void QVTextView::setDataDetectorTypes(std::uint64_t types) {
 
 void QVTextView::setLinkTextAttributes(const typeset::TextAttributes& attributes) {
     if (attributes == linkTextAttributes_) return;
-    linkTextAttributes_ = attributes;
+    _setLinkTextAttributes(attributes);
     if (dataDetector_) _commitUpdate();
 }
 
@@ -625,7 +643,8 @@ void QVTextView::setHighlightable(bool highlightable) {
 }
 
 bool QVTextView::_shouldDetectText() const {
-    if (!dataDetector_ || !highlightable_ || linkTextAttributes_.empty()) return false;
+    if (!dataDetector_ || !highlightable_) return false;
+    if (linkTextAttributes_.empty() && (!highlightTextAttributes_ || highlightTextAttributes_->count() == 0)) return false;
     return !isFirstResponder() && !containerView_->isFirstResponder();
 }
 
@@ -638,11 +657,8 @@ bool QVTextView::_detectText(typeset::AttributedString& text) const {
             type != ui::kTextCheckingTypeLink && type != ui::kTextCheckingTypePhoneNumber)
             continue;
         any = true;
-        auto highlight = QVTextHighlight::highlightWithAttributes(nullptr);
-        auto border = QVTextBorder::borderWithFillColor(gfx::Color(0.1, 0.1, 0.1, 0.2), 3);
-        border->insets = gfx::EdgeInsets{-2, -2, -2, -2};
-        highlight->setBorder(border);
-        QVTextSetTextHighlight(text, highlight, match.range);
+        if (highlightTextAttributes_ && highlightTextAttributes_->count() > 0)
+            QVTextSetTextHighlight(text, QVTextHighlight::highlightWithAttributes(highlightTextAttributes_), match.range);
         for (const auto& [key, value] : linkTextAttributes_.entries()) text.addAttribute(key, value, match.range);
     }
     return any;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,11 +12,15 @@
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextInput.h"
 #include "platform/base/Timer.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextInput.h"
 
+namespace base {
+class Dictionary;
+}
 namespace typeset {
 class AttributedString;
 class Font;
@@ -34,6 +39,7 @@ class QVTextSelectionView;
 class QVTextMagnifier;
 class QVTextKeyboardObserver;
 class QVTextLayout;
+class QVTextLinePositionModifier;
 class QVTextParser;
 class QVTextView;
 class QVTextViewUpdateTarget;
@@ -200,8 +206,19 @@ public:
     void setDataDetectorTypes(std::uint64_t types);
     const typeset::TextAttributes& linkTextAttributes() const { return linkTextAttributes_; }
     void setLinkTextAttributes(const typeset::TextAttributes& attributes);
+    // The pressed look of a detected item.
+    const std::shared_ptr<const base::Dictionary>& highlightTextAttributes() const { return highlightTextAttributes_; }
+    void setHighlightTextAttributes(std::shared_ptr<const base::Dictionary> attributes);
     bool isHighlightable() const { return highlightable_; }
     void setHighlightable(bool highlightable);
+
+    // ---- Container shape, in the view's coordinates
+    const std::vector<gfx::Path>& exclusionPaths() const { return exclusionPaths_; }
+    void setExclusionPaths(std::vector<gfx::Path> paths);
+    bool isVerticalForm() const { return verticalForm_; }
+    void setVerticalForm(bool vertical);
+    std::shared_ptr<const QVTextLinePositionModifier> linePositionModifier() const { return linePositionModifier_; }
+    void setLinePositionModifier(std::shared_ptr<const QVTextLinePositionModifier> modifier);
     // The working copy the last layout was built from when it held detected items.
     std::shared_ptr<const typeset::AttributedString> detectedText() const { return delectedText_; }
 
@@ -339,6 +356,29 @@ private:
     bool _detectText(typeset::AttributedString& text) const;
     void _updateAttributesHolder();
     void _updateOuterProperties();
+    // Observers of the kit's own keys hear of a change only from these, and
+    // only when the stored value really changes.
+    void announceChange(std::string_view key, const base::ObjectPtr& oldValue, const base::ObjectPtr& newValue,
+                        const std::function<void()>& store);
+    void _setText(const std::optional<std::string>& text);
+    void _setFont(const std::shared_ptr<const typeset::Font>& font);
+    void _setTextColor(const std::optional<gfx::Color>& color);
+    void _setTextAlignment(int alignment);
+    void _setDataDetectorTypes(std::uint64_t types);
+    void _setLinkTextAttributes(const typeset::TextAttributes& attributes);
+    void _setHighlightTextAttributes(const std::shared_ptr<const base::Dictionary>& attributes);
+    void _setTextParser(const std::shared_ptr<QVTextParser>& parser);
+    void _setAttributedText(const std::shared_ptr<const typeset::AttributedString>& text);
+    void _setTextVerticalAlignment(QVTextVerticalAlignment alignment);
+    void _setTextContainerInset(gfx::EdgeInsets insets);
+    void _setExclusionPaths(const std::vector<gfx::Path>& paths);
+    void _setVerticalForm(bool vertical);
+    void _setLinePositionModifier(const std::shared_ptr<const QVTextLinePositionModifier>& modifier);
+    void _setSelectedRange(base::Range range);
+    void _setTypingAttributes(const typeset::TextAttributes& attributes);
+    void applyExclusionPathsToContainer();
+    bool pasteImage();
+    void pasteAttributedString(const typeset::AttributedString& rich);
     void _updateLayout();
     void _updateInnerContainerSize();
     void resetTypingHolderFrom(const typeset::TextAttributes& attributes);
@@ -378,6 +418,10 @@ private:
     std::shared_ptr<ui::DataDetector> dataDetector_;
     typeset::TextAttributes linkTextAttributes_;
     bool highlightable_ = true;
+    std::shared_ptr<const base::Dictionary> highlightTextAttributes_;
+    std::vector<gfx::Path> exclusionPaths_;
+    bool verticalForm_ = false;
+    std::shared_ptr<const QVTextLinePositionModifier> linePositionModifier_;
     std::shared_ptr<typeset::AttributedString> delectedText_;
     QVTextVerticalAlignment textVerticalAlignment_ = QVTextVerticalAlignmentTop;
 

@@ -1,10 +1,16 @@
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextView.h"
+#include "app/Tools/QVAnimatedImage.h"
+#include "app/Tools/QVAnimatedImageView.h"
+#include "app/Tools/QVGIFImage.h"
+#include "platform/base/Data.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Screen.h"
 
 // ---- First responder
 
@@ -120,28 +126,69 @@ void QVTextView::cut() {
     replaceRange(selectedTextRange_, std::string());
 }
 
+namespace {
+
+// The pasteboard's picture: a GIF first (kept animated), then a decoded image,
+// then plain image data; encoded bytes are checked before any decoding.
+std::shared_ptr<gfx::Image> qvTextViewPastedImage(ui::Pasteboard& pasteboard) {
+    const double scale = ui::Screen::main().scale();
+    if (auto gif = QVPasteboardGIFData(pasteboard); gif && QVPasteboardImageDataIsAcceptable(gif->span()))
+        if (auto image = QVGIFImage::imageWithData(gif->span(), scale)) return image;
+    for (const char* type : {QVPasteboardTypePNG, QVPasteboardTypeJPEG, QVPasteboardTypeImage}) {
+        auto data = QVPasteboardDataForType(pasteboard, type);
+        if (!data || !QVPasteboardImageDataIsAcceptable(data->span())) continue;
+        if (auto image = gfx::Image::fromData(data->span(), scale); image.ok()) return image.value();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool QVTextView::pasteImage() {
+    auto image = qvTextViewPastedImage(ui::Pasteboard::general());
+    if (!image) return false;
+    auto size = image->size();
+    if (size.width <= 1 || size.height <= 1) return false;
+    base::ObjectPtr content = image;
+    // A picture with frames plays in the text.
+    if (auto animated = std::dynamic_pointer_cast<QVAnimatedImage>(image); animated && animated->animatedImageCount() >= 2)
+        if (auto view = QVAnimatedImageView::create(image)) content = view;
+    auto piece = QVTextAttachmentStringWithContent(content, 0, size.width, size.height, 0);
+    if (!piece || piece->length() == 0) return false;
+    auto typing = holderAttributes();
+    for (const auto& [key, value] : typing.entries()) piece->addAttribute(key, value, QVTextRangeOfAll(*piece));
+    pasteAttributedString(*piece);
+    return true;
+}
+
+// The characters go in through the one replacement path (undo, delegate,
+// notifications); the pasted attributes follow over the same range.
+void QVTextView::pasteAttributedString(const typeset::AttributedString& rich) {
+    _saveToUndoStack();
+    _resetRedoStack();
+    auto s = selectedTextRange_->asRange();
+    replaceRange(selectedTextRange_, rich.string());
+    base::Range inserted{s.location, rich.length()};
+    if (innerText_->length() >= inserted.location + inserted.length &&
+        std::u16string_view(innerText_->utf16()).substr(inserted.location, inserted.length) == rich.utf16()) {
+        innerText_->replaceCharacters(inserted, rich);
+        _updateOuterProperties();
+        _update();
+    }
+}
+
 void QVTextView::paste() {
     if (!editable_) return;
+    _endTouchTracking();
     auto& pasteboard = ui::Pasteboard::general();
     std::shared_ptr<typeset::AttributedString> rich;
     // Rich text is taken only when allowed, and only through the kit's allow-listed decoder.
     if (allowsPasteAttributedString_) rich = QVPasteboardAttributedString(pasteboard);
     if (rich && rich->length() > 0) {
-        _saveToUndoStack();
-        _resetRedoStack();
-        auto s = selectedTextRange_->asRange();
-        auto plain = rich->string();
-        replaceRange(selectedTextRange_, plain);
-        // The characters went in through the one replacement path; their attributes follow.
-        base::Range inserted{s.location, rich->length()};
-        if (innerText_->length() >= inserted.location + inserted.length &&
-            std::u16string_view(innerText_->utf16()).substr(inserted.location, inserted.length) == rich->utf16()) {
-            innerText_->replaceCharacters(inserted, *rich);
-            _updateOuterProperties();
-            _update();
-        }
+        pasteAttributedString(*rich);
         return;
     }
+    if (allowsPasteImage_ && pasteImage()) return;
     auto text = pasteboard.string();
     if (text && !text->empty()) {
         _saveToUndoStack();

@@ -395,7 +395,10 @@ bool QVTextView::_isPasteboardContainsValidValue() const {
     if (allowsPasteAttributedString_) {
         if (auto rich = QVPasteboardAttributedString(pasteboard); rich && rich->length() > 0) return true;
     }
-    if (pasteboard.image() || QVPasteboardImageData(pasteboard)) return allowsPasteImage_;
+    // Asked whenever the menu is shown: the types are looked at, nothing is decoded.
+    if (allowsPasteImage_)
+        for (const char* type : {QVPasteboardTypeGIF, QVPasteboardTypePNG, QVPasteboardTypeJPEG, QVPasteboardTypeImage})
+            if (pasteboard.containsType(type)) return true;
     return false;
 }
 

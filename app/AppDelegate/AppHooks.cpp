@@ -2,6 +2,7 @@
 
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
@@ -15,6 +16,7 @@
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 #include "platform/base/AttachedValues.h"
+#include "platform/base/URL.h"
 
 namespace {
 
@@ -65,6 +67,10 @@ void installAppHooks() {
          },
          [] { GiftCacheManager::shareInstance().getGiftConfigure([](const base::ObjectPtr&) {}, [](const base::Error&) {}); }});
     AppDelegate::setLevelImageCheck([] { LevelImageManager::checkUpdateLevelImage(); });
+    // QQ returns from a share by a link: the share manager sees every link first.
+    AppDelegate::setShareLinkObserver([](const std::string& url) {
+        UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));
+    });
     QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content, std::int64_t level) {
         auto& bars = QVNotificationDisplayManager::sharedManager();
         bars.setBackgroundColor(background);

@@ -11,6 +11,8 @@
 #include "app/Shell/AppStartup.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/LoginGuide/QVTPPManager.h"
+#include "app/LoginGuide/QVTPPUMeng.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
 #include "platform/base/AppFolders.h"
@@ -70,6 +72,8 @@ int AppLauncher::run() {
     std::string apiUrl = config ? config->getApiUrl() : AppConfig::productionApiUrl();
     if (!apiUrl.empty() && apiUrl.back() != '/') apiUrl += '/';
     outside::Simulator::configure(apiUrl + "sim/", linkSocket ? linkSocket->path().string() : std::string());
+    // The share manager starts with the outside platforms, in either mode.
+    QVTPPUMeng::setShareManagerStarter([] { UMShareManager::shareManager(); });
     // The app shell: its navigator, the forced-update prompt and the
     // application delegate, which runs the launch sequence below. A debug
     // stream run keeps the plain first screen and only hands links on.

@@ -1,6 +1,7 @@
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 
 #include "app/LoginGuide/QVTPPManager.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/Shell/APNSManager.h"
 #include "app/Shell/QVAppGlobalSwitchManager.h"
 #include "platform/base/Application.h"
@@ -11,6 +12,8 @@
 std::optional<bool> LaunchLinkDelegate::applicationOpenURL(const std::shared_ptr<base::URL>& url,
                                                            const std::string& sourceApplication,
                                                            const base::ObjectPtr& annotation) {
+    // The share manager sees every link first: QQ returns from a share by one.
+    UMShareManager::shareManager()->getShareToQQMsgWithUrl(url);
     if (url) {
         const std::string& scheme = url->scheme();  // already lower case
         if (scheme == "quenvar") {

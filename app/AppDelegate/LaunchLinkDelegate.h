@@ -1,7 +1,7 @@
 #pragma once
 
 // The launcher's application delegate until the app shell's own exists: it
-// hands links of the app's own schemes to the push manager and every other
+// shows every opened link to the share manager first, then hands links of the app's own schemes to the push manager and every other
 // link another app opens in this one to the outside-platform manager; it
 // passes the push token and pushes to the push manager, reschedules the
 // reminders on entering the background and refreshes the feature switches

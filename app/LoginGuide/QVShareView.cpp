@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/LoginGuide/QVTPPIdentifiers.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/ControlQVAdd.h"
 #include "app/Tools/Category/GestureRecognizerQVAdd.h"
@@ -272,7 +273,16 @@ void QVShareView::btnClick(const std::shared_ptr<ui::Button>& button) {
         if (auto controller = viewController()) showTimedHUD(controller->view(), true, "复制链接成功", kShareViewCopiedSeconds);
         return;
     }
-    if (tag >= Sina && tag <= WechatSession && roomShareHandler_) roomShareHandler_(*this, snsNameForTag(tag));
+    if (tag < Sina || tag > WechatSession) return;
+    if (roomShareHandler_) {
+        roomShareHandler_(*this, snsNameForTag(tag));
+        return;
+    }
+    auto manager = UMShareManager::shareManager();
+    manager->setRoomId(roomId_);
+    manager->setRoomType(rmType_);
+    manager->setShareHongBao(grabHongBao_);
+    manager->umShare(viewController(), shareTitle_, shareText_, shareImage_, snsNameForTag(tag), shareUrl_, false);
 }
 
 void QVShareView::tapOn() {

@@ -58,8 +58,8 @@ public:
     void setShareTypeBlock(std::function<void(std::int64_t)> block) { shareTypeBlock_ = std::move(block); }
     void setCloseBlock(std::function<void()> block) { closeBlock_ = std::move(block); }
     void setTapCloseButtonBlock(std::function<void()> block) { tapCloseButtonBlock_ = std::move(block); }
-    // Room mode's share of an item (tags 0 to 4): given the panel and the
-    // platform name, it hands the content to the share manager.
+    // Room mode's share of an item (tags 0 to 4), given the panel and the
+    // platform name; without one the panel hands the content to the share manager.
     void setRoomShareHandler(std::function<void(QVShareView&, const std::string&)> handler) {
         roomShareHandler_ = std::move(handler);
     }

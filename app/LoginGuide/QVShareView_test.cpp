@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "app/LoginGuide/ImageAudioIcon.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/outside/Simulator.h"
+#include "platform/outside/UMSocialShare.h"
 #include "platform/outside/WXApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -125,6 +128,27 @@ TEST_F(QVShareViewTest, RoomModeCancelRunsBothBlocksOnceAndLaterTapsArePlain) {
 
     panel->tapOn();
     EXPECT_EQ(calls.back(), "type 6");
+}
+
+TEST_F(QVShareViewTest, RoomModeHandsTheRoomAndRedPacketFlagToTheShareManager) {
+    outside::Simulator::configure("", "");  // the other app never answers
+    auto manager = UMShareManager::shareManager();
+    manager->resetForTesting();
+    setWechatInstalled(true);
+    auto panel = panelInWindow();
+    panel->setTextAndTitleAndUrlAndImageAndVC("快来看", "直播", "https://example.invalid/live/9", nullptr, nullptr);
+    panel->setRoomId("9");
+    panel->setRmType(8);
+    panel->setGrabHongBao(true);
+    panel->setIsRoom(true);
+    panel->itemButtons()[1]->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(manager->roomId(), "9");
+    EXPECT_EQ(manager->roomType(), 8u);
+    EXPECT_TRUE(manager->shareHongBao());
+    EXPECT_EQ(manager->type(), "2");
+    EXPECT_FALSE(manager->startShare());
+    EXPECT_EQ(outside::UMSocialShare::data().platforms.at("qq").url, "https://example.invalid/live/9");
+    manager->resetForTesting();
 }
 
 TEST_F(QVShareViewTest, PlayMarkIsAGreyRingAndATriangleAtTheCentre) {

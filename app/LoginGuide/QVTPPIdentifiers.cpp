@@ -23,6 +23,9 @@ std::string uMengAppKey() { return tppSetting("tpp.uMengAppKey", "00000000000000
 std::string sinaWeiboRedirectURI() {
     return tppSetting("tpp.sinaWeiboRedirectURI", "https://quenvar.example.invalid/weibo/callback");
 }
+std::string qqAppKey() { return tppSetting("tpp.qqAppKey", weChatAppSecret().c_str()); }
+std::string qqAuthorizationHost() { return tppSetting("tpp.qqAuthorizationHost", "qqauth.example.invalid"); }
+std::string homePageURL() { return tppSetting("tpp.homePageURL", "https://quenvar.example.invalid/"); }
 std::string alipayURLScheme() { return "ravurizez"; }
 std::string alipayURLHost() { return "safepay"; }
 

@@ -18,6 +18,9 @@ std::string sinaWeiboAppKey();       // 10 decimal digits
 std::string sinaWeiboURLScheme();    // "wb" + sinaWeiboAppKey()
 std::string uMengAppKey();           // 24 hex digits
 std::string sinaWeiboRedirectURI();  // a callback page registered with Weibo
+std::string qqAppKey();              // the QQ key sharing uses: by default the WeChat secret's value
+std::string qqAuthorizationHost();   // the QQ SDK's host in its return links after a share
+std::string homePageURL();           // the platform's home page given to the social SDK
 std::string alipayURLScheme();       // "ravurizez"
 std::string alipayURLHost();         // "safepay"
 

@@ -13,7 +13,7 @@ class QVTPPUMeng final : public base::Object, public QVTPPOpenable, public QVTPP
 
 public:
     // Brings the share manager into being before the adapter configures the
-    // social SDK; the share screens set it.
+    // social SDK; the launcher sets it.
     static void setShareManagerStarter(std::function<void()> starter);
 
     static std::shared_ptr<QVTPPUMeng> create();

@@ -1,6 +1,9 @@
 #include "app/Web/QVSharePanelWebPresenter.h"
 
 #include "app/LoginGuide/QVShareView.h"
+#include "app/LoginGuide/UMShareManager.h"
+#include "app/Web/QVShareObject.h"
+#include "app/Web/WebViewController.h"
 
 void QVSharePanelWebPresenter::showSharePanel(const std::shared_ptr<WebViewController>& controller,
                                               ShareTypeBlock typeBlock) {
@@ -23,4 +26,11 @@ void QVSharePanelWebPresenter::dismissSharePanelAnimated() {
     RecordingWebSharePresenter::dismissSharePanelAnimated();
     if (panel_) panel_->dismiss();
     panel_.reset();
+}
+
+void QVSharePanelWebPresenter::share(const std::shared_ptr<WebViewController>& controller, const QVShareObject& object,
+                                     const std::string& snsName, const std::string& url, bool isStartLive) {
+    RecordingWebSharePresenter::share(controller, object, snsName, url, isStartLive);
+    UMShareManager::shareManager()->umShare(controller, object.title, object.content, object.image, snsName, url,
+                                            isStartLive);
 }

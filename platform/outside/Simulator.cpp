@@ -60,29 +60,38 @@ std::string Simulator::returnSocket() {
 std::uint64_t Simulator::requestsSent() { return simulatorRequestsSent.load(); }
 
 void Simulator::send(std::string_view path, std::map<std::string, std::string> fields) {
+    request(path, std::move(fields), nullptr);
+}
+
+void Simulator::request(std::string_view path, std::map<std::string, std::string> fields,
+                        std::function<void(std::optional<std::string>)> reply) {
     ++simulatorRequestsSent;
     std::string base = baseUrl();
     if (base.empty()) {
         spdlog::warn("outside platform: no simulator configured");
         failedAppSwitch();
+        if (reply) reply(std::nullopt);
         return;
     }
     fields["socket"] = returnSocket();
     auto body = base::MutableDictionary::make();
     for (const auto& [name, value] : fields) body->setObjectForKey(base::String::make(value), name);
     auto text = base::Json::write(body);
-    net::HttpRequest request;
-    request.url = base + std::string(path);
-    request.method = net::HttpMethod::Post;
-    request.setHeader("Content-Type", "application/json");
-    request.body = text ? *text : "{}";
+    net::HttpRequest httpRequest;
+    httpRequest.url = base + std::string(path);
+    httpRequest.method = net::HttpMethod::Post;
+    httpRequest.setHeader("Content-Type", "application/json");
+    httpRequest.body = text ? *text : "{}";
     std::string label(path);
-    net::HttpClient::shared().start(std::move(request), [label](net::HttpResponse response) {
+    net::HttpClient::shared().start(std::move(httpRequest), [label, reply = std::move(reply)](net::HttpResponse response) {
         if (response.failed() || response.status != 200) {
             spdlog::warn("outside platform: the simulator did not take {} ({})", label,
                          response.failed() ? response.errorText : std::to_string(response.status));
             failedAppSwitch();
+            if (reply) reply(std::nullopt);
+            return;
         }
+        if (reply) reply(std::move(response.body));
     });
 }
 

@@ -5,6 +5,8 @@
 // its answers back as opened links and app switches.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,6 +29,10 @@ public:
     // opens: the app goes to the background and comes back by itself, as a
     // user does after a failed switch, so waiting callers time out.
     static void send(std::string_view path, std::map<std::string, std::string> fields);
+    // As send, and the simulator's reply body goes to `reply` (main queue);
+    // none when the simulator could not be reached or refused.
+    static void request(std::string_view path, std::map<std::string, std::string> fields,
+                        std::function<void(std::optional<std::string>)> reply);
     // How many requests went to the other apps so far (scripted runs wait for
     // the app to come back after each).
     static std::uint64_t requestsSent();

@@ -1,8 +1,7 @@
 #pragma once
 
 // The social SDK (sharing): its app key, Sina single sign-on, link handling
-// and the becoming-active hand-off. The share flow itself lives with the
-// share screens.
+// and the becoming-active hand-off. The share flow is UMSocialShare's.
 
 #include <string>
 

@@ -10,6 +10,7 @@ const IDS = {
   wechatAppId: 'wx00000000000000a1',
   wechatLoginAppId: 'wx00000000000000b2',
   qqAppId: '100000001',
+  qqAuthHost: 'qqauth.example.invalid',
   weiboAppKey: '1000000001',
 };
 const WECHAT_CODE_LIFETIME_MS = 5 * 60 * 1000;

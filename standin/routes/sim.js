@@ -221,4 +221,6 @@ function install(router, state) {
   });
 }
 
-module.exports = { install };
+module.exports = {
+  install, deliver, takeOutcome, query, jsonBody, SOURCES,
+};

@@ -15,6 +15,7 @@ const sio = require('socket.io');
 const Transport = require('socket.io/lib/transport');
 const HTTPPolling = require('socket.io/lib/transports/http-polling');
 const roomWorld = require('../lib/room-world');
+const shareClaims = require('../lib/share-claims');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -195,6 +196,16 @@ async function start({ state, args }) {
     return null;
   }
 
+  // A share report is taken only for a share the simulator completed (and no
+  // report claimed yet); the client's word alone unlocks nothing.
+  function shareReport(socket, data) {
+    if (!socket.chatUser) return { cd: 401, m: '请先进入房间' };
+    if (!shareClaims.claim(state, data.tp)) return { cd: 1, m: '分享未完成' };
+    const roomId = socket.chatUser.roomId;
+    if (shareClaims.shareTaskRooms(state).has(String(roomId))) return { roomid: roomIdNumber(roomId) };
+    return {};
+  }
+
   function broadcastAction(socket, name, data) {
     const user = socket.chatUser;
     const rid = roomIdNumber(user.roomId);
@@ -265,6 +276,12 @@ async function start({ state, args }) {
     socket.$emit = function emitReceived(name, ...params) {
       if (!['enter', 'userlist', 'PatronSaint', 'disconnect', 'error'].includes(name)) {
         const data = params[0] && typeof params[0] === 'object' ? params[0] : {};
+        if (name === 'ZamLiveShare' || name === 'PeopleLiveShare') {
+          const reply = shareReport(socket, data);
+          chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: reply.cd ? reply : undefined });
+          if (data._sid !== undefined) answer(socket, name, data, reply);
+          return $emit.call(this, name, ...params);
+        }
         const refusal = checkAction(socket, name, data);
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);

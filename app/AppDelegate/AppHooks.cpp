@@ -2,12 +2,43 @@
 
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/LoginGuide/UMShareManager.h"
+#include "app/LoginScreens/QVLoginViewController.h"
+#include "app/Room/Gift/GiftCacheManager.h"
+#include "app/Room/Level/LevelImageManager.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/AppStartup.h"
+#include "app/Shell/QVAppShellNavigator.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
 #include "app/Shell/QVRouter.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
+#include "platform/base/AttachedValues.h"
+#include "platform/base/URL.h"
+
+namespace {
+
+// The login screen tells the navigator when a sign-in or sign-up is done; the
+// screen keeps this go-between alive, the navigator is held weakly.
+class AppHooksLoginForwarder : public base::Object, public QVLoginViewControllerDelegate {
+public:
+    explicit AppHooksLoginForwarder(std::weak_ptr<QVAppShellNavigator> navigator) : navigator_(std::move(navigator)) {}
+    void loginViewControllerDidFinishingSignIn(QVLoginViewController& screen) override {
+        if (auto navigator = navigator_.lock()) navigator->loginViewControllerDidFinishingSignIn(screen);
+    }
+    void loginViewControllerDidFinishingSignUp(QVLoginViewController& screen) override {
+        if (auto navigator = navigator_.lock()) navigator->loginViewControllerDidFinishingSignUp(screen);
+    }
+
+private:
+    std::weak_ptr<QVAppShellNavigator> navigator_;
+};
+
+const char kAppHooksLoginForwarderKey = 0;
+
+} // namespace
 
 void installAppHooks() {
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
@@ -20,6 +51,26 @@ void installAppHooks() {
             bars.setBackgroundColor(background);
             bars.showNotificationWithContentDisplayLevel(content, level);
         });
+    QVAppShellNavigator::setLoginScreenFactory(
+        [](const std::shared_ptr<QVAppShellNavigator>& navigator) -> std::shared_ptr<ui::ViewController> {
+            auto login = std::make_shared<QVLoginViewController>();
+            auto forwarder = std::make_shared<AppHooksLoginForwarder>(navigator);
+            base::setAttachedValue(*login, &kAppHooksLoginForwarderKey, forwarder);
+            login->setDelegate(forwarder);
+            return login;
+        });
+    AppStartup::setGiftCatalogue(
+        {[](std::function<void(const std::string&)> answered, std::function<void()> failed) {
+             GiftCacheManager::shareInstance().getGiftSign(
+                 [answered](const std::string& sign) { answered(sign); },
+                 [failed](const base::Error&) { failed(); });
+         },
+         [] { GiftCacheManager::shareInstance().getGiftConfigure([](const base::ObjectPtr&) {}, [](const base::Error&) {}); }});
+    AppDelegate::setLevelImageCheck([] { LevelImageManager::checkUpdateLevelImage(); });
+    // QQ returns from a share by a link: the share manager sees every link first.
+    AppDelegate::setShareLinkObserver([](const std::string& url) {
+        UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));
+    });
     QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content, std::int64_t level) {
         auto& bars = QVNotificationDisplayManager::sharedManager();
         bars.setBackgroundColor(background);

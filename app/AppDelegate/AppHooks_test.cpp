@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/LoginScreens/QVLoginViewController.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Shell/QVAppShellNavigator.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 TEST(AppHooks, RoomLinksOfWebPagesReachTheNavigator) {
     auto navigator = std::make_shared<RecordingAppNavigator>();
@@ -22,4 +26,23 @@ TEST(AppHooks, TheWebScreensShareSeamShowsTheSharePanel) {
     installAppHooks();
     EXPECT_TRUE(std::dynamic_pointer_cast<QVSharePanelWebPresenter>(QVWebSharePresenter::shared()));
     QVWebSharePresenter::install(nullptr);
+}
+
+TEST(AppHooks, TheShellsLoginRootIsTheLoginScreenTellingTheNavigator) {
+    installAppHooks();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto navigator = QVAppShellNavigator::create();
+    navigator->setWindow(window);
+    navigator->openLoginViewController();
+    auto root = std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController());
+    ASSERT_TRUE(root);
+    auto login = std::dynamic_pointer_cast<QVLoginViewController>(root->topViewController());
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(login->delegate());
+    // A finished sign-in reaches the navigator, which swaps the root for the tab bar.
+    login->delegate()->loginViewControllerDidFinishingSignIn(*login);
+    EXPECT_NE(window->rootViewController(), root);
+    EXPECT_TRUE(navigator->homeTabBar());
+    window->setHidden(true);
+    QVAppShellNavigator::setLoginScreenFactory({});
 }

@@ -6,7 +6,10 @@
 #include "app/AppDelegate/LaunchLinkDelegate.h"
 #include "app/Shell/APNSManager.h"
 #include "app/AppDelegate/RootView.h"
-#include "app/AppDelegate/SignInRootLaunch.h"
+#include "app/Shell/AppDelegate.h"
+#include "app/Shell/AppShellInstall.h"
+#include "app/Shell/AppStartup.h"
+#include "app/NetWork/HomeRequestManager.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/LoginGuide/QVTPPUMeng.h"
 #include "app/LoginGuide/UMShareManager.h"
@@ -44,6 +47,9 @@ int AppLauncher::run() {
         AppConfig::setApiUrlOverride(*options_.apiUrl);
         spdlog::info("platform given on the command line");
     }
+    // The content and binding hosts are values of the deployment.
+    if (options_.cmsHost) HomeRequestManager::setContentManagementHost(*options_.cmsHost);
+    if (options_.bindHost) AppStartup::setBindHost(*options_.bindHost);
     // The configuration is read once, below the data root chosen above.
     QVApp::sharedApp();
     LaunchOptions::setCurrent(options_);
@@ -66,14 +72,23 @@ int AppLauncher::run() {
     std::string apiUrl = config ? config->getApiUrl() : AppConfig::productionApiUrl();
     if (!apiUrl.empty() && apiUrl.back() != '/') apiUrl += '/';
     outside::Simulator::configure(apiUrl + "sim/", linkSocket ? linkSocket->path().string() : std::string());
-    // Until the app shell's delegate exists, the launcher starts the outside
-    // platforms and hands them opened links.
-    auto linkDelegate = std::make_shared<LaunchLinkDelegate>();
-    application.setDelegate(linkDelegate);
+    // The share manager starts with the outside platforms, in either mode.
     QVTPPUMeng::setShareManagerStarter([] { UMShareManager::shareManager(); });
-    QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
-    APNSManager::shareInstance();  // follows sign-in and sign-out from now on
-    APNSManager::registerUserNotificationSettings();
+    // The app shell: its navigator, the forced-update prompt and the
+    // application delegate, which runs the launch sequence below. A debug
+    // stream run keeps the plain first screen and only hands links on.
+    std::shared_ptr<AppDelegate> appDelegate;
+    std::shared_ptr<LaunchLinkDelegate> linkDelegate;
+    if (options_.playRoom) {
+        linkDelegate = std::make_shared<LaunchLinkDelegate>();
+        application.setDelegate(linkDelegate);
+        QVTPPManager::sharedInstance().applicationDidFinishLaunchingWithOptions(nullptr);
+        APNSManager::shareInstance();  // follows sign-in and sign-out from now on
+        APNSManager::registerUserNotificationSettings();
+    } else {
+        appDelegate = installAppShell();
+        APNSManager::shareInstance();
+    }
     installAppHooks();
 
     std::shared_ptr<ui::Host> host;
@@ -93,14 +108,21 @@ int AppLauncher::run() {
     auto& screen = ui::Screen::main();
     spdlog::info("starting {} on a {}x{} point screen at scale {}", headless ? "offscreen" : "in a window",
                  screen.bounds().size.width, screen.bounds().size.height, screen.scale());
-    auto window = ui::Window::create(screen.bounds());
-    window->setRootView(RootView::create());
+    std::shared_ptr<ui::Window> window;
+    if (appDelegate) {
+        auto launchOptions = options_.launchOptionsDictionary();
+        if (!launchOptions) {
+            spdlog::error("{}", launchOptions.error().localizedDescription());
+            return 2;
+        }
+        appDelegate->didFinishLaunchingWithOptions(*launchOptions);
+        window = appDelegate->window();
+    } else {
+        window = ui::Window::create(screen.bounds());
+        window->setRootView(RootView::create());
+        window->makeKeyAndVisible();  // typing goes to the key window
+    }
     host->setWindow(window);
-    window->makeKeyAndVisible();  // typing goes to the key window
-    // The sign-in road decides the first screen (the debug stream player keeps
-    // the plain first screen under its picture).
-    std::shared_ptr<SignInRootHost> signInRoot;
-    if (!options_.playRoom) signInRoot = installSignInRoot(window);
 
     int exitCode = 0;
     std::shared_ptr<DebugStreamPlayer> debugStream;
@@ -115,6 +137,7 @@ int AppLauncher::run() {
     if (options_.screenshot && !options_.playRoom) {
         std::filesystem::path path = *options_.screenshot;
         host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
+            spdlog::info("first settled frame");
             if (auto written = frame.writePng(path); written) {
                 spdlog::info("screenshot written to {}", path.string());
             } else {

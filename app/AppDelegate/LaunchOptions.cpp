@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
+
 #include <fmt/format.h>
+
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/base/URL.h"
 
 namespace {
 
@@ -58,6 +66,20 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             if (!value) return value.error();
             if (*value != "0" && *value != "1") return optionError(fmt::format("{} takes 0 or 1", name));
             (name == "--wechat-installed" ? options.wechatInstalled : options.wechatApi) = *value == "1";
+        } else if (name == "--host") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            auto equals = value->find('=');
+            std::string kind = value->substr(0, equals == std::string::npos ? 0 : equals);
+            std::string url = equals == std::string::npos ? std::string() : value->substr(equals + 1);
+            if ((kind != "cms" && kind != "bind") || url.empty())
+                return optionError("--host takes cms=URL or bind=URL");
+            (kind == "cms" ? options.cmsHost : options.bindHost) = url;
+        } else if (name == "--launch-url" || name == "--launch-notification") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            if (name == "--launch-url") options.launchUrl = *value;
+            else options.launchNotification = *value;
         } else if (name == "--screenshot" || name == "--home" || name == "--api" || name == "--script" ||
                    name == "--stats" || name == "--play-room" || name == "--open-url") {
             auto value = takeValue();
@@ -92,6 +114,9 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --stats URL           send play records and broadcast logs to URL\n"
         "  --script FILE         run a scripted session\n"
         "  --open-url URL        hand URL to the quenvar running on the same --home and exit\n"
+        "  --host cms=URL        the content-management host (also bind=URL: the channel binding)\n"
+        "  --launch-url URL      start as if this link opened the app\n"
+        "  --launch-notification FILE  start as if the push in FILE (JSON) was tapped\n"
         "                        (exit 3 when none runs)\n"
         "  --wechat-installed 0|1  whether the device has WeChat (default 1)\n"
         "  --wechat-api 0|1      whether that WeChat takes the app's requests (default 1)\n"
@@ -112,3 +137,25 @@ std::string LaunchOptions::usage(std::string_view program) {
 const LaunchOptions& LaunchOptions::current() { return storedOptions(); }
 
 void LaunchOptions::setCurrent(LaunchOptions options) { storedOptions() = std::move(options); }
+
+base::Result<std::shared_ptr<base::MutableDictionary>> LaunchOptions::launchOptionsDictionary() const {
+    if (!launchUrl && !launchNotification) return std::shared_ptr<base::MutableDictionary>();
+    auto options = base::MutableDictionary::make();
+    if (launchUrl) {
+        auto url = base::URL::URLWithString(*launchUrl);
+        if (!url) return optionError("--launch-url needs a link");
+        options->setObjectForKey(url, "UIApplicationLaunchOptionsURLKey");
+    }
+    if (launchNotification) {
+        std::ifstream file(*launchNotification, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::shared_ptr<base::Dictionary> payload;
+        if (file) {
+            if (auto parsed = base::Json::parse(text)) payload = base::as<base::Dictionary>(*parsed);
+        }
+        if (!payload) return optionError(fmt::format("--launch-notification: {} holds no JSON object",
+                                                     launchNotification->string()));
+        options->setObjectForKey(payload, "UIApplicationLaunchOptionsRemoteNotificationKey");
+    }
+    return options;
+}

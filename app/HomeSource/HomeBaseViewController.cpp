@@ -1,8 +1,38 @@
 #include "app/HomeSource/HomeBaseViewController.h"
 
+#include "platform/gfx/Color.h"
+#include "platform/ui/View.h"
+
 HomeBaseViewController::HomeBaseViewController() = default;
 HomeBaseViewController::~HomeBaseViewController() = default;
 
 void HomeBaseViewController::endSearch() { searching_ = false; }
 
-void HomeBaseViewController::headerBeginRefreshing() {}
+void HomeBaseViewController::headerBeginRefreshing() {
+    loadViewIfNeeded();
+    if (feedListView_) feedListView_->headerBeginRefreshing();
+}
+
+void HomeBaseViewController::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    const auto& root = view();
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    std::weak_ptr<HomeBaseViewController> weakSelf =
+        std::static_pointer_cast<HomeBaseViewController>(shared_from_this());
+    feedListView_ = HomeFeedListView::create(
+        root->bounds(),
+        [weakSelf](HomeFeedListView::Loaded done) {
+            if (auto self = weakSelf.lock()) self->requestFeed(std::move(done));
+        },
+        [weakSelf](const HomeFeedRow& row) {
+            if (auto self = weakSelf.lock()) self->didSelectFeedRow(row);
+        });
+    root->addSubview(feedListView_);
+}
+
+void HomeBaseViewController::viewDidLayoutSubviews() {
+    BaseViewController::viewDidLayoutSubviews();
+    if (feedListView_) feedListView_->setFrame(view()->bounds());
+}
+
+void HomeBaseViewController::requestFeed(HomeFeedListView::Loaded done) { done({}, std::nullopt); }

@@ -1,10 +1,14 @@
 #pragma once
 
 // The base list screen of the home tabs (the follow feed and Discover derive
-// from it): a search mode that others can end, and a refresh hook for the
-// re-tapped tab. The lists fill in the hooks.
+// from it): a pull-to-refresh list filled by the subclass's feed request, a
+// search mode that others can end, and the refresh of a re-tapped tab.
+
+#include <functional>
+#include <memory>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/HomeSource/HomeFeedListView.h"
 
 class HomeBaseViewController : public BaseViewController {
 public:
@@ -18,6 +22,17 @@ public:
     // Starts a pull-to-refresh of the list unless one runs.
     virtual void headerBeginRefreshing();
 
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    const std::shared_ptr<HomeFeedListView>& feedListView() const { return feedListView_; }
+
+protected:
+    // Loads the rows (default: none).
+    virtual void requestFeed(HomeFeedListView::Loaded done);
+    // A tapped row (default: nothing).
+    virtual void didSelectFeedRow(const HomeFeedRow&) {}
+
 private:
     bool searching_ = false;
+    std::shared_ptr<HomeFeedListView> feedListView_;
 };

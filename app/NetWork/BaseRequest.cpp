@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cctype>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -41,6 +42,22 @@ constexpr std::string_view kMultipartBoundary = "Boundary+QuenvarFormData0E7C372
 constexpr std::string_view kAppID = "3724";
 
 std::string hookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
+
+// "scheme://host[:port]" of an absolute address, lower-cased; empty for anything else.
+std::string baseRequestOrigin(std::string_view address) {
+    auto schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos || schemeEnd == 0) return {};
+    auto hostEnd = address.find_first_of("/?#", schemeEnd + 3);
+    std::string origin(address.substr(0, hostEnd));
+    for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return origin;
+}
+
+// The token signs only requests to the API's own origin: never the content or binding hosts.
+bool baseRequestGoesToApiOrigin(std::string_view address) {
+    auto origin = baseRequestOrigin(address);
+    return !origin.empty() && origin == baseRequestOrigin(hookText(baseRequestEnvironment().apiUrl));
+}
 
 // The request client's failure as the phone platform's URL-loading error.
 base::Error transportError(const net::HttpResponse& response) {
@@ -286,7 +303,7 @@ BaseRequest::BaseRequest(Passkey, std::string address, Parameters parameters, st
         if (const auto& cookie = RequestHelper::shareInstance().cookie()) headers_.emplace_back("Cookie", *cookie);
     }
     headers_.emplace_back("User-Agent", userAgent());
-    if (hasUsableToken()) {
+    if (hasUsableToken() && baseRequestGoesToApiOrigin(address_)) {
         auto authorization = getAuthrization(requestType_ == kQVRequestTypeRaw ? nullptr : parameters_.get());
         if (authorization) headers_.emplace_back("Authorization", *authorization);
     }

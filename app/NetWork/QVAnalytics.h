@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,31 @@ public:
     void endLogPageView(std::string_view name);
     std::size_t countOfPageViewBegins(std::string_view name) const;
     std::size_t countOfPageViewEnds(std::string_view name) const;
+    // The SDK's start-up: crash reports, its own logging, the app version,
+    // then start with the application key, report policy and channel.
+    struct Start {
+        std::string appKey;
+        int reportPolicy = -1;
+        std::string channelId;
+        std::string appVersion;
+        bool crashReports = false;
+        bool sdkLogging = true;
+    };
+    void setCrashReportEnabled(bool enabled);
+    void setLogEnabled(bool enabled);
+    void setAppVersion(std::string_view version);
+    void startWithAppkey(std::string_view appKey, int reportPolicy, std::string_view channelId);
+    std::optional<Start> started() const;
+    // The SDK's own update prompt was asked for, with its three texts.
+    void checkUpdate(std::string_view title, std::string_view cancelButton, std::string_view otherButton);
+    std::size_t updateChecks() const;
+
     void resetForTesting();
 
 private:
+    Start pending_;
+    std::optional<Start> started_;
+    std::size_t updateChecks_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, std::size_t, std::less<>> counts_;
     std::map<std::string, std::size_t, std::less<>> pageBegins_;

@@ -25,4 +25,18 @@ std::vector<QVCampaignTracker::Report> QVCampaignTracker::reports() const {
 void QVCampaignTracker::resetForTesting() {
     std::lock_guard lock(mutex_);
     reports_.clear();
+    startedChannel_.reset();
+}
+
+void QVCampaignTracker::sessionStarted(std::string_view appId, std::string_view channelId) {
+    {
+        std::lock_guard lock(mutex_);
+        startedChannel_ = std::string(channelId);
+    }
+    spdlog::info("campaign tracking started (channel {}, id of {} characters)", channelId, appId.size());
+}
+
+std::optional<std::string> QVCampaignTracker::startedChannel() const {
+    std::lock_guard lock(mutex_);
+    return startedChannel_;
 }

@@ -5,6 +5,7 @@
 // Thread-safe.
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ public:
 
     static QVCampaignTracker& shared();
 
+    // The SDK's start with the application id and the channel.
+    void sessionStarted(std::string_view appId, std::string_view channelId);
+    std::optional<std::string> startedChannel() const;
     void onLogin(std::string_view userID);
     void onRegister(std::string_view userID);
 
@@ -29,4 +33,5 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Report> reports_;
+    std::optional<std::string> startedChannel_;
 };

@@ -6,6 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
+const { shellSwitches } = require('./shell');
 
 const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
 const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
@@ -35,9 +36,15 @@ function pageNumber(value) {
 function install(router, state) {
   people(state);
 
-  router.get('cms/app/share_binding/get', () => ({ json: success({ roomId: '', roomType: 0 }) }));
+  router.get('cms/app/share_binding/get', (ctx) => {
+    const roomId = shellSwitches(ctx.state).shareRoomId;
+    return { json: success({ roomId: roomId === undefined ? '' : roomId, roomType: 0 }) };
+  });
 
   router.get('v1/ios/check', authed((ctx) => {
+    // Tests set the answer (routes/shell.js): {"tactics": 2, "version": "9.9.9", "link": "..."}.
+    const forced = shellSwitches(ctx.state).versionCheck;
+    if (forced) return { json: success({ link: '', version: '', tactics: 0, ...forced }) };
     const version = params(ctx).version || '';
     if (version === LATEST_VERSION.version) return { json: success({ link: '', version: '', tactics: 0 }) };
     return { json: success(LATEST_VERSION) };

@@ -5,10 +5,16 @@
 const crypto = require('node:crypto');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params } = require('../lib/accounts');
+const { shellSwitches } = require('./shell');
 
 // A refusal seeded on the user, or a wrong kind of path for the user.
 function refusalOf(ctx, kind) {
   const user = ctx.user;
+  // The outcome tests switch (routes/shell.js).
+  const forced = shellSwitches(ctx.state).goLive;
+  if (forced === 'PL_INVAIL_PIC') return failure('FAILED', '请上传封面', { PL_INVAIL_PIC: 1 });
+  if (forced === 'PL_NO_PERMIT') return failure('PL_NO_PERMIT', '没有直播权限');
+  if (forced === 'SUCCESS') return null;
   if (user.liveRefusal) {
     const { code, message, data } = user.liveRefusal;
     return failure(code, message, data || {});

@@ -8,6 +8,7 @@ const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
 const { people, baseUrlOf, avatarUrl } = require('../lib/accounts');
 const roomWorld = require('../lib/room-world');
+const { shellSwitches } = require('./shell');
 
 const LIVE_HOUSE = 3;
 
@@ -104,10 +105,13 @@ function install(router) {
     const room = roomOf(ctx, ctx.query.get('roomId'));
     if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
     const anchor = people(ctx.state).users.get(room.anchorId);
+    // Tests switch the kick-out and the room type (routes/shell.js).
+    const forced = shellSwitches(ctx.state).showStatus || {};
     return {
       json: success({
-        isShow: anchor && anchor.living ? 1 : 0, roomBanSpeak: 0, roomKickOut: 0, roomKickOutMsg: '',
-        type: room.type, fwOpen: 1,
+        isShow: anchor && anchor.living ? 1 : 0, roomBanSpeak: 0, roomKickOut: forced.kickOut ? 1 : 0,
+        roomKickOutMsg: forced.kickOut ? forced.kickOutMsg || '' : '',
+        type: forced.type !== undefined ? forced.type : room.type, fwOpen: 1,
       }),
     };
   }));

@@ -16,7 +16,14 @@
 
 extern char** environ;
 
+#include "tests/support/SeededHome.h"
+
 namespace {
+
+// The first screen is the launch cover over the root screen: the brand
+// colour with the app's name in white and the small loading dot under it.
+constexpr gfx::Color kBackground = gfx::Color::fromRgb(0xFF6178);
+constexpr gfx::Color kText = gfx::Color::whiteColor();
 
 struct Run {
     int exitCode = -1;
@@ -62,36 +69,41 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
     return {WEXITSTATUS(status)};
 }
 
-// A fresh data root is signed out, so the first screen is the login entry
-// screen: its row of round platform buttons (WeChat green, QQ blue, own
-// account pink) 40 points wide at x 97.5, 167.5 and 237.5, centred 546.5
-// points down.
+// A home whose user has seen this version's first-run guide, so the first
+// frame is the launch cover alone (the guide video would fade in over it).
+std::string seededHome(const std::filesystem::path& folder) {
+    return testing_support::markGuideSeen(folder / "home").string();
+}
+
+// The screenshot shows the background everywhere except around the title
+// (drawn in the text colour) and the loading dot below it.
 void expectFirstScreen(const std::filesystem::path& png) {
     auto shot = gfx::Bitmap::readPng(png);
     ASSERT_TRUE(shot.ok()) << shot.error().description();
     ASSERT_EQ(shot->width(), 750);
     ASSERT_EQ(shot->height(), 1334);
-    const int rowY = 1093;
-    struct Badge {
-        int left;  // pixels
-        char colour;
-    };
-    for (const Badge& badge : {Badge{195, 'g'}, Badge{335, 'b'}, Badge{475, 'r'}}) {
-        const gfx::Color inside = shot->pixel(badge.left + 8, rowY);
-        const double r = inside.red, g = inside.green, b = inside.blue;
-        if (badge.colour == 'g') {
-            EXPECT_TRUE(g > r + 0.2 && g > b + 0.2) << "WeChat at " << badge.left;
-        } else if (badge.colour == 'b') {
-            EXPECT_TRUE(b > r + 0.2) << "QQ at " << badge.left;
-        } else {
-            EXPECT_TRUE(r > b + 0.2 && r > g + 0.2) << "own account at " << badge.left;
+
+    // The name, about 370 × 80 pixels at scale 2, above the middle; the dot lower down.
+    const int centreX = 375, titleY = 535, dotY = 733;
+    const int textHalfWidth = 200, textHalfHeight = 50, dotHalf = 30;
+    int textPixels = 0, strayPixels = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            gfx::Color pixel = shot->pixel(x, y);
+            bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - titleY) <= textHalfHeight;
+            bool nearDot = std::abs(x - centreX) <= dotHalf && std::abs(y - dotY) <= dotHalf;
+            if (nearTitle)
+                textPixels += pixel.isClose(kText, 0.05);
+            else if (!nearDot)
+                strayPixels += !pixel.isClose(kBackground);
         }
-    }
+    EXPECT_GT(textPixels, 1500);
+    EXPECT_EQ(strayPixels, 0);
 }
 
 TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screenshot", (temp / "shot.png").string()},
+    auto run = runQuenvar({"--headless", "--home", seededHome(temp.path()), "--screenshot", (temp / "shot.png").string()},
                           temp.path());
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "shot.png");
@@ -100,7 +112,7 @@ TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
 
 TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--home", (temp / "home").string()}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
+    auto run = runQuenvar({"--home", seededHome(temp.path())}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "quenvar-screenshot.png");
 }
@@ -108,7 +120,7 @@ TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
 TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     base::testing::TempFolder temp("qv-launch");
-    auto run = runQuenvar({"--home", (temp / "home").string(), "--screenshot", (temp / "window.png").string()},
+    auto run = runQuenvar({"--home", seededHome(temp.path()), "--screenshot", (temp / "window.png").string()},
                           temp.path(), {"WAYLAND_DISPLAY"}, {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "window.png");
@@ -132,7 +144,7 @@ TEST(QuenvarLaunchTest, DeviceOverridesSizeTheScreen) {
 TEST(QuenvarLaunchTest, AScriptedSessionRunsAndEndsWithItsResult) {
     base::testing::TempFolder temp("qv-launch");
     std::ofstream(temp / "good.script") << "# the first screen\nsettle\nwait 0.5\nscreenshot scripted.png\n";
-    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--script", "good.script"}, temp.path());
+    auto run = runQuenvar({"--headless", "--home", seededHome(temp.path()), "--script", "good.script"}, temp.path());
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "scripted.png");
 

@@ -19,6 +19,8 @@
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageDecoding.h"
+#include "tests/links/LinksPushSupport.h"
+#include "tests/support/SeededHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
@@ -33,8 +35,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
         session_ = std::make_unique<testing_support::StandInSession>(*standIn_);
+        // No update prompt over the login screen.
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
     }
-    void TearDown() override { session_.reset(); }
+    void TearDown() override {
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
+        session_.reset();
+    }
 
     // The script of the source tree with its placeholders filled, in `folder`.
     static fs::path script(const std::string& name, const fs::path& folder, const std::string& phone = {}) {
@@ -46,7 +53,10 @@ protected:
         return path;
     }
     // Runs the app on `home` with the script, in `folder`; its output goes to quenvar.log there.
+    // The first-run guide is marked seen: the road starts at the login screen
+    // once the launch cover has gone.
     static int runQuenvar(const fs::path& folder, const fs::path& home, const fs::path& scriptPath) {
+        testing_support::markGuideSeen(home);
         std::ostringstream command;
         command << "cd '" << folder.string() << "' && SDL_AUDIODRIVER=dummy '" << QV_QUENVAR_PATH
                 << "' --headless --home '" << home.string() << "' --api " << standIn_->baseUrl() << " --script '"

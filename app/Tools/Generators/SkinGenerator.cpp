@@ -1006,6 +1006,72 @@ bool writePhotoPickerImages(const fs::path& images) {
 }
 
 // ---- end of sign24c's block ----
+// ---- shell27's block: the tab bar's item images and the go-live button ----
+
+// One tab glyph, white at 0.5 when normal and opaque white when selected.
+void shellTabGlyph(cairo_t* cr, double w, double h, int kind, bool selected) {
+    cairo_set_source_rgba(cr, 1, 1, 1, selected ? 1.0 : 0.5);
+    cairo_set_line_width(cr, 1.8);
+    const double cx = w / 2, cy = h / 2;
+    switch (kind) {
+    case 0:  // home: a house
+        cairo_move_to(cr, w * 0.15, h * 0.5);
+        cairo_line_to(cr, cx, h * 0.15);
+        cairo_line_to(cr, w * 0.85, h * 0.5);
+        cairo_move_to(cr, w * 0.25, h * 0.42);
+        cairo_line_to(cr, w * 0.25, h * 0.85);
+        cairo_line_to(cr, w * 0.75, h * 0.85);
+        cairo_line_to(cr, w * 0.75, h * 0.42);
+        break;
+    case 1:  // find: a compass
+        cairo_arc(cr, cx, cy, w * 0.36, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.65, h * 0.35);
+        cairo_line_to(cr, w * 0.45, h * 0.45);
+        cairo_line_to(cr, w * 0.35, h * 0.65);
+        cairo_line_to(cr, w * 0.55, h * 0.55);
+        cairo_close_path(cr);
+        if (selected) cairo_fill_preserve(cr);
+        break;
+    case 2:  // message: a speech bubble
+        roundedRect(cr, w * 0.12, h * 0.18, w * 0.76, h * 0.52, 4);
+        cairo_move_to(cr, w * 0.35, h * 0.7);
+        cairo_line_to(cr, w * 0.3, h * 0.88);
+        cairo_line_to(cr, w * 0.5, h * 0.7);
+        break;
+    default:  // mine: a person
+        cairo_arc(cr, cx, h * 0.35, w * 0.18, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, h * 0.95, w * 0.36, M_PI, 2 * M_PI);
+        break;
+    }
+    cairo_stroke(cr);
+}
+
+bool writeShellTabBarImages(const fs::path& images) {
+    static const char* const kShellTabNames[] = {"TabBar_home", "TabBar_find", "TabBar_message", "TabBar_mine"};
+    bool ok = true;
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string name = kShellTabNames[kind];
+        ok = writeScaledSet(images, name, 24, 24,
+                            [kind](cairo_t* cr, double w, double h) { shellTabGlyph(cr, w, h, kind, false); }) && ok;
+        ok = writeScaledSet(images, name + "_selected", 24, 24,
+                            [kind](cairo_t* cr, double w, double h) { shellTabGlyph(cr, w, h, kind, true); }) && ok;
+    }
+    // The go-live button's plus, drawn at its size so it sits centred unscaled.
+    ok = writeScaledSet(images, "TabBar_add", 22, 22, [](cairo_t* cr, double w, double h) {
+             cairo_set_source_rgb(cr, 1, 1, 1);
+             cairo_set_line_width(cr, 2.5);
+             cairo_move_to(cr, w / 2, h * 0.15);
+             cairo_line_to(cr, w / 2, h * 0.85);
+             cairo_move_to(cr, w * 0.15, h / 2);
+             cairo_line_to(cr, w * 0.85, h / 2);
+             cairo_stroke(cr);
+         }) && ok;
+    return ok;
+}
+
+// ---- end of shell27's block ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -1050,5 +1116,6 @@ int main(int argc, char** argv) {
     ok = writeSignInPartImages(images) && ok;
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
+    ok = writeShellTabBarImages(images) && ok;
     return ok ? 0 : 1;
 }

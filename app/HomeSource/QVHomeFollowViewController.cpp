@@ -1,0 +1,53 @@
+#include "app/HomeSource/QVHomeFollowViewController.h"
+
+#include "app/NetWork/HomeRequestManager.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/ImageResource.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/ui/TabBarItem.h"
+
+QVHomeFollowViewController::QVHomeFollowViewController() {
+    const auto& item = tabBarItem();
+    item->setTitle("首页");
+    item->setImage(ImageResource::QVImageNamed("TabBar_home"));
+    item->setSelectedImage(ImageResource::QVImageNamed("TabBar_home_selected"));
+}
+
+QVHomeFollowViewController::~QVHomeFollowViewController() = default;
+
+void QVHomeFollowViewController::requestFeed(HomeFeedListView::Loaded done) {
+    auto shared = std::make_shared<HomeFeedListView::Loaded>(std::move(done));
+    HomeRequestManager::getHomeListWithFeedID(
+        std::nullopt, 20, 1, std::nullopt, false, std::nullopt,
+        [shared](const base::ObjectPtr& data) {
+            std::vector<HomeFeedRow> rows;
+            auto reply = base::as<base::Dictionary>(data);
+            auto items = reply ? reply->objectForKeyAs<base::Array>("items") : nullptr;
+            for (std::size_t i = 0; items && i < items->count(); ++i) {
+                auto entry = base::as<base::Dictionary>(items->objectAtIndex(i));
+                auto anchor = entry ? entry->objectForKeyAs<base::Dictionary>("anchor") : nullptr;
+                if (!anchor) continue;
+                auto name = stringForKey(*anchor, "nickName");
+                auto content = stringForKey(*entry, "content");
+                auto id = stringForKey(*anchor, "id");
+                rows.push_back({content ? content->utf8() : (name ? name->utf8() : std::string()),
+                                id ? id->utf8() : std::string(), std::string()});
+            }
+            (*shared)(std::move(rows), std::nullopt);
+            // A fresh load clears the follow tab's dot.
+            base::NotificationCenter::defaultCenter().postOnMainThread("MQTTEventNewDynamicPublishedNotification",
+                                                                       base::Number::make(0));
+        },
+        [shared](const base::Error& error) { (*shared)({}, error); });
+}
+
+void QVHomeFollowViewController::didSelectFeedRow(const HomeFeedRow& row) {
+    if (auto navigator = QVApp::sharedApp().navigator(); navigator && !row.anchorId.empty())
+        navigator->navToRoomWithAnchorID(row.anchorId);
+}

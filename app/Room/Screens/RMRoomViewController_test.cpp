@@ -1,0 +1,100 @@
+#include "app/Room/Screens/RMRoomViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "app/Room/Screens/RMLiveHouseRoomViewController.h"
+#include "app/Room/Screens/RMSingleAnchorRoomViewController.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+class RMRoomRegistryTest : public ::testing::Test {
+protected:
+    void TearDown() override { RMRoomViewController::destoryAllRoomWithout(nullptr); }
+};
+
+TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
+    struct Case {
+        std::uint64_t type;
+        bool singleAnchor;
+        bool liveHouse;
+    };
+    const Case cases[] = {{0, true, false}, {8, true, false}, {3, false, true}, {1, false, false},
+                          {4, false, false}, {5, false, false}};
+    std::vector<std::shared_ptr<RMRoomViewController>> made;
+    for (const auto& c : cases) {
+        auto room = RMRoomViewController::controllerWithRoomID("55", c.type);
+        EXPECT_EQ(room != nullptr, c.singleAnchor || c.liveHouse) << c.type;
+        EXPECT_EQ(std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(room) != nullptr, c.singleAnchor) << c.type;
+        EXPECT_EQ(std::dynamic_pointer_cast<RMLiveHouseRoomViewController>(room) != nullptr, c.liveHouse) << c.type;
+        if (!room) continue;
+        EXPECT_EQ(room->roomID(), "55");
+        EXPECT_EQ(room->roomType(), c.type);
+        made.push_back(room);
+    }
+    EXPECT_EQ(RMRoomViewController::allRoom().size(), 3u);
+}
+
+TEST_F(RMRoomRegistryTest, PlainScreensShowIdTypeAndCover) {
+    auto room = RMRoomViewController::controllerWithRoomID("123", 8);
+    room->setCoverURL("http://img.example/c.jpg");
+    room->loadViewIfNeeded();
+    EXPECT_EQ(room->summaryLabel()->text(), "房间 123\n类型 8\n封面 http://img.example/c.jpg");
+}
+
+TEST_F(RMRoomRegistryTest, LiveStreamContextMakesTheGoLiveScreen) {
+    auto inner = base::Dictionary::make({{"editPhoto", base::Number::yes()}, {"RMStreamType", base::Number::make(1)}});
+    auto room = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(RMRoomViewController::controllerWithRoomID(
+        std::nullopt, 0, base::Dictionary::make({{kRMRoomLiveStreamKey, inner}})));
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(room->isLiveStream());
+    EXPECT_TRUE(room->editPhoto());
+    EXPECT_EQ(room->streamType(), 1);
+    EXPECT_EQ(room->roomID(), "");
+    room->loadViewIfNeeded();
+    EXPECT_EQ(room->summaryLabel()->text(), "开播\n类型 0\neditPhoto 1\nRMStreamType 1");
+
+    auto plain = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(
+        RMRoomViewController::controllerWithRoomID("9", 0));
+    EXPECT_FALSE(plain->isLiveStream());
+    EXPECT_FALSE(plain->editPhoto());
+}
+
+// Closing keeps the one asked for, closes each other once and takes it out of
+// its stack, wherever it sits.
+TEST_F(RMRoomRegistryTest, DestroyAllButOneClosesAndUnstacksTheOthers) {
+    auto root = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(root);
+    auto a = RMRoomViewController::controllerWithRoomID("1", 0);
+    auto b = RMRoomViewController::controllerWithRoomID("2", 3);
+    auto keep = RMRoomViewController::controllerWithRoomID("3", 8);
+    nav->pushViewController(a, false);
+    nav->pushViewController(b, false);
+    int closes = 0;
+    for (const auto& r : {a, b, keep}) r->setCloseHook([&closes](RMRoomViewController&) { ++closes; });
+
+    RMRoomViewController::destoryAllRoomWithout(keep);
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(a->isClosed());
+    EXPECT_TRUE(b->isClosed());
+    EXPECT_FALSE(keep->isClosed());
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->viewControllers().front(), root);
+    ASSERT_EQ(RMRoomViewController::allRoom().size(), 1u);
+    EXPECT_EQ(RMRoomViewController::allRoom().front(), keep);
+
+    RMRoomViewController::destoryAllRoomWithout(nullptr);
+    EXPECT_EQ(closes, 3);
+    EXPECT_TRUE(RMRoomViewController::allRoom().empty());
+}
+
+// A room its owner let go leaves the open list by itself.
+TEST_F(RMRoomRegistryTest, FreedRoomsLeaveTheOpenList) {
+    RMRoomViewController::controllerWithRoomID("1", 0);
+    EXPECT_TRUE(RMRoomViewController::allRoom().empty());
+}
+
+} // namespace

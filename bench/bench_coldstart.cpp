@@ -1,0 +1,112 @@
+// Cold start: the stand-in runs, a home folder holds a signed-in user who has
+// seen the guide, and build/quenvar --headless starts ten times; each time
+// the wall time from the exec to the app's "first settled frame" log line
+// (the launch cover over the tab bar) is taken. The median is set against
+// 150 ms.
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+extern char** environ;
+
+namespace {
+
+// Seconds from the exec to the line, or a negative number when it never came.
+double coldStartOnce(const std::string& home, const std::string& api) {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string shot = home + "/coldstart.png";
+    std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home, "--api", api, "--screenshot", shot};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return -1;
+    }
+    double seconds = -1;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        pollfd fd{out[0], POLLIN, 0};
+        if (poll(&fd, 1, 20000) <= 0) break;
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (seconds < 0 && text.find("first settled frame") != std::string::npos)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seconds;
+}
+
+} // namespace
+
+int main() {
+    testing_support::StandIn standIn;
+    if (!standIn.ok()) {
+        std::fprintf(stderr, "stand-in: %s\n", standIn.failure().c_str());
+        return 1;
+    }
+    std::string home;
+    {
+        testing_support::StandInSession session(standIn);
+        session.signInAs("10101");
+        // Kept as a launch finds them: the token in the keychain, the profile and the guide flag in the defaults.
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(QVAccessToken::make("10101", "QuenVarSignIn", token->tokenText(),
+                                                                 token->secretKeyText()),
+                                             true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        home = base::AppFolders::dataRoot().string() + "-coldstart";
+        std::string copy = "rm -rf '" + home + "' && cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
+        if (std::system(copy.c_str()) != 0) return 1;
+    }
+    coldStartOnce(home, standIn.baseUrl());  // warm the file cache
+    std::vector<double> runs;
+    for (int i = 0; i < 10; ++i) {
+        double seconds = coldStartOnce(home, standIn.baseUrl());
+        if (seconds < 0) {
+            std::fprintf(stderr, "run %d: no settled frame\n", i);
+            return 1;
+        }
+        runs.push_back(seconds);
+        std::printf("run %d: %.1f ms\n", i, seconds * 1000);
+    }
+    std::sort(runs.begin(), runs.end());
+    const double median = (runs[4] + runs[5]) / 2;
+    std::printf("median cold start %.1f ms\n", median * 1000);
+    std::system(("rm -rf '" + home + "'").c_str());
+    std::printf("RATIO cold_start_vs_150ms %.3f\n", median / 0.150);
+    return 0;
+}

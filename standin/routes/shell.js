@@ -1,0 +1,80 @@
+'use strict';
+// The app shell's endpoints and switches: the fans-group entry record that
+// opens user pages and rooms by anchor, and the switches tests set on the
+// show status (kick-out, room type), the go-live check and the share binding.
+//   POST __test/shell/switches   body {"showStatus": {"kickOut": true, "kickOutMsg": "…", "type": 4},
+//                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
+//                                       "shareRoomId": "20001", "versionCheck": {"tactics": 1, ...},
+//                                       "bindAnswer": "chan" | 5 | "error" | "" | "FAIL"}; an empty body clears them
+//   GET  __test/shell/records    {"bindHeaders": [headers of each /bind request], "recharges": [posted bodies]}
+//   GET  bind                    the channel binding: a bare JSON value, by switch (default "error")
+//   POST v1/iap/recharge         takes a receipt report (recorded)
+const { success, failure } = require('../lib/envelope');
+const { people, authed, params, avatarUrl } = require('../lib/accounts');
+
+function readJson(body) {
+  try {
+    return JSON.parse(body.toString('utf8') || '{}');
+  } catch (_) {
+    return null;
+  }
+}
+
+// The switches as tests left them (the routes of rooms, going live and home read them).
+function shellSwitches(state) {
+  if (!state.shellSwitches) state.shellSwitches = {};
+  return state.shellSwitches;
+}
+
+function records(state) {
+  if (!state.shellRecords) state.shellRecords = { bindHeaders: [], recharges: [] };
+  return state.shellRecords;
+}
+
+function install(router, state) {
+  router.post('__test/shell/switches', ({ body }) => {
+    const switches = readJson(body);
+    if (!switches || typeof switches !== 'object') return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
+    state.shellSwitches = switches;
+    if (Object.keys(switches).length === 0) state.shellRecords = { bindHeaders: [], recharges: [] };
+    return { json: success({}) };
+  });
+
+  router.get('__test/shell/records', (ctx) => ({ json: success(records(ctx.state)) }));
+
+  router.get('bind', (ctx) => {
+    records(ctx.state).bindHeaders.push({ ...ctx.req.headers });
+    const answer = shellSwitches(ctx.state).bindAnswer;
+    if (answer === 'FAIL') return { status: 500, body: 'down', contentType: 'text/plain; charset=utf-8' };
+    return { body: JSON.stringify(answer === undefined ? 'error' : answer), contentType: 'text/plain; charset=utf-8' };
+  });
+
+  router.post('v1/iap/recharge', authed((ctx) => {
+    records(ctx.state).recharges.push(params(ctx));
+    return { json: success({}) };
+  }, { login: true }));
+
+  router.get('v1/fw/enter', authed((ctx) => {
+    const id = Number(params(ctx).aid);
+    const user = people(ctx.state).users.get(id);
+    if (!user) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    const viewer = ctx.user;
+    const fan = viewer && viewer.follows.includes(id);
+    return {
+      json: success({
+        role: (viewer && viewer.id === id ? 0x04 : 0) | (fan ? 0x40 : 0), right: 0x03, checkRank: 0, prompt: false,
+        timestamp: Date.now(),
+        anchor: {
+          roomId: user.roomId || '', anchorId: String(user.id), nickName: user.nickName, al: user.anchorLevel || 0,
+          fansNum: user.fansNum || 0, attrNum: user.follows.length, psNum: 0, nextShow: user.nextShow || 0,
+          faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
+          birthday: 0, city: user.city || 0, checkNum: 0, signature: user.notice || '', age: '', gender: user.gender,
+          type: user.roomId ? 0 : 0, phone: '', firstPlayTimeStr: user.firstPlayTimeStr || '', fanBlack: false,
+          show: user.living ? 1 : 0, relation: !!fan,
+        },
+      }),
+    };
+  }));
+}
+
+module.exports = { install, shellSwitches };

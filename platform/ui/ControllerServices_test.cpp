@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -371,6 +373,22 @@ TEST_F(ControllerServicesTest, DepthKeyPathsReadAndWriteTheTransform) {
     view->setShouldRasterize(true);
     view->setRasterizationScale(2);
     EXPECT_TRUE(view->shouldRasterize());
+}
+
+// The alert presenter is made before its window, so at exit its window goes
+// after the windows' bookkeeping; an alert answered before exit must not
+// turn that into a crash.
+TEST(AlertsAtExitTest, AnAlertShownAndAnsweredBeforeExitLeavesCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto alert = AlertView::create("", "update", {}, std::nullopt, {"OK"});
+            alert->show();
+            const bool shown = alert->isVisible();
+            alert->dismissWithClickedButtonIndex(-1, false);
+            std::exit(shown && !alert->isVisible() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/InteractionEvents.h"
 #include "platform/ui/PointerEvent.h"
@@ -23,9 +24,12 @@ struct WindowList {
     std::uint64_t counter = 0;
 };
 
+// Never torn down: windows may belong to process-wide objects (the alert
+// presenter) that are destroyed at exit after this list would have been, and
+// a window's destructor still takes itself off it.
 WindowList& windowList() {
-    static WindowList list;
-    return list;
+    static base::NoDestructor<WindowList> list;
+    return *list;
 }
 
 } // namespace

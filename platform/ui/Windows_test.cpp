@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,29 @@ TEST_F(WindowsTest, KeyStatusGoesBackToTheFormerKeyWindow) {
 
     main->setHidden(true);  // nobody left to take over
     EXPECT_EQ(Window::keyWindow(), nullptr);
+}
+
+// A window may belong to a process-wide object made before the first window
+// (an alert presenter, say); at exit it goes after the windows' bookkeeping
+// would have, and must still leave cleanly.
+TEST(WindowsAtExitTest, AWindowKeptByAnEarlierStaticGoesCleanlyAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct WindowsAtExitKeeper {
+                WindowsAtExitKeeper() {}
+                std::vector<std::shared_ptr<Window>> windows;
+            };
+            static WindowsAtExitKeeper keeper;
+            for (int i = 0; i < 3; ++i) {
+                auto window = Window::create({0, 0, 375, 667});
+                window->makeKeyAndVisible();
+                keeper.windows.push_back(window);
+            }
+            keeper.windows.back()->setHidden(true);
+            std::exit(Window::keyWindow() == keeper.windows[1] ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -35,8 +35,9 @@ void QVImagePickerNavController::choosePhoto(ui::ImagePickerSourceType sourceTyp
     picker->setAllowsEditing(false);
     picker->setSourceType(sourceType);
     picker->setDelegate(imagePickerNavDelegate_);
-    if (!parentNav_) return;
-    parentNav_->presentViewController(picker, true, [] {
+    auto parentNav = parentNav_.lock();
+    if (!parentNav) return;
+    parentNav->presentViewController(picker, true, [] {
         DeviceQVAdd::cameraAuthorzied(
             [] { base::NotificationCenter::defaultCenter().postOnMainThread(kOutCamerStatusNotification); },
             [] {

@@ -41,8 +41,9 @@ public:
     void setImagePickerNavDelegate(std::weak_ptr<QVImagePickerNavControllerDelegate> delegate) {
         imagePickerNavDelegate_ = std::move(delegate);
     }
-    const std::shared_ptr<ui::ViewController>& parentNav() const { return parentNav_; }
-    void setParentNav(std::shared_ptr<ui::ViewController> parent) { parentNav_ = std::move(parent); }
+    // Held weakly: the screen that shows the picker owns it through its views.
+    std::shared_ptr<ui::ViewController> parentNav() const { return parentNav_.lock(); }
+    void setParentNav(std::weak_ptr<ui::ViewController> parent) { parentNav_ = std::move(parent); }
 
     // Presents the camera from `parent`, then posts "CameraStatusOpenedNotification".
     void openCamara(const std::shared_ptr<ui::ViewController>& parent);
@@ -57,5 +58,5 @@ public:
 
 private:
     std::weak_ptr<QVImagePickerNavControllerDelegate> imagePickerNavDelegate_;
-    std::shared_ptr<ui::ViewController> parentNav_;
+    std::weak_ptr<ui::ViewController> parentNav_;
 };

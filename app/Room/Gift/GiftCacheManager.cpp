@@ -137,8 +137,9 @@ std::shared_ptr<BaseRequest> GiftCacheManager::getGiftSign(SignBlock success, Fa
 std::shared_ptr<BaseRequest> GiftCacheManager::getGiftConfigure(ConfigureBlock success, Failed failed) {
     return BaseRequest::sendGetRequestWithMethod(
         "v2/gift/get", nullptr,
-        [this, success = std::move(success), failed = std::move(failed)](
+        [this, alive = std::weak_ptr<bool>(alive_), success = std::move(success), failed = std::move(failed)](
             const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
+            if (alive.expired()) return;
             if (error) {
                 if (failed) failed(*error);
                 return;
@@ -156,8 +157,8 @@ void GiftCacheManager::checkGiftConfigure() {
         return;
     }
     getGiftSign(
-        [this, storedSign](const std::string& sign) {
-            if (sign != storedSign) getGiftConfigure(nullptr, nullptr);
+        [this, alive = std::weak_ptr<bool>(alive_), storedSign](const std::string& sign) {
+            if (!alive.expired() && sign != storedSign) getGiftConfigure(nullptr, nullptr);
         },
         nullptr);
 }
@@ -277,10 +278,10 @@ void GiftCacheManager::getGiftImageForKey(const std::optional<std::string>& url,
         }
     }
     library.loadImage(*url, webimage::ImageManager::RetryFailed,
-                      [this, digest, complete = std::move(complete)](std::shared_ptr<gfx::Image> image,
-                                                                     std::optional<base::Error>, webimage::CacheKind,
-                                                                     const std::string&) {
-                          if (!image) return;
+                      [this, alive = std::weak_ptr<bool>(alive_), digest, complete = std::move(complete)](
+                          std::shared_ptr<gfx::Image> image, std::optional<base::Error>, webimage::CacheKind,
+                          const std::string&) {
+                          if (!image || alive.expired()) return;
                           giftImagesCache_[digest] = image;
                           if (complete) complete(image);
                       });

@@ -81,4 +81,7 @@ private:
     std::optional<std::filesystem::path> documentRoot_;
     std::map<std::string, std::shared_ptr<gfx::Image>, std::less<>> giftImagesCache_;
     base::ObserverToken memoryWarning_;
+    // Downloads finish after a manager made for a while (tests, fuzzing) may be
+    // gone: their completions look here first (both on the main thread).
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -166,6 +166,7 @@ void UMShareManager::prepareSendShareSocket() {
     if (!type_.empty()) param_->setObjectForKey(base::String::make(type_), "tp");
     ++reportGeneration_;
     reportAttempts_ = 0;
+    reportRefusals_ = 0;
     goToSend();
 }
 
@@ -219,6 +220,7 @@ void UMShareManager::reportReplied(std::uint64_t generation, const std::shared_p
 
 void UMShareManager::reportFailed() {
     if (!param_) return;
+    ++reportRefusals_;
     if (reportAttempts_ > kMaxReportRetries) {
         spdlog::info("share report given up after {} attempts", reportAttempts_);
         dropPendingReport();
@@ -264,4 +266,5 @@ void UMShareManager::resetForTesting() {
     requestStr_.clear();
     startShare_ = shareHongBao_ = fromShare_ = haveNotShareTask_ = false;
     reportAttempts_ = 0;
+    reportRefusals_ = 0;
 }

@@ -84,6 +84,8 @@ public:
     bool haveNotShareTask() const { return haveNotShareTask_; }
     // Sends of the pending report so far (the first one and its retries).
     int reportAttempts() const { return reportAttempts_; }
+    // Refusals and time-outs of the pending report handled so far.
+    int reportRefusals() const { return reportRefusals_; }
 
     // Back to a fresh manager's state: no room, flags cleared, nothing
     // pending (reports, retries and foreground checks are dropped).
@@ -111,6 +113,7 @@ private:
     // retries of an older one are ignored.
     std::uint64_t reportGeneration_ = 0;
     int reportAttempts_ = 0;
+    int reportRefusals_ = 0;
     std::uint64_t foregroundGeneration_ = 0;
     base::ObserverToken foregroundObserver_;
     base::ObserverToken exitRoomObserver_;

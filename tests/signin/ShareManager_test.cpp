@@ -263,10 +263,11 @@ TEST_F(ShareManagerTest, RefusedReportIsSentAgainAtMostFourTimesThenGivesUp) {
     manager_->setType("5");  // no share the simulator completed: the server refuses
     manager_->sendShareSuccessRequest();
     ASSERT_TRUE(runUntil([&] { return reportsOf("ZamLiveShare").size() == 1 && manager_->reportAttempts() == 1; }));
-    testing_support::runFor(100ms);
     const base::Duration delays[] = {1s, 2s, 4s, 8s};
     std::size_t sent = 1;
     for (auto delay : delays) {
+        // The clock moves only once the refusal is in: the next try is timed from it.
+        ASSERT_TRUE(runUntil([&] { return manager_->reportRefusals() == static_cast<int>(sent); }, 5s));
         advance(delay - 200ms);
         EXPECT_EQ(reportsOf("ZamLiveShare").size(), sent);
         advance(200ms);

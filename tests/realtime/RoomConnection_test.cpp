@@ -159,7 +159,7 @@ TEST_P(RoomConnectionTest, ARequestTimesOutOnTheClockAndItsLateReplyIsDropped) {
     base::ScopedVirtualClock clock;
     NotificationCounter counter({kSocketIOEnterRoomNotification});
     enterRoom(counter);
-    realtime_testing::control(standIn, "stall", "{\"stalled\":false,\"delayMs\":800}");
+    realtime_testing::control(standIn, "stall", "{\"stalled\":true,\"hold\":true}");
     std::vector<std::int64_t> statuses;
     auto& center = SocketIOCenter::getInstance();
     center.sendEventRequest("SendStar", base::Dictionary::make({{"q", base::Number::make(1)}}),
@@ -171,7 +171,9 @@ TEST_P(RoomConnectionTest, ARequestTimesOutOnTheClockAndItsLateReplyIsDropped) {
     clock.advance(1s);
     ASSERT_TRUE(runUntil([&] { return !statuses.empty(); }));
     EXPECT_EQ(statuses, std::vector<std::int64_t>{QVSocketIOResponse::kTimeoutStatus});
-    // The server's answer comes 0.8 s later and finds nothing waiting.
+    // The server's answer comes after the time-out and finds nothing waiting.
+    EXPECT_NE(realtime_testing::control(standIn, "stall", "{\"stalled\":false}").find("\"released\":1"),
+              std::string::npos);
     runUntil([] { return false; }, 1500ms);
     EXPECT_EQ(statuses.size(), 1u);
     EXPECT_EQ(center.openRequestCount(), 0u);

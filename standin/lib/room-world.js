@@ -67,6 +67,7 @@ function world(state) {
     stars: new Map(),         // uid -> stars available
     starNotReady: 0,          // how many star status requests answer a negative "starAvail"
     activitySign: 'act-1',
+    activitySignsSeen: [],    // the signs activity requests sent, in order
     activities: [
       { midUrl: 'http://127.0.0.1/img/act1.png', name: '冬日活动', start: 0, end: 4102444800000, link: 'http://127.0.0.1/act/1', adPattern: 0 },
     ],

@@ -222,6 +222,7 @@ function install(router, state) {
   }, { login: true }));
   router.get('v1/room/ads', authed((ctx) => {
     const w = rw.world(ctx.state);
+    w.activitySignsSeen.push(params(ctx).sign);
     if (params(ctx).sign === w.activitySign) return { json: failure('C304', '活动没有变化') };
     return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : w.activities }) };
   }));
@@ -359,6 +360,7 @@ function install(router, state) {
         status: uid && rid ? { ...rw.statusOf(ctx.state, rid, uid), gkickout: w.globalKicked.has(Number(uid)) ? 1 : 0 } : undefined,
         role: uid && rid ? rw.roleOf(ctx.state, rid, uid) : undefined,
         stars: uid ? w.stars.get(Number(uid)) || 0 : undefined,
+        activitySigns: w.activitySignsSeen,
         actions: w.actions,
       }),
     };

@@ -349,6 +349,12 @@ TEST_F(RoomApiRequests, ActivitiesAreFetchedBySignAndKeptOnC304) {
     // The same sign: "C304", a success that stores nothing.
     ASSERT_TRUE(wait([&](auto d, auto f) { Manager::sendGetActivitys(d, f); }).succeeded);
     EXPECT_EQ(defaults.stringForKey(kActivitySignKey)->utf8(), "act-1");
+    // The first request after installation sent "-1", the next the stored sign.
+    auto signs = qv_objectForKey<base::Array>(ModelValueDictionary(state(*session_, "10231")), "activitySigns");
+    ASSERT_TRUE(signs);
+    ASSERT_EQ(signs->count(), 2u);
+    EXPECT_EQ(base::as<base::String>(signs->objectAtIndex(0))->utf8(), "-1");
+    EXPECT_EQ(base::as<base::String>(signs->objectAtIndex(1))->utf8(), "act-1");
     // An empty list from the server keeps the stored one.
     QVActivityManager::writeFile(base::Array::make());
     EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), 1u);

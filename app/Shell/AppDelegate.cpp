@@ -118,12 +118,17 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<base::Muta
     // 10. Deferred start-up tasks, timed from now.
     std::weak_ptr<AppDelegate> weak = shared_from_this();
     auto& main = base::DispatchQueue::main();
+    // A task whose delegate is gone belongs to an app that has ended.
     main.after(std::chrono::seconds(2), [weak] {
-        if (auto self = weak.lock()) self->trace_.push_back("post-launch tasks");
+        auto self = weak.lock();
+        if (!self) return;
+        self->trace_.push_back("post-launch tasks");
         AppStartup::shareInstance()->startUp();
     });
     main.after(std::chrono::seconds(4), [weak] {
-        if (auto self = weak.lock()) self->trace_.push_back("level images");
+        auto self = weak.lock();
+        if (!self) return;
+        self->trace_.push_back("level images");
         std::function<void()> check;
         {
             std::lock_guard lock(appDelegateHooks().mutex);
@@ -133,7 +138,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const std::shared_ptr<base::Muta
         else spdlog::info("start-up: no level-image check installed");
     });
     main.after(std::chrono::seconds(8), [weak] {
-        if (auto self = weak.lock()) self->trace_.push_back("frame effects");
+        auto self = weak.lock();
+        if (!self) return;
+        self->trace_.push_back("frame effects");
         QVFrameEffectManager::sharedManager().startBackgroundUpdate();
     });
     trace_.push_back("deferred tasks");

@@ -150,6 +150,24 @@ TEST_F(AppStartupTest, LaunchSequenceInOrderWithTheDeferredTasksAtTwoFourAndEigh
     AppDelegate::setLevelImageCheck({});
 }
 
+// Timers left by an app that has ended (its delegate gone) run nothing.
+TEST_F(AppStartupTest, DeferredTasksOfAnEndedAppDoNothing) {
+    switches(R"({"versionCheck":{"tactics":2,"version":"4.0","link":"itms-services://?action=download"}})");
+    QVApp::sharedApp().config()->channelName = base::String::make("App Store");
+    const int effectsBefore = QVFrameEffectManager::sharedManager().backgroundUpdates();
+    ASSERT_TRUE(delegate_->didFinishLaunchingWithOptions(nullptr));
+    base::Application::shared().setDelegate({});
+    QVApp::sharedApp().setNavigator(nullptr);
+    std::weak_ptr<AppDelegate> ended = delegate_;
+    delegate_->window()->setRootViewController(nullptr);
+    delegate_.reset();
+    ASSERT_TRUE(ended.expired());
+    advance(9s);
+    runUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(AppStartup::shareInstance()->hasShowForceAlert());
+    EXPECT_EQ(QVFrameEffectManager::sharedManager().backgroundUpdates(), effectsBefore);
+}
+
 TEST_F(AppStartupTest, StoreBuildsAskForNoUpdatePrompt) {
     QVApp::sharedApp().config()->channelName = base::String::make("App Store");
     delegate_->didFinishLaunchingWithOptions(nullptr);

@@ -13,6 +13,7 @@
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/web/testing/XvfbDisplay.h"
 
 extern char** environ;
 
@@ -31,9 +32,8 @@ struct Run {
 
 // Runs build/quenvar with `arguments` in `folder`, without the variables in `unset`;
 // its output goes to quenvar.log there.
-// `wrapper` runs before the executable (xvfb-run and its options), when given.
 Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               const std::vector<std::string>& unset = {}, const std::vector<std::string>& wrapper = {}) {
+               const std::vector<std::string>& unset = {}) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         std::string variable = *entry;
@@ -41,8 +41,7 @@ Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem:
         for (const auto& name : unset) dropped |= variable.starts_with(name + "=");
         if (!dropped) environment.push_back(variable);
     }
-    std::vector<std::string> argv = wrapper;
-    argv.push_back(QV_QUENVAR_PATH);
+    std::vector<std::string> argv = {QV_QUENVAR_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 
     auto pointers = [](std::vector<std::string>& strings) {
@@ -118,10 +117,12 @@ TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
 }
 
 TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // An Xvfb that picks its own free display (xvfb-run -a races other servers starting at once).
+    std::string failure;
+    if (!web_testing::ensureXDisplay(&failure)) GTEST_SKIP() << failure;
     base::testing::TempFolder temp("qv-launch");
     auto run = runQuenvar({"--home", seededHome(temp.path()), "--screenshot", (temp / "window.png").string()},
-                          temp.path(), {"WAYLAND_DISPLAY"}, {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"});
+                          temp.path(), {"WAYLAND_DISPLAY"});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "window.png");
     std::ifstream log(temp / "quenvar.log");

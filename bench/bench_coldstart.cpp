@@ -27,7 +27,7 @@ extern char** environ;
 namespace {
 
 // Seconds from the exec to the line, or a negative number when it never came.
-double coldStartOnce(const std::string& home, const std::string& api) {
+double coldStartOnce(const std::string& home, const testing_support::StandIn& standIn) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -36,7 +36,9 @@ double coldStartOnce(const std::string& home, const std::string& api) {
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string shot = home + "/coldstart.png";
-    std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home, "--api", api, "--screenshot", shot};
+    std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home, "--api", standIn.baseUrl(),
+                                     "--host", "cms=" + standIn.host("cms"), "--host", "bind=" + standIn.host("bind"),
+                                     "--screenshot", shot};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -92,10 +94,10 @@ int main() {
         std::string copy = "rm -rf '" + home + "' && cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
         if (std::system(copy.c_str()) != 0) return 1;
     }
-    coldStartOnce(home, standIn.baseUrl());  // warm the file cache
+    coldStartOnce(home, standIn);  // warm the file cache
     std::vector<double> runs;
     for (int i = 0; i < 10; ++i) {
-        double seconds = coldStartOnce(home, standIn.baseUrl());
+        double seconds = coldStartOnce(home, standIn);
         if (seconds < 0) {
             std::fprintf(stderr, "run %d: no settled frame\n", i);
             return 1;

@@ -23,6 +23,13 @@ constexpr std::array<std::string_view, 9> kDeviceOptions = {"--scale",          
 
 base::Error optionError(std::string message) { return base::Error(std::string(kErrorDomain), 1, message); }
 
+bool launchOptionsIsWebAddress(std::string_view url) {
+    for (std::string_view scheme : {"http://", "https://"}) {
+        if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
+    }
+    return false;
+}
+
 LaunchOptions& storedOptions() {
     static LaunchOptions options;
     return options;
@@ -72,8 +79,10 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             auto equals = value->find('=');
             std::string kind = value->substr(0, equals == std::string::npos ? 0 : equals);
             std::string url = equals == std::string::npos ? std::string() : value->substr(equals + 1);
-            if ((kind != "cms" && kind != "bind") || url.empty())
-                return optionError("--host takes cms=URL or bind=URL");
+            // Kept without its trailing "/": the paths are joined with their own.
+            while (!url.empty() && url.back() == '/') url.pop_back();
+            if ((kind != "cms" && kind != "bind") || !launchOptionsIsWebAddress(url))
+                return optionError("--host takes cms=URL or bind=URL, with an http or https URL");
             (kind == "cms" ? options.cmsHost : options.bindHost) = url;
         } else if (name == "--launch-url" || name == "--launch-notification") {
             auto value = takeValue();

@@ -117,7 +117,7 @@ public:
     // Raw outcome (data, error) of the share-binding lookup on the content host.
     static RequestPtr sendShareBindingRequestWithHandler(
         std::function<void(const base::ObjectPtr& data, const std::optional<base::Error>& error)> handler);
-    // The content-management host (no trailing "/"); by default the API host.
+    // The content-management host, kept without a trailing "/"; by default the API host.
     static void setContentManagementHost(std::optional<std::string> host);
     static std::string contentManagementHost();
 

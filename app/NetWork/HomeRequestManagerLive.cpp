@@ -101,6 +101,7 @@ HomeRequestManager::RequestPtr medalRank(std::string_view path, std::optional<st
 // ---- share binding and version ----------------------------------------------
 
 void HomeRequestManager::setContentManagementHost(std::optional<std::string> host) {
+    while (host && !host->empty() && host->back() == '/') host->pop_back();
     std::lock_guard lock(contentHostMutex);
     contentHostOverride = std::move(host);
 }

@@ -80,6 +80,7 @@ void AppStartup::setGiftCatalogue(GiftCatalogue catalogue) {
 }
 
 void AppStartup::setBindHost(std::string host) {
+    while (!host.empty() && host.back() == '/') host.pop_back();
     auto& shared = appStartupShared();
     std::lock_guard lock(shared.mutex);
     shared.bindHost = std::move(host);

@@ -29,7 +29,7 @@ public:
         std::function<void()> getGiftConfigure;
     };
     static void setGiftCatalogue(GiftCatalogue catalogue);
-    // The channel-binding host ("scheme://host:port", no "/"); by default the API's.
+    // The channel-binding host ("scheme://host:port", kept without a trailing "/"); by default the API's.
     static void setBindHost(std::string host);
     static std::string bindHost();
 

@@ -138,4 +138,4 @@ function createServer(state = createState()) {
   return server;
 }
 
-module.exports = { createServer, createState, loadModules, readBody };
+module.exports = { createServer, createState, loadModules, readBody, send, applyFault, sendTruncated };

@@ -1,5 +1,5 @@
 'use strict';
-// Home endpoints: share binding, version check, follow feed, square feeds,
+// Home endpoints: version check, follow feed, square feeds,
 // search, followed anchors live now, community medal ranks and the medal
 // configuration, and the older home-page lists.
 const fs = require('node:fs');
@@ -35,11 +35,6 @@ function pageNumber(value) {
 
 function install(router, state) {
   people(state);
-
-  router.get('cms/app/share_binding/get', (ctx) => {
-    const roomId = shellSwitches(ctx.state).shareRoomId;
-    return { json: success({ roomId: roomId === undefined ? '' : roomId, roomType: 0 }) };
-  });
 
   router.get('v1/ios/check', authed((ctx) => {
     // Tests set the answer (routes/shell.js): {"tactics": 2, "version": "9.9.9", "link": "..."}.

@@ -6,11 +6,13 @@
 //                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
 //                                       "shareRoomId": "20001", "versionCheck": {"tactics": 1, ...},
 //                                       "bindAnswer": "chan" | 5 | "error" | "" | "FAIL"}; an empty body clears them
-//   GET  __test/shell/records    {"bindHeaders": [headers of each /bind request], "recharges": [posted bodies]}
-//   GET  bind                    the channel binding: a bare JSON value, by switch (default "error")
+//   GET  __test/shell/records    {"recharges": [posted bodies]}
 //   POST v1/iap/recharge         takes a receipt report (recorded)
+// "shareRoomId" and "bindAnswer" steer the content and binding hosts, which
+// listen on ports of their own (services/shell-hosts.js).
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl } = require('../lib/accounts');
+const { clearHostRecords } = require('../lib/host-records');
 
 function readJson(body) {
   try {
@@ -27,7 +29,7 @@ function shellSwitches(state) {
 }
 
 function records(state) {
-  if (!state.shellRecords) state.shellRecords = { bindHeaders: [], recharges: [] };
+  if (!state.shellRecords) state.shellRecords = { recharges: [] };
   return state.shellRecords;
 }
 
@@ -36,18 +38,14 @@ function install(router, state) {
     const switches = readJson(body);
     if (!switches || typeof switches !== 'object') return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
     state.shellSwitches = switches;
-    if (Object.keys(switches).length === 0) state.shellRecords = { bindHeaders: [], recharges: [] };
+    if (Object.keys(switches).length === 0) {
+      state.shellRecords = { recharges: [] };
+      clearHostRecords(state);
+    }
     return { json: success({}) };
   });
 
   router.get('__test/shell/records', (ctx) => ({ json: success(records(ctx.state)) }));
-
-  router.get('bind', (ctx) => {
-    records(ctx.state).bindHeaders.push({ ...ctx.req.headers });
-    const answer = shellSwitches(ctx.state).bindAnswer;
-    if (answer === 'FAIL') return { status: 500, body: 'down', contentType: 'text/plain; charset=utf-8' };
-    return { body: JSON.stringify(answer === undefined ? 'error' : answer), contentType: 'text/plain; charset=utf-8' };
-  });
 
   router.post('v1/iap/recharge', authed((ctx) => {
     records(ctx.state).recharges.push(params(ctx));

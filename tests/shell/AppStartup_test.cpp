@@ -58,7 +58,8 @@ protected:
         QVCampaignTracker::shared().resetForTesting();
         base::Application::shared().clearOpenedURLs();
         AppStartup::resetForTesting();
-        AppStartup::setBindHost("");
+        // The binding host is a peer of its own, as in a deployment.
+        AppStartup::setBindHost(standIn_->host("bind"));
         delegate_ = installAppShell();
     }
     void TearDown() override {
@@ -67,6 +68,7 @@ protected:
         AppStartup::setGiftCatalogue({});
         AppDelegate::setShareLinkObserver({});
         AppStartup::resetForTesting();
+        AppStartup::setBindHost("");
         switches("{}");
         base::Application::shared().setDelegate({});
         ui::Window::setOrientationMaskHook({});
@@ -83,6 +85,12 @@ protected:
     void switches(const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", json); }
     std::shared_ptr<base::Dictionary> records() {
         return base::as<base::Dictionary>(session_->hook("__test/shell/records"));
+    }
+    // What the content or binding host was sent, oldest first.
+    std::shared_ptr<base::Array> appStartupHostRecords(const char* host) {
+        auto all = base::as<base::Dictionary>(session_->hook("__test/hosts/records"));
+        auto list = all ? all->objectForKeyAs<base::Array>(host) : nullptr;
+        return list ? list : base::Array::make();
     }
     std::size_t recordCount(const char* key) {
         auto list = records() ? records()->objectForKeyAs<base::Array>(key) : nullptr;
@@ -268,38 +276,50 @@ TEST_F(AppStartupTest, VersionRefusalOnABaseScreenShowsTheForcedAlert) {
 
 TEST_F(AppStartupTest, ChannelBindingCases) {
     session_->signInAs("10101");
-    // Another origin of the same stand-in: the token must not go there.
-    std::string bind = standIn_->baseUrl();
-    bind.replace(bind.find("127.0.0.1"), 9, "localhost");
-    bind.pop_back();
-    AppStartup::setBindHost(bind);
     struct Case {
-        const char* answer;  // JSON of the switch
+        const char* answer;  // JSON of the binding host's switch
         bool stores;
     };
     const Case cases[] = {{R"("error")", false}, {R"("")", false}, {"5", false}, {R"("FAIL")", false},
                           {R"("chan-77")", true}};
     auto config = QVApp::sharedApp().config();
-    std::size_t asked = 0;
     for (const auto& c : cases) {
+        switches("{}");  // also clears the hosts' records
         switches(std::string(R"({"bindAnswer":)") + c.answer + "}");
         config->setChannelID(AppConfig::kBuiltInChannelID);
         AppStartup::shareInstance()->getBindedCpsChannelId();
-        ++asked;
-        ASSERT_TRUE(runUntil([&] { return recordCount("bindHeaders") >= 1; })) << c.answer;
+        // Nothing stored before: each launch asks again, at the binding host.
+        ASSERT_TRUE(runUntil([&] { return appStartupHostRecords("bind")->count() >= 1; })) << c.answer;
         testing_support::runFor(100ms);
-        auto headers = base::as<base::Dictionary>(records()->objectForKeyAs<base::Array>("bindHeaders")->objectAtIndex(0));
+        auto asked = appStartupHostRecords("bind");
+        ASSERT_EQ(asked->count(), 1u) << c.answer;
+        auto request = base::as<base::Dictionary>(asked->objectAtIndex(0));
+        EXPECT_EQ(request->objectForKeyAs<base::String>("path")->utf8(), "bind");
+        EXPECT_EQ(request->objectForKeyAs<base::Dictionary>("query")->count(), 0u) << "no parameters, not even \"cl\"";
+        auto headers = request->objectForKeyAs<base::Dictionary>("headers");
+        EXPECT_TRUE(headers->objectForKey("info")) << "the request layer's headers go along";
         EXPECT_FALSE(headers->objectForKey("authorization")) << "no token at the binding host";
         EXPECT_EQ(UserGlobalSetting::cpsBindedChannelId() != nullptr, c.stores) << c.answer;
-        switches("{}");  // clears the records
+        EXPECT_EQ(config->channelIDText(), c.stores ? "chan-77" : std::string(AppConfig::kBuiltInChannelID)) << c.answer;
     }
-    EXPECT_EQ(config->channelIDText(), "chan-77");
-    // Bound: never asked again; the next request carries it.
+    // The bound id is the "cl" of the next request to the API.
+    std::shared_ptr<base::Dictionary> echoed;
+    bool done = false;
+    auto next = BaseRequest::sendGetRequestWithMethod(
+        "__test/net/echo", nullptr,
+        [&](const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>&) {
+            echoed = base::as<base::Dictionary>(data);
+            done = true;
+        });
+    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(echoed->objectForKeyAs<base::Dictionary>("query")->objectForKeyAs<base::String>("cl")->utf8(), "chan-77");
+    // Bound: a later launch (the built-in channel again) never asks.
+    switches("{}");
     config->setChannelID(AppConfig::kBuiltInChannelID);
     AppStartup::shareInstance()->getBindedCpsChannelId();
     testing_support::runFor(200ms);
-    EXPECT_EQ(recordCount("bindHeaders"), 0u);
-    EXPECT_EQ(asked, 5u);
+    EXPECT_EQ(appStartupHostRecords("bind")->count(), 0u);
 }
 
 TEST_F(AppStartupTest, EveryMqttConnectionRetriesTheKeptRechargesThreeSecondsLater) {

@@ -20,11 +20,13 @@ base::Result<LaunchOptions> launchOptionsParse(std::vector<const char*> argument
 }
 
 TEST(LaunchOptionsShell, HostsAndTheirErrors) {
-    auto options = launchOptionsParse({"--host", "cms=http://127.0.0.1:9001", "--host=bind=http://127.0.0.1:9002"});
+    // As the stand-in's HOSTS line names them, with a trailing "/".
+    auto options = launchOptionsParse({"--host", "cms=http://127.0.0.1:9001/", "--host=bind=https://127.0.0.1:9002"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->cmsHost, "http://127.0.0.1:9001");
-    EXPECT_EQ(options->bindHost, "http://127.0.0.1:9002");
-    for (const char* bad : {"cms", "web=http://x", "bind="}) EXPECT_FALSE(launchOptionsParse({"--host", bad})) << bad;
+    EXPECT_EQ(options->bindHost, "https://127.0.0.1:9002");
+    for (const char* bad : {"cms", "web=http://x", "bind=", "bind=127.0.0.1:9002", "cms=file:///tmp", "cms=http://"})
+        EXPECT_FALSE(launchOptionsParse({"--host", bad})) << bad;
     EXPECT_FALSE(launchOptionsParse({"--host"}));
 }
 

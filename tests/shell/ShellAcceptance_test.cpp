@@ -17,6 +17,8 @@
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVProfile.h"
 #include "platform/base/AppFolders.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
@@ -54,7 +56,8 @@ protected:
         const auto file = folder_.path() / "session.script";
         std::ofstream(file) << script;
         std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home().string(), "--api",
-                                         standIn_->baseUrl(), "--script", file.string()};
+                                         standIn_->baseUrl(), "--host", "cms=" + standIn_->host("cms"),
+                                         "--host", "bind=" + standIn_->host("bind"), "--script", file.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
@@ -77,6 +80,13 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void switches(const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", json); }
+    // The requests the content or binding host was sent.
+    std::shared_ptr<base::Array> hostRecords(const char* host) {
+        testing_support::StandInSession session(*standIn_);
+        auto all = base::as<base::Dictionary>(session.hook("__test/hosts/records"));
+        auto list = all ? all->objectForKeyAs<base::Array>(host) : nullptr;
+        return list ? list : base::Array::make();
+    }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
     base::testing::TempFolder folder_;
@@ -88,12 +98,14 @@ TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOp
     ASSERT_TRUE(standIn_->ready());
     prepareSignedInHome();
     // No update offer in the way of the taps.
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/hosts/records/clear", "{}");
     switches(R"({"goLive":"SUCCESS","versionCheck":{"tactics":0}})");
     const auto tabs = folder_.path() / "tabs.png";
     const auto live = folder_.path() / "live.json";
     int result = runScript("wait 2\nsettle\nexpect \"首页\"\nexpect \"发现\"\nexpect \"消息\"\nexpect \"我\"\n"
                            "screenshot " + tabs.string() + "\n"
                            "tap 187 642\nwait 2\nsettle\nwait 1\nsettle\ndump " + live.string() + "\n");
+    const std::shared_ptr<base::Array> asked[] = {hostRecords("cms"), hostRecords("bind")};
     switches("{}");
     EXPECT_EQ(result, 0) << appLog();
     auto shot = gfx::Bitmap::readPng(tabs);
@@ -104,6 +116,18 @@ TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOp
     const std::string tree{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
     EXPECT_NE(tree.find("开播"), std::string::npos) << "the go-live screen shows";
     EXPECT_NE(tree.find("RMStreamType 0"), std::string::npos);
+    // The tab bar asked the content host, the post-launch tasks the binding
+    // host, each at the address given on the command line and without the token.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const char* host = i == 0 ? "cms" : "bind";
+        ASSERT_GE(asked[i]->count(), 1u) << host << "\n" << appLog();
+        for (const auto& entry : *asked[i]) {
+            auto headers = base::as<base::Dictionary>(base::as<base::Dictionary>(entry)->objectForKey("headers"));
+            ASSERT_TRUE(headers) << host;
+            EXPECT_TRUE(headers->objectForKey("info")) << host;
+            EXPECT_FALSE(headers->objectForKey("authorization")) << host;
+        }
+    }
 }
 
 TEST_F(ShellAcceptanceTest, ForcedUpdateAlertAtOnceAndAfterTheNextForegroundEntry) {

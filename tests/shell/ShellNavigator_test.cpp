@@ -26,6 +26,7 @@
 #include "app/Shell/QVHomeNavigationBar.h"
 #include "app/Shell/RootNavigationViewController.h"
 #include "app/Tools/Category/UIKitQVAdd.h"
+#include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
@@ -92,6 +93,11 @@ protected:
         navigator_->applicationDidFinishLaunchingWithOptions(nullptr);
         settle();
         return navigator_->homeTabBar();
+    }
+    // What the content or binding host was sent, oldest first.
+    std::shared_ptr<base::Array> shellNavigatorHostRecords(const char* host) const {
+        auto all = base::as<base::Dictionary>(session_->hook("__test/hosts/records"));
+        return all ? all->objectForKeyAs<base::Array>(host) : nullptr;
     }
     std::size_t hudsOnWindow() const { return ui::ProgressHUD::allHUDsForView(*window_).size(); }
     std::shared_ptr<ui::NavigationController> currentNav() const { return navigator_->currentContentNav(); }
@@ -345,45 +351,79 @@ TEST_F(ShellNavigatorTest, TabNavigationHidesBarsPerScreen) {
 
 TEST_F(ShellNavigatorTest, ShareBindingOpensARoomOnceAndCountsEveryAnswer) {
     struct Case {
-        const char* roomId;
-        bool opens;
+        const char* switchJson;  // the content host's answer, by switch
+        const char* roomId;      // the room that opens, or ""
     };
-    const Case cases[] = {{"20001", true}, {"0", false}, {"", false}, {"abc", false}};
+    const Case cases[] = {{R"({"shareRoomId":"20001"})", "20001"}, {R"({"shareRoomId":20001})", "20001"},
+                          {R"({"shareRoomId":"0"})", ""},          {R"({"shareRoomId":""})", ""},
+                          {"{}", ""} /* no "roomId" */,            {R"({"shareRoomId":"abc"})", ""}};
     auto& defaults = base::UserDefaults::standard();
     session_->signInAs("10101");
     for (const auto& c : cases) {
-        switches(std::string(R"({"shareRoomId":")") + c.roomId + "\"}");
+        switches("{}");  // also clears the hosts' records
+        switches(c.switchJson);
         defaults.setInteger(0, QVAppShellNavigator::kShareBindingCountKey);
         navigator_->openLoginViewController();
         navigator_->openDefaultMainViewController();
         ASSERT_TRUE(runUntil([&] { return defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey) == 1; }))
-            << c.roomId;
-        if (c.opens) {
-            ASSERT_TRUE(runUntil([&] { return !RMRoomViewController::allRoom().empty(); })) << c.roomId;
+            << c.switchJson;
+        if (*c.roomId) {
+            ASSERT_TRUE(runUntil([&] { return !RMRoomViewController::allRoom().empty(); })) << c.switchJson;
             settle();
             auto top = std::dynamic_pointer_cast<RMRoomViewController>(currentNav()->topViewController());
-            ASSERT_TRUE(top) << c.roomId;
+            ASSERT_TRUE(top) << c.switchJson;
             EXPECT_EQ(top->roomID(), c.roomId);
         } else {
             testing_support::runFor(100ms);
             settle();
-            EXPECT_TRUE(RMRoomViewController::allRoom().empty()) << c.roomId;
+            EXPECT_TRUE(RMRoomViewController::allRoom().empty()) << c.switchJson;
         }
+        // Asked once, at the content host, and without the user's token.
+        auto asked = shellNavigatorHostRecords("cms");
+        ASSERT_TRUE(asked && asked->count() == 1) << c.switchJson;
+        auto headers = base::as<base::Dictionary>(base::as<base::Dictionary>(asked->objectAtIndex(0))->objectForKey("headers"));
+        ASSERT_TRUE(headers);
+        EXPECT_TRUE(headers->objectForKey("info")) << "the request layer's headers go along";
+        EXPECT_FALSE(headers->objectForKey("authorization")) << c.switchJson;
         RMRoomViewController::destoryAllRoomWithout(nullptr);
     }
+    // A room already open: the answer opens nothing but is counted.
+    switches("{}");
+    switches(R"({"shareRoomId":"20001"})");
+    defaults.setInteger(0, QVAppShellNavigator::kShareBindingCountKey);
+    navigator_->openLoginViewController();
+    auto open = RMRoomViewController::controllerWithRoomID("30001", 0);
+    ASSERT_TRUE(open);
+    navigator_->openDefaultMainViewController();
+    ASSERT_TRUE(runUntil([&] { return defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey) == 1; }));
+    testing_support::runFor(100ms);
+    settle();
+    ASSERT_EQ(RMRoomViewController::allRoom().size(), 1u);
+    EXPECT_EQ(RMRoomViewController::allRoom().front()->roomID(), "30001");
+    open.reset();
+    RMRoomViewController::destoryAllRoomWithout(nullptr);
     // Installed again while the tab bar is the root: nothing asked.
+    switches("{}");
     defaults.setInteger(0, QVAppShellNavigator::kShareBindingCountKey);
     navigator_->openDefaultMainViewController();
     testing_support::runFor(200ms);
     EXPECT_EQ(defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey), 0);
-    // A failed answer stores nothing.
-    links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault",
-                                 R"({"path":"cms/app/share_binding/get","mode":"status","status":500,"count":1})");
+    EXPECT_EQ(shellNavigatorHostRecords("cms")->count(), 0u);
+    // A failed answer stores nothing; the next installation asks again.
+    for (const char* fault : {R"({"path":"cms/app/share_binding/get","mode":"status","status":500,"count":1})",
+                              R"({"path":"cms/app/share_binding/get","mode":"garbage","count":1})"}) {
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault", fault);
+        navigator_->openLoginViewController();
+        navigator_->openDefaultMainViewController();
+        ASSERT_TRUE(runUntil([&] { return shellNavigatorHostRecords("cms")->count() == 1; })) << fault;
+        testing_support::runFor(300ms);
+        EXPECT_EQ(defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey), 0) << fault;
+        switches("{}");
+    }
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault/clear", "{}");
     navigator_->openLoginViewController();
     navigator_->openDefaultMainViewController();
-    testing_support::runFor(500ms);
-    EXPECT_EQ(defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey), 0);
-    links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault/clear", "{}");
+    ASSERT_TRUE(runUntil([&] { return defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey) == 1; }));
 }
 
 // ---- rooms, pages and go-live ------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/HomeRequestManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -21,6 +22,8 @@ namespace testing_support {
 StandInSession::StandInSession(const StandIn& standIn)
     : standIn_(standIn), root_(std::make_unique<base::testing::ScopedDataRoot>()) {
     AppConfig::setApiUrlOverride(standIn_.baseUrl());
+    // The content host is a peer of its own, as in a deployment.
+    if (auto cms = standIn_.host("cms"); !cms.empty()) HomeRequestManager::setContentManagementHost(cms);
     QVApp::resetForTesting();
     QVAccessToken::resetCurrentForTesting();
     QVProfile::resetCurrentForTesting();
@@ -31,6 +34,7 @@ StandInSession::~StandInSession() {
     QVProfile::resetCurrentForTesting();
     QVApp::resetForTesting();
     AppConfig::setApiUrlOverride("");
+    HomeRequestManager::setContentManagementHost(std::nullopt);
     root_.reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The app's global state pointed at a running stand-in for one test: a fresh
-// data folder, the API address, and no token, profile or user. Everything is
+// data folder, the API address and the content host, and no token, profile or user. Everything is
 // put back on destruction. Also the stand-in's test hooks a test needs to
 // set the scene (raw requests, signing in as a seeded user).
 

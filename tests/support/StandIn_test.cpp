@@ -1,6 +1,7 @@
 #include "tests/support/StandIn.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -42,6 +43,28 @@ TEST(StandIn, StartsOnAFreePortServesAndStopsCleanly) {
 
   EXPECT_EQ(standIn.stop(), 0);
   EXPECT_TRUE(httpGet(standIn.port(), "v1/token/tr").empty());
+}
+
+// The peers on ports of their own, by the names of the HOSTS line.
+TEST(StandIn, NamesItsContentAndBindingHosts) {
+  testing_support::StandIn standIn;
+  ASSERT_TRUE(standIn.ready());
+  const struct {
+    const char* name;
+    const char* path;
+  } hosts[] = {{"cms", "cms/app/share_binding/get"}, {"bind", "bind"}};
+  for (const auto& host : hosts) {
+    const std::string url = standIn.host(host.name);
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_EQ(url.rfind(prefix, 0), 0u) << host.name << " " << url;
+    ASSERT_EQ(url.back(), '/') << url;
+    const int port = std::atoi(url.c_str() + prefix.size());
+    EXPECT_NE(port, standIn.port()) << host.name;
+    std::string reply = httpGet(port, host.path);
+    EXPECT_NE(reply.find("200 OK"), std::string::npos) << host.name << reply;
+    EXPECT_EQ(reply.find("\"response\""), std::string::npos) << "no envelope: " << reply;
+  }
+  EXPECT_EQ(standIn.host("none"), "");
 }
 
 TEST(StandIn, TwoInstancesGetDifferentPorts) {

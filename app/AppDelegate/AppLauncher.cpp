@@ -10,6 +10,7 @@
 #include "app/Shell/AppShellInstall.h"
 #include "app/Shell/AppStartup.h"
 #include "app/NetWork/HomeRequestManager.h"
+#include "app/NetWork/QVCrashReporter.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/LoginGuide/QVTPPUMeng.h"
 #include "app/LoginGuide/UMShareManager.h"
@@ -86,6 +87,9 @@ int AppLauncher::run() {
         APNSManager::shareInstance();  // follows sign-in and sign-out from now on
         APNSManager::registerUserNotificationSettings();
     } else {
+        // The app itself writes crash reports (when its start asks for them);
+        // test executables never install the handler.
+        QVCrashReporter::setHandlerAllowed(true);
         appDelegate = installAppShell();
         APNSManager::shareInstance();
     }

@@ -65,13 +65,16 @@ std::size_t QVAnalytics::countOfPageViewEnds(std::string_view name) const {
 }
 
 void QVAnalytics::resetForTesting() {
+    std::shared_ptr<QVAnalyticsUpdatePrompt> prompt;
     std::lock_guard lock(mutex_);
+    prompt.swap(updatePrompt_);  // let go after the lock
     counts_.clear();
     pageBegins_.clear();
     pageEnds_.clear();
     pending_ = {};
     started_.reset();
     updateChecks_ = 0;
+    updateCheckReplies_ = 0;
 }
 
 void QVAnalytics::setCrashReportEnabled(bool enabled) {
@@ -89,33 +92,17 @@ void QVAnalytics::setAppVersion(std::string_view version) {
     pending_.appVersion = std::string(version);
 }
 
-// The key is an identifier of the build, not a secret; only its length is logged anyway.
-void QVAnalytics::startWithAppkey(std::string_view appKey, int reportPolicy, std::string_view channelId) {
-    {
-        std::lock_guard lock(mutex_);
-        pending_.appKey = std::string(appKey);
-        pending_.reportPolicy = reportPolicy;
-        pending_.channelId = std::string(channelId);
-        started_ = pending_;
-    }
-    spdlog::info("analytics started (policy {}, channel {}, key of {} characters)", reportPolicy, channelId,
-                 appKey.size());
-}
-
 std::optional<QVAnalytics::Start> QVAnalytics::started() const {
     std::lock_guard lock(mutex_);
     return started_;
 }
 
-void QVAnalytics::checkUpdate(std::string_view title, std::string_view cancelButton, std::string_view otherButton) {
-    {
-        std::lock_guard lock(mutex_);
-        ++updateChecks_;
-    }
-    spdlog::info("analytics update check asked ({} / {} / {})", title, cancelButton, otherButton);
-}
-
 std::size_t QVAnalytics::updateChecks() const {
     std::lock_guard lock(mutex_);
     return updateChecks_;
+}
+
+std::size_t QVAnalytics::updateCheckReplies() const {
+    std::lock_guard lock(mutex_);
+    return updateCheckReplies_;
 }

@@ -9,6 +9,7 @@
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/MQTT/QVMQTTManager.h"
+#include "app/NetWork/QVUpdateLink.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
@@ -35,15 +36,6 @@ AppStartupShared& appStartupShared() {
 }
 
 constexpr const char* kAppStartupOptionalFormat = "岚屿最新版本已经更新到%@，欢迎更新体验";
-
-// Only these schemes of a server-given update link reach the opener.
-bool appStartupLinkIsOpenable(const std::string& link) {
-    auto colon = link.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = link.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https" || scheme == "itms-apps" || scheme == "itms-services";
-}
 
 } // namespace
 
@@ -167,7 +159,7 @@ void AppStartup::forceUpdate() {
 void AppStartup::openUpdateLink() {
     auto record = QVApp::sharedApp().versionUpdateObj();
     const std::string link = record && record->link ? record->link->utf8() : std::string();
-    if (!appStartupLinkIsOpenable(link)) {
+    if (!QVUpdateLinkIsOpenable(link)) {
         spdlog::warn("start-up: an update link of another scheme was refused");
         return;
     }

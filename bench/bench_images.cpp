@@ -4,7 +4,7 @@
 // producing every frame. Both sides get the same bytes, generated here, and
 // both decode into freshly allocated bitmaps that are kept until the end of
 // the run, so the ratios compare decoding, not allocation or page faults.
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -12,46 +12,18 @@
 #include <random>
 #include <vector>
 
-#include <jpeglib.h>
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/mem.h>
 }
 
+#include "ImageBenchHelpers.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/testing/ImageFixtures.h"
 
 namespace {
-
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-std::vector<std::uint8_t> noisyJpeg() {
-    gfx::Bitmap picture(2000, 1500);
-    std::mt19937 random(42);
-    std::uint8_t* pixels = picture.mutableData();
-    for (int y = 0; y < 1500; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * picture.stride());
-        for (int x = 0; x < 2000; ++x) {
-            // A smooth picture with grain, so the file is photo-like (~2 MB).
-            unsigned noise = random() & 0x3f;
-            unsigned r = (x * 255 / 2000 + noise) & 0xff, g = (y * 255 / 1500 + noise) & 0xff, b = ((x + y) / 14 + noise) & 0xff;
-            row[x] = 0xff000000u | r << 16 | g << 8 | b;
-        }
-    }
-    picture.markDirty();
-    return *gfx::encodeJpeg(picture, 0.92);
-}
 
 std::vector<std::uint8_t> sixtyFrameGif() {
     const int w = 320, h = 240;
@@ -69,28 +41,6 @@ std::vector<std::uint8_t> sixtyFrameGif() {
         frames.push_back(std::move(gifFrame));
     }
     return gfx::testing::makeGif(w, h, palette, frames, 0);
-}
-
-// libjpeg-turbo straight into the BGRA rows of a new bitmap, as our decoder does.
-gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&cinfo);
-    gfx::Bitmap out(int(cinfo.output_width), int(cinfo.output_height));
-    std::uint8_t* pixels = out.mutableData();
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + std::ptrdiff_t(cinfo.output_scanline) * out.stride();
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    out.markDirty();
-    return out;
 }
 
 // Frame buffers for libavcodec: each frame decodes into a new bitmap, the
@@ -189,17 +139,17 @@ int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
 } // namespace
 
 int main() {
-    auto jpeg = noisyJpeg();
+    auto jpeg = image_bench::photoLikeJpeg(2000, 1500);
     auto gif = sixtyFrameGif();
     std::printf("JPEG 2000x1500 q92: %zu bytes; GIF 320x240 x 60 frames: %zu bytes\n", jpeg.size(), gif.size());
 
     std::size_t ourFrames = 0;
     int peerFrames = 0;
     const int runs = 7;
-    double oursJpeg = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); });
-    double peerJpeg = bestOf(runs, [&] { libjpegDecode(jpeg); });
-    double oursGif = bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); });
-    double peerGif = bestOf(runs, [&] { peerFrames = libavcodecDecodeGif(gif); });
+    double oursJpeg = image_bench::bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); });
+    double peerJpeg = image_bench::bestOf(runs, [&] { image_bench::libjpegDecode(jpeg); });
+    double oursGif = image_bench::bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); });
+    double peerGif = image_bench::bestOf(runs, [&] { peerFrames = libavcodecDecodeGif(gif); });
 
     std::printf("jpeg decode: ours %.2f ms, libjpeg-turbo direct %.2f ms\n", oursJpeg, peerJpeg);
     std::printf("gif decode (all frames): ours %.2f ms (%zu frames), libavcodec %.2f ms (%d frames)\n", oursGif,

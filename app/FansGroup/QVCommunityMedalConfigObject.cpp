@@ -40,6 +40,11 @@ bool QVCommunityMedalConfigObject::modelCustomTransformFromDictionary(
     return true;
 }
 
+const std::vector<std::string>& QVCommunityMedalConfigObject::archivedTableClasses() {
+    static const std::vector<std::string> classes{"QVCommunityMedalConfigObject"};
+    return classes;
+}
+
 void QVCommunityMedalConfigObject::encodeWithCoder(base::KeyedArchiver& coder) const {
     coder.encodeObject(medalId, "medalId");
     coder.encodeObject(url, "url");

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/base/Coding.h"
 #include "platform/base/Object.h"
@@ -30,6 +32,9 @@ public:
 
     static std::shared_ptr<base::Dictionary> modelCustomPropertyMapper();
     bool modelCustomTransformFromDictionary(const std::shared_ptr<base::Dictionary>& dictionary);
+
+    // What the stored medal table may be decoded into, beside the plain values.
+    static const std::vector<std::string>& archivedTableClasses();
 
     static bool supportsSecureCoding() { return true; }
     void encodeWithCoder(base::KeyedArchiver& coder) const override;

@@ -12,8 +12,8 @@ namespace {
 
 // Every lookup reads the stored table again, so there is no copy to go stale.
 std::shared_ptr<base::Dictionary> storedMedalTable() {
-    static const UserGlobalSetting::AllowedClasses kMedalTableClasses{"QVCommunityMedalConfigObject"};
-    return base::as<base::Dictionary>(UserGlobalSetting::medalConfig(kMedalTableClasses));
+    return base::as<base::Dictionary>(
+        UserGlobalSetting::medalConfig(QVCommunityMedalConfigObject::archivedTableClasses()));
 }
 
 std::string_view medalIdText(const std::shared_ptr<base::String>& medalId) {

@@ -3,19 +3,16 @@
 #include <chrono>
 
 #include "app/BaseUI/QVScrollView.h"
-#include "app/LoginGuide/QVImageIdentifyView.h"
 #include "app/LoginGuide/QVLoginUtility.h"
 #include "app/LoginScreens/SignInFormKit.h"
-#include "app/NetWork/ErrorQVAppError.h"
+#include "app/LoginScreens/SignInPhoneCodeForm.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVError.h"
 #include "app/Tools/Category/StringQVAdd.h"
-#include "app/Tools/QVWeakProxy.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/Timer.h"
 #include "platform/gfx/Color.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
@@ -41,9 +38,7 @@ std::string QVFindPassViewController::serviceTelephone() {
 
 QVFindPassViewController::QVFindPassViewController() = default;
 
-QVFindPassViewController::~QVFindPassViewController() {
-    if (timer_) timer_->invalidate();
-}
+QVFindPassViewController::~QVFindPassViewController() = default;
 
 void QVFindPassViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -72,24 +67,14 @@ void QVFindPassViewController::viewDidLoad() {
     form->addGestureRecognizer(tap);
     scrollView_->addSubview(form);
 
-    auto rows = SignInFormKit::makePhoneCodeRows(
+    codeForm_->build(
         W, *form, self,
         [weak] {
-            auto screen = weak.lock();
-            if (!screen) return;
-            screen->imageIdentifyField_->setText("");
-            screen->phoneIdentifyField_->setText("");
-            screen->textFieldDidChange();
+            if (auto screen = weak.lock()) screen->textFieldDidChange();
         },
         [weak] {
             if (auto screen = weak.lock()) screen->identifyButtonClicked();
         });
-    phoneTextField_ = rows.phone;
-    imageIdentifyField_ = rows.imageCode;
-    phoneIdentifyField_ = rows.smsCode;
-    passwordField_ = rows.password;
-    imageIdentifyView_ = rows.captcha;
-    sendIdentifyButton_ = rows.sendCode;
 
     submitButton_ = SignInFormKit::makeButton(gfx::Rect{15, 165 + 40 + 40, W - 30, 45}, "提交", 16);
     submitButton_->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
@@ -127,81 +112,31 @@ void QVFindPassViewController::_back() {
     if (auto nav = navigationController()) nav->popViewController(true);
 }
 
-void QVFindPassViewController::stopTimer() {
-    if (timer_) timer_->invalidate();
-    timer_.reset();
-}
-
 void QVFindPassViewController::textFieldDidChange() {
-    if (!phoneTextField_) return;
-    submitButton_->setEnabled(!phoneTextField_->text().empty() && !imageIdentifyField_->text().empty() &&
-                              !phoneIdentifyField_->text().empty() && !passwordField_->text().empty());
-    if (!timer_) updateSendIdentifyStatus();
+    if (!codeForm_->built()) return;
+    submitButton_->setEnabled(codeForm_->allFilled());
+    codeForm_->fieldsChanged();
 }
 
 void QVFindPassViewController::updateSendIdentifyStatus() {
-    const bool enabled = !phoneTextField_->text().empty() && !imageIdentifyField_->text().empty();
-    sendIdentifyButton_->setEnabled(enabled);
-    sendIdentifyButton_->setTitle("获取短信验证码", enabled ? ui::ControlState::Normal : ui::ControlState::Disabled);
+    codeForm_->updateSendIdentifyStatus();
 }
 
 void QVFindPassViewController::identifyButtonClicked() {
     std::weak_ptr<ui::ProgressHUD> weakHud = ui::ProgressHUD::showHUDAddedTo(view(), true);
-    if (phoneTextField_->text().empty() || imageIdentifyField_->text().empty()) {
+    if (!codeForm_->canAskForCode()) {
         SignInFormKit::showText(weakHud.lock(), SignInFormKit::localized("请您检查手机号或者图片验证码"));
         return;
     }
-    std::weak_ptr<QVFindPassViewController> weak =
-        std::static_pointer_cast<QVFindPassViewController>(shared_from_this());
-    HomeRequestManager::getFindPasswordByPhone(
-        phoneTextField_->text(), imageIdentifyField_->text(),
-        [weak, weakHud](std::int64_t seconds) {
-            if (auto hud = weakHud.lock()) hud->hide(true);
-            auto screen = weak.lock();
-            if (!screen) return;
-            screen->stopTimer();
-            auto proxy = QVWeakProxy::proxyWithTarget(screen);
-            screen->timer_ = base::Timer::scheduled(
-                std::chrono::seconds(1), true,
-                [proxy](base::Timer&) { proxy->forward(&QVFindPassViewController::onTimter); },
-                base::RunLoopMode::Common);
-            screen->currentTime_ = seconds;
-            screen->sendIdentifyButton_->setTitle(SignInFormKit::countdownTitle(seconds), ui::ControlState::Disabled);
-            screen->sendIdentifyButton_->setEnabled(false);
-        },
-        [weak, weakHud](const base::Error& error) {
-            SignInFormKit::showText(weakHud.lock(), QVError::messageWithError(error).value_or(""));
-            auto screen = weak.lock();
-            if (!screen) return;
-            screen->sendIdentifyButton_->setEnabled(true);
-            if (codeForError(error) == "CAPTCHA_WRONG") screen->imageIdentifyView_->refreshImage();
-        });
+    codeForm_->askForCode(&HomeRequestManager::getFindPasswordByPhone, weakHud);
 }
 
 void QVFindPassViewController::onTimter() {
-    currentTime_ -= 1;
-    if (currentTime_ > 0) {
-        sendIdentifyButton_->setTitle(SignInFormKit::countdownTitle(currentTime_), ui::ControlState::Disabled);
-        return;
-    }
-    updateSendIdentifyStatus();
-    stopTimer();
+    codeForm_->onTimter();
 }
 
 bool QVFindPassViewController::checkTextBeforeSubmit() {
-    const std::string password = passwordField_->text();
-    const std::size_t length = SignInFormKit::utf16Length(password);
-    const char* failure = nullptr;
-    if (phoneTextField_->text().empty())
-        failure = "手机号格式有误,请重新输入";
-    else if (imageIdentifyField_->text().empty())
-        failure = "图片验证码有误,请重新输入";
-    else if (phoneIdentifyField_->text().empty())
-        failure = "请填写正确的短信验证码";
-    else if (password.empty())
-        failure = "请填写正确的密码";
-    else if (length < 6 || length > 16)
-        failure = "请输入6-16位字符作为密码";
+    const char* failure = codeForm_->entryProblem();
     if (!failure) return true;
     auto hud = ui::ProgressHUD::showHUDAddedTo(view(), false);
     SignInFormKit::showText(hud, SignInFormKit::localized(failure));
@@ -215,7 +150,7 @@ void QVFindPassViewController::submitButtonClicked() {
     std::weak_ptr<QVFindPassViewController> weak =
         std::static_pointer_cast<QVFindPassViewController>(shared_from_this());
     HomeRequestManager::sendFindPassWorld(
-        phoneTextField_->text(), phoneIdentifyField_->text(), md5(passwordField_->text()),
+        codeForm_->phone()->text(), codeForm_->smsCode()->text(), md5(codeForm_->password()->text()),
         [weak, weakHud] {
             SignInFormKit::showText(weakHud.lock(), SignInFormKit::localized("修改密码成功"), 0.9);
             base::DispatchQueue::main().after(std::chrono::seconds(1), [weak] {
@@ -228,39 +163,24 @@ void QVFindPassViewController::submitButtonClicked() {
 }
 
 bool QVFindPassViewController::textFieldShouldReturn(ui::TextField& field) {
-    if (&field == phoneTextField_.get())
-        imageIdentifyField_->becomeFirstResponder();
-    else if (&field == imageIdentifyField_.get())
-        phoneIdentifyField_->becomeFirstResponder();
-    else if (&field == phoneIdentifyField_.get())
-        passwordField_->becomeFirstResponder();
-    else
-        view()->endEditing(true);
+    if (!codeForm_->focusNext(field)) view()->endEditing(true);
     return true;
 }
 
 void QVFindPassViewController::textFieldDidBeginEditing(ui::TextField& field) {
-    field.setBorderColor(gfx::Color::fromRgb(SignInFormKit::kFocusBorderColor));
+    SignInPhoneCodeForm::showFocus(field, true);
 }
 
 void QVFindPassViewController::textFieldDidEndEditing(ui::TextField& field) {
-    field.setBorderColor(gfx::Color::fromRgb(SignInFormKit::kFieldBorderColor));
+    SignInPhoneCodeForm::showFocus(field, false);
 }
 
 void QVFindPassViewController::_tapContentView() {
-    for (const auto& field : {passwordField_, phoneIdentifyField_, phoneTextField_, imageIdentifyField_}) {
-        if (field->isFirstResponder()) {
-            field->resignFirstResponder();
-            return;
-        }
-    }
+    codeForm_->resignFocusedField();
 }
 
 void QVFindPassViewController::keyboardChangedWithTransition(const QVTextKeyboardTransition& transition) {
-    double bottom = 0;
-    if (transition.toVisible)
-        bottom = QVTextKeyboardManager::defaultManager().convertRect(transition.toFrame, scrollView_.get()).size.height;
-    const gfx::EdgeInsets insets{0, 0, bottom, 0};
+    const gfx::EdgeInsets insets = SignInPhoneCodeForm::keyboardInsets(transition, scrollView_.get());
     scrollView_->setContentInset(insets);
     scrollView_->setScrollIndicatorInsets(insets);
 }

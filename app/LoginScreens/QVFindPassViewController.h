@@ -4,15 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "app/LoginScreens/SignInPhoneCodeForm.h"
 #include "app/Tools/Text/QVTextKeyboardManager.h"
 #include "platform/base/ClassDeclaration.h"
 #include "platform/base/ObserverToken.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
-namespace base {
-class Timer;
-}
 namespace ui {
 class Button;
 class TextView;
@@ -39,16 +37,16 @@ public:
     void viewDidLayoutSubviews() override;
 
     const std::shared_ptr<QVScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<ui::TextField>& phoneTextField() const { return phoneTextField_; }
-    const std::shared_ptr<ui::TextField>& imageIdentifyField() const { return imageIdentifyField_; }
-    const std::shared_ptr<ui::TextField>& phoneIdentifyField() const { return phoneIdentifyField_; }
-    const std::shared_ptr<ui::TextField>& passwordField() const { return passwordField_; }
-    const std::shared_ptr<ui::Button>& sendIdentifyButton() const { return sendIdentifyButton_; }
+    const std::shared_ptr<ui::TextField>& phoneTextField() const { return codeForm_->phone(); }
+    const std::shared_ptr<ui::TextField>& imageIdentifyField() const { return codeForm_->imageCode(); }
+    const std::shared_ptr<ui::TextField>& phoneIdentifyField() const { return codeForm_->smsCode(); }
+    const std::shared_ptr<ui::TextField>& passwordField() const { return codeForm_->password(); }
+    const std::shared_ptr<ui::Button>& sendIdentifyButton() const { return codeForm_->sendCode(); }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
     const std::shared_ptr<ui::TextView>& helpTextView() const { return helpTextView_; }
-    const std::shared_ptr<QVImageIdentifyView>& imageIdentifyView() const { return imageIdentifyView_; }
-    const std::shared_ptr<base::Timer>& timer() const { return timer_; }
-    std::int64_t currentTime() const { return currentTime_; }
+    const std::shared_ptr<QVImageIdentifyView>& imageIdentifyView() const { return codeForm_->captcha(); }
+    const std::shared_ptr<base::Timer>& timer() const { return codeForm_->timer(); }
+    std::int64_t currentTime() const { return codeForm_->currentTime(); }
 
     void identifyButtonClicked();
     void submitButtonClicked();
@@ -65,18 +63,9 @@ public:
     void keyboardChangedWithTransition(const QVTextKeyboardTransition& transition) override;
 
 private:
-    void stopTimer();
-
     std::shared_ptr<QVScrollView> scrollView_;
-    std::shared_ptr<ui::TextField> phoneTextField_;
-    std::shared_ptr<ui::TextField> imageIdentifyField_;
-    std::shared_ptr<ui::TextField> phoneIdentifyField_;
-    std::shared_ptr<ui::TextField> passwordField_;
-    std::shared_ptr<ui::Button> sendIdentifyButton_;
+    std::shared_ptr<SignInPhoneCodeForm> codeForm_ = std::make_shared<SignInPhoneCodeForm>();
     std::shared_ptr<ui::Button> submitButton_;
     std::shared_ptr<ui::TextView> helpTextView_;
-    std::shared_ptr<QVImageIdentifyView> imageIdentifyView_;
-    std::shared_ptr<base::Timer> timer_;
-    std::int64_t currentTime_ = 0;
     base::ObserverToken textChangeToken_;
 };

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "app/BaseUI/QVScrollView.h"
+#include "app/LoginScreens/SignInPhoneCodeForm.h"
 #include "app/Tools/Text/QVTextKeyboardManager.h"
 #include "platform/base/ObserverToken.h"
 #include "platform/ui/TextField.h"
 
-namespace base {
-class Timer;
-}
 namespace ui {
 class Button;
 class Label;
@@ -36,18 +34,18 @@ public:
     explicit QVPhoneRegisterView(const gfx::Rect& frame);
     ~QVPhoneRegisterView() override;
 
-    const std::shared_ptr<ui::TextField>& phoneTextField() const { return phoneTextField_; }
-    const std::shared_ptr<ui::TextField>& imageIdentifyField() const { return imageIdentifyField_; }
-    const std::shared_ptr<ui::TextField>& phoneIdentifyField() const { return phoneIdentifyField_; }
-    const std::shared_ptr<ui::TextField>& passwordField() const { return passwordField_; }
-    const std::shared_ptr<ui::Button>& sendIdentifyButton() const { return sendIdentifyButton_; }
+    const std::shared_ptr<ui::TextField>& phoneTextField() const { return codeForm_->phone(); }
+    const std::shared_ptr<ui::TextField>& imageIdentifyField() const { return codeForm_->imageCode(); }
+    const std::shared_ptr<ui::TextField>& phoneIdentifyField() const { return codeForm_->smsCode(); }
+    const std::shared_ptr<ui::TextField>& passwordField() const { return codeForm_->password(); }
+    const std::shared_ptr<ui::Button>& sendIdentifyButton() const { return codeForm_->sendCode(); }
     const std::shared_ptr<ui::Button>& checkBoxButton() const { return checkBoxButton_; }
     const std::shared_ptr<ui::Label>& registerDescLabel() const { return registerDescLabel_; }
     const std::shared_ptr<ui::Button>& legalbutton() const { return legalbutton_; }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<QVImageIdentifyView>& imageIdentifyView() const { return imageIdentifyView_; }
-    const std::shared_ptr<base::Timer>& timer() const { return timer_; }
-    std::int64_t currentTime() const { return currentTime_; }
+    const std::shared_ptr<QVImageIdentifyView>& imageIdentifyView() const { return codeForm_->captcha(); }
+    const std::shared_ptr<base::Timer>& timer() const { return codeForm_->timer(); }
+    std::int64_t currentTime() const { return codeForm_->currentTime(); }
     const SubmitBlock& submitBlock() const { return submitBlock_; }
     void setSubmitBlock(SubmitBlock block) { submitBlock_ = std::move(block); }
     const std::optional<std::string>& roomId() const { return roomId_; }
@@ -71,20 +69,12 @@ public:
 
 private:
     void build(std::function<void()> openURLBlock);
-    void stopTimer();
 
-    std::shared_ptr<ui::TextField> phoneTextField_;
-    std::shared_ptr<ui::TextField> imageIdentifyField_;
-    std::shared_ptr<ui::TextField> phoneIdentifyField_;
-    std::shared_ptr<ui::TextField> passwordField_;
-    std::shared_ptr<ui::Button> sendIdentifyButton_;
+    std::shared_ptr<SignInPhoneCodeForm> codeForm_ = std::make_shared<SignInPhoneCodeForm>();
     std::shared_ptr<ui::Button> checkBoxButton_;
     std::shared_ptr<ui::Label> registerDescLabel_;
     std::shared_ptr<ui::Button> legalbutton_;
     std::shared_ptr<ui::Button> submitButton_;
-    std::shared_ptr<QVImageIdentifyView> imageIdentifyView_;
-    std::shared_ptr<base::Timer> timer_;
-    std::int64_t currentTime_ = 0;
     SubmitBlock submitBlock_;
     std::optional<std::string> roomId_;
     base::ObserverToken textChangeToken_;

@@ -215,13 +215,19 @@ HomeRequestManager::RequestPtr HomeRequestManager::getCommunityActiveRankWithAnc
 
 HomeRequestManager::RequestPtr HomeRequestManager::getMedalConfig(
     std::function<void(const std::shared_ptr<base::Dictionary>&)> success, Failure failed) {
+    // The stored sign lets the server answer "C304" when nothing changed.
+    const auto storedSign = UserGlobalSetting::medalSign();
+    const std::string sign = storedSign ? storedSign->utf8() : std::string("0");
     return BaseRequest::sendGetRequestWithMethod(
-        "v1/medal/list", textParameters({{"sign", "0"}}),
+        "v1/medal/list", textParameters({{"sign", sign}}),
         [success = std::move(success), failed = std::move(failed)](
             const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
             if (error) {
                 if (codeForError(*error) == "C304") {
-                    if (success) success(base::as<base::Dictionary>(UserGlobalSetting::medalConfig()));
+                    if (success) {
+                        success(base::as<base::Dictionary>(
+                            UserGlobalSetting::medalConfig(QVCommunityMedalConfigObject::archivedTableClasses())));
+                    }
                 } else if (failed) {
                     failed(*error);
                 }

@@ -7,6 +7,7 @@ const path = require('node:path');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
 const { shellSwitches } = require('./shell');
+const { medalSignsSeen } = require('../lib/medal-signs');
 
 const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
 const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
@@ -104,6 +105,7 @@ function install(router, state) {
   router.get('v1/active/top', medalRank('active'));
 
   router.get('v1/medal/list', authed((ctx) => {
+    medalSignsSeen(ctx.state).push(params(ctx).sign);
     if (params(ctx).sign === medals.sign) return { json: failure('C304', '配置未变化') };
     return { json: success(medals) };
   }));

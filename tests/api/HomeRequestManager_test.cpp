@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Broadcast/QVLiveStream.h"
 #include "app/Discover/RankActorObject.h"
@@ -22,6 +23,7 @@
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/RequestHelper.h"
+#include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
@@ -29,6 +31,7 @@
 #include "app/QVCore/VersionUpdateObject.h"
 #include "app/Room/QVUserPackObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
 #include "platform/base/Data.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableArray.h"
@@ -385,6 +388,60 @@ TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
     EXPECT_EQ(version->type, 1);
     EXPECT_EQ(text(stringForKey(feed, "fid")), "-1");
     EXPECT_EQ(text(stringForKey(feed, "anchorIds")), "");
+}
+
+// The medal table is asked for with the stored sign; the server's "C304"
+// (nothing changed) hands over the stored table, decoded, or nothing when
+// only the sign is stored.
+TEST_F(HomeRequestManagerStandIn, MedalConfigSendsTheStoredSignAndKeepsTheStoredTableOnC304) {
+    const auto signsSent = [&] {
+        std::vector<std::string> signs;
+        auto list = qv_objectForKey<base::Array>(ModelValueDictionary(hook("__test/medals/signs")), "signs");
+        if (list) {
+            for (const auto& entry : *list) signs.push_back(text(base::as<base::String>(entry)));
+        }
+        return signs;
+    };
+    const auto fetch = [&] {
+        std::optional<std::shared_ptr<base::Dictionary>> table;
+        Failed failed;
+        Manager::getMedalConfig([&](const std::shared_ptr<base::Dictionary>& made) { table = made; },
+                                [&](const base::Error& error) { failed = {error, true}; });
+        EXPECT_TRUE(runUntil([&] { return table.has_value() || failed.called; }));
+        EXPECT_FALSE(failed.called) << (failed.error ? titleForError(*failed.error) : "");
+        return table.value_or(nullptr);
+    };
+    signInAs("10101");
+    const std::size_t earlier = signsSent().size();
+
+    const auto fresh = fetch();
+    ASSERT_TRUE(fresh);
+    const auto storedSign = UserGlobalSetting::medalSign();
+    ASSERT_TRUE(storedSign);
+    const auto kept = fetch();
+
+    const auto signs = signsSent();
+    ASSERT_EQ(signs.size(), earlier + 2);
+    EXPECT_EQ(signs[earlier], "0") << "nothing stored yet";
+    EXPECT_EQ(signs[earlier + 1], storedSign->utf8());
+    ASSERT_TRUE(kept) << "the stored table answers C304";
+    EXPECT_EQ(kept->count(), fresh->count());
+    for (const auto& entry : fresh->entries()) {
+        const std::string medalId = text(base::as<base::String>(entry.first));
+        auto stored = base::as<QVCommunityMedalConfigObject>(kept->objectForKey(medalId));
+        ASSERT_TRUE(stored) << medalId;
+        auto made = base::as<QVCommunityMedalConfigObject>(entry.second);
+        EXPECT_EQ(text(stored->url), text(made->url)) << medalId;
+        EXPECT_EQ(stored->type, made->type) << medalId;
+    }
+
+    // A fresh install that holds the sign but no table gets nothing on C304.
+    session_.reset();
+    session_.emplace(*standIn_);
+    signInAs("10101");
+    UserGlobalSetting::setMedalSign(storedSign->utf8());
+    EXPECT_FALSE(fetch());
+    EXPECT_EQ(signsSent().back(), storedSign->utf8());
 }
 
 TEST_F(HomeRequestManagerStandIn, AnchorInfoOfTheSignedInAnchor) {

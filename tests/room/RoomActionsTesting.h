@@ -1,19 +1,30 @@
 #pragma once
-// Shared scene-setting for the room API tests: a signed-in seeded user, the
-// stand-in's room controls, and a blocking wait for one request's outcome.
+// Shared scene-setting for the room tests: a stand-in per suite with a fresh
+// session per test, the stand-in's room controls, a blocking wait for one
+// request's outcome, and driving the administration menus by taps.
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Error.h"
 #include "platform/base/Object.h"
+#include "tests/support/MainLoopWait.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
 
 class RoomObject;
-namespace testing_support {
-class StandInSession;
+namespace base {
+class ScopedVirtualClock;
+}
+namespace ui {
+class View;
 }
 
 namespace room_actions_testing {
@@ -37,5 +48,41 @@ struct Outcome {
     std::optional<base::Error> error;
     std::string message() const;  // the error's display text
 };
+
+// A suite against one stand-in started for it; each test gets a fresh
+// session (data folder, no user) and the settings' test state reset.
+class StandInRoomTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs an action that calls one of its two blocks; `send` answers whether
+    // it sent anything, and only then is its outcome waited for.
+    template <class Send>
+    Outcome run(Send send) {
+        auto outcome = std::make_shared<Outcome>();
+        bool sent = send([outcome] { outcome->done = true, outcome->succeeded = true; },
+                         [outcome](const base::Error& e) { outcome->done = true, outcome->error = e; });
+        if (sent) {
+            EXPECT_TRUE(testing_support::runUntil([&] { return outcome->done; }));
+        }
+        return *outcome;
+    }
+
+    static std::unique_ptr<testing_support::StandIn> standIn_;
+    std::optional<testing_support::StandInSession> session_;
+};
+
+// ---- the administration menus, offscreen, on the virtual clock ----
+// Runs the clock in 16 ms frames for `time`.
+void runFrames(base::ScopedVirtualClock& clock, std::chrono::milliseconds time);
+// The titles of the buttons the alert window shows, in view order.
+std::vector<std::string> alertButtonTitles();
+// Whether a visible view under `root` shows `text`.
+bool showsText(const std::shared_ptr<ui::View>& root, const std::string& text);
+// Taps the alert window's button titled `text` and lets 400 ms of frames run.
+void tapAlertButton(base::ScopedVirtualClock& clock, const std::string& text);
 
 } // namespace room_actions_testing

@@ -107,14 +107,11 @@ std::set<std::string> acceptanceFilesUnder(const fs::path& folder) {
     return names;
 }
 
-class RoomApiAcceptance : public ::testing::Test {
+class RoomApiAcceptance : public room_actions_testing::StandInRoomTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ready());
-        session_.emplace(*standIn_);
-        UserGlobalSetting::resetForTesting();
+        StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         UserGlobalSetting::setCurrentGiftSign(nullptr);
         ui::AlertCenter::shared().reset();
     }
@@ -124,19 +121,9 @@ protected:
         if (menu_) menu_->cancelCurrentManagement();
         ui::AlertCenter::shared().reset();
         if (window_) window_->setHidden(true);
-        session_.reset();
+        StandInRoomTest::TearDown();
     }
 
-    template <class Send>
-    Outcome act(Send send) {
-        auto outcome = std::make_shared<Outcome>();
-        bool sent = send([outcome] { outcome->done = true, outcome->succeeded = true; },
-                         [outcome](const base::Error& e) { outcome->done = true, outcome->error = e; });
-        if (sent) {
-            EXPECT_TRUE(runUntil([&] { return outcome->done; }));
-        }
-        return *outcome;
-    }
     std::int64_t requests(const std::string& path) const { return acceptanceRequestCount(standIn_->baseUrl(), path); }
     static std::string storedGiftSign() {
         auto sign = UserGlobalSetting::currentGiftSign();
@@ -158,31 +145,9 @@ protected:
         ASSERT_TRUE(waitFor(clock, [&] { return !buttonTitles().empty(); }));
         settle(clock);
     }
-    static void settle(base::ScopedVirtualClock& clock) {
-        for (int i = 0; i < 25; ++i) clock.advance(16ms);
-    }
-    static void collectViews(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::View>>& out) {
-        if (!view || view->hidden()) return;
-        out.push_back(view);
-        for (const auto& sub : view->subviews()) collectViews(sub, out);
-    }
-    static std::vector<std::string> buttonTitles() {
-        std::vector<std::shared_ptr<ui::View>> views;
-        collectViews(ui::AlertCenter::shared().window(), views);
-        std::vector<std::string> titles;
-        for (const auto& v : views) {
-            if (std::dynamic_pointer_cast<ui::Button>(v)) titles.push_back(v->displayedText());
-        }
-        return titles;
-    }
-    bool windowShows(const std::string& text) const {
-        std::vector<std::shared_ptr<ui::View>> views;
-        collectViews(window_, views);
-        for (const auto& v : views) {
-            if (v->displayedText() == text) return true;
-        }
-        return false;
-    }
+    static void settle(base::ScopedVirtualClock& clock) { room_actions_testing::runFrames(clock, 400ms); }
+    static std::vector<std::string> buttonTitles() { return room_actions_testing::alertButtonTitles(); }
+    bool windowShows(const std::string& text) const { return room_actions_testing::showsText(window_, text); }
     // Replies arrive in real time; animations move on the virtual clock.
     static bool waitFor(base::ScopedVirtualClock& clock, const std::function<bool()>& done) {
         return runUntil([&] {
@@ -191,20 +156,7 @@ protected:
         });
     }
     static void tap(base::ScopedVirtualClock& clock, const std::string& text) {
-        auto alertWindow = ui::AlertCenter::shared().window();
-        ASSERT_TRUE(alertWindow);
-        std::vector<std::shared_ptr<ui::View>> views;
-        collectViews(alertWindow, views);
-        std::shared_ptr<ui::View> found;
-        for (const auto& v : views) {
-            if (v->displayedText() == text && std::dynamic_pointer_cast<ui::Button>(v)) found = v;
-        }
-        ASSERT_TRUE(found) << text;
-        gfx::Rect r = found->convertRectToView(found->bounds(), nullptr);
-        ui::testing::Finger finger(*alertWindow, clock);
-        finger.down({r.midX(), r.midY()});
-        finger.up();
-        settle(clock);
+        room_actions_testing::tapAlertButton(clock, text);
     }
     std::int64_t standInStatus(const std::string& uid, const std::string& key) const {
         auto status = qv_objectForKey<base::Dictionary>(ModelValueDictionary(state(*session_, uid, "30001")), "status");
@@ -223,14 +175,10 @@ protected:
         return false;
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::optional<testing_support::StandInSession> session_;
     std::shared_ptr<base::Object> subscriber_ = std::make_shared<base::Object>();
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<LiveHouseUserManager> menu_;
 };
-
-std::unique_ptr<testing_support::StandIn> RoomApiAcceptance::standIn_;
 
 TEST_F(RoomApiAcceptance, AViewerChatsAndGivesInAShowRoom) {
     downloadCatalogue("gift-sign-acceptance");
@@ -243,20 +191,20 @@ TEST_F(RoomApiAcceptance, AViewerChatsAndGivesInAShowRoom) {
     });
 
     // A line comes back as the room's broadcast.
-    ASSERT_TRUE(act([](auto d, auto f) { return RMRequestManager::sendChatMessage("大家晚上好", false, d, f); }).succeeded);
+    ASSERT_TRUE(run([](auto d, auto f) { return RMRequestManager::sendChatMessage("大家晚上好", false, d, f); }).succeeded);
     ASSERT_TRUE(runUntil([&] { return !heard.empty(); }));
     EXPECT_NE(heard.front().find("大家晚上好"), std::string::npos) << heard.front();
 
     // 51 characters are refused.
     std::string tooLong;
     for (int i = 0; i < 51; ++i) tooLong += "字";
-    EXPECT_EQ(act([&](auto d, auto f) { return RMRequestManager::sendChatMessage(tooLong, false, d, f); }).message(),
+    EXPECT_EQ(run([&](auto d, auto f) { return RMRequestManager::sendChatMessage(tooLong, false, d, f); }).message(),
               "留言不能超过50个字");
 
     // 100 × 3 from the downloaded catalogue lowers the balance by 300, hands
     // the catalogue's gift on, and the next profile agrees.
     std::shared_ptr<GiftObject> handedOn;
-    ASSERT_TRUE(act([&](auto d, auto f) {
+    ASSERT_TRUE(run([&](auto d, auto f) {
                     return RMRequestManager::sendGift("10", 3, "10001",
                                                       [&handedOn, d](const base::ObjectPtr& gift) {
                                                           handedOn = base::as<GiftObject>(gift);
@@ -277,7 +225,7 @@ TEST_F(RoomApiAcceptance, AViewerChatsAndGivesInAShowRoom) {
     EXPECT_EQ(localCoins(), 700);
 
     // Beyond the balance: refused, and nothing changes on either side.
-    Outcome tooDear = act([](auto d, auto f) {
+    Outcome tooDear = run([](auto d, auto f) {
         return RMRequestManager::sendGift("10", 8, "10001", [d](const base::ObjectPtr&) { d(); }, f);
     });
     EXPECT_FALSE(tooDear.succeeded);

@@ -87,26 +87,15 @@ private:
     std::shared_ptr<spdlog::logger> previous_;
 };
 
-class RoomApiRequests : public ::testing::Test {
+class RoomApiRequests : public room_actions_testing::StandInRoomTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(standIn_->ready());
-        session_.emplace(*standIn_);
-        UserGlobalSetting::resetForTesting();
-    }
-    void TearDown() override { session_.reset(); }
-
     // Waits for a request that calls exactly one of its blocks.
     template <class Start>
     Outcome wait(Start start) {
-        auto outcome = std::make_shared<Outcome>();
-        start([outcome] { outcome->done = true, outcome->succeeded = true; },
-              [outcome](const base::Error& e) { outcome->done = true, outcome->error = e; });
-        EXPECT_TRUE(runUntil([&] { return outcome->done; }));
-        return *outcome;
+        return run([&](auto done, auto failed) {
+            start(std::move(done), std::move(failed));
+            return true;
+        });
     }
 
     std::shared_ptr<RoomUserStatusObject> status(const std::string& uid, const std::string& rid) {
@@ -117,12 +106,7 @@ protected:
         });
         return result;
     }
-
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::optional<testing_support::StandInSession> session_;
 };
-
-std::unique_ptr<testing_support::StandIn> RoomApiRequests::standIn_;
 
 TEST_F(RoomApiRequests, AdministrationFollowsTheCallersRightsInTheRoom) {
     using Send = std::function<void(Manager::Done, Manager::Failed)>;

@@ -53,15 +53,11 @@ RMRequestManager::CatalogueGift socketTestCatalogue(std::string_view giftId) {
     return {base::String::make("gift-10"), 100};
 }
 
-class RoomSocketActions : public ::testing::Test {
+class RoomSocketActions : public room_actions_testing::StandInRoomTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(standIn_->ready());
-        session_.emplace(*standIn_);
-        UserGlobalSetting::resetForTesting();
+        StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         session_->signInAs(kSocketViewer);
         control(*session_, std::string("balance?uid=") + kSocketViewer + "&coins=50000");
         control(*session_, std::string("status?rid=") + kSocketShowRoom + "&uid=" + kSocketViewer + "&ban=0");
@@ -70,19 +66,7 @@ protected:
     void TearDown() override {
         leaveRoom();
         RMRequestManager::setGiftLookup(nullptr);
-        session_.reset();
-    }
-
-    // Runs an action; waits for its outcome when it was sent.
-    template <class Send>
-    Outcome run(Send send) {
-        auto outcome = std::make_shared<Outcome>();
-        bool sent = send([outcome] { outcome->done = true, outcome->succeeded = true; },
-                         [outcome](const base::Error& e) { outcome->done = true, outcome->error = e; });
-        if (sent) {
-            EXPECT_TRUE(runUntil([&] { return outcome->done; }));
-        }
-        return *outcome;
+        StandInRoomTest::TearDown();
     }
 
     Outcome chat(const std::string& text, bool horn) {
@@ -93,12 +77,7 @@ protected:
         auto log = qv_objectForKey<base::Array>(ModelValueDictionary(session_->hook("__test/chat/state")), "log");
         return log ? log->description() : std::string();
     }
-
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    std::optional<testing_support::StandInSession> session_;
 };
-
-std::unique_ptr<testing_support::StandIn> RoomSocketActions::standIn_;
 
 TEST_F(RoomSocketActions, LineAndHornChecksComeBeforeSending) {
     ASSERT_TRUE(enterRoom(kSocketShowRoom, 0));

@@ -14,9 +14,9 @@
 #include "app/FansGroup/PhotoPicker/ALAssetImage.h"
 #include "app/FansGroup/PhotoPicker/QVALAsset.h"
 #include "app/FansGroup/PhotoPicker/QVALAssetsGroup.h"
+#include "app/FansGroup/PhotoPicker/testing/PhotoLibraryFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/ImageDecoding.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/media/PhotoAsset.h"
 #include "platform/media/PhotoLibrary.h"
@@ -27,36 +27,14 @@ namespace fs = std::filesystem;
 
 class PhotoLibraryAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("qv-photos-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        ::chmod(root_.c_str(), 0755);
-        fs::remove_all(root_);
-    }
-    // A flat grey JPEG of the given size in an album folder.
-    fs::path writePicture(const std::string& album, const std::string& name, int width, int height) {
-        fs::create_directories(root_ / album);
-        gfx::Bitmap picture(width, height);
-        picture.fill(gfx::Color(0.5, 0.5, 0.5));
-        auto jpeg = gfx::encodeJpeg(picture, 0.5);
-        EXPECT_TRUE(jpeg);
-        const fs::path path = root_ / album / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
-        return path;
-    }
     static void setFileTime(const fs::path& path, std::int64_t seconds) {
         fs::last_write_time(path, fs::file_time_type(std::chrono::seconds(0)) +
                                       (std::chrono::sys_seconds(std::chrono::seconds(seconds)).time_since_epoch() -
                                        std::chrono::duration_cast<std::chrono::seconds>(
                                            std::chrono::file_clock::to_sys(fs::file_time_type{}).time_since_epoch())));
     }
-    fs::path root_;
+    photo_picker_testing::PhotoLibraryFolder photos_{"qv-photos", gfx::Color(0.5, 0.5, 0.5)};
+    const fs::path& root_ = photos_.root();
 };
 
 TEST_F(PhotoLibraryAccessTest, AlbumsComeInNameOrderWithTheirKindsAndAnUnreadableLibraryFails) {
@@ -90,9 +68,9 @@ TEST_F(PhotoLibraryAccessTest, AlbumsComeInNameOrderWithTheirKindsAndAnUnreadabl
 }
 
 TEST_F(PhotoLibraryAccessTest, TheSamePictureFromTwoEnumerationsIsEqualAndAnotherDateIsNot) {
-    const auto first = writePicture("Camera Roll", "IMG_0001.JPG", 40, 30);
+    const auto first = photos_.writePicture("Camera Roll", "IMG_0001.JPG", 40, 30);
     setFileTime(first, 1700000000);
-    const auto twin = writePicture("Other", "IMG_0001.JPG", 40, 30);
+    const auto twin = photos_.writePicture("Other", "IMG_0001.JPG", 40, 30);
     setFileTime(twin, 1700000100);
 
     auto a = media::PhotoAsset::atPath(first);
@@ -120,8 +98,8 @@ TEST_F(PhotoLibraryAccessTest, BoundedDecodeKeepsLongPicturesWideEnoughAndCapsTh
         {500, 400, {500, 400}},
     };
     for (const auto& c : cases) {
-        auto path = writePicture("Camera Roll", std::to_string(c.width) + "x" + std::to_string(c.height) + ".jpg",
-                                 c.width, c.height);
+        auto path = photos_.writePicture(
+            "Camera Roll", std::to_string(c.width) + "x" + std::to_string(c.height) + ".jpg", c.width, c.height);
         auto asset = media::PhotoAsset::atPath(path);
         ASSERT_TRUE(asset);
         auto image = fullSizeImage(*asset);
@@ -133,7 +111,7 @@ TEST_F(PhotoLibraryAccessTest, BoundedDecodeKeepsLongPicturesWideEnoughAndCapsTh
 
 TEST_F(PhotoLibraryAccessTest, EditedAndCutPicturesFallBackToTheFullScreenImage) {
     media::PhotoAsset::setScreenPixelSize(1334);
-    const auto path = writePicture("Camera Roll", "edited.jpg", 4000, 3000);
+    const auto path = photos_.writePicture("Camera Roll", "edited.jpg", 4000, 3000);
     auto asset = media::PhotoAsset::atPath(path);
     ASSERT_TRUE(asset);
     EXPECT_EQ(fullSizeImage(*asset)->bitmap().size(), (gfx::Size{1204, 903}));
@@ -157,7 +135,7 @@ TEST_F(PhotoLibraryAccessTest, RecordsOfCameraPhotosAndLibraryPictures) {
     EXPECT_EQ(camera->asset(), nullptr);
     EXPECT_EQ(camera->image(), photo);
 
-    auto asset = media::PhotoAsset::atPath(writePicture("Camera Roll", "a.jpg", 60, 40));
+    auto asset = media::PhotoAsset::atPath(photos_.writePicture("Camera Roll", "a.jpg", 60, 40));
     auto record = QVALAsset::initWithAsset(asset);
     EXPECT_FALSE(record->isSlected());
     ASSERT_TRUE(record->image());

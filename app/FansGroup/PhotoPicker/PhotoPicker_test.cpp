@@ -2,11 +2,7 @@
 // selection, the camera, and the view without access.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +16,12 @@
 #include "app/FansGroup/PhotoPicker/QVPhotoGroupView.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListCell.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoPickerView.h"
+#include "app/FansGroup/PhotoPicker/testing/PhotoLibraryFolder.h"
 #include "app/NetWork/QVError.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/ImageDecoding.h"
 #include "platform/media/PhotoAlbum.h"
 #include "platform/media/PhotoAsset.h"
 #include "platform/media/PhotoLibrary.h"
@@ -54,10 +50,6 @@ public:
 class PhotoPickerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("qv-picker-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
         media::PhotoLibrary::setDefaultRoot(root_);
         QVPhotoGroupDataSource::resetSharedLibraryForTesting();
         QVPhotoListView::setMessagePresenter(
@@ -69,19 +61,6 @@ protected:
         QVPhotoListView::setMessagePresenter({});
         QVPhotoGroupDataSource::resetSharedLibraryForTesting();
         base::DeviceSettings::shared().removeSetting("cameraPicture");
-        ::chmod(root_.c_str(), 0755);
-        fs::remove_all(root_);
-    }
-    fs::path writePicture(const std::string& album, const std::string& name, int width, int height) {
-        fs::create_directories(root_ / album);
-        gfx::Bitmap picture(width, height);
-        picture.fill(gfx::Color(0.3, 0.6, 0.9));
-        auto jpeg = gfx::encodeJpeg(picture, 0.5);
-        EXPECT_TRUE(jpeg);
-        const fs::path path = root_ / album / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
-        return path;
     }
     // A picker in a screen on the window, its first album shown.
     std::shared_ptr<QVPhotoPickerView> showPicker(bool multiple) {
@@ -108,7 +87,8 @@ protected:
         return out;
     }
 
-    fs::path root_;
+    photo_picker_testing::PhotoLibraryFolder photos_{"qv-picker", gfx::Color(0.3, 0.6, 0.9)};
+    const fs::path& root_ = photos_.root();
     std::vector<std::string> messages_;
     std::shared_ptr<ui::Window> window_;
     std::shared_ptr<PhotoPickerTestDelegate> delegate_ = std::make_shared<PhotoPickerTestDelegate>();
@@ -146,10 +126,10 @@ TEST_F(PhotoPickerTest, AlbumsListCameraRollAndPhotoStreamFirstAndARefusedLibrar
 }
 
 TEST_F(PhotoPickerTest, SingleSelectionChecksTheOriginalPixelsAgainst600) {
-    writePicture("Camera Roll", "narrow.jpg", 599, 2000);
-    writePicture("Camera Roll", "low.jpg", 2000, 599);
-    writePicture("Camera Roll", "wide.jpg", 2800, 1000);
-    writePicture("Camera Roll", "square.jpg", 600, 600);
+    photos_.writePicture("Camera Roll", "narrow.jpg", 599, 2000);
+    photos_.writePicture("Camera Roll", "low.jpg", 2000, 599);
+    photos_.writePicture("Camera Roll", "wide.jpg", 2800, 1000);
+    photos_.writePicture("Camera Roll", "square.jpg", 600, 600);
     auto picker = showPicker(false);
     ASSERT_TRUE(testing_support::runUntil([&] { return albumShown(*picker); }));
     auto& grid = *picker->listView();
@@ -177,10 +157,10 @@ TEST_F(PhotoPickerTest, SingleSelectionChecksTheOriginalPixelsAgainst600) {
 }
 
 TEST_F(PhotoPickerTest, MultipleSelectionKeepsTapOrderAndItsMaximumAcrossAlbums) {
-    writePicture("Camera Roll", "a.jpg", 100, 100);
-    writePicture("Camera Roll", "b.jpg", 100, 100);
-    writePicture("Camera Roll", "c.jpg", 100, 100);
-    writePicture("Trip", "d.jpg", 100, 100);
+    photos_.writePicture("Camera Roll", "a.jpg", 100, 100);
+    photos_.writePicture("Camera Roll", "b.jpg", 100, 100);
+    photos_.writePicture("Camera Roll", "c.jpg", 100, 100);
+    photos_.writePicture("Trip", "d.jpg", 100, 100);
     auto picker = showPicker(true);
     picker->setMaxMunNumberOfSelection(3);
     ASSERT_TRUE(testing_support::runUntil([&] { return albumShown(*picker); }));
@@ -224,7 +204,7 @@ TEST_F(PhotoPickerTest, MultipleSelectionKeepsTapOrderAndItsMaximumAcrossAlbums)
 }
 
 TEST_F(PhotoPickerTest, TheCameraPhotoEndsThePickingLastAndWithoutACameraAnAlertShows) {
-    writePicture("Camera Roll", "a.jpg", 100, 100);
+    photos_.writePicture("Camera Roll", "a.jpg", 100, 100);
     auto picker = showPicker(true);
     ASSERT_TRUE(testing_support::runUntil([&] { return albumShown(*picker); }));
     auto& grid = *picker->listView();
@@ -242,7 +222,7 @@ TEST_F(PhotoPickerTest, TheCameraPhotoEndsThePickingLastAndWithoutACameraAnAlert
     ASSERT_TRUE(testing_support::runUntil([&] { return opened == 1; }));
     EXPECT_FALSE(window_->rootViewController()->presentedViewController());
 
-    const fs::path photo = writePicture("camera", "shot.jpg", 1000, 800);
+    const fs::path photo = photos_.writePicture("camera", "shot.jpg", 1000, 800);
     base::DeviceSettings::shared().setSetting("cameraPicture", photo.string());
     grid.selectItem(0);
     std::shared_ptr<ui::ImagePickerController> camera;

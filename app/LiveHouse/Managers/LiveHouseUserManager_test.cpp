@@ -23,6 +23,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Finger.h"
+#include "tests/room/RoomActionsTesting.h"
 
 namespace {
 
@@ -87,47 +88,10 @@ protected:
         ui::AlertCenter::shared().reset();
         window->setHidden(true);
     }
-    void run(std::chrono::milliseconds time) {
-        for (auto t = 0ms; t < time; t += 16ms) clock.advance(16ms);
-    }
-    static void collect(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::View>>& out) {
-        if (!view || view->hidden()) return;
-        out.push_back(view);
-        for (const auto& sub : view->subviews()) collect(sub, out);
-    }
-    std::vector<std::string> buttonTitles() const {
-        std::vector<std::shared_ptr<ui::View>> views;
-        collect(ui::AlertCenter::shared().window(), views);
-        std::vector<std::string> titles;
-        for (const auto& v : views) {
-            if (std::dynamic_pointer_cast<ui::Button>(v)) titles.push_back(v->displayedText());
-        }
-        return titles;
-    }
-    bool windowShows(const std::string& text) const {
-        std::vector<std::shared_ptr<ui::View>> views;
-        collect(window, views);
-        for (const auto& v : views) {
-            if (v->displayedText() == text) return true;
-        }
-        return false;
-    }
-    void tapButton(const std::string& text) {
-        auto alertWindow = ui::AlertCenter::shared().window();
-        ASSERT_TRUE(alertWindow);
-        std::vector<std::shared_ptr<ui::View>> views;
-        collect(alertWindow, views);
-        std::shared_ptr<ui::View> found;
-        for (const auto& v : views) {
-            if (v->displayedText() == text && std::dynamic_pointer_cast<ui::Button>(v)) found = v;
-        }
-        ASSERT_TRUE(found) << text;
-        gfx::Rect r = found->convertRectToView(found->bounds(), nullptr);
-        ui::testing::Finger finger(*alertWindow, clock);
-        finger.down({r.midX(), r.midY()});
-        finger.up();
-        run(400ms);
-    }
+    void run(std::chrono::milliseconds time) { room_actions_testing::runFrames(clock, time); }
+    std::vector<std::string> buttonTitles() const { return room_actions_testing::alertButtonTitles(); }
+    bool windowShows(const std::string& text) const { return room_actions_testing::showsText(window, text); }
+    void tapButton(const std::string& text) { room_actions_testing::tapAlertButton(clock, text); }
 
     base::ScopedVirtualClock clock;
     std::shared_ptr<ui::Window> window;

@@ -1,0 +1,65 @@
+#include "ImageBenchHelpers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <random>
+
+#include <jpeglib.h>
+
+#include "platform/gfx/ImageDecoding.h"
+
+namespace image_bench {
+
+double bestOf(int runs, const std::function<void()>& work) {
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+std::vector<std::uint8_t> photoLikeJpeg(int width, int height) {
+    gfx::Bitmap picture(width, height);
+    std::mt19937 random(42);
+    std::uint8_t* pixels = picture.mutableData();
+    // The diagonal bands widen with the picture, so every size looks alike.
+    const int band = 7 * width / 1000;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::ptrdiff_t(y) * picture.stride());
+        for (int x = 0; x < width; ++x) {
+            unsigned noise = random() & 0x3f;
+            unsigned r = (x * 255 / width + noise) & 0xff, g = (y * 255 / height + noise) & 0xff,
+                     b = ((x + y) / band + noise) & 0xff;
+            row[x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    picture.markDirty();
+    return *gfx::encodeJpeg(picture, 0.92);
+}
+
+gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&cinfo);
+    gfx::Bitmap out(int(cinfo.output_width), int(cinfo.output_height));
+    std::uint8_t* pixels = out.mutableData();
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels + std::ptrdiff_t(cinfo.output_scanline) * out.stride();
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    out.markDirty();
+    return out;
+}
+
+}  // namespace image_bench

@@ -27,6 +27,7 @@
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/gfx/Image.h"
+#include "platform/webimage/ImageManager.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -153,6 +154,9 @@ TEST_F(GiftsAndLevels, GiftImagesComeFromTheDiskCacheAfterAMemoryWarning) {
     ASSERT_TRUE(runUntil([&] { return first != nullptr; }));
     EXPECT_EQ(requests("img/gift"), downloadsBefore + 1);
     EXPECT_EQ(images.cachedImageCount(), 1u);
+    // The image library writes the file after it hands the image over.
+    auto& library = webimage::ImageManager::shared();
+    ASSERT_TRUE(runUntil([&] { return library.diskImageExists(library.cacheKey(url)); }));
 
     base::NotificationCenter::defaultCenter().post(std::string(base::ApplicationDidReceiveMemoryWarningNotification));
     EXPECT_EQ(images.cachedImageCount(), 0u);

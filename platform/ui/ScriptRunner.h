@@ -33,6 +33,8 @@ class Window;
 //   drag X1 Y1 X2 Y2 SECONDS    down, moves every frame, up
 //   wait SECONDS                the clock runs on, frame by frame
 //   settle                      frames run until one settles (20 s of real time at most)
+//   await "TEXT" [SECONDS]      frames run at their real pace until TEXT shows: for what comes from
+//                               outside the app (a push, a peer); fails after SECONDS (20) of real time
 //   event NAME                  launched, active, resign, background, foreground, terminate, memory-warning
 //   screenshot FILE             the screen as PNG
 //   dump FILE                   the visible view tree as JSON
@@ -83,6 +85,7 @@ private:
     // Runs one command; an empty answer means it worked, else what went wrong.
     std::string execute(const std::vector<std::string>& words);
     std::string settle();
+    std::string awaitText(const std::string& text, double realSeconds);
     // Moves the clock one frame and renders.
     void frame();
     void advance(double seconds);

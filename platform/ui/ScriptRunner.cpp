@@ -31,7 +31,7 @@
 namespace ui {
 namespace {
 
-// Splits a line into words; "quoted text" is one word (\" and \\ escape),
+// Splits a line into words; "quoted text" is one word (\" and \\ escape, \n breaks the line),
 // marked in `quoted`.
 std::optional<std::vector<std::string>> splitWords(std::string_view line, std::vector<bool>& quoted,
                                                    std::string& error) {
@@ -51,7 +51,8 @@ std::optional<std::vector<std::string>> splitWords(std::string_view line, std::v
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
-                    word += line[i++];
+                    const char escaped = line[i++];
+                    word += escaped == 'n' ? '\n' : escaped;
                 } else if (c == '"') {
                     closed = true;
                     break;

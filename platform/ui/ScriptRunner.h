@@ -44,6 +44,7 @@ class Window;
 //   key NAME                    an editing key: backspace, delete, left, right, up, down, home, end,
 //                               return, tab, escape, select-all, cut, copy, paste (shift+NAME extends)
 //
+// In quoted text \" is a quote, \\ a backslash and \n a line break.
 // A bad line or a failed command ends the run with an error naming the line.
 class ScriptRunner {
 public:

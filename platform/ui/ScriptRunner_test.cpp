@@ -145,6 +145,12 @@ TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
                       "expect-no \"第 1\"\n");
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_EQ(submits, 2);
+
+    // A label of several lines is matched whole, \n breaking the line.
+    label->setNumberOfLines(0);
+    label->setText("房间 123\n类型 8");
+    result = run("expect \"房间 123\\n类型 8\"\nexpect-no \"房间 123\"\nexpect-no \"房间 123\\\\n类型 8\"\n");
+    EXPECT_TRUE(result.ok) << result.message;
 }
 
 TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {

@@ -214,7 +214,7 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
         "tap 187.5 597\nwait 2\nsettle\n"
         "expect \"选择登录方式\"\nscreenshot " + shot("login.png") + "\n"
         "tap 257.5 546.5\nsettle\nwait 1\nsettle\n"
-        "expect \"手机号/账号\"\n"
+        "expect \"手机号/账号\"\nscreenshot " + shot("own-account.png") + "\n"
         "down 187 194\nwait 0.2\nup\ntype \"13900000101\"\n"
         "down 187 244\nwait 0.2\nup\ntype \"wang-pass-101\"\nsettle\n"
         "tap 187 306\nwait 1\nsettle\nwait 1\nsettle\n"
@@ -240,6 +240,11 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     auto loginShot = gfx::Bitmap::readPng(shot("login.png"));
     ASSERT_TRUE(loginShot.ok());
     EXPECT_FALSE(loginShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the guide has gone";
+
+    // The own-account screen shows the default head above its fields.
+    auto ownAccount = gfx::Bitmap::readPng(shot("own-account.png"));
+    ASSERT_TRUE(ownAccount.ok());
+    EXPECT_FALSE(ownAccount->pixel(320, 238).isClose(gfx::Color::fromRgb(0xF1F1F1), 0.05)) << "the head's disc";
 
     // Each tab's screenshot shows its own item selected and a root of its own.
     const struct {

@@ -729,6 +729,11 @@ bool writeLevelBadges(const fs::path& images) {
              ok;
         ok = writePng(images / ("alevel_" + std::to_string(level) + "@2x.png"), 40, 16, 2,
                       [level](cairo_t* cr, double w, double h) { levelBadge(cr, w, h, level, true); }) &&
+             ok;
+    }
+    return ok;
+}
+
 // ---- Sign-in parts: the captcha's refresh arrow, the done tick and the share targets (sign24a's block) ----
 
 // A grey circular arrow, open at the top right, its head pointing on round.
@@ -1073,6 +1078,16 @@ bool writeShellTabBarImages(const fs::path& images) {
 
 // ---- end of shell27's block ----
 
+// ---- accept27's block: the default head of the sign-in and profile screens ----
+
+// A grey disc with a white person, drawn at the size the screens show it.
+bool writeDefaultHead(const fs::path& images) {
+    return writeScaledSet(images, "default_head", 70, 70,
+                          [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); });
+}
+
+// ---- end of accept27's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1117,5 +1132,6 @@ int main(int argc, char** argv) {
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
+    ok = writeDefaultHead(images) && ok;
     return ok ? 0 : 1;
 }

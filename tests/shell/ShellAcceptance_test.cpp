@@ -237,6 +237,10 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     auto guideShot = gfx::Bitmap::readPng(shot("guide.png"));
     ASSERT_TRUE(guideShot.ok());
     EXPECT_TRUE(guideShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the start button's ring";
+    int titlePixels = 0;  // the white strokes of its title, inside the ring
+    for (int y = 1170; y < 1220; ++y)
+        for (int x = 280; x < 470; ++x) titlePixels += guideShot->pixel(x, y).isClose(gfx::Color::whiteColor(), 0.1);
+    EXPECT_GT(titlePixels, 300) << "the start button says what it does";
     auto loginShot = gfx::Bitmap::readPng(shot("login.png"));
     ASSERT_TRUE(loginShot.ok());
     EXPECT_FALSE(loginShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the guide has gone";

@@ -617,16 +617,33 @@ void launchImage(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+// The guide's start button says what it does: the button itself has no title.
+void launchStartTitle(cairo_t* cr, double w, double h, double alpha) {
+    setColor(cr, kWhite, alpha);
+    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 16);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "立即体验", &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
+    cairo_show_text(cr, "立即体验");
+}
+
 bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
     bool ok = true;
     for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
     // Named from the application bundle itself: the launch image and the guide's start button.
     ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
     ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.95, true); }) &&
+                  [](cairo_t* cr, double w, double h) {
+                      pillButton(cr, w, h, kWhite, 0.95, true);
+                      launchStartTitle(cr, w, h, 0.95);
+                  }) &&
          ok;
     ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.6, false); }) &&
+                  [](cairo_t* cr, double w, double h) {
+                      pillButton(cr, w, h, kWhite, 0.6, false);
+                      launchStartTitle(cr, w, h, 1);
+                  }) &&
          ok;
     return ok;
 }

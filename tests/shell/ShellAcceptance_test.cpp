@@ -237,6 +237,8 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     auto guideShot = gfx::Bitmap::readPng(shot("guide.png"));
     ASSERT_TRUE(guideShot.ok());
     EXPECT_TRUE(guideShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the start button's ring";
+    const gfx::Color picture = guideShot->pixel(375, 100);
+    EXPECT_GT(picture.blue, picture.red + 0.2) << "the video's first picture, deep blue at the top";
     int titlePixels = 0;  // the white strokes of its title, inside the ring
     for (int y = 1170; y < 1220; ++y)
         for (int x = 280; x < 470; ++x) titlePixels += guideShot->pixel(x, y).isClose(gfx::Color::whiteColor(), 0.1);

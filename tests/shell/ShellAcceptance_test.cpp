@@ -282,11 +282,16 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     EXPECT_TRUE(digest->boolValue());
 
     // A relaunch on the same home: the cover, then the tab bar, no guide and no login.
-    result = runScript("wait 0.5\nsettle\ndump " + shot("cover.json") + "\nwait 2\nsettle\n"
+    result = runScript("wait 0.5\nsettle\ndump " + shot("cover.json") + "\nscreenshot " + shot("cover.png") +
+                       "\nwait 2\nsettle\n"
                        "expect-no \"选择登录方式\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("relaunch.png") + "\n");
     switches("{}");
     ASSERT_EQ(result, 0) << appLog();
     EXPECT_EQ(shellAcceptanceRead(shot("cover.json")).find("QVLPlayerView"), std::string::npos) << "the guide plays once";
+    auto cover = gfx::Bitmap::readPng(shot("cover.png"));
+    ASSERT_TRUE(cover.ok());
+    const gfx::Color coverColour = cover->pixel(375, 100);
+    EXPECT_GT(coverColour.red, coverColour.blue + 0.2) << "the launch cover, in the app's colour";
     auto relaunch = gfx::Bitmap::readPng(shot("relaunch.png"));
     ASSERT_TRUE(relaunch.ok());
     EXPECT_EQ(shellAcceptanceSelectedTab(*relaunch), 1);

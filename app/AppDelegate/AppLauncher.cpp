@@ -26,6 +26,7 @@
 #include "platform/base/AppEvent.h"
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/media/Player.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -169,6 +170,7 @@ int AppLauncher::run() {
         ui::ScriptRunner::Hooks hooks;
         hooks.busy = [sentAtActivation] {
             return net::HttpClient::shared().activeCount() > 0 || base::concurrentTasksPending() > 0 ||
+                   media::Player::preparingFileCount() > 0 ||
                    outside::Simulator::requestsSent() > *sentAtActivation;
         };
         exitCode = ui::runScript(host, *options_.script, hooks);

@@ -15,6 +15,8 @@ void HomeBaseViewController::headerBeginRefreshing() {
 
 void HomeBaseViewController::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // The rows start below the bar, not under it.
+    setEdgesForExtendedLayout(0);
     const auto& root = view();
     root->setBackgroundColor(gfx::Color::whiteColor());
     std::weak_ptr<HomeBaseViewController> weakSelf =
@@ -33,6 +35,13 @@ void HomeBaseViewController::viewDidLoad() {
 void HomeBaseViewController::viewDidLayoutSubviews() {
     BaseViewController::viewDidLayoutSubviews();
     if (feedListView_) feedListView_->setFrame(view()->bounds());
+}
+
+void HomeBaseViewController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (loadedOnce_ || !feedListView_) return;
+    loadedOnce_ = true;
+    feedListView_->requestToReLoadData();
 }
 
 void HomeBaseViewController::requestFeed(HomeFeedListView::Loaded done) { done({}, std::nullopt); }

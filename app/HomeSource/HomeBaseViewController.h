@@ -24,6 +24,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // The list loads the first time the screen shows, not only when pulled.
+    void viewDidAppear(bool animated) override;
     const std::shared_ptr<HomeFeedListView>& feedListView() const { return feedListView_; }
 
 protected:
@@ -34,5 +36,6 @@ protected:
 
 private:
     bool searching_ = false;
+    bool loadedOnce_ = false;
     std::shared_ptr<HomeFeedListView> feedListView_;
 };

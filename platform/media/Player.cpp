@@ -1,5 +1,7 @@
 #include "platform/media/Player.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
@@ -38,7 +40,23 @@ std::shared_ptr<Player> Player::create(std::string url, PlayerSettings settings)
 Player::Player(std::string url, PlayerSettings settings)
     : url_(std::move(url)), settings_(settings), live_(playerUrlIsLive(url_)) {}
 
+namespace {
+std::atomic<std::size_t> playerPreparingFiles{0};
+} // namespace
+
+std::size_t Player::preparingFileCount() { return playerPreparingFiles.load(); }
+
+void Player::countPreparing(bool preparing) {
+    if (live_ || preparing == countedPreparing_) return;
+    countedPreparing_ = preparing;
+    if (preparing)
+        playerPreparingFiles.fetch_add(1);
+    else
+        playerPreparingFiles.fetch_sub(1);
+}
+
 Player::~Player() {
+    countPreparing(false);
     stopThreads();
 }
 
@@ -63,6 +81,7 @@ void Player::prepare() {
         };
     }
     state_ = PlayerState::Preparing;
+    countPreparing(true);
     startPlayerThreads(core_);
     link_ = base::DisplayLink::create(shared_from_this(), &Player::tick);
     link_->add(base::RunLoop::main());
@@ -116,6 +135,7 @@ void Player::stop() {
     stopThreads();
     wantPlay_ = false;
     state_ = PlayerState::Stopped;
+    countPreparing(false);
 }
 
 void Player::stopThreads() {
@@ -201,6 +221,7 @@ void Player::holdClock(base::TimePoint now) {
 void Player::enter(PlayerState state, std::optional<PlayerNotice> notice) {
     if (state_ == state) return;
     state_ = state;
+    if (state != PlayerState::Preparing) countPreparing(false);
     bool terminal = state == PlayerState::Completed || state == PlayerState::Failed;
     if (terminal) {
         // The last frame stays on screen; the threads have ended or end now.

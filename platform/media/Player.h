@@ -82,9 +82,14 @@ public:
     // The newest media time received from the source.
     double newestReceivedTime() const;
 
+    // Players of files between prepare() and their first frame (or their
+    // end): scripted runs let real time pass for them, as for transfers.
+    static std::size_t preparingFileCount();
+
     explicit Player(std::string url, PlayerSettings settings);  // use create()
 
 private:
+    void countPreparing(bool preparing);
     void tick(base::DisplayLink& link);
     void tickPaced(base::TimePoint now);
     void tickUnpaced();
@@ -99,6 +104,7 @@ private:
     std::string url_;
     PlayerSettings settings_;
     bool live_ = false;
+    bool countedPreparing_ = false;
     std::shared_ptr<PlayerCore> core_;
     std::shared_ptr<base::DisplayLink> link_;
     NoticeHandler noticeHandler_;

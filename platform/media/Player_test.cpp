@@ -195,6 +195,35 @@ TEST(Player, StopIsFinalAndHarmlessToRepeat) {
     EXPECT_TRUE(watched.lastFrame);
 }
 
+TEST(Player, AFileIsCountedAsPreparingUntilItsFirstFrameOrItsEnd) {
+    auto clip = shortClip();
+    ASSERT_FALSE(clip.empty());
+    const std::size_t before = media::Player::preparingFileCount();
+    {
+        WatchedPlayer shown(clip.string());
+        EXPECT_EQ(media::Player::preparingFileCount(), before) << "not before prepare";
+        shown.player->prepare();
+        EXPECT_EQ(media::Player::preparingFileCount(), before + 1);
+        ASSERT_TRUE(shown.waitFor(PlayerNotice::Prepared));
+        EXPECT_EQ(media::Player::preparingFileCount(), before) << "the first frame is shown";
+    }
+    {
+        WatchedPlayer stopped(clip.string());
+        stopped.player->prepare();
+        stopped.player->stop();
+        EXPECT_EQ(media::Player::preparingFileCount(), before);
+    }
+    {
+        WatchedPlayer dropped(clip.string());
+        dropped.player->prepare();
+    }
+    EXPECT_EQ(media::Player::preparingFileCount(), before) << "a player let go while preparing";
+    WatchedPlayer missing((media::testing::mediaTestFolder() / "nothing-here.flv").string());
+    missing.player->prepare();
+    ASSERT_TRUE(missing.waitFor(PlayerNotice::Failed));
+    EXPECT_EQ(media::Player::preparingFileCount(), before);
+}
+
 TEST(Player, DroppingThePlayerWhilePlayingEndsItsThreads) {
     auto clip = shortClip();
     ASSERT_FALSE(clip.empty());

@@ -31,7 +31,7 @@
 namespace ui {
 namespace {
 
-// Splits a line into words; "quoted text" is one word (\" and \\ escape),
+// Splits a line into words; "quoted text" is one word (\" and \\ escape, \n breaks the line),
 // marked in `quoted`.
 std::optional<std::vector<std::string>> splitWords(std::string_view line, std::vector<bool>& quoted,
                                                    std::string& error) {
@@ -51,7 +51,8 @@ std::optional<std::vector<std::string>> splitWords(std::string_view line, std::v
             while (i < line.size()) {
                 char c = line[i++];
                 if (c == '\\' && i < line.size()) {
-                    word += line[i++];
+                    const char escaped = line[i++];
+                    word += escaped == 'n' ? '\n' : escaped;
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -258,6 +259,10 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (!arity(0, 0)) return "settle takes nothing";
         return settle();
     }
+    if (command == "await") {
+        if (!arity(1, 2) || !quoted_[1] || (w.size() > 2 && !duration(2))) return "await takes \"TEXT\" [SECONDS]";
+        return awaitText(w[1], w.size() > 2 ? *number(w[2]) : kSettleRealSeconds);
+    }
     if (command == "event") {
         if (!arity(1, 1)) return "event takes NAME";
         if (!hooks_.event(w[1])) return fmt::format("unknown event {}", w[1]);
@@ -399,6 +404,21 @@ std::string ScriptRunner::settle() {
     }
     spdlog::warn("settle gave up after {} s of real time", kSettleRealSeconds);
     return {};
+}
+
+std::string ScriptRunner::awaitText(const std::string& text, double realSeconds) {
+    // The virtual clock keeps pace with real time here, a frame a frame, since
+    // what is awaited is timed by the world outside.
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration<double>(realSeconds);
+    for (;;) {
+        base::RunLoop::main().runPending();
+        frame();
+        if (findVisibleText(text)) return {};
+        if (std::chrono::steady_clock::now() - start >= limit)
+            return fmt::format("\"{}\" did not show within {} s", text, realSeconds);
+        std::this_thread::sleep_for(durationOf(kFrameSeconds));
+    }
 }
 
 std::vector<std::shared_ptr<Window>> ScriptRunner::windowsOnScreen() const {

@@ -33,6 +33,8 @@ class Window;
 //   drag X1 Y1 X2 Y2 SECONDS    down, moves every frame, up
 //   wait SECONDS                the clock runs on, frame by frame
 //   settle                      frames run until one settles (20 s of real time at most)
+//   await "TEXT" [SECONDS]      frames run at their real pace until TEXT shows: for what comes from
+//                               outside the app (a push, a peer); fails after SECONDS (20) of real time
 //   event NAME                  launched, active, resign, background, foreground, terminate, memory-warning
 //   screenshot FILE             the screen as PNG
 //   dump FILE                   the visible view tree as JSON
@@ -42,6 +44,7 @@ class Window;
 //   key NAME                    an editing key: backspace, delete, left, right, up, down, home, end,
 //                               return, tab, escape, select-all, cut, copy, paste (shift+NAME extends)
 //
+// In quoted text \" is a quote, \\ a backslash and \n a line break.
 // A bad line or a failed command ends the run with an error naming the line.
 class ScriptRunner {
 public:
@@ -83,6 +86,7 @@ private:
     // Runs one command; an empty answer means it worked, else what went wrong.
     std::string execute(const std::vector<std::string>& words);
     std::string settle();
+    std::string awaitText(const std::string& text, double realSeconds);
     // Moves the clock one frame and renders.
     void frame();
     void advance(double seconds);

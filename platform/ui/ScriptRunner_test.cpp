@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SdlEvents.h"
@@ -142,6 +145,12 @@ TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
                       "expect-no \"第 1\"\n");
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_EQ(submits, 2);
+
+    // A label of several lines is matched whole, \n breaking the line.
+    label->setNumberOfLines(0);
+    label->setText("房间 123\n类型 8");
+    result = run("expect \"房间 123\\n类型 8\"\nexpect-no \"房间 123\"\nexpect-no \"房间 123\\\\n类型 8\"\n");
+    EXPECT_TRUE(result.ok) << result.message;
 }
 
 TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
@@ -162,6 +171,9 @@ TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
         {"expect \"open\n", 1, "unterminated"},
         {"tap \"nobody\"\n", 1, "no visible view"},
         {"event nap\n", 1, "unknown event"},
+        {"await 提交\n", 1, "await takes"},
+        {"await \"提交\" -1\n", 1, "await takes"},
+        {"settle\nawait \"从未出现\" 0.2\n", 2, "did not show within 0.2 s"},
     };
     for (const auto& c : cases) {
         auto result = run(c.script);
@@ -180,6 +192,24 @@ TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
     std::ofstream(path) << "settle\nexpect \"提交\"\n";
     EXPECT_EQ(runScript(host, path), 0);
     EXPECT_EQ(runScript(host, folder / "missing.script"), 1);
+}
+
+TEST_F(ScriptRunnerTest, AwaitRunsFramesUntilWorkFromAnotherThreadShowsTheText) {
+    // The tap asks another thread, which answers through the main run loop,
+    // as a push arriving on a socket does.
+    std::promise<void> asked;
+    button->addHandler(ControlEvent::TouchUpInside, [&asked](Control&) { asked.set_value(); });
+    std::thread outside([answer = asked.get_future(), weakLabel = std::weak_ptr<Label>(hiddenLabel)]() mutable {
+        answer.wait();
+        base::RunLoop::main().post([weakLabel] {
+            if (auto shown = weakLabel.lock()) shown->setHidden(false);
+        });
+    });
+    ScriptRunner runner(host);
+    auto result = runner.run("tap \"提交\"\nawait \"藏起来\" 10\nexpect \"藏起来\"\n");
+    outside.join();
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(hiddenLabel->hidden());
 }
 
 TEST_F(ScriptRunnerTest, OnlyWaitsAndTimedGesturesMoveTheClock) {

@@ -161,6 +161,7 @@ function install(router, state) {
       return { json: failure('LOGIN_FAILED', '账号或密码错误') };
     }
     world.loginFailures.delete(account);
+    world.lastLogin.userId = user.id;
     return { json: signIn(ctx, user) };
   }));
 

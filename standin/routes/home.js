@@ -60,9 +60,15 @@ function install(router, state) {
     };
   }));
 
-  const squareFeed = (ctx) => ({
-    json: success({ items: [], hasNext: 0, pageNo: pageNumber(params(ctx).pageNo), fid: params(ctx).fid || '-1' }),
-  });
+  // The square shows the seeded anchors, each with its room, on the first page.
+  const squareFeed = (ctx) => {
+    const p = params(ctx);
+    const first = pageNumber(p.pageNo) <= 1 && (p.fid === undefined || p.fid === '' || p.fid === '-1');
+    const items = (first ? anchors(ctx.state).filter((a) => a.roomId) : []).map((a) => ({
+      fid: String(40000 + a.id), type: 1, anchor: { ...publicUser(ctx, a), roomId: String(a.roomId) },
+    }));
+    return { json: success({ items, hasNext: 0, pageNo: pageNumber(p.pageNo), fid: p.fid || '-1' }) };
+  };
   router.get('v1/square/feed', authed(squareFeed));
   router.get('v1/square/my_as_feed', authed(squareFeed, { login: true }));
 

@@ -3,22 +3,29 @@
 // the go-live screen, and a forced-update answer shows its alert at once and
 // again after the next foreground entry.
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
@@ -29,6 +36,57 @@
 extern char** environ;
 
 namespace {
+
+// Blocks until `file` has been written and closed by another process, or the
+// time is up; watches its folder rather than polling.
+bool shellAcceptanceAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) return false;
+    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool found = std::filesystem::exists(file);
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+        alignas(inotify_event) char events[4096];
+        if (read(watch, events, sizeof events) < 0) break;
+        found = std::filesystem::exists(file);
+    }
+    close(watch);
+    return found;
+}
+
+// The summed brightness of a tab item's area of the bar (2x pixels): the
+// selected item is drawn white, the others grey.
+double shellAcceptanceTabBrightness(const gfx::Bitmap& shot, int item) {
+    double sum = 0;
+    for (int y = 1240; y < 1334; y += 2)
+        for (int x = item * 150; x < item * 150 + 150; x += 2) {
+            const gfx::Color c = shot.pixel(x, y);
+            sum += c.red + c.green + c.blue;
+        }
+    return sum;
+}
+
+// The tab item (0, 1, 3 or 4) drawn brightest.
+int shellAcceptanceSelectedTab(const gfx::Bitmap& shot) {
+    int best = -1;
+    double brightest = -1;
+    for (int item : {0, 1, 3, 4}) {
+        const double b = shellAcceptanceTabBrightness(shot, item);
+        if (b > brightest) {
+            brightest = b;
+            best = item;
+        }
+    }
+    return best;
+}
+
+std::string shellAcceptanceRead(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class ShellAcceptanceTest : public ::testing::Test {
 protected:
@@ -51,8 +109,8 @@ protected:
     }
     std::filesystem::path home() const { return folder_.path() / "home"; }
 
-    // Runs the app with a script; its exit code (the script's result).
-    int runScript(const std::string& script, std::vector<std::string> extra = {}) {
+    // Starts the app with a script; its process id (-1 when it did not start).
+    pid_t startScript(const std::string& script, std::vector<std::string> extra = {}) {
         const auto file = folder_.path() / "session.script";
         std::ofstream(file) << script;
         std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home().string(), "--api",
@@ -65,15 +123,23 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string log = (folder_.path() / "quenvar.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = 0;
         int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        return spawned == 0 ? pid : -1;
+    }
+    // The exit code of a started app (the script's result).
+    static int finishScript(pid_t pid) {
+        if (pid <= 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Runs the app with a script; its exit code.
+    int runScript(const std::string& script, std::vector<std::string> extra = {}) {
+        return finishScript(startScript(script, std::move(extra)));
     }
     std::string appLog() const {
         std::ifstream in(folder_.path() / "quenvar.log");
@@ -155,6 +221,143 @@ TEST_F(ShellAcceptanceTest, LaunchedByARoomLinkOpensThatRoom) {
     const std::string text{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("房间 123"), std::string::npos) << appLog();
     EXPECT_NE(text.find("类型 8"), std::string::npos);
+}
+
+TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachTabThenARelaunchGoesStraightToTheTabs) {
+    ASSERT_TRUE(standIn_->ready());
+    switches(R"({"versionCheck":{"tactics":0}})");
+    const auto shot = [this](const std::string& name) { return (folder_.path() / name).string(); };
+    // A fresh home: nothing seen, nobody signed in. The guide's start button
+    // comes up after a fifth of the video; then the login entry, the own
+    // account screen, the phone and password of a seeded viewer.
+    int result = runScript(
+        "wait 1\nsettle\n"
+        "screenshot " + shot("guide.png") + "\ndump " + shot("guide.json") + "\n"
+        "tap 187.5 597\nwait 2\nsettle\n"
+        "expect \"选择登录方式\"\nscreenshot " + shot("login.png") + "\n"
+        "tap 257.5 546.5\nsettle\nwait 1\nsettle\n"
+        "expect \"手机号/账号\"\nscreenshot " + shot("own-account.png") + "\n"
+        "down 187 194\nwait 0.2\nup\ntype \"13900000101\"\n"
+        "down 187 244\nwait 0.2\nup\ntype \"wang-pass-101\"\nsettle\n"
+        "tap 187 306\nwait 1\nsettle\nwait 1\nsettle\n"
+        // Discover is the first tab shown: the square's anchors.
+        "expect \"星光小鹿\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("tab-1.png") + "\n"
+        "tap 37 642\nwait 1\nsettle\n"
+        "expect \"星光小鹿的新动态\"\nexpect-no \"夜曲阿城\"\nscreenshot " + shot("tab-0.png") + "\n"
+        "tap 262 642\nwait 1\nsettle\n"
+        "expect-no \"星光小鹿的新动态\"\nscreenshot " + shot("tab-3.png") + "\ndump " + shot("tab-3.json") + "\n"
+        "tap 337 642\nwait 1\nsettle\n"
+        "expect \"看客老王\"\nexpect \"关注 3\"\nscreenshot " + shot("tab-4.png") + "\n"
+        "tap 112 642\nwait 1\nsettle\nexpect \"吉他手小七\"\n");
+    ASSERT_EQ(result, 0) << appLog();
+
+    // The guide: its player over the window, the start button's white ring
+    // on the video, no tab bar yet.
+    const std::string guide = shellAcceptanceRead(shot("guide.json"));
+    EXPECT_NE(guide.find("QVLPlayerView"), std::string::npos);
+    EXPECT_EQ(guide.find("TabBar"), std::string::npos);
+    auto guideShot = gfx::Bitmap::readPng(shot("guide.png"));
+    ASSERT_TRUE(guideShot.ok());
+    EXPECT_TRUE(guideShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the start button's ring";
+    const gfx::Color picture = guideShot->pixel(375, 100);
+    EXPECT_GT(picture.blue, picture.red + 0.2) << "the video's first picture, deep blue at the top";
+    int titlePixels = 0;  // the white strokes of its title, inside the ring
+    for (int y = 1170; y < 1220; ++y)
+        for (int x = 280; x < 470; ++x) titlePixels += guideShot->pixel(x, y).isClose(gfx::Color::whiteColor(), 0.1);
+    EXPECT_GT(titlePixels, 300) << "the start button says what it does";
+    auto loginShot = gfx::Bitmap::readPng(shot("login.png"));
+    ASSERT_TRUE(loginShot.ok());
+    EXPECT_FALSE(loginShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the guide has gone";
+
+    // The own-account screen shows the default head above its fields.
+    auto ownAccount = gfx::Bitmap::readPng(shot("own-account.png"));
+    ASSERT_TRUE(ownAccount.ok());
+    EXPECT_FALSE(ownAccount->pixel(320, 238).isClose(gfx::Color::fromRgb(0xF1F1F1), 0.05)) << "the head's disc";
+
+    // Each tab's screenshot shows its own item selected and a root of its own.
+    const struct {
+        const char* file;
+        int item;
+    } tabs[] = {{"tab-1.png", 1}, {"tab-0.png", 0}, {"tab-3.png", 3}, {"tab-4.png", 4}};
+    for (const auto& tab : tabs) {
+        auto bitmap = gfx::Bitmap::readPng(shot(tab.file));
+        ASSERT_TRUE(bitmap.ok()) << tab.file;
+        EXPECT_EQ(shellAcceptanceSelectedTab(*bitmap), tab.item) << tab.file;
+        EXPECT_TRUE(bitmap->pixel(375, 1300).isClose(gfx::Color::fromRgb(0xA7A3A9), 0.08)) << "the centre button";
+    }
+    // The message box's root: its title in the bar above the list.
+    const std::string messages = shellAcceptanceRead(shot("tab-3.json"));
+    const std::regex title(R"re("frame": \[[0-9.]+, ([0-9.]+), [^\]]*\][^\n]*"text": "消息")re");
+    bool titled = false;
+    for (auto it = std::sregex_iterator(messages.begin(), messages.end(), title); it != std::sregex_iterator(); ++it)
+        titled = titled || std::stod((*it)[1].str()) < 64;
+    EXPECT_TRUE(titled) << "the message box's title in its bar";
+
+    // The stand-in took the phone login with the password's digest in the signed query.
+    testing_support::StandInSession session(*standIn_);
+    auto login = base::as<base::Dictionary>(session.hook("__test/account/last-login"));
+    ASSERT_TRUE(login);
+    auto userId = numberForKey(login, "userId");
+    auto digest = numberForKey(login, "passwordInQuery");
+    ASSERT_TRUE(userId && digest);
+    EXPECT_EQ(userId->longLongValue(), 10101);
+    EXPECT_TRUE(digest->boolValue());
+
+    // A relaunch on the same home: the cover, then the tab bar, no guide and no login.
+    result = runScript("wait 0.5\nsettle\ndump " + shot("cover.json") + "\nscreenshot " + shot("cover.png") +
+                       "\nwait 2\nsettle\n"
+                       "expect-no \"选择登录方式\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("relaunch.png") + "\n");
+    switches("{}");
+    ASSERT_EQ(result, 0) << appLog();
+    EXPECT_EQ(shellAcceptanceRead(shot("cover.json")).find("QVLPlayerView"), std::string::npos) << "the guide plays once";
+    auto cover = gfx::Bitmap::readPng(shot("cover.png"));
+    ASSERT_TRUE(cover.ok());
+    const gfx::Color coverColour = cover->pixel(375, 100);
+    EXPECT_GT(coverColour.red, coverColour.blue + 0.2) << "the launch cover, in the app's colour";
+    auto relaunch = gfx::Bitmap::readPng(shot("relaunch.png"));
+    ASSERT_TRUE(relaunch.ok());
+    EXPECT_EQ(shellAcceptanceSelectedTab(*relaunch), 1);
+}
+
+TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
+    ASSERT_TRUE(standIn_->ready());
+    prepareSignedInHome();
+    switches(R"({"versionCheck":{"tactics":0}})");
+    testing_support::StandInSession session(*standIn_);
+    auto registrations = [&] { return base::as<base::Array>(session.hook("__test/push/registrations")); };
+    auto before = registrations();
+    ASSERT_TRUE(before);
+    const std::size_t known = before->count();
+
+    const auto background = folder_.path() / "background.png";
+    const auto room = folder_.path() / "room.json";
+    const auto roomShot = folder_.path() / "room.png";
+    // The app goes to the background and says so with a screenshot; the push
+    // comes while it is there, and the user's tap brings it back.
+    const pid_t app = startScript("wait 2\nsettle\nexpect \"首页\"\n"
+                                  "event resign\nevent background\nscreenshot " + background.string() + "\n"
+                                  "await \"房间 123\\n类型 8\\n封面 \" 60\nsettle\n"
+                                  "screenshot " + roomShot.string() + "\ndump " + room.string() + "\n");
+    ASSERT_GT(app, 0);
+    const bool inBackground = shellAcceptanceAwaitFile(background, std::chrono::seconds(60));
+    std::string deviceId;
+    if (auto now = registrations(); now && now->count() > known) {
+        auto last = base::as<base::Dictionary>(now->objectAtIndex(now->count() - 1));
+        if (auto id = last ? stringForKey(last, "deviceId") : nullptr) deviceId = id->utf8();
+    }
+    const bool delivered = inBackground && !deviceId.empty() &&
+                           links_testing::linksPush(standIn_->baseUrl(), deviceId,
+                                                    R"({"extern":"","link":"qv://room/123?rt=8"})", true);
+    const int result = finishScript(app);
+    switches("{}");
+    ASSERT_TRUE(inBackground) << appLog();
+    ASSERT_FALSE(deviceId.empty()) << "the app registered its device";
+    ASSERT_TRUE(delivered) << appLog();
+    EXPECT_EQ(result, 0) << appLog();
+    const std::string tree = shellAcceptanceRead(room);
+    EXPECT_NE(tree.find("房间 123"), std::string::npos);
+    EXPECT_NE(tree.find("类型 8"), std::string::npos);
+    EXPECT_EQ(tree.find("TabBarButton"), std::string::npos) << "the room covers the tab bar";
 }
 
 } // namespace

@@ -617,16 +617,33 @@ void launchImage(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
 }
 
+// The guide's start button says what it does: the button itself has no title.
+void launchStartTitle(cairo_t* cr, double w, double h, double alpha) {
+    setColor(cr, kWhite, alpha);
+    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 16);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "立即体验", &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
+    cairo_show_text(cr, "立即体验");
+}
+
 bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
     bool ok = true;
     for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
     // Named from the application bundle itself: the launch image and the guide's start button.
     ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
     ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.95, true); }) &&
+                  [](cairo_t* cr, double w, double h) {
+                      pillButton(cr, w, h, kWhite, 0.95, true);
+                      launchStartTitle(cr, w, h, 0.95);
+                  }) &&
          ok;
     ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) { pillButton(cr, w, h, kWhite, 0.6, false); }) &&
+                  [](cairo_t* cr, double w, double h) {
+                      pillButton(cr, w, h, kWhite, 0.6, false);
+                      launchStartTitle(cr, w, h, 1);
+                  }) &&
          ok;
     return ok;
 }
@@ -729,6 +746,11 @@ bool writeLevelBadges(const fs::path& images) {
              ok;
         ok = writePng(images / ("alevel_" + std::to_string(level) + "@2x.png"), 40, 16, 2,
                       [level](cairo_t* cr, double w, double h) { levelBadge(cr, w, h, level, true); }) &&
+             ok;
+    }
+    return ok;
+}
+
 // ---- Sign-in parts: the captcha's refresh arrow, the done tick and the share targets (sign24a's block) ----
 
 // A grey circular arrow, open at the top right, its head pointing on round.
@@ -1073,6 +1095,16 @@ bool writeShellTabBarImages(const fs::path& images) {
 
 // ---- end of shell27's block ----
 
+// ---- accept27's block: the default head of the sign-in and profile screens ----
+
+// A grey disc with a white person, drawn at the size the screens show it.
+bool writeDefaultHead(const fs::path& images) {
+    return writeScaledSet(images, "default_head", 70, 70,
+                          [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); });
+}
+
+// ---- end of accept27's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1117,5 +1149,6 @@ int main(int argc, char** argv) {
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
+    ok = writeDefaultHead(images) && ok;
     return ok ? 0 : 1;
 }

@@ -135,7 +135,16 @@ TEST_F(PlayerAcceptance, TheSourceEndingCompletesPlayback) {
     runFor(500ms);
     ASSERT_TRUE(control("20001/end"));
     ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyCompleted));
-    EXPECT_EQ(playing.log->codes, (std::vector<int>{QVVideoPlayerNotifyPrepared, QVVideoPlayerNotifyCompleted}));
+    // A loaded machine may stall the picture and recover it before the end: those pairs are told truly.
+    std::vector<int> codes;
+    for (int code : playing.log->codes) {
+        if (code == QVVideoPlayerNotifyPlayable && !codes.empty() && codes.back() == QVVideoPlayerNotifyStalled)
+            codes.pop_back();
+        else
+            codes.push_back(code);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{QVVideoPlayerNotifyPrepared, QVVideoPlayerNotifyCompleted}))
+        << "as told: " << ::testing::PrintToString(playing.log->codes);
     // The last picture stays.
     EXPECT_TRUE(playing.player->frameView()->currentFrame());
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,8 +104,11 @@ int main() {
         QVProfile::cacheProfile(QVProfile::currentProfile());
         UserGlobalSetting::setIsFirstOpened(true);
         base::UserDefaults::standard().synchronize();
-        home = base::AppFolders::dataRoot().string() + "-coldstart";
-        std::string copy = "rm -rf '" + home + "' && cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
+        // Outside the session's folder, which goes with the session.
+        std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-coldstart-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return 1;
+        home = pattern + "/home";
+        std::string copy = "cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
         if (std::system(copy.c_str()) != 0) return 1;
     }
     // QV_COLDSTART_HOLD=1 keeps the stand-in and the home until a line on stdin,
@@ -125,13 +129,20 @@ int main() {
         std::printf("run %d: %.1f ms\n", i, run.seconds * 1000);
         runs.push_back(std::move(run));
     }
+    // Every run must have found the signed-in home (else it timed the login screen).
+    for (const char* kept : {"Library/Keychains/keychain.db", "Library/Preferences"}) {
+        if (!std::filesystem::exists(std::filesystem::path(home) / kept)) {
+            std::fprintf(stderr, "the prepared home lost %s\n", kept);
+            return 1;
+        }
+    }
     std::sort(runs.begin(), runs.end(), [](const ColdStartRun& a, const ColdStartRun& b) { return a.seconds < b.seconds; });
     const double median = (runs[4].seconds + runs[5].seconds) / 2;
     // Where the time of a middle run went: when each log line reached the pipe.
     std::printf("split of a middle run (ms from the exec to the line):\n");
     for (const auto& [ms, line] : runs[4].lines) std::printf("  %7.1f  %s\n", ms, line.c_str());
     std::printf("median cold start %.1f ms\n", median * 1000);
-    std::system(("rm -rf '" + home + "'").c_str());
+    std::system(("rm -rf '" + std::filesystem::path(home).parent_path().string() + "'").c_str());
     std::printf("RATIO cold_start_vs_150ms %.3f\n", median / 0.150);
     return 0;
 }

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/NetWork/UserGlobalSetting.h"
@@ -26,10 +29,16 @@ extern char** environ;
 
 namespace {
 
-// Seconds from the exec to the line, or a negative number when it never came.
-double coldStartOnce(const std::string& home, const testing_support::StandIn& standIn) {
+struct ColdStartRun {
+    double seconds = -1;  // exec to the settled frame's line; negative when it never came
+    // Each line the app wrote before that one, with the milliseconds from the exec to its arrival.
+    std::vector<std::pair<double, std::string>> lines;
+};
+
+ColdStartRun coldStartOnce(const std::string& home, const testing_support::StandIn& standIn) {
+    ColdStartRun run;
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -49,24 +58,31 @@ double coldStartOnce(const std::string& home, const testing_support::StandIn& st
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return -1;
+        return run;
     }
-    double seconds = -1;
     std::string text;
+    std::size_t lineStart = 0;
     char buffer[4096];
     for (;;) {
         pollfd fd{out[0], POLLIN, 0};
         if (poll(&fd, 1, 20000) <= 0) break;
         ssize_t n = read(out[0], buffer, sizeof buffer);
         if (n <= 0) break;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         text.append(buffer, static_cast<std::size_t>(n));
-        if (seconds < 0 && text.find("first settled frame") != std::string::npos)
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run.seconds >= 0) continue;
+        for (std::size_t end; (end = text.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
+            run.lines.emplace_back(ms, text.substr(lineStart, end - lineStart));
+            if (run.lines.back().second.find("first settled frame") != std::string::npos) {
+                run.seconds = ms / 1000;
+                break;
+            }
+        }
     }
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return seconds;
+    return run;
 }
 
 } // namespace
@@ -90,25 +106,45 @@ int main() {
         QVProfile::cacheProfile(QVProfile::currentProfile());
         UserGlobalSetting::setIsFirstOpened(true);
         base::UserDefaults::standard().synchronize();
-        home = base::AppFolders::dataRoot().string() + "-coldstart";
-        std::string copy = "rm -rf '" + home + "' && cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
+        // Outside the session's folder, which goes with the session.
+        std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-coldstart-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return 1;
+        home = pattern + "/home";
+        std::string copy = "cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
         if (std::system(copy.c_str()) != 0) return 1;
     }
+    // QV_COLDSTART_HOLD=1 keeps the stand-in and the home until a line on stdin,
+    // for starting the app by hand under a profiler.
+    if (const char* hold = std::getenv("QV_COLDSTART_HOLD"); hold && *hold == '1') {
+        std::printf("home %s\napi %s\n", home.c_str(), standIn.baseUrl().c_str());
+        std::fflush(stdout);
+        std::getchar();
+    }
     coldStartOnce(home, standIn);  // warm the file cache
-    std::vector<double> runs;
+    std::vector<ColdStartRun> runs;
     for (int i = 0; i < 10; ++i) {
-        double seconds = coldStartOnce(home, standIn);
-        if (seconds < 0) {
+        ColdStartRun run = coldStartOnce(home, standIn);
+        if (run.seconds < 0) {
             std::fprintf(stderr, "run %d: no settled frame\n", i);
             return 1;
         }
-        runs.push_back(seconds);
-        std::printf("run %d: %.1f ms\n", i, seconds * 1000);
+        std::printf("run %d: %.1f ms\n", i, run.seconds * 1000);
+        runs.push_back(std::move(run));
     }
-    std::sort(runs.begin(), runs.end());
-    const double median = (runs[4] + runs[5]) / 2;
+    // Every run must have found the signed-in home (else it timed the login screen).
+    for (const char* kept : {"Library/Keychains/keychain.db", "Library/Preferences"}) {
+        if (!std::filesystem::exists(std::filesystem::path(home) / kept)) {
+            std::fprintf(stderr, "the prepared home lost %s\n", kept);
+            return 1;
+        }
+    }
+    std::sort(runs.begin(), runs.end(), [](const ColdStartRun& a, const ColdStartRun& b) { return a.seconds < b.seconds; });
+    const double median = (runs[4].seconds + runs[5].seconds) / 2;
+    // Where the time of a middle run went: when each log line reached the pipe.
+    std::printf("split of a middle run (ms from the exec to the line):\n");
+    for (const auto& [ms, line] : runs[4].lines) std::printf("  %7.1f  %s\n", ms, line.c_str());
     std::printf("median cold start %.1f ms\n", median * 1000);
-    std::system(("rm -rf '" + home + "'").c_str());
+    std::system(("rm -rf '" + std::filesystem::path(home).parent_path().string() + "'").c_str());
     std::printf("RATIO cold_start_vs_150ms %.3f\n", median / 0.150);
     return 0;
 }

@@ -65,6 +65,9 @@ void QVAccessTokenCache::cacheAccessToken(const std::shared_ptr<QVAccessToken>& 
     auto item = base::Dictionary::make({{kTokenUUIDKey, guard}, {kTokenEncodedKey, base::Data::make(*tokenBytes)}});
     auto itemBytes = base::KeyedArchiver::archivedBytes(item);
     if (!itemBytes) return fail(itemBytes.error());
+    // The token of the last run, set again at launch: the store already holds
+    // it, and rewriting it (sealed afresh, synced to disk) held up the start.
+    if (auto stored = keychain().data(service_, kAccount); stored && *stored == *itemBytes) return;
     if (auto saved = keychain().setData(service_, kAccount, *itemBytes); !saved) fail(saved.error());
 }
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "app/NetWork/QVSettings.h"
 #include "app/QVCore/QVAccessTokenCache.h"
 #include "app/QVCore/QVCoreUtility.h"
 #include "app/QVCore/testing/CoreTestEnvironment.h"
+#include "platform/base/AppFolders.h"
 #include "platform/base/Class.h"
 #include "platform/base/Date.h"
 #include "platform/base/Dictionary.h"
@@ -51,6 +56,29 @@ TEST_F(AccessTokenTest, CachedTokenSurvivesARestartFieldByField) {
     EXPECT_EQ(restored->hash(), token->hash());
     EXPECT_EQ(restored->secretKeyText(), kSecret);
     EXPECT_EQ(restored->zbtk()->utf8(), kZbtk);
+}
+
+TEST_F(AccessTokenTest, RestoringTheCachedTokenLeavesTheStoreUntouched) {
+    QVAccessToken::setCurrentAccessToken(signedInToken());
+    restartProcess();
+    const auto store = base::AppFolders::dataRoot() / "Library" / "Keychains" / base::Keychain::kStoreFileName;
+    auto readStore = [&store] {
+        std::ifstream in(store, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = readStore();
+    ASSERT_FALSE(before.empty());
+
+    // Each write seals afresh, so a rewrite of the same token would change the file.
+    QVAccessToken::setCurrentAccessToken(QVSettings::accessTokenCache()->fetchAccessToken());
+    ASSERT_NE(QVAccessToken::currentAccessToken(), nullptr);
+    EXPECT_EQ(readStore(), before);
+
+    // Another token is written.
+    QVAccessToken::setCurrentAccessToken(signedInToken("10087"));
+    EXPECT_NE(readStore(), before);
+    restartProcess();
+    EXPECT_EQ(QVSettings::accessTokenCache()->fetchAccessToken()->userID()->utf8(), "10087");
 }
 
 TEST_F(AccessTokenTest, KeychainTokenIsRefusedAndDeletedWhenTheDefaultsWereWiped) {

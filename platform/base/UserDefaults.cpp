@@ -276,6 +276,20 @@ bool UserDefaults::setObject(const ObjectPtr& object, std::string_view key) {
     }
     ObjectPtr stored = object ? deepCopy(object) : nullptr;
     state_->prepare();
+    // Setting what is already there changes nothing, so nothing is written:
+    // launches set many values again. Equal means equal as stored (a bool is
+    // not the integer 1), hence the comparison of the encoded forms.
+    ObjectPtr current;
+    {
+        std::lock_guard lock(state_->mutex);
+        current = state_->values->objectForKey(key);
+    }
+    if (!current && !stored) return true;
+    if (current && stored) {
+        auto currentXml = PropertyList::writeXml(current);
+        auto storedXml = PropertyList::writeXml(stored);
+        if (currentXml && storedXml && *currentXml == *storedXml) return true;
+    }
     bool schedule = false;
     {
         std::lock_guard lock(state_->mutex);

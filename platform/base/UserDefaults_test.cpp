@@ -228,6 +228,41 @@ TEST(UserDefaults, ChangesAreWrittenTogetherAfterTheFlushDelay) {
     EXPECT_EQ(reader.integerForKey("b"), 2) << "the later change rode along with the first";
 }
 
+TEST(UserDefaults, SettingTheStoredValueAgainWritesNothing) {
+    testing::TempFolder folder;
+    const fs::path file = folder / "prefs.plist";
+    UserDefaults defaults(file);
+    defaults.setInteger(1, "count");
+    defaults.setObject(Data::make(std::string("profile bytes")), "profile");
+    ASSERT_TRUE(defaults.synchronize());
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    struct SameValueCase {
+        const char* name;
+        std::function<void(UserDefaults&)> set;
+        bool changes;
+    };
+    const std::vector<SameValueCase> cases = {
+        {"the same integer", [](UserDefaults& d) { d.setInteger(1, "count"); }, false},
+        {"equal bytes", [](UserDefaults& d) { d.setObject(Data::make(std::string("profile bytes")), "profile"); }, false},
+        {"removing an absent key", [](UserDefaults& d) { d.removeObjectForKey("absent"); }, false},
+        {"a bool where the integer 1 is", [](UserDefaults& d) { d.setBool(true, "count"); }, true},
+        {"other bytes", [](UserDefaults& d) { d.setObject(Data::make(std::string("other")), "profile"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set(defaults);
+        EXPECT_EQ(defaults.hasUnsavedChanges(), c.changes);
+        ASSERT_TRUE(defaults.synchronize());
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        // Every write replaces the file, so an untouched file keeps its inode.
+        EXPECT_EQ(after.st_ino != before.st_ino, c.changes);
+        before = after;
+    }
+}
+
 TEST(UserDefaults, UnsavedChangesAreWrittenWhenTheDefaultsGoAway) {
     ScopedVirtualClock clock;  // the scheduled write never falls due
     testing::TempFolder folder;

@@ -1,6 +1,7 @@
 #include "platform/ui/LayerRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cairo.h>
 #include <cmath>
 #include <functional>
@@ -435,7 +436,9 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
             // The default draw() ran; a subclass that called it before painting still painted.
             const std::uint8_t* data = bitmap.data();
             std::size_t bytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
-            if (std::all_of(data, data + bytes, [](std::uint8_t b) { return b == 0; })) {
+            // All bytes equal their neighbours and the first is 0: memcmp runs
+            // many times faster than a byte loop over a screen-sized bitmap.
+            if (bytes == 0 || (data[0] == 0 && std::memcmp(data, data + 1, bytes - 1) == 0)) {
                 cache.content.reset();
                 return;
             }

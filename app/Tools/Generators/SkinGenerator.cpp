@@ -925,7 +925,8 @@ void signInCheckbox(cairo_t* cr, double w, double h, bool selected) {
 }
 
 bool writeSignInScreenImages(const fs::path& images) {
-    bool ok = writeScaledSet(images, "sign_up", 36, 24,
+    bool ok = true;
+    ok = writeScaledSet(images, "sign_up", 36, 24,
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, kWhite);
                             cairo_set_line_width(cr, 2);

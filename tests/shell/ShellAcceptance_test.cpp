@@ -231,7 +231,8 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     // comes up after a fifth of the video; then the login entry, the own
     // account screen, the phone and password of a seeded viewer.
     int result = runScript(
-        "wait 1\nsettle\n"
+        // Twice: on a loaded machine the guide's player can start after the first settle.
+        "wait 1\nsettle\nwait 0.5\nsettle\n"
         "screenshot " + shot("guide.png") + "\ndump " + shot("guide.json") + "\n"
         "tap 187.5 597\nwait 2\nsettle\n"
         "expect \"选择登录方式\"\nscreenshot " + shot("login.png") + "\n"

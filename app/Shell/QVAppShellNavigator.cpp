@@ -252,15 +252,15 @@ std::shared_ptr<ui::NavigationController> QVAppShellNavigator::_currentTopNavCon
     return std::dynamic_pointer_cast<ui::NavigationController>(tabBar->selectedViewController());
 }
 
-std::shared_ptr<ui::ProgressHUD> QVAppShellNavigator::_fullScreenHUDForNav() {
+std::function<void()> QVAppShellNavigator::_fullScreenHUDForNav() {
     auto w = window();
-    if (!w) return nullptr;
+    if (!w) return [] {};
     auto hud = ui::ProgressHUD::create(w);
     w->addSubview(hud);
     hud->setBlocksTouches(true);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->show(true);
-    return hud;
+    return [hud] { hud->hide(true); };
 }
 
 void QVAppShellNavigator::showMessage(const std::string& text, const std::shared_ptr<ui::View>& view) {
@@ -316,11 +316,8 @@ void QVAppShellNavigator::navToRoomWithRoomID(const std::string& roomId, const s
     if (shellNavigatorRoomNumber(roomId) == 0) return;
     std::weak_ptr<QVAppShellNavigator> weak = shared_from_this();
     std::weak_ptr<ui::NavigationController> weakNav = _currentTopNavController();
-    auto hud = _fullScreenHUDForNav();
-    // The HUD goes on every path, also when the remembered stack is gone.
-    auto hideHud = [hud] {
-        if (hud) hud->hide(true);
-    };
+    // Every path calls it, also when the remembered stack is gone.
+    auto hideHud = _fullScreenHUDForNav();
     LiveHouseRequestManager::getShowStatus(
         roomId,
         [weak, weakNav, hideHud, roomId, cover, jumpToUserPageIfNotShowing](const std::shared_ptr<ShowStatusInfo>& status) {
@@ -375,10 +372,8 @@ void QVAppShellNavigator::navToRoomWithAnchorID(const std::string& anchorId, con
     if (anchorId.empty()) return;
     std::weak_ptr<QVAppShellNavigator> weak = shared_from_this();
     std::weak_ptr<ui::NavigationController> weakNav = _currentTopNavController();
-    auto hud = _fullScreenHUDForNav();
-    auto hideHud = [hud] {
-        if (hud) hud->hide(true);
-    };
+    // Every path calls it, also when the remembered stack is gone.
+    auto hideHud = _fullScreenHUDForNav();
     QVFansGroupRequestManager::getEnterInfo(
         anchorId,
         [weak, hideHud, cover, jumpToUserPageIfNotShowing](const std::shared_ptr<QVFGEnterInfo>& info) {
@@ -400,10 +395,8 @@ void QVAppShellNavigator::navToUserPage(const std::string& userId) {
     if (userId.empty()) return;
     std::weak_ptr<QVAppShellNavigator> weak = shared_from_this();
     std::weak_ptr<ui::NavigationController> weakNav = _currentTopNavController();
-    auto hud = _fullScreenHUDForNav();
-    auto hideHud = [hud] {
-        if (hud) hud->hide(true);
-    };
+    // Every path calls it, also when the remembered stack is gone.
+    auto hideHud = _fullScreenHUDForNav();
     QVFansGroupRequestManager::getEnterInfo(
         userId,
         [weak, hideHud](const std::shared_ptr<QVFGEnterInfo>& info) {

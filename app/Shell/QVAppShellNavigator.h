@@ -87,8 +87,8 @@ public:
     // A 1 s text HUD on `view` (80 points up on short screens).
     void showMessage(const std::string& text, const std::shared_ptr<ui::View>& view);
     std::shared_ptr<ui::NavigationController> _currentTopNavController() const;
-    // A touch-blocking HUD over the first window, shown at once; the caller hides it.
-    std::shared_ptr<ui::ProgressHUD> _fullScreenHUDForNav();
+    // Shows a touch-blocking HUD over the first window at once; the result hides it.
+    std::function<void()> _fullScreenHUDForNav();
 
     // Kept for old callers; they do nothing.
     void turnToLoginGuide() {}

@@ -3,8 +3,7 @@
 //   POST __test/chat/token      {roomId, token, userId?} accept a room token (bound to the user)
 //   POST __test/chat/transports {transports: [...]}    what the handshake offers ([] = all)
 //   POST __test/chat/drop       {roomId?}              cut the clients' connections
-//   POST __test/chat/stall      {stalled, delayMs?, hold?} leave requests unanswered / answer late;
-//                                                      held answers go out when the stall ends
+//   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
 //   POST __test/chat/emit       {roomId, event, data}  emit an event to a room
 //   POST __test/chat/push       {roomId, count}        push chat lines as fast as possible
 //   POST __test/chat/raw        {roomId?, frames: [...]} write frames as they stand
@@ -39,14 +38,7 @@ function install(router, state) {
   router.post('__test/chat/stall', withChat((chat, body) => {
     chat.stalled = Boolean(body.stalled);
     chat.replyDelayMs = Number(body.delayMs) || 0;
-    chat.holdAnswers = chat.stalled && Boolean(body.hold);
-    let released = 0;
-    if (!chat.stalled) {
-      const held = chat.heldAnswers.splice(0);
-      for (const send of held) send();
-      released = held.length;
-    }
-    return { json: success({ stalled: chat.stalled, delayMs: chat.replyDelayMs, released }) };
+    return { json: success({ stalled: chat.stalled, delayMs: chat.replyDelayMs }) };
   }));
   router.post('__test/chat/emit', withChat((chat, body) => {
     if (body.roomId === undefined || !body.event) return { status: 400, json: failure('BAD_BODY', 'roomId and event') };

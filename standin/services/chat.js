@@ -104,8 +104,6 @@ async function start({ state, args }) {
     transports: options['chat-transports'] ? options['chat-transports'].split(',') : ALL_TRANSPORTS.slice(),
     stalled: false,         // requests get no answer
     replyDelayMs: 0,        // answers wait this long
-    holdAnswers: false,     // while stalled, answers are kept and sent on release
-    heldAnswers: [],
     log: [],                // what clients sent: {event, data, at}
     refusedUpgrades: 0,
     // Peers that cannot set cookies (the Node client in the benchmark) may
@@ -229,10 +227,7 @@ async function start({ state, args }) {
       roomid: socket.chatUser ? roomIdNumber(socket.chatUser.roomId) : undefined,
       body: { _sid: data._sid, cd: 0, m: '', ...extra },
     });
-    if (chat.stalled) {
-      if (chat.holdAnswers) chat.heldAnswers.push(send);
-      return;
-    }
+    if (chat.stalled) return;
     if (chat.replyDelayMs > 0) setTimeout(send, chat.replyDelayMs);
     else send();
   }

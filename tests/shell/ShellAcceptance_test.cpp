@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -260,8 +261,14 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
     auto guideShot = gfx::Bitmap::readPng(shot("guide.png"));
     ASSERT_TRUE(guideShot.ok());
     EXPECT_TRUE(guideShot->pixel(253, 1194).isClose(gfx::Color::whiteColor(), 0.1)) << "the start button's ring";
+    // The video's top sweeps from deep blue to orange in its third second, and
+    // a loaded machine may take the shot at any point of it: every picture is
+    // strongly coloured there, where the launch cover or an empty player is grey.
     const gfx::Color picture = guideShot->pixel(375, 100);
-    EXPECT_GT(picture.blue, picture.red + 0.2) << "the video's first picture, deep blue at the top";
+    const double spread = std::max({picture.red, picture.green, picture.blue}) -
+                          std::min({picture.red, picture.green, picture.blue});
+    EXPECT_GT(spread, 0.1) << "the video's picture at the top: " << picture.red << ' ' << picture.green << ' '
+                           << picture.blue;
     int titlePixels = 0;  // the white strokes of its title, inside the ring
     for (int y = 1170; y < 1220; ++y)
         for (int x = 280; x < 470; ++x) titlePixels += guideShot->pixel(x, y).isClose(gfx::Color::whiteColor(), 0.1);

@@ -11,6 +11,7 @@
 #include "app/Shell/AppStartup.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVCrashReporter.h"
+#include "app/LaunchScreen/QVLaunchWarmUp.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/LoginGuide/QVTPPUMeng.h"
 #include "app/LoginGuide/UMShareManager.h"
@@ -55,6 +56,7 @@ int AppLauncher::run() {
     // The configuration is read once, below the data root chosen above.
     QVApp::sharedApp();
     LaunchOptions::setCurrent(options_);
+    if (!options_.playRoom) QVLaunchWarmUp::start();
 
     auto& application = base::Application::shared();
     if (!application.installSignalHandlers()) spdlog::warn("signal handlers could not be installed");

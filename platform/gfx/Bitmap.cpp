@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <sys/mman.h>
 #include <utility>
 
 #include "platform/gfx/GraphicsError.h"
@@ -19,13 +21,53 @@ std::uint32_t premultiplied(const Color& color) {
            (std::uint32_t{toByte(color.green * a)} << 8) | toByte(color.blue * a);
 }
 
+// Large canvases get pages of their own straight from the system: they read
+// as zero and cost nothing until drawn on, where a reused heap block must be
+// cleared whole first (a screen-sized canvas a view leaves empty is never touched).
+constexpr std::size_t kFreshPagesBytes = 256 * 1024;
+
+struct PixelPages {
+    void* address;
+    std::size_t bytes;
+};
+
+const cairo_user_data_key_t kPixelPagesKey{};
+
+void releasePixelPages(void* data) {
+    std::unique_ptr<PixelPages> pages(static_cast<PixelPages*>(data));
+    munmap(pages->address, pages->bytes);
+}
+
+cairo_surface_t* freshPagesSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (bytes < kFreshPagesBytes || bytes / static_cast<std::size_t>(stride) != static_cast<std::size_t>(height))
+        return nullptr;
+    void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (address == MAP_FAILED) return nullptr;
+    auto pages = std::make_unique<PixelPages>(PixelPages{address, bytes});
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(address),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelPagesKey, pages.get(), releasePixelPages) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        munmap(address, bytes);
+        return nullptr;
+    }
+    pages.release();  // the surface frees them with itself
+    return surface;
+}
+
 } // namespace
 
 Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = freshPagesSurface(width, height);
+    if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;

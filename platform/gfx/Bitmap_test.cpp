@@ -75,5 +75,23 @@ TEST_F(BitmapTest, CopyIsIndependent) {
     EXPECT_TRUE(duplicate.isEmpty());
 }
 
+TEST_F(BitmapTest, CanvasesSmallAndScreenSizedStartClearAndKeepWhatIsDrawn) {
+    // Screen-sized canvases take their pixels another way than small ones.
+    for (const auto& [width, height] : {std::pair{3, 2}, std::pair{750, 1334}, std::pair{4097, 17}}) {
+        Bitmap bitmap(width, height);
+        ASSERT_FALSE(bitmap.isEmpty()) << width << "x" << height;
+        EXPECT_GE(bitmap.stride(), width * 4);
+        EXPECT_EQ(bitmap.rawPixel(0, 0), 0u);
+        EXPECT_EQ(bitmap.rawPixel(width - 1, height - 1), 0u);
+        bitmap.setPixel(width - 1, height - 1, Color::redColor());
+        Bitmap moved = std::move(bitmap);
+        Bitmap copy = moved.copy();
+        moved.fill(Color::blueColor());
+        EXPECT_TRUE(copy.pixel(width - 1, height - 1).isClose(Color::redColor())) << width << "x" << height;
+        EXPECT_EQ(copy.rawPixel(0, 0), 0u);
+        EXPECT_TRUE(moved.pixel(0, 0).isClose(Color::blueColor()));
+    }
+}
+
 } // namespace
 } // namespace gfx

@@ -287,6 +287,7 @@ bool Context::drawPlusDarker(const std::function<void(cairo_t*)>& draw) {
 }
 
 void Context::drawWithEffects(const std::function<void(cairo_t*)>& draw) {
+    mayHavePainted_ = true;
     const State& state = state_.back();
     if (state.blendMode == BlendMode::PlusDarker && drawPlusDarker(draw)) return;
     cairo_save(cairo_);
@@ -389,6 +390,7 @@ void Context::strokeRoundedRect(const Rect& rect, double radius) {
 }
 
 void Context::clear(const Color& color) {
+    mayHavePainted_ = true;
     cairo_save(cairo_);
     cairo_set_operator(cairo_, CAIRO_OPERATOR_SOURCE);
     useColor(color);

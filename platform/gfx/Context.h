@@ -119,8 +119,15 @@ public:
     // (text) that wants the same treatment.
     void drawWithEffects(const std::function<void(cairo_t*)>& draw);
 
-    // For the text and image layers that call Cairo themselves.
-    cairo_t* cairo() const { return cairo_; }
+    // For the text and image layers that call Cairo themselves (whoever asks
+    // may paint: see mayHavePainted).
+    cairo_t* cairo() const {
+        mayHavePainted_ = true;
+        return cairo_;
+    }
+    // False while nothing has been drawn through this context: a renderer can
+    // then drop the target unread.
+    bool mayHavePainted() const { return mayHavePainted_; }
 
 private:
     void roundedRectPath(const Rect& rect, double radius);
@@ -151,6 +158,7 @@ private:
 
     cairo_t* cairo_ = nullptr;
     double baseScale_ = 1;
+    mutable bool mayHavePainted_ = false;
     std::vector<State> state_{State{}};
 };
 

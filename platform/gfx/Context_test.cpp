@@ -7,6 +7,35 @@
 namespace gfx {
 namespace {
 
+TEST(ContextTest, KnowsWhetherAnythingMayHaveBeenDrawnThroughIt) {
+    const struct {
+        const char* name;
+        void (*use)(Context&);
+        bool painted;
+    } cases[] = {
+        {"nothing", [](Context&) {}, false},
+        {"state, transforms and clips only",
+         [](Context& c) {
+             c.save();
+             c.scale(2, 2);
+             c.setFillColor(Color::redColor());
+             c.clipToRect({0, 0, 1, 1});
+             c.restore();
+         },
+         false},
+        {"a filled rectangle", [](Context& c) { c.fillRect({0, 0, 1, 1}); }, true},
+        {"a stroked line", [](Context& c) { c.strokeLine({0, 0}, {2, 2}); }, true},
+        {"a clear", [](Context& c) { c.clear(Color::whiteColor()); }, true},
+        {"Cairo handed out", [](Context& c) { (void)c.cairo(); }, true},
+    };
+    for (const auto& each : cases) {
+        Bitmap bitmap(4, 4);
+        Context context(bitmap);
+        each.use(context);
+        EXPECT_EQ(context.mayHavePainted(), each.painted) << each.name;
+    }
+}
+
 TEST(ContextTest, FillsRectsThroughTheTransform) {
     Bitmap bitmap(20, 20);
     {

@@ -425,20 +425,24 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         gfx::Bitmap bitmap(width, height);
         // Cleared first: a draw() may ask for the next frame's drawing already.
         view.clearNeedsDisplay();
+        bool mayHavePainted = false;
         {
             gfx::Context context(bitmap);
             context.scale(scale, scale);
             context.translate(-area.origin.x, -area.origin.y);
             if (partial) context.clipToRect(area);
             view.draw(context, area);
+            mayHavePainted = context.mayHavePainted();
         }
         if (cache.drawsNothing) {
-            // The default draw() ran; a subclass that called it before painting still painted.
+            // The default draw() ran; a subclass that called it before painting
+            // still painted. A context nothing went through leaves the pixels
+            // unread: a screen-sized container's were a costly part of a first frame.
             const std::uint8_t* data = bitmap.data();
             std::size_t bytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
             // All bytes equal their neighbours and the first is 0: memcmp runs
             // many times faster than a byte loop over a screen-sized bitmap.
-            if (bytes == 0 || (data[0] == 0 && std::memcmp(data, data + 1, bytes - 1) == 0)) {
+            if (!mayHavePainted || bytes == 0 || (data[0] == 0 && std::memcmp(data, data + 1, bytes - 1) == 0)) {
                 cache.content.reset();
                 return;
             }
@@ -462,8 +466,22 @@ void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* c
         cairo_clip(cr);
     }
     gfx::Rect area = clips ? dirty.intersection(state.bounds) : dirty;
-    if (!area.isEmpty())
-        for (const auto& subview : view.subviewsInDrawingOrder()) drawLayer(*subview, cr, area, presentation);
+    if (!area.isEmpty()) {
+        auto ordered = view.subviewsInDrawingOrder();
+        // Where a subview in front hides all of the area being drawn (the
+        // launch cover over the first screen), nothing behind it is drawn.
+        std::size_t first = 0;
+        if (state.sublayerTransform.isIdentity()) {
+            constexpr std::size_t kOccluderCandidates = 4;
+            for (std::size_t i = ordered.size(), looked = 0; i-- > 0 && looked < kOccluderCandidates; ++looked) {
+                if (ordered[i]->hidesInSuperviewRect(area)) {
+                    first = i;
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = first; i < ordered.size(); ++i) drawLayer(*ordered[i], cr, area, presentation);
+    }
     if (clips) cairo_restore(cr);
 }
 

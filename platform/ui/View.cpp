@@ -440,7 +440,9 @@ gfx::Rect View::presentedExtentInWindow() const {
 
 void View::invalidateRect(const gfx::Rect& rect) {
     if (rect.isEmpty()) return;
-    // Hidden ancestors paint nothing, so nothing below them needs redrawing.
+    // Hidden ancestors paint nothing, so nothing below them needs redrawing;
+    // nor does an area a sibling in front hides (a cover over a screen still
+    // loading). Whatever later uncovers it marks that area itself.
     gfx::AffineTransform toRoot;
     View* v = this;
     for (;;) {
@@ -448,9 +450,61 @@ void View::invalidateRect(const gfx::Rect& rect) {
         auto parent = v->superview_.lock();
         if (!parent) break;
         toRoot = toRoot.concat(v->transformToSuperview());
+        if (parent->hidesInFrontOf(*v, rect.applying(toRoot))) return;
         v = parent.get();
     }
     if (Window* window = v->asWindow()) window->addDirtyRect(rect.applying(toRoot));
+}
+
+namespace {
+
+// How many front subviews one occlusion question looks at on each level: a
+// cover is among the front few, and a long list's cells should not be walked.
+constexpr int kOccluderCandidates = 4;
+
+} // namespace
+
+bool View::hidesInSuperviewRect(const gfx::Rect& rect, int depth) const {
+    // Only a view that is moved, not turned or scaled, maps the area exactly.
+    if (hidden_ || !layer_.transform.isIdentity()) return false;
+    auto inverse = transformToSuperview().inverted();
+    return inverse && hidesBehind(rect.applying(*inverse), depth);
+}
+
+bool View::hidesInFrontOf(const View& child, const gfx::Rect& rect) const {
+    int looked = 0;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend() && looked < kOccluderCandidates; ++it) {
+        const View& sibling = **it;
+        if (&sibling == &child) return false;
+        // A higher zPosition draws in front whatever the order: only look at equals.
+        if (sibling.layer_.zPosition != child.layer_.zPosition || sibling.hidden_) continue;
+        ++looked;
+        if (sibling.hidesInSuperviewRect(rect)) return true;
+    }
+    return false;
+}
+
+bool View::hidesBehind(const gfx::Rect& rect, int depth) const {
+    if (hidden_ || layer_.opacity < 1 || hasAnimations() || mask_ || layer_.cornerRadius > 0) return false;
+    if (layer_.bounds.contains(rect)) {
+        if (layer_.backgroundColor.alpha >= 1) return true;
+        const auto& picture = layer_.contents;
+        if (picture && picture->isOpaque() && !picture->isEmpty() &&
+            !layer_.contentsRect.intersection({0, 0, 1, 1}).isEmpty() &&
+            contentModeRect(contentMode_, picture->size(), layer_.bounds).contains(rect))
+            return true;
+    }
+    if (depth == 0 || (clipsToBounds_ && !layer_.bounds.contains(rect))) return false;
+    if (!layer_.sublayerTransform.isIdentity()) return false;
+    // Painting over an opaque area leaves it opaque, so the order of the
+    // subviews does not matter here.
+    int looked = 0;
+    for (auto it = subviews_.rbegin(); it != subviews_.rend() && looked < kOccluderCandidates; ++it) {
+        if ((*it)->hidden_) continue;
+        ++looked;
+        if ((*it)->hidesInSuperviewRect(rect, depth - 1)) return true;
+    }
+    return false;
 }
 
 // ---- Gesture recognisers

@@ -290,14 +290,23 @@ public:
     std::vector<AttachedAnimation>& attachedAnimations() { return animations_; }
     // Marks the whole visible extent (old place, before a change; new place, after).
     void invalidateExtent();
-    // Hands a rectangle in this view's coordinates to the window as needing redraw.
+    // Hands a rectangle in this view's coordinates to the window as needing
+    // redraw, unless a view in front hides all of it.
     void invalidateRect(const gfx::Rect& rect);
+    // Whether the view as it stands paints every point of `rect` (its own
+    // coordinates) opaquely, by its background, its picture or, `depth` levels
+    // down, a subview's. Faded, animated, turned, rounded or masked views say no.
+    bool hidesBehind(const gfx::Rect& rect, int depth = 2) const;
+    // The same for `rect` in the superview's coordinates (a turned or scaled view says no).
+    bool hidesInSuperviewRect(const gfx::Rect& rect, int depth = 2) const;
     // Subviews in drawing order (by zPosition, then order).
     std::vector<std::shared_ptr<View>> subviewsInDrawingOrder() const;
 
 protected:
     // A window is the root of its own tree.
     virtual Window* asWindow() { return nullptr; }
+    // Whether subviews in front of `child` hide all of `rect` (this view's coordinates).
+    bool hidesInFrontOf(const View& child, const gfx::Rect& rect) const;
     std::shared_ptr<View> sharedView() { return std::static_pointer_cast<View>(self()); }
     virtual void subtreeNeedsLayout();
     // Called after each setNeedsDisplay(), for views that make their picture elsewhere.

@@ -1,0 +1,17 @@
+#include "app/LaunchScreen/QVLaunchWarmUp.h"
+
+#include "app/LaunchScreen/QVLUtility.h"
+#include "app/Tools/Category/ImageResource.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/typeset/Font.h"
+
+void QVLaunchWarmUp::start() {
+    // The name reads the bundle's information and the screen: main-thread things.
+    auto cover = QVLUtility::launchImageNameWithOrientation(QVLUtility::kOrientationPortrait);
+    auto& queue = base::DispatchQueue::global(base::QualityOfService::UserInteractive);
+    if (cover) queue.async([name = *cover] { ImageResource::imageNamed(name); });
+    queue.async([] {
+        typeset::Font::systemFont(14);
+        typeset::Font::boldSystemFont(14);
+    });
+}

@@ -21,9 +21,7 @@ std::uint32_t premultiplied(const Color& color) {
            (std::uint32_t{toByte(color.green * a)} << 8) | toByte(color.blue * a);
 }
 
-// Large canvases get pages of their own straight from the system: they read
-// as zero and cost nothing until drawn on, where a reused heap block must be
-// cleared whole first (a screen-sized canvas a view leaves empty is never touched).
+// Below this a canvas is cheap to clear and comes from the heap anyway.
 constexpr std::size_t kFreshPagesBytes = 256 * 1024;
 
 struct PixelPages {
@@ -66,8 +64,7 @@ Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    cairo_surface_t* surface = freshPagesSurface(width, height);
-    if (!surface) surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;
@@ -75,6 +72,12 @@ Bitmap::Bitmap(int width, int height) {
     surface_ = surface;
     width_ = width;
     height_ = height;
+}
+
+Bitmap Bitmap::withFreshPages(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    cairo_surface_t* surface = freshPagesSurface(width, height);
+    return surface ? Bitmap(surface) : Bitmap(width, height);
 }
 
 Bitmap::Bitmap(cairo_surface_t* adopted) : surface_(adopted) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/GraphicsError.h"
@@ -76,9 +77,11 @@ TEST_F(BitmapTest, CopyIsIndependent) {
 }
 
 TEST_F(BitmapTest, CanvasesSmallAndScreenSizedStartClearAndKeepWhatIsDrawn) {
-    // Screen-sized canvases take their pixels another way than small ones.
-    for (const auto& [width, height] : {std::pair{3, 2}, std::pair{750, 1334}, std::pair{4097, 17}}) {
-        Bitmap bitmap(width, height);
+    // Fresh pages for large canvases, the heap for small ones and by default.
+    for (const auto& [width, height, fresh] :
+         {std::tuple{3, 2, false}, std::tuple{3, 2, true}, std::tuple{750, 1334, true}, std::tuple{4097, 17, true},
+          std::tuple{750, 1334, false}}) {
+        Bitmap bitmap = fresh ? Bitmap::withFreshPages(width, height) : Bitmap(width, height);
         ASSERT_FALSE(bitmap.isEmpty()) << width << "x" << height;
         EXPECT_GE(bitmap.stride(), width * 4);
         EXPECT_EQ(bitmap.rawPixel(0, 0), 0u);

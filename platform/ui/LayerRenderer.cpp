@@ -422,7 +422,9 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         int width = static_cast<int>(std::ceil(area.size.width * scale));
         int height = static_cast<int>(std::ceil(area.size.height * scale));
         if (width > kMaxOffscreenPixels * 2 || height > kMaxOffscreenPixels * 2) return;
-        gfx::Bitmap bitmap(width, height);
+        // A view not known to paint (a screen-sized container the first time)
+        // may leave its canvas empty: untouched pages cost nothing.
+        gfx::Bitmap bitmap = cache.content ? gfx::Bitmap(width, height) : gfx::Bitmap::withFreshPages(width, height);
         // Cleared first: a draw() may ask for the next frame's drawing already.
         view.clearNeedsDisplay();
         bool mayHavePainted = false;
@@ -472,7 +474,7 @@ void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* c
         // launch cover over the first screen), nothing behind it is drawn.
         std::size_t first = 0;
         if (state.sublayerTransform.isIdentity()) {
-            constexpr std::size_t kOccluderCandidates = 4;
+            constexpr std::size_t kOccluderCandidates = 3;
             for (std::size_t i = ordered.size(), looked = 0; i-- > 0 && looked < kOccluderCandidates; ++looked) {
                 if (ordered[i]->hidesInSuperviewRect(area)) {
                     first = i;

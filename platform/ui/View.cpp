@@ -460,7 +460,7 @@ namespace {
 
 // How many front subviews one occlusion question looks at on each level: a
 // cover is among the front few, and a long list's cells should not be walked.
-constexpr int kOccluderCandidates = 4;
+constexpr int kOccluderCandidates = 3;
 
 } // namespace
 

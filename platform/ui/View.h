@@ -296,9 +296,9 @@ public:
     // Whether the view as it stands paints every point of `rect` (its own
     // coordinates) opaquely, by its background, its picture or, `depth` levels
     // down, a subview's. Faded, animated, turned, rounded or masked views say no.
-    bool hidesBehind(const gfx::Rect& rect, int depth = 2) const;
+    bool hidesBehind(const gfx::Rect& rect, int depth = 1) const;
     // The same for `rect` in the superview's coordinates (a turned or scaled view says no).
-    bool hidesInSuperviewRect(const gfx::Rect& rect, int depth = 2) const;
+    bool hidesInSuperviewRect(const gfx::Rect& rect, int depth = 1) const;
     // Subviews in drawing order (by zPosition, then order).
     std::vector<std::shared_ptr<View>> subviewsInDrawingOrder() const;
 

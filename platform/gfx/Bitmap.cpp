@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <sys/mman.h>
 #include <utility>
@@ -21,8 +23,40 @@ std::uint32_t premultiplied(const Color& color) {
            (std::uint32_t{toByte(color.green * a)} << 8) | toByte(color.blue * a);
 }
 
-// Below this a canvas is cheap to clear and comes from the heap anyway.
-constexpr std::size_t kFreshPagesBytes = 256 * 1024;
+// Pixels from calloc: memory the system hands over fresh is known to be zero
+// and is left untouched until drawn on (a screen-sized canvas a view leaves
+// empty costs no page at all); only reused heap memory gets cleared.
+// Cairo's own allocation clears every canvas whole.
+const cairo_user_data_key_t kPixelsKey{};
+
+void releasePixels(void* pixels) { std::free(pixels); }
+
+cairo_surface_t* zeroedSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return nullptr;
+    void* pixels = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(stride));
+    if (!pixels) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kPixelsKey, pixels, releasePixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(pixels);
+        return nullptr;
+    }
+    return surface;
+}
+
+// Canvases of up to a few screens are taken from and given back to the heap
+// rather than mapped and unmapped each time. glibc raises its own threshold
+// only once such a block has been freed, so frame times hung on what the
+// process happened to free first; canvases that should stay untouched until
+// drawn on ask for fresh pages themselves.
+[[maybe_unused]] const bool kLargeCanvasesOnTheHeap = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+}();
 
 struct PixelPages {
     void* address;
@@ -40,8 +74,6 @@ cairo_surface_t* freshPagesSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-    if (bytes < kFreshPagesBytes || bytes / static_cast<std::size_t>(stride) != static_cast<std::size_t>(height))
-        return nullptr;
     void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED) return nullptr;
     auto pages = std::make_unique<PixelPages>(PixelPages{address, bytes});
@@ -64,11 +96,8 @@ Bitmap::Bitmap() = default;
 
 Bitmap::Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
+    cairo_surface_t* surface = zeroedSurface(width, height);
+    if (!surface) return;
     surface_ = surface;
     width_ = width;
     height_ = height;

@@ -18,10 +18,9 @@ class Bitmap {
 public:
     // A transparent bitmap; sizes below one pixel give an empty bitmap.
     Bitmap(int width, int height);
-    // A large canvas on pages of its own straight from the system: they read
-    // as zero and cost nothing until drawn on, where a reused heap block is
-    // cleared whole first. For canvases that may well stay empty; one drawn
-    // over whole pays a page fault per page instead.
+    // A canvas on pages of its own straight from the system: untouched until
+    // drawn on, whatever the heap holds, and unmapped with it. For a large
+    // canvas that may well stay empty; the heap serves any other better.
     static Bitmap withFreshPages(int width, int height);
     Bitmap();
     Bitmap(Bitmap&& other) noexcept;

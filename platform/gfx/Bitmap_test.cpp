@@ -77,10 +77,10 @@ TEST_F(BitmapTest, CopyIsIndependent) {
 }
 
 TEST_F(BitmapTest, CanvasesSmallAndScreenSizedStartClearAndKeepWhatIsDrawn) {
-    // Fresh pages for large canvases, the heap for small ones and by default.
+    // From the heap (reused memory, cleared) or fresh pages from the system.
     for (const auto& [width, height, fresh] :
-         {std::tuple{3, 2, false}, std::tuple{3, 2, true}, std::tuple{750, 1334, true}, std::tuple{4097, 17, true},
-          std::tuple{750, 1334, false}}) {
+         {std::tuple{3, 2, false}, std::tuple{750, 1334, false}, std::tuple{4097, 17, false}, std::tuple{3, 2, true},
+          std::tuple{750, 1334, true}}) {
         Bitmap bitmap = fresh ? Bitmap::withFreshPages(width, height) : Bitmap(width, height);
         ASSERT_FALSE(bitmap.isEmpty()) << width << "x" << height;
         EXPECT_GE(bitmap.stride(), width * 4);

@@ -422,9 +422,12 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         int width = static_cast<int>(std::ceil(area.size.width * scale));
         int height = static_cast<int>(std::ceil(area.size.height * scale));
         if (width > kMaxOffscreenPixels * 2 || height > kMaxOffscreenPixels * 2) return;
-        // A view not known to paint (a screen-sized container the first time)
-        // may leave its canvas empty: untouched pages cost nothing.
-        gfx::Bitmap bitmap = cache.content ? gfx::Bitmap(width, height) : gfx::Bitmap::withFreshPages(width, height);
+        // A large view drawn for the first time (a screen-sized container at
+        // launch) may leave its canvas empty: fresh pages cost nothing unused.
+        constexpr double kFreshPagesPixels = 512 * 1024;
+        const bool fresh = !cache.drawnBefore && double(width) * height >= kFreshPagesPixels;
+        cache.drawnBefore = true;
+        gfx::Bitmap bitmap = fresh ? gfx::Bitmap::withFreshPages(width, height) : gfx::Bitmap(width, height);
         // Cleared first: a draw() may ask for the next frame's drawing already.
         view.clearNeedsDisplay();
         bool mayHavePainted = false;

@@ -21,6 +21,9 @@ struct ViewRenderCache {
     gfx::Rect contentArea;
     // Set once a view turns out to keep the default draw(): no picture needed.
     bool drawsNothing = false;
+    // Whether draw() has run before: a first run of a large view may well
+    // paint nothing (a container) and gets a canvas that costs nothing unused.
+    bool drawnBefore = false;
 
     // The blurred shadow shape and what it was made for.
     std::optional<gfx::Bitmap> shadow;

@@ -23,6 +23,21 @@ std::uint32_t premultiplied(const Color& color) {
            (std::uint32_t{toByte(color.green * a)} << 8) | toByte(color.blue * a);
 }
 
+// An image surface over pixels the caller allocated, which `release` frees
+// (with `owner`) when the surface goes; nothing, and the pixels left to the
+// caller, when Cairo refuses them.
+cairo_surface_t* surfaceOverPixels(void* pixels, int width, int height, int stride, const cairo_user_data_key_t* key,
+                                   void* owner, cairo_destroy_func_t release) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, key, owner, release) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 // Pixels from calloc: memory the system hands over fresh is known to be zero
 // and is left untouched until drawn on (a screen-sized canvas a view leaves
 // empty costs no page at all); only reused heap memory gets cleared.
@@ -36,14 +51,8 @@ cairo_surface_t* zeroedSurface(int width, int height) {
     if (stride <= 0) return nullptr;
     void* pixels = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(stride));
     if (!pixels) return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
-                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &kPixelsKey, pixels, releasePixels) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        std::free(pixels);
-        return nullptr;
-    }
+    cairo_surface_t* surface = surfaceOverPixels(pixels, width, height, stride, &kPixelsKey, pixels, releasePixels);
+    if (!surface) std::free(pixels);
     return surface;
 }
 
@@ -77,12 +86,9 @@ cairo_surface_t* freshPagesSurface(int width, int height) {
     void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED) return nullptr;
     auto pages = std::make_unique<PixelPages>(PixelPages{address, bytes});
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(address),
-                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &kPixelPagesKey, pages.get(), releasePixelPages) !=
-            CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    cairo_surface_t* surface =
+        surfaceOverPixels(address, width, height, stride, &kPixelPagesKey, pages.get(), releasePixelPages);
+    if (!surface) {
         munmap(address, bytes);
         return nullptr;
     }

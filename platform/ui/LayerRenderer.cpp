@@ -477,8 +477,7 @@ void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* c
         // launch cover over the first screen), nothing behind it is drawn.
         std::size_t first = 0;
         if (state.sublayerTransform.isIdentity()) {
-            constexpr std::size_t kOccluderCandidates = 3;
-            for (std::size_t i = ordered.size(), looked = 0; i-- > 0 && looked < kOccluderCandidates; ++looked) {
+            for (std::size_t i = ordered.size(), looked = 0; i-- > 0 && looked < View::kOccluderCandidates; ++looked) {
                 if (ordered[i]->hidesInSuperviewRect(area)) {
                     first = i;
                     break;

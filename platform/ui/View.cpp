@@ -456,14 +456,6 @@ void View::invalidateRect(const gfx::Rect& rect) {
     if (Window* window = v->asWindow()) window->addDirtyRect(rect.applying(toRoot));
 }
 
-namespace {
-
-// How many front subviews one occlusion question looks at on each level: a
-// cover is among the front few, and a long list's cells should not be walked.
-constexpr int kOccluderCandidates = 3;
-
-} // namespace
-
 bool View::hidesInSuperviewRect(const gfx::Rect& rect, int depth) const {
     // Only a view that is moved, not turned or scaled, maps the area exactly.
     if (hidden_ || !layer_.transform.isIdentity()) return false;

@@ -299,6 +299,9 @@ public:
     bool hidesBehind(const gfx::Rect& rect, int depth = 1) const;
     // The same for `rect` in the superview's coordinates (a turned or scaled view says no).
     bool hidesInSuperviewRect(const gfx::Rect& rect, int depth = 1) const;
+    // How many front subviews one occlusion question looks at on each level: a
+    // cover is among the front few, and a long list's cells should not be walked.
+    static constexpr int kOccluderCandidates = 3;
     // Subviews in drawing order (by zPosition, then order).
     std::vector<std::shared_ptr<View>> subviewsInDrawingOrder() const;
 

@@ -7,10 +7,16 @@
 # them all took most of a start. After the link a check fails the build if one
 # of them is still a load-time dependency (a call the archives do not show).
 option(QV_LAZY_IMPORTS "Open the executable's large optional libraries on first use" ON)
+# Sanitizers wrap the loader's calls; the trampolines are x86-64 assembly.
+if(QV_LAZY_IMPORTS AND NOT QV_SANITIZE AND NOT QV_TSAN AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  set(QV_LAZY_IMPORTS_ACTIVE ON)
+else()
+  set(QV_LAZY_IMPORTS_ACTIVE OFF)
+endif()
 
 function(qv_lazy_imports target)
   cmake_parse_arguments(ARG "" "" "LIBRARIES;ARCHIVES" ${ARGN})
-  if(NOT QV_LAZY_IMPORTS OR QV_SANITIZE OR QV_TSAN OR NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  if(NOT QV_LAZY_IMPORTS_ACTIVE)
     return()
   endif()
   find_program(QV_PERL perl REQUIRED)

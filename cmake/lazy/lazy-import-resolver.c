@@ -3,13 +3,19 @@
  * argument registers, opens the function's library, looks the function up,
  * stores it in the trampoline's slot and jumps to it with the registers as
  * they came. A library that cannot be opened ends the program, as the loader
- * would have at exec. */
+ * would have at exec.
+ *
+ * Once the program has begun to exit, a first call that would open a library
+ * parks its thread until the process ends: the loader's clean-up may already
+ * have marked the libraries' constructors as not run, and opening one then
+ * ran a dependency's constructors twice (libgomp aborted). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #define QV_LAZY_HIDDEN __attribute__((visibility("hidden")))
 
@@ -27,6 +33,18 @@ enum { kQvLazyMaxLibraries = 64 };
 /* Recursive: a library's constructors may call another lazy function. */
 static pthread_mutex_t qvLazyLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 static void* qvLazyHandles[kQvLazyMaxLibraries];
+static int qvLazyExiting;
+
+/* Runs before the loader's own clean-up, which was registered before any
+ * constructor of the executable. Taking the lock waits out an opening in
+ * progress, so none straddles the clean-up. */
+static void qvLazyNoteExit(void) {
+    pthread_mutex_lock(&qvLazyLock);
+    qvLazyExiting = 1;
+    pthread_mutex_unlock(&qvLazyLock);
+}
+
+__attribute__((constructor)) static void qvLazyWatchExit(void) { atexit(qvLazyNoteExit); }
 
 void* qv_lazy_resolve(size_t index) {
     if (index >= qv_lazy_count || qv_lazy_library_of[index] >= qv_lazy_soname_count ||
@@ -37,6 +55,10 @@ void* qv_lazy_resolve(size_t index) {
     pthread_mutex_lock(&qvLazyLock);
     const unsigned library = qv_lazy_library_of[index];
     if (!qvLazyHandles[library]) {
+        if (qvLazyExiting) {
+            pthread_mutex_unlock(&qvLazyLock);
+            for (;;) pause();
+        }
         void* handle = dlopen(qv_lazy_sonames[library], RTLD_NOW | RTLD_GLOBAL);
         if (!handle) {
             const char* why = dlerror();

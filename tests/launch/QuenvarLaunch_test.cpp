@@ -30,17 +30,20 @@ struct Run {
     int exitCode = -1;
 };
 
-// Runs build/quenvar with `arguments` in `folder`, without the variables in `unset`;
-// its output goes to quenvar.log there.
+// Runs build/quenvar with `arguments` in `folder`, without the variables in `unset`
+// and with the NAME=VALUE entries of `added`; its output goes to quenvar.log there.
 Run runQuenvar(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-               const std::vector<std::string>& unset = {}) {
+               const std::vector<std::string>& unset = {}, const std::vector<std::string>& added = {}) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         std::string variable = *entry;
         bool dropped = false;
         for (const auto& name : unset) dropped |= variable.starts_with(name + "=");
+        for (const auto& entryAdded : added)
+            dropped |= variable.starts_with(entryAdded.substr(0, entryAdded.find('=') + 1));
         if (!dropped) environment.push_back(variable);
     }
+    environment.insert(environment.end(), added.begin(), added.end());
     std::vector<std::string> argv = {QV_QUENVAR_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
 
@@ -121,8 +124,15 @@ TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
     std::string failure;
     if (!web_testing::ensureXDisplay(&failure)) GTEST_SKIP() << failure;
     base::testing::TempFolder temp("qv-launch");
+    // Without a session bus the desktop libraries fork a bus launcher, which can
+    // hang in a sanitizer build (a fork of a threaded process). The software GL
+    // driver keeps records that the leak checker cannot trace once the driver is
+    // unloaded at exit: leaks are checked by the headless runs.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    std::string withoutLeakCheck = "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "");
+    withoutLeakCheck += sanitizerOptions && *sanitizerOptions ? ":detect_leaks=0" : "detect_leaks=0";
     auto run = runQuenvar({"--home", seededHome(temp.path()), "--screenshot", (temp / "window.png").string()},
-                          temp.path(), {"WAYLAND_DISPLAY"});
+                          temp.path(), {"WAYLAND_DISPLAY"}, {"DBUS_SESSION_BUS_ADDRESS=disabled:", withoutLeakCheck});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "window.png");
     std::ifstream log(temp / "quenvar.log");

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <mutex>
@@ -43,20 +44,24 @@ constexpr std::string_view kAppID = "3724";
 
 std::string hookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
 
-// "scheme://host[:port]" of an absolute address, lower-cased; empty for anything else.
-std::string baseRequestOrigin(std::string_view address) {
+// "scheme://host[:port]" of an absolute address; empty for anything else.
+std::string_view baseRequestOrigin(std::string_view address) {
     auto schemeEnd = address.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd == 0) return {};
     auto hostEnd = address.find_first_of("/?#", schemeEnd + 3);
-    std::string origin(address.substr(0, hostEnd));
-    for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return origin;
+    return address.substr(0, hostEnd);
 }
 
 // The token signs only requests to the API's own origin: never the content or binding hosts.
+// Every request asks, so the origins are compared in place, without case.
 bool baseRequestGoesToApiOrigin(std::string_view address) {
     auto origin = baseRequestOrigin(address);
-    return !origin.empty() && origin == baseRequestOrigin(hookText(baseRequestEnvironment().apiUrl));
+    if (origin.empty()) return false;
+    const std::string apiUrl = hookText(baseRequestEnvironment().apiUrl);
+    auto apiOrigin = baseRequestOrigin(apiUrl);
+    return std::equal(origin.begin(), origin.end(), apiOrigin.begin(), apiOrigin.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 // The request client's failure as the phone platform's URL-loading error.

@@ -148,8 +148,12 @@ ObjectPtr JsonCursor::makeDictionary(std::size_t base) {
 // one String each. A direct-mapped cache is enough to catch them.
 std::shared_ptr<String> JsonCursor::internKey(std::string_view text, std::size_t hash) {
     if (text.size() > 32) return String::adopt(std::string(text));
-    if (!keyCache_) keyCache_ = std::make_unique<std::array<KeySlot, 256>>();
-    KeySlot& slot = (*keyCache_)[hash % keyCache_->size()];
+    if (!keyCache_) {
+        // About one slot per 16 bytes of text, a power of two from 16 to 256.
+        keyCacheSlots_ = std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(end_ - begin_) / 16), 16, 256);
+        keyCache_ = std::make_unique<KeySlot[]>(keyCacheSlots_);
+    }
+    KeySlot& slot = keyCache_[hash & (keyCacheSlots_ - 1)];
     if (slot.key && slot.hash == hash && slot.key->view() == text) return slot.key;
     slot.key = String::adopt(std::string(text));
     slot.hash = hash;

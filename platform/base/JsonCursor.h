@@ -116,7 +116,10 @@ private:
         std::shared_ptr<String> key;
         std::size_t hash = 0;
     };
-    std::unique_ptr<std::array<KeySlot, 256>> keyCache_;
+    // Sized by the document: a small reply's keys fit a few slots, and a
+    // small block comes from the allocator's fast path.
+    std::unique_ptr<KeySlot[]> keyCache_;
+    std::size_t keyCacheSlots_ = 0;
     std::string scratch_;
     bool failed_ = false;
     std::int64_t code_ = 0;

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,7 +48,8 @@ using DeliveryBatch = std::vector<Delivery>;
 } // namespace
 
 // The network thread: owns the multi handle and every easy handle; other
-// threads talk to it through a command queue and curl_multi_wakeup().
+// threads talk to it through a command queue and an eventfd it polls beside
+// libcurl's sockets (cheaper to signal than libcurl's own wake-up socket).
 class HttpClientEngine : public std::enable_shared_from_this<HttpClientEngine> {
 public:
     HttpClientEngine();
@@ -61,6 +64,7 @@ public:
 private:
     struct Transfer;
     void loop();
+    void wake();
     void startTransfer(const std::shared_ptr<Task>& task);
     void finishTransfer(CURL* easy, CURLcode code);
     void dropTransfer(CURL* easy);
@@ -72,6 +76,7 @@ private:
 
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
+    int wakeFd_ = -1;
     std::thread thread_;
     std::mutex mutex_;
     std::deque<std::function<void()>> commands_;
@@ -201,6 +206,8 @@ struct HttpClientEngine::Transfer {
 HttpClientEngine::HttpClientEngine() {
     initCurlOnce();
     multi_ = curl_multi_init();
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) spdlog::warn("no eventfd for the network thread; it wakes through libcurl");
     share_ = curl_share_init();
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
@@ -212,6 +219,17 @@ HttpClientEngine::~HttpClientEngine() {
     stop();
     curl_multi_cleanup(multi_);
     curl_share_cleanup(share_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void HttpClientEngine::wake() {
+    if (wakeFd_ < 0) {
+        curl_multi_wakeup(multi_);
+        return;
+    }
+    std::uint64_t one = 1;
+    // Fails only when the counter is full, which means "awake" as well.
+    [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
 }
 
 void HttpClientEngine::stop() {
@@ -220,7 +238,7 @@ void HttpClientEngine::stop() {
         if (stopping_) return;
         stopping_ = true;
     }
-    curl_multi_wakeup(multi_);
+    wake();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -239,7 +257,7 @@ void HttpClientEngine::add(std::shared_ptr<Task> task) {
         commands_.emplace_back([this, task] { startTransfer(task); });
         ++active_;
     }
-    if (wake) curl_multi_wakeup(multi_);
+    if (wake) this->wake();
 }
 
 void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
@@ -256,7 +274,7 @@ void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
             }
         });
     }
-    curl_multi_wakeup(multi_);
+    wake();
 }
 
 void HttpClientEngine::clearCookies() {
@@ -271,7 +289,7 @@ void HttpClientEngine::clearCookies() {
             curl_easy_cleanup(easy);
         });
     }
-    curl_multi_wakeup(multi_);
+    wake();
 }
 
 void HttpClientEngine::loop() {
@@ -299,8 +317,13 @@ void HttpClientEngine::loop() {
             if (!commands_.empty()) continue;
             wakeNeeded_ = true;
         }
-        // Sleeps until a socket is ready, a time-out is due or curl_multi_wakeup().
-        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        // Sleeps until a socket is ready, a time-out is due or wake().
+        curl_waitfd wakeWait{wakeFd_, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi_, wakeFd_ >= 0 ? &wakeWait : nullptr, wakeFd_ >= 0 ? 1 : 0, 1000, nullptr);
+        if (wakeWait.revents & CURL_WAIT_POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] auto taken = ::read(wakeFd_, &count, sizeof count);
+        }
     }
     // Shutting down: nobody is left to hear about the transfers still open.
     while (!transfers_.empty()) {

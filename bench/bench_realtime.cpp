@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/NetWork/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -54,6 +56,14 @@ constexpr int kWarmUpEvents = 20000;  // each client gets this burst first, unme
 constexpr const char* kRoomId = "9001";
 constexpr const char* kToken = "bench-token";
 
+// CPU time (user + system) of this process or of its waited-for children.
+double cpuSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 std::int64_t nowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -63,6 +73,7 @@ struct Figures {
     double seconds = 0;  // first send to last delivery
     double p50Ms = 0;
     double p99Ms = 0;
+    double cpuSeconds = 0;  // the client's CPU time over the measured stream
     double eventsPerSecond() const { return seconds > 0 ? received / seconds : 0; }
 };
 
@@ -165,20 +176,26 @@ Figures runOurs(Control& control, int chatPort, int events) {
         latencies.push_back(now - sent);
         lastUs = now;
     });
+    auto startCpu = cpuSeconds(RUSAGE_SELF);
     auto startUs = nowUs();
     auto pushed = control.post("push", pushBody(events));
     base::RunLoop::main().runUntil([&] { return static_cast<int>(latencies.size()) >= events; }, 300s);
+    auto cpu = cpuSeconds(RUSAGE_SELF) - startCpu;
     pushed.wait();
     removeAllMessages(*subscriber);
     RMMessageManager::sharedManager().setRoom(nullptr);
     base::RunLoop::main().runUntil([] { return false; }, 200ms);
-    return figuresOf(std::move(latencies), startUs, lastUs);
+    auto figures = figuresOf(std::move(latencies), startUs, lastUs);
+    figures.cpuSeconds = cpu;
+    return figures;
 }
 
 Figures runPeer(Control& control, int chatPort, int events) {
     std::string command = "node " + (base::sourceDirectory() / "standin" / "bench" / "realtime_peer.js").string() + " " +
                           std::to_string(chatPort) + " " + kRoomId + " " + kToken + " " + std::to_string(events) + " " +
                           std::to_string(kWarmUpEvents);
+    // The peer's whole life, its start and warm-up included: an upper bound.
+    auto startCpu = cpuSeconds(RUSAGE_CHILDREN);
     FILE* peer = ::popen(command.c_str(), "r");
     if (!peer) return {};
     std::string line;
@@ -209,6 +226,7 @@ Figures runPeer(Control& control, int chatPort, int events) {
     pushed.wait();
     readLine();
     ::pclose(peer);
+    auto cpu = cpuSeconds(RUSAGE_CHILDREN) - startCpu;
     auto number = [&](const char* key) -> std::optional<double> {
         std::smatch match;
         if (!std::regex_search(line, match, std::regex(std::string("\"") + key + "\":([0-9.]+)"))) return std::nullopt;
@@ -224,6 +242,7 @@ Figures runPeer(Control& control, int chatPort, int events) {
     figures.seconds = (static_cast<std::int64_t>(*lastUs) - startUs) / 1e6;
     figures.p50Ms = *p50 / 1000.0;
     figures.p99Ms = *p99 / 1000.0;
+    figures.cpuSeconds = cpu;
     return figures;
 }
 
@@ -242,8 +261,9 @@ double spread(const std::vector<double>& values) {
 }
 
 void print(const char* who, const Figures& figures) {
-    std::printf("%-28s %6d events in %7.3f s  %10.0f events/s  p50 %8.3f ms  p99 %8.3f ms\n", who, figures.received,
-                figures.seconds, figures.eventsPerSecond(), figures.p50Ms, figures.p99Ms);
+    std::printf("%-28s %6d events in %7.3f s  %10.0f events/s  p50 %8.3f ms  p99 %8.3f ms  cpu %6.2f us/event\n", who,
+                figures.received, figures.seconds, figures.eventsPerSecond(), figures.p50Ms, figures.p99Ms,
+                figures.received ? figures.cpuSeconds / figures.received * 1e6 : 0.0);
 }
 
 } // namespace
@@ -281,7 +301,7 @@ int main() {
     std::printf("%d rounds a side of %d chat events pushed as fast as the server can, latency from send to delivery\n",
                 kRounds, events);
 
-    std::vector<double> oursPerEvent, peerPerEvent, oursP99, oursP50;
+    std::vector<double> oursPerEvent, peerPerEvent, oursP99, oursP50, oursCpu, peerCpu;
     for (int round = 0; round < kRounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
             bool oursNow = (round + turn) % 2 == 0;
@@ -292,6 +312,7 @@ int main() {
                 return 1;
             }
             (oursNow ? oursPerEvent : peerPerEvent).push_back(figures.seconds / figures.received);
+            (oursNow ? oursCpu : peerCpu).push_back(figures.cpuSeconds / figures.received);
             if (oursNow) {
                 oursP99.push_back(figures.p99Ms);
                 oursP50.push_back(figures.p50Ms);
@@ -301,6 +322,8 @@ int main() {
     std::printf("median per event: ours %.3f us (rounds spread %.1f%%), node %.3f us (spread %.1f%%)\n",
                 median(oursPerEvent) * 1e6, spread(oursPerEvent) * 100, median(peerPerEvent) * 1e6,
                 spread(peerPerEvent) * 100);
+    std::printf("median cpu per event: ours %.3f us (client process), node %.3f us (peer process, start-up included)\n",
+                median(oursCpu) * 1e6, median(peerCpu) * 1e6);
     std::printf("ours median p50 %.3f ms, median p99 %.3f ms\n", median(oursP50), median(oursP99));
     std::printf("RATIO socketio_per_event_vs_node %.3f\n", median(oursPerEvent) / median(peerPerEvent));
     std::printf("RATIO socketio_p99_vs_50ms %.3f\n", median(oursP99) / 50.0);

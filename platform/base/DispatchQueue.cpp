@@ -133,7 +133,17 @@ std::atomic<std::size_t>& concurrentTasksInFlight() {
 std::size_t concurrentTasksPending() { return concurrentTasksInFlight().load(); }
 
 void DispatchQueue::runTask(const std::function<void()>& work) {
-    ScopedQueueStack scope({this});
+    if (!queueStack.empty()) {
+        ScopedQueueStack scope({this});
+        work();
+        return;
+    }
+    // The usual case, a task straight from a thread's loop: the stack is
+    // empty before and after, so its storage is reused rather than made anew.
+    struct PopQueueOnExit {
+        ~PopQueueOnExit() { queueStack.clear(); }
+    } pop;
+    queueStack.push_back(this);
     work();
 }
 

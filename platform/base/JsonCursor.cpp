@@ -23,8 +23,51 @@ std::shared_ptr<Number> JsonNumber::make() const {
     }
 }
 
+struct JsonCursor::Workspace {
+    // Values of the containers being built, shared by all levels so that
+    // each container is sized once when it closes.
+    std::vector<ObjectPtr> items;
+    std::vector<OrderedTable::Entry> entries;
+    // Object keys repeat within a document and across the documents of one
+    // stream ("id", "name", ...): short ones share one immutable String. A
+    // direct-mapped cache is enough to catch them.
+    struct KeySlot {
+        std::shared_ptr<String> key;
+        std::size_t hash = 0;
+    };
+    std::array<KeySlot, 256> keys;
+    std::string scratch;
+    bool busy = false;
+
+    // What a huge document grew is not kept for the next small one.
+    void release() {
+        constexpr std::size_t kJsonKeptSlots = 4096;
+        items.clear();
+        entries.clear();
+        if (items.capacity() > kJsonKeptSlots) std::vector<ObjectPtr>().swap(items);
+        if (entries.capacity() > kJsonKeptSlots) std::vector<OrderedTable::Entry>().swap(entries);
+        if (scratch.capacity() > kJsonKeptSlots) std::string().swap(scratch);
+        busy = false;
+    }
+};
+
+JsonCursor::Workspace& JsonCursor::threadWorkspace(std::unique_ptr<Workspace>& own) {
+    thread_local std::unique_ptr<Workspace> kept;
+    if (!kept) kept = std::make_unique<Workspace>();
+    auto* work = kept.get();
+    if (work->busy) {
+        own = std::make_unique<Workspace>();
+        work = own.get();
+    }
+    work->busy = true;
+    return *work;
+}
+
 JsonCursor::JsonCursor(std::string_view text, const JsonReadingOptions& options)
-    : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), options_(options) {}
+    : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()), options_(options),
+      work_(threadWorkspace(ownWork_)) {}
+
+JsonCursor::~JsonCursor() { work_.release(); }
 
 bool JsonCursor::start() {
     // A UTF-8 byte order mark is tolerated; other encodings are not ours.
@@ -104,7 +147,7 @@ bool JsonCursor::literal(std::string_view word) {
 ObjectPtr JsonCursor::readObject(std::size_t depth) {
     bool empty = false;
     if (!openObject(depth, empty)) return nullptr;
-    std::size_t base = entries_.size();
+    std::size_t base = work_.entries.size();
     while (!empty) {
         skipSpace();
         if (p_ == end_ || *p_ != '"') return failedValue(Json::kSyntaxError, "expected a string key");
@@ -118,7 +161,7 @@ ObjectPtr JsonCursor::readObject(std::size_t depth) {
         skipSpace();
         ObjectPtr value = readValue(depth);
         if (!value) return nullptr;
-        entries_.push_back({std::move(key), std::move(value), hash});
+        work_.entries.push_back({std::move(key), std::move(value), hash});
         bool more = false;
         if (!nextMember(more)) return nullptr;
         if (!more) break;
@@ -134,26 +177,20 @@ ObjectPtr JsonCursor::makeDictionary(std::size_t base) {
         dictionary = std::make_shared<Dictionary>();
     }
     auto& table = DictionaryAccess::table(*dictionary);
-    table.reserve(entries_.size() - base);
-    for (std::size_t i = base; i < entries_.size(); ++i) {
-        auto& entry = entries_[i];
+    auto& entries = work_.entries;
+    table.reserve(entries.size() - base);
+    for (std::size_t i = base; i < entries.size(); ++i) {
+        auto& entry = entries[i];
         // A repeated key keeps its first place and takes the last value.
         table.assign(std::move(entry.key), entry.hash, std::move(entry.value));
     }
-    entries_.resize(base);
+    entries.resize(base);
     return dictionary;
 }
 
-// Object keys repeat across a document ("id", "name", ...): short ones share
-// one String each. A direct-mapped cache is enough to catch them.
 std::shared_ptr<String> JsonCursor::internKey(std::string_view text, std::size_t hash) {
     if (text.size() > 32) return String::adopt(std::string(text));
-    if (!keyCache_) {
-        // About one slot per 16 bytes of text, a power of two from 16 to 256.
-        keyCacheSlots_ = std::clamp<std::size_t>(std::bit_ceil(static_cast<std::size_t>(end_ - begin_) / 16), 16, 256);
-        keyCache_ = std::make_unique<KeySlot[]>(keyCacheSlots_);
-    }
-    KeySlot& slot = keyCache_[hash & (keyCacheSlots_ - 1)];
+    auto& slot = work_.keys[hash % work_.keys.size()];
     if (slot.key && slot.hash == hash && slot.key->view() == text) return slot.key;
     slot.key = String::adopt(std::string(text));
     slot.hash = hash;
@@ -163,12 +200,12 @@ std::shared_ptr<String> JsonCursor::internKey(std::string_view text, std::size_t
 ObjectPtr JsonCursor::readArray(std::size_t depth) {
     bool empty = false;
     if (!openArray(depth, empty)) return nullptr;
-    std::size_t base = items_.size();
+    std::size_t base = work_.items.size();
     while (!empty) {
         skipSpace();
         ObjectPtr value = readValue(depth);
         if (!value) return nullptr;
-        items_.push_back(std::move(value));
+        work_.items.push_back(std::move(value));
         bool more = false;
         if (!nextElement(more)) return nullptr;
         if (!more) break;
@@ -177,9 +214,10 @@ ObjectPtr JsonCursor::readArray(std::size_t depth) {
 }
 
 ObjectPtr JsonCursor::makeArray(std::size_t base) {
-    auto first = items_.begin() + static_cast<std::ptrdiff_t>(base);
-    std::vector<ObjectPtr> items(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
-    items_.resize(base);
+    auto& pending = work_.items;
+    auto first = pending.begin() + static_cast<std::ptrdiff_t>(base);
+    std::vector<ObjectPtr> items(std::make_move_iterator(first), std::make_move_iterator(pending.end()));
+    pending.resize(base);
     if (options_.mutableContainers) return std::make_shared<MutableArray>(std::move(items));
     return std::make_shared<Array>(std::move(items));
 }
@@ -362,7 +400,7 @@ bool JsonCursor::readString(std::string_view& text) {
         if (length == 0) break;
         p_ += length;
     }
-    std::string& out = scratch_;
+    std::string& out = work_.scratch;
     out.assign(start, static_cast<std::size_t>(p_ - start));
     if (!readStringRest(out)) return false;
     text = out;

@@ -39,6 +39,7 @@ struct JsonNumber {
 class JsonCursor {
 public:
     JsonCursor(std::string_view text, const JsonReadingOptions& options);
+    ~JsonCursor();
     JsonCursor(const JsonCursor&) = delete;
     JsonCursor& operator=(const JsonCursor&) = delete;
 
@@ -108,19 +109,13 @@ private:
     const char* p_;
     const char* end_;
     const JsonReadingOptions& options_;
-    // Values of the containers being built, shared by all levels so that
-    // each container is sized once when it closes.
-    std::vector<ObjectPtr> items_;
-    std::vector<OrderedTable::Entry> entries_;
-    struct KeySlot {
-        std::shared_ptr<String> key;
-        std::size_t hash = 0;
-    };
-    // Sized by the document: a small reply's keys fit a few slots, and a
-    // small block comes from the allocator's fast path.
-    std::unique_ptr<KeySlot[]> keyCache_;
-    std::size_t keyCacheSlots_ = 0;
-    std::string scratch_;
+    // Buffers and the key cache, kept by the thread from one document to the
+    // next (a cursor opened while another one reads on the same thread gets
+    // its own).
+    struct Workspace;
+    static Workspace& threadWorkspace(std::unique_ptr<Workspace>& own);
+    std::unique_ptr<Workspace> ownWork_;
+    Workspace& work_;
     bool failed_ = false;
     std::int64_t code_ = 0;
     std::string what_;

@@ -256,5 +256,25 @@ TEST(Json, DuplicateKeysKeepTheLastValue) {
     EXPECT_EQ(root->objectForKeyAs<Number>("a")->intValue(), 3);
 }
 
+// A thread reuses its reading buffers and keys from one document to the next:
+// whatever a document that failed half way had gathered must not leak into
+// the following one.
+TEST(Json, ADocumentCutShortLeavesNothingForTheNext) {
+    const char* broken[] = {
+        R"({"a":[1,2,{"b":[3,)",
+        R"([{"k":1,"m":{"n":"x",)",
+        R"({"a":1,"b":[true,{"c":nul]})",
+        R"([[[["deep",1,2,)",
+    };
+    const std::string good = R"({"b":[{"k":1,"a":"x"},[2,3]],"a":{"m":null},"k":"a\"b"})";
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Json::parse(text).ok());
+        auto parsed = Json::parse(good);
+        ASSERT_TRUE(parsed.ok());
+        EXPECT_EQ(Json::write(parsed.value(), {.escapeSlashes = false}).value(), good);
+    }
+}
+
 } // namespace
 } // namespace base

@@ -224,7 +224,7 @@ private:
         std::weak_ptr<Client> weak = weak_from_this();
         SocketIOTransportEvents events;
         events.onPacket = [weak, generation](std::string packet) {
-            if (auto self = weak.lock()) self->received(generation, packet);
+            if (auto self = weak.lock()) self->received(generation, std::move(packet));
         };
         events.onFailure = [weak, generation](base::Error error) {
             if (auto self = weak.lock()) self->drop(generation, std::move(error));
@@ -273,10 +273,10 @@ private:
         });
     }
 
-    void received(std::uint64_t generation, const std::string& text) {
+    void received(std::uint64_t generation, std::string text) {
         if (!isCurrent(generation)) return;
         armHeartbeat(generation);
-        auto packet = parseSocketIOPacket(text);
+        auto packet = parseSocketIOPacket(std::move(text));
         if (!packet) return malformed(SocketIOErrorCode::MalformedPacket, "frame is not a packet");
         if (!packet->endpoint.empty()) return;  // only the default endpoint is used
         switch (packet->type) {

@@ -72,6 +72,20 @@ std::optional<SocketIOPacket> parseSocketIOPacket(std::string_view text) {
     return packet;
 }
 
+std::optional<SocketIOPacket> parseSocketIOPacket(std::string&& text) {
+    // Parsed as a view without its data, then the data moved out of the text.
+    std::string_view view = text;
+    auto first = view.find(':');
+    auto second = first == std::string_view::npos ? first : view.find(':', first + 1);
+    auto third = second == std::string_view::npos ? second : view.find(':', second + 1);
+    if (third == std::string_view::npos) return parseSocketIOPacket(view);
+    auto packet = parseSocketIOPacket(view.substr(0, third));
+    if (!packet) return packet;
+    text.erase(0, third + 1);
+    packet->data = std::move(text);
+    return packet;
+}
+
 std::string encodeSocketIOPacket(const SocketIOPacket& packet) {
     std::string text;
     text.reserve(packet.data.size() + packet.endpoint.size() + packet.id.size() + 8);

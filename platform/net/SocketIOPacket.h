@@ -61,6 +61,9 @@ struct SocketIOPacket {
 };
 
 std::optional<SocketIOPacket> parseSocketIOPacket(std::string_view text);
+// The same, the packet's data taking over the text's storage (a frame is
+// parsed once and then dropped).
+std::optional<SocketIOPacket> parseSocketIOPacket(std::string&& text);
 std::string encodeSocketIOPacket(const SocketIOPacket& packet);
 
 // The longest heartbeat and close time-outs a handshake may name; a

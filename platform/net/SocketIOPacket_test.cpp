@@ -44,12 +44,18 @@ TEST(SocketIOPacketTest, ParsesEveryPacketShape) {
         EXPECT_EQ(packet->data, c.data) << c.text;
         // What we parse we write back the same way.
         EXPECT_EQ(encodeSocketIOPacket(*packet), c.text) << c.text;
+        // A frame handed over whole reads the same.
+        auto taken = parseSocketIOPacket(std::string(c.text));
+        ASSERT_TRUE(taken) << c.text;
+        EXPECT_EQ(*taken, *packet) << c.text;
     }
 }
 
 TEST(SocketIOPacketTest, RefusesMalformedFrames) {
-    for (std::string_view text : {"", "5", "5:", "9::", "a::", "12::", "5:x::{}", "5:+::{}", ":::", "\xff::"})
+    for (std::string_view text : {"", "5", "5:", "9::", "a::", "12::", "5:x::{}", "5:+::{}", ":::", "\xff::"}) {
         EXPECT_FALSE(parseSocketIOPacket(text)) << text;
+        EXPECT_FALSE(parseSocketIOPacket(std::string(text))) << text;
+    }
 }
 
 TEST(SocketIOPacketTest, ParsesHandshakeReplies) {

@@ -62,6 +62,9 @@ void SocketIORecieveProcess::postNewMessageNotification(const std::shared_ptr<ba
 
 void SocketIORecieveProcess::postTypedNotification(std::string_view name, const std::shared_ptr<base::Dictionary>& message,
                                                    std::string_view typeName) {
-    auto userInfo = base::Dictionary::make({{"data", message}, {"type", base::String::make(typeName)}});
+    // A burst is mostly one type: its notifications share one type string.
+    thread_local std::shared_ptr<base::String> lastType;
+    if (!lastType || lastType->view() != typeName) lastType = base::String::make(typeName);
+    auto userInfo = base::Dictionary::make({{"data", message}, {"type", lastType}});
     SocketIOMainThreadPoster::post(std::string(name), nullptr, userInfo);
 }

@@ -203,8 +203,8 @@ void Player::startClock(double fromPts, base::TimePoint now) {
     bool audio = false;
     {
         std::lock_guard lock(core_->mutex);
-        audio = core_->hasAudioOutput;
-        if (audio) core_->audioHold = false;
+        audio = core_->hasAudioOutput && !core_->audioEndedLocked();
+        if (core_->hasAudioOutput) core_->audioHold = false;
     }
     // With sound the device moves the clock from the next sample it plays.
     if (!audio) core_->clock.set(fromPts, now, true);
@@ -326,6 +326,9 @@ void Player::tickPaced(base::TimePoint now) {
             }
             break;
         case PlayerState::Playing: {
+            // The device may have closed right after its last samples, leaving
+            // the clock held at their end.
+            if (core_->audioEndedLocked()) core_->clock.release(now);
             clock = core_->clock.now(now);
             if (!clock && !frames.empty() && base::toSeconds(now - playAt_) > kPlayerAudioStartGrace) {
                 // The sound has not started: let the pictures lead until it does.

@@ -34,6 +34,12 @@ bool PlayerCore::hasVideoPacketLocked() const {
                        [](const QueuedPacket& p) { return p.kind == StreamKind::Video; });
 }
 
+bool PlayerCore::audioEndedLocked() const {
+    return hasAudioOutput && readerDone && pcm.empty() &&
+           std::none_of(packets.begin(), packets.end(),
+                        [](const QueuedPacket& p) { return p.kind == StreamKind::Audio; });
+}
+
 double PlayerCore::bufferedUntilLocked() const {
     return newestPacketPts;
 }
@@ -121,6 +127,9 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
         if (firstPts) {
             double played = static_cast<double>(written / static_cast<std::size_t>(channels)) / rate;
             clock.set(*firstPts - audioLatency, now, true, *firstPts + played - audioLatency);
+        } else if (!hold && audioEndedLocked()) {
+            // Nothing more to play: the pictures go on by the wall clock.
+            clock.release(now);
         } else if (!hold) {
             clock.freeze(now);
         }

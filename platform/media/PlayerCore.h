@@ -120,6 +120,8 @@ public:
     // Drops queued packets, frames and audio before the newest key frame.
     bool catchUpLocked();
     bool hasVideoPacketLocked() const;
+    // The sound device has played everything the input will ever give it.
+    bool audioEndedLocked() const;
     double bufferedUntilLocked() const;
 
     // Wakes every waiter after abort or a queue change.

@@ -174,6 +174,54 @@ TEST_F(PlayerAcceptance, BrokenStreamsFail) {
     }
 }
 
+// A stream coded as x264 codes by default (B-frames: the decoder hands its
+// last pictures over late, past the end of the sound) that ends, is cut, is
+// reset or turns into endless noise: each ends with its notice, within the
+// read time-out, with at most a stall told before it.
+TEST_F(PlayerAcceptance, BFrameStreamsEndWithTheirNotice) {
+    struct Case {
+        const char* name;
+        const char* control;
+        int end;
+        media::MediaErrorCode code;
+        const char* message;  // in the error's text
+    };
+    const Case cases[] = {
+        {"the source ends", "end", QVVideoPlayerNotifyCompleted, {}, ""},
+        {"cut mid-tag", "cut", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, ""},
+        {"reset mid-stream", "reset", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "reset"},
+        {"endless noise", "noise", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto playing = start(streamUrl("20002_1.flv?bframes=1"));
+        ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
+        runFor(1500ms);
+        ASSERT_TRUE(control(std::string("20002/") + c.control));
+        auto ended = [&] { return playing.log->has(QVVideoPlayerNotifyCompleted) || playing.log->has(QVVideoPlayerNotifyError); };
+        ASSERT_TRUE(runUntil(ended, 25s)) << testing::PrintToString(playing.log->codes);
+        runFor(300ms);
+        // Stall and recovery in pairs, then perhaps one stall, then the end.
+        auto codes = playing.log->codes;
+        ASSERT_GE(codes.size(), 2u);
+        EXPECT_EQ(codes.front(), QVVideoPlayerNotifyPrepared);
+        EXPECT_EQ(codes.back(), c.end) << testing::PrintToString(codes);
+        std::size_t i = 1;
+        while (i + 2 < codes.size() && codes[i] == QVVideoPlayerNotifyStalled && codes[i + 1] == QVVideoPlayerNotifyPlayable)
+            i += 2;
+        if (codes[i] == QVVideoPlayerNotifyStalled && i + 2 == codes.size()) ++i;
+        EXPECT_EQ(i + 1, codes.size()) << testing::PrintToString(codes);
+        const auto& error = playing.player->mediaPlayer().error();
+        if (c.end == QVVideoPlayerNotifyError) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, int(c.code)) << error->description();
+            EXPECT_NE(error->description().find(c.message), std::string::npos) << error->description();
+        } else {
+            EXPECT_FALSE(error);
+        }
+    }
+}
+
 TEST_F(PlayerAcceptance, RefusedConnectionAndUnknownStreamFail) {
     // A port nobody listens on: bound, then closed.
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);

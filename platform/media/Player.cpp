@@ -144,6 +144,11 @@ void Player::stopThreads() {
         link_.reset();
     }
     if (core_) {
+        {
+            std::lock_guard lock(core_->mutex);
+            dropped_ += core_->droppedFrames;
+            core_->droppedFrames = 0;
+        }
         core_->abort = true;
         core_->notifyAll();
         core_.reset();
@@ -178,6 +183,12 @@ int Player::takeStallCount() {
     int count = stallsSinceTake_;
     stallsSinceTake_ = 0;
     return count;
+}
+
+int Player::droppedFrames() const {
+    if (!core_) return dropped_;
+    std::lock_guard lock(core_->mutex);
+    return dropped_ + core_->droppedFrames;
 }
 
 int Player::catchUps() const {

@@ -71,13 +71,14 @@ bool PlayerCore::catchUpLocked() {
             keptBytes += static_cast<std::size_t>(queued.packet->size);
             kept.push_back(queued);
         } else {
+            if (queued.kind == StreamKind::Video) ++droppedFrames;
             av_packet_free(&queued.packet);
         }
     }
     packets.swap(kept);
     packetBytes = keptBytes;
     discardBefore = cut;
-    std::erase_if(frames, [cut](const DecodedFrame& f) { return f.pts < cut; });
+    droppedFrames += static_cast<int>(std::erase_if(frames, [cut](const DecodedFrame& f) { return f.pts < cut; }));
     std::erase_if(pcm, [cut](const PcmChunk& c) { return c.pts < cut; });
     ++catchUps;
     return true;

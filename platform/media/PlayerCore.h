@@ -104,6 +104,8 @@ public:
     int audioChannels = 0;
     double audioLatency = 0;
     int catchUps = 0;
+    // Video frames dropped: late for the clock, or skipped by a catch-up.
+    int droppedFrames = 0;
     std::optional<double> duration;
 
     // Unpaced players: called (on the decoder thread) when a frame lands in an

@@ -205,12 +205,16 @@ private:
         if (frame_->width <= 0 || frame_->height <= 0) return;
         {
             std::lock_guard lock(core.mutex);
-            if (pts < core.discardBefore) return;
+            if (pts < core.discardBefore) {
+                ++core.droppedFrames;
+                return;
+            }
         }
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
             if (shown && core.clock.isRunning() && pts + duration < *shown) {
-                ++late_;
+                std::lock_guard lock(core.mutex);
+                ++core.droppedFrames;
                 return;
             }
         }
@@ -255,7 +259,11 @@ private:
         PlayerCore& core = *core_;
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
-            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) return;
+            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) {
+                std::lock_guard lock(core.mutex);
+                ++core.droppedFrames;
+                return;
+            }
         }
         auto bitmap = std::make_shared<gfx::Bitmap>(video.frame->width, video.frame->height);
         if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
@@ -263,7 +271,11 @@ private:
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
         std::unique_lock lock(core.mutex);
         core.wake.wait(lock, [&] { return core.abort.load() || core.frames.size() < capacity; });
-        if (core.abort.load() || video.pts < core.discardBefore) return;
+        if (core.abort.load()) return;
+        if (video.pts < core.discardBefore) {
+            ++core.droppedFrames;
+            return;
+        }
         bool wasEmpty = core.frames.empty();
         core.frames.push_back({video.pts, video.duration, std::move(bitmap)});
         lock.unlock();
@@ -395,7 +407,6 @@ private:
     double lastVideoPts_ = 0;
     double nextAudioPts_ = 0;
     int errors_ = 0;
-    int late_ = 0;
     bool decodedAny_ = false;
 };
 

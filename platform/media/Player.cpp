@@ -361,8 +361,11 @@ void Player::tickPaced(base::TimePoint now) {
                 // The sound ran dry while pictures wait: they go on by the wall clock.
                 core_->clock.set(frames.front().pts, now, true);
             }
+            // Truly nothing to show: no picture waits and none is on its way
+            // (the decoder may hold a few while the stream still flows).
             if (!show && videoStream && frames.empty() && !readerDone && !core_->hasVideoPacketLocked() &&
-                base::toSeconds(now - lastFrameAt_) > stallAfter)
+                base::toSeconds(now - lastFrameAt_) > stallAfter &&
+                base::toSeconds(now - core_->lastVideoPacketAt) > stallAfter)
                 stallNow = true;
             break;
         }

@@ -212,7 +212,7 @@ private:
         }
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
-            if (shown && core.clock.isRunning() && pts + duration < *shown) {
+            if (shown && core.clock.isRunning() && pts + duration < *shown && !nothingElseToShow(false)) {
                 std::lock_guard lock(core.mutex);
                 ++core.droppedFrames;
                 return;
@@ -230,6 +230,19 @@ private:
         pending_.push_back({copy, pts, duration});
         lock.unlock();
         convertWake_.notify_all();
+    }
+
+    // A late picture is still better than none: it is dropped only when
+    // another one waits to be shown (or, for the converter, a newer one to
+    // be converted).
+    bool nothingElseToShow(bool newerPending) {
+        {
+            std::lock_guard lock(core_->mutex);
+            if (!core_->frames.empty()) return false;
+        }
+        if (!newerPending) return true;
+        std::lock_guard lock(convertMutex_);
+        return pending_.empty();
     }
 
     struct PendingVideo {
@@ -259,7 +272,7 @@ private:
         PlayerCore& core = *core_;
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
-            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) {
+            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown && !nothingElseToShow(true)) {
                 std::lock_guard lock(core.mutex);
                 ++core.droppedFrames;
                 return;

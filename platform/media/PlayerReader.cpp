@@ -233,6 +233,7 @@ private:
             core.packetBytes += static_cast<std::size_t>(queued.packet->size);
             core.newestPacketPts = std::max(core.newestPacketPts, queued.pts);
             core.packets.push_back(queued);
+            if (queued.kind == StreamKind::Video) core.lastVideoPacketAt = now;
             if (core.live && core.settings.paced) {
                 auto shown = core.clock.now(now);
                 bool tooFar = shown && core.newestPacketPts - *shown > base::toSeconds(core.settings.catchUpThreshold);

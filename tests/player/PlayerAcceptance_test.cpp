@@ -129,6 +129,32 @@ TEST_F(PlayerAcceptance, AStallIsToldAndSoIsTheRecovery) {
     EXPECT_TRUE(playing.player->isPlaying());
 }
 
+// Paused past the catch-up threshold, the player skips to the newest key frame
+// of a steady stream when it plays again: the pictures after it are on their
+// way all the time, so nothing stalls and nothing is dropped but what the
+// catch-up skipped.
+TEST_F(PlayerAcceptance, ASteadyStreamPlaysOnAfterACatchUpWithoutAStall) {
+    for (const char* name : {"20001_1.flv", "20001_1.flv?bframes=1"}) {
+        SCOPED_TRACE(name);
+        auto playing = start(streamUrl(name));
+        ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
+        runFor(1500ms);
+        playing.player->pause();
+        runFor(3500ms);
+        auto& player = playing.player->mediaPlayer();
+        const int droppedBefore = player.droppedFrames();
+        playing.player->play();
+        runFor(3s);
+        EXPECT_EQ(playing.log->codes, (std::vector<int>{QVVideoPlayerNotifyPrepared, QVVideoPlayerNotifyPaused}));
+        EXPECT_EQ(player.stallCount(), 0);
+        EXPECT_GE(player.catchUps(), 1);
+        EXPECT_GT(player.presentedFrames(), 0);
+        // A catch-up skips at most a group of pictures (50 frames) more than the pause lasted.
+        EXPECT_LE(player.droppedFrames() - droppedBefore, 150);
+        playing.player->stop();
+    }
+}
+
 TEST_F(PlayerAcceptance, TheSourceEndingCompletesPlayback) {
     auto playing = start(streamUrl("20001_1.flv"));
     ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();

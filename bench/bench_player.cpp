@@ -10,6 +10,9 @@
 //    60 Hz frame's 16.7 ms;
 //  - latency: after a 3 s stall in the middle of that run, the shown frame's
 //    distance behind the newest one received, against the catch-up setting.
+//  - soak: a steady room stream played for 10 minutes (QV_BENCH_SOAK_SECONDS
+//    changes it): stalls, frames dropped of those received, and the
+//    process's memory at the start and at the end.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,6 +39,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
+
+// Resident memory of this process in megabytes.
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
 
 double cpuSeconds() {
     rusage usage{};
@@ -200,6 +213,34 @@ int main() {
     std::printf("latency after a 3 s stall: %.2f s behind the newest frame received (%d stalls, %d catch-ups)\n",
                 lag, player->stallCount(), player->catchUps());
     player->stop();
+
+    // --- soak: a steady stream for minutes
+    double soakSeconds = 600;
+    if (const char* text = std::getenv("QV_BENCH_SOAK_SECONDS")) soakSeconds = std::atof(text);
+    bool soakPrepared = false;
+    auto soak = startLive(url, soakPrepared);
+    base::RunLoop::main().runUntil([&] { return soakPrepared; }, 30s);
+    base::RunLoop::main().runUntil([] { return false; }, 2s);
+    const double memoryBefore = residentMegabytes();
+    const int soakFramesBefore = soak->presentedFrames();
+    const int soakDroppedBefore = soak->droppedFrames();
+    const int soakStallsBefore = soak->stallCount();
+    const auto soakStart = SteadyClock::now();
+    while (SteadyClock::now() - soakStart < std::chrono::duration<double>(soakSeconds)) {
+        base::RunLoop::main().runUntil([] { return false; }, 10s);
+        std::printf("  soak %3.0f s: %d shown, %d dropped, %d stalls, %d catch-ups, %.2f s buffered, %.0f MB\n",
+                    std::chrono::duration<double>(SteadyClock::now() - soakStart).count(),
+                    soak->presentedFrames() - soakFramesBefore, soak->droppedFrames() - soakDroppedBefore,
+                    soak->stallCount() - soakStallsBefore, soak->catchUps(),
+                    soak->newestReceivedTime() - soak->currentTime().value_or(0), residentMegabytes());
+        std::fflush(stdout);
+    }
+    const int soakShown = soak->presentedFrames() - soakFramesBefore;
+    const int soakDropped = soak->droppedFrames() - soakDroppedBefore;
+    const int soakStalls = soak->stallCount() - soakStallsBefore;
+    std::printf("soak %.0f s of a steady 360p stream: %d stalls, %d frames dropped, %d shown, memory %.0f MB -> %.0f MB\n",
+                soakSeconds, soakStalls, soakDropped, soakShown, memoryBefore, residentMegabytes());
+    soak->stop();
     std::filesystem::remove_all(folder);
 
     std::printf("RATIO player_decode_vs_ffmpeg %.3f\n", ours / peer);

@@ -34,6 +34,7 @@ constexpr base::Duration kReconnectDelay = std::chrono::seconds(1);
 constexpr base::Duration kStartLiveDelay = std::chrono::seconds(3);
 constexpr const char* kLookupFailedText = "获取流媒体信息失败";
 constexpr const char* kConnectFailedText = "连接socket失败";
+constexpr const char* kReceiverClosedText = "直播已断开";
 
 std::string publisherText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
@@ -260,6 +261,8 @@ void FlvPublisher::onReadData(const std::vector<std::uint8_t>& data, std::int64_
 void FlvPublisher::replyAccepted() {
     awaitingReply_ = false;
     stopAttemptTimers();
+    // Before readiness: whoever sees it ready also sees the wait for a key frame.
+    awaitingKeyFrame_ = true;
     isReadly_ = true;
     isConnecting_ = false;
     isReconnecting_ = false;
@@ -309,8 +312,11 @@ void FlvPublisher::ondisconnected(std::int64_t code, const std::optional<std::st
     awaitingReply_ = false;
     stopAttemptTimers();
     if (code == 0) {
+        // A close nobody asked for: the broadcast has failed, whatever the
+        // receiver's manners.
+        spdlog::warn("publisher: the uploader closed the connection");
         clean();
-        finish(0, errorMessage);
+        finish(0, errorMessage.value_or(kReceiverClosedText));
         return;
     }
     const int earlierDrops = retryTimes4netWorkBreaken_;
@@ -397,9 +403,14 @@ bool FlvPublisher::publishData(const std::shared_ptr<QVLiveFrame>& frame) {
         if (flvPackage_->initVideoInfo(bytesOf(frame->exData1), lengthOf(frame->exData1), bytesOf(frame->exData2),
                                        lengthOf(frame->exData2)))
             debug_->isCapturedVideoData = true;
-        return true;
+        // The frame itself goes on: a key frame follows the sequence headers.
     }
     if (flvPackage_->isInitedAudioInfo() && flvPackage_->isInitedVideoInfo()) {
+        if (frame->isVideo()) {
+            // A receiver decodes nothing before a key frame: pictures start with one.
+            if (awaitingKeyFrame_ && frame->frameType != QVLiveFrame::kVideoKeyFrame) return true;
+            awaitingKeyFrame_ = false;
+        }
         uploadQueue_->async([weak = weak_from_this(), frame] {
             if (auto self = weak.lock()) self->acceptIntoWindow(frame);
         });

@@ -30,7 +30,8 @@ class FlvPublisherDelegate {
 public:
     virtual ~FlvPublisherDelegate() = default;
     virtual void onPublisherServerIsReadly() {}
-    // Once per end of publishing.
+    // Once per end of publishing: (0, nothing) after stop(); any other end is
+    // a failure and carries a message ("直播已断开" when the uploader closed).
     virtual void onPublisherServerIsFinished(std::int64_t code, const std::optional<std::string>& errorMessage) {
         (void)code, (void)errorMessage;
     }
@@ -40,8 +41,9 @@ public:
 
 // The sending end of a go-live: looks up the uploader, connects and
 // handshakes, hands the FLV writer the codec parameters of the first frames,
-// puts frames in timestamp order in a 10-frame window, keeps one write in
-// flight and queues the rest (dropping whole groups of pictures past 1000),
+// starts the pictures of every connection with a key frame, puts frames in
+// timestamp order in a 10-frame window, keeps one write in flight and queues
+// the rest (dropping whole groups of pictures past 1000),
 // reconnects after a drop (every second, at most 120 times in a row), sends
 // start-live once the first handshake is accepted and stop-live at the end.
 class FlvPublisher : public LiveNetworkDelegate, public std::enable_shared_from_this<FlvPublisher> {
@@ -143,6 +145,8 @@ private:
     // Read across threads.
     std::atomic<bool> isReadly_{false};
     std::atomic<bool> isFirstFrame_{true};
+    // Video frames wait for a key frame after every (re)connection (the video encoder's thread).
+    std::atomic<bool> awaitingKeyFrame_{true};
     std::atomic<std::uint32_t> uploadStreamId_{0};
     std::atomic<bool> enabledWriteVideoFile_{false};
 

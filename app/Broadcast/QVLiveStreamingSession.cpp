@@ -102,6 +102,7 @@ void QVLiveStreamingSession::setUpLoading(bool upLoading) {
     if (!stream_) return;
     captureSource_->setUpLoading(upLoading);
     if (upLoading) {
+        finishedError_.reset();
         publisher_->setStream(stream_);
         publisher_->start();
         auto video = QVLiveH264Encoder::initWithVideoStreamConfiguration(videoConfiguration_);
@@ -173,7 +174,9 @@ void QVLiveStreamingSession::didAudioEncoder(const std::shared_ptr<QVLiveFrame>&
     if (frame && publisher_->isReadly()) publisher_->publishData(frame);
 }
 
-void QVLiveStreamingSession::onPublisherServerIsFinished(std::int64_t, const std::optional<std::string>&) {
+void QVLiveStreamingSession::onPublisherServerIsFinished(std::int64_t code, const std::optional<std::string>& errorMessage) {
+    // Only a stop ends without a message; every other end is a failure.
+    if (code != 0 || errorMessage) finishedError_ = errorMessage.value_or("");
     if (errorBlock_) errorBlock_();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/Broadcast/FlvPublisher.h"
@@ -42,6 +43,9 @@ public:
     void setStream(std::shared_ptr<QVLiveStream> stream) { stream_ = std::move(stream); }
     const std::shared_ptr<QVLiveStream>& stream() const { return stream_; }
     void setErrorBlock(std::function<void()> block) { errorBlock_ = std::move(block); }
+    // Why the last publishing ended, when it was not a stop asked for here
+    // (the text the room shows); nothing while uploading or after a stop.
+    const std::optional<std::string>& finishedError() const { return finishedError_; }
     void setIsRunning(bool running);
     bool isRunning() const { return isRunning_; }
     void setUpLoading(bool upLoading);
@@ -97,6 +101,7 @@ private:
     bool upLoading_ = false;
     std::weak_ptr<ui::View> preView_;
     std::function<void()> errorBlock_;
+    std::optional<std::string> finishedError_;
     std::shared_ptr<QVLiveCaptureSource> captureSource_;
     std::shared_ptr<FlvPublisher> publisher_;
     std::shared_ptr<QVLiveVideoStreamingConfiguration> videoConfiguration_;

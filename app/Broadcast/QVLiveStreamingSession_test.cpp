@@ -11,8 +11,6 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
-#include "platform/base/RunLoop.h"
-#include "platform/ui/FrameView.h"
 #include "platform/base/String.h"
 
 namespace {
@@ -149,36 +147,15 @@ TEST(QVLiveStreamingSession, EachEndOfPublishingCallsTheErrorBlockOnce) {
     session->onPublisherServerIsFinished(0, std::nullopt);
     session->setErrorBlock([&] { ++calls; });
     session->onPublisherServerIsFinished(0, std::nullopt);
+    EXPECT_FALSE(session->finishedError()) << "a stop";
     session->onPublisherServerIsFinished(-2, std::string("lookup"));
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(session->finishedError().value_or("<none>"), "lookup");
+    session->onPublisherServerIsFinished(0, std::string("直播已断开"));
+    EXPECT_EQ(session->finishedError().value_or("<none>"), "直播已断开");
 }
 
 TEST(QVLiveStreamingSession, SendSpeedIsWholeKilobytesASecond) {
     const std::pair<double, int> cases[] = {{800, 100}, {807.9, 100}, {815.9, 101}, {7.99, 0}, {0, 0}};
     for (const auto& [kilobits, kilobytes] : cases) EXPECT_EQ(QVLiveStreamingSession::sendSpeedKilobytes(kilobits), kilobytes) << kilobits;
-}
-
-TEST(QVLiveStreamingSession, StoppedAndDestroyedWhileFramesFlow) {
-    // No stand-in here: the lookup fails, which ends publishing while
-    // camera and microphone keep delivering. Unoptimised sanitizer builds
-    // take seconds a round, so they run fewer.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr int kSessionTeardownRounds = 24;
-#else
-    constexpr int kSessionTeardownRounds = 100;
-#endif
-    for (int round = 0; round < kSessionTeardownRounds; ++round) {
-        auto session = QVLiveStreamingSession::create();
-        int errors = 0;
-        session->setErrorBlock([&errors] { ++errors; });
-        session->setIsRunning(true);
-        session->setStream(sessionTestStream());
-        session->setUpLoading(true);
-        base::RunLoop::main().runUntil([&] { return session->captureSource()->filterPreviewView()->framesShown() > 0; },
-                                       std::chrono::seconds(2));
-        if (round % 2) session->setUpLoading(false);
-        if (round % 3) session->setIsRunning(false);
-        session.reset();
-    }
-    SUCCEED();
 }

@@ -22,6 +22,15 @@ void MediaClock::freeze(base::TimePoint at) {
     limit_.reset();
 }
 
+void MediaClock::release(base::TimePoint at) {
+    std::lock_guard lock(mutex_);
+    if (!valid_ || (running_ && !limit_)) return;
+    anchor_ = *nowLocked(at);
+    anchorAt_ = at;
+    running_ = true;
+    limit_.reset();
+}
+
 void MediaClock::invalidate() {
     std::lock_guard lock(mutex_);
     valid_ = false;

@@ -16,6 +16,10 @@ public:
              std::optional<double> limit = std::nullopt);
     // Stops the clock where it stands at `at`.
     void freeze(base::TimePoint at);
+    // From where it stands at `at`, runs on with the base clock and no limit
+    // (the sound has ended: pictures keep their own pace). Nothing before the
+    // clock was first set.
+    void release(base::TimePoint at);
     void invalidate();
     // Nothing before the clock was first set.
     std::optional<double> now(base::TimePoint at) const;

@@ -144,6 +144,11 @@ void Player::stopThreads() {
         link_.reset();
     }
     if (core_) {
+        {
+            std::lock_guard lock(core_->mutex);
+            dropped_ += core_->droppedFrames;
+            core_->droppedFrames = 0;
+        }
         core_->abort = true;
         core_->notifyAll();
         core_.reset();
@@ -180,6 +185,12 @@ int Player::takeStallCount() {
     return count;
 }
 
+int Player::droppedFrames() const {
+    if (!core_) return dropped_;
+    std::lock_guard lock(core_->mutex);
+    return dropped_ + core_->droppedFrames;
+}
+
 int Player::catchUps() const {
     if (!core_) return 0;
     std::lock_guard lock(core_->mutex);
@@ -203,8 +214,8 @@ void Player::startClock(double fromPts, base::TimePoint now) {
     bool audio = false;
     {
         std::lock_guard lock(core_->mutex);
-        audio = core_->hasAudioOutput;
-        if (audio) core_->audioHold = false;
+        audio = core_->hasAudioOutput && !core_->audioEndedLocked();
+        if (core_->hasAudioOutput) core_->audioHold = false;
     }
     // With sound the device moves the clock from the next sample it plays.
     if (!audio) core_->clock.set(fromPts, now, true);
@@ -326,6 +337,9 @@ void Player::tickPaced(base::TimePoint now) {
             }
             break;
         case PlayerState::Playing: {
+            // The device may have closed right after its last samples, leaving
+            // the clock held at their end.
+            if (core_->audioEndedLocked()) core_->clock.release(now);
             clock = core_->clock.now(now);
             if (!clock && !frames.empty() && base::toSeconds(now - playAt_) > kPlayerAudioStartGrace) {
                 // The sound has not started: let the pictures lead until it does.
@@ -347,8 +361,11 @@ void Player::tickPaced(base::TimePoint now) {
                 // The sound ran dry while pictures wait: they go on by the wall clock.
                 core_->clock.set(frames.front().pts, now, true);
             }
+            // Truly nothing to show: no picture waits and none is on its way
+            // (the decoder may hold a few while the stream still flows).
             if (!show && videoStream && frames.empty() && !readerDone && !core_->hasVideoPacketLocked() &&
-                base::toSeconds(now - lastFrameAt_) > stallAfter)
+                base::toSeconds(now - lastFrameAt_) > stallAfter &&
+                base::toSeconds(now - core_->lastVideoPacketAt) > stallAfter)
                 stallNow = true;
             break;
         }

@@ -74,7 +74,9 @@ public:
     // Stalls since the last take, then counting starts again.
     int takeStallCount();
     int stallCount() const { return stalls_; }
-    int droppedFrames() const { return dropped_; }
+    // Frames decoded or received but never shown: late for the clock, or
+    // skipped to catch up with a live stream.
+    int droppedFrames() const;
     int catchUps() const;
     int presentedFrames() const { return presented_; }
     // The media time being shown; nothing before the first frame.

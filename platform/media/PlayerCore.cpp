@@ -34,6 +34,12 @@ bool PlayerCore::hasVideoPacketLocked() const {
                        [](const QueuedPacket& p) { return p.kind == StreamKind::Video; });
 }
 
+bool PlayerCore::audioEndedLocked() const {
+    return hasAudioOutput && readerDone && pcm.empty() &&
+           std::none_of(packets.begin(), packets.end(),
+                        [](const QueuedPacket& p) { return p.kind == StreamKind::Audio; });
+}
+
 double PlayerCore::bufferedUntilLocked() const {
     return newestPacketPts;
 }
@@ -65,13 +71,14 @@ bool PlayerCore::catchUpLocked() {
             keptBytes += static_cast<std::size_t>(queued.packet->size);
             kept.push_back(queued);
         } else {
+            if (queued.kind == StreamKind::Video) ++droppedFrames;
             av_packet_free(&queued.packet);
         }
     }
     packets.swap(kept);
     packetBytes = keptBytes;
     discardBefore = cut;
-    std::erase_if(frames, [cut](const DecodedFrame& f) { return f.pts < cut; });
+    droppedFrames += static_cast<int>(std::erase_if(frames, [cut](const DecodedFrame& f) { return f.pts < cut; }));
     std::erase_if(pcm, [cut](const PcmChunk& c) { return c.pts < cut; });
     ++catchUps;
     return true;
@@ -96,6 +103,23 @@ bool PlayerCore::deadlinePassed() const {
     return deadline != 0 && base::Clock::now().time_since_epoch().count() > deadline;
 }
 
+double PlayerCore::liveSpeedLocked(double playingPts) {
+    if (!live || !settings.paced) return 1.0;
+    // Sound cards and senders keep their own time: the distance to the newest
+    // data received creeps. Held between these marks by playing a little
+    // faster or slower, it never grows to a catch-up nor shrinks to a stall.
+    const double threshold = base::toSeconds(settings.catchUpThreshold);
+    const double ahead = newestPacketPts - playingPts;
+    if (ahead > threshold * kLiveAheadHigh)
+        liveSpeed = 1.0 + kLiveSpeedStep;
+    else if (ahead < threshold * kLiveAheadLow)
+        liveSpeed = 1.0 - kLiveSpeedStep;
+    else if ((liveSpeed > 1.0 && ahead < threshold * kLiveAheadMiddle) ||
+             (liveSpeed < 1.0 && ahead > threshold * kLiveAheadMiddle))
+        liveSpeed = 1.0;
+    return liveSpeed;
+}
+
 void PlayerCore::fillAudio(std::span<std::int16_t> out) {
     auto now = base::Clock::now();
     std::size_t written = 0;
@@ -108,23 +132,56 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
         bool hold = audioHold.load() || abort.load();
         channels = std::max(1, audioChannels);
         rate = std::max(1, audioRate);
-        while (!hold && written < out.size() && !pcm.empty()) {
+        const auto width = static_cast<std::size_t>(channels);
+        std::size_t consumed = 0;  // samples taken from the queue
+        if (!hold && !pcm.empty()) {
+            const auto& chunk = pcm.front();
+            firstPts = chunk.pts + static_cast<double>(chunk.offset / width) / rate;
+        }
+        const double speed = firstPts ? liveSpeedLocked(*firstPts) : 1.0;
+        while (firstPts && speed == 1.0 && written < out.size() && !pcm.empty()) {
             auto& chunk = pcm.front();
-            if (!firstPts)
-                firstPts = chunk.pts + static_cast<double>(chunk.offset / static_cast<std::size_t>(channels)) / rate;
             std::size_t count = std::min(out.size() - written, chunk.samples.size() - chunk.offset);
             std::memcpy(out.data() + written, chunk.samples.data() + chunk.offset, count * sizeof(std::int16_t));
             written += count;
+            consumed += count;
             chunk.offset += count;
             if (chunk.offset >= chunk.samples.size()) pcm.pop_front();
         }
+        // Faster or slower: one sample frame in so many skipped or repeated.
+        while (firstPts && speed != 1.0 && written + width <= out.size() && !pcm.empty()) {
+            auto& chunk = pcm.front();
+            std::size_t count = std::min(width, chunk.samples.size() - chunk.offset);
+            std::memcpy(out.data() + written, chunk.samples.data() + chunk.offset, count * sizeof(std::int16_t));
+            written += width;
+            speedDebt += speed - 1.0;
+            int advance = 1;
+            if (speedDebt >= 1.0) {
+                ++advance;
+                speedDebt -= 1.0;
+            } else if (speedDebt <= -1.0) {
+                --advance;
+                speedDebt += 1.0;
+            }
+            for (int step = 0; step < advance && !pcm.empty(); ++step) {
+                auto& next = pcm.front();
+                std::size_t take = std::min(width, next.samples.size() - next.offset);
+                next.offset += take;
+                consumed += take;
+                if (next.offset >= next.samples.size()) pcm.pop_front();
+            }
+        }
         if (firstPts) {
-            double played = static_cast<double>(written / static_cast<std::size_t>(channels)) / rate;
+            double played = static_cast<double>(consumed / width) / rate;
             clock.set(*firstPts - audioLatency, now, true, *firstPts + played - audioLatency);
+        } else if (!hold && audioEndedLocked()) {
+            // Nothing more to play: the pictures go on by the wall clock.
+            clock.release(now);
         } else if (!hold) {
             clock.freeze(now);
         }
     }
+    written = std::min(written, out.size());
     if (written < out.size()) std::memset(out.data() + written, 0, (out.size() - written) * sizeof(std::int16_t));
     if (firstPts && audioTap) audioTap(*firstPts, out.first(written), channels, rate);
     if (muted.load()) std::memset(out.data(), 0, out.size() * sizeof(std::int16_t));

@@ -104,6 +104,14 @@ public:
     int audioChannels = 0;
     double audioLatency = 0;
     int catchUps = 0;
+    // Video frames dropped: late for the clock, or skipped by a catch-up.
+    int droppedFrames = 0;
+    // When the last video packet came in.
+    base::TimePoint lastVideoPacketAt{};
+    // Live sound's playing speed and the part of a sample frame it owes
+    // (the sound device's thread).
+    double liveSpeed = 1.0;
+    double speedDebt = 0;
     std::optional<double> duration;
 
     // Unpaced players: called (on the decoder thread) when a frame lands in an
@@ -120,6 +128,8 @@ public:
     // Drops queued packets, frames and audio before the newest key frame.
     bool catchUpLocked();
     bool hasVideoPacketLocked() const;
+    // The sound device has played everything the input will ever give it.
+    bool audioEndedLocked() const;
     double bufferedUntilLocked() const;
 
     // Wakes every waiter after abort or a queue change.
@@ -128,6 +138,15 @@ public:
     void armDeadline();
     void disarmDeadline();
     bool deadlinePassed() const;
+
+    // Live streams keep the newest data received between these shares of the
+    // catch-up threshold ahead of what plays, by this much faster or slower sound.
+    static constexpr double kLiveAheadLow = 0.25;
+    static constexpr double kLiveAheadMiddle = 0.45;
+    static constexpr double kLiveAheadHigh = 0.6;
+    static constexpr double kLiveSpeedStep = 0.03;
+    // The speed for sound starting at `playingPts`; 1 for files. Under `mutex`.
+    double liveSpeedLocked(double playingPts);
 
     // The sound device's pull: fills `out` (interleaved s16) and moves the clock.
     void fillAudio(std::span<std::int16_t> out);

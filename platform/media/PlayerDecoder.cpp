@@ -205,12 +205,16 @@ private:
         if (frame_->width <= 0 || frame_->height <= 0) return;
         {
             std::lock_guard lock(core.mutex);
-            if (pts < core.discardBefore) return;
+            if (pts < core.discardBefore) {
+                ++core.droppedFrames;
+                return;
+            }
         }
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
-            if (shown && core.clock.isRunning() && pts + duration < *shown) {
-                ++late_;
+            if (shown && core.clock.isRunning() && pts + duration < *shown && !nothingElseToShow(false)) {
+                std::lock_guard lock(core.mutex);
+                ++core.droppedFrames;
                 return;
             }
         }
@@ -226,6 +230,19 @@ private:
         pending_.push_back({copy, pts, duration});
         lock.unlock();
         convertWake_.notify_all();
+    }
+
+    // A late picture is still better than none: it is dropped only when
+    // another one waits to be shown (or, for the converter, a newer one to
+    // be converted).
+    bool nothingElseToShow(bool newerPending) {
+        {
+            std::lock_guard lock(core_->mutex);
+            if (!core_->frames.empty()) return false;
+        }
+        if (!newerPending) return true;
+        std::lock_guard lock(convertMutex_);
+        return pending_.empty();
     }
 
     struct PendingVideo {
@@ -255,7 +272,11 @@ private:
         PlayerCore& core = *core_;
         if (core.settings.paced) {
             auto shown = core.clock.now(base::Clock::now());
-            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown) return;
+            if (shown && core.clock.isRunning() && video.pts + video.duration < *shown && !nothingElseToShow(true)) {
+                std::lock_guard lock(core.mutex);
+                ++core.droppedFrames;
+                return;
+            }
         }
         auto bitmap = std::make_shared<gfx::Bitmap>(video.frame->width, video.frame->height);
         if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
@@ -263,7 +284,11 @@ private:
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
         std::unique_lock lock(core.mutex);
         core.wake.wait(lock, [&] { return core.abort.load() || core.frames.size() < capacity; });
-        if (core.abort.load() || video.pts < core.discardBefore) return;
+        if (core.abort.load()) return;
+        if (video.pts < core.discardBefore) {
+            ++core.droppedFrames;
+            return;
+        }
         bool wasEmpty = core.frames.empty();
         core.frames.push_back({video.pts, video.duration, std::move(bitmap)});
         lock.unlock();
@@ -395,7 +420,6 @@ private:
     double lastVideoPts_ = 0;
     double nextAudioPts_ = 0;
     int errors_ = 0;
-    int late_ = 0;
     bool decodedAny_ = false;
 };
 

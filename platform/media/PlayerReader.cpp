@@ -41,7 +41,12 @@ std::string readerUrlForLog(const std::string& url) {
     return query == std::string::npos ? url : url.substr(0, query) + "?…";
 }
 
-base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, std::string_view what) {
+// `dataArrived`: bytes came in during the failed call (noise is no silence).
+base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, std::string_view what,
+                          bool dataArrived = false) {
+    if (core.deadlinePassed() && dataArrived)
+        return mediaError(otherwise == MediaErrorCode::Damaged ? MediaErrorCode::Damaged : MediaErrorCode::NotMedia,
+                          std::string(what) + ": only unreadable data arrived within the read time-out");
     if (core.deadlinePassed())
         return mediaError(MediaErrorCode::TimedOut, std::string(what) + ": nothing arrived within the read time-out");
     // Unreadable bytes at the start mean no media at all; later, a damaged stream.
@@ -117,9 +122,11 @@ private:
             return readerFailure(core, rc, MediaErrorCode::OpenFailed, "open");
         }
         core.armDeadline();
+        const std::int64_t bytesBefore = bytesIn_;
         rc = avformat_find_stream_info(context_, nullptr);
+        // Told before disarming: a time-out interrupts with a bare "exit requested".
+        if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info", bytesIn_ > bytesBefore);
         core.disarmDeadline();
-        if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info");
         video_ = pick(AVMEDIA_TYPE_VIDEO);
         audio_ = pick(AVMEDIA_TYPE_AUDIO);
         if (video_.index < 0 && audio_.index < 0)
@@ -149,7 +156,10 @@ private:
     static int readThrough(void* opaque, std::uint8_t* buffer, int size) {
         auto* self = static_cast<Reader*>(opaque);
         int got = avio_read_partial(self->inner_, buffer, size);
-        if (got > 0) self->framing_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+        if (got > 0) {
+            self->bytesIn_ += got;
+            self->framing_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+        }
         if (got == 0) return AVERROR_EOF;
         return got;
     }
@@ -174,6 +184,7 @@ private:
                 if (core.abort.load()) break;
             }
             core.armDeadline();
+            const std::int64_t bytesBefore = bytesIn_;
             int rc = av_read_frame(context_, packet_);
             if (rc == AVERROR(EAGAIN)) continue;
             if (rc < 0) {
@@ -186,7 +197,7 @@ private:
                         return mediaError(MediaErrorCode::Damaged, "the stream was cut off inside a tag");
                     return std::nullopt;
                 }
-                return readerFailure(core, rc, MediaErrorCode::Damaged, "read");
+                return readerFailure(core, rc, MediaErrorCode::Damaged, "read", bytesIn_ > bytesBefore);
             }
             core.disarmDeadline();
             queue();
@@ -222,6 +233,7 @@ private:
             core.packetBytes += static_cast<std::size_t>(queued.packet->size);
             core.newestPacketPts = std::max(core.newestPacketPts, queued.pts);
             core.packets.push_back(queued);
+            if (queued.kind == StreamKind::Video) core.lastVideoPacketAt = now;
             if (core.live && core.settings.paced) {
                 auto shown = core.clock.now(now);
                 bool tooFar = shown && core.newestPacketPts - *shown > base::toSeconds(core.settings.catchUpThreshold);
@@ -256,6 +268,7 @@ private:
     AVIOContext* inner_ = nullptr;  // the network input under io_
     AVIOContext* io_ = nullptr;
     FlvFraming framing_;
+    std::int64_t bytesIn_ = 0;  // network bytes read (the reading thread)
 };
 
 }  // namespace

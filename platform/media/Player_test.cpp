@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -142,6 +144,63 @@ TEST(Player, BadInputFailsWithAnError) {
         EXPECT_EQ(watched.error->domain, media::kMediaErrorDomain);
         EXPECT_TRUE(c.codes.count(static_cast<media::MediaErrorCode>(watched.error->code)))
             << watched.error->description();
+    }
+}
+
+// x264's own defaults (B-frames: frames leave the decoder reordered and late),
+// sound and pictures of different lengths, and files cut short.
+TEST(Player, BFrameFilesEndWhateverTheirLengths) {
+    const std::string bFrames = "-c:v libx264 -preset veryfast -bf 3 -g 25 -pix_fmt yuv420p -c:a aac ";
+    auto clip = [&](const std::string& name, double video, double audio, const std::string& extra) {
+        return makeMediaFile(name, "-f lavfi -i testsrc2=s=160x120:r=25:d=" + std::to_string(video) +
+                                       " -f lavfi -i sine=frequency=440:duration=" + std::to_string(audio) + " " +
+                                       bFrames + extra);
+    };
+    auto longVideo = clip("b-long-video.mp4", 3, 1, "");
+    auto longAudio = clip("b-long-audio.mp4", 1, 3, "");
+    auto even = clip("b-even.flv", 2, 2, "-shortest");
+    auto evenMp4 = clip("b-even.mp4", 2, 2, "-shortest -movflags +faststart");
+    for (const auto& made : {longVideo, longAudio, even, evenMp4}) ASSERT_FALSE(made.empty());
+    using Notices = std::set<PlayerNotice>;
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        Notices ends;  // the notices it may end with
+        double seconds;  // its length: playing takes about as long
+    };
+    const Case cases[] = {
+        {"video longer than audio", longVideo, {PlayerNotice::Completed}, 3},
+        {"audio longer than video", longAudio, {PlayerNotice::Completed}, 3},
+        {"even lengths", even, {PlayerNotice::Completed}, 2},
+        {"truncated flv",
+         media::testing::damagedCopy(even, "b-cut.flv", std::filesystem::file_size(even) * 2 / 3 + 5, 0),
+         {PlayerNotice::Failed, PlayerNotice::Completed}, 2},
+        {"truncated mp4",
+         media::testing::damagedCopy(evenMp4, "b-cut.mp4", std::filesystem::file_size(evenMp4) * 2 / 3 + 5, 0),
+         {PlayerNotice::Failed, PlayerNotice::Completed}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedPlayer watched(c.path.string());
+        watched.player->play();
+        ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+        auto prepared = std::chrono::steady_clock::now();
+        ASSERT_TRUE(base::RunLoop::main().runUntil(
+            [&] { return c.ends.count(watched.notices.back()) > 0; }, kPlayerTestWait))
+            << "still " << static_cast<int>(watched.player->state()) << " after " << watched.frames << " frames";
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - prepared).count();
+        // Pictures keep their own pace once the sound has ended: a few seconds
+        // of slack for a loaded machine, far below a crawl of 4 frames a second.
+        EXPECT_LT(took, c.seconds * 2 + 3) << watched.frames << " frames";
+        // Stalls come in pairs before the end; nothing after it.
+        auto notices = watched.notices;
+        EXPECT_EQ(notices.front(), PlayerNotice::Prepared);
+        for (std::size_t i = 1; i + 1 < notices.size(); ++i) {
+            bool stallPair = (notices[i] == PlayerNotice::Stalled && notices[i + 1] == PlayerNotice::Playable) ||
+                             (notices[i] == PlayerNotice::Playable && notices[i - 1] == PlayerNotice::Stalled) ||
+                             (notices[i] == PlayerNotice::Stalled && i + 2 == notices.size());
+            EXPECT_TRUE(stallPair) << "notice " << i << ": " << static_cast<int>(notices[i]);
+        }
     }
 }
 

@@ -15,7 +15,9 @@ const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 
 // A moving pattern with the room id, a clock and colour bars; a white square
 // top right and a beep for the first 0.1 s of every second (A/V sync checks).
-function ffmpegArgs(roomId, width, height) {
+// With `bframes` the video is coded as x264 codes by default (B-frames,
+// reordered output), as real anchors' streams come; else for low latency.
+function ffmpegArgs(roomId, width, height, { bframes = false } = {}) {
   const font = fs.existsSync(FONT) ? `fontfile=${FONT}` : 'font=Sans';
   const bars = ['0xFF0000', '0x00FF00', '0x0000FF'].map((color, i) =>
     `drawbox=x=iw*${i}/3:y=ih*3/4:w=iw/3+1:h=ih/4:color=${color}:t=fill`).join(',');
@@ -29,7 +31,8 @@ function ffmpegArgs(roomId, width, height) {
     '-filter_complex', `[0:v]${bars},${flash},${text}[v];` +
       "[1:a]volume='if(lt(mod(t\\,1)\\,0.1)\\,0.8\\,0)':eval=frame[a]",
     '-map', '[v]', '-map', '[a]',
-    '-c:v', 'libx264', '-preset', 'ultrafast', '-tune', 'zerolatency', '-threads', '1',
+    '-c:v', 'libx264', ...(bframes ? ['-preset', 'veryfast', '-bf', '3'] : ['-preset', 'ultrafast', '-tune', 'zerolatency']),
+    '-threads', '1',
     '-g', '50', '-keyint_min', '50', '-sc_threshold', '0', '-pix_fmt', 'yuv420p',
     '-c:a', 'aac', '-b:a', '64k', '-ac', '1',
     '-f', 'flv', '-flvflags', 'no_duration_filesize', 'pipe:1',
@@ -70,13 +73,20 @@ class Viewer {
   close() {
     this.closed = true;
     clearTimeout(this.timer);
+    clearInterval(this.noise);
   }
 }
 
+// Random bytes without end for a while (the demuxer finds no tag in them).
+const NOISE_CHUNK = 4096;
+const NOISE_EVERY_MS = 20;
+const NOISE_FOR_MS = 60000;
+
 class LiveSource {
-  constructor({ roomId, definition, ffmpeg, onIdle }) {
+  constructor({ roomId, definition, bframes, ffmpeg, onIdle }) {
     this.roomId = roomId;
     this.definition = definition;
+    this.bframes = !!bframes;
     this.ffmpeg = ffmpeg;
     this.onIdle = onIdle;
     this.viewers = new Set();
@@ -98,7 +108,7 @@ class LiveSource {
   start() {
     if (this.process || this.relayed) return;
     const [width, height] = DEFINITIONS[this.definition] || DEFINITIONS[1];
-    const child = spawn(this.ffmpeg, ffmpegArgs(this.roomId, width, height), { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(this.ffmpeg, ffmpegArgs(this.roomId, width, height, { bframes: this.bframes }), { stdio: ['ignore', 'pipe', 'pipe'] });
     this.process = child;
     let errors = '';
     child.stdout.on('data', (chunk) => { if (this.process === child) this.reader.push(chunk); });
@@ -224,6 +234,32 @@ class LiveSource {
     }
   }
 
+  // The connections go away with a reset (RST), mid-stream.
+  resetAll() {
+    for (const viewer of [...this.viewers]) {
+      viewer.close();
+      const socket = viewer.res.socket;
+      if (socket) socket.resetAndDestroy();
+    }
+  }
+
+  // Random bytes after the good start, for a minute or until the viewer leaves.
+  noise() {
+    for (const viewer of [...this.viewers]) {
+      viewer.close();
+      if (!viewer.joined) viewer.res.write(this.headerBytes());
+      const started = Date.now();
+      viewer.noise = setInterval(() => {
+        if (viewer.res.destroyed || Date.now() - started > NOISE_FOR_MS) {
+          clearInterval(viewer.noise);
+          if (!viewer.res.destroyed) viewer.res.end();
+          return;
+        }
+        viewer.res.write(crypto.randomBytes(NOISE_CHUNK));
+      }, NOISE_EVERY_MS);
+    }
+  }
+
   // Random bytes after the good start, then a clean end of the response.
   garbage(size) {
     for (const viewer of [...this.viewers]) {
@@ -238,7 +274,7 @@ class LiveSource {
   }
 
   describe() {
-    return { roomId: this.roomId, definition: this.definition, viewers: this.viewers.size,
+    return { roomId: this.roomId, definition: this.definition, bframes: this.bframes, viewers: this.viewers.size,
       running: !!this.process, relayed: !!this.relayed, lastTimestamp: this.lastTimestamp, tagsSent: this.tagsSent };
   }
 }
@@ -250,11 +286,11 @@ class LiveStreams {
     this.uploads = new Map();   // roomId -> readable being relayed
   }
 
-  source(roomId, definition) {
-    const key = `${roomId}_${definition}`;
+  source(roomId, definition, { bframes = false } = {}) {
+    const key = `${roomId}_${definition}${bframes ? '_b' : ''}`;
     let source = this.sources.get(key);
     if (!source) {
-      source = new LiveSource({ roomId, definition, ffmpeg: this.ffmpeg,
+      source = new LiveSource({ roomId, definition, bframes, ffmpeg: this.ffmpeg,
         onIdle: (idle) => { if (this.sources.get(key) === idle && !idle.viewers.size) this.sources.delete(key); } });
       this.sources.set(key, source);
       const upload = this.uploads.get(String(roomId));
@@ -263,8 +299,8 @@ class LiveStreams {
     return source;
   }
 
-  watch(roomId, definition, res) {
-    return this.source(roomId, definition).addViewer(res);
+  watch(roomId, definition, res, options = {}) {
+    return this.source(roomId, definition, options).addViewer(res);
   }
 
   // The seam for the upload receiver: while `readable` (FLV bytes an anchor

@@ -1,11 +1,14 @@
 'use strict';
 // The live stream server: HTTP-FLV under the addresses the stream
 // resolutions hand out, "live/<room id or alias>_<definition>.flv" (the
-// alias is "room<room id>"), and its test controls:
+// alias is "room<room id>"; "?bframes=1" asks for the room's B-frame
+// source), and its test controls:
 //   POST __test/live/:rid/stall?seconds=N   hold every viewer's stream N s, then send what piled up
 //   POST __test/live/:rid/end               end the room's streams cleanly
 //   POST __test/live/:rid/cut               half a tag, then drop the connections
 //   POST __test/live/:rid/garbage?bytes=N   random bytes after the good start, then end
+//   POST __test/live/:rid/noise             random bytes after the good start, without end (a minute at most)
+//   POST __test/live/:rid/reset             reset the connections (RST) mid-stream
 //   GET  __test/live                        the running sources
 const { success, failure } = require('../lib/envelope');
 const { people } = require('../lib/accounts');
@@ -27,7 +30,8 @@ function install(router, state) {
   router.get('live/:name', (ctx) => {
     const stream = parseStreamName(ctx.state, ctx.params.name);
     if (!stream) return { status: 404, body: 'no such stream', contentType: 'text/plain' };
-    return { stream: (res) => liveStreamsOf(ctx.state).watch(stream.roomId, stream.definition, res) };
+    const bframes = ctx.query.get('bframes') === '1';
+    return { stream: (res) => liveStreamsOf(ctx.state).watch(stream.roomId, stream.definition, res, { bframes }) };
   });
 
   const control = (action) => (ctx) => {
@@ -39,6 +43,8 @@ function install(router, state) {
   router.post('__test/live/:rid/stall', control((source, query) => source.stall(Number(query.get('seconds') || 3))));
   router.post('__test/live/:rid/end', control((source) => source.endAll()));
   router.post('__test/live/:rid/cut', control((source) => source.cut()));
+  router.post('__test/live/:rid/noise', control((source) => source.noise()));
+  router.post('__test/live/:rid/reset', control((source) => source.resetAll()));
   router.post('__test/live/:rid/garbage', control((source, query) => source.garbage(Number(query.get('bytes') || 65536))));
   router.get('__test/live', (ctx) => ({
     json: success({ sources: [...liveStreamsOf(ctx.state).sources.values()].map((source) => source.describe()) }),

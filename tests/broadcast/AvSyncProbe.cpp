@@ -74,4 +74,20 @@ AvSyncReport measureAvSync(const std::string& flvFile) {
     return report;
 }
 
+DecodedVideo decodeVideoPackets(const std::string& flvFile) {
+    DecodedVideo decoded;
+    int status = 0;
+    decoded.text = avSyncCommand("ffprobe -v error -select_streams v -count_frames -count_packets "
+                                 "-show_entries stream=nb_read_frames,nb_read_packets -of default=nw=1 '" +
+                                     flvFile + "'",
+                                 status);
+    auto field = [&](const std::string& name) -> long {
+        const auto at = decoded.text.find(name + "=");
+        return at == std::string::npos ? -1 : std::strtol(decoded.text.c_str() + at + name.size() + 1, nullptr, 10);
+    };
+    decoded.packets = field("nb_read_packets");
+    decoded.frames = field("nb_read_frames");
+    return decoded;
+}
+
 }  // namespace broadcast_testing

@@ -17,6 +17,15 @@ struct AvSyncReport {
 
 AvSyncReport measureAvSync(const std::string& flvFile);
 
+// The video packets of an FLV file and the frames FFmpeg decodes from them
+// (-1 when ffprobe tells nothing); `text` is what it printed.
+struct DecodedVideo {
+    long packets = -1;
+    long frames = -1;
+    std::string text;
+};
+DecodedVideo decodeVideoPackets(const std::string& flvFile);
+
 // Runs a shell command, returning what it printed (stdout and stderr).
 std::string avSyncCommand(const std::string& command, int& status);
 

@@ -16,6 +16,7 @@
 
 #include "app/Broadcast/QVLiveFrame.h"
 #include "app/Broadcast/QVLiveStream.h"
+#include "tests/broadcast/AvSyncProbe.h"
 #include "tests/broadcast/FlvClipFrames.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
@@ -196,6 +197,11 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
                               std::to_string(roomNumber("tagsWritten.audio"));
     EXPECT_NE(probe.find(video), std::string::npos) << probe << " wanted " << video;
     EXPECT_NE(probe.find(audio), std::string::npos) << probe << " wanted " << audio;
+    // Every video packet decodes: after the first handshake and after the
+    // reconnection, the pictures start with a key frame.
+    const auto decoded = broadcast_testing::decodeVideoPackets(file->utf8());
+    EXPECT_EQ(decoded.packets, roomNumber("tagsWritten.video")) << decoded.text;
+    EXPECT_EQ(decoded.frames, decoded.packets) << decoded.text;
 
     int headers = 0;
     const auto tags = readFlvFileTags(file->utf8(), headers);
@@ -319,6 +325,21 @@ TEST_F(FlvPublisherStandIn, StopWhileReadyIsReportedOnceWithoutAMessage) {
     ASSERT_EQ(events_->finished.size(), 1u);
     EXPECT_EQ(events_->finished[0].first, 0);
     EXPECT_FALSE(events_->finished[0].second);
+}
+
+TEST_F(FlvPublisherStandIn, TheUploaderClosingTheConnectionIsAFailureNotAStop) {
+    auto publisher = startPublisher();
+    ASSERT_TRUE(runUntil([&] { return events_->ready == 1; }, 10s));
+    act("close");
+    ASSERT_TRUE(runUntil([&] { return !events_->finished.empty(); }, 10s));
+    runFor(300ms);
+    ASSERT_EQ(events_->finished.size(), 1u);
+    EXPECT_EQ(events_->finished[0].second.value_or("<none>"), "直播已断开");
+    EXPECT_EQ(events_->breaken, 0);
+    EXPECT_FALSE(publisher->isReadly());
+    publisher->stop();
+    runFor(100ms);
+    EXPECT_EQ(events_->finished.size(), 1u) << "told once";
 }
 
 TEST_F(FlvPublisherStandIn, OneHundredTwentyDropsLogOnceAndTheNextEndsPublishing) {

@@ -155,6 +155,10 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
               "24/1\n");
     EXPECT_GE(fps, 18) << frames;
     EXPECT_LE(fps, 24.5) << frames;
+    // Every picture sent decodes: the broadcast starts with its key frame.
+    const auto decoded = broadcast_testing::decodeVideoPackets(file->utf8());
+    EXPECT_GT(decoded.packets, 0) << decoded.text;
+    EXPECT_EQ(decoded.frames, decoded.packets) << decoded.text;
 
     // White frames and beeps mark the same whole seconds of the sources. A
     // loaded machine drops frames, white ones among them (as with the frame
@@ -164,6 +168,54 @@ TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
     ASSERT_GE(sync.beeps.size(), 25u) << sync.loudnessHead;
     EXPECT_LE(sync.worst, 0.1) << "the largest distance between a flash and its beep";
     base::DeviceSettings::shared().removeSetting("networkType");
+}
+
+// A session uploading to the stand-in, stopped and then destroyed, or
+// destroyed while it uploads: once the upload has ended the receiver gets no
+// more frames, although camera and microphone go on, and nothing of the
+// session outlives it. (After the thirty seconds: it adds to the room's
+// records that test counts.)
+TEST_F(GoLiveAcceptance, SessionsStoppedOrDestroyedWhileUploadingSendNothingMoreAndLeaveNothing) {
+    stream_ = previewStream();
+    ASSERT_TRUE(stream_);
+    auto tagsWritten = [&] { return roomNumber("tagsWritten.video") + roomNumber("tagsWritten.audio"); };
+    for (bool stopFirst : {true, false}) {
+        SCOPED_TRACE(stopFirst ? "stopped, then destroyed" : "destroyed while uploading");
+        auto session = QVLiveStreamingSession::create();
+        std::weak_ptr<QVLiveStreamingSession> weakSession = session;
+        std::weak_ptr<FlvPublisher> weakPublisher = session->publisher();
+        std::weak_ptr<QVLiveCaptureSource> weakCapture = session->captureSource();
+        int errors = 0;
+        session->setErrorBlock([&errors] { ++errors; });
+        session->setIsRunning(true);
+        session->setStream(stream_);
+        session->setUpLoading(true);
+        ASSERT_TRUE(runUntil([&] { return session->publisher()->isReadly(); }, 10s)) << standIn_->log();
+        const auto videoBefore = roomNumber("tagsWritten.video");
+        ASSERT_TRUE(runUntil([&] { return roomNumber("tagsWritten.video") > videoBefore + 5; }, 30s));
+        if (stopFirst) {
+            session->setUpLoading(false);
+            ASSERT_TRUE(runUntil([&] { return errors == 1; }, 5s));
+            EXPECT_FALSE(session->finishedError()) << "a stop asked for is no failure";
+            EXPECT_FALSE(session->hasEncoders());
+            runFor(300ms);  // what was on its way lands
+            const auto written = tagsWritten();
+            const long shown = session->captureSource()->filterPreviewView()->framesShown();
+            ASSERT_TRUE(runUntil([&] { return session->captureSource()->filterPreviewView()->framesShown() > shown + 5; },
+                                 10s)) << "the camera goes on";
+            EXPECT_EQ(tagsWritten(), written) << "frames sent after the stop";
+            EXPECT_EQ(session->publisher()->debug().capturedVideoCount.load(), 0);
+            EXPECT_EQ(session->publisher()->debug().capturedAudioCount.load(), 0);
+        }
+        session.reset();
+        runFor(500ms);
+        const auto written = tagsWritten();
+        runFor(1s);
+        EXPECT_EQ(tagsWritten(), written) << "frames sent after the session went";
+        EXPECT_TRUE(weakSession.expired());
+        EXPECT_TRUE(weakPublisher.expired());
+        EXPECT_TRUE(weakCapture.expired());
+    }
 }
 
 }  // namespace

@@ -129,6 +129,32 @@ TEST_F(PlayerAcceptance, AStallIsToldAndSoIsTheRecovery) {
     EXPECT_TRUE(playing.player->isPlaying());
 }
 
+// Paused past the catch-up threshold, the player skips to the newest key frame
+// of a steady stream when it plays again: the pictures after it are on their
+// way all the time, so nothing stalls and nothing is dropped but what the
+// catch-up skipped.
+TEST_F(PlayerAcceptance, ASteadyStreamPlaysOnAfterACatchUpWithoutAStall) {
+    for (const char* name : {"20001_1.flv", "20001_1.flv?bframes=1"}) {
+        SCOPED_TRACE(name);
+        auto playing = start(streamUrl(name));
+        ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
+        runFor(1500ms);
+        playing.player->pause();
+        runFor(3500ms);
+        auto& player = playing.player->mediaPlayer();
+        const int droppedBefore = player.droppedFrames();
+        playing.player->play();
+        runFor(3s);
+        EXPECT_EQ(playing.log->codes, (std::vector<int>{QVVideoPlayerNotifyPrepared, QVVideoPlayerNotifyPaused}));
+        EXPECT_EQ(player.stallCount(), 0);
+        EXPECT_GE(player.catchUps(), 1);
+        EXPECT_GT(player.presentedFrames(), 0);
+        // A catch-up skips at most a group of pictures (50 frames) more than the pause lasted.
+        EXPECT_LE(player.droppedFrames() - droppedBefore, 150);
+        playing.player->stop();
+    }
+}
+
 TEST_F(PlayerAcceptance, TheSourceEndingCompletesPlayback) {
     auto playing = start(streamUrl("20001_1.flv"));
     ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
@@ -171,6 +197,54 @@ TEST_F(PlayerAcceptance, BrokenStreamsFail) {
         const auto& error = playing.player->mediaPlayer().error();
         ASSERT_TRUE(error);
         EXPECT_EQ(error->code, int(c.code)) << error->description();
+    }
+}
+
+// A stream coded as x264 codes by default (B-frames: the decoder hands its
+// last pictures over late, past the end of the sound) that ends, is cut, is
+// reset or turns into endless noise: each ends with its notice, within the
+// read time-out, with at most a stall told before it.
+TEST_F(PlayerAcceptance, BFrameStreamsEndWithTheirNotice) {
+    struct Case {
+        const char* name;
+        const char* control;
+        int end;
+        media::MediaErrorCode code;
+        const char* message;  // in the error's text
+    };
+    const Case cases[] = {
+        {"the source ends", "end", QVVideoPlayerNotifyCompleted, {}, ""},
+        {"cut mid-tag", "cut", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, ""},
+        {"reset mid-stream", "reset", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "reset"},
+        {"endless noise", "noise", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto playing = start(streamUrl("20002_1.flv?bframes=1"));
+        ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
+        runFor(1500ms);
+        ASSERT_TRUE(control(std::string("20002/") + c.control));
+        auto ended = [&] { return playing.log->has(QVVideoPlayerNotifyCompleted) || playing.log->has(QVVideoPlayerNotifyError); };
+        ASSERT_TRUE(runUntil(ended, 25s)) << testing::PrintToString(playing.log->codes);
+        runFor(300ms);
+        // Stall and recovery in pairs, then perhaps one stall, then the end.
+        auto codes = playing.log->codes;
+        ASSERT_GE(codes.size(), 2u);
+        EXPECT_EQ(codes.front(), QVVideoPlayerNotifyPrepared);
+        EXPECT_EQ(codes.back(), c.end) << testing::PrintToString(codes);
+        std::size_t i = 1;
+        while (i + 2 < codes.size() && codes[i] == QVVideoPlayerNotifyStalled && codes[i + 1] == QVVideoPlayerNotifyPlayable)
+            i += 2;
+        if (codes[i] == QVVideoPlayerNotifyStalled && i + 2 == codes.size()) ++i;
+        EXPECT_EQ(i + 1, codes.size()) << testing::PrintToString(codes);
+        const auto& error = playing.player->mediaPlayer().error();
+        if (c.end == QVVideoPlayerNotifyError) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, int(c.code)) << error->description();
+            EXPECT_NE(error->description().find(c.message), std::string::npos) << error->description();
+        } else {
+            EXPECT_FALSE(error);
+        }
     }
 }
 

@@ -338,6 +338,9 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
 
 void ScriptRunner::pointer(PointerEvent::Kind kind, gfx::Point at) {
     if (kind == PointerEvent::Kind::Down && down_) pointer(PointerEvent::Kind::Up, last_);
+    // A touch finds its view by frames, and a tree not laid out yet has none
+    // (the first line of a script runs before any frame).
+    for (const auto& window : windowsOnScreen()) window->layoutTree();
     host_->handlePointerEvent({kind, at, base::Clock::now(), PointerEvent::kMouse});
     last_ = at;
     if (kind == PointerEvent::Kind::Down) down_ = true;

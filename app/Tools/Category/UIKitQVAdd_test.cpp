@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(UIKitQVAddTest, AnEnlargedButtonTakesTapsOutsideItsBounds) {
+    installButtonEnlargeEdgeHook();
     auto button = ui::Button::create(ui::ButtonType::Custom, {100, 100, 40, 40});
     EXPECT_EQ(enlargedRect(*button), (gfx::Rect{0, 0, 40, 40}));
     EXPECT_FALSE(button->pointInside({-5, -5}));
@@ -60,6 +61,7 @@ TEST(UIKitQVAddTest, TheHideBarFlagIsNoUntilSet) {
 }
 
 TEST(UIKitQVAddTest, EveryNavigationControllerIsPortraitOnlyAndTakesItsTopScreensStatusBar) {
+    installNavigationControllerQVAddHooks();
     base::ScopedVirtualClock clock;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->makeKeyAndVisible();

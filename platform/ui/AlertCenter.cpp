@@ -182,6 +182,12 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
     const double actionsShown = std::min(actionsHeight, room - textsShown);
     panel->addSubview(alertScrolledIfNeeded(texts, {0, 0, width, textsShown}, textsHeight));
     panel->addSubview(alertScrolledIfNeeded(actions, {0, textsShown, width, actionsShown}, actionsHeight));
+    if (actionsShown < actionsHeight && textsShown > 0) {
+        // The first button's line scrolls away with it; the texts keep one.
+        auto line = View::create({0, textsShown, width, 0.5});
+        line->setBackgroundColor(kAlertLine);
+        panel->addSubview(line);
+    }
     y = textsShown + actionsShown;
     panel->setFrame({0, 0, width, y});
     double total = y;

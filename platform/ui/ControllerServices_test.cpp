@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -407,6 +410,54 @@ TEST_F(ControllerServicesTest, TheStatusBarShowsTheTimeAndTakesTheTopControllers
     EXPECT_TRUE(bar->hidden());
     StatusBar::shared().setNetworkActivityIndicatorVisible(true);
     EXPECT_TRUE(StatusBar::shared().networkActivityIndicatorVisible());
+}
+
+TEST_F(ControllerServicesTest, TheStatusBarDrawsTheClocksTimeCentredInItsStripAndFollowsTheMinute) {
+    // 09:41:30 UTC, 17:41 in Shanghai.
+    clock->setWallTime(base::WallTime(std::chrono::seconds(1709631690)));
+    clock->setTimeZone("Asia/Shanghai");
+    auto root = View::create(window->bounds());
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    window->setRootView(root);
+    StatusBar::shared().install();
+    Compositor compositor(window, 2);
+    // The box of what is drawn darker than the white screen in the strip (pixels).
+    auto drawnBox = [&] {
+        compositor.renderIfNeeded();
+        const auto& shot = compositor.bitmap();
+        int left = shot.width(), right = -1, top = 40, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!shot.pixel(x, y).isClose(gfx::Color::whiteColor(), 0.2)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return gfx::Rect{double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+    };
+    auto shown = [](const std::string& text) {
+        std::shared_ptr<View> found;
+        std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& v) {
+            if (v->displayedText() == text && !v->hidden()) found = v;
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(StatusBar::shared().window());
+        return found != nullptr;
+    };
+    EXPECT_TRUE(shown("17:41"));
+    gfx::Rect box = drawnBox();
+    EXPECT_NEAR(box.midX(), 375, 4);
+    EXPECT_NEAR(box.midY(), 20, 4);
+    EXPECT_GT(box.width(), 40);   // "HH:mm" at 12 points, scale 2
+    EXPECT_LT(box.width(), 120);
+    EXPECT_LE(box.height(), 30);
+
+    run(29000ms);
+    EXPECT_TRUE(shown("17:41"));
+    run(1000ms);
+    EXPECT_TRUE(shown("17:42"));
+    EXPECT_NEAR(drawnBox().midX(), 375, 4);
+    run(60000ms);
+    EXPECT_TRUE(shown("17:43"));
 }
 
 TEST_F(ControllerServicesTest, AConstraintConstantChangedInAnAnimationMovesTheViewHalfWayAtHalfTime) {

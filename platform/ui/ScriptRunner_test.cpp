@@ -164,11 +164,12 @@ private:
 };
 
 TEST_F(ScriptRunnerTest, TheFirstTouchOfAScriptFindsTheTreeLaidOut) {
-    const char* firsts[] = {"tap 160 522\n", "down 160 522\nup\n", "drag 160 522 162 522 0\n",
+    const char* firsts[] = {"tap 160 522\n", "tap \"迟到\"\n", "down 160 522\nup\n", "drag 160 522 162 522 0\n",
                             "longpress 160 522 0.2\n"};
     for (const char* script : firsts) {
         int taps = 0;
         auto late = Button::create(ButtonType::Custom);
+        late->setTitle("迟到");
         late->addHandler(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
         auto panel = std::make_shared<LaidOutPanel>(late);
         panel->addSubview(late);

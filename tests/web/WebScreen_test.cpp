@@ -132,6 +132,15 @@ class WebScreenTest : public ::testing::Test {
     return entries;
   }
 
+  // After a load that failed or a page process that died: no segment of the
+  // bar is left, neither set nor still drawn by an animation.
+  static void expectEmptyProgressBar(WebViewController& screen, const char* when) {
+    const auto& bar = screen.progressView()->barView();
+    EXPECT_EQ(screen.progressView()->progress(), 0.0) << when;
+    EXPECT_EQ(bar->frame().width(), 0.0) << when;
+    EXPECT_EQ(bar->presentationState().bounds.width(), 0.0) << when;
+  }
+
   static std::string text(const std::shared_ptr<base::Dictionary>& entry, const char* key) {
     auto value = entry ? entry->objectForKey(key) : nullptr;
     if (auto s = std::dynamic_pointer_cast<base::String>(value)) return s->utf8();
@@ -348,20 +357,28 @@ TEST_F(WebScreenTest, ADeadAddressShowsTheErrorPanelOnlyBeforeTheFirstLoad) {
   EXPECT_TRUE(webScreenShowsText(screen->errorView(), "网络出现异常"));
   EXPECT_EQ(screen->errorView()->retBtn()->titleForState(ui::ControlState::Normal), std::string("重新加载"));
   EXPECT_FALSE(ui::StatusBar::shared().networkActivityIndicatorVisible());
+  expectEmptyProgressBar(*screen, "first load failed");
 
   // A page that loaded once: a later failed navigation shows nothing.
   auto good = open(page("h5/user"));
   ASSERT_FALSE(good->errorView());
+  ASSERT_TRUE(webScreenWait([&] { return good->progressView()->progress() == 1.0; }));
   evaluate(*good, "location.href = '" + web_testing::deadLoopbackURL() + "'; 1");
-  EXPECT_TRUE(webScreenWait([&] { return !good->mainWebView()->isLoading(); }));
+  // Only the failure empties the full bar the page left.
+  EXPECT_TRUE(webScreenWait([&] {
+    return !good->mainWebView()->isLoading() && good->progressView()->progress() == 0.0;
+  }));
   EXPECT_TRUE(!good->errorView() || !good->errorView()->superview());
+  expectEmptyProgressBar(*good, "a later load failed");
 }
 
 TEST_F(WebScreenTest, ADeadPageProcessShowsTheErrorPanelAndRetryLoadsAgain) {
   session->signInAs("10002");
   auto screen = open(page("h5/user"));
+  ASSERT_TRUE(webScreenWait([&] { return screen->progressView()->progress() == 1.0; }));
   screen->mainWebView()->terminateContentProcessForTesting();
   ASSERT_TRUE(webScreenWait([&] { return screen->errorView() && screen->errorView()->superview(); }));
+  expectEmptyProgressBar(*screen, "the page's process died");
   screen->errorView()->retBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
   ASSERT_TRUE(webScreenWait([&] { return !screen->errorView()->superview(); }));
   const auto who = evaluate(*screen, "document.getElementById('user').textContent");

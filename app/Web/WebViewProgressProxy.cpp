@@ -7,6 +7,10 @@ bool WebViewProgressProxy::webViewShouldStartLoad(ui::WebView& view, const ui::W
     return screen ? screen->webViewShouldStartLoad(view, action) : true;
 }
 
+void WebViewProgressProxy::webViewWillShowPage(ui::WebView& view, const std::string& url) {
+    if (auto screen = screen_.lock()) screen->webViewWillShowPage(view, url);
+}
+
 void WebViewProgressProxy::webViewDidStartLoad(ui::WebView& view) {
     loading_ = true;
     report(0);

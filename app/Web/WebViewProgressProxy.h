@@ -22,6 +22,7 @@ public:
     double progress() const { return value_; }
 
     bool webViewShouldStartLoad(ui::WebView& view, const ui::WebNavigationAction& action) override;
+    void webViewWillShowPage(ui::WebView& view, const std::string& url) override;
     void webViewDidStartLoad(ui::WebView& view) override;
     void webViewDidFinishLoad(ui::WebView& view) override;
     void webViewDidFailLoad(ui::WebView& view, const base::Error& error) override;

@@ -4,7 +4,8 @@
 // a plain screen until the room itself is built: it shows the room id, type
 // and cover. Given "liveStream" in its context it is the anchor's go-live
 // screen and shows whether a new cover is asked ("editPhoto") and the stream
-// type ("RMStreamType").
+// type ("RMStreamType"), with a close button that ends it and takes the
+// presented screen away.
 
 #include "app/Room/Screens/RMRoomViewController.h"
 
@@ -18,4 +19,8 @@ public:
     bool editPhoto() const;
     std::int64_t streamType() const;
     std::vector<std::string> summaryLines() const override;
+    void viewDidLoad() override;
+
+    // The go-live screen's close button: closes the room and dismisses the screen.
+    void closeLiveClicked();
 };

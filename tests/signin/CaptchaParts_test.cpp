@@ -140,7 +140,7 @@ TEST_F(CaptchaPartsTest, TheLatestDownloadsCookieGoesBackWithTheSmsRequest) {
     EXPECT_TRUE(sent) << (refused ? codeForError(*refused).value_or("?") : "");
 }
 
-TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndSignsInWithTheRightOne) {
+TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndEachWrongTryBringsANewPicture) {
     // Three wrong passwords make the server ask for a captcha.
     for (int i = 0; i < 4; ++i) {
         account_testing::LoginOutcome attempt;
@@ -168,17 +168,21 @@ TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndSignsInWithTh
     EXPECT_EQ(hudText(*view), "验证码不能为空!");
     EXPECT_EQ(loginRequests(), loginsBefore);
 
-    // Wrong: the server's text; picture and typed text stay.
-    auto picture = screen->captchaView()->image();
-    screen->captchaTextField()->setText("zzzz");
-    EXPECT_TRUE(screen->textFieldShouldReturn(*screen->captchaTextField())) << "return submits";
-    ASSERT_TRUE(testing_support::runUntil([&] { return hudText(*view) != "" && hudText(*view) != "<none>"; }, 20s));
-    EXPECT_NE(hudText(*view), "验证码不能为空!");
-    EXPECT_EQ(screen->captchaView()->image(), picture);
-    EXPECT_EQ(screen->captchaTextField()->text(), "zzzz");
-    EXPECT_EQ(successes, 0);
+    // Each wrong try spends the picture: the server's text, an empty field
+    // and a new picture, whose code the next try needs.
+    for (const char* wrong : {"zzzz", "9999", "9998"}) {
+        SCOPED_TRACE(wrong);
+        auto picture = screen->captchaView()->image();
+        screen->captchaTextField()->setText(wrong);
+        EXPECT_TRUE(screen->textFieldShouldReturn(*screen->captchaTextField())) << "return submits";
+        ASSERT_TRUE(testing_support::runUntil([&] { return screen->captchaView()->image() != picture; }, 20s));
+        EXPECT_EQ(hudText(*view), "图形验证码错误");
+        EXPECT_EQ(screen->captchaTextField()->text(), "");
+        EXPECT_EQ(successes, 0);
+    }
 
-    // The change button fetches a new picture; its code signs in.
+    // The change button fetches a new picture too; its code signs in.
+    auto picture = screen->captchaView()->image();
     screen->changeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(testing_support::runUntil([&] { return screen->captchaView()->image() != picture; }, 20s));
     const std::string code = captchaForOurCookie();

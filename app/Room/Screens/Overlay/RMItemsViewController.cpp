@@ -277,13 +277,17 @@ void RMItemsViewController::loadActivity() {
             auto strong = weak.lock();
             if (!strong) return;
             strong->activityRequest_ = nullptr;
-            // Only show rooms show an activity over their video.
-            if (strong->roomType_ != kItemsShowRoomType || strong->isRecord_) return;
-            if (auto activity = QVActivityManager::getActivityObjectToday(strong->roomType_)) strong->showActivity(activity);
+            strong->showTodaysActivity();
         },
         [weak](const base::Error&) {
             if (auto strong = weak.lock()) strong->activityRequest_ = nullptr;
         });
+}
+
+// Only show rooms show an activity over their video.
+void RMItemsViewController::showTodaysActivity() {
+    if (roomType_ != kItemsShowRoomType || isRecord_) return;
+    if (auto activity = QVActivityManager::getActivityObjectToday(roomType_)) showActivity(activity);
 }
 
 void RMItemsViewController::showActivity(const std::shared_ptr<QVActivityObject>& activity) {

@@ -104,6 +104,9 @@ public:
     void follow();
     void showMoreMenu();
     void showReport();
+    // The stored activity of today, in a show room (the activity list's
+    // answer calls it).
+    void showTodaysActivity();
     void openActivity();
     // The room's share panel (the delegate's default share).
     std::shared_ptr<QVShareView> presentRoomShare();

@@ -13,6 +13,7 @@
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
 #include "app/Shell/QVRouter.h"
+#include "app/Tools/Category/UIKitQVAdd.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 #include "platform/base/AttachedValues.h"
@@ -41,6 +42,10 @@ const char kAppHooksLoginForwarderKey = 0;
 } // namespace
 
 void installAppHooks() {
+    // Here rather than from a static object: a static library's object file
+    // that nothing names is left out of the link, and its hooks with it.
+    installNavigationControllerQVAddHooks();
+    installButtonEnlargeEdgeHook();
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(

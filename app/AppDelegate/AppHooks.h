@@ -1,11 +1,12 @@
 #pragma once
 
-// Joins features whose folders cannot see each other: the web screen's room
-// links go to the router and its share button opens the share panel, the
-// rating prompt's "我要反馈" makes the feedback screen, and the broadcast's
-// unsteady-network banner and the photo picker's messages are the in-app
-// notification bar; the app shell's login root is the login screen, its
-// start-up checks the gift catalogue and the level badges, and the share
-// manager sees every opened link first. Called once at
-// start-up, on the main thread.
+// Installs every navigation controller's portrait-only answers and every
+// button's enlarged touch area, and joins features whose folders cannot see
+// each other: the web screen's room links go to the router and its share
+// button opens the share panel, the rating prompt's "我要反馈" makes the
+// feedback screen, and the broadcast's unsteady-network banner and the photo
+// picker's messages are the in-app notification bar; the app shell's login
+// root is the login screen, its start-up checks the gift catalogue and the
+// level badges, and the share manager sees every opened link first. Called
+// once at start-up, on the main thread.
 void installAppHooks();

@@ -8,7 +8,9 @@
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
+#include "app/Tools/Category/UIKitQVAdd.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
@@ -45,4 +47,27 @@ TEST(AppHooks, TheShellsLoginRootIsTheLoginScreenTellingTheNavigator) {
     EXPECT_TRUE(navigator->homeTabBar());
     window->setHidden(true);
     QVAppShellNavigator::setLoginScreenFactory({});
+}
+
+namespace {
+class TurningScreen : public ui::ViewController {
+public:
+    ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return ui::OrientationMask::AllButUpsideDown;
+    }
+};
+} // namespace
+
+TEST(AppHooks, StartUpMakesNavigationControllersPortraitOnlyAndEnlargesButtons) {
+    // As a link that left the category's object file out would leave them.
+    ui::NavigationController::classHooks() = {};
+    ui::Button::setPointInsideHook({});
+    installAppHooks();
+    auto nav = ui::NavigationController::create(std::make_shared<TurningScreen>());
+    EXPECT_EQ(nav->supportedInterfaceOrientations(), ui::OrientationMask::Portrait);
+    EXPECT_FALSE(nav->shouldAutorotate());
+    EXPECT_EQ(nav->childViewControllerForStatusBarStyle(), nav->topViewController());
+    auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, 40, 40});
+    setEnlargeEdge(*button, 10);
+    EXPECT_TRUE(button->pointInside({-5, -5}));
 }

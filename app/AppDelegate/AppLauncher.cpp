@@ -34,6 +34,7 @@
 #include "platform/ui/ScriptRunner.h"
 #include "app/AppDelegate/DebugStreamPlayer.h"
 #include "platform/ui/SdlHost.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 #include "platform/outside/Simulator.h"
 #include "platform/outside/WXApi.h"
@@ -130,6 +131,9 @@ int AppLauncher::run() {
         window->makeKeyAndVisible();  // typing goes to the key window
     }
     host->setWindow(window);
+    // The phone's own strip over every screen: the clock, unless the top screen hides it.
+    ui::StatusBar::shared().install();
+    ui::StatusBar::shared().setNeedsUpdate();
 
     int exitCode = 0;
     std::shared_ptr<DebugStreamPlayer> debugStream;

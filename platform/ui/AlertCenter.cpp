@@ -9,6 +9,7 @@
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -19,6 +20,8 @@ constexpr double kAlertPadding = 16;
 constexpr double kAlertButtonHeight = 44;
 constexpr double kSheetButtonHeight = 57;
 constexpr double kSheetMargin = 8;
+// An alert keeps this far from the top and bottom of the screen (below the status bar).
+constexpr double kAlertScreenInset = 28;
 constexpr gfx::Color kAlertBoxColour{0.97, 0.97, 0.97, 1};
 constexpr gfx::Color kAlertLine{0, 0, 0, 0.2};
 constexpr gfx::Color kAlertBlue = gfx::Color::fromRgb(0x007AFF);
@@ -33,6 +36,31 @@ std::shared_ptr<Label> alertLabel(const std::string& text, std::shared_ptr<const
     gfx::Size s = label->sizeThatFits({width, 0});
     label->setFrame({0, 0, width, s.height});
     return label;
+}
+
+// The texts or the buttons of an alert that is taller than the screen allows.
+// A drag that starts on a button still scrolls, as in a list.
+class AlertScrollView : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+    bool touchesShouldCancelInContentView(View&) override { return true; }
+};
+
+// `content` as it is when it fits in `frame`, else in a scroll view of that frame.
+std::shared_ptr<View> alertScrolledIfNeeded(const std::shared_ptr<View>& content, const gfx::Rect& frame,
+                                            double fullHeight) {
+    content->setFrame({0, 0, frame.width(), fullHeight});
+    if (fullHeight <= frame.height()) {
+        content->setFrame(frame);
+        return content;
+    }
+    auto scroll = std::make_shared<AlertScrollView>(frame);
+    scroll->setContentSize({frame.width(), fullHeight});
+    scroll->setDelaysContentTouches(false);
+    scroll->setScrollsToTop(false);
+    scroll->addSubview(content);
+    scroll->flashScrollIndicators();
+    return scroll;
 }
 
 } // namespace
@@ -74,6 +102,9 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
     panel->setCornerRadius(c.sheet ? 13 : 12);
     panel->setClipsToBounds(true);
     box->addSubview(panel);
+
+    // The texts, then the buttons, each measured at full height first.
+    auto texts = View::create();
     double y = 0;
     if (!c.title.empty() || !c.message.empty()) {
         y = kAlertPadding;
@@ -82,17 +113,20 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
             auto title = alertLabel(c.title, c.sheet ? typeset::Font::systemFont(13) : typeset::Font::boldSystemFont(17), textWidth);
             if (c.sheet) title->setTextColor(gfx::Color::fromRgb(0x8F8F8F));
             title->setFrame({kAlertPadding, y, textWidth, title->bounds().height()});
-            panel->addSubview(title);
+            texts->addSubview(title);
             y += title->bounds().height() + 4;
         }
         if (!c.message.empty()) {
             auto message = alertLabel(c.message, typeset::Font::systemFont(13), textWidth);
             message->setFrame({kAlertPadding, y, textWidth, message->bounds().height()});
-            panel->addSubview(message);
+            texts->addSubview(message);
             y += message->bounds().height();
         }
         y += kAlertPadding;
     }
+    const double textsHeight = y;
+
+    auto actions = View::create();
     std::weak_ptr<Entry> weakEntry = entry;
     auto makeButton = [&](std::size_t index, const gfx::Rect& frame, View& parent) {
         const auto& action = c.buttons[index];
@@ -122,19 +156,39 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
         if (c.sheet && c.buttons[i].style == AlertActionStyle::Cancel && !sheetCancel) sheetCancel = i;
         else stacked.push_back(i);
     }
+    y = 0;
     if (!c.sheet && stacked.size() == 2) {
-        makeButton(stacked[0], {0, y, width / 2, buttonHeight}, *panel);
-        makeButton(stacked[1], {width / 2, y, width / 2, buttonHeight}, *panel);
+        makeButton(stacked[0], {0, y, width / 2, buttonHeight}, *actions);
+        makeButton(stacked[1], {width / 2, y, width / 2, buttonHeight}, *actions);
         auto divider = View::create({width / 2, y, 0.5, buttonHeight});
         divider->setBackgroundColor(kAlertLine);
-        panel->addSubview(divider);
+        actions->addSubview(divider);
         y += buttonHeight;
     } else {
         for (std::size_t i : stacked) {
-            makeButton(i, {0, y, width, buttonHeight}, *panel);
+            makeButton(i, {0, y, width, buttonHeight}, *actions);
             y += buttonHeight;
         }
     }
+    const double actionsHeight = y;
+
+    // What does not fit on screen scrolls: the buttons keep at least half of
+    // the room (all they need when that is less), the texts take the rest.
+    const double cancelHeight = sheetCancel ? kSheetMargin + buttonHeight : 0;
+    double room = c.sheet ? screen.height() - kAlertScreenInset - kSheetMargin - cancelHeight
+                          : screen.height() - 2 * kAlertScreenInset;
+    room = std::max(room, buttonHeight);
+    const double textsShown = std::min(textsHeight, std::max(room - actionsHeight, room / 2));
+    const double actionsShown = std::min(actionsHeight, room - textsShown);
+    panel->addSubview(alertScrolledIfNeeded(texts, {0, 0, width, textsShown}, textsHeight));
+    panel->addSubview(alertScrolledIfNeeded(actions, {0, textsShown, width, actionsShown}, actionsHeight));
+    if (actionsShown < actionsHeight && textsShown > 0) {
+        // The first button's line scrolls away with it; the texts keep one.
+        auto line = View::create({0, textsShown, width, 0.5});
+        line->setBackgroundColor(kAlertLine);
+        panel->addSubview(line);
+    }
+    y = textsShown + actionsShown;
     panel->setFrame({0, 0, width, y});
     double total = y;
     if (sheetCancel) {
@@ -144,7 +198,7 @@ std::shared_ptr<View> AlertCenter::buildBox(const std::shared_ptr<Entry>& entry)
         cancelPanel->setClipsToBounds(true);
         box->addSubview(cancelPanel);
         makeButton(*sheetCancel, {0, 0, width, buttonHeight}, *cancelPanel);
-        total = y + kSheetMargin + buttonHeight;
+        total = y + cancelHeight;
     }
     if (c.sheet) box->setFrame({kSheetMargin, screen.height() - total - kSheetMargin, width, total});
     else box->setFrame({(screen.width() - width) / 2, (screen.height() - total) / 2, width, total});

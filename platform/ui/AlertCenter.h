@@ -33,7 +33,9 @@ struct AlertContent {
 };
 
 // Shows alerts and action sheets one at a time in a window at the alert
-// level over a dimmed screen; the rest wait in order. Main thread.
+// level over a dimmed screen; the rest wait in order. One taller than the
+// screen stays on it: its texts and its buttons scroll where they do not fit.
+// Main thread.
 class AlertCenter {
 public:
     static constexpr double kFadeDuration = 0.2;

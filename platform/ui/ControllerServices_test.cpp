@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/InterfaceFile.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -64,6 +68,57 @@ protected:
         testing::Finger finger(*alertWindow, clock);
         finger.down({r.midX(), r.midY()});
         finger.up();
+    }
+
+    // The view under `root` that shows `text` (only buttons when asked).
+    static std::shared_ptr<View> findShowing(const std::shared_ptr<View>& root, const std::string& text, bool button) {
+        std::shared_ptr<View> found;
+        std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& v) {
+            if (v->displayedText() == text && (!button || std::dynamic_pointer_cast<Button>(v))) found = v;
+            for (const auto& s : v->subviews()) walk(s);
+        };
+        if (root) walk(root);
+        return found;
+    }
+    // The list (scroll view) that holds `view` in the alert, if it scrolls.
+    static std::shared_ptr<ScrollView> alertListOf(const std::shared_ptr<View>& view) {
+        for (auto v = view->superview(); v; v = v->superview())
+            if (auto list = std::dynamic_pointer_cast<ScrollView>(v)) return list;
+        return nullptr;
+    }
+    // Drags `list` by `dy` (negative: the content moves up) slowly enough not to fling.
+    void dragList(ScrollView& list, double dy) {
+        auto alertWindow = AlertCenter::shared().window();
+        gfx::Rect shown = list.convertRectToView(list.bounds(), nullptr);
+        testing::Finger finger(*alertWindow, clock);
+        finger.down({shown.midX(), shown.midY()});
+        finger.moveTo({shown.midX(), shown.midY() + dy}, 20);
+        finger.hold(10);
+        finger.up();
+        run(1000ms);
+    }
+    // As a user would: scrolls the button showing `text` into reach, then taps
+    // it. False when no drag brings it under the finger.
+    bool reachAndTap(const std::string& text) {
+        auto alertWindow = AlertCenter::shared().window();
+        auto button = findShowing(alertWindow, text, true);
+        if (!button) return false;
+        for (int tries = 0; tries < 30; ++tries) {
+            gfx::Rect r = button->convertRectToView(button->bounds(), nullptr);
+            gfx::Point middle{r.midX(), r.midY()};
+            auto hit = alertWindow->bounds().contains(middle) ? alertWindow->hitTest(middle) : nullptr;
+            if (hit && (hit == button || hit->isDescendantOfView(button.get()))) {
+                testing::Finger finger(*alertWindow, clock);
+                finger.down(middle);
+                finger.up();
+                return true;
+            }
+            auto list = alertListOf(button);
+            if (!list) return false;
+            gfx::Rect shown = list->convertRectToView(list->bounds(), nullptr);
+            dragList(*list, std::min(150.0, shown.height() / 3) * (middle.y > shown.midY() ? -1 : 1));
+        }
+        return false;
     }
 
     base::ScopedVirtualClock clock;
@@ -122,6 +177,65 @@ TEST_F(ControllerServicesTest, AnAlertTellsItsDelegateTheTappedIndexAndTheDismis
     delegate->calls.clear();
     third->dismissWithClickedButtonIndex(1, false);
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"willDismiss 1", "didDismiss 1"}));
+}
+
+TEST_F(ControllerServicesTest, AlertsTallerThanTheScreenScrollAndEveryButtonCanBeTapped) {
+    std::string longMessage;
+    for (int i = 0; i < 50; ++i) longMessage += "这是一段很长的说明文字，";  // 600 characters
+    std::vector<std::string> sixteen;
+    for (int i = 1; i <= 16; ++i) sixteen.push_back("选项 " + std::to_string(i));
+    struct Case {
+        const char* name;
+        bool sheet;
+        std::string message;
+        std::vector<std::string> others;
+    } cases[] = {
+        {"long message", false, longMessage, {"确定"}},
+        {"long message, stacked buttons", false, longMessage, {"一", "二", "三", "四"}},
+        {"sixteen options", true, "", sixteen},
+        {"sixteen options under a long title", true, longMessage, sixteen},
+    };
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<RecordingAlertDelegate>();
+        std::vector<std::string> titles = c.others;
+        titles.push_back("取消");
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            std::shared_ptr<base::Object> shown;
+            if (c.sheet) {
+                auto sheet = ActionSheet::create(c.message, delegate, "取消", std::nullopt, c.others);
+                sheet->showInView(window);
+                shown = sheet;
+            } else {
+                auto alert = AlertView::create("提示", c.message, delegate, "取消", c.others);
+                alert->show();
+                shown = alert;
+            }
+            run(300ms);
+            if (i == 0 && !c.message.empty()) {
+                // The text scrolls to its end.
+                auto text = findShowing(AlertCenter::shared().window(), c.message, false);
+                ASSERT_TRUE(text) << c.name;
+                auto list = alertListOf(text);
+                EXPECT_TRUE(list) << c.name << ": the text does not scroll";
+                if (list) {
+                    EXPECT_GT(list->contentSize().height, list->bounds().height()) << c.name;
+                    for (int drags = 0; drags < 20 && list->contentOffset().y < list->maximumContentOffset().y - 0.5;
+                         ++drags)
+                        dragList(*list, -150);
+                    EXPECT_NEAR(list->contentOffset().y, list->maximumContentOffset().y, 0.5) << c.name;
+                }
+            }
+            delegate->calls.clear();
+            EXPECT_TRUE(reachAndTap(titles[i])) << c.name << ": " << titles[i];
+            run(400ms);
+            // Cancel is 0 in an alert and last in a sheet.
+            int index = c.sheet ? int(i) : (i + 1 == titles.size() ? 0 : int(i) + 1);
+            std::string clicked = (c.sheet ? "sheet clicked " : "clicked ") + std::to_string(index);
+            ASSERT_FALSE(delegate->calls.empty()) << c.name << ": " << titles[i];
+            EXPECT_EQ(delegate->calls.front(), clicked) << c.name << ": " << titles[i];
+            EXPECT_FALSE(AlertCenter::shared().current()) << c.name << ": " << titles[i];
+        }
+    }
 }
 
 TEST_F(ControllerServicesTest, AResetLetsGoOfTheAlertsShownAndWaiting) {
@@ -296,6 +410,54 @@ TEST_F(ControllerServicesTest, TheStatusBarShowsTheTimeAndTakesTheTopControllers
     EXPECT_TRUE(bar->hidden());
     StatusBar::shared().setNetworkActivityIndicatorVisible(true);
     EXPECT_TRUE(StatusBar::shared().networkActivityIndicatorVisible());
+}
+
+TEST_F(ControllerServicesTest, TheStatusBarDrawsTheClocksTimeCentredInItsStripAndFollowsTheMinute) {
+    // 09:41:30 UTC, 17:41 in Shanghai.
+    clock->setWallTime(base::WallTime(std::chrono::seconds(1709631690)));
+    clock->setTimeZone("Asia/Shanghai");
+    auto root = View::create(window->bounds());
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    window->setRootView(root);
+    StatusBar::shared().install();
+    Compositor compositor(window, 2);
+    // The box of what is drawn darker than the white screen in the strip (pixels).
+    auto drawnBox = [&] {
+        compositor.renderIfNeeded();
+        const auto& shot = compositor.bitmap();
+        int left = shot.width(), right = -1, top = 40, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!shot.pixel(x, y).isClose(gfx::Color::whiteColor(), 0.2)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        return gfx::Rect{double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+    };
+    auto shown = [](const std::string& text) {
+        std::shared_ptr<View> found;
+        std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& v) {
+            if (v->displayedText() == text && !v->hidden()) found = v;
+            for (const auto& sub : v->subviews()) walk(sub);
+        };
+        walk(StatusBar::shared().window());
+        return found != nullptr;
+    };
+    EXPECT_TRUE(shown("17:41"));
+    gfx::Rect box = drawnBox();
+    EXPECT_NEAR(box.midX(), 375, 4);
+    EXPECT_NEAR(box.midY(), 20, 4);
+    EXPECT_GT(box.width(), 40);   // "HH:mm" at 12 points, scale 2
+    EXPECT_LT(box.width(), 120);
+    EXPECT_LE(box.height(), 30);
+
+    run(29000ms);
+    EXPECT_TRUE(shown("17:41"));
+    run(1000ms);
+    EXPECT_TRUE(shown("17:42"));
+    EXPECT_NEAR(drawnBox().midX(), 375, 4);
+    run(60000ms);
+    EXPECT_TRUE(shown("17:43"));
 }
 
 TEST_F(ControllerServicesTest, AConstraintConstantChangedInAnAnimationMovesTheViewHalfWayAtHalfTime) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/CapturedLog.h"
 
 namespace {
 
@@ -297,6 +301,41 @@ TEST_F(ControlsTest, ASpinnerShowsOnlyWhileItTurns) {
     EXPECT_EQ(progress->progress(), 1);
     progress->setProgress(-1);
     EXPECT_EQ(progress->progress(), 0);
+}
+
+TEST_F(ControlsTest, NonFiniteValuesAreRefusedAndLoggedLeavingTheLastGoodOne) {
+    auto slider = Slider::create({0, 100, 228, 34});
+    slider->setMaximumValue(10);
+    auto progress = ProgressView::create();
+    auto scroll = ScrollView::create({0, 0, 320, 480});
+    scroll->setContentSize({640, 2000});
+    window->addSubview(scroll);
+    struct Setter {
+        const char* name;
+        std::function<void(double)> set;
+        std::function<double()> get;
+        double good;
+    };
+    const Setter setters[] = {
+        {"slider", [&](double v) { slider->setValue(v); }, [&] { return slider->value(); }, 4},
+        {"progress", [&](double v) { progress->setProgress(v); }, [&] { return progress->progress(); }, 0.25},
+        {"offset y", [&](double v) { scroll->setContentOffset({0, v}); }, [&] { return scroll->contentOffset().y; }, 300},
+        {"offset x", [&](double v) { scroll->setContentOffset({v, 300}); }, [&] { return scroll->contentOffset().x; }, 0},
+        {"animated offset", [&](double v) { scroll->setContentOffset({0, v}, true); },
+         [&] { return scroll->contentOffset().y; }, 300},
+    };
+    const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity()};
+    for (const auto& setter : setters) {
+        setter.set(setter.good);
+        for (double value : bad) {
+            testing::CapturedLog log;
+            setter.set(value);
+            clock.advance(500ms);  // an animated offset would have run its course
+            EXPECT_EQ(setter.get(), setter.good) << setter.name << " " << value;
+            EXPECT_TRUE(log.contains("refused")) << setter.name << " " << value;
+        }
+    }
 }
 
 TEST(BarButtonItemTest, ItemsSendTheirActionToALiveTarget) {

@@ -1,6 +1,8 @@
 #include "platform/ui/ProgressView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
 
 #include "platform/gfx/Context.h"
 
@@ -18,6 +20,10 @@ ProgressView::ProgressView(ProgressViewStyle style)
 }
 
 void ProgressView::setProgress(double progress, bool) {
+    if (!std::isfinite(progress)) {
+        spdlog::warn("progress view: refused the progress {}", progress);
+        return;
+    }
     progress = std::clamp(progress, 0.0, 1.0);
     if (progress == progress_) return;
     progress_ = progress;

@@ -202,6 +202,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
 
     if (command == "tap") {
         if (w.size() == 2 && quoted_[1]) {
+            layOut();  // where the text shows is known only once laid out
             auto view = findVisibleText(w[1]);
             if (!view) return fmt::format("no visible view shows \"{}\"", w[1]);
             gfx::Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -338,10 +339,17 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
 
 void ScriptRunner::pointer(PointerEvent::Kind kind, gfx::Point at) {
     if (kind == PointerEvent::Kind::Down && down_) pointer(PointerEvent::Kind::Up, last_);
+    layOut();
     host_->handlePointerEvent({kind, at, base::Clock::now(), PointerEvent::kMouse});
     last_ = at;
     if (kind == PointerEvent::Kind::Down) down_ = true;
     if (kind == PointerEvent::Kind::Up || kind == PointerEvent::Kind::Cancel) down_ = false;
+}
+
+void ScriptRunner::layOut() {
+    // A touch finds its view by frames, and a tree not laid out yet has none
+    // (the first line of a script runs before any frame).
+    for (const auto& window : windowsOnScreen()) window->layoutTree();
 }
 
 void ScriptRunner::moveOver(gfx::Point to, double secs) {

@@ -90,6 +90,8 @@ private:
     // Moves the clock one frame and renders.
     void frame();
     void advance(double seconds);
+    // Lays out the windows on screen, as a frame would before a touch arrives.
+    void layOut();
     void pointer(PointerEvent::Kind kind, gfx::Point at);
     // Moves the pointer to `to` over `seconds`, a move every frame (one move at once for 0).
     void moveOver(gfx::Point to, double seconds);

@@ -153,6 +153,35 @@ TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
     EXPECT_TRUE(result.ok) << result.message;
 }
 
+// Places its button only when laid out, as a controller's view does.
+class LaidOutPanel : public View {
+public:
+    explicit LaidOutPanel(std::shared_ptr<Button> button) : button_(std::move(button)) {}
+    void layoutSubviews() override { button_->setFrame({100, 500, 120, 44}); }
+
+private:
+    std::shared_ptr<Button> button_;
+};
+
+TEST_F(ScriptRunnerTest, TheFirstTouchOfAScriptFindsTheTreeLaidOut) {
+    const char* firsts[] = {"tap 160 522\n", "tap \"迟到\"\n", "down 160 522\nup\n", "drag 160 522 162 522 0\n",
+                            "longpress 160 522 0.2\n"};
+    for (const char* script : firsts) {
+        int taps = 0;
+        auto late = Button::create(ButtonType::Custom);
+        late->setTitle("迟到");
+        late->addHandler(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+        auto panel = std::make_shared<LaidOutPanel>(late);
+        panel->addSubview(late);
+        panel->setFrame(window->bounds());
+        window->addSubview(panel);
+        auto result = run(script);
+        EXPECT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(taps, 1) << script;
+        panel->removeFromSuperview();
+    }
+}
+
 TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
     const struct {
         const char* script;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <spdlog/spdlog.h>
 
 #include "platform/base/Clock.h"
 #include "platform/base/DisplayLink.h"
@@ -26,6 +27,13 @@ constexpr double kPageFlickSpeed = 300;
 
 double secondsSinceEpoch(base::TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
 double nowSeconds() { return secondsSinceEpoch(base::Clock::now()); }
+
+// A NaN offset would stay for good: every later drag and fling computes from it.
+bool refusesContentOffset(gfx::Point offset) {
+    if (std::isfinite(offset.x) && std::isfinite(offset.y)) return false;
+    spdlog::warn("scroll view: refused the content offset ({}, {})", offset.x, offset.y);
+    return true;
+}
 
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -102,11 +110,13 @@ bool ScrollView::canScrollVertically() const {
 }
 
 void ScrollView::setContentOffset(gfx::Point offset) {
+    if (refusesContentOffset(offset)) return;
     if (motion_ == Motion::Animate) stopMotion(false);
     setOffsetInternal(offset);
 }
 
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
+    if (refusesContentOffset(offset)) return;
     if (!animated || !window()) {
         setContentOffset(offset);
         return;

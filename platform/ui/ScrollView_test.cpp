@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <string>
 #include <vector>
@@ -95,6 +96,16 @@ TEST_F(ScrollViewTest, AFlingDeceleratesAndStopsWithTheDelegateCallsAndFlagsInOr
     EXPECT_GT(delegate->endTarget.y, atRelease + 500);
     EXPECT_NEAR(scroll->contentOffset().y, delegate->endTarget.y, 0.5);
     EXPECT_EQ(base::RunLoop::main().currentMode(), base::RunLoopMode::Default);
+}
+
+TEST_F(ScrollViewTest, AFlingAfterANaNOffsetWasOfferedStillScrolls) {
+    scroll->setContentOffset({0, 200});
+    scroll->setContentOffset({std::nan(""), std::nan("")});
+    Finger f(*window, clock);
+    f.flick({160, 400}, {160, 100}, 6);
+    settle();
+    EXPECT_TRUE(std::isfinite(scroll->contentOffset().x));
+    EXPECT_GT(scroll->contentOffset().y, 700);
 }
 
 TEST_F(ScrollViewTest, APullPastTheTopBouncesBackToMinusTheTopInset) {

@@ -1,6 +1,8 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
+#include <spdlog/spdlog.h>
 
 #include "platform/gfx/Context.h"
 #include "platform/ui/Touch.h"
@@ -12,6 +14,10 @@ std::shared_ptr<Slider> Slider::create(const gfx::Rect& frame) { return std::mak
 Slider::Slider(const gfx::Rect& frame) : Control(frame) {}
 
 void Slider::setValue(double value, bool) {
+    if (!std::isfinite(value)) {
+        spdlog::warn("slider: refused the value {}", value);
+        return;
+    }
     value = std::clamp(value, minimum_, std::max(minimum_, maximum_));
     if (value == value_) return;
     value_ = value;

@@ -179,9 +179,15 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     // Full screen: the root of this controller's family presents.
     auto presenter = sharedController();
     while (auto parent = presenter->parentViewController()) presenter = parent;
-    while (presenter->presented_) presenter = presenter->presented_;
     if (controller->presentingViewController() || controller->parentViewController()) {
         spdlog::warn("{} is already shown; not presenting it again", controller->description());
+        return;
+    }
+    // As the phone does: nesting would leave the screen in between with
+    // appearance calls that never pair up.
+    if (presenter->presented_) {
+        spdlog::warn("{} already presents {}; not presenting {}", presenter->description(),
+                     presenter->presented_->description(), controller->description());
         return;
     }
     auto window = presenter->viewWindow();

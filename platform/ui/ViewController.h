@@ -95,7 +95,7 @@ public:
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBar_ = hides; }
 
     // ---- Presentation: full screen, from the bottom when animated. A
-    // controller that presents already presents from its presented one.
+    // controller (or family) that already presents refuses, with a log line.
     void presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
                                std::function<void()> completion = {});
     // Dismisses what this controller presents (or, when it presents nothing,

@@ -20,6 +20,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/TableViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/CapturedLog.h"
 #include "platform/ui/testing/Finger.h"
 
 namespace ui {
@@ -166,6 +167,37 @@ TEST_F(ViewControllersTest, PresentAndDismissFromTheBottomNestedOnesDeepestFirst
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(m->view()->superview(), nullptr);
     EXPECT_FALSE(a->view()->hidden());
+}
+
+TEST_F(ViewControllersTest, PresentingOnAControllerThatAlreadyPresentsIsRefusedWithALogLine) {
+    struct Case {
+        const char* name;
+        bool viaChild;         // asked of a screen inside the presenting family
+        bool whileArriving;    // while the first presentation still slides in
+    } cases[] = {{"settled", false, false}, {"arriving", false, true}, {"from a child", true, false}};
+    for (const auto& c : cases) {
+        auto a = make("A");
+        auto nav = NavigationController::create(a);
+        window->setRootViewController(nav);
+        auto m = make("M");
+        a->presentViewController(m, true);
+        if (!c.whileArriving) run(500ms);
+        take();
+        auto n = make("N");
+        testing::CapturedLog captured;
+        (c.viaChild ? a : std::static_pointer_cast<ViewController>(nav))->presentViewController(n, false);
+        run(500ms);
+        EXPECT_EQ(take(), c.whileArriving ? (Log{"A:viewDidDisappear", "M:viewDidAppear"}) : Log{}) << c.name;
+        EXPECT_TRUE(captured.contains("already presents")) << c.name;
+        EXPECT_EQ(nav->presentedViewController(), m) << c.name;
+        EXPECT_EQ(m->presentedViewController(), nullptr) << c.name;
+        EXPECT_EQ(n->presentingViewController(), nullptr) << c.name;
+        EXPECT_EQ(window->topPresentedController(), m) << c.name;
+        // Dismissing M brings A back with its calls paired.
+        nav->dismissViewController(false);
+        EXPECT_EQ(take(), (Log{"M:viewWillDisappear", "A:viewWillAppear", "M:viewDidDisappear", "A:viewDidAppear"}))
+            << c.name;
+    }
 }
 
 class RecordingTabsDelegate : public TabBarControllerDelegate {

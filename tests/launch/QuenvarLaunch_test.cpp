@@ -78,28 +78,34 @@ std::string seededHome(const std::filesystem::path& folder) {
 }
 
 // The screenshot shows the background everywhere except around the title
-// (drawn in the text colour) and the loading dot below it.
+// (drawn in the text colour), the loading dot below it and the status bar's
+// clock, centred in the 20-point strip at the top.
 void expectFirstScreen(const std::filesystem::path& png) {
     auto shot = gfx::Bitmap::readPng(png);
     ASSERT_TRUE(shot.ok()) << shot.error().description();
     ASSERT_EQ(shot->width(), 750);
     ASSERT_EQ(shot->height(), 1334);
 
-    // The name, about 370 × 80 pixels at scale 2, above the middle; the dot lower down.
-    const int centreX = 375, titleY = 535, dotY = 733;
-    const int textHalfWidth = 200, textHalfHeight = 50, dotHalf = 30;
-    int textPixels = 0, strayPixels = 0;
+    // The name, about 370 × 80 pixels at scale 2, above the middle; the dot lower down;
+    // "HH:mm", about 70 × 20 pixels, in the top 40.
+    const int centreX = 375, titleY = 535, dotY = 733, stripHeight = 40;
+    const int textHalfWidth = 200, textHalfHeight = 50, dotHalf = 30, clockHalfWidth = 60;
+    int textPixels = 0, clockPixels = 0, strayPixels = 0;
     for (int y = 0; y < shot->height(); ++y)
         for (int x = 0; x < shot->width(); ++x) {
             gfx::Color pixel = shot->pixel(x, y);
             bool nearTitle = std::abs(x - centreX) <= textHalfWidth && std::abs(y - titleY) <= textHalfHeight;
             bool nearDot = std::abs(x - centreX) <= dotHalf && std::abs(y - dotY) <= dotHalf;
+            bool nearClock = std::abs(x - centreX) <= clockHalfWidth && y < stripHeight;
             if (nearTitle)
                 textPixels += pixel.isClose(kText, 0.05);
+            else if (nearClock)
+                clockPixels += !pixel.isClose(kBackground);
             else if (!nearDot)
                 strayPixels += !pixel.isClose(kBackground);
         }
     EXPECT_GT(textPixels, 1500);
+    EXPECT_GT(clockPixels, 150) << "no clock in the status bar";
     EXPECT_EQ(strayPixels, 0);
 }
 

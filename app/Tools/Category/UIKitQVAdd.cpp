@@ -24,14 +24,6 @@ std::optional<double> uikitStoredEdge(const ui::Button& button, const char* key)
     return double(n->floatValue());
 }
 
-// Every navigation controller and every button get these when the program loads.
-struct UIKitQVAddLoadHooks {
-    UIKitQVAddLoadHooks() {
-        installNavigationControllerQVAddHooks();
-        installButtonEnlargeEdgeHook();
-    }
-} const kUIKitQVAddLoadHooks;
-
 } // namespace
 
 void setHidesNavigationBarWhenPushed(ui::ViewController& controller, bool hides) {

@@ -40,7 +40,7 @@ std::shared_ptr<ui::ViewController> popViewControllerAnimatedWithTransition(ui::
 // The animation-stop callback the two name; it does nothing.
 void pushAnimationDidStop();
 // Installs the answers every navigation controller gives (portrait only, no
-// autorotation, the top screen's status-bar style); done once when the program loads.
+// autorotation, the top screen's status-bar style); the app calls it at start-up.
 void installNavigationControllerQVAddHooks();
 
 // ---- UIButton(EnlargeEdge): the touch area grown by the stored edges.
@@ -48,7 +48,7 @@ void setEnlargeEdge(ui::Button& button, double edge);
 void setEnlargeEdgeWithTopRightBottomLeft(ui::Button& button, double top, double right, double bottom, double left);
 // The bounds grown by the four edges when all four are stored; else the bounds.
 gfx::Rect enlargedRect(const ui::Button& button);
-// Installs the hit test of every button (done once when the program loads).
+// Installs the hit test of every button; the app calls it at start-up.
 void installButtonEnlargeEdgeHook();
 
 // ---- UITableViewCell(QVCellMethodExtend)

@@ -5,6 +5,8 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/RMMessageBaseObject.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
@@ -12,6 +14,7 @@
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomAnchorObject.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Dictionary.h"
@@ -66,6 +69,12 @@ void RMMobileViewController::viewDidLoad() {
     playerContentView_->setRoomID(roomID());
     if (coverURL()) playerContentView_->setCoverURL(*coverURL());
     root->addSubview(playerContentView_);
+    items_ = RMItemsViewController::initWithRoomType(roomType(), isLiveStream(), roomID());
+    items_->setDelegate(std::static_pointer_cast<RMMobileViewController>(self()));
+    addChildViewController(items_);
+    items_->view()->setFrame(root->bounds());
+    root->addSubview(items_->view());
+    items_->didMoveToParentViewController(std::static_pointer_cast<ui::ViewController>(self()));
     subscribeRoomMessages();
     openRoom();
 }
@@ -73,6 +82,7 @@ void RMMobileViewController::viewDidLoad() {
 void RMMobileViewController::viewDidLayoutSubviews() {
     RMRoomViewController::viewDidLayoutSubviews();
     if (playerContentView_) playerContentView_->setFrame(view()->bounds());
+    if (items_) items_->view()->setFrame(view()->bounds());
 }
 
 // ---- opening and closing ----------------------------------------------------
@@ -115,6 +125,7 @@ void RMMobileViewController::openRoomFinished(const std::shared_ptr<RoomObject>&
         playerContentView_->setUserID(mobileRoomText(room->userID()));
         if (room->anchorObject && !coverURL()) playerContentView_->setCoverURL(mobileRoomText(room->anchorObject->posterUrl));
     }
+    if (items_) items_->setRoom(room);
     RMMessageManager::sharedManager().setRoom(room);
     const bool showing = room->anchorObject && room->anchorObject->showing != 0;
     setLiveOver(!showing);
@@ -132,6 +143,8 @@ void RMMobileViewController::onCloseRoom() {
     if (profileRequest_) profileRequest_->cancel();
     profileRequest_ = nullptr;
     if (playerContentView_) playerContentView_->stop();
+    // The overlay sends what it gathered while the bus still points at the room.
+    if (items_) items_->setRoom(nullptr);
     if (RMMessageManager::sharedManager().room()) RMMessageManager::sharedManager().setRoom(nullptr);
 }
 
@@ -148,6 +161,13 @@ void RMMobileViewController::appDidEnterForeground() {
 }
 
 void RMMobileViewController::playerContentViewDidStartPlay(RMPlayerContentView&) { setLiveOver(false); }
+
+void RMMobileViewController::rmItemsDidTapClose(RMItemsViewController&) { goBack(); }
+
+void RMMobileViewController::rmItemsExchangeRoom(RMItemsViewController&, const std::string& roomId) {
+    if (roomId.empty() || roomId == roomID()) return;
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToRoomWithRoomID(roomId);
+}
 
 void RMMobileViewController::setLiveOver(bool over) {
     if (liveOver_ == over) return;

@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "app/Room/Player/RMPlayerContentView.h"
+#include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
 #include "app/Room/Screens/RMRoomViewController.h"
 
 class BaseRequest;
+class RMItemsViewController;
 class RMMessage;
 
-class RMMobileViewController : public RMRoomViewController, public RMPlayerContentViewDelegate {
+class RMMobileViewController : public RMRoomViewController,
+                               public RMPlayerContentViewDelegate,
+                               public RMItemsLiveFunctionDelegate {
 public:
     RMMobileViewController();
     ~RMMobileViewController() override;
@@ -35,11 +39,16 @@ public:
     void viewDidLayoutSubviews() override;
 
     const std::shared_ptr<RMPlayerContentView>& playerContentView() const { return playerContentView_; }
+    // The overlay over the video.
+    const std::shared_ptr<RMItemsViewController>& itemsViewController() const { return items_; }
     // Whether the anchor is off the air for this viewer (not showing, or a "stop").
     bool isShowingLiveOver() const { return liveOver_; }
 
     // RMPlayerContentViewDelegate
     void playerContentViewDidStartPlay(RMPlayerContentView& view) override;
+    // RMItemsLiveFunctionDelegate
+    void rmItemsDidTapClose(RMItemsViewController& items) override;
+    void rmItemsExchangeRoom(RMItemsViewController& items, const std::string& roomId) override;
 
 protected:
     void onOpenRoom() override;
@@ -61,6 +70,7 @@ private:
     void setLiveOver(bool over);
 
     std::shared_ptr<RMPlayerContentView> playerContentView_;
+    std::shared_ptr<RMItemsViewController> items_;
     std::shared_ptr<BaseRequest> enterNoticeRequest_;
     std::shared_ptr<BaseRequest> profileRequest_;
     bool liveOver_ = false;

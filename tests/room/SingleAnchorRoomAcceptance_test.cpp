@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,9 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CaptureFilters.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
@@ -64,6 +67,18 @@ int roomAcceptanceChangedPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
     for (int y = 300; y < 1000; y += 8)
         for (int x = 40; x < 710; x += 8) changed += a.pixel(x, y).isClose(b.pixel(x, y), 0.05) ? 0 : 1;
     return changed;
+}
+
+// Share of skin-coloured pixels in the middle of a shot (where the anchor's oval is).
+double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
+    int skin = 0, total = 0;
+    for (int y = shot.height() * 35 / 100; y < shot.height() * 55 / 100; y += 4)
+        for (int x = shot.width() * 40 / 100; x < shot.width() * 60 / 100; x += 4) {
+            const auto c = shot.pixel(x, y);
+            skin += media::isSkinColor({static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue)});
+            ++total;
+        }
+    return total ? static_cast<double>(skin) / total : 0;
 }
 
 class SingleAnchorRoomAcceptance : public ::testing::Test {
@@ -106,13 +121,15 @@ protected:
         }
         return kinds;
     }
-    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script) {
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
+                      std::vector<std::string> extra = {}) {
         const auto file = folder_.path() / (name + ".script");
         std::ofstream(file) << script;
         std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
                                          standIn_->baseUrl(), "--stats", statsUrl(), "--host",
                                          "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
                                          "--script", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -152,27 +169,44 @@ TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeaves
     ASSERT_TRUE(standIn_->ready());
     links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
     const auto home = signedInHome("10101", "viewer");
+    // Each count the test sends lets the script go on once the picture it
+    // waits for is there; the awaits keep the app's clock with real time.
     const pid_t app = startScript(
         home, "viewer",
-        "wait 2\nsettle\ntap \"星光小鹿\"\nawait \"1521\" 60\nwait 1\n"
-        "screenshot " + shot("watch-1.png").string() + "\nwait 1\n"
+        "wait 2\nsettle\ntap \"星光小鹿\"\nawait \"1521\" 60\nawait \"1530\" 60\n"
+        "screenshot " + shot("watch-1.png").string() + "\nawait \"1531\" 60\n"
         "screenshot " + shot("watch-2.png").string() + "\n"
         "await \"直播已结束\" 60\nsettle\nscreenshot " + shot("over.png").string() + "\n"
-        "await \"1600\" 60\nwait 2\nexpect-no \"直播已结束\"\nscreenshot " + shot("again-1.png").string() + "\nwait 1\n"
-        "screenshot " + shot("again-2.png").string() + "\n");
+        "await \"1600\" 60\nexpect-no \"直播已结束\"\nscreenshot " + shot("again-1.png").string() + "\n"
+        "await \"1601\" 60\nscreenshot " + shot("again-2.png").string() + "\n");
     ASSERT_GT(app, 0);
-    const bool watched = roomAcceptanceAwaitFile(shot("watch-2.png"), 120s);
+    auto count = [&](int n) { emit("20001", "usercount", R"({"roomid":20001,"usercount":)" + std::to_string(n) + "}"); };
+    auto played = [&](std::size_t times) {
+        return testing_support::runUntil([&] {
+            const auto kinds = playRecordKinds("20001");
+            return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), "mpr")) >= times;
+        }, 60s);
+    };
+    bool watched = played(1);
+    if (watched) count(1530);
+    watched = watched && roomAcceptanceAwaitFile(shot("watch-1.png"), 60s);
+    if (watched) count(1531);
+    watched = watched && roomAcceptanceAwaitFile(shot("watch-2.png"), 60s);
     if (watched) emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"stop"}})");
     const bool over = watched && roomAcceptanceAwaitFile(shot("over.png"), 90s);
+    bool again = false;
     if (over) {
-        // Back on the air; a new count tells the script it came.
         emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"start"}})");
-        emit("20001", "usercount", R"({"roomid":20001,"usercount":1600})");
+        again = played(2);
+        if (again) count(1600);
+        again = again && roomAcceptanceAwaitFile(shot("again-1.png"), 60s);
+        if (again) count(1601);
     }
     const int result = finish(app);
     links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
     ASSERT_TRUE(watched) << log("viewer");
     ASSERT_TRUE(over) << log("viewer");
+    ASSERT_TRUE(again) << log("viewer");
     EXPECT_EQ(result, 0) << log("viewer");
 
     auto first = gfx::Bitmap::readPng(shot("watch-1.png"));
@@ -185,6 +219,54 @@ TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeaves
     EXPECT_GT(roomAcceptanceChangedPixels(*again1, *again2), 50) << "it plays again";
     const auto kinds = playRecordKinds("20001");
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "mpr"), kinds.end()) << "the stand-in holds the play record";
+}
+
+// The phone anchor goes live from the centre button; a viewer of the room
+// sees the camera's oval; ending the show gives the viewer the live-over page
+// and the anchor the show's statistics.
+TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds) {
+    ASSERT_TRUE(standIn_->ready());
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches",
+                                 R"({"goLive":"SUCCESS","versionCheck":{"tactics":0}})");
+    const auto anchorHome = signedInHome("10003", "anchor");
+    const auto viewerHome = signedInHome("10101", "watcher");
+    const pid_t anchor = startScript(
+        anchorHome, "anchor",
+        "wait 2\nsettle\ntap 187 642\nawait \"开始直播\" 60\nwait 1\nsettle\ntap \"开始直播\"\n"
+        "await \"结束直播\" 60\nwait 2\nsettle\nscreenshot " + shot("anchor-live.png").string() + "\n"
+        "await \"777\" 120\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
+        "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
+    ASSERT_GT(anchor, 0);
+    const bool live = roomAcceptanceAwaitFile(shot("anchor-live.png"), 150s);
+    pid_t viewer = -1;
+    bool watched = false;
+    if (live) {
+        viewer = startScript(viewerHome, "watcher",
+                             "wait 2\nsettle\nawait \"手机主播小树\" 60\nawait \"555\" 60\n"
+                             "screenshot " + shot("viewer-live.png").string() + "\n"
+                             "await \"直播已结束\" 120\nsettle\nscreenshot " + shot("viewer-over.png").string() + "\n",
+                             {"--launch-url", "qv://room/20003?rt=8"});
+        // Once the viewer plays, a count lets its script take the picture.
+        watched = testing_support::runUntil([&] {
+            const auto kinds = playRecordKinds("20003");
+            return std::find(kinds.begin(), kinds.end(), "mpr") != kinds.end();
+        }, 90s);
+        if (watched) emit("20003", "usercount", R"({"roomid":20003,"usercount":555})");
+        watched = watched && roomAcceptanceAwaitFile(shot("viewer-live.png"), 60s);
+    }
+    // The anchor ends the show once the viewer has looked.
+    emit("20003", "usercount", R"({"roomid":20003,"usercount":777})");
+    const int anchorResult = finish(anchor);
+    const int viewerResult = finish(viewer);
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
+    ASSERT_TRUE(live) << log("anchor");
+    ASSERT_TRUE(watched) << log("watcher");
+    EXPECT_EQ(anchorResult, 0) << log("anchor");
+    EXPECT_EQ(viewerResult, 0) << log("watcher");
+
+    auto seen = gfx::Bitmap::readPng(shot("viewer-live.png"));
+    ASSERT_TRUE(seen.ok());
+    EXPECT_GT(roomAcceptanceSkinShare(*seen), 0.3) << "the viewer sees the anchor's oval";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
+#include "app/Tools/Category/UIKitQVAdd.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
@@ -253,6 +254,7 @@ std::shared_ptr<RMRoomViewController> RMRoomViewController::controllerWithRoomID
     room->roomID_ = roomId.value_or(std::string());
     room->roomType_ = type;
     room->context_ = context;
+    setHidesNavigationBarWhenPushed(*room, true);
     // Signing out leaves no room behind.
     room->signOutObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         std::string(QVAppPersistence::kSignOutNotification), nullptr,

@@ -181,8 +181,8 @@ TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOp
     EXPECT_FALSE(shot->pixel(375, 1300).isClose(gfx::Color::whiteColor(), 0.02));
     std::ifstream dump(live);
     const std::string tree{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
-    EXPECT_NE(tree.find("开播"), std::string::npos) << "the go-live screen shows";
-    EXPECT_NE(tree.find("RMStreamType 0"), std::string::npos);
+    EXPECT_NE(tree.find("开始直播"), std::string::npos) << "the go-live preview shows";
+    EXPECT_NE(tree.find("RMLivePreviewViewController"), std::string::npos) << "the go-live preview shows";
     // The tab bar asked the content host, the post-launch tasks the binding
     // host, each at the address given on the command line and without the token.
     for (std::size_t i = 0; i < 2; ++i) {

@@ -197,6 +197,7 @@ void RMPlayerContentView::playerNotify(int code) {
         playing_ = true;
         retryCount_ = 0;
         if (auto video = player_ ? player_->view() : nullptr) video->setHidden(false);
+        spdlog::info("room {}: the first frame shows", roomID_);
         if (!reportedStart_) {
             reportedStart_ = true;
             LiveHouseRequestManager::reportMPR(sessionID_, roomID_, userID_, playerContentText(stream_->alias),

@@ -23,6 +23,7 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Screens/RMRoomViewController.h"
+#include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
 #include "app/Room/Screens/RMMobileViewController.h"
 #include "app/Shell/HomeTabBarViewController.h"
 #include "app/Shell/QVAppShellNavigator.h"
@@ -684,8 +685,7 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
             EXPECT_EQ(live->editPhoto(), c.editPhoto) << c.outcome;
             EXPECT_EQ(live->roomType(), c.type) << c.outcome;
             // Presented without a bar, it has a button that closes it.
-            auto close = std::dynamic_pointer_cast<ui::Button>(
-                findView(live->view(), [](const ui::View& v) { return dynamic_cast<const ui::Button*>(&v) != nullptr; }));
+            auto close = live->preview() ? live->preview()->closeButton() : nullptr;
             ASSERT_TRUE(close) << c.outcome;
             if (c.editPhoto) {
                 close->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -693,7 +693,7 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
                     clock_.advance(10ms);
                     return !tabBar->presentedViewController();
                 }, 5s)) << c.outcome;
-                EXPECT_TRUE(live->isClosed());
+                EXPECT_TRUE(live->isRoomDestroyed());
                 EXPECT_TRUE(RMRoomViewController::allRoom().empty());
                 settle(3s);
                 continue;

@@ -12,6 +12,7 @@
 
 #include "app/Broadcast/QVLiveStream.h"
 #include "app/Broadcast/QVLiveStreamingSession.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/QVCore/AppConfig.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/room/RoomActionsTesting.h"
@@ -322,6 +324,39 @@ TEST_F(GoLiveScreensTest, TheLiveOverPageShowsTheShowEndStatistics) {
         }
         EXPECT_EQ(values[2], "1314");
         EXPECT_EQ(values[3], "7");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GoLiveScreensTest, WhenThePlatformWantsANewPictureThePreviewAsksForItOnce) {
+    session_->signInAs("10003");
+    for (bool editPhoto : {false, true}) {
+        SCOPED_TRACE(editPhoto);
+        window_->setRootViewController(nullptr);
+        auto host = std::make_shared<ui::ViewController>();
+        auto broadcast = RMLiveBroadcast::create({0, 0, 375, 667});
+        auto preview = RMLivePreviewViewController::create(broadcast, editPhoto, 8);
+        // As the room lays it: a child over its view before it shows.
+        host->addChildViewController(preview);
+        host->view()->addSubview(preview->view());
+        window_->setRootViewController(host);
+        if (!editPhoto) {
+            EXPECT_TRUE(preview->isViewAppear());
+            EXPECT_FALSE(host->presentedViewController());
+        } else {
+            ASSERT_TRUE(runUntil([&] { return host->presentedViewController() && !host->isBeingPresented(); }));
+            auto nav = std::dynamic_pointer_cast<ui::NavigationController>(host->presentedViewController());
+            ASSERT_TRUE(nav);
+            EXPECT_TRUE(std::dynamic_pointer_cast<QVImagePickerViewController>(nav->topViewController()));
+            // Back from the picker, the preview shows again and asks no more.
+            host->dismissViewController(false);
+            ASSERT_TRUE(runUntil([&] { return preview->isViewAppear(); }));
+            EXPECT_FALSE(host->presentedViewController()) << "asked once";
+        }
+        broadcast->endLive();
     }
 }
 

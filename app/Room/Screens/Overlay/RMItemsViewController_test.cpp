@@ -9,6 +9,9 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Message/RMMessage.h"
+#include "app/Room/Message/RMMessageManager.h"
+#include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Screens/Overlay/RMBottomToolbar.h"
 #include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
@@ -206,8 +209,12 @@ TEST_F(RMItemsTest, InformationBarShowsTheAnchorCountAndFollowState) {
     EXPECT_EQ(items->infoBar()->countLabel()->text(), "1520");
     EXPECT_FALSE(items->infoBar()->followButton()->hidden());
     EXPECT_EQ(items->infoBar()->followButton()->currentTitle(), "关注");
-    items->infoBar()->setUserCount(*base::Number::make(123456LL));
+    // The count follows the room bus.
+    RMMessageManager::sendMessage(
+        RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(123456LL)));
     EXPECT_EQ(items->infoBar()->countLabel()->text(), "12.3万");
+    RMMessageManager::sendMessage(RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(1521LL)));
+    EXPECT_EQ(items->infoBar()->countLabel()->text(), "1521");
     items->setRoom(nullptr);
 
     auto followed = overlay(8);

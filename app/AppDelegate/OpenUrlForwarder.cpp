@@ -24,6 +24,10 @@ int forwardOpenUrl(const LaunchOptions& options) {
         std::fprintf(stderr, "no running quenvar uses %s\n", root.string().c_str());
         return kOpenUrlNoListenerExitCode;
     }
+    if (sent.error().code == base::LinkSocket::kTimedOut) {
+        std::fprintf(stderr, "the quenvar on %s did not take the link in time\n", root.string().c_str());
+        return kOpenUrlTimedOutExitCode;
+    }
     std::fprintf(stderr, "quenvar: %s\n", sent.error().localizedDescription().c_str());
     return 1;
 }

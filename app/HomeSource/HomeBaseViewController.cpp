@@ -1,5 +1,7 @@
 #include "app/HomeSource/HomeBaseViewController.h"
 
+#include "app/BaseUI/LoadErrorView.h"
+#include "platform/base/Error.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/View.h"
 
@@ -29,6 +31,9 @@ void HomeBaseViewController::viewDidLoad() {
         [weakSelf](const HomeFeedRow& row) {
             if (auto self = weakSelf.lock()) self->didSelectFeedRow(row);
         });
+    feedListView_->setLoadEnded([weakSelf](const std::optional<base::Error>& error) {
+        if (auto self = weakSelf.lock()) self->feedLoadEnded(error);
+    });
     root->addSubview(feedListView_);
 }
 
@@ -42,6 +47,30 @@ void HomeBaseViewController::viewDidAppear(bool animated) {
     if (loadedOnce_ || !feedListView_) return;
     loadedOnce_ = true;
     feedListView_->requestToReLoadData();
+}
+
+void HomeBaseViewController::requestToReLoadData() {
+    if (feedListView_) feedListView_->requestToReLoadData();
+}
+
+void HomeBaseViewController::feedLoadEnded(const std::optional<base::Error>& error) {
+    const auto& panel = loadErrorView();
+    if (!error) {
+        if (panel) {
+            panel->removeFromSuperview();
+            panel->setHidden(true);
+        }
+        return;
+    }
+    if (panel && feedListView_) {
+        // Over the rows, inside the list, so a pull can still reload.
+        const auto& table = feedListView_->tableView();
+        panel->setErrorCode(error->code);
+        panel->setFrame({0, 0, table->bounds().width(), table->bounds().height()});
+        table->addSubview(panel);
+        panel->setHidden(false);
+    }
+    dealWithError(&*error);
 }
 
 void HomeBaseViewController::requestFeed(HomeFeedListView::Loaded done) { done({}, std::nullopt); }

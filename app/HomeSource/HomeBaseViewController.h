@@ -2,7 +2,10 @@
 
 // The base list screen of the home tabs (the follow feed and Discover derive
 // from it): a pull-to-refresh list filled by the subclass's feed request, a
-// search mode that others can end, and the refresh of a re-tapped tab.
+// search mode that others can end, and the refresh of a re-tapped tab. A
+// failed load shows the base screen's network-error panel over the list (its
+// refresh button loads again) and reports the error through dealWithError;
+// a load that succeeds takes the panel away.
 
 #include <functional>
 #include <memory>
@@ -27,6 +30,8 @@ public:
     // The list loads the first time the screen shows, not only when pulled.
     void viewDidAppear(bool animated) override;
     const std::shared_ptr<HomeFeedListView>& feedListView() const { return feedListView_; }
+    // The error panel's refresh: the list loads again.
+    void requestToReLoadData() override;
 
 protected:
     // Loads the rows (default: none).
@@ -35,6 +40,8 @@ protected:
     virtual void didSelectFeedRow(const HomeFeedRow&) {}
 
 private:
+    void feedLoadEnded(const std::optional<base::Error>& error);
+
     bool searching_ = false;
     bool loadedOnce_ = false;
     std::shared_ptr<HomeFeedListView> feedListView_;

@@ -36,6 +36,7 @@ void HomeFeedListView::refreshAction() {
         if (!error) self->rows_ = std::move(rows);
         self->tableView_->reloadData();
         self->endRefresh();
+        if (self->loadEnded_) self->loadEnded_(error);
     });
 }
 

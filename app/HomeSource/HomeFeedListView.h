@@ -1,10 +1,12 @@
 #pragma once
 
 // The pull-to-refresh list of a home tab: one row per feed entry, loaded by
-// the screen's loader; a tapped row goes to the screen's handler.
+// the screen's loader; a tapped row goes to the screen's handler, and the end
+// of every load (with its error, if any) to the screen's load handler.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ class HomeFeedListView : public BaseVUNRefreshView, public ui::TableViewDataSour
 public:
     using Loaded = std::function<void(std::vector<HomeFeedRow> rows, const std::optional<base::Error>& error)>;
     using Loader = std::function<void(Loaded done)>;
+    using LoadEnded = std::function<void(const std::optional<base::Error>& error)>;
 
     explicit HomeFeedListView(const gfx::Rect& frame);
     ~HomeFeedListView() override;
@@ -31,6 +34,8 @@ public:
     const std::vector<HomeFeedRow>& rows() const { return rows_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     int refreshCount() const { return refreshCount_; }
+    // Told after each load, once the list shows its outcome.
+    void setLoadEnded(LoadEnded handler) { loadEnded_ = std::move(handler); }
 
     void refreshAction() override;
     void layoutSubviews() override;
@@ -46,6 +51,7 @@ public:
 private:
     Loader loader_;
     std::function<void(const HomeFeedRow&)> onSelect_;
+    LoadEnded loadEnded_;
     std::vector<HomeFeedRow> rows_;
     std::shared_ptr<ui::TableView> tableView_;
     int refreshCount_ = 0;

@@ -63,6 +63,9 @@ QVSignInVerificationViewController::~QVSignInVerificationViewController() = defa
 void QVSignInVerificationViewController::loadView() {
     auto root = ui::View::create({0, 0, 375, 667});
     root->setBackgroundColor(gfx::Color::whiteColor());
+    setView(root);
+    // The prompt and the change button sit at the top: below the bar, not under it.
+    setEdgesForExtendedLayout(0);
     const double width = root->bounds().width();
 
     auto hint = ui::Label::create({kVerifyMargin, 0, width - 2 * kVerifyMargin, kVerifyCaptchaTop});
@@ -70,6 +73,7 @@ void QVSignInVerificationViewController::loadView() {
     hint->setTextColor(QVColorFromHex(0x828282));
     hint->setText(verifyText("请输入图中的验证码"));
     root->addSubview(hint);
+    promptLabel_ = hint;
 
     auto picture = ui::ImageView::create();
     picture->setFrame({kVerifyMargin, kVerifyCaptchaTop, kVerifyCaptchaSize.width, kVerifyCaptchaSize.height});
@@ -100,8 +104,6 @@ void QVSignInVerificationViewController::loadView() {
     field->setDelegate(std::static_pointer_cast<QVSignInVerificationViewController>(self()));
     root->addSubview(field);
     captchaTextField_ = field;
-
-    setView(root);
 }
 
 void QVSignInVerificationViewController::viewDidLoad() {
@@ -115,34 +117,39 @@ void QVSignInVerificationViewController::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(verifyBarItem("login_done", [weak](const base::ObjectPtr& sender) {
         if (auto screen = weak.lock()) screen->_clickedDoneButton(sender);
     }));
-    _loadCaptcha();
+    _loadCaptcha(true);
 }
 
-void QVSignInVerificationViewController::_loadCaptcha() {
-    auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
-    hud->setLabelText(verifyText("正在获取验证码..."));
+void QVSignInVerificationViewController::_loadCaptcha(bool showsProgress) {
+    std::shared_ptr<ui::ProgressHUD> hud;
+    if (showsProgress) {
+        hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+        hud->setLabelText(verifyText("正在获取验证码..."));
+    }
     std::weak_ptr<ui::ProgressHUD> weakHud = hud;
     std::weak_ptr<QVSignInVerificationViewController> weak =
         std::static_pointer_cast<QVSignInVerificationViewController>(self());
+    // A quiet reload has no HUD of its own: a failure gets one then.
+    auto failed = [weak, weakHud, showsProgress] {
+        auto shownHud = weakHud.lock();
+        auto screen = weak.lock();
+        if (!shownHud && !showsProgress && screen && screen->isViewLoaded())
+            shownHud = ui::ProgressHUD::showHUDAddedTo(screen->view(), true);
+        verifyHudShowsText(shownHud, verifyText("获取失败，点击\"换一换\"重试。"));
+    };
     HomeRequestManager::getCaptcha(
-        [weak, weakHud](const std::shared_ptr<gfx::Image>& image) {
+        [weak, weakHud, failed](const std::shared_ptr<gfx::Image>& image) {
+            // A reply that is no picture is a failed fetch.
+            if (!image) return failed();
+            if (auto shownHud = weakHud.lock()) shownHud->hide(true);
             auto screen = weak.lock();
-            auto shownHud = weakHud.lock();
-            if (!image) {
-                // A reply that is no picture is a failed fetch.
-                verifyHudShowsText(shownHud, verifyText("获取失败，点击\"换一换\"重试。"));
-                return;
-            }
-            if (shownHud) shownHud->hide(true);
             if (!screen) return;
             if (auto picture = screen->captchaView()) picture->setImage(image);
         },
-        [weakHud](const base::Error&) {
-            verifyHudShowsText(weakHud.lock(), verifyText("获取失败，点击\"换一换\"重试。"));
-        });
+        [failed](const base::Error&) { failed(); });
 }
 
-void QVSignInVerificationViewController::_clickedChangeButton(const base::ObjectPtr&) { _loadCaptcha(); }
+void QVSignInVerificationViewController::_clickedChangeButton(const base::ObjectPtr&) { _loadCaptcha(true); }
 
 void QVSignInVerificationViewController::_clickedDoneButton(const base::ObjectPtr&) {
     auto field = captchaTextField();
@@ -165,9 +172,14 @@ void QVSignInVerificationViewController::_clickedDoneButton(const base::ObjectPt
                         const std::optional<base::Error>& error) {
             auto shownHud = weakHud.lock();
             if (!result || error) {
-                // The picture stays; the change button asks for another.
                 auto message = error ? QVError::messageWithError(*error) : std::nullopt;
                 verifyHudShowsText(shownHud, message.value_or(""));
+                // The server spends a captcha on every try it checks: the
+                // next try needs a new picture and a new text.
+                auto screen = weak.lock();
+                if (!screen) return;
+                if (auto field = screen->captchaTextField()) field->setText("");
+                screen->_loadCaptcha(false);
                 return;
             }
             if (shownHud) shownHud->hide(true);

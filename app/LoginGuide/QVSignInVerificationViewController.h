@@ -13,6 +13,7 @@ class Dictionary;
 namespace ui {
 class Button;
 class ImageView;
+class Label;
 }  // namespace ui
 
 // The captcha step of an own-account sign-in the server asked to verify: a
@@ -33,6 +34,7 @@ public:
     std::shared_ptr<ui::ImageView> captchaView() const { return captchaView_.lock(); }
     std::shared_ptr<ui::TextField> captchaTextField() const { return captchaTextField_.lock(); }
     std::shared_ptr<ui::Button> changeButton() const { return changeButton_.lock(); }
+    std::shared_ptr<ui::Label> promptLabel() const { return promptLabel_.lock(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -43,7 +45,8 @@ public:
     bool textFieldShouldReturn(ui::TextField& textField) override;
 
 private:
-    void _loadCaptcha();
+    // With a progress HUD while it loads, or quietly (a failure still says so).
+    void _loadCaptcha(bool showsProgress);
 
     std::shared_ptr<const base::Dictionary> parameters_;
     SignInSuccessBlock signInSuccessBlock_;
@@ -51,4 +54,5 @@ private:
     std::weak_ptr<ui::ImageView> captchaView_;
     std::weak_ptr<ui::TextField> captchaTextField_;
     std::weak_ptr<ui::Button> changeButton_;
+    std::weak_ptr<ui::Label> promptLabel_;
 };

@@ -1,5 +1,9 @@
 #include "app/LoginGuide/QVTPPAuthorizingAdapter.h"
 
+#include <random>
+
+#include <fmt/format.h>
+
 #include "app/NetWork/QVError.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/DispatchQueue.h"
@@ -31,4 +35,22 @@ void QVTPPAuthorizingAdapter::applicationDidBecomeActive() {
         handler(nullptr, QVError::errorWithCode(-1, "授权超时,请重新授权!"));
         adapter->authorizationRequestHandler_ = nullptr;
     });
+}
+
+const std::string& QVTPPAuthorizingAdapter::newAuthorizationState() {
+    // 128 random bits as 32 hex digits.
+    std::random_device device;
+    expectedState_.clear();
+    for (int i = 0; i < 4; ++i) expectedState_ += fmt::format("{:08x}", static_cast<std::uint32_t>(device()));
+    return expectedState_;
+}
+
+bool QVTPPAuthorizingAdapter::consumeAuthorizationState(const std::string& state) {
+    std::string expected = std::move(expectedState_);
+    expectedState_.clear();
+    if (expected.empty() || expected.size() != state.size()) return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(expected[i] ^ state[i]);
+    return difference == 0;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the three sign-in adapters (WeChat, QQ, Weibo) share: one pending
-// authorisation handler, called at most once, and the time-out that fails it
-// 5 s after the app becomes active again without an answer.
+// authorisation handler, called at most once, the time-out that fails it
+// 5 s after the app becomes active again without an answer, and the random
+// state each authorisation sends, which ties the answer to its request.
 
 #include <memory>
+#include <string>
 
 #include "app/LoginGuide/QVTPPProtocols.h"
 #include "platform/base/ObserverToken.h"
@@ -24,7 +26,13 @@ public:
         return true;
     }
 
+    // Whether `state` is the one the last authorisation sent. Good once: the
+    // expected state is forgotten whatever the answer.
+    bool consumeAuthorizationState(const std::string& state);
+
 protected:
+    // A fresh random state for a new authorisation, replacing the expected one.
+    const std::string& newAuthorizationState();
     // Starts observing the app becoming active; call once the adapter is owned.
     void observeBecomingActive();
     // Takes the pending handler (clearing it) and calls it; nothing when none.
@@ -34,5 +42,6 @@ private:
     void applicationDidBecomeActive();
 
     Handler authorizationRequestHandler_;
+    std::string expectedState_;
     base::ObserverToken becameActiveObserver_;
 };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Weibo's own status for a refused authorisation ("新浪微博授权失败").
+constexpr int kWeiboAuthDeniedStatus = -3;
+
 std::string joinWeiboScopes(const std::vector<std::string>& permissions) {
     std::string joined;
     for (const auto& permission : permissions) {
@@ -49,6 +52,7 @@ void QVTPPSinaWeibo::authorizeWithPermissions(const std::vector<std::string>& pe
     request.redirectURI = QVTPPIdentifiers::sinaWeiboRedirectURI();
     request.scope = joinWeiboScopes(permissions);
     request.userInfo = weiboRequestUserInfo();
+    request.state = newAuthorizationState();
     outside::WeiboSDK::sendRequest(request);
 }
 
@@ -77,7 +81,25 @@ void QVTPPSinaWeibo::didReceiveWeiboResponse(const std::shared_ptr<outside::WBBa
         spdlog::info("Weibo share answered with status {}", response->statusCode);
         return;
     }
-    if (std::dynamic_pointer_cast<outside::WBAuthorizeResponse>(response)) {
+    auto auth = std::dynamic_pointer_cast<outside::WBAuthorizeResponse>(response);
+    if (!auth) return;
+    if (auth->statusCode != 0) {
         if (authorizationRequestHandler()) deliverAuthorization(response, std::nullopt);
+        return;
     }
+    // A grant counts only as the answer to our pending request: one made for
+    // another request, or replayed, fails it as a refused authorisation.
+    const bool ours = consumeAuthorizationState(auth->state);
+    if (!authorizationRequestHandler()) {
+        spdlog::warn("QVTPPSinaWeibo refused a grant with no request pending");
+        return;
+    }
+    if (!ours) {
+        spdlog::warn("QVTPPSinaWeibo refused a grant for another request");
+        auto refused = std::make_shared<outside::WBAuthorizeResponse>();
+        refused->statusCode = kWeiboAuthDeniedStatus;
+        deliverAuthorization(refused, std::nullopt);
+        return;
+    }
+    deliverAuthorization(response, std::nullopt);
 }

@@ -17,7 +17,7 @@ std::shared_ptr<QVTPPTencentQQ> QVTPPTencentQQ::create() {
 void QVTPPTencentQQ::authorizeWithPermissions(const std::vector<std::string>& permissions,
                                               const std::weak_ptr<ui::ViewController>&, Handler handler) {
     setAuthorizationRequestHandler(std::move(handler));
-    tencentOAuth_->authorize(permissions, false);
+    tencentOAuth_->authorize(permissions, false, newAuthorizationState());
 }
 
 bool QVTPPTencentQQ::handle(const std::shared_ptr<base::URL>& url) {
@@ -40,7 +40,19 @@ bool QVTPPTencentQQ::applicationOpenURLOptions(const std::shared_ptr<base::URL>&
 
 void QVTPPTencentQQ::tencentDidLogin() {
     // Without a token the handler stays pending (until the time-out).
-    if (tencentOAuth_->accessToken().empty() || !authorizationRequestHandler()) return;
+    if (tencentOAuth_->accessToken().empty()) return;
+    // A grant counts only as the answer to our pending request: a link made
+    // for another request, or replayed, fails it.
+    const bool ours = consumeAuthorizationState(tencentOAuth_->state());
+    if (!authorizationRequestHandler()) {
+        spdlog::warn("QVTPPTencentQQ refused a grant with no request pending");
+        return;
+    }
+    if (!ours) {
+        spdlog::warn("QVTPPTencentQQ refused a grant for another request");
+        deliverAuthorization(nullptr, QVError::errorWithCode(-1, "登录失败"));
+        return;
+    }
     deliverAuthorization(tencentOAuth_, std::nullopt);
 }
 

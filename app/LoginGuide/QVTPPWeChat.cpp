@@ -1,8 +1,5 @@
 #include "app/LoginGuide/QVTPPWeChat.h"
 
-#include <random>
-
-#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "app/LoginGuide/QVTPPIdentifiers.h"
@@ -21,14 +18,6 @@ std::string joinWeChatScopes(const std::vector<std::string>& permissions) {
         joined += permission;
     }
     return joined;
-}
-
-// 128 random bits as 32 hex digits.
-std::string randomWeChatState() {
-    std::random_device device;
-    std::string state;
-    for (int i = 0; i < 4; ++i) state += fmt::format("{:08x}", static_cast<std::uint32_t>(device()));
-    return state;
 }
 
 } // namespace
@@ -52,24 +41,13 @@ void QVTPPWeChat::authorizeWithPermissions(const std::vector<std::string>& permi
         outside::WXApi::registerApp(loginAppID);
         outside::SendAuthReq request;
         request.scope = joinWeChatScopes(permissions);
-        expectedState_ = randomWeChatState();
-        request.state = expectedState_;
+        request.state = newAuthorizationState();
         request.openID = loginAppID;
         outside::WXApi::sendAuthReq(request);
         return;
     }
     if (!authorizationRequestHandler()) return;
     deliverAuthorization(nullptr, QVError::errorWithCode(-1, isInstalled() ? "微信API支持错误" : "请安装微信!"));
-}
-
-bool QVTPPWeChat::consumeAuthorizationState(const std::string& state) {
-    std::string expected = std::move(expectedState_);
-    expectedState_.clear();
-    if (expected.empty() || expected.size() != state.size()) return false;
-    unsigned char difference = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        difference |= static_cast<unsigned char>(expected[i] ^ state[i]);
-    return difference == 0;
 }
 
 bool QVTPPWeChat::handle(const std::shared_ptr<base::URL>& url) {

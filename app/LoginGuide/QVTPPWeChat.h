@@ -25,10 +25,6 @@ public:
     void authorizeWithPermissions(const std::vector<std::string>& permissions,
                                   const std::weak_ptr<ui::ViewController>& viewController, Handler handler) override;
 
-    // Whether `state` is the one the last authorisation sent. Good once: the
-    // expected state is forgotten whatever the answer.
-    bool consumeAuthorizationState(const std::string& state);
-
     bool applicationOpenURLSourceApplicationAnnotation(const std::shared_ptr<base::URL>& url,
                                                        const std::string& sourceApplication,
                                                        const base::ObjectPtr& annotation) override;
@@ -41,6 +37,4 @@ public:
 
 private:
     bool handle(const std::shared_ptr<base::URL>& url);
-
-    std::string expectedState_;
 };

@@ -11,7 +11,9 @@ RootNavigationViewController::~RootNavigationViewController() = default;
 
 std::shared_ptr<RootNavigationViewController> RootNavigationViewController::navigationViewControllerWithRoot(
     std::shared_ptr<ui::ViewController> root) {
-    auto nav = std::make_shared<RootNavigationViewController>(root);
+    // The root joins once the controller is owned, so it knows its parent.
+    auto nav = std::make_shared<RootNavigationViewController>(nullptr);
+    if (root) nav->setViewControllers({root}, false);
     nav->setDelegate(std::static_pointer_cast<ui::NavigationControllerDelegate>(nav));
     if (auto bar = nav->homeNavigationBar()) bar->setBarTintColor(gfx::Color(245 / 255.0, 245 / 255.0, 245 / 255.0, 0.5));
     if (root) nav->setNavigationBarHidden(hidesNavigationBarWhenPushed(*root), false);

@@ -441,8 +441,13 @@ bool WebViewController::webViewShouldStartLoad(ui::WebView&, const ui::WebNaviga
         "qv://js", "qv://dynamicJs", "qv://publishJs", "quenvar://room/", "qv://closeIdentifyJs", "qv://jumpToRechargeJs"};
     const bool bridge = std::any_of(kBridgeLinks.begin(), kBridgeLinks.end(),
                                     [&](std::string_view prefix) { return webScreenStartsWith(url, prefix); });
-    if (bridge && !QVWebOrigins::isPlatformURL(action.mainFrameUrl)) {
-        spdlog::warn("web screen: a page outside the platform used an app link; refused");
+    // The engine cannot say which frame navigates: every frame it may be has
+    // to show a platform page, so an outside page in a child frame cannot act.
+    const bool fromPlatform =
+        !action.frameUrls.empty() && std::all_of(action.frameUrls.begin(), action.frameUrls.end(),
+                                                 [](const std::string& page) { return QVWebOrigins::isPlatformURL(page); });
+    if (bridge && !fromPlatform) {
+        spdlog::warn("web screen: an app link from a frame that may show a page outside the platform; refused");
         return false;
     }
     auto navigator = QVApp::sharedApp().navigator();
@@ -469,15 +474,19 @@ bool WebViewController::webViewShouldStartLoad(ui::WebView&, const ui::WebNaviga
         updateNavigationItems();
         return false;
     }
-    const std::string uid = webScreenQueryItem(webScreenQuery(url), "qvuid");
-    if (!uid.empty()) {
-        currentUid_ = uid;
-        checkAttention(uid);
-    }
     updateNavigationItems();
     // The engine cannot load the app's own links; letting one through would
     // only end in a failed load (and could hold up the page's next link).
     return !webScreenStartsWith(url, "qv://") && !webScreenStartsWith(url, "quenvar://");
+}
+
+void WebViewController::webViewWillShowPage(ui::WebView&, const std::string& url) {
+    // Only the main frame's page, and only the platform's, names the user to follow.
+    if (!QVWebOrigins::isPlatformURL(url)) return;
+    const std::string uid = webScreenQueryItem(webScreenQuery(url), "qvuid");
+    if (uid.empty()) return;
+    currentUid_ = uid;
+    checkAttention(uid);
 }
 
 bool WebViewController::handleShareData(const std::string& url) {

@@ -94,7 +94,11 @@ public:
     void viewWillDisappear(bool animated) override;
 
     // ---- Web view (through the progress proxy)
+    // The link bridge: app links act only when every frame the navigation may
+    // belong to shows a platform page; others are refused and logged.
     bool webViewShouldStartLoad(ui::WebView& view, const ui::WebNavigationAction& action) override;
+    // The follow path: a platform page shown in the main frame with "qvuid".
+    void webViewWillShowPage(ui::WebView& view, const std::string& url) override;
     void webViewDidStartLoad(ui::WebView& view) override;
     void webViewDidFinishLoad(ui::WebView& view) override;
     void webViewDidFailLoad(ui::WebView& view, const base::Error& error) override;

@@ -7,19 +7,26 @@ bool WebViewProgressProxy::webViewShouldStartLoad(ui::WebView& view, const ui::W
     return screen ? screen->webViewShouldStartLoad(view, action) : true;
 }
 
+void WebViewProgressProxy::webViewWillShowPage(ui::WebView& view, const std::string& url) {
+    if (auto screen = screen_.lock()) screen->webViewWillShowPage(view, url);
+}
+
 void WebViewProgressProxy::webViewDidStartLoad(ui::WebView& view) {
+    loading_ = true;
     report(0);
     if (auto screen = screen_.lock()) screen->webViewDidStartLoad(view);
 }
 
 void WebViewProgressProxy::webViewDidFinishLoad(ui::WebView& view) {
+    loading_ = false;
     if (auto screen = screen_.lock()) screen->webViewDidFinishLoad(view);
     report(1);
 }
 
 void WebViewProgressProxy::webViewDidFailLoad(ui::WebView& view, const base::Error& error) {
+    loading_ = false;
     if (auto screen = screen_.lock()) screen->webViewDidFailLoad(view, error);
-    report(1);
+    report(0);
 }
 
 void WebViewProgressProxy::webViewDidChangeTitle(ui::WebView& view, const std::string& title) {
@@ -28,12 +35,13 @@ void WebViewProgressProxy::webViewDidChangeTitle(ui::WebView& view, const std::s
 
 void WebViewProgressProxy::webViewDidChangeProgress(ui::WebView& view, double value) {
     if (auto screen = screen_.lock()) screen->webViewDidChangeProgress(view, value);
-    if (view.isLoading()) report(value);
+    if (loading_ && view.isLoading()) report(value);
 }
 
 void WebViewProgressProxy::webViewContentProcessDidTerminate(ui::WebView& view) {
+    loading_ = false;
     if (auto screen = screen_.lock()) screen->webViewContentProcessDidTerminate(view);
-    report(1);
+    report(0);
 }
 
 void WebViewProgressProxy::report(double value) {

@@ -29,6 +29,8 @@ WebViewProgressView::WebViewProgressView(const gfx::Rect& frame) : View(frame) {
 void WebViewProgressView::setProgress(double progress, bool animated) {
     progress_ = std::clamp(progress, 0.0, 1.0);
     const bool growing = progress_ > 0;
+    // A growth or fade still under way would draw the old segment on top.
+    if (!growing) bar_->removeAllAnimations();
     const gfx::Rect frame{0, 0, progress_ * bounds().size.width, bounds().size.height};
     auto bar = bar_;
     ui::View::animate(animated && growing ? kWebProgressBarAnimation : 0, [bar, frame] { bar->setFrame(frame); });

@@ -5,7 +5,8 @@
 #include "platform/ui/View.h"
 
 // A thin bar along the bottom of the navigation bar that fills with the load
-// progress and fades out once the load is complete.
+// progress and fades out once the load is complete. Progress 0 empties it at
+// once, dropping whatever animation was still running.
 class WebViewProgressView : public ui::View {
 public:
     static constexpr double kHeight = 2;

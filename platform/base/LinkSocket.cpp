@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -16,8 +17,10 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/base/Application.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Digest.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/RunLoop.h"
@@ -28,8 +31,6 @@ namespace base {
 namespace {
 
 constexpr const char* kLinkSocketFileName = "quenvar-link.sock";
-// Connections served at once; more wait in the listen backlog.
-constexpr std::size_t kLinkSocketMaxClients = 16;
 
 Error linkSocketError(LinkSocket::ErrorCode code, std::string message) {
     return Error(std::string(LinkSocket::kErrorDomain), code, std::move(message));
@@ -59,9 +60,10 @@ Result<void> privateFolder(const std::filesystem::path& folder) {
     return {};
 }
 
-// Connects to the socket; -1 with errno set when nobody listens.
+// Connects to the socket without waiting; -1 with errno set when nobody
+// listens (EAGAIN: a listener whose backlog is full).
 int connectLinkSocket(const std::filesystem::path& path) {
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     sockaddr_un address = linkSocketAddress(path);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
@@ -80,22 +82,88 @@ std::optional<AppEvent> linkSocketEvent(std::string_view name) {
     return std::nullopt;
 }
 
+// Drops are counted on the main thread and logged at most once a second: a
+// flood of garbage must not become a flood of log lines.
+class LinkSocketDropLog {
+public:
+    static constexpr Duration kInterval = std::chrono::seconds(1);
+
+    static LinkSocketDropLog& shared() {
+        static LinkSocketDropLog log;
+        return log;
+    }
+
+    void note(std::string_view reason) {
+        const TimePoint now = Clock::now();
+        if (!logged_ || (pending_ == 0 && now - lastLog_ >= kInterval)) {
+            spdlog::warn("link socket: dropped a line ({})", reason);
+            logged_ = true;
+            lastLog_ = now;
+            return;
+        }
+        ++pending_;
+        latest_ = std::string(reason);
+        if (flushScheduled_) return;
+        flushScheduled_ = true;
+        const Duration wait = lastLog_ + kInterval > now ? lastLog_ + kInterval - now : Duration::zero();
+        DispatchQueue::main().after(wait, [this, generation = generation_] { flush(generation); });
+    }
+
+    void reset() {
+        ++generation_;
+        logged_ = false;
+        flushScheduled_ = false;
+        pending_ = 0;
+        latest_.clear();
+    }
+
+private:
+    void flush(std::uint64_t generation) {
+        if (generation != generation_) return;
+        flushScheduled_ = false;
+        if (pending_ == 0) return;
+        spdlog::warn("link socket: dropped {} more line(s) in the last second (latest: {})", pending_, latest_);
+        pending_ = 0;
+        lastLog_ = Clock::now();
+    }
+
+    std::uint64_t generation_ = 0;  // a flush scheduled before a reset is stale
+    bool logged_ = false;
+    bool flushScheduled_ = false;
+    std::uint64_t pending_ = 0;
+    std::string latest_;
+    TimePoint lastLog_{};
+};
+
+void noteLinkSocketDrop(std::string reason) {
+    if (RunLoop::isMainThread()) {
+        LinkSocketDropLog::shared().note(reason);
+        return;
+    }
+    RunLoop::main().post([reason = std::move(reason)] { LinkSocketDropLog::shared().note(reason); });
+}
+
+using LinkSocketSteady = std::chrono::steady_clock;
+
 struct LinkSocketClient {
     std::string buffer;
     bool skipping = false;  // inside a line that grew past the limit
+    LinkSocketSteady::time_point deadline;  // for the next complete line
 };
 
 // Hands each complete line of `client` to the main thread; a line past the
-// limit is dropped up to its end.
-void takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
+// limit is dropped up to its end. Answers whether a line ended.
+bool takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
     std::size_t start = 0;
+    bool ended = false;
     while (true) {
         std::size_t newline = client.buffer.find('\n', start);
         if (newline == std::string::npos) break;
+        ended = true;
         if (client.skipping) {
             client.skipping = false;
         } else if (newline - start > LinkSocket::kMaxLineBytes) {
-            spdlog::warn("link socket: dropped a line of {} bytes (over the limit)", newline - start);
+            noteLinkSocketDrop("over the length limit");
         } else if (newline > start) {
             RunLoop::main().post([line = client.buffer.substr(start, newline - start)] { LinkSocket::handleLine(line); });
         }
@@ -103,7 +171,7 @@ void takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
     }
     client.buffer.erase(0, start);
     if (client.buffer.size() > LinkSocket::kMaxLineBytes) {
-        if (!client.skipping) spdlog::warn("link socket: dropped a line over {} bytes", LinkSocket::kMaxLineBytes);
+        if (!client.skipping) noteLinkSocketDrop("over the length limit");
         client.skipping = true;
         client.buffer.clear();
     }
@@ -111,6 +179,14 @@ void takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
         RunLoop::main().post([line = std::move(client.buffer)] { LinkSocket::handleLine(line); });
         client.buffer.clear();
     }
+    return ended;
+}
+
+// Milliseconds until `deadline` for poll, rounded up; 0 once it has passed.
+int linkSocketPollWait(LinkSocketSteady::time_point deadline) {
+    auto left = deadline - LinkSocketSteady::now();
+    if (left <= LinkSocketSteady::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
 } // namespace
@@ -125,7 +201,8 @@ std::filesystem::path LinkSocket::pathForDataRoot(const std::filesystem::path& d
     return std::filesystem::path("/tmp") / ("quenvar-" + std::to_string(::getuid())) / name;
 }
 
-Result<std::unique_ptr<LinkSocket>> LinkSocket::listen(const std::filesystem::path& dataRoot) {
+Result<std::unique_ptr<LinkSocket>> LinkSocket::listen(const std::filesystem::path& dataRoot,
+                                                      LinkSocketLimits limits) {
     std::filesystem::path path = pathForDataRoot(dataRoot);
     if (!fitsSocketAddress(path)) return linkSocketError(kSystemError, "no socket address fits the data root");
     if (auto made = privateFolder(path.parent_path()); !made) return made.error();
@@ -141,8 +218,9 @@ Result<std::unique_ptr<LinkSocket>> LinkSocket::listen(const std::filesystem::pa
             return linkSocketSystemError("cannot bind the link socket", saved);
         }
         // A live listener keeps its socket; a stale file from a crashed run goes.
-        if (int other = connectLinkSocket(path); other >= 0) {
-            ::close(other);
+        int other = connectLinkSocket(path);
+        if (other >= 0 || errno == EAGAIN) {
+            if (other >= 0) ::close(other);
             ::close(fd);
             return linkSocketError(kInUse, "another quenvar already uses this data root");
         }
@@ -166,11 +244,13 @@ Result<std::unique_ptr<LinkSocket>> LinkSocket::listen(const std::filesystem::pa
         ::unlink(path.c_str());
         return linkSocketSystemError("cannot create the link socket's wake pipe", saved);
     }
-    return std::make_unique<LinkSocket>(Passkey{}, std::move(path), fd, wake[0], wake[1]);
+    if (limits.maxClients == 0) limits.maxClients = 1;
+    return std::make_unique<LinkSocket>(Passkey{}, std::move(path), fd, wake[0], wake[1], limits);
 }
 
-LinkSocket::LinkSocket(Passkey, std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite)
-    : path_(std::move(path)), listenFd_(listenFd), wakeRead_(wakeRead), wakeWrite_(wakeWrite) {
+LinkSocket::LinkSocket(Passkey, std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite,
+                       LinkSocketLimits limits)
+    : path_(std::move(path)), listenFd_(listenFd), wakeRead_(wakeRead), wakeWrite_(wakeWrite), limits_(limits) {
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -189,48 +269,100 @@ void LinkSocket::serve() {
     std::map<int, LinkSocketClient> clients;
     std::vector<pollfd> fds;
     char chunk[16 * 1024];
+    auto closeClient = [&clients](std::map<int, LinkSocketClient>::iterator client) {
+        ::close(client->first);
+        return clients.erase(client);
+    };
     while (true) {
         fds.clear();
         fds.push_back({wakeRead_, POLLIN, 0});
-        if (clients.size() < kLinkSocketMaxClients) fds.push_back({listenFd_, POLLIN, 0});
-        for (const auto& entry : clients) fds.push_back({entry.first, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        fds.push_back({listenFd_, POLLIN, 0});
+        int wait = -1;
+        for (const auto& entry : clients) {
+            fds.push_back({entry.first, POLLIN, 0});
+            int left = linkSocketPollWait(entry.second.deadline);
+            if (wait < 0 || left < wait) wait = left;
+        }
+        if (::poll(fds.data(), fds.size(), wait) < 0) {
             if (errno == EINTR) continue;
             spdlog::error("link socket: poll failed: {}", std::strerror(errno));
             break;
         }
         if (fds[0].revents) break;
-        for (std::size_t i = 1; i < fds.size(); ++i) {
+        for (std::size_t i = 2; i < fds.size(); ++i) {
             if (!fds[i].revents) continue;
-            if (fds[i].fd == listenFd_) {
-                int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                if (client >= 0) clients.emplace(client, LinkSocketClient{});
-                continue;
-            }
             auto found = clients.find(fds[i].fd);
             if (found == clients.end()) continue;
             ssize_t got = ::read(found->first, chunk, sizeof(chunk));
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             bool atEnd = got <= 0;
             if (got > 0) found->second.buffer.append(chunk, static_cast<std::size_t>(got));
-            takeLinkSocketLines(found->second, atEnd);
-            if (atEnd) {
-                ::close(found->first);
-                clients.erase(found);
+            if (takeLinkSocketLines(found->second, atEnd))
+                found->second.deadline = LinkSocketSteady::now() + limits_.idleTimeout;
+            if (atEnd) closeClient(found);
+        }
+        // Whoever sent no complete line in time loses its place.
+        const auto now = LinkSocketSteady::now();
+        for (auto client = clients.begin(); client != clients.end();) {
+            if (client->second.deadline > now) {
+                ++client;
+                continue;
             }
+            if (!client->second.buffer.empty() || client->second.skipping) noteLinkSocketDrop("no line end in time");
+            client = closeClient(client);
+        }
+        // Take every waiting connection; past the limit the one idle longest goes.
+        if (!fds[1].revents) continue;
+        while (true) {
+            int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (clients.size() >= limits_.maxClients) {
+                auto oldest = std::min_element(clients.begin(), clients.end(), [](const auto& a, const auto& b) {
+                    return a.second.deadline < b.second.deadline;
+                });
+                if (!oldest->second.buffer.empty() || oldest->second.skipping)
+                    noteLinkSocketDrop("pushed out by newer connections");
+                closeClient(oldest);
+            }
+            clients.emplace(client, LinkSocketClient{{}, false, LinkSocketSteady::now() + limits_.idleTimeout});
         }
     }
     for (const auto& entry : clients) ::close(entry.first);
 }
 
-Result<void> LinkSocket::send(const std::filesystem::path& dataRoot, std::string_view line) {
+Result<void> LinkSocket::send(const std::filesystem::path& dataRoot, std::string_view line,
+                              std::chrono::milliseconds timeout) {
+    const auto deadline = LinkSocketSteady::now() + timeout;
+    auto timedOut = [] { return linkSocketError(kTimedOut, "the app did not take the link in time"); };
     std::filesystem::path path = pathForDataRoot(dataRoot);
-    int fd = connectLinkSocket(path);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ECONNREFUSED || errno == ENOTDIR)
+    // A listener whose backlog is full answers EAGAIN: try again until the
+    // deadline rather than hang in connect.
+    int fd = -1;
+    while ((fd = connectLinkSocket(path)) < 0) {
+        int saved = errno;
+        if (saved == ENOENT || saved == ECONNREFUSED || saved == ENOTDIR)
             return linkSocketError(kNoListener, "no app listens on the data root");
-        return linkSocketSystemError("cannot reach the app", errno);
+        if (saved != EAGAIN && saved != EINTR) return linkSocketSystemError("cannot reach the app", saved);
+        if (LinkSocketSteady::now() >= deadline) return timedOut();
+        ::poll(nullptr, 0, std::min(linkSocketPollWait(deadline), 20));
     }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    // Waits until `fd` is ready for `events`; false past the deadline.
+    auto ready = [&](short events) {
+        while (true) {
+            pollfd one{fd, events, 0};
+            int got = ::poll(&one, 1, linkSocketPollWait(deadline));
+            if (got > 0) return true;
+            if (got == 0) return false;
+            if (errno != EINTR) return false;
+        }
+    };
     std::string text(line);
     text.push_back('\n');
     std::size_t sent = 0;
@@ -238,36 +370,42 @@ Result<void> LinkSocket::send(const std::filesystem::path& dataRoot, std::string
         ssize_t wrote = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            int saved = errno;
-            ::close(fd);
-            return linkSocketSystemError("cannot write to the app", saved);
+            if (errno != EAGAIN) return linkSocketSystemError("cannot write to the app", errno);
+            if (!ready(POLLOUT)) return timedOut();
+            continue;
         }
         sent += static_cast<std::size_t>(wrote);
     }
     ::shutdown(fd, SHUT_WR);
     // Wait for the app to close its side, so the line is in before we exit.
     char byte;
-    while (::read(fd, &byte, 1) > 0) {
+    while (true) {
+        ssize_t got = ::read(fd, &byte, 1);
+        if (got == 0) return {};
+        if (got > 0 || errno == EINTR) continue;
+        // A reset: the app closed the connection without reading it all.
+        if (errno != EAGAIN) return linkSocketSystemError("the app dropped the link", errno);
+        if (!ready(POLLIN)) return timedOut();
     }
-    ::close(fd);
-    return {};
 }
+
+void LinkSocket::resetDropLogForTesting() { LinkSocketDropLog::shared().reset(); }
 
 void LinkSocket::handleLine(std::string_view line) {
     auto parsed = Json::parse(line);
     if (!parsed) {
-        spdlog::warn("link socket: dropped a line that is not JSON ({} bytes)", line.size());
+        noteLinkSocketDrop("not JSON");
         return;
     }
     auto object = as<Dictionary>(*parsed);
     if (!object) {
-        spdlog::warn("link socket: dropped a line that is not a JSON object");
+        noteLinkSocketDrop("not a JSON object");
         return;
     }
     if (auto event = as<String>(object->objectForKey("event"))) {
         auto appEvent = linkSocketEvent(event->utf8());
         if (!appEvent) {
-            spdlog::warn("link socket: dropped an unknown event");
+            noteLinkSocketDrop("an unknown event");
             return;
         }
         Application::shared().raise(*appEvent);
@@ -276,7 +414,7 @@ void LinkSocket::handleLine(std::string_view line) {
     if (auto push = object->objectForKey("push")) {
         auto payload = as<Dictionary>(push);
         if (!payload) {
-            spdlog::warn("link socket: dropped a push that is not a JSON object");
+            noteLinkSocketDrop("a push that is not a JSON object");
             return;
         }
         Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
@@ -284,12 +422,12 @@ void LinkSocket::handleLine(std::string_view line) {
     }
     auto text = as<String>(object->objectForKey("url"));
     if (!text) {
-        spdlog::warn("link socket: dropped a line with neither a link nor an event");
+        noteLinkSocketDrop("neither a link nor an event");
         return;
     }
     auto url = URL::URLWithString(text->utf8());
     if (!url || url->scheme().empty()) {
-        spdlog::warn("link socket: dropped a link that cannot be read");
+        noteLinkSocketDrop("a link that cannot be read");
         return;
     }
     std::string source;

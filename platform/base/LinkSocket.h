@@ -7,9 +7,14 @@
 //   {"event": "background" | "foreground" | "active"}   an app switch
 //   {"push": {...}}                                       a push for the app
 // Lines longer than kMaxLineBytes, bad JSON, unknown events and unparsable
-// links are logged (never their text) and dropped; the app carries on.
+// links are dropped and logged (never their text, at most once a second with
+// a count); the app carries on.
+// Any local process may connect, so no connection can hold the door: one
+// that sends no complete line within the idle time-out is closed, and a new
+// connection past the limit closes the one idle longest instead of waiting.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -21,13 +26,22 @@
 
 namespace base {
 
+struct LinkSocketLimits {
+    // A connection closes when it sends no complete line for this long.
+    std::chrono::milliseconds idleTimeout{2000};
+    // Connections served at once.
+    std::size_t maxClients = 16;
+};
+
 class LinkSocket {
     struct Passkey {};
 
 public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::string_view kErrorDomain = "base.link-socket";
-    enum ErrorCode : std::int64_t { kNoListener = 1, kSystemError = 2, kInUse = 3 };
+    enum ErrorCode : std::int64_t { kNoListener = 1, kSystemError = 2, kInUse = 3, kTimedOut = 4 };
+    // How long send() waits for the app to take its line.
+    static constexpr std::chrono::milliseconds kSendTimeout{5000};
 
     // Where the socket of the app using `dataRoot` lives: "tmp/quenvar-link.sock"
     // below it, or, when that path is too long for a socket address, a file
@@ -36,15 +50,21 @@ public:
 
     // Listens for the app on `dataRoot` (folder 0700, socket 0600). A stale
     // socket file is replaced; one with a live listener is an error (kInUse).
-    static Result<std::unique_ptr<LinkSocket>> listen(const std::filesystem::path& dataRoot);
+    static Result<std::unique_ptr<LinkSocket>> listen(const std::filesystem::path& dataRoot,
+                                                      LinkSocketLimits limits = {});
 
-    // Sends one line to the app on `dataRoot`; kNoListener when none runs.
-    static Result<void> send(const std::filesystem::path& dataRoot, std::string_view line);
+    // Sends one line to the app on `dataRoot`; kNoListener when none runs,
+    // kTimedOut when the app has not taken it within `timeout`.
+    static Result<void> send(const std::filesystem::path& dataRoot, std::string_view line,
+                             std::chrono::milliseconds timeout = kSendTimeout);
 
     // Acts on one line on the main thread (the listener posts each line here).
     static void handleLine(std::string_view line);
+    // Main thread: forgets the drops counted so far, as if none had been logged.
+    static void resetDropLogForTesting();
 
-    LinkSocket(Passkey, std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite);
+    LinkSocket(Passkey, std::filesystem::path path, int listenFd, int wakeRead, int wakeWrite,
+               LinkSocketLimits limits);
     ~LinkSocket();
     LinkSocket(const LinkSocket&) = delete;
     LinkSocket& operator=(const LinkSocket&) = delete;
@@ -58,6 +78,7 @@ private:
     int listenFd_;
     int wakeRead_;
     int wakeWrite_;
+    LinkSocketLimits limits_;
     std::thread thread_;
 };
 

@@ -2,20 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "platform/base/Application.h"
 #include "platform/base/ApplicationDelegate.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
 #include "platform/base/testing/TempFolder.h"
@@ -42,6 +50,66 @@ public:
     std::vector<std::string> links;
     std::vector<std::string> pushes;
     std::vector<ApplicationState> statesAtPush;
+};
+
+sockaddr_un linkTestAddress(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    return address;
+}
+
+// A connection that sends the start of a line and holds it; -1 when the
+// listener did not take it within the guard.
+int holdHalfLine(const std::filesystem::path& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address = linkTestAddress(path);
+    const auto guard = std::chrono::steady_clock::now() + 10s;
+    while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (errno != EAGAIN || std::chrono::steady_clock::now() > guard) {
+            ::close(fd);
+            return -1;
+        }
+        ::poll(nullptr, 0, 10);
+    }
+    const char half[] = R"({"url":"held://)";
+    if (::send(fd, half, sizeof(half) - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof(half) - 1)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the other side closed `fd` within the guard.
+bool closedByPeer(int fd) {
+    pollfd one{fd, POLLIN, 0};
+    if (::poll(&one, 1, 10'000) <= 0) return false;
+    char byte;
+    const ssize_t got = ::read(fd, &byte, 1);
+    // A close with our bytes unread resets the connection.
+    return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
+// Log lines written while it lives.
+class CapturedLog {
+public:
+    CapturedLog() : previous_(spdlog::default_logger()) {
+        auto logger = std::make_shared<spdlog::logger>(
+            "captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_));
+        logger->set_pattern("%v");
+        spdlog::set_default_logger(logger);
+    }
+    ~CapturedLog() { spdlog::set_default_logger(previous_); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> result;
+        std::istringstream in(stream_.str());
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+
+private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::logger> previous_;
 };
 
 class LinkSocketTest : public ::testing::Test {
@@ -157,6 +225,78 @@ TEST_F(LinkSocketTest, ARootTooLongForASocketAddressFallsBackToTheRuntimeFolder)
     ASSERT_TRUE(LinkSocket::send(deep, R"({"url":"deep://link"})"));
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
     ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(LinkSocketTest, AFloodOfHeldConnectionsCannotKeepANewLineWaiting) {
+    // Idle connections are never timed out here: only the limit makes room.
+    auto socket = LinkSocket::listen(root(), {std::chrono::minutes(10), 16});
+    ASSERT_TRUE(socket) << socket.error().description();
+    std::vector<int> held;
+    for (int i = 0; i < 40; ++i) {
+        int fd = holdHalfLine((*socket)->path());
+        ASSERT_GE(fd, 0) << "connection " << i << " was kept waiting";
+        held.push_back(fd);
+    }
+    auto sent = LinkSocket::send(root(), R"({"url":"good://through","source":"s"})", 10s);
+    ASSERT_TRUE(sent) << sent.error().description();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
+    EXPECT_EQ(recorder_->links, (std::vector<std::string>{"good://through from s"}));
+    // The oldest of the flood made room; none of the half-lines became a link.
+    EXPECT_TRUE(closedByPeer(held.front()));
+    for (int fd : held) ::close(fd);
+    RunLoop::main().runPending();
+    EXPECT_EQ(recorder_->links.size(), 1u);
+}
+
+TEST_F(LinkSocketTest, AConnectionWithoutALineEndIsClosedAfterTheIdleTimeOut) {
+    auto socket = LinkSocket::listen(root(), {100ms, 16});
+    ASSERT_TRUE(socket);
+    int fd = holdHalfLine((*socket)->path());
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(closedByPeer(fd)) << "the listener closes a connection that sends no complete line";
+    ::close(fd);
+    RunLoop::main().runPending();
+    EXPECT_TRUE(recorder_->links.empty()) << "the half line is dropped";
+}
+
+TEST_F(LinkSocketTest, SendGivesUpWhenTheListenerNeverTakesTheLine) {
+    // A listener that never accepts: the line sits in its backlog.
+    const auto path = LinkSocket::pathForDataRoot(root());
+    std::filesystem::create_directories(path.parent_path());
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = linkTestAddress(path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    // The first fills the backlog, so the second cannot even connect.
+    for (int i = 0; i < 2; ++i) {
+        auto sent = LinkSocket::send(root(), R"({"url":"never://taken"})", 200ms);
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.error().code, LinkSocket::kTimedOut) << i << ": " << sent.error().description();
+    }
+    ::close(listener);
+    ::unlink(path.c_str());
+}
+
+TEST_F(LinkSocketTest, DroppedLinesAreLoggedAtMostOnceASecondWithTheirCount) {
+    ScopedVirtualClock clock;
+    // Whatever earlier listeners dropped is counted first, then forgotten.
+    RunLoop::main().runPending();
+    LinkSocket::resetDropLogForTesting();
+    CapturedLog log;
+    for (int i = 0; i < 1000; ++i) LinkSocket::handleLine("garbage that is no json");
+    RunLoop::main().runPending();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("dropped a line (not JSON)"), std::string::npos) << log.lines()[0];
+    clock.advance(999ms);
+    EXPECT_EQ(log.lines().size(), 1u);
+    clock.advance(1ms);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("dropped 999 more line(s)"), std::string::npos) << log.lines()[1];
+    // Quiet for a second: the next drop is logged at once again.
+    clock.advance(2s);
+    LinkSocket::handleLine("[1]");
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_NE(log.lines()[2].find("not a JSON object"), std::string::npos) << log.lines()[2];
 }
 
 } // namespace

@@ -43,10 +43,11 @@ TencentOAuth::TencentOAuth(Passkey, std::string appId, std::weak_ptr<TencentSess
 
 std::string TencentOAuth::callbackScheme(std::string_view appId) { return "tencent" + std::string(appId); }
 
-bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool inSafari) {
+bool TencentOAuth::authorize(const std::vector<std::string>& permissions, bool inSafari, const std::string& state) {
     Simulator::send("qq/auth", {{"appId", appId_},
                                 {"permissions", joinTencentPermissions(permissions)},
-                                {"inSafari", inSafari ? "1" : "0"}});
+                                {"inSafari", inSafari ? "1" : "0"},
+                                {"state", state}});
     return true;
 }
 
@@ -75,6 +76,7 @@ bool TencentOAuth::handle(const base::URL& url) {
     auto items = Simulator::queryItems(url);
     accessToken_ = items["access_token"];
     openId_ = items["openid"];
+    state_ = items["state"];
     double expiresIn = std::atof(items["expires_in"].c_str());
     expirationDate_ = base::Date::make(base::Date::now()->timeIntervalSince1970() + expiresIn);
     if (delegate) delegate->tencentDidLogin();

@@ -36,15 +36,18 @@ public:
     // The callback scheme of the app id: "tencent" followed by it.
     static std::string callbackScheme(std::string_view appId);
 
-    bool authorize(const std::vector<std::string>& permissions, bool inSafari);
+    // `state` goes to QQ with the request and comes back with its answer.
+    bool authorize(const std::vector<std::string>& permissions, bool inSafari, const std::string& state = {});
 
     const std::string& appId() const { return appId_; }
     const std::string& accessToken() const { return accessToken_; }
     const std::shared_ptr<base::Date>& expirationDate() const { return expirationDate_; }
     const std::string& openId() const { return openId_; }
+    // The state the last token came back with.
+    const std::string& state() const { return state_; }
 
     // Reads "tencent<appid>://qzapp/auth..." links for the current object:
-    // a token ("/auth?access_token=..&expires_in=..&openid=.."), or
+    // a token ("/auth?access_token=..&expires_in=..&openid=..&state=.."), or
     // "/auth/cancel", "/auth/failed", "/auth/nonetwork". False for others.
     static bool HandleOpenURL(const base::URL& url);
 
@@ -56,6 +59,7 @@ private:
     std::string accessToken_;
     std::shared_ptr<base::Date> expirationDate_;
     std::string openId_;
+    std::string state_;
 };
 
 } // namespace outside

@@ -51,7 +51,10 @@ bool WeiboSDK::sendRequest(const WBAuthorizeRequest& request) {
         key = registration.appKey;
     }
     if (key.empty()) return false;
-    Simulator::send("weibo/auth", {{"appKey", key}, {"scope", request.scope}, {"redirectURI", request.redirectURI}});
+    Simulator::send("weibo/auth", {{"appKey", key},
+                                   {"scope", request.scope},
+                                   {"redirectURI", request.redirectURI},
+                                   {"state", request.state}});
     return true;
 }
 
@@ -65,6 +68,7 @@ bool WeiboSDK::handleOpenURL(const base::URL& url, WeiboSDKDelegate* delegate) {
         auto auth = std::make_shared<WBAuthorizeResponse>();
         auth->accessToken = items["access_token"];
         auth->userID = items["uid"];
+        auth->state = items["state"];
         double expiresIn = std::atof(items["expires_in"].c_str());
         auth->expirationDate = base::Date::make(base::Date::now()->timeIntervalSince1970() + expiresIn);
         response = auth;

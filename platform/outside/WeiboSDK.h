@@ -25,6 +25,7 @@ class WBAuthorizeRequest : public WBBaseRequest {
 public:
     std::string redirectURI;
     std::string scope;
+    std::string state;  // echoed back in the response
 };
 
 class WBBaseResponse : public base::Object {
@@ -39,6 +40,7 @@ public:
     std::string userID;
     std::string accessToken;
     std::shared_ptr<base::Date> expirationDate;
+    std::string state;
 };
 
 class WBSendMessageToWeiboResponse : public WBBaseResponse {};
@@ -60,7 +62,7 @@ public:
     static std::string callbackScheme();
     static bool sendRequest(const WBAuthorizeRequest& request);
     // Reads "wb<key>://response?type=auth|share&statusCode=..&access_token=..
-    // &expires_in=..&uid=..". False for other links.
+    // &expires_in=..&uid=..&state=..". False for other links.
     static bool handleOpenURL(const base::URL& url, WeiboSDKDelegate* delegate);
 };
 

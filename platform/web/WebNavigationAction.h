@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -11,6 +12,12 @@ enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, 
 struct WebNavigationAction {
     std::string url;           // where it goes
     std::string mainFrameUrl;  // the main frame's address at that moment ("" before the first commit)
+    // The pages of the frames this navigation may belong to. The engine does
+    // not say which frame navigates: while the page holds no child frame the
+    // main frame's page stands alone; otherwise the pages loaded into its child
+    // frames follow it, and "" stands for frames whose pages are not known
+    // (a page brought back from the history cache until it shows it has none).
+    std::vector<std::string> frameUrls;
     WebNavigationType type = WebNavigationType::Other;
     bool userGesture = false;
 };

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -268,11 +269,23 @@ bool WebPage::decidePolicy(void* decisionPointer, int type) {
     auto* decision = static_cast<WebKitPolicyDecision*>(decisionPointer);
     const auto decisionType = static_cast<WebKitPolicyDecisionType>(type);
     if (decisionType == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // What the engine cannot show (downloads) is never fetched.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        WebKitURIResponse* answer = webkit_response_policy_decision_get_response(response);
+        const char* answerUri = answer ? webkit_uri_response_get_uri(answer) : nullptr;
+        const std::string url = answerUri ? answerUri : "";
+        const bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(response);
+        // Answers are the one place the engine tells frames apart.
+        if (!mainFrame) childFramePage(url);
+        // What the engine cannot show (downloads) is never fetched.
         if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
             webkit_policy_decision_ignore(decision);
             return true;
+        }
+        if (mainFrame) {
+            mainAnswered_ = true;
+            const std::weak_ptr<bool> alive = alive_;
+            if (auto delegate = owner_.delegate()) delegate->webViewWillShowPage(owner_, url);
+            if (alive.expired()) return true;
         }
         return false;
     }
@@ -283,6 +296,7 @@ bool WebPage::decidePolicy(void* decisionPointer, int type) {
     const char* uri = webkit_uri_request_get_uri(request);
     navigation.url = uri ? uri : "";
     navigation.mainFrameUrl = committed_;
+    navigation.frameUrls = candidateFrameUrls();
     navigation.type = webPageNavigationType(webkit_navigation_action_get_navigation_type(action));
     navigation.userGesture = webkit_navigation_action_is_user_gesture(action);
     auto delegate = owner_.delegate();
@@ -308,10 +322,16 @@ void WebPage::loadChanged(int event) {
     switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
         loadFailed_ = false;
+        mainAnswered_ = false;
         if (delegate) delegate->webViewDidStartLoad(owner_);
         break;
     case WEBKIT_LOAD_COMMITTED:
         committed_ = uri();
+        ++pageGeneration_;
+        childFramePages_.clear();
+        childFramesUnknown_ = !mainAnswered_;
+        mainAnswered_ = false;
+        if (childFramesUnknown_) probeChildFrames();
         break;
     case WEBKIT_LOAD_FINISHED:
         if (!loadFailed_ && delegate) delegate->webViewDidFinishLoad(owner_);
@@ -326,6 +346,37 @@ void WebPage::loadFailed(const std::string& uri, const std::string& domain, int 
     (void)uri;  // addresses may hold secrets; not logged
     if (auto delegate = owner_.delegate())
         delegate->webViewDidFailLoad(owner_, base::Error(domain, code, message));
+}
+
+std::vector<std::string> WebPage::candidateFrameUrls() const {
+    std::vector<std::string> pages{committed_};
+    pages.insert(pages.end(), childFramePages_.begin(), childFramePages_.end());
+    if (childFramesUnknown_) pages.emplace_back();
+    return pages;
+}
+
+void WebPage::childFramePage(const std::string& url) {
+    if (std::find(childFramePages_.begin(), childFramePages_.end(), url) != childFramePages_.end()) return;
+    // A page that keeps loading new frames: past a bound they count as unknown.
+    if (childFramePages_.size() >= kMaxChildFramePages) {
+        childFramesUnknown_ = true;
+        return;
+    }
+    childFramePages_.push_back(url);
+}
+
+void WebPage::probeChildFrames() {
+    // In a world of its own, so the page's scripts cannot answer for it.
+    static constexpr std::string_view kProbe = "window.length";
+    const unsigned long generation = pageGeneration_;
+    auto call = std::make_unique<WebPageScriptCall>(WebPageScriptCall{
+        alive_, [this, generation](base::Result<std::optional<std::string>> result) {
+            if (generation != pageGeneration_ || !result.ok() || result.value() != std::optional<std::string>("0"))
+                return;
+            if (childFramePages_.empty()) childFramesUnknown_ = false;
+        }});
+    webkit_web_view_evaluate_javascript(view_, kProbe.data(), static_cast<gssize>(kProbe.size()), "qv-frames", nullptr,
+                                        nullptr, webPageScriptFinished, call.release());
 }
 
 void WebPage::titleChanged() {

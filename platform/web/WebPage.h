@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Result.h"
 
@@ -51,14 +52,30 @@ public:
     void processTerminated();
     void damaged();
 
+    // The pages a navigation may come from (see WebNavigationAction::frameUrls).
+    std::vector<std::string> candidateFrameUrls() const;
+
 private:
+    static constexpr std::size_t kMaxChildFramePages = 64;
+
     void copyFrame();
+    void childFramePage(const std::string& url);
+    void probeChildFrames();
     void sendPointer(int type, double x, double y, unsigned button);
 
     WebView& owner_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     std::string committed_;
+    // Pages loaded into child frames since the main frame's page was committed.
+    std::vector<std::string> childFramePages_;
+    // The committed page came without an answer we saw (the history cache):
+    // its child frames are unknown until it shows it has none.
+    bool childFramesUnknown_ = false;
+    // The main frame had the answer for the page it is loading.
+    bool mainAnswered_ = false;
+    // Counts commits, so a probe of an older page is not applied.
+    unsigned long pageGeneration_ = 0;
     bool loadFailed_ = false;
     bool copyQueued_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

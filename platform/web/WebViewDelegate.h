@@ -15,6 +15,9 @@ public:
     virtual ~WebViewDelegate() = default;
     // Allow (true) or refuse a navigation of the main frame.
     virtual bool webViewShouldStartLoad(WebView&, const WebNavigationAction&) { return true; }
+    // The main frame has the answer for the page it is about to show: `url` is
+    // that page's address, after any redirect. Child frames' pages are not told.
+    virtual void webViewWillShowPage(WebView&, const std::string& /*url*/) {}
     virtual void webViewDidStartLoad(WebView&) {}
     virtual void webViewDidFinishLoad(WebView&) {}
     virtual void webViewDidFailLoad(WebView&, const base::Error&) {}

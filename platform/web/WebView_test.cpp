@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -116,9 +117,34 @@ TEST_F(WebViewTest, TheNavigationHookRefusesAppLinksAndSeesTheMainFrame) {
   const auto& action = recorder->asked.back();
   EXPECT_EQ(action.url, "qv://closeIdentifyJs");
   EXPECT_EQ(action.mainFrameUrl, "http://127.0.0.1/page");
+  EXPECT_EQ(action.frameUrls, std::vector<std::string>{"http://127.0.0.1/page"});
   // Refused: the page stays, nothing failed.
   EXPECT_EQ(view->committedURL(), "http://127.0.0.1/page");
   EXPECT_TRUE(recorder->failures.empty());
+}
+
+TEST_F(WebViewTest, WithAChildFrameANavigationListsItsPageAsWellAsTheMainFrames) {
+  recorder->refuse = {"qv://"};
+  const std::string child = "data:text/html,<script>location.href = 'qv://fromChild'</script>";
+  loadAndWait("<html><body><iframe src=\"" + child + "\"></iframe></body></html>");
+  auto asked = [&](const std::string& url) -> const ui::WebNavigationAction* {
+    for (const auto& action : recorder->asked)
+      if (action.url == url) return &action;
+    return nullptr;
+  };
+  ASSERT_TRUE(webViewTestRunUntil([&] { return asked("qv://fromChild") != nullptr; }));
+  evaluate("location.href = 'qv://fromMain'; 1");
+  ASSERT_TRUE(webViewTestRunUntil([&] { return asked("qv://fromMain") != nullptr; }));
+  // The engine does not say which frame navigates: both name both pages.
+  for (const char* url : {"qv://fromChild", "qv://fromMain"}) {
+    const auto& frames = asked(url)->frameUrls;
+    ASSERT_GE(frames.size(), 2u) << url;
+    EXPECT_EQ(frames.front(), "http://127.0.0.1/page") << url;
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const std::string& page) {
+      return page.starts_with("data:text/html");
+    })) << url;
+    EXPECT_EQ(asked(url)->mainFrameUrl, "http://127.0.0.1/page") << url;
+  }
 }
 
 TEST_F(WebViewTest, ScriptResultsByKind) {

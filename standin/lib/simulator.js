@@ -1,8 +1,8 @@
 'use strict';
 // State of the outside-platform simulator: the outcomes tests queue, the
 // grants it issued (WeChat codes, QQ and Weibo tokens) and the traffic it saw.
-// The sign-in routes check grants here, so only what the simulator handed
-// out signs anybody in.
+// The sign-in routes take grants here, so only what the simulator handed
+// out signs anybody in, and each grant only once.
 const crypto = require('node:crypto');
 
 // Obviously fake identifiers, of the forms the app's settings use.
@@ -82,15 +82,18 @@ function takeWechatCode(state, code) {
   return grant.person;
 }
 
-function checkToken(map, token, idKey, id) {
+// The person behind a QQ or Weibo token: good once (a replayed grant signs
+// nobody in), before it expires, and only with its own open id or uid.
+function takeToken(map, token, idKey, id) {
   const grant = typeof token === 'string' ? map.get(token) : undefined;
-  if (!grant || grant.expiresAt < Date.now() || grant[idKey] !== id) return null;
-  return grant.person;
+  if (!grant || grant[idKey] !== id) return null;
+  map.delete(token);
+  return grant.expiresAt < Date.now() ? null : grant.person;
 }
-const checkQQToken = (state, token, openid) => checkToken(sim(state).qqTokens, token, 'openid', openid);
-const checkWeiboToken = (state, token, uid) => checkToken(sim(state).wbTokens, token, 'uid', uid);
+const takeQQToken = (state, token, openid) => takeToken(sim(state).qqTokens, token, 'openid', openid);
+const takeWeiboToken = (state, token, uid) => takeToken(sim(state).wbTokens, token, 'uid', uid);
 
 module.exports = {
   IDS, sim, configure, record, qqOpenId, weiboUid, issueWechatCode, issueQQToken, issueWeiboToken, takeWechatCode,
-  checkQQToken, checkWeiboToken, WECHAT_CODE_LIFETIME_MS,
+  takeQQToken, takeWeiboToken, WECHAT_CODE_LIFETIME_MS,
 };

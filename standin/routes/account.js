@@ -179,8 +179,8 @@ function install(router, state) {
     return { json: signIn(ctx, user) };
   }));
 
-  // Outside sign-ins: only grants the simulator issued, one account per
-  // simulated person and platform, every time.
+  // Outside sign-ins: only grants the simulator issued, each once, one
+  // account per simulated person and platform.
   function outsideSignIn(ctx, platform, person) {
     if (!person) return { json: failure('AUTH_FAILED', '授权失败') };
     const accounts = simulator.sim(ctx.state).accounts;
@@ -198,11 +198,11 @@ function install(router, state) {
   }));
   router.post('v1/login/qq', authed((ctx) => {
     const grant = outsideGrant(ctx);
-    return outsideSignIn(ctx, 'QQ', grant && simulator.checkQQToken(ctx.state, grant.access_token, grant.openid));
+    return outsideSignIn(ctx, 'QQ', grant && simulator.takeQQToken(ctx.state, grant.access_token, grant.openid));
   }));
   router.post('v1/login/wb', authed((ctx) => {
     const grant = outsideGrant(ctx);
-    return outsideSignIn(ctx, '微博', grant && simulator.checkWeiboToken(ctx.state, grant.access_token, grant.uid));
+    return outsideSignIn(ctx, '微博', grant && simulator.takeWeiboToken(ctx.state, grant.access_token, grant.uid));
   }));
 
   // The black list. The acting user is the token's; a "userId" naming

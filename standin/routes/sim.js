@@ -77,17 +77,23 @@ function wechatLink(state, plan, request) {
   return `${scheme}://oauth?${query(fields)}`;
 }
 
-function qqLink(state, plan) {
+// QQ and Weibo send back the state of the request they answer (or a
+// queued other one, as a link made for another request would carry).
+const answeredState = (plan, request) => (plan.state !== undefined ? plan.state : request.state || '');
+
+function qqLink(state, plan, request) {
   const scheme = `tencent${simulator.sim(state).ids.qqAppId}`;
   if (plan.outcome === 'cancel') return `${scheme}://qzapp/auth/cancel`;
   if (plan.outcome === 'error') return `${scheme}://qzapp/auth/failed`;
   if (plan.outcome === 'no-network') return `${scheme}://qzapp/auth/nonetwork`;
   const grant = simulator.issueQQToken(state, plan.person);
   const token = plan.outcome === 'empty-token' ? '' : grant.token;
-  return `${scheme}://qzapp/auth?${query({ access_token: token, expires_in: grant.expiresIn, openid: grant.openid })}`;
+  return `${scheme}://qzapp/auth?${query({
+    access_token: token, expires_in: grant.expiresIn, openid: grant.openid, state: answeredState(plan, request),
+  })}`;
 }
 
-function weiboLink(state, plan) {
+function weiboLink(state, plan, request) {
   const scheme = `wb${simulator.sim(state).ids.weiboAppKey}`;
   if (plan.outcome === 'cancel') return `${scheme}://response?${query({ type: 'auth', statusCode: -1 })}`;
   if (plan.outcome === 'error') {
@@ -96,6 +102,7 @@ function weiboLink(state, plan) {
   const grant = simulator.issueWeiboToken(state, plan.person);
   return `${scheme}://response?${query({
     type: 'auth', statusCode: 0, access_token: grant.token, expires_in: grant.expiresIn, uid: grant.uid,
+    state: answeredState(plan, request),
   })}`;
 }
 
@@ -152,15 +159,15 @@ function page(state) {
 function install(router, state) {
   simulator.sim(state);
   authRoute(router, 'wechat', wechatLink);
-  authRoute(router, 'qq', (s, plan) => qqLink(s, plan));
-  authRoute(router, 'weibo', (s, plan) => weiboLink(s, plan));
+  authRoute(router, 'qq', qqLink);
+  authRoute(router, 'weibo', weiboLink);
 
   router.get('sim/', (ctx) => ({ body: page(ctx.state), contentType: 'text/html; charset=utf-8' }));
   router.get('sim', (ctx) => ({ status: 302, headers: { Location: '/sim/' }, body: '' }));
 
   // Queues an outcome: platform (wechat|qq|weibo, any when absent), outcome,
   // delay (seconds after "active" before the link), person, errCode, state
-  // (a WeChat state to send back instead of the app's).
+  // (a state to send back instead of the app's).
   router.post('__test/sim/next', (ctx) => {
     const p = { ...params(ctx), ...jsonBody(ctx) };
     let outcome = p.outcome || 'success';

@@ -5,10 +5,14 @@
 //        A browser route: the token's user becomes the session (a cookie),
 //        then a 302 to returnUrl, which must be on this server's own origin
 //        (else 400). Without "id" the session is cleared.
-//   GET  /h5/<page>[?qvuid=<user id>]
+//   GET  /h5/<page>[?qvuid=<user id>][&frame=outside]
 //        Pages that show the session's user and use every bridge link of
 //        the app's script object ("qvJsObj"); "user" names the page's
-//        subject in "qvuid"; "long" is a tall page for scrolling.
+//        subject in "qvuid"; "long" is a tall page for scrolling. With
+//        frame=outside the page holds the outside site (its "qvuid" set) in
+//        a child frame, id "outside", which clicks its own elements by the
+//        ids posted to it; once it listens the page's body has
+//        data-outside="ready".
 //   GET  __test/web/log    what reached the redirect and the pages
 //   GET  __test/outside/log what reached the outside site (services/outside-site.js)
 //   POST __test/web/clear   forgets both logs
@@ -88,6 +92,11 @@ function page(ctx) {
   const qvuid = ctx.query.get('qvuid') || '';
   record(ctx.state, { kind: 'page', page: name, user: user ? user.id : null, qvuid, query: ctx.url.search });
   const who = user ? `${escapeHtml(user.nickName)}(${user.id})` : '游客';
+  const outside = ctx.query.get('frame') === 'outside' && ctx.state.hosts && ctx.state.hosts.outside;
+  const frame = outside
+    ? `<iframe id="outside" src="${escapeHtml(outside)}page?qvuid=10003" style="width:300px;height:200px"></iframe>
+<script>window.addEventListener('message', function (e) { if (e.data === 'outside-ready') document.body.dataset.outside = 'ready'; });</script>`
+    : '';
   const image = `${ownOrigin(ctx)}/img/cover/7.png?w=120&h=120`;
   const tall = name === 'long'
     ? Array.from({ length: 400 }, (_, i) => `<p style="height:40px;margin:0;background:hsl(${(i * 37) % 360},60%,80%)">第${i + 1}行</p>`).join('')
@@ -99,6 +108,7 @@ function page(ctx) {
 <h1 id="user" style="margin:0;padding:12px;background:#ffd855">${who}</h1>
 <p id="subject">${escapeHtml(qvuid)}</p>
 ${bridgeButtons(image)}
+${frame}
 ${tall}
 </body></html>`;
   return { body: html, contentType: 'text/html; charset=utf-8', headers: { 'Cache-Control': 'no-store' } };

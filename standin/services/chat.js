@@ -243,6 +243,7 @@ async function start({ state, args }) {
   io.sockets.on('connection', (socket) => {
     socket.on('enter', (data) => {
       chat.log.push({ event: 'enter', data, at: Date.now() });
+      if (Array.isArray(state.log)) state.log.push({ method: 'EVENT', path: 'socket/enter', at: Date.now() });
       const cookieToken = cookieValue(socket.handshake.headers.cookie, 'cmk');
       const roomId = data && data.roomid !== undefined ? String(data.roomid) : '';
       const token = data && data.token;

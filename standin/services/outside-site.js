@@ -20,6 +20,14 @@ function outsidePage() {
 <button id="publish" onclick="window.location.href = 'qv://publishJs'">publish</button>
 <a id="room" href="quenvar://room/9?rt=8">room</a>
 <script>
+  // In a platform page's frame: the page posts the id of what to click, or
+  // "after" for a plain load that shows the earlier clicks were handled.
+  window.addEventListener('message', function (event) {
+    if (event.data === 'after') { window.location.href = '/after'; return; }
+    var target = document.getElementById(String(event.data));
+    if (target) target.click();
+  });
+  if (window.parent !== window) window.parent.postMessage('outside-ready', '*');
   // Whatever the app's script object offers, the site tries it too.
   window.addEventListener('load', function () {
     document.title = typeof qvJsObj === 'undefined' ? 'outside' : 'outside+bridge';

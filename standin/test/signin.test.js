@@ -144,11 +144,16 @@ test('outside sign-ins accept only the simulator\'s grants, one account per pers
     assert.strictEqual((await signIn('qq', { access_token: qq.token, expires_in: 7200, openid: 'OTHER' })).code !== 'SUCCESS', true);
     const qqReply = await signIn('qq', { access_token: qq.token, expires_in: 7200, openid: qq.openid });
     assert.strictEqual(qqReply.code, 'SUCCESS');
+    assert.notStrictEqual((await signIn('qq', { access_token: qq.token, expires_in: 7200, openid: qq.openid })).code,
+      'SUCCESS', 'a QQ token is good once');
     const wb = await grant('platform=weibo&person=carol');
     const wbReply = await signIn('wb', { access_token: wb.token, expires_in: 7200, uid: wb.uid });
     assert.strictEqual(wbReply.code, 'SUCCESS');
-    assert.strictEqual((await signIn('wb', { access_token: wb.token, expires_in: 7200, uid: wb.uid })).data.userId,
-      wbReply.data.userId);
+    assert.notStrictEqual((await signIn('wb', { access_token: wb.token, expires_in: 7200, uid: wb.uid })).code,
+      'SUCCESS', 'a Weibo token is good once');
+    const wbAgain = await grant('platform=weibo&person=carol');
+    assert.strictEqual((await signIn('wb', { access_token: wbAgain.token, expires_in: 7200, uid: wbAgain.uid })).data.userId,
+      wbReply.data.userId, 'the same person, the same account');
   });
 });
 
@@ -196,6 +201,11 @@ test('the simulator answers on the app\'s socket in the phone\'s order', async (
       assert.deepStrictEqual(lines.slice(0, 2).map((l) => l.event), ['background', 'foreground']);
       assert.match(lines[2].url, /^wx00000000000000b2:\/\/oauth\?errCode=0&errStr=&state=S1&code=[0-9a-f]{32}$/);
       assert.strictEqual(lines[3].event, 'active');
+
+      await fetch(`${base}sim/qq/auth`, { method: 'POST', body: JSON.stringify({ state: 'Q1', socket: socketPath }) });
+      await until(8);
+      assert.match(lines[6].url, /^tencent100000001:\/\/qzapp\/auth\?access_token=[0-9A-F]{32}&expires_in=7200&openid=[0-9A-F]{32}&state=Q1$/);
+      lines.splice(4, 4);
 
       await fetch(`${base}__test/sim/next?platform=qq&outcome=silent`, { method: 'POST' });
       await fetch(`${base}sim/qq/auth`, { method: 'POST', body: JSON.stringify({ socket: socketPath }) });

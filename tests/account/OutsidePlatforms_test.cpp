@@ -10,6 +10,7 @@
 
 #include "app/LoginGuide/QVLoginHistory.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVLoginUtility.h"
 #include "app/LoginGuide/QVTPPAlipay.h"
 #include "app/LoginGuide/QVTPPManager.h"
 #include "app/LoginGuide/QVTPPSinaWeibo.h"
@@ -19,8 +20,14 @@
 #include "app/NetWork/QVError.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVProfile.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Array.h"
+#include "platform/base/Date.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/LinkSocket.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
@@ -52,6 +59,27 @@ protected:
     void advance(base::Duration step) {
         (*clock_)->advance(step);
         base::RunLoop::main().runPending();
+    }
+    // The last link the simulator sent that starts with `prefix` ("" when none).
+    std::string sentLink(const std::string& prefix) const {
+        auto data = base::as<base::Dictionary>(hook("__test/sim/log"));
+        auto log = data ? base::as<base::Array>(data->objectForKey("log")) : nullptr;
+        std::string found;
+        for (std::size_t i = 0; log && i < log->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(log->objectAtIndex(i));
+            auto url = entry ? base::as<base::String>(entry->objectForKey("url")) : nullptr;
+            if (url && url->utf8().starts_with(prefix)) found = url->utf8();
+        }
+        return found;
+    }
+    // Opens `link` in the app as another app would, and waits until it was handled.
+    void openLink(const std::string& link) {
+        auto line = base::MutableDictionary::make();
+        line->setObjectForKey(base::String::make(link), "url");
+        line->setObjectForKey(base::String::make("com.tencent.mqq"), "source");
+        const int before = delegate_->links;
+        ASSERT_TRUE(base::LinkSocket::send(base::AppFolders::dataRoot(), *base::Json::write(line)));
+        ASSERT_TRUE(testing_support::runUntil([&] { return delegate_->links > before; }));
     }
 };
 
@@ -99,8 +127,10 @@ TEST_F(OutsidePlatformTest, FailuresReachTheHandlerAsTheTableSays) {
         {2, "platform=qq&outcome=cancel", -1, "您取消了登录"},
         {2, "platform=qq&outcome=error", -1, "登录失败"},
         {2, "platform=qq&outcome=no-network", -1, "无网络连接,请设置网络"},
+        {2, "platform=qq&state=not-the-one-sent", -1, "登录失败"},
         {3, "platform=weibo&outcome=cancel", -1, "你取消了登录"},
         {3, "platform=weibo&outcome=error&errCode=-8", -8, "未知"},
+        {3, "platform=weibo&state=not-the-one-sent", -3, "新浪微博授权失败"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next);
@@ -119,6 +149,61 @@ TEST_F(OutsidePlatformTest, FailuresReachTheHandlerAsTheTableSays) {
         advance(6s);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_FALSE(QVAccessToken::currentAccessToken() && QVAccessToken::currentAccessToken()->belongsToUser());
+    }
+}
+
+TEST_F(OutsidePlatformTest, AReplayedQQOrWeiboGrantSignsNobodyIn) {
+    struct Case {
+        int platform;
+        const char* name;
+        std::string linkPrefix;
+        std::int64_t code;
+        std::string message;
+    };
+    for (const Case& c : {Case{2, "qq", "tencent100000001://qzapp/auth?", -1, "登录失败"},
+                          Case{3, "weibo", "wb1000000001://response?", -3, "新浪微博授权失败"}}) {
+        SCOPED_TRACE(c.name);
+        // Mallory signs in; her grant's link is kept.
+        nextOutcome(std::string("platform=") + c.name + "&person=mallory");
+        LoginOutcome mallory;
+        logIn(c.platform, mallory);
+        ASSERT_TRUE(waitFor(mallory));
+        ASSERT_FALSE(mallory.error) << outsideMessage(mallory.error);
+        const std::string link = sentLink(c.linkPrefix);
+        ASSERT_NE(link.find("access_token="), std::string::npos) << link;
+
+        // With no sign-in pending the link does nothing.
+        openLink(link);
+        base::RunLoop::main().runPending();
+
+        // Dora's sign-in waits for QQ; the replayed link fails it.
+        nextOutcome(std::string("platform=") + c.name + "&outcome=silent&person=dora");
+        becameActive_ = 0;
+        LoginOutcome dora;
+        logIn(c.platform, dora);
+        ASSERT_TRUE(waitUntilActiveAgain());
+        openLink(link);
+        ASSERT_TRUE(waitFor(dora));
+        EXPECT_FALSE(dora.result);
+        ASSERT_TRUE(dora.error);
+        EXPECT_EQ(dora.error->code, c.code);
+        EXPECT_EQ(outsideMessage(dora.error), c.message);
+        advance(6s);
+        EXPECT_EQ(dora.calls, 1);
+
+        // And the platform's grant itself is used up.
+        auto url = base::URL::URLWithString(link);
+        ASSERT_TRUE(url);
+        auto items = outside::Simulator::queryItems(*url);
+        std::optional<std::optional<base::Error>> replayed;
+        auto expiry = base::Date::make(base::Date::now()->timeIntervalSince1970() + 3600);
+        auto answer = [&](const base::ObjectPtr&, const std::optional<base::Error>& error) { replayed = error; };
+        if (c.platform == 2)
+            QVLoginUtility::sendLoginRequestWithQQAuthToken(items["access_token"], expiry, items["openid"], answer);
+        else
+            QVLoginUtility::sendLoginRequestWithSinaWeiboAuthToken(items["access_token"], expiry, items["uid"], answer);
+        ASSERT_TRUE(testing_support::runUntil([&] { return replayed.has_value(); }));
+        EXPECT_TRUE(replayed->has_value()) << "the stand-in takes a grant once";
     }
 }
 

@@ -1,7 +1,8 @@
 // The real executable: `quenvar --open-url` hands a WeChat return link to a
 // running headless quenvar on the same data root, whose WeChat adapter takes
-// it (the log names the adapter, never the link); with nothing running it
-// exits 3 and says so.
+// it (the log names the adapter, never the link), also while other local
+// connections flood its socket; with nothing running it exits 3, and when
+// the listener never takes the link it gives up with 4, saying so.
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,20 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/base/LinkSocket.h"
 #include "platform/base/testing/TempFolder.h"
 #include "tests/support/StandIn.h"
 
@@ -85,6 +93,15 @@ struct QuenvarChild {
     }
 };
 
+// A local socket at the app's link socket address (not connected yet).
+int linkSocketAt(const std::string& home, sockaddr_un& address) {
+    const auto path = base::LinkSocket::pathForDataRoot(home);
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
 TEST(QuenvarOpenUrl, WithNothingRunningExitsThreeAndSaysSo) {
     base::testing::TempFolder folder("qv-open-url");
     const std::string home = (folder.path() / "home").string();
@@ -111,6 +128,49 @@ TEST(QuenvarOpenUrl, ARunningQuenvarHandsAForwardedWeChatLinkToItsAdapter) {
     ASSERT_TRUE(app.readUntil("QVTPPWeChat took a return link")) << app.text;
     EXPECT_EQ(app.text.find(secretCode), std::string::npos) << "the log never holds the link";
     EXPECT_EQ(app.text.find("wx00000000000000b2://"), std::string::npos);
+}
+
+TEST(QuenvarOpenUrl, FortyHeldHalfLinesDoNotKeepTheLinkOut) {
+    testing_support::StandIn standIn;
+    ASSERT_TRUE(standIn.ready());
+    base::testing::TempFolder folder("qv-open-url");
+    const std::string home = (folder.path() / "home").string();
+    QuenvarChild app;
+    ASSERT_TRUE(app.start({"--headless", "--home", home, "--api", standIn.baseUrl()}));
+    ASSERT_TRUE(app.readUntil("starting offscreen")) << app.text;
+
+    std::vector<int> held;
+    for (int i = 0; i < 40; ++i) {
+        sockaddr_un address;
+        int fd = linkSocketAt(home, address);
+        const auto guard = std::chrono::steady_clock::now() + 10s;
+        while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 && errno == EAGAIN &&
+               std::chrono::steady_clock::now() < guard)
+            ::poll(nullptr, 0, 10);
+        const char half[] = R"({"url":"wx00000000000000b2://oauth?code=)";
+        ASSERT_EQ(::send(fd, half, sizeof(half) - 1, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof(half) - 1)) << i;
+        held.push_back(fd);
+    }
+    QuenvarChild forward;
+    ASSERT_TRUE(forward.start({"--home", home, "--open-url", "wx00000000000000b2://oauth?errCode=0&state=s&code=c"}));
+    EXPECT_EQ(forward.wait(), 0) << forward.text;
+    EXPECT_TRUE(app.readUntil("QVTPPWeChat took a return link")) << app.text;
+    for (int fd : held) ::close(fd);
+}
+
+TEST(QuenvarOpenUrl, AListenerThatNeverTakesTheLinkEndsInExitFour) {
+    base::testing::TempFolder folder("qv-open-url");
+    const std::string home = (folder.path() / "home").string();
+    std::filesystem::create_directories(base::LinkSocket::pathForDataRoot(home).parent_path());
+    sockaddr_un address;
+    int listener = linkSocketAt(home, address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);  // and never accepts
+    QuenvarChild forward;
+    ASSERT_TRUE(forward.start({"--home", home, "--open-url", "wx00000000000000b2://oauth?code=abc"}));
+    EXPECT_EQ(forward.wait(), 4) << forward.text;
+    EXPECT_NE(forward.text.find("did not take the link in time"), std::string::npos) << forward.text;
+    ::close(listener);
 }
 
 } // namespace

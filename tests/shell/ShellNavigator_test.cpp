@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <cmath>
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/Discover/QVDiscoverViewController.h"
+#include "app/HomeSource/HomeBaseViewController.h"
 #include "app/HomeSource/QVHomeFollowViewController.h"
 #include "app/Me/QVMeHomeViewController.h"
 #include "app/MessageBox/QVMsgBoxViewController.h"
@@ -101,6 +105,20 @@ protected:
     }
     std::size_t hudsOnWindow() const { return ui::ProgressHUD::allHUDsForView(*window_).size(); }
     std::shared_ptr<ui::NavigationController> currentNav() const { return navigator_->currentContentNav(); }
+    static std::shared_ptr<ui::ViewController> rootOf(const std::shared_ptr<HomeTabBarViewController>& tabBar,
+                                                      std::size_t index) {
+        auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabBar->viewControllers()[index]);
+        return nav ? nav->viewControllers().front() : nullptr;
+    }
+    // The first shown view of the tree that answers `match`.
+    static std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& view,
+                                              const std::function<bool(const ui::View&)>& match) {
+        if (!view || view->hidden()) return nullptr;
+        if (match(*view)) return view;
+        for (const auto& child : view->subviews())
+            if (auto found = findView(child, match)) return found;
+        return nullptr;
+    }
     std::shared_ptr<ui::ProgressHUD> messageHUD(const ui::View& view) const {
         auto huds = ui::ProgressHUD::allHUDsForView(view);
         return huds.empty() ? nullptr : huds.front();
@@ -457,6 +475,67 @@ TEST_F(ShellNavigatorTest, ShareBindingOpensARoomOnceAndCountsEveryAnswer) {
     ASSERT_TRUE(runUntil([&] { return defaults.integerForKey(QVAppShellNavigator::kShareBindingCountKey) == 1; }));
 }
 
+// ---- the tab roots ------------------------------------------------------------------
+
+TEST_F(ShellNavigatorTest, AFailedHomeListShowsTheErrorPanelAndItsRefreshLoads) {
+    struct Case {
+        std::size_t tab;
+        const char* path;
+    };
+    // User 10101 follows three anchors; the square lists the seeded ones.
+    const Case cases[] = {{1, "v1/square/feed"}, {0, "v1/show/getAttentionList"}};
+    for (const auto& c : cases) {
+        navigator_->openLoginViewController();
+        auto tabBar = signedInTabBar();
+        ASSERT_TRUE(tabBar) << c.path;
+        navigator_->switchToHomeTab(static_cast<std::int64_t>(c.tab));
+        settle();
+        auto list = std::dynamic_pointer_cast<HomeBaseViewController>(rootOf(tabBar, c.tab));
+        ASSERT_TRUE(list) << c.path;
+        ASSERT_TRUE(runUntil([&] { return !list->feedListView()->rows().empty(); }, 10s)) << c.path;
+        const auto& panel = list->loadErrorView();
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->superview());
+
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault",
+                                     std::string(R"({"path":")") + c.path + R"(","mode":"status","status":500,"count":1})");
+        list->headerBeginRefreshing();
+        ASSERT_TRUE(runUntil([&] { return panel->superview() && !panel->hidden(); }, 10s)) << c.path;
+        EXPECT_EQ(panel->superview(), list->feedListView()->tableView()) << c.path;
+        EXPECT_FALSE(list->feedListView()->isRefreshing());
+        // The failure reached the user as text.
+        auto hud = messageHUD(*list->view());
+        ASSERT_TRUE(hud) << c.path;
+        EXPECT_TRUE(findView(hud, [](const ui::View& v) { return !v.displayedText().empty(); })) << c.path;
+
+        const int refreshes = list->feedListView()->refreshCount();
+        panel->reloadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(runUntil([&] { return !panel->superview(); }, 10s)) << c.path;
+        EXPECT_TRUE(panel->hidden());
+        EXPECT_EQ(list->feedListView()->refreshCount(), refreshes + 1);
+        EXPECT_FALSE(list->feedListView()->rows().empty());
+        settle(2s);
+    }
+}
+
+TEST_F(ShellNavigatorTest, AnEmptyMessageBoxShowsItsPlaceholderWhoseButtonGoesToDiscover) {
+    auto tabBar = signedInTabBar();
+    ASSERT_TRUE(tabBar);
+    navigator_->switchToHomeTab(3);
+    settle();
+    auto box = rootOf(tabBar, 3);
+    ASSERT_TRUE(box && box->isViewLoaded());
+    EXPECT_TRUE(findView(box->view(), [](const ui::View& v) { return v.displayedText() == "您还没有收到任何消息通知哦"; }));
+    auto button = std::dynamic_pointer_cast<ui::Button>(findView(box->view(), [](const ui::View& v) {
+        auto b = dynamic_cast<const ui::Button*>(&v);
+        return b && b->titleForState(ui::ControlState::Normal) == std::optional<std::string>("去看看直播吧");
+    }));
+    ASSERT_TRUE(button);
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_EQ(tabBar->selectedIndex(), std::optional<std::size_t>(1));
+}
+
 // ---- rooms, pages and go-live ------------------------------------------------------
 
 TEST_F(ShellNavigatorTest, RoomByIdFollowsItsShowStatus) {
@@ -604,6 +683,21 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
             EXPECT_TRUE(live->isLiveStream());
             EXPECT_EQ(live->editPhoto(), c.editPhoto) << c.outcome;
             EXPECT_EQ(live->roomType(), c.type) << c.outcome;
+            // Presented without a bar, it has a button that closes it.
+            auto close = std::dynamic_pointer_cast<ui::Button>(
+                findView(live->view(), [](const ui::View& v) { return dynamic_cast<const ui::Button*>(&v) != nullptr; }));
+            ASSERT_TRUE(close) << c.outcome;
+            if (c.editPhoto) {
+                close->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+                EXPECT_TRUE(runUntil([&] {
+                    clock_.advance(10ms);
+                    return !tabBar->presentedViewController();
+                }, 5s)) << c.outcome;
+                EXPECT_TRUE(live->isClosed());
+                EXPECT_TRUE(RMRoomViewController::allRoom().empty());
+                settle(3s);
+                continue;
+            }
 
             // A room opened now dismisses the go-live screen first, and comes 0.01 s after.
             navigator_->navToRoom("20001", 0);

@@ -23,7 +23,11 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/PointerEvent.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/Finger.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/MainLoopWait.h"
 
@@ -47,6 +51,21 @@ protected:
             R"({"path": "v1/captcha/get", "mode": "status", "count": )" + std::to_string(count) + "}";
         ASSERT_FALSE(rawStandIn("__test/fault", json).empty());
     }
+    // The next `count` captcha downloads are held by the stand-in for a while
+    // (past any tap a test makes meanwhile) before they are answered.
+    void holdCaptchaDownloads(int count) {
+        const std::string json =
+            R"({"path": "v1/captcha/get", "mode": "delay", "ms": 3000, "count": )" + std::to_string(count) + "}";
+        ASSERT_FALSE(rawStandIn("__test/fault", json).empty());
+    }
+    // Down and up on the window as a finger would, on the virtual clock.
+    void tapAt(ui::Host& host, gfx::Point at) {
+        for (auto kind : {ui::PointerEvent::Kind::Down, ui::PointerEvent::Kind::Up}) {
+            host.handlePointerEvent({kind, at, base::Clock::now(), ui::PointerEvent::kMouse});
+            (*clock_)->advance(ui::testing::Finger::kFrame);
+        }
+    }
+    std::int64_t captchaDownloads() const { return requestCount("v1/captcha/get"); }
     // A raw call of a stand-in test switch; the reply's body ("" on failure).
     std::string rawStandIn(const std::string& path, const std::string& json = {}) const {
         net::HttpRequest request;
@@ -61,8 +80,9 @@ protected:
         if (!testing_support::runUntil([&] { return reply.has_value(); }) || reply->status != 200) return {};
         return reply->body;
     }
-    std::int64_t loginRequests() const {
-        auto counted = base::Json::parse(rawStandIn("__test/requests?path=v1/login"));
+    std::int64_t loginRequests() const { return requestCount("v1/login"); }
+    std::int64_t requestCount(const std::string& path) const {
+        auto counted = base::Json::parse(rawStandIn("__test/requests?path=" + path));
         auto count = counted ? base::as<base::Number>(base::as<base::Dictionary>(*counted)->objectForKey("count"))
                              : nullptr;
         return count ? count->longLongValue() : -1;
@@ -91,13 +111,12 @@ TEST_F(CaptchaPartsTest, AFailedFirstDownloadShowsTheGreyPictureAndTheRefreshBut
     EXPECT_EQ(view->imageView()->frame(), (gfx::Rect{0, 4, 95, 32}));
     EXPECT_EQ(view->refreshButton()->frame(), (gfx::Rect{95, 0, 40, 40}));
     EXPECT_EQ(view->refreshImageView()->frame(), (gfx::Rect{13, 11.5, 14, 17}));
-    // Loading: the arrow turns and the button takes no tap.
+    // Loading: the arrow turns and the button is disabled.
     EXPECT_FALSE(view->refreshButton()->enabled());
     EXPECT_TRUE(view->refreshImageView()->animationForKey(QVImageIdentifyView::kRefreshAnimationKey));
-    view->refreshButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
 
     ASSERT_TRUE(testing_support::runUntil([&] { return blocks > 0; }, 20s));
-    EXPECT_EQ(blocks, 1) << "a disabled button starts no second download";
+    EXPECT_EQ(blocks, 1);
     EXPECT_TRUE(isFailurePicture(view->imageView()->image()));
     EXPECT_TRUE(view->refreshButton()->enabled());
     EXPECT_FALSE(view->refreshImageView()->animationForKey(QVImageIdentifyView::kRefreshAnimationKey));
@@ -115,11 +134,33 @@ TEST_F(CaptchaPartsTest, AFailedFirstDownloadShowsTheGreyPictureAndTheRefreshBut
     }
     EXPECT_TRUE(whiteInside) << "the text is drawn";
 
-    view->refreshButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    // On screen, a tap on the refresh button fetches another picture. The
+    // stand-in holds it, so the second tap surely comes while it loads: the
+    // disabled button takes no tap and no second download starts.
+    auto host = ui::OffscreenHost::create();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    int taps = 0;
+    view->refreshButton()->addHandler(ui::ControlEvent::TouchUpInside, [&](ui::Control&) { ++taps; });
+    holdCaptchaDownloads(1);
+    const gfx::Point button = view->refreshButton()->convertRectToView(view->refreshButton()->bounds(), nullptr).center();
+    tapAt(*host, button);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(view->refreshButton()->enabled());
+    EXPECT_TRUE(view->refreshImageView()->animationForKey(QVImageIdentifyView::kRefreshAnimationKey));
+    tapAt(*host, button);
+    EXPECT_EQ(taps, 1) << "a disabled button takes no tap";
+
     ASSERT_TRUE(testing_support::runUntil([&] { return blocks > 1; }, 20s));
+    EXPECT_EQ(blocks, 2);
     ASSERT_NE(view->imageView()->image(), nullptr);
     EXPECT_FALSE(isFailurePicture(view->imageView()->image()));
     EXPECT_GT(view->imageView()->image()->size().width, 0);
+    EXPECT_TRUE(view->refreshButton()->enabled());
+    EXPECT_EQ(captchaDownloads(), 2);
+    window->setHidden(true);
 }
 
 TEST_F(CaptchaPartsTest, TheLatestDownloadsCookieGoesBackWithTheSmsRequest) {
@@ -140,7 +181,7 @@ TEST_F(CaptchaPartsTest, TheLatestDownloadsCookieGoesBackWithTheSmsRequest) {
     EXPECT_TRUE(sent) << (refused ? codeForError(*refused).value_or("?") : "");
 }
 
-TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndSignsInWithTheRightOne) {
+TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndEachWrongTryBringsANewPicture) {
     // Three wrong passwords make the server ask for a captcha.
     for (int i = 0; i < 4; ++i) {
         account_testing::LoginOutcome attempt;
@@ -168,17 +209,21 @@ TEST_F(CaptchaPartsTest, VerificationStepSendsNothingWithoutTextAndSignsInWithTh
     EXPECT_EQ(hudText(*view), "验证码不能为空!");
     EXPECT_EQ(loginRequests(), loginsBefore);
 
-    // Wrong: the server's text; picture and typed text stay.
-    auto picture = screen->captchaView()->image();
-    screen->captchaTextField()->setText("zzzz");
-    EXPECT_TRUE(screen->textFieldShouldReturn(*screen->captchaTextField())) << "return submits";
-    ASSERT_TRUE(testing_support::runUntil([&] { return hudText(*view) != "" && hudText(*view) != "<none>"; }, 20s));
-    EXPECT_NE(hudText(*view), "验证码不能为空!");
-    EXPECT_EQ(screen->captchaView()->image(), picture);
-    EXPECT_EQ(screen->captchaTextField()->text(), "zzzz");
-    EXPECT_EQ(successes, 0);
+    // Each wrong try spends the picture: the server's text, an empty field
+    // and a new picture, whose code the next try needs.
+    for (const char* wrong : {"zzzz", "9999", "9998"}) {
+        SCOPED_TRACE(wrong);
+        auto picture = screen->captchaView()->image();
+        screen->captchaTextField()->setText(wrong);
+        EXPECT_TRUE(screen->textFieldShouldReturn(*screen->captchaTextField())) << "return submits";
+        ASSERT_TRUE(testing_support::runUntil([&] { return screen->captchaView()->image() != picture; }, 20s));
+        EXPECT_EQ(hudText(*view), "图形验证码错误");
+        EXPECT_EQ(screen->captchaTextField()->text(), "");
+        EXPECT_EQ(successes, 0);
+    }
 
-    // The change button fetches a new picture; its code signs in.
+    // The change button fetches a new picture too; its code signs in.
+    auto picture = screen->captchaView()->image();
     screen->changeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     ASSERT_TRUE(testing_support::runUntil([&] { return screen->captchaView()->image() != picture; }, 20s));
     const std::string code = captchaForOurCookie();

@@ -306,7 +306,8 @@ TEST_F(ShareManagerTest, LeavingTheRoomDropsAPendingReport) {
         std::size_t before = reportsOf("ZamLiveShare").size();
         manager_->sendShareSuccessRequest();
         ASSERT_TRUE(runUntil([&] { return reportsOf("ZamLiveShare").size() == before + 1; }));
-        testing_support::runFor(100ms);
+        // Leave once the refusal is in and the report waits for its next try.
+        ASSERT_TRUE(runUntil([&] { return manager_->reportRefusals() == 1; }));
         c.leave(*manager_);
         EXPECT_FALSE(manager_->param());
         advance(20s);

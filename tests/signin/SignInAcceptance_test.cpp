@@ -1,6 +1,7 @@
 // The headless app against the stand-in and its simulator, driven by
 // scripted sessions: the sign-up road from the login entry screen to the
-// signed-in root, a WeChat sign-in and a QQ authorisation that never answers.
+// signed-in root, a sign-in through three wrong image captchas, a WeChat
+// sign-in and a QQ authorisation that never answers.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,24 @@ TEST_F(SignInAcceptanceTest, SignUpFromTheLoginScreenToTheSignedInRoot) {
     auto signedIn = gfx::Bitmap::readPng(folder.path() / "12-signed-in.png");
     ASSERT_TRUE(signedIn.ok());
     EXPECT_TRUE(signedIn->pixel(375, 400).isClose(gfx::Color::whiteColor(), 0.02));
+}
+
+TEST_F(SignInAcceptanceTest, ThreeWrongCaptchasThenTheRightOneSignIn) {
+    base::testing::TempFolder folder("qv-signin-e2e");
+    for (const char* code : {"1111", "2222", "3333", "4444"})
+        ASSERT_TRUE(session_->hook(std::string("__test/captcha/next?code=") + code, kQVRequestTypePost));
+    const int exitCode =
+        runQuenvar(folder.path(), folder.path() / "home", script("captcha-retries.script", folder.path()));
+    ASSERT_EQ(exitCode, 0) << log(folder.path());
+    auto last = session_->hook("__test/account/last-login");
+    auto user = numberForKey(last, "userId");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->longLongValue(), 10003);
+    // The captcha step starts below the bar: its picture (not white) lies
+    // at 94 to 144 points from the top, where the field would be under it.
+    auto shot = gfx::Bitmap::readPng(folder.path() / "01-captcha.png");
+    ASSERT_TRUE(shot.ok());
+    EXPECT_FALSE(shot->pixel(95 * 2, 120 * 2).isClose(gfx::Color::whiteColor(), 0.02)) << "the captcha picture";
 }
 
 TEST_F(SignInAcceptanceTest, OnAFreshDataRootTheSimulatedWeChatSignsIn) {

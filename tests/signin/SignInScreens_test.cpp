@@ -49,6 +49,7 @@
 #include "platform/outside/WXApi.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/BarButtonItem.h"
@@ -284,6 +285,36 @@ TEST_F(SignInScreensTest, WhenTheServerAsksForACaptchaTheVerificationStepEndsLik
         return delegate->signIns > 0;
     }));
     EXPECT_EQ(delegate->signIns, 1);
+}
+
+TEST_F(SignInScreensTest, TheCaptchaStepLiesBelowTheBarWhereItsChangeButtonTakesATap) {
+    show(std::make_shared<QVQuenVarLoginViewController>());
+    auto verification = QVSignInVerificationViewController::initWithSignInParameters(
+        ownAccount(kSignInScreensPhone, "night-pass-02"));
+    push(verification);
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return verification->captchaView()->image() != nullptr;
+    }));
+    auto bar = nav->navigationBar();
+    const double barBottom = bar->convertRectToView(bar->bounds(), nullptr).maxY();
+    const std::pair<const char*, std::shared_ptr<ui::View>> parts[] = {
+        {"prompt", verification->promptLabel()},
+        {"picture", verification->captchaView()},
+        {"change", verification->changeButton()},
+        {"field", verification->captchaTextField()},
+    };
+    for (const auto& [name, part] : parts) {
+        ASSERT_TRUE(part) << name;
+        EXPECT_GE(part->convertRectToView(part->bounds(), nullptr).minY(), barBottom) << name;
+    }
+    // A tap in the middle of "换一换" reaches it and brings a new picture.
+    auto first = verification->captchaView()->image();
+    tap(verification->changeButton());
+    ASSERT_TRUE(until([&] {
+        settle(1);
+        return verification->captchaView()->image() != first;
+    }));
 }
 
 // ---- Find password

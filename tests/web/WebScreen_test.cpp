@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,28 @@ bool webScreenShowsText(const std::shared_ptr<ui::View>& view, const std::string
     if (webScreenShowsText(child, text)) return true;
   return false;
 }
+
+// What the default logger writes while it lives.
+class WebScreenLogCapture {
+ public:
+  WebScreenLogCapture() : previous_(spdlog::default_logger()) {
+    auto logger = std::make_shared<spdlog::logger>("captured", std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_));
+    logger->set_level(spdlog::level::trace);
+    spdlog::set_default_logger(logger);
+  }
+  ~WebScreenLogCapture() { spdlog::set_default_logger(previous_); }
+  std::size_t count(const std::string& text) {
+    spdlog::default_logger()->flush();
+    const std::string all = stream_.str();
+    std::size_t n = 0;
+    for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
+    return n;
+  }
+
+ private:
+  std::ostringstream stream_;
+  std::shared_ptr<spdlog::logger> previous_;
+};
 
 class WebScreenTest : public ::testing::Test {
  protected:
@@ -130,6 +156,15 @@ class WebScreenTest : public ::testing::Test {
     for (std::size_t i = 0; i < list->count(); ++i)
       if (auto entry = std::dynamic_pointer_cast<base::Dictionary>(list->objectAtIndex(i))) entries.push_back(entry);
     return entries;
+  }
+
+  // After a load that failed or a page process that died: no segment of the
+  // bar is left, neither set nor still drawn by an animation.
+  static void expectEmptyProgressBar(WebViewController& screen, const char* when) {
+    const auto& bar = screen.progressView()->barView();
+    EXPECT_EQ(screen.progressView()->progress(), 0.0) << when;
+    EXPECT_EQ(bar->frame().width(), 0.0) << when;
+    EXPECT_EQ(bar->presentationState().bounds.width(), 0.0) << when;
   }
 
   static std::string text(const std::shared_ptr<base::Dictionary>& entry, const char* key) {
@@ -339,6 +374,39 @@ TEST_F(WebScreenTest, AnOutsideSiteGetsNoTokenAndItsBridgeCallsDoNothing) {
   for (const auto& entry : log("__test/web/log")) EXPECT_NE(text(entry, "kind"), "redirect");
 }
 
+TEST_F(WebScreenTest, AnOutsidePageInAChildFrameCannotUseTheBridgeOrTheFollowButton) {
+  session->signInAs("10002");
+  auto screen = open(page("h5/user?frame=outside"));
+  // The outside page, with its "qvuid", is in the frame.
+  ASSERT_TRUE(webScreenWait([&] {
+    for (const auto& visit : log("__test/outside/log"))
+      if (text(visit, "path") == "/page" && text(visit, "query").find("qvuid=10003") != std::string::npos) return true;
+    return false;
+  }));
+  ASSERT_TRUE(webScreenWait([&] {
+    return evaluate(*screen, "document.body.dataset.outside || ''") == std::optional<std::string>("ready");
+  }));
+  WebScreenLogCapture logs;
+  const char* links[] = {"share", "recharge", "publish", "room", "close"};
+  for (const char* id : links)
+    evaluate(*screen, std::string("document.getElementById('outside').contentWindow.postMessage('") + id + "', '*'); 1");
+  // A plain load after the clicks shows they were all handled.
+  evaluate(*screen, "document.getElementById('outside').contentWindow.postMessage('after', '*'); 1");
+  ASSERT_TRUE(webScreenWait([&] {
+    for (const auto& visit : log("__test/outside/log"))
+      if (text(visit, "path") == "/after") return true;
+    return false;
+  }));
+  EXPECT_EQ(logs.count("refused"), std::size(links));
+  EXPECT_TRUE(navigator->calls().empty());
+  EXPECT_TRUE(routed.empty());
+  EXPECT_FALSE(screen->shareObject());
+  EXPECT_EQ(nav->viewControllers().size(), 2u);
+  // The frame's "qvuid" names no one to follow.
+  EXPECT_TRUE(screen->currentUid().empty());
+  EXPECT_EQ(screen->rightItem(), WebViewController::RightItem::None);
+}
+
 TEST_F(WebScreenTest, ADeadAddressShowsTheErrorPanelOnlyBeforeTheFirstLoad) {
   auto screen = WebViewController::initWithURLString(web_testing::deadLoopbackURL());
   nav->pushViewController(screen, false);
@@ -348,20 +416,28 @@ TEST_F(WebScreenTest, ADeadAddressShowsTheErrorPanelOnlyBeforeTheFirstLoad) {
   EXPECT_TRUE(webScreenShowsText(screen->errorView(), "网络出现异常"));
   EXPECT_EQ(screen->errorView()->retBtn()->titleForState(ui::ControlState::Normal), std::string("重新加载"));
   EXPECT_FALSE(ui::StatusBar::shared().networkActivityIndicatorVisible());
+  expectEmptyProgressBar(*screen, "first load failed");
 
   // A page that loaded once: a later failed navigation shows nothing.
   auto good = open(page("h5/user"));
   ASSERT_FALSE(good->errorView());
+  ASSERT_TRUE(webScreenWait([&] { return good->progressView()->progress() == 1.0; }));
   evaluate(*good, "location.href = '" + web_testing::deadLoopbackURL() + "'; 1");
-  EXPECT_TRUE(webScreenWait([&] { return !good->mainWebView()->isLoading(); }));
+  // Only the failure empties the full bar the page left.
+  EXPECT_TRUE(webScreenWait([&] {
+    return !good->mainWebView()->isLoading() && good->progressView()->progress() == 0.0;
+  }));
   EXPECT_TRUE(!good->errorView() || !good->errorView()->superview());
+  expectEmptyProgressBar(*good, "a later load failed");
 }
 
 TEST_F(WebScreenTest, ADeadPageProcessShowsTheErrorPanelAndRetryLoadsAgain) {
   session->signInAs("10002");
   auto screen = open(page("h5/user"));
+  ASSERT_TRUE(webScreenWait([&] { return screen->progressView()->progress() == 1.0; }));
   screen->mainWebView()->terminateContentProcessForTesting();
   ASSERT_TRUE(webScreenWait([&] { return screen->errorView() && screen->errorView()->superview(); }));
+  expectEmptyProgressBar(*screen, "the page's process died");
   screen->errorView()->retBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
   ASSERT_TRUE(webScreenWait([&] { return !screen->errorView()->superview(); }));
   const auto who = evaluate(*screen, "document.getElementById('user').textContent");

@@ -70,6 +70,8 @@ public:
     // The resolved stream now playing (or being started), and its session id.
     const std::shared_ptr<StreamInfoObject>& currentStream() const { return resolved_; }
     const std::string& sessionID() const { return sessionID_; }
+    // Stalls since the last "cv1".
+    std::int64_t stallsSinceRecord() const { return stalls_; }
     const std::shared_ptr<QVVideoPlayer>& player() const { return player_; }
     const std::shared_ptr<QVWebImageView>& coverView() const { return coverView_; }
     // The network type the records carry: "wifi", "2G", "3G", "4G" or "unknown".

@@ -5,6 +5,8 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/RMMessageBaseObject.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
@@ -12,6 +14,10 @@
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomAnchorObject.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Broadcast/QVLiveStream.h"
+#include "app/Room/Screens/GoLive/RMLiveBroadcast.h"
+#include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Dictionary.h"
@@ -66,13 +72,30 @@ void RMMobileViewController::viewDidLoad() {
     playerContentView_->setRoomID(roomID());
     if (coverURL()) playerContentView_->setCoverURL(*coverURL());
     root->addSubview(playerContentView_);
+    if (isLiveStream()) {
+        // The camera takes the player's place.
+        playerContentView_->setHidden(true);
+        broadcast_ = RMLiveBroadcast::create(root->bounds());
+        root->addSubview(broadcast_->cameraView());
+    }
+    items_ = RMItemsViewController::initWithRoomType(roomType(), isLiveStream(), roomID());
+    items_->setDelegate(std::static_pointer_cast<RMMobileViewController>(self()));
+    addChildViewController(items_);
+    items_->view()->setFrame(root->bounds());
+    root->addSubview(items_->view());
+    items_->didMoveToParentViewController(std::static_pointer_cast<ui::ViewController>(self()));
     subscribeRoomMessages();
+    if (isLiveStream()) buildGoLive();
     openRoom();
 }
 
 void RMMobileViewController::viewDidLayoutSubviews() {
     RMRoomViewController::viewDidLayoutSubviews();
     if (playerContentView_) playerContentView_->setFrame(view()->bounds());
+    if (items_) items_->view()->setFrame(view()->bounds());
+    if (broadcast_) broadcast_->cameraView()->setFrame(view()->bounds());
+    if (preview_) preview_->view()->setFrame(view()->bounds());
+    if (liveOverView_) liveOverView_->setFrame(view()->bounds());
 }
 
 // ---- opening and closing ----------------------------------------------------
@@ -115,7 +138,9 @@ void RMMobileViewController::openRoomFinished(const std::shared_ptr<RoomObject>&
         playerContentView_->setUserID(mobileRoomText(room->userID()));
         if (room->anchorObject && !coverURL()) playerContentView_->setCoverURL(mobileRoomText(room->anchorObject->posterUrl));
     }
+    if (items_) items_->setRoom(room);
     RMMessageManager::sharedManager().setRoom(room);
+    if (isLiveStream()) return;  // the anchor's own camera shows
     const bool showing = room->anchorObject && room->anchorObject->showing != 0;
     setLiveOver(!showing);
     if (showing) play();
@@ -132,10 +157,16 @@ void RMMobileViewController::onCloseRoom() {
     if (profileRequest_) profileRequest_->cancel();
     profileRequest_ = nullptr;
     if (playerContentView_) playerContentView_->stop();
+    // The overlay sends what it gathered while the bus still points at the room.
+    if (items_) items_->setRoom(nullptr);
     if (RMMessageManager::sharedManager().room()) RMMessageManager::sharedManager().setRoom(nullptr);
 }
 
-void RMMobileViewController::onDestroyRoom() { removeAllMessages(*this); }
+void RMMobileViewController::onDestroyRoom() {
+    removeAllMessages(*this);
+    // Leaving ends the anchor's show; a close in the background does not.
+    if (broadcast_) broadcast_->endLive();
+}
 
 void RMMobileViewController::appDidEnterBackground() {
     RMRoomViewController::appDidEnterBackground();
@@ -149,10 +180,99 @@ void RMMobileViewController::appDidEnterForeground() {
 
 void RMMobileViewController::playerContentViewDidStartPlay(RMPlayerContentView&) { setLiveOver(false); }
 
+void RMMobileViewController::rmItemsDidTapClose(RMItemsViewController&) { goBack(); }
+
+void RMMobileViewController::rmItemsExchangeRoom(RMItemsViewController&, const std::string& roomId) {
+    if (roomId.empty() || roomId == roomID()) return;
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToRoomWithRoomID(roomId);
+}
+
 void RMMobileViewController::setLiveOver(bool over) {
     if (liveOver_ == over) return;
     liveOver_ = over;
     spdlog::info("room {}: the anchor is {}", roomID(), over ? "off the air" : "on the air");
+    if (!over) {
+        if (liveOverView_) liveOverView_->removeFromSuperview();
+        liveOverView_ = nullptr;
+        return;
+    }
+    liveOverView_ = QVLiveOverDisplayView::create(view()->bounds());
+    liveOverView_->setDelegate(std::static_pointer_cast<RMMobileViewController>(self()));
+    if (room()) liveOverView_->setRoom(room());
+    liveOverView_->setShowsFollow(!isLiveStream() && room() && !room()->isAttention());
+    liveOverView_->showWithStatistics(nullptr);
+    view()->addSubview(liveOverView_);
+}
+
+void RMMobileViewController::liveOverDisplayViewDidTapBack(QVLiveOverDisplayView&) { goBack(); }
+
+void RMMobileViewController::liveOverDisplayViewDidTapFollow(QVLiveOverDisplayView&) {
+    auto anchorId = room() ? mobileRoomText(room()->anchorUserID()) : std::string();
+    if (anchorId.empty()) return;
+    std::weak_ptr<RMMobileViewController> weak = std::static_pointer_cast<RMMobileViewController>(self());
+    LiveHouseRequestManager::sendFollowV2RequestWithUserID(
+        anchorId, roomID(),
+        [weak](const base::ObjectPtr&) {
+            if (auto self = weak.lock(); self && self->liveOverView_) self->liveOverView_->setShowsFollow(false);
+        },
+        [weak](const base::Error& error) {
+            if (auto self = weak.lock()) self->dealWithError(&error);
+        });
+}
+
+// ---- the anchor ---------------------------------------------------------------
+
+void RMMobileViewController::buildGoLive() {
+    preview_ = RMLivePreviewViewController::create(broadcast_, editPhoto(), roomType());
+    std::weak_ptr<RMMobileViewController> weak = std::static_pointer_cast<RMMobileViewController>(self());
+    preview_->setCompletion([weak](const std::shared_ptr<QVLiveStream>& stream, const std::optional<base::Error>&) {
+        auto self = weak.lock();
+        if (self && stream) self->previewFinished(stream);
+    });
+    preview_->setCloseBlock([weak] {
+        if (auto self = weak.lock()) self->goBack();
+    });
+    broadcast_->setUnaskedEndHandler([weak](const std::string& text) {
+        auto self = weak.lock();
+        if (!self || self->isRoomDestroyed()) return;
+        self->showTimedHUD(true, text);
+        self->showAnchorLiveOver();
+    });
+    addChildViewController(preview_);
+    preview_->view()->setFrame(view()->bounds());
+    view()->addSubview(preview_->view());
+    preview_->didMoveToParentViewController(std::static_pointer_cast<ui::ViewController>(self()));
+    broadcast_->startCapture();
+}
+
+void RMMobileViewController::previewFinished(const std::shared_ptr<QVLiveStream>& stream) {
+    preview_ = nullptr;
+    broadcast_->startUpload(stream);
+    setRoomID(mobileRoomText(stream->roomId));
+    if (playerContentView_) playerContentView_->setRoomID(roomID());
+    openRoom();
+}
+
+void RMMobileViewController::showAnchorLiveOver() {
+    if (broadcast_) broadcast_->endLive();
+    setLiveOver(true);
+    if (liveOverView_) liveOverView_->loadStatistics(roomID(), roomType());
+}
+
+void RMMobileViewController::rmItemsEndLive(RMItemsViewController&) {
+    if (!broadcast_) return;
+    std::weak_ptr<RMMobileViewController> weak = std::static_pointer_cast<RMMobileViewController>(self());
+    broadcast_->askToEndLive(std::static_pointer_cast<ui::ViewController>(self()), [weak] {
+        if (auto self = weak.lock()) self->showAnchorLiveOver();
+    });
+}
+
+void RMMobileViewController::rmItemsFlipCamera(RMItemsViewController&) {
+    if (broadcast_) broadcast_->flipCamera();
+}
+
+void RMMobileViewController::rmItemsSwitchBeauty(RMItemsViewController&) {
+    if (broadcast_) broadcast_->switchBeauty();
 }
 
 // ---- room messages ------------------------------------------------------------
@@ -206,6 +326,7 @@ void RMMobileViewController::onForceStop(const std::shared_ptr<RMMessage>& messa
     auto reason = mobileRoomText(body->message);
     if (reason.empty() && body->dic) reason = mobileRoomText(stringForKey(body->dic, "rs"));
     showNotice(mobileRoomSubstitute("你已被管理员强制下麦,原因:%@", reason));
+    showAnchorLiveOver();
 }
 
 void RMMobileViewController::showNotice(const std::string& text) {

@@ -15,12 +15,21 @@
 #include <vector>
 
 #include "app/Room/Player/RMPlayerContentView.h"
+#include "app/Room/Screens/GoLive/QVLiveOverDisplayView.h"
+#include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
 #include "app/Room/Screens/RMRoomViewController.h"
 
 class BaseRequest;
+class QVLiveStream;
+class RMItemsViewController;
+class RMLiveBroadcast;
+class RMLivePreviewViewController;
 class RMMessage;
 
-class RMMobileViewController : public RMRoomViewController, public RMPlayerContentViewDelegate {
+class RMMobileViewController : public RMRoomViewController,
+                               public RMPlayerContentViewDelegate,
+                               public RMItemsLiveFunctionDelegate,
+                               public QVLiveOverDisplayViewDelegate {
 public:
     RMMobileViewController();
     ~RMMobileViewController() override;
@@ -35,11 +44,26 @@ public:
     void viewDidLayoutSubviews() override;
 
     const std::shared_ptr<RMPlayerContentView>& playerContentView() const { return playerContentView_; }
+    // The overlay over the video.
+    const std::shared_ptr<RMItemsViewController>& itemsViewController() const { return items_; }
+    // The anchor's parts (a go-live screen only) and the live-over page while it shows.
+    const std::shared_ptr<RMLiveBroadcast>& broadcast() const { return broadcast_; }
+    const std::shared_ptr<RMLivePreviewViewController>& preview() const { return preview_; }
+    const std::shared_ptr<QVLiveOverDisplayView>& liveOverView() const { return liveOverView_; }
     // Whether the anchor is off the air for this viewer (not showing, or a "stop").
     bool isShowingLiveOver() const { return liveOver_; }
 
     // RMPlayerContentViewDelegate
     void playerContentViewDidStartPlay(RMPlayerContentView& view) override;
+    // RMItemsLiveFunctionDelegate
+    void rmItemsDidTapClose(RMItemsViewController& items) override;
+    void rmItemsExchangeRoom(RMItemsViewController& items, const std::string& roomId) override;
+    void rmItemsEndLive(RMItemsViewController& items) override;
+    void rmItemsFlipCamera(RMItemsViewController& items) override;
+    void rmItemsSwitchBeauty(RMItemsViewController& items) override;
+    // QVLiveOverDisplayViewDelegate
+    void liveOverDisplayViewDidTapBack(QVLiveOverDisplayView& view) override;
+    void liveOverDisplayViewDidTapFollow(QVLiveOverDisplayView& view) override;
 
 protected:
     void onOpenRoom() override;
@@ -59,8 +83,16 @@ private:
     void showNotice(const std::string& text);
     void play();
     void setLiveOver(bool over);
+    void buildGoLive();
+    void previewFinished(const std::shared_ptr<QVLiveStream>& stream);
+    // The anchor's show ended: the camera is off and the page shows the statistics.
+    void showAnchorLiveOver();
 
     std::shared_ptr<RMPlayerContentView> playerContentView_;
+    std::shared_ptr<RMItemsViewController> items_;
+    std::shared_ptr<RMLiveBroadcast> broadcast_;
+    std::shared_ptr<RMLivePreviewViewController> preview_;
+    std::shared_ptr<QVLiveOverDisplayView> liveOverView_;
     std::shared_ptr<BaseRequest> enterNoticeRequest_;
     std::shared_ptr<BaseRequest> profileRequest_;
     bool liveOver_ = false;

@@ -36,6 +36,12 @@ class ClassInfoStaff : public ClassInfoUser {
     QV_CLASS(ClassInfoStaff, ClassInfoUser)
 };
 
+// Has its methods exchanged by one test, which leaves it entries of its own:
+// kept apart from the staff, whose test wants a class with none.
+class ClassInfoIntern : public ClassInfoUser {
+    QV_CLASS(ClassInfoIntern, ClassInfoUser)
+};
+
 QV_REGISTER_CLASS(ClassInfoUser,
                   QV_PROPERTY(nickName, base::attr::copy),
                   QV_PROPERTY(count),
@@ -49,6 +55,7 @@ QV_REGISTER_CLASS(ClassInfoUser,
                   QV_METHOD(greet),
                   QV_CLASS_METHOD(answer))
 QV_REGISTER_CLASS(ClassInfoStaff)
+QV_REGISTER_CLASS(ClassInfoIntern)
 
 TEST(QVTypeFromEncodingTest, ParsesKindsAndQualifiers) {
     struct Case {
@@ -244,7 +251,7 @@ TEST(QVClassInfoTest, UnknownNamesAndNullClassesGiveNothing) {
 }
 
 TEST(QVClassInfoTest, StaleDescriptionsAreRebuiltOnTheNextLookup) {
-    const base::Class& staff = ClassInfoStaff::classObject();
+    const base::Class& staff = ClassInfoIntern::classObject();
     auto info = QVClassInfo::classInfoWithClass(&staff);
     ASSERT_EQ(info->methodInfos(), nullptr);
     // An exchange gives the subclass entries of its own; the description

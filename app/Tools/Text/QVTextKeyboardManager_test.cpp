@@ -65,7 +65,9 @@ TEST_F(QVTextKeyboardManagerTest, ReportsEachKeyboardMoveOnce) {
     const auto& up = observer->reports[0];
     EXPECT_FALSE(up.fromVisible);
     EXPECT_TRUE(up.toVisible);
-    EXPECT_EQ(up.fromFrame, (gfx::Rect{0, 667, 375, 0}));
+    // From just below the screen (as tall as it was last time, if it was up before).
+    EXPECT_DOUBLE_EQ(up.fromFrame.origin.y, 667);
+    EXPECT_DOUBLE_EQ(up.fromFrame.size.width, 375);
     EXPECT_EQ(up.toFrame, (gfx::Rect{0, 667 - ui::Keyboard::kHeight, 375, ui::Keyboard::kHeight}));
     EXPECT_DOUBLE_EQ(up.animationDuration, ui::Keyboard::kAnimationDuration);
     EXPECT_EQ(up.animationCurve, ui::Keyboard::kAnimationCurve);

@@ -19,6 +19,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/DataDetector.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextInputDelegate.h"
@@ -27,6 +29,15 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+// The keyboard is shared by every test of the process: a test that brought it
+// up takes it down again and waits for it to slide out, so the next test
+// meets it where a fresh process would.
+void endEditingAndLetTheKeyboardGo(ui::Window& window) {
+    window.endEditing(true);
+    base::RunLoop::main().runUntil([] { return ui::Keyboard::shared().window()->hidden(); },
+                                   std::chrono::seconds(5));
+}
 
 class TextViewTestDelegate : public QVTextViewDelegate {
 public:
@@ -385,6 +396,7 @@ TEST(QVTextViewEditingTest, BeginAndEndEditingAreAnnouncedOnlyOnRealChanges) {
     view->setEditable(false);
     EXPECT_FALSE(view->becomeFirstResponder());
     EXPECT_EQ(began, 1);
+    endEditingAndLetTheKeyboardGo(*window);
     window->setHidden(true);
 }
 
@@ -466,6 +478,7 @@ TEST(QVTextViewDetectionTest, LinksAreDecoratedOnlyWhileNotEditing) {
     view->resignFirstResponder();
     view->textLayout();
     EXPECT_TRUE(view->detectedText());
+    endEditingAndLetTheKeyboardGo(*window);
     window->setHidden(true);
 }
 
@@ -494,6 +507,7 @@ TEST(QVTextViewShakeTest, AShakeOffersUndoAndItsButtonUndoesTheTypingRun) {
     EXPECT_EQ(alert->actions()[0]->title(), s[3]);
     alert->actions()[0]->run();
     EXPECT_EQ(view->innerText().length(), 0u);
+    endEditingAndLetTheKeyboardGo(*window);
     window->setHidden(true);
 }
 

@@ -1153,14 +1153,6 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_line_to(cr, w * 0.7, h * 0.52);
              cairo_stroke(cr);
          }},
-        {"room_redpack", [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.93, 0.22, 0.2});
-             roundedRect(cr, w * 0.3, h * 0.24, w * 0.4, h * 0.52, w * 0.05);
-             cairo_fill(cr);
-             setColor(cr, kGold);
-             cairo_arc(cr, w * 0.5, h * 0.44, w * 0.07, 0, 2 * std::numbers::pi);
-             cairo_fill(cr);
-         }},
         {"room_gift", [](cairo_t* cr, double w, double h) {
              cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
              cairo_move_to(cr, w * 0.24, h * 0.42);
@@ -1200,13 +1192,14 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_stroke(cr);
          }},
         {"room_beauty", [](cairo_t* cr, double w, double h) {
-             for (int i = 0; i < 4; ++i) {
-                 double a = i * std::numbers::pi / 2;
-                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.08, h * 0.5 + std::sin(a) * h * 0.08);
+             // A small sun: a disc and eight rays.
+             for (int i = 0; i < 8; ++i) {
+                 double a = i * std::numbers::pi / 4;
+                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.16, h * 0.5 + std::sin(a) * h * 0.16);
                  cairo_line_to(cr, w * 0.5 + std::cos(a) * w * 0.24, h * 0.5 + std::sin(a) * h * 0.24);
              }
              cairo_stroke(cr);
-             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.05, 0, 2 * std::numbers::pi);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.09, 0, 2 * std::numbers::pi);
              cairo_fill(cr);
          }},
     };

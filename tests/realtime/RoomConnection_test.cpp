@@ -324,7 +324,10 @@ TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
         if (auto count = std::dynamic_pointer_cast<base::Number>(m->object)) userCount = count->longLongValue();
     });
     RMMessageManager::sharedManager().setRoom(room);
-    EXPECT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == 1; }, 20s))
+    // The room's own audience, as its profile gives it, and this socket.
+    const std::int64_t expectedCount = room->onlineNum + 1;
+    EXPECT_TRUE(runUntil(
+        [&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == expectedCount; }, 20s))
         << standIn.log();
     EXPECT_EQ(SocketIOCenter::getInstance().client()->transport(), "websocket");
 

@@ -281,5 +281,5 @@ std::shared_ptr<base::Data> QVTextArchiveToData(const QVAttributedString& text) 
 }
 
 std::shared_ptr<QVAttributedString> QVTextUnarchiveFromData(const std::shared_ptr<base::Data>& data) {
-    return base::as<QVAttributedString>(QVTextUnarchiver::unarchiveObjectWithData(data));
+    return base::as<QVAttributedString>(QVTextUnarchiver::unarchiveObjectWithData(data, QVTextUnarchiver::textClasses()));
 }

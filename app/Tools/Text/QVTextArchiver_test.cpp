@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/Tools/Text/QVTextAttribute.h"
+#include "app/Tools/Text/QVTextContainer.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Data.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/testing/TempFolder.h"
@@ -50,6 +54,56 @@ TEST(QVTextArchiverTest, DamagedArchivesGiveNothing) {
     std::string flipped = bytes;
     flipped[flipped.size() / 2] ^= 0x5A;
     EXPECT_EQ(QVTextUnarchiver::unarchiveObjectWithData(base::Data::make(flipped)), nullptr);
+}
+
+// Highlights whose attributes hold the next one: each level is an archive
+// inside the one before.
+std::shared_ptr<QVTextHighlight> qvTextArchiverHighlightChain(int levels) {
+    std::shared_ptr<QVTextHighlight> next;
+    for (int i = 0; i < levels; ++i) {
+        auto highlight = QVTextHighlight::highlightWithAttributes(nullptr);
+        highlight->setColor(gfx::Color::redColor());
+        if (next) highlight->setTextAttribute("next", next);
+        next = highlight;
+    }
+    return next;
+}
+
+int qvTextArchiverChainLength(std::shared_ptr<const QVTextHighlight> highlight) {
+    int levels = 0;
+    while (highlight && highlight->attributes()) {
+        ++levels;
+        highlight = std::dynamic_pointer_cast<const QVTextHighlight>(highlight->attributes()->objectForKey("next"));
+    }
+    return levels;
+}
+
+// Every level reads its bytes again: 10,000 levels (800 KB) overflowed the stack.
+TEST(QVTextArchiverTest, ArchivesInsideArchivesAreReadOnlyToALimitedDepth) {
+    // The root archive is the first level; each highlight's attributes one more.
+    const int deepest = QVTextUnarchiver::kMaxNesting - 1;
+    struct Case {
+        int levels, readBack;
+    };
+    for (const Case& c : {Case{3, 3}, Case{deepest, deepest}, Case{deepest + 1, deepest}, Case{deepest + 20, deepest}}) {
+        auto data = QVTextArchiver::archivedDataWithRootObject(qvTextArchiverHighlightChain(c.levels));
+        ASSERT_TRUE(data);
+        auto back = base::as<QVTextHighlight>(QVTextUnarchiver::unarchiveObjectWithData(data));
+        ASSERT_TRUE(back) << c.levels;
+        EXPECT_EQ(qvTextArchiverChainLength(back), c.readBack) << c.levels;
+    }
+}
+
+TEST(QVTextArchiverTest, TextIsReadWithoutLayoutsContainersOrViews) {
+    const auto& text = QVTextUnarchiver::textClasses();
+    auto all = QVTextUnarchiver::allowedClasses();
+    for (const char* name : {"QVTextLayout", "QVTextContainer", "QVLabel", "QVTextView"})
+        EXPECT_EQ(std::count(text.begin(), text.end(), name), 0) << name;
+    for (const auto& name : text) EXPECT_EQ(std::count(all.begin(), all.end(), name), 1) << name;
+    auto container = QVTextArchiver::archivedDataWithRootObject(QVTextContainer::containerWithSize({10, 10}));
+    ASSERT_TRUE(container);
+    EXPECT_TRUE(QVTextUnarchiver::unarchiveObjectWithData(container));
+    EXPECT_EQ(QVTextUnarchiver::unarchiveObjectWithData(container, text), nullptr);
 }
 
 TEST(QVTextArchiverTest, FilesAreWrittenWholeAndReadBack) {

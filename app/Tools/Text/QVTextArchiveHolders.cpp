@@ -76,6 +76,23 @@ std::vector<typeset::TextTab> qvDecodeTabs(base::KeyedUnarchiver& coder) {
     return tabs;
 }
 
+// The text of runs [lo, hi) with their attributes, joined by halves: every
+// edit of a string copies all its runs, so joining halves costs n log n where
+// setting the runs one by one cost n² (20,000 runs took 1.7 s).
+std::shared_ptr<typeset::AttributedString> qvHolderJoinRuns(const std::u16string& units,
+                                                           const std::vector<typeset::AttributeRun>& runs,
+                                                           std::size_t lo, std::size_t hi) {
+    if (hi - lo == 1) {
+        const auto& run = runs[lo];
+        return typeset::AttributedString::make(std::u16string_view(units).substr(run.range.location, run.range.length),
+                                               run.attributes);
+    }
+    const std::size_t middle = lo + (hi - lo) / 2;
+    auto joined = qvHolderJoinRuns(units, runs, lo, middle);
+    joined->append(*qvHolderJoinRuns(units, runs, middle, hi));
+    return joined;
+}
+
 } // namespace
 
 void _QVCGColor::encodeWithCoder(base::KeyedArchiver& coder) const {
@@ -204,33 +221,41 @@ bool _QVTextAttributedString::initWithCoder(base::KeyedUnarchiver& coder) {
     auto text = coder.decodeObjectOfClass<base::String>("string");
     auto runs = coder.decodeObjectOfClass<base::Array>("runs");
     if (!text || coder.hasFailed()) return false;
-    auto result = typeset::AttributedString::make(std::u16string_view(text->utf16()));
-    if (runs) {
-        for (std::size_t i = 0; i < runs->count(); ++i) {
-            auto run = base::as<base::Array>(runs->objectAtIndex(i));
-            if (!run || run->count() != 3) return false;
-            auto location = base::as<base::Number>(run->objectAtIndex(0));
-            auto length = base::as<base::Number>(run->objectAtIndex(1));
-            auto attributes = base::as<base::Dictionary>(run->objectAtIndex(2));
-            if (!location || !length || !attributes) return false;
-            base::Range range{static_cast<std::size_t>(location->unsignedLongLongValue()),
-                              static_cast<std::size_t>(length->unsignedLongLongValue())};
-            if (!range.fitsIn(result->length())) return false;
-            typeset::TextAttributes values;
-            bool ok = true;
-            attributes->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
-                auto name = base::as<base::String>(key);
-                if (!name) {
-                    ok = false;
-                    return;
-                }
-                if (auto restored = QVTextObjectFromArchive(value, true)) values.set(name->utf8(), restored);
-            });
-            if (!ok) return false;
-            result->setAttributes(range, values);
-        }
+    const std::u16string& units = text->utf16();
+    if (!runs || runs->count() == 0) {
+        string = typeset::AttributedString::make(std::u16string_view(units));
+        return true;
     }
-    string = result;
+    // The runs follow one another from the start to the end, as they were written.
+    std::vector<typeset::AttributeRun> read;
+    read.reserve(runs->count());
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < runs->count(); ++i) {
+        auto run = base::as<base::Array>(runs->objectAtIndex(i));
+        if (!run || run->count() != 3) return false;
+        auto location = base::as<base::Number>(run->objectAtIndex(0));
+        auto length = base::as<base::Number>(run->objectAtIndex(1));
+        auto attributes = base::as<base::Dictionary>(run->objectAtIndex(2));
+        if (!location || !length || !attributes) return false;
+        base::Range range{static_cast<std::size_t>(location->unsignedLongLongValue()),
+                          static_cast<std::size_t>(length->unsignedLongLongValue())};
+        if (range.location != end || range.length == 0 || !range.fitsIn(units.size())) return false;
+        end = range.end();
+        typeset::TextAttributes values;
+        bool ok = true;
+        attributes->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+            auto name = base::as<base::String>(key);
+            if (!name) {
+                ok = false;
+                return;
+            }
+            if (auto restored = QVTextObjectFromArchive(value, true)) values.set(name->utf8(), restored);
+        });
+        if (!ok) return false;
+        read.push_back({range, std::move(values)});
+    }
+    if (end != units.size()) return false;
+    string = qvHolderJoinRuns(units, read, 0, read.size());
     return true;
 }
 

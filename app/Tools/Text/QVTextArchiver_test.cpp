@@ -4,14 +4,21 @@
 
 #include <algorithm>
 
+#include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/Array.h"
 #include "platform/base/Data.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/KeyedArchiveFormat.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/testing/TempFolder.h"
+#include "platform/typeset/AttributedString.h"
 
 namespace {
 
@@ -23,9 +30,29 @@ public:
     bool initWithCoder(base::KeyedUnarchiver&) override { return true; }
 };
 
+// Writes rich text's archived form with runs as given; its name differs from
+// the real holder's in the last letter only, so an archive of it is patched.
+class _QVTextAttributedStrinX : public base::Object, public base::Coding {
+    QV_CLASS(_QVTextAttributedStrinX, base::Object)
+public:
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    void encodeWithCoder(base::KeyedArchiver& coder) const override {
+        coder.encodeObject(base::String::make(text), "string");
+        std::vector<base::ObjectPtr> written;
+        for (auto [location, length] : runs)
+            written.push_back(base::Array::make({base::Number::make(static_cast<unsigned long long>(location)),
+                                                 base::Number::make(static_cast<unsigned long long>(length)),
+                                                 base::Dictionary::make({{"k", base::Number::make(1)}})}));
+        coder.encodeObject(base::Array::make(std::move(written)), "runs");
+    }
+    bool initWithCoder(base::KeyedUnarchiver&) override { return true; }
+};
+
 } // namespace
 
 QV_REGISTER_CLASS(QVTextArchiverStranger)
+QV_REGISTER_CLASS(_QVTextAttributedStrinX)
 
 namespace {
 
@@ -104,6 +131,53 @@ TEST(QVTextArchiverTest, TextIsReadWithoutLayoutsContainersOrViews) {
     ASSERT_TRUE(container);
     EXPECT_TRUE(QVTextUnarchiver::unarchiveObjectWithData(container));
     EXPECT_EQ(QVTextUnarchiver::unarchiveObjectWithData(container, text), nullptr);
+}
+
+TEST(QVTextArchiverTest, ManyRunsComeBackInTheirPlaces) {
+    auto text = typeset::AttributedString::make(std::string(301, 'a'));
+    for (std::size_t i = 0; i < 300; i += 2) QVTextSetColor(*text, gfx::Color(i / 300.0, 0, 0, 1), {i, 1});
+    QVTextSetTextBackedString(*text, QVTextBackedString::stringWithString("[x]"), {100, 50});
+    auto back = QVTextUnarchiveFromData(QVTextArchiveToData(*text));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->runs().size(), text->runs().size());
+    for (std::size_t i = 0; i < text->length(); ++i) {
+        EXPECT_EQ(QVTextColorAtIndex(*back, i), QVTextColorAtIndex(*text, i)) << i;
+        base::Range was, is;
+        text->attributesAt(i, &was);
+        back->attributesAt(i, &is);
+        EXPECT_EQ(is, was) << i;
+    }
+}
+
+TEST(QVTextArchiverTest, RunsThatDoNotFollowOneAnotherAreDamage) {
+    using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case {
+        const char* what;
+        Runs runs;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"in order", {{0, 2}, {2, 3}}, true},
+        {"no runs", {}, true},
+        {"a gap", {{0, 2}, {3, 2}}, false},
+        {"overlapping", {{0, 3}, {2, 3}}, false},
+        {"out of order", {{2, 3}, {0, 2}}, false},
+        {"short of the end", {{0, 2}}, false},
+        {"an empty run", {{0, 0}, {0, 5}}, false},
+        {"past the end", {{0, 6}}, false},
+    };
+    for (const auto& c : cases) {
+        auto holder = std::make_shared<_QVTextAttributedStrinX>();
+        holder->text = "hello";
+        holder->runs = c.runs;
+        auto bytes = base::KeyedArchiver::archivedBytes(holder);
+        ASSERT_TRUE(bytes) << c.what;
+        bytes->replace(bytes->find("_QVTextAttributedStrinX"), 23, "_QVTextAttributedString");
+        base::detail::keyed_archive::resealChecksum(*bytes);
+        auto back = QVTextUnarchiveFromData(base::Data::make(std::string_view(*bytes)));
+        EXPECT_EQ(back != nullptr, c.read) << c.what;
+        if (back) EXPECT_EQ(back->string(), "hello") << c.what;
+    }
 }
 
 TEST(QVTextArchiverTest, FilesAreWrittenWholeAndReadBack) {

@@ -150,7 +150,7 @@ void _QVTextParagraphStyle::encodeWithCoder(base::KeyedArchiver& coder) const {
                                             static_cast<double>(plain->lineBreakMode), plain->minimumLineHeight,
                                             plain->maximumLineHeight, static_cast<double>(plain->baseWritingDirection),
                                             plain->lineHeightMultiple, plain->paragraphSpacingBefore,
-                                            plain->defaultTabInterval}),
+                                            plain->defaultTabInterval, plain->hyphenationFactor}),
                            "plain");
         qvEncodeTabs(coder, plain->tabStops);
     } else if (auto ct = std::dynamic_pointer_cast<const typeset::TypesetParagraphStyle>(style)) {
@@ -169,7 +169,8 @@ void _QVTextParagraphStyle::encodeWithCoder(base::KeyedArchiver& coder) const {
 bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
     if (coder.containsValueForKey("plain")) {
         std::vector<double> n = qvHolderReadNumbers(coder, "plain");
-        if (n.size() != 13) return false;
+        // Archives written before the hyphenation factor hold 13 settings.
+        if (n.size() != 13 && n.size() != 14) return false;
         auto plain = typeset::ParagraphStyle::make();
         plain->lineSpacing = n[0];
         plain->paragraphSpacing = n[1];
@@ -184,6 +185,7 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
         plain->lineHeightMultiple = n[10];
         plain->paragraphSpacingBefore = n[11];
         plain->defaultTabInterval = n[12];
+        if (n.size() == 14) plain->hyphenationFactor = static_cast<float>(n[13]);
         plain->tabStops = qvDecodeTabs(coder);
         style = plain;
         return !coder.hasFailed();

@@ -32,6 +32,14 @@ namespace {
 
 using QVHolderSpecifier = typeset::TypesetParagraphStyle::Specifier;
 
+// A stored number as an integer within [lo, hi] (NaN reads as lo), never
+// through a cast of a value out of range.
+int qvHolderInt(double value, int lo, int hi) {
+    if (!(value >= lo)) return lo;
+    if (value > hi) return hi;
+    return static_cast<int>(value);
+}
+
 bool qvHolderIsValue(const base::Object& object) {
     return object.valueKind() != base::ValueKind::Other || base::is<base::Value>(&object);
 }
@@ -70,7 +78,7 @@ std::vector<typeset::TextTab> qvDecodeTabs(base::KeyedUnarchiver& coder) {
     std::vector<double> n = qvHolderReadNumbers(coder, "tabs");
     std::vector<typeset::TextTab> tabs;
     for (std::size_t i = 0; i + 1 < n.size() && tabs.size() < 256; i += 2) {
-        int alignment = static_cast<int>(n[i]);
+        int alignment = qvHolderInt(n[i], -1, 5);
         tabs.push_back({static_cast<typeset::TextAlignment>(alignment >= 0 && alignment <= 4 ? alignment : 0), n[i + 1], nullptr});
     }
     return tabs;
@@ -174,14 +182,14 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
         auto plain = typeset::ParagraphStyle::make();
         plain->lineSpacing = n[0];
         plain->paragraphSpacing = n[1];
-        plain->alignment = static_cast<typeset::TextAlignment>(std::clamp(static_cast<int>(n[2]), 0, 4));
+        plain->alignment = static_cast<typeset::TextAlignment>(qvHolderInt(n[2], 0, 4));
         plain->firstLineHeadIndent = n[3];
         plain->headIndent = n[4];
         plain->tailIndent = n[5];
-        plain->lineBreakMode = static_cast<typeset::LineBreakMode>(std::clamp(static_cast<int>(n[6]), 0, 5));
+        plain->lineBreakMode = static_cast<typeset::LineBreakMode>(qvHolderInt(n[6], 0, 5));
         plain->minimumLineHeight = n[7];
         plain->maximumLineHeight = n[8];
-        plain->baseWritingDirection = static_cast<typeset::WritingDirection>(std::clamp(static_cast<int>(n[9]), -1, 1));
+        plain->baseWritingDirection = static_cast<typeset::WritingDirection>(qvHolderInt(n[9], -1, 1));
         plain->lineHeightMultiple = n[10];
         plain->paragraphSpacingBefore = n[11];
         plain->defaultTabInterval = n[12];
@@ -193,8 +201,8 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
     std::vector<double> n = qvHolderReadNumbers(coder, "settings");
     std::vector<typeset::TypesetParagraphStyle::Setting> settings;
     for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+        if (!(n[i] >= 0 && n[i] < typeset::TypesetParagraphStyle::kSpecifierCount)) return false;
         int s = static_cast<int>(n[i]);
-        if (s < 0 || s >= typeset::TypesetParagraphStyle::kSpecifierCount) return false;
         settings.push_back({static_cast<QVHolderSpecifier>(s), n[i + 1], {}});
     }
     if (coder.containsValueForKey("tabs")) settings.push_back({QVHolderSpecifier::TabStops, 0, qvDecodeTabs(coder)});

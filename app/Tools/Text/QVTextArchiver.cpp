@@ -24,7 +24,7 @@ const std::vector<std::string>& qvTextClassList() {
 struct QVTextAllowList {
     QVTextAllowList() {
         names = qvTextClassList();
-        names.insert(names.end(), {"QVTextContainer", "QVTextLayout"});
+        names.insert(names.end(), {"QVTextContainer", "QVTextLayout", "QVLabel", "QVTextView"});
     }
     std::mutex lock;
     std::vector<std::string> names;

@@ -221,7 +221,9 @@ TEST(QVTextArchiverTest, RunsThatDoNotFollowOneAnotherAreDamage) {
         base::detail::keyed_archive::resealChecksum(*bytes);
         auto back = QVTextUnarchiveFromData(base::Data::make(std::string_view(*bytes)));
         EXPECT_EQ(back != nullptr, c.read) << c.what;
-        if (back) EXPECT_EQ(back->string(), "hello") << c.what;
+        if (back) {
+            EXPECT_EQ(back->string(), "hello") << c.what;
+        }
     }
 }
 

@@ -66,6 +66,12 @@ void attachLiveHouse(const char* roomId, const char* anchorId, long long lhType 
     center.requestAndConnectChatServer(room);
 }
 
+std::string times(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
 std::shared_ptr<gfx::Image> solidImage(int width, int height) {
     return gfx::Image::withBitmap(gfx::Bitmap(width, height));
 }
@@ -667,6 +673,81 @@ TEST_F(ChatTabTest, AMedalPictureArrivingReloadsOnlyShownRows) {
     chat->didLayoutUpdate(*shown);
     EXPECT_DOUBLE_EQ(shown->height, before);
     EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 2);
+}
+
+} // namespace
+
+#include "app/Room/Views/LHMessageCellTableViewCell.h"
+#include "app/Room/Views/UserHeadImageView.h"
+#include "app/Emoticons/EmotionLabel.h"
+#include "app/Emoticons/MatchParser.h"
+#include "platform/ui/ImageView.h"
+
+namespace {
+
+class OlderCellTest : public ChatCellTest {
+protected:
+    void SetUp() override {
+        ChatCellTest::SetUp();
+        old = LHMessageCellTableViewCell::create("LHMessageCell");
+        old->delegate = delegate;
+        window->addSubview(old);
+    }
+    std::shared_ptr<LHMessageCellTableViewCell> old;
+};
+
+TEST_F(OlderCellTest, AnEntranceRowPlacesItsBadgesFromFiftyFive) {
+    old->setFrame({0, 0, 375, 44});
+    old->messageType = kQVLHMessageEnter;
+    old->actorLevelImgView()->setImage(solidImage(22, 15));
+    old->userLevelImgView()->setImage(solidImage(36, 15));
+    old->layoutSubviews();
+    EXPECT_DOUBLE_EQ(old->actorLevelImgView()->frame().minX(), 55);
+    EXPECT_DOUBLE_EQ(old->userLevelImgView()->frame().minX(), 82);
+    EXPECT_DOUBLE_EQ(old->messageLbl()->frame().minX(), 123);
+    EXPECT_FALSE(old->welcomeLbl()->hidden());
+    EXPECT_EQ(old->welcomeLbl()->text(), "欢迎 ");
+}
+
+TEST_F(OlderCellTest, ALineOfThreeLinesShowsTwoAndTwoPointsLess) {
+    old->setFrame({0, 0, 375, 200});
+    old->messageType = kQVLHMessageChat;
+    old->messageLbl()->setText(times("很长的一句话", 20));
+    old->layoutSubviews();
+    ASSERT_GE(old->match()->numberOfTotalLines(), 3);
+    EXPECT_DOUBLE_EQ(old->messageLbl()->frame().height(), old->match()->heightOflimit() - 2);
+    EXPECT_DOUBLE_EQ(old->messageLbl()->frame().minX(), 117);
+}
+
+TEST_F(OlderCellTest, ManageNeverShowsForActionRowsOrWithoutAUser) {
+    struct Case {
+        std::int64_t type;
+        const char* uid;
+        std::uint64_t rights;
+        bool report, manage;
+    };
+    const Case cases[] = {{1, "10232", 1, true, true},   {3, "10232", 1, false, true}, {15, "10232", 15, false, false},
+                          {18, "10232", 15, false, false}, {1, "", 15, true, false},   {1, "10232", 0, true, false}};
+    for (const auto& c : cases) {
+        old->messageType = c.type;
+        old->uid = c.uid;
+        delegate->rights = c.rights;
+        EXPECT_TRUE(old->canPerformMenuAction("atTa:"));
+        EXPECT_TRUE(old->canPerformMenuAction("copyText:"));
+        EXPECT_EQ(old->canPerformMenuAction("report:"), c.report) << c.type;
+        EXPECT_EQ(old->canPerformMenuAction("doAdmin:"), c.manage) << c.type << " " << c.uid << " " << c.rights;
+        EXPECT_FALSE(old->canPerformMenuAction("cut:"));
+    }
+}
+
+TEST(UserHeadImageViewTest, TheFrameFollowsTheGender) {
+    auto head = UserHeadImageView::create({0, 0, 36, 36});
+    EXPECT_EQ(head->headBgImageView()->frame(), (gfx::Rect{0, 0, 36, 36}));
+    head->setDefaultImage(gfx::Image::withBitmap(gfx::Bitmap(4, 4)));
+    EXPECT_NE(head->image(), nullptr);
+    EXPECT_EQ(head->headBgImageView()->image(), nullptr);
+    head->setEmpty();
+    EXPECT_EQ(head->image(), nullptr);
 }
 
 } // namespace

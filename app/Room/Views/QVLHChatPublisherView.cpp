@@ -94,6 +94,9 @@ void QVLHChatPublisherView::build() {
     textView_ = QVMessageTextView::create({10, 4, fieldWidth - 20 - 32, 28});
     textView_->setBackgroundColor(gfx::Color::clearColor());
     textView_->setFont(typeset::Font::create("Helvetica", 12));
+    // One line fits 29 points, so the bar keeps its height until a second line.
+    const double margin = std::max(0.0, std::floor((29 - textView_->font()->lineHeight()) / 2));
+    textView_->setTextContainerInset({margin, 0, margin, 0});
     textView_->setPlaceHolder(kPublisherChatHint);
     textView_->setReturnKeyType(ui::ReturnKeyType::Send);
     textView_->setTextViewDelegate(weak);

@@ -54,6 +54,11 @@ double cellDistance(gfx::Point a, gfx::Point b) { return std::hypot(a.x - b.x, a
 
 void QVLHChatViewCell::setAdminMenuHandler(AdminMenuHandler handler) { cellAdminMenuHandler() = std::move(handler); }
 
+void QVLHChatViewCell::showAdminMenu(const std::string& userId, const std::string& name, const std::string& roomId,
+                                     std::uint64_t rights) {
+    if (auto& handler = cellAdminMenuHandler()) handler(userId, name, roomId, rights);
+}
+
 std::shared_ptr<QVLHChatViewCell> QVLHChatViewCell::create(const std::string& reuseIdentifier) {
     auto cell = std::make_shared<QVLHChatViewCell>(reuseIdentifier);
     cell->build();
@@ -204,8 +209,7 @@ void QVLHChatViewCell::report() {
 void QVLHChatViewCell::doAdmin() {
     auto d = delegate();
     const std::uint64_t rights = d ? d->roomUserRight() : 0;
-    if (auto& handler = cellAdminMenuHandler())
-        handler(bodyText("i"), bodyText("n"), layout_ ? layout_->roomid : std::string(), rights);
+    showAdminMenu(bodyText("i"), bodyText("n"), layout_ ? layout_->roomid : std::string(), rights);
 }
 
 void QVLHChatViewCell::willHideMenu() { maskView_->setHidden(true); }

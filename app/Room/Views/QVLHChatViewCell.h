@@ -45,6 +45,9 @@ public:
     using AdminMenuHandler =
         std::function<void(const std::string&, const std::string&, const std::string&, std::uint64_t)>;
     static void setAdminMenuHandler(AdminMenuHandler handler);
+    // Opens the administration sheet (nothing until the app installed what opens it).
+    static void showAdminMenu(const std::string& userId, const std::string& name, const std::string& roomId,
+                              std::uint64_t rights);
 
     static std::shared_ptr<QVLHChatViewCell> create(const std::string& reuseIdentifier = kReuseIdentifier);
     explicit QVLHChatViewCell(const std::string& reuseIdentifier = kReuseIdentifier);

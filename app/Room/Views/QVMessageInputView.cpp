@@ -54,6 +54,9 @@ void QVMessageInputView::build() {
     textView_->setPlaceHolder("快来聊两句吧!");
     textView_->setPlaceHolderTextColor(gfx::Color::lightGrayColor());
     textView_->setFont(typeset::Font::create("Helvetica", 14));
+    // One line fits the field's first 33 points (the phone's Helvetica does with its own insets).
+    const double margin = std::max(0.0, std::floor((33 - textView_->font()->lineHeight()) / 2));
+    textView_->setTextContainerInset({margin, 0, margin, 0});
     textView_->setTextColor(gfx::Color::blackColor());
     textView_->setCornerRadius(2);
     textView_->setBorderWidth(1);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,17 @@ protected:
     static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
     static void TearDownTestSuite() { standIn_.reset(); }
     void SetUp() override { ASSERT_TRUE(standIn_->ready()); }
+    // QV_LIVEHOUSE_KEEP=DIR keeps the screenshots and the demo's log for looking at.
+    void TearDown() override {
+        if (const char* keep = std::getenv("QV_LIVEHOUSE_KEEP")) {
+            std::error_code ignored;
+            fs::create_directories(keep, ignored);
+            for (const auto& entry : fs::directory_iterator(folder.path(), ignored))
+                if (entry.is_regular_file())
+                    fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(),
+                                  fs::copy_options::overwrite_existing, ignored);
+        }
+    }
     std::string post(const std::string& path, const std::string& json) {
         return postControl(*standIn_, path, json);
     }
@@ -148,6 +160,20 @@ protected:
         for (int n = from; n <= to; ++n)
             post("__test/chat/emit", R"({"roomId":"30001","event":"chatMessage","data":{"roomid":30001,"body":)"
                                      R"({"i":"10232","n":"观众乙","m":")" + line(n) + R"("}}})");
+    }
+
+    // The end of a burst of traffic: an online count the script awaits.
+    void emitOnline(int count) {
+        post("__test/chat/emit", R"({"roomId":"30001","event":"usercount","data":{"roomid":30001,"usercount":)" +
+                                     std::to_string(count) + "}}");
+    }
+    bool serverLogged(const std::string& fragment) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (realtime_testing::get(*standIn_, "__test/chat/state").find(fragment) != std::string::npos) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
     }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
@@ -166,14 +192,17 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     // The peer enters and says hello.
     post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":300,"event":"Chat",)"
                              R"("data":{"m":"大家好","ai":"10201","r":"30001"}}]})");
-    ASSERT_TRUE(demo.waitForFile("05-horn.png")) << demo.log();
+    // The horn has gone out once the server has taken it.
+    ASSERT_TRUE(demo.waitForFile("03-sent.png")) << demo.log();
+    ASSERT_TRUE(serverLogged(R"("event":"GoldHorn")"));
+    emitOnline(888);
+    ASSERT_TRUE(demo.waitForFile("05-too-long.png")) << demo.log();
     // Enough lines to read back through.
     emitLines(1, 20);
     ASSERT_TRUE(demo.waitForFile("06-reading.png")) << demo.log();
     // New lines arrive while the viewer reads; a horn after them shows they are in.
     emitLines(21, 25);
-    post("__test/chat/emit", R"({"roomId":"30001","event":"hornMessage","data":{"roomid":30001,"body":)"
-                             R"({"i":"10232","n":"观众乙","m":"看这里"}}})");
+    emitOnline(520);
     ASSERT_TRUE(demo.waitForFile("09-fullscreen.png")) << demo.log();
     // In full screen: the anchor's and the peer's lines fly, and a dear gift is announced.
     post("__test/room/balance", R"({"uid":10232,"coins":20000})");
@@ -182,6 +211,9 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":400,"event":"Chat",)"
                              R"("data":{"m":"好听","ai":"10201","r":"30001"}},{"afterMs":900,"event":"SendGift",)"
                              R"("data":{"g":"20","q":50,"ti":"10201","r":"30001"}}]})");
+    // Once the server has taken the gift, everything before it is on its way to the viewer.
+    ASSERT_TRUE(serverLogged(R"("event":"SendGift")"));
+    emitOnline(1314);
     const int code = demo.wait();
     ASSERT_EQ(code, 0) << demo.log();
 
@@ -195,7 +227,7 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     EXPECT_NE(balance.find(R"("coins":48000)"), std::string::npos) << balance;
 
     // The pictures, as a viewer sees them.
-    auto horn = shot("05-horn.png");
+    auto horn = shot("04-horn.png");
     ASSERT_TRUE(horn);
     // The horn's yellow letters cross the horn band at the bottom of the video.
     EXPECT_GT(pixelsNear(*horn, {0, 151, 375, 60}, gfx::Color::fromRgb(0xF2EA6E)), 20);

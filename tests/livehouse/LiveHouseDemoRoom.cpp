@@ -4,6 +4,9 @@
 
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "platform/base/Notification.h"
+#include "platform/base/NotificationCenter.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
@@ -72,6 +75,7 @@ void LiveHouseDemoRoom::viewDidLoad() {
     if (!streamUrl_.empty()) {
         player_ = QVFlvPlayer::playerWithPlayerUrl(streamUrl_);
         player_->setMuted(true);
+        player_->view()->setFrame(playerView_->bounds());
         playerView_->addSubview(player_->view());
         player_->play();
     }
@@ -92,6 +96,22 @@ void LiveHouseDemoRoom::viewDidLoad() {
     });
     playerView_->addSubview(danmakuButton_);
     playerView_->addSubview(fullScreenButton_);
+    // The room's online count, as the socket reports it.
+    onlineLabel_ = ui::Label::create({8, 8, 110, 26});
+    onlineLabel_->setFont(typeset::Font::systemFont(13));
+    onlineLabel_->setTextColor(gfx::Color::whiteColor());
+    onlineLabel_->setBackgroundColor(gfx::Color::fromWhite(0, 0.45));
+    onlineLabel_->setTextAlignment(ui::TextAlignment::Center);
+    onlineLabel_->setCornerRadius(4);
+    onlineLabel_->setClipsToBounds(true);
+    onlineLabel_->setText("在线 " + std::to_string(room_ ? room_->onlineNum : 0));
+    playerView_->addSubview(onlineLabel_);
+    onlineToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIONewUserCountNotification), nullptr, [weak](const base::Notification& notification) {
+            auto room = weak.lock();
+            auto count = std::dynamic_pointer_cast<base::Number>(notification.object);
+            if (room && count) room->onlineLabel_->setText("在线 " + std::to_string(count->longLongValue()));
+        });
 
     const double top = playerView_->frame().maxY();
     chat_ = QVLHChatView::create({0, top, width, root->bounds().height() - top}, root);
@@ -103,7 +123,8 @@ void LiveHouseDemoRoom::viewDidLoad() {
     messages_->multicastDelegate().addDelegate(self, base::DispatchQueue::main().shared_from_this());
     // The room has opened: the banners run from now on.
     danmaku_->startNotificationCheck();
-    enteredRoom_ = SocketIOCenter::getInstance().isConnected();
+    // The demo builds the room once its chat connection has entered.
+    enteredRoom_ = true;
 }
 
 void LiveHouseDemoRoom::layoutPlayer() {

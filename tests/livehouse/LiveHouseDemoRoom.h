@@ -9,6 +9,7 @@
 
 #include "app/Room/Views/QVLHChatView.h"
 #include "app/Room/Views/QVLHMessageController.h"
+#include "platform/base/ObserverToken.h"
 #include "platform/ui/ViewController.h"
 
 class QVDanmakuController;
@@ -16,6 +17,7 @@ class QVFlvPlayer;
 class RoomObject;
 namespace ui {
 class Button;
+class Label;
 }
 
 namespace livehouse_demo {
@@ -60,6 +62,8 @@ private:
     std::shared_ptr<QVLHChatView> chat_;
     std::shared_ptr<ui::Button> fullScreenButton_;
     std::shared_ptr<ui::Button> danmakuButton_;
+    std::shared_ptr<ui::Label> onlineLabel_;
+    base::ObserverToken onlineToken_;
 };
 
 } // namespace livehouse_demo

@@ -388,5 +388,9 @@ void QVLHChatPublisherView::layoutTextViewSize() {
         gfx::Rect t = text->frame();
         t.size.height += delta;
         text->setFrame(t);
+    }, [text](bool) {
+        // A taller field shows the text's end, not the offset it had while shorter.
+        const double overflow = text->contentSize().height - text->bounds().height();
+        text->setContentOffset({0, std::max(0.0, overflow)});
     });
 }

@@ -138,8 +138,17 @@ void QVMessageInputView::layoutTextViewSize() {
             field->setFrame(t);
         },
         [weak](bool) {
-            if (auto self = weak.lock()) self->reportSize();
+            auto self = weak.lock();
+            if (!self) return;
+            self->revealLastLine();
+            self->reportSize();
         });
+}
+
+void QVMessageInputView::revealLastLine() {
+    // A taller field shows the text's end, not the offset it had while shorter.
+    const double overflow = textView_->contentSize().height - textView_->bounds().height();
+    textView_->setContentOffset({0, std::max(0.0, overflow)});
 }
 
 void QVMessageInputView::reportSize() {

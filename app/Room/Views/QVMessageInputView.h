@@ -68,6 +68,7 @@ private:
     void build();
     void send();
     void reportSize();
+    void revealLastLine();
 
     std::shared_ptr<ui::Button> emotionButton_;
     std::shared_ptr<QVMessageTextView> textView_;

@@ -1,5 +1,6 @@
 #include "app/Room/Views/QVMessageTextView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/Notification.h"
@@ -115,12 +116,16 @@ void QVMessageTextView::redrawPlaceHolder() {
     placeHolderLabel_->setTextColor(placeHolderTextColor_);
     placeHolderLabel_->setTextAlignment(textAlignment());
     const double height = std::ceil(font()->lineHeight());
-    placeHolderLabel_->setFrame({10, 7, std::max(0.0, bounds().width() - 10), height});
+    const gfx::Rect frame{10, 7, std::max(0.0, bounds().width() - 10), height};
+    if (placeHolderLabel_->frame() != frame) placeHolderLabel_->setFrame(frame);
 }
 
 void QVMessageTextView::checkContentSize() {
     const gfx::Size size = contentSize();
     if (size == lastContentSize_) return;
     lastContentSize_ = size;
+    // Less text leaves no offset past its end (the placeholder sits at the top).
+    const double furthest = std::max(0.0, size.height - bounds().height());
+    if (contentOffset().y > furthest) setContentOffset({contentOffset().x, furthest});
     if (contentSizeChanged) contentSizeChanged(*this);
 }

@@ -23,6 +23,7 @@
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Room/Views/DanmakuRandom.h"
 #include "app/Room/Views/QVLHChatViewCell.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppFolders.h"
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     if (options->home) base::AppFolders::setDataRoot(*options->home);
     AppConfig::setApiUrlOverride(options->api);
+    // The lanes and speeds of the danmaku are drawn from a seeded source, so runs repeat.
+    DanmakuRandom::seed(40);
     // The administration sheet of a row's "管理".
     QVLHChatViewCell::setAdminMenuHandler(
         [](const std::string& uid, const std::string& name, const std::string& roomId, std::uint64_t rights) {

@@ -102,7 +102,9 @@ protected:
                 sent->done = true;
                 sent->failure = titleForError(error);
             });
-        if (sent->returned) EXPECT_TRUE(testing_support::runUntil([&] { return sent->done; }, 10s)) << text;
+        if (sent->returned) {
+            EXPECT_TRUE(testing_support::runUntil([&] { return sent->done; }, 10s)) << text;
+        }
         return sent;
     }
     // What the server recorded of a client's events: {event, m, refused message}.

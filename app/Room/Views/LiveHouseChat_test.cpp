@@ -277,7 +277,9 @@ TEST_F(ChatLayoutTest, AnAnchorsOrSuperAdministratorsLineIsAllHighlighted) {
         const auto text = layout->text();
         for (std::size_t i = layout->nameStrRange.location; i < text->length(); ++i) {
             const auto color = text->attributesAt(i)->foregroundColor();
-            if (c.highlighted) EXPECT_EQ(color, gfx::Color::fromRgb(0xF39700)) << c.sender << " at " << i;
+            if (c.highlighted) {
+                EXPECT_EQ(color, gfx::Color::fromRgb(0xF39700)) << c.sender << " at " << i;
+            }
         }
         if (!c.highlighted) {
             EXPECT_EQ(text->attributesAt(layout->nameStrRange.location)->foregroundColor(), gfx::Color::fromRgb(0x828282));
@@ -299,7 +301,9 @@ TEST_F(ChatLayoutTest, BadgesShowOnlyForLevelsAndNotForTheSuperAdministrator) {
         const std::size_t shown = attachments(*layout).size();
         EXPECT_LE(shown, c.badges);
         EXPECT_EQ(layout->nameStrRange.location, shown * 2) << c.l << "/" << c.al;
-        if (c.badges == 0) EXPECT_EQ(textOf(*layout).rfind("乙: 嗨", 0), 0u);
+        if (c.badges == 0) {
+            EXPECT_EQ(textOf(*layout).rfind("乙: 嗨", 0), 0u);
+        }
     }
 }
 
@@ -349,8 +353,11 @@ TEST_F(ChatLayoutTest, GrabbedCoinsShowInGoldAfterTheGrab) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const auto color = layout->text()->attributesAt(i)->foregroundColor();
             const bool gold = i >= start && i < start + c.amount.size();
-            if (gold) EXPECT_EQ(color, gfx::Color::fromRgb(0xE5B041)) << c.coins << " at " << i;
-            else if (i >= 1) EXPECT_NE(color, gfx::Color::fromRgb(0xE5B041)) << c.coins << " at " << i;
+            if (gold) {
+                EXPECT_EQ(color, gfx::Color::fromRgb(0xE5B041)) << c.coins << " at " << i;
+            } else if (i >= 1) {
+                EXPECT_NE(color, gfx::Color::fromRgb(0xE5B041)) << c.coins << " at " << i;
+            }
         }
     }
 }

@@ -204,7 +204,8 @@ void PresentVerticalView::buildSendBar() {
     presentCountField_->setFont(gift_panel::systemFont(14));
     presentCountField_->setTextColor(hex(0x9d9e9f));
     presentCountField_->setTextAlignment(ui::TextAlignment::Center);
-    presentCountField_->setKeyboardType(ui::KeyboardType::NumberPad);
+    // The number pad comes with typing (upKeyBoardOption): a field of that kind
+    // takes digits only, and the count box shows texts such as "x1 (一心一意)".
     presentCountField_->setEnabled(false);
     presentCountField_->setDelegate(std::static_pointer_cast<PresentVerticalView>(sharedView()));
     baseTextFieldView_->addSubview(presentCountField_);

@@ -243,6 +243,7 @@ void PresentVerticalView::upKeyBoardOption() {
     keyBoardShow_ = true;
     purchaseButton_->setTitle(kDoneTitle);
     purchaseBtnTitle_ = kDoneTitle;
+    presentCountField_->setKeyboardType(ui::KeyboardType::NumberPad);
     presentCountField_->setEnabled(true);
     presentCountField_->setTextAlignment(ui::TextAlignment::Left);
     auto gift = getGiftObject(currentCellObj_);
@@ -278,6 +279,8 @@ void PresentVerticalView::maskKeyboard() {
 }
 
 void PresentVerticalView::didReceiveTextDidChangeNotification() {
+    // Only the viewer's typing counts, not the texts the panel sets.
+    if (!presentCountField_->isEditing()) return;
     const std::int64_t value = gift_counts::leadingValue(presentCountField_->text());
     if (value < 1) {
         presentCountField_->setText("");
@@ -295,6 +298,7 @@ void PresentVerticalView::downKeyBoardOption() {
     keyBoardShow_ = false;
     purchaseButton_->setTitle(kSendTitle);
     purchaseBtnTitle_ = kSendTitle;
+    presentCountField_->setKeyboardType(ui::KeyboardType::Default);
     presentCountField_->setEnabled(false);
     presentCountField_->setTextAlignment(ui::TextAlignment::Center);
     const std::string digits = presentCountField_->text();

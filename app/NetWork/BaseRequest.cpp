@@ -73,6 +73,7 @@ base::Error transportError(const net::HttpResponse& response) {
     case net::HttpErrorKind::Invalid: code = -1000; break;  // bad URL
     case net::HttpErrorKind::Network: code = -1004; break;  // cannot connect
     case net::HttpErrorKind::TooLarge: code = kQVReplyTooLargeErrorCode; break;
+    case net::HttpErrorKind::Status: code = -1011; break;  // bad server response
     case net::HttpErrorKind::Lost:
     case net::HttpErrorKind::None: break;
     }

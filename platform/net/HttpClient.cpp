@@ -415,6 +415,12 @@ void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
         response.error = HttpErrorKind::Invalid;
         response.errorText = "cannot write the download file";
     }
+    // A download is the body of a 2xx answer; anything else (an error page)
+    // is no file at all. The destructor removes what was written.
+    if (!response.failed() && transfer.file && (status < 200 || status >= 300)) {
+        response.error = HttpErrorKind::Status;
+        response.errorText = "answered with status " + std::to_string(status);
+    }
     if (!response.failed() && !transfer.commitFile()) {
         response.error = HttpErrorKind::Invalid;
         response.errorText = "cannot write the download file";

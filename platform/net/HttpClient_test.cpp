@@ -334,6 +334,48 @@ TEST(HttpClient, DownloadsStreamToTheirFileUnderTheirOwnCap) {
     EXPECT_EQ(response->error, HttpErrorKind::Invalid);
 }
 
+TEST(HttpClient, ADownloadAnsweredOutside2xxFailsAndLeavesNoFile) {
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        if (request.target == "/missing") return LocalHttpServer::reply(404, "");
+        if (request.target == "/broken") return LocalHttpServer::reply(500, "server trouble");
+        if (request.target == "/moved") return LocalHttpServer::reply(302, "", "text/plain", "Location: /missing\r\n");
+        if (request.target == "/empty") return LocalHttpServer::reply(204, "");
+        return LocalHttpServer::reply(200, "pack bytes", "application/zip");
+    });
+    base::testing::TempFolder folder;
+    HttpClient client;
+    struct Case {
+        const char* path;
+        long status;
+        HttpErrorKind error;
+        std::optional<std::string> written;  // the file, when one is left
+    } cases[] = {
+        {"missing", 404, HttpErrorKind::Status, std::nullopt},
+        {"broken", 500, HttpErrorKind::Status, std::nullopt},
+        {"moved", 404, HttpErrorKind::Status, std::nullopt},
+        {"empty", 204, HttpErrorKind::None, ""},
+        {"pack", 200, HttpErrorKind::None, "pack bytes"},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder / "download.bin";
+        HttpRequest request;
+        request.url = server.url(c.path);
+        request.downloadPath = path.string();
+        auto response = runToCompletion(client, std::move(request));
+        ASSERT_TRUE(response) << c.path;
+        EXPECT_EQ(response->status, c.status) << c.path;
+        EXPECT_EQ(response->error, c.error) << c.path;
+        EXPECT_EQ(response->failed(), c.error != HttpErrorKind::None) << c.path;
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".part")) << c.path;
+        EXPECT_EQ(std::filesystem::exists(path), c.written.has_value()) << c.path;
+        if (c.written) {
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), *c.written);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(OnceCompletion, RunsOnceAndReportsLossWhenDropped) {
     std::vector<HttpErrorKind> seen;
     {

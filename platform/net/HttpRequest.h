@@ -56,6 +56,7 @@ struct HttpRequest {
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     // When set, the body streams to this file instead of memory (written
     // beside it and moved in place once complete; removed on any failure).
+    // An answer outside 2xx fails with HttpErrorKind::Status and writes nothing.
     std::string downloadPath;
 
     // Replaces a field of that name (names compared without case).

@@ -16,6 +16,7 @@ std::string_view httpErrorKindName(HttpErrorKind kind) {
     case HttpErrorKind::Lost: return "lost";
     case HttpErrorKind::Invalid: return "invalid";
     case HttpErrorKind::TooLarge: return "too large";
+    case HttpErrorKind::Status: return "status";
     }
     return "unknown";
 }

@@ -17,6 +17,7 @@ enum class HttpErrorKind {
     Lost,       // the completion was dropped without a reply
     Invalid,    // the request itself could not be made (bad address, ...)
     TooLarge,   // the body passed the request's size cap; the transfer was stopped
+    Status,     // a download answered outside 2xx (the status is kept); nothing written
 };
 
 std::string_view httpErrorKindName(HttpErrorKind kind);

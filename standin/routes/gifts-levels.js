@@ -2,8 +2,8 @@
 // Level badge packs ("v1/level/user", "v1/level/anchor": {link, sign}, an
 // empty link for a current sign; the zips built here) and the gift catalogue
 // ("v2/gift/sign", "v2/gift/get"; icons at "img/gift/<id>.png").
-// Switches under "__test/gifts/": a new sign, a damaged or hostile pack,
-// hostile catalogue keys, members of the wrong kind.
+// Switches under "__test/gifts/": a new sign, a damaged, hostile, empty or
+// missing pack, hostile catalogue keys, members of the wrong kind.
 const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
 const { baseUrlOf, people } = require('../lib/accounts');
@@ -12,7 +12,7 @@ const { Canvas } = require('../lib/png');
 const { zipBuffer } = require('../lib/zip');
 
 const KINDS = ['user', 'anchor'];
-const PACK_MODES = ['flat', 'damaged', 'hostile', 'messy'];
+const PACK_MODES = ['flat', 'damaged', 'hostile', 'messy', 'empty', 'missing'];
 const CATALOGUE_MODES = ['normal', 'hostile-keys', 'wrong-kinds'];
 const GIFT_COUNT = 30;
 
@@ -47,6 +47,13 @@ function packEntries(kind, pack) {
       { name: 'nested/', data: '' }, { name: 'nested/70.png', data: badgePng(70, kind) },
       { name: 'stray.txt', data: 'not a badge' }, { name: '0.png', data: badgePng(0, kind) },
       { name: '99.png', data: '1.png', symlink: true },
+    ];
+  }
+  // Safe, but nothing in it is a level image.
+  if (pack.mode === 'empty') {
+    return [
+      { name: '__MACOSX/._1.png', data: 'x' }, { name: 'nested/7.png', data: badgePng(7, kind) },
+      { name: 'stray.txt', data: 'not a badge' }, { name: '0.png', data: badgePng(0, kind) },
     ];
   }
   if (pack.mode !== 'hostile') return flat;
@@ -172,6 +179,8 @@ function install(router, state) {
   router.get('levelpack/:kind/:name', ({ params }) => {
     const pack = levelState(state)[params.kind];
     if (!pack) return { status: 404, body: 'no such pack', contentType: 'text/plain' };
+    // A link to a pack the server no longer has: 404 with nothing in the body.
+    if (pack.mode === 'missing') return { status: 404, body: '', contentType: 'text/plain' };
     return { body: packZip(params.kind, pack), contentType: 'application/zip' };
   });
   router.get('v2/gift/sign', signed((ctx) => ({ json: success({ sign: catalogueState(ctx.state).sign }) })));

@@ -214,8 +214,8 @@ TEST_F(GiftsAndLevels, AfterOnePackTheNextCheckSendsItsSignAndStillNoneForTheOth
     ASSERT_TRUE(installPack(1));
     EXPECT_FALSE(installPack(0));
     const auto folder = ToolsHelper::documentPath() / "LevelResouceImage";
-    // The damaged zip stays where it was downloaded; the old sign stays.
-    EXPECT_TRUE(fs::exists(folder / "anchor.zip"));
+    // The damaged zip is not kept; the old sign stays.
+    EXPECT_FALSE(fs::exists(folder / "anchor.zip"));
     EXPECT_EQ(LevelImageManager::storedSign(0), "-1");
 
     auto seenBefore = std::dynamic_pointer_cast<base::Array>(
@@ -223,7 +223,7 @@ TEST_F(GiftsAndLevels, AfterOnePackTheNextCheckSendsItsSignAndStillNoneForTheOth
     const std::size_t before = seenBefore ? seenBefore->count() : 0;
     switchTo("level_pack?kind=anchor&mode=flat&sign=anchor-next-2&levels=5");
     ASSERT_FALSE(installPack(1));  // current: nothing to fetch
-    ASSERT_TRUE(installPack(0));   // the good pack replaces the damaged download
+    ASSERT_TRUE(installPack(0));   // the good pack installs after the damaged one
     auto seen = std::dynamic_pointer_cast<base::Array>(
         std::dynamic_pointer_cast<base::Dictionary>(session_->hook("__test/gifts/level_signs"))->objectForKey("seen"));
     ASSERT_TRUE(seen);
@@ -246,22 +246,26 @@ TEST_F(GiftsAndLevels, UntidyPackYieldsOnlyFlatLevelImages) {
     EXPECT_EQ(LevelImageManager::storedSign(1), "user-messy");
 }
 
-TEST_F(GiftsAndLevels, HostileOrDamagedPacksChangeNothing) {
+TEST_F(GiftsAndLevels, RefusedEmptyOrMissingPacksLeaveNothingAndStoreNoSign) {
     const auto documents = ToolsHelper::documentPath();
     const auto dataRoot = documents.parent_path();
     const auto before = filesUnder(documents);
-    for (const char* mode : {"hostile", "damaged"}) {
+    // Hostile and damaged zips are refused, an empty one holds no level
+    // image, a missing one is answered 404 with an empty body.
+    for (const char* mode : {"hostile", "damaged", "empty", "missing"}) {
         switchTo(std::string("level_pack?kind=user&sign=user-") + mode + "&mode=" + mode);
         EXPECT_FALSE(installPack(1)) << mode;
         EXPECT_EQ(LevelImageManager::storedSign(1), "-1") << mode;
-        auto after = filesUnder(documents);
-        for (const auto& name : after) {
-            EXPECT_TRUE(before.count(name) || name == "LevelResouceImage/user.zip")
-                << mode << ": " << name;
-        }
+        EXPECT_EQ(filesUnder(documents), before) << mode;
+        EXPECT_FALSE(fs::exists(documents / "LevelResouceImage" / "user")) << mode;
         EXPECT_FALSE(fs::exists(dataRoot.parent_path() / "escaped.png"));
         EXPECT_FALSE(fs::exists("/tmp/quenvar-absolute.png"));
     }
+    // Still asked with no sign: the next check can repair it.
+    switchTo("level_pack?kind=user&mode=flat&sign=user-repaired&levels=2");
+    EXPECT_TRUE(installPack(1));
+    EXPECT_EQ(LevelImageManager::storedSign(1), "user-repaired");
+    EXPECT_TRUE(LevelImageManager::getImagePath(1, 2));
     // A link that is not http or https is not fetched.
     std::optional<bool> installed;
     LevelImageManager::DownloadLevelImageZip("file:///etc/hostname", 1, "x", [&](bool done) { installed = done; });

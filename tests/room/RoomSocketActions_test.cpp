@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
@@ -73,9 +75,22 @@ protected:
         return run([&](auto done, auto failed) { return RMRequestManager::sendChatMessage(text, horn, done, failed); });
     }
 
+    std::shared_ptr<base::Array> serverRecords() const {
+        return qv_objectForKey<base::Array>(ModelValueDictionary(session_->hook("__test/chat/state")), "log");
+    }
     std::string serverLog() const {
-        auto log = qv_objectForKey<base::Array>(ModelValueDictionary(session_->hook("__test/chat/state")), "log");
+        auto log = serverRecords();
         return log ? log->description() : std::string();
+    }
+    std::size_t serverRecordsOf(const std::string& event) const {
+        std::size_t count = 0;
+        if (auto log = serverRecords()) {
+            for (const auto& entry : *log) {
+                auto name = stringForKey(ModelValueDictionary(entry), "event");
+                if (name && name->utf8() == event) ++count;
+            }
+        }
+        return count;
     }
 };
 
@@ -167,6 +182,55 @@ TEST_F(RoomSocketActions, AGiftLowersBothBalancesAndHandsTheGiftOn) {
     EXPECT_EQ(standInCoins(*session_, kSocketViewer), 250);
 }
 
+TEST_F(RoomSocketActions, AnOverflowingGiftCostIsRefusedBeforeSending) {
+    ASSERT_TRUE(enterRoom(kSocketShowRoom, 0));
+    ASSERT_EQ(localCoins(), 50000);
+    const std::size_t giftsBefore = serverRecordsOf("SendGift");
+    constexpr std::uint64_t kMax = std::numeric_limits<std::int64_t>::max();
+    // Each cost passes what a balance can hold; gift "10" costs 100 at the
+    // stand-in, which would accept the small counts.
+    struct Case {
+        std::uint64_t price;
+        std::uint64_t count;
+    } cases[] = {
+        {kMax, 2},              // wraps to -2: the balance would rise by 2
+        {1ull << 62, 3},        // wraps to a negative amount
+        {1ull << 63, 1},        // beyond the signed range on its own
+        {1, kMax + 1},          // a count beyond the signed range
+        {3, kMax / 2},          // fits unsigned, not signed
+        {kMax, std::numeric_limits<std::uint64_t>::max()},
+    };
+    for (const auto& c : cases) {
+        RMRequestManager::setGiftLookup([price = c.price](std::string_view) {
+            return RMRequestManager::CatalogueGift{base::String::make("gift-10"), price};
+        });
+        bool returned = true;
+        Outcome outcome = run([&](auto done, auto failed) {
+            returned = RMRequestManager::sendGift("10", c.count, "10001",
+                                                  [done](const base::ObjectPtr&) { done(); }, failed);
+            return returned;
+        });
+        EXPECT_FALSE(returned) << c.price << " x " << c.count;
+        EXPECT_FALSE(outcome.succeeded) << c.price << " x " << c.count;
+        EXPECT_EQ(outcome.message(), "余额不足") << c.price << " x " << c.count;
+        EXPECT_EQ(localCoins(), 50000) << c.price << " x " << c.count;
+    }
+    EXPECT_EQ(SocketIOCenter::getInstance().openRequestCount(), 0u);
+    EXPECT_EQ(serverRecordsOf("SendGift"), giftsBefore);
+    EXPECT_EQ(standInCoins(*session_, kSocketViewer), 50000);
+
+    // The largest cost that fits still goes out (the stand-in's price applies there).
+    RMRequestManager::setGiftLookup([](std::string_view) {
+        return RMRequestManager::CatalogueGift{base::String::make("gift-10"), kMax / 2};
+    });
+    Outcome outcome = run([&](auto done, auto failed) {
+        return RMRequestManager::sendGift("10", 2, "10001", [done](const base::ObjectPtr&) { done(); }, failed);
+    });
+    ASSERT_TRUE(outcome.succeeded) << outcome.message();
+    EXPECT_EQ(localCoins(), 0);
+    EXPECT_EQ(standInCoins(*session_, kSocketViewer), 49800);
+}
+
 TEST_F(RoomSocketActions, AHornCosts2000OnlyWhenAccepted) {
     control(*session_, std::string("balance?uid=") + kSocketViewer + "&coins=3000");
     ASSERT_TRUE(enterRoom(kSocketShowRoom, 0));
@@ -239,10 +303,19 @@ TEST_F(RoomSocketActions, RequestsSentAroundTheClientAreCheckedByTheServer) {
         [&](const std::shared_ptr<QVSocketIOResponse>& r) { reply = r; });
     ASSERT_TRUE(runUntil([&] { return reply != nullptr; }));
     EXPECT_EQ(reply->status, 0);
-    auto log = serverLog();
-    auto at = log.find("我是谁");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(log.find("10231", at), std::string::npos) << log;
+    // The record of that request names the signed-in viewer as its sender.
+    auto log = serverRecords();
+    ASSERT_TRUE(log);
+    std::vector<std::string> senders;
+    for (const auto& entry : *log) {
+        const ModelValueDictionary record(entry);
+        auto data = qv_objectForKey<base::Dictionary>(record, "data");
+        auto text = data ? stringForKey(ModelValueDictionary(data), "m") : nullptr;
+        if (!text || text->utf8() != "我是谁") continue;
+        auto from = stringForKey(record, "from");
+        senders.push_back(from ? from->utf8() : "<none>");
+    }
+    EXPECT_EQ(senders, std::vector<std::string>{kSocketViewer}) << log->description();
 }
 
 TEST_F(RoomSocketActions, AStalledServerEndsInANetworkFailureAfterTheTimeOut) {

@@ -219,6 +219,38 @@ TEST_F(AdminMenuTest, ADoubleTapOnTheMaskGivesUp) {
     EXPECT_EQ(requests->statusRequests, 1);
 }
 
+TEST_F(AdminMenuTest, ASecondFlowCancelsTheFirstPendingStatusRequest) {
+    manager->startMenuWithUser("8", "小明", "30001", 15);
+    auto firstAnswer = requests->statusCompletion;
+    auto firstFailure = requests->statusFailed;
+    ASSERT_TRUE(firstAnswer);
+    manager->startMenuWithUser("9", "小红", "30002", 2);
+    EXPECT_EQ(requests->statusRequests, 2);
+    EXPECT_EQ(requests->cancels, 1);
+    EXPECT_TRUE(manager->isInManagement());
+    EXPECT_FALSE(manager->maskView()->hidden());
+
+    // The first request's late answer or failure changes nothing.
+    firstAnswer(adminMenuStatus(false, false, false, false, false));
+    firstFailure(errorWithCode("", "第一个失败了"));
+    run(1000ms);
+    EXPECT_TRUE(buttonTitles().empty());
+    EXPECT_FALSE(windowShows("第一个失败了"));
+    EXPECT_FALSE(manager->maskView()->hidden());
+
+    // The second flow's menu acts on its own user and room.
+    requests->answer(adminMenuStatus(false, false, false, false, false));
+    run(400ms);
+    EXPECT_EQ(buttonTitles(), (std::vector<std::string>{"踢出", "取消"}));
+    tapButton("踢出");
+    run(200ms);
+    tapButton("踢出1小时");
+    ASSERT_EQ(requests->sent.size(), 1u);
+    EXPECT_EQ(requests->sent[0].userId, "9");
+    EXPECT_EQ(requests->sent[0].roomId, "30002");
+    EXPECT_EQ(requests->sent[0].seconds, 3600);
+}
+
 TEST_F(AdminMenuTest, CardMenuHandsFollowBackAfterTheSheetHasGone) {
     auto controller = std::make_shared<ui::ViewController>();
     window->setRootViewController(controller);

@@ -38,6 +38,14 @@ void levelPackFinish(const LevelImageManager::Installed& installed, bool done) {
     if (installed) installed(done);
 }
 
+// A pack that was not installed leaves nothing behind: no zip, and no kind
+// folder when it holds nothing (one with an older pack stays as it is).
+void levelPackDiscard(const std::filesystem::path& zipPath, const std::filesystem::path& kindFolder) {
+    std::error_code error;
+    std::filesystem::remove(zipPath, error);
+    if (!kindFolder.empty() && std::filesystem::is_empty(kindFolder, error)) std::filesystem::remove(kindFolder, error);
+}
+
 } // namespace
 
 std::string LevelImageManager::imageKey(std::int64_t type, std::int64_t level) {
@@ -171,12 +179,16 @@ void LevelImageManager::DownloadLevelImageZip(std::string_view link, std::int64_
         [root, kind, zipPath, type, newSign = std::string(sign), installed](net::HttpResponse response) {
             if (response.failed() || response.status < 200 || response.status >= 300) {
                 spdlog::info("level pack: the {} pack download failed", kind);
+                levelPackDiscard(zipPath, {});
                 return levelPackFinish(installed, false);
             }
             const auto kindFolder = root / kind;
             std::error_code folderError;
             std::filesystem::create_directories(kindFolder, folderError);
-            if (!std::filesystem::is_directory(kindFolder, folderError)) return levelPackFinish(installed, false);
+            if (!std::filesystem::is_directory(kindFolder, folderError)) {
+                levelPackDiscard(zipPath, {});
+                return levelPackFinish(installed, false);
+            }
             base::DispatchQueue::global().async([root, kind, zipPath, kindFolder, type, newSign, installed] {
                 // Unpacked into a stage first: only level images move on, so a
                 // hostile pack leaves nothing anywhere else.
@@ -186,10 +198,17 @@ void LevelImageManager::DownloadLevelImageZip(std::string_view link, std::int64_
                 base::Error unzipError;
                 bool unpacked = QVZipArchive::unzipFileAtPath(zipPath.string(), staged.string(),
                                                               QVZipArchive::kLevelPackMaxBytes, &unzipError);
-                if (unpacked) adoptLevelFiles(staged, kindFolder);
+                const std::size_t adopted = unpacked ? adoptLevelFiles(staged, kindFolder) : 0;
                 std::filesystem::remove_all(staged, fsError);
-                if (!unpacked) {
-                    spdlog::warn("level pack: the {} pack could not be unpacked ({})", kind, unzipError.code);
+                // A refused pack, or one without a single level image, is not
+                // installed: its sign is not kept, so the next check asks again.
+                if (adopted == 0) {
+                    if (unpacked) {
+                        spdlog::warn("level pack: the {} pack holds no level image", kind);
+                    } else {
+                        spdlog::warn("level pack: the {} pack could not be unpacked ({})", kind, unzipError.code);
+                    }
+                    levelPackDiscard(zipPath, kindFolder);
                     base::DispatchQueue::main().async([installed] { levelPackFinish(installed, false); });
                     return;
                 }

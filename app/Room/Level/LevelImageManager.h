@@ -42,6 +42,8 @@ public:
     static std::optional<std::filesystem::path> getImagePath(std::int64_t type, std::int64_t level);
 
     // Downloads and installs a pack; an empty or non-http(s) link does nothing.
+    // A pack that fails to download or unpack, or holds no level image, is
+    // not installed: its zip is removed and its sign not stored.
     static void DownloadLevelImageZip(std::string_view link, std::int64_t type, std::string_view sign,
                                       Installed installed = {});
     // The anchor pack, then the user pack.

@@ -1,5 +1,6 @@
 #include "app/Room/Managers/RMRequestManager.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr std::string_view kRMNetworkProblem = "网络问题，请稍后重试";
+constexpr std::string_view kRMInsufficientBalance = "余额不足";
 constexpr std::int64_t kRMMaxWeightedLength = 50;
 
 // The catalogue as stored on disk; a gift it lacks costs nothing here (the
@@ -59,11 +61,19 @@ bool rmRefuse(std::string_view message, const RMRequestManager::Failed& failed) 
     return false;
 }
 
-void rmLowerCoins(std::uint64_t amount) {
-    if (amount == 0) return;
+// Price times count as a balance amount; nothing when it does not fit, as
+// no balance could pay it.
+std::optional<std::int64_t> rmGiftCost(std::uint64_t price, std::uint64_t count) {
+    std::int64_t cost = 0;
+    if (__builtin_mul_overflow(price, count, &cost)) return std::nullopt;
+    return cost;
+}
+
+void rmLowerCoins(std::int64_t amount) {
+    if (amount <= 0) return;
     if (auto user = QVApp::sharedApp().currentUser()) {
-        auto lowered = user->coins() - static_cast<std::int64_t>(amount);
-        user->setCoins(lowered);
+        // Balances are never negative, so this cannot overflow.
+        user->setCoins(user->coins() - amount);
     }
 }
 
@@ -94,6 +104,10 @@ bool rmSendGift(std::string_view event, const char* analyticsEvent, std::string_
     else if (count == 0) message = "请选择送礼数量";
     auto room = rmUsableRoom();
     if (message.empty() && !room) message = kRMNetworkProblem;
+    if (message.empty()) {
+        auto& lookup = rmGiftLookup();
+        if (lookup && !rmGiftCost(lookup(giftId).price, count)) message = kRMInsufficientBalance;
+    }
     if (!message.empty()) return rmRefuse(message, failed);
     auto fields = rmFields({{"q", base::Number::make(static_cast<unsigned long long>(count))},
                             {"r", base::String::make(room->roomID)},
@@ -104,7 +118,9 @@ bool rmSendGift(std::string_view event, const char* analyticsEvent, std::string_
                if (analyticsEvent) QVAnalytics::shared().logEvent(analyticsEvent);
                RMRequestManager::CatalogueGift found;
                if (auto& lookup = rmGiftLookup()) found = lookup(gift);
-               rmLowerCoins(found.price * count);
+               // The catalogue may have changed meanwhile: a cost past any
+               // balance empties it.
+               rmLowerCoins(rmGiftCost(found.price, count).value_or(std::numeric_limits<std::int64_t>::max()));
                if (completion) completion(found.gift);
            },
            std::move(failed));

@@ -41,7 +41,9 @@ public:
     // A chat line ("Chat", or "PeopleLiveChat" in a type-8 room) or a paid
     // horn ("GoldHorn"), at most weighted length 50.
     static bool sendChatMessage(std::string_view text, bool isDanmaku, Done completion, Failed failed);
-    // "SendGift" (show room) and "PeopleLiveSendGift" (phone broadcast).
+    // "SendGift" (show room) and "PeopleLiveSendGift" (phone broadcast). A
+    // cost (catalogue price times count) past what a balance can hold is
+    // refused before sending with "余额不足".
     static bool sendGift(std::string_view giftId, std::uint64_t count, std::string_view toUser,
                          GiftCompletion completion, Failed failed);
     static bool sendGift4People(std::string_view giftId, std::uint64_t count, std::string_view toUser,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -16,6 +17,7 @@
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/CodecSupport.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/GraphicsError.h"
@@ -45,6 +47,33 @@ std::shared_ptr<const gfx::Bitmap> drawnBitmap(int width, int height, const std:
 }
 
 gfx::Rect pixelRect(const gfx::Bitmap& bitmap) { return {0, 0, bitmap.size().width, bitmap.size().height}; }
+
+struct PdfCanvasPixels {
+    int width;
+    int height;
+    double scale;
+};
+
+// A PDF page may be 14,400 points a side: drawn at the screen's scale that is
+// gigabytes. Like every decoded image it keeps within the decoders' limits,
+// at a lower scale and the same size in points.
+std::optional<PdfCanvasPixels> pdfCanvasPixels(gfx::Size points, double scale) {
+    const double wide = points.width * scale, high = points.height * scale;
+    if (!(wide >= 1 && high >= 1 && std::isfinite(wide) && std::isfinite(high))) return std::nullopt;
+    // Cairo's surfaces stop one pixel short of the decoders' side limit.
+    constexpr double kSide = std::min(gfx::kMaxImageSide, 32767);
+    double shrink = std::min({1.0, kSide / wide, kSide / high});
+    const double area = wide * shrink * high * shrink;
+    if (area > double(gfx::kMaxImagePixels)) shrink *= std::sqrt(double(gfx::kMaxImagePixels) / area);
+    if (shrink >= 1) return PdfCanvasPixels{int(wide), int(high), scale};
+    auto width = std::max(1.0, std::floor(wide * shrink)), height = std::max(1.0, std::floor(high * shrink));
+    // Rounding never takes it back over the limit.
+    while (width * height > double(gfx::kMaxImagePixels)) (width >= height ? width : height) -= 1;
+    spdlog::warn("imageWithPDF: a {:.0f} x {:.0f} point canvas is drawn at scale {:.3f}, within the decoded image pixel "
+                 "limit",
+                 points.width, points.height, scale * shrink);
+    return PdfCanvasPixels{int(width), int(height), scale * shrink};
+}
 
 } // namespace
 
@@ -152,8 +181,9 @@ QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrU
     std::optional<gfx::Size> pageSize = pdf->pageSize(0);
     if (!pageSize) return nullptr;
     gfx::Size canvasSize = resize ? size : *pageSize;
-    const double scale = screenScale();
-    const int width = static_cast<int>(canvasSize.width * scale), height = static_cast<int>(canvasSize.height * scale);
+    auto pixels = pdfCanvasPixels(canvasSize, screenScale());
+    if (!pixels) return nullptr;
+    const auto [width, height, scale] = *pixels;
     auto bitmap = drawnBitmap(width, height, [&](gfx::Context& context) {
         context.scale(scale, scale);
         // PDF space grows upwards from the bottom left: a canvas of another

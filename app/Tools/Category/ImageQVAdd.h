@@ -61,6 +61,8 @@ public:
     // a canvas of `size` points (the page keeps its size and sits at the
     // canvas's bottom left, as PDF space has its origin there). Null for any
     // other input, an unreadable document (logged) or a document without pages.
+    // At the screen's scale, or lower (logged) where that would pass the
+    // decoded-image pixel limit.
     static QVImagePtr imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL);
     static QVImagePtr imageWithPDF(const std::shared_ptr<base::Object>& dataOrURL, gfx::Size size);
     // At least 16 bytes, "GIF" first, more than one frame.

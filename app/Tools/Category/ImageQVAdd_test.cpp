@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <numbers>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "app/Tools/testing/TestGif.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/CodecSupport.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/base/Data.h"
@@ -351,6 +353,47 @@ TEST(ImageQVAddTest, PdfIntoAnotherCanvasKeepsThePageSizeAtTheBottomLeft) {
     EXPECT_EQ(smaller->size(), (gfx::Size{60, 20}));
     EXPECT_TRUE(pixelAtPoint(smaller, 10, 10).isClose(kQVAddRed, 2.0 / 255));
     EXPECT_TRUE(pixelAtPoint(smaller, 55, 10).isClose(kQVAddBlue, 2.0 / 255));
+}
+
+TEST(ImageQVAddTest, PdfImagesKeepToTheDecodedImagePixelLimit) {
+    // A page of the largest size PDF allows, red above blue.
+    auto writer = gfx::PdfWriter::toData({14400, 14400});
+    writer->context().setFillColor(kQVAddRed);
+    writer->context().fillRect({0, 0, 14400, 7200});
+    writer->context().setFillColor(kQVAddBlue);
+    writer->context().fillRect({0, 7200, 14400, 7200});
+    auto bytes = writer->finish();
+    ASSERT_TRUE(bytes.ok());
+    auto huge = base::Data::make(*bytes);
+    auto small = base::Data::make(twoColourPdf());
+    struct Case {
+        const char* name;
+        std::shared_ptr<base::Data> pdf;
+        std::optional<gfx::Size> canvas;
+        gfx::Size points;
+        bool capped;
+    } cases[] = {
+        {"largest page", huge, std::nullopt, {14400, 14400}, true},
+        {"wide canvas", small, gfx::Size{40000, 10}, {40000, 10}, true},
+        {"small page", small, std::nullopt, {100, 50}, false},
+    };
+    for (const auto& c : cases) {
+        CapturedLog log;
+        auto image = c.canvas ? ImageQVAdd::imageWithPDF(c.pdf, *c.canvas) : ImageQVAdd::imageWithPDF(c.pdf);
+        ASSERT_NE(image, nullptr) << c.name;
+        const auto& bitmap = image->bitmap();
+        EXPECT_LE(std::int64_t(bitmap.width()) * bitmap.height(), gfx::kMaxImagePixels) << c.name;
+        EXPECT_LE(std::max(bitmap.width(), bitmap.height()), gfx::kMaxImageSide) << c.name;
+        // The same size in points, at a lower scale when capped.
+        EXPECT_NEAR(image->size().width, c.points.width, 2) << c.name;
+        EXPECT_NEAR(image->size().height, c.points.height, 2) << c.name;
+        EXPECT_EQ(image->scale() < screenScale(), c.capped) << c.name;
+        EXPECT_EQ(log.text().find("pixel limit") != std::string::npos, c.capped) << c.name << ": " << log.text();
+        if (c.pdf == huge) {
+            EXPECT_TRUE(pixelAtPoint(image, 7000, 100).isClose(kQVAddRed, 2.0 / 255));
+            EXPECT_TRUE(pixelAtPoint(image, 7000, 14300).isClose(kQVAddBlue, 2.0 / 255));
+        }
+    }
 }
 
 TEST(ImageQVAddTest, PdfFromAFileUrlText) {

@@ -9,6 +9,7 @@
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/AppStartup.h"
 #include "app/Shell/QVAppShellNavigator.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
@@ -50,6 +51,14 @@ void installAppHooks() {
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(
         [](std::int64_t) -> std::shared_ptr<ui::ViewController> { return QVFeedbackViewController::create(); });
+    RMItemsViewController::setReportScreenFactory(
+        [](const std::string& showText, const std::string& postText) -> std::shared_ptr<ui::ViewController> {
+            auto report = QVFeedbackViewController::create();
+            report->setType(1);
+            report->setShowText(showText);
+            report->setPostText(postText);
+            return report;
+        });
     QVLiveStreamingSession::setNetworkBannerPresenter(
         [](const gfx::Color& background, const std::string& content, int level) {
             auto& bars = QVNotificationDisplayManager::sharedManager();

@@ -103,7 +103,9 @@ function roomShows(ctx, ids, specials) {
       shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 10) }, { gid: 2, name: '豪华', giftIds: ids.slice(10, 20) },
         { gid: 3, name: '特别', giftIds: [...ids.slice(20), ...specials] }];
     } else {
-      shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 20) }, { gid: 2, name: '豪华', giftIds: [...ids.slice(20), ...specials] }];
+      // Gift "10" first: the app's acceptance sends it from the first cell.
+      const first = [10, ...ids.slice(0, 20).filter((id) => id !== 10)];
+      shows[key] = [{ gid: 1, name: '热门', giftIds: first }, { gid: 2, name: '豪华', giftIds: [...ids.slice(20), ...specials] }];
     }
   }
   return shows;

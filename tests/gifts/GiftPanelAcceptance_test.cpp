@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -18,6 +24,7 @@
 #include "tests/gifts/GiftTesting.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -64,6 +71,26 @@ protected:
                                   fs::copy_options::overwrite_existing, ignored);
         }
         return dir;
+    }
+    // A home as a launch after signing in finds it.
+    fs::path signedInHome(const std::string& userId, const std::string& name) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(userId);
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        const auto home = folder_.path() / name;
+        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        return home;
+    }
+    std::string statsUrl() {
+        auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
+        auto url = stringForKey(ModelValueDictionary(stats), "url");
+        return url ? url->utf8() : std::string();
     }
     std::int64_t coinsOf(const std::string& uid) {
         auto state = gift_standin::getJson(standIn_->baseUrl(), "__test/room/state?uid=" + uid);
@@ -118,5 +145,44 @@ TEST_F(GiftPanelAcceptance, InTheLiveHouseTheGuideAsksForAnAnchorAndTheGiftGoesT
     EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "2");
     EXPECT_EQ(acceptanceText(sent.back()->objectForKey("r")), "30001");
 }
+
+#ifdef QV_QUENVAR_PATH
+TEST_F(GiftPanelAcceptance, TheAppsShowRoomSendsAGiftFromItsGiftButton) {
+    post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    const auto home = signedInHome("10101", "app");
+    const fs::path dir = folder_.path() / "app-run";
+    fs::create_directories(dir);
+    // Discover's living show room, its gift button (right end of the bottom
+    // bar), the first gift (gift "10", 100 coins) once, sent.
+    const fs::path script = dir / "app.script";
+    std::ofstream(script) << "wait 2\nsettle\ntap \"星光小鹿\"\nwait 3\nsettle\nscreenshot room.png\n"
+                             "tap 347 642\nawait \"赠送礼物\" 30\nawait \"100星币\" 30\nwait 1\n"
+                             "tap 48 490\nwait 1\nexpect \"x1 (一心一意)\"\nexpect \"余额: 8800\"\n"
+                             "screenshot panel.png\ntap \"赠送\"\nawait \"余额: 8700\" 30\nwait 0.5\n"
+                             "screenshot sent.png\n";
+    const auto before = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift").size();
+    std::string output;
+    const int code = testing_support::runDemoProgram(
+        QV_QUENVAR_PATH,
+        {"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--stats", statsUrl(), "--host",
+         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"), "--script", script.string()},
+        dir, output);
+    EXPECT_EQ(code, 0) << output;
+    if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
+        std::error_code ignored;
+        fs::create_directories(fs::path(keep) / "app", ignored);
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), fs::path(keep) / "app" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing, ignored);
+    }
+    auto sent = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift");
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "10");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("q")), "1");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("r")), "20001");
+    EXPECT_EQ(coinsOf("10101"), 8700);
+}
+#endif
 
 } // namespace

@@ -235,6 +235,7 @@ TEST_F(GiftPanelStandIn, RefusalsComeBackWithTheServersWordsAndOneBlock) {
     EXPECT_EQ(errors.back(), "余额不足");
     EXPECT_EQ(localCoins(), local);
     // Not an anchor of the room.
+    control(*session_, std::string("balance?uid=") + kViewer + "&coins=8800");
     EXPECT_EQ(send("12", 1, "10001"), "fail");
     EXPECT_EQ(errors.back(), "送礼对象不存在");
     // Phone broadcasts sell no red-packet items.

@@ -67,6 +67,7 @@ protected:
         adapter = nullptr;
         leaveRoom();
         post("__test/fault/clear", "{}");
+        post("__test/chat/handshake", R"({"hang": false})");
         window->setHidden(true);
         StandInRoomTest::TearDown();
     }
@@ -216,12 +217,15 @@ TEST_F(GiftPanelStandIn, WithTheSocketCutASendFailsAtOnceAndNothingReachesTheSer
     session_->signInAs(kViewer);
     openAdapterRoom(kPhoneRoom, 8);
     const auto before = gift_standin::sentEvents(base(), "PeopleLiveSendGift").size();
+    // Held down: no reconnection can complete while the handshakes hang.
+    post("__test/chat/handshake", R"({"hang": true})");
     post("__test/chat/drop", std::string(R"({"roomId": ")") + kPhoneRoom + "\"}");
     ASSERT_TRUE(runUntil([] { return !SocketIOCenter::getInstance().isConnected(); }));
     EXPECT_EQ(send("12", 1, "10003"), "fail");
     EXPECT_EQ(socketErrors, 1);
     runUntil([] { return false; }, 300ms);
     EXPECT_EQ(gift_standin::sentEvents(base(), "PeopleLiveSendGift").size(), before);
+    post("__test/chat/handshake", R"({"hang": false})");
 }
 
 TEST_F(GiftPanelStandIn, RefusalsComeBackWithTheServersWordsAndOneBlock) {

@@ -2,10 +2,12 @@
 
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/LiveHouse/Managers/LiveHouseUserManager.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
+#include "app/Room/Views/QVLHChatViewCell.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/AppStartup.h"
 #include "app/Shell/QVAppShellNavigator.h"
@@ -85,6 +87,11 @@ void installAppHooks() {
     AppDelegate::setShareLinkObserver([](const std::string& url) {
         UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));
     });
+    // A live-house chat row's "管理" opens the administration sheet.
+    QVLHChatViewCell::setAdminMenuHandler(
+        [](const std::string& userId, const std::string& name, const std::string& roomId, std::uint64_t rights) {
+            LiveHouseUserManager::showMenuWithUser(userId, name, roomId, rights);
+        });
     QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content, std::int64_t level) {
         auto& bars = QVNotificationDisplayManager::sharedManager();
         bars.setBackgroundColor(background);

@@ -313,7 +313,6 @@ void QVGiftViewManager::updateAnchorsWithImage(const std::shared_ptr<gfx::Image>
         panel->handleWeakNetWithState(0);
         oneAnchor_ = one;
         panel->setVOpenType(1);
-        vOpenType_ = 1;
         break;
     case Loaded:
         oneAnchor_ = one;

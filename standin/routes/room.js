@@ -89,7 +89,8 @@ function profileOf(ctx, rid) {
       room: {
         id: Number(room.rid), notice: (anchor && anchor.notice) || '', theme: room.title, showId: `${room.rid}01`,
         type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
-        gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0, sendGift: 1, lhType: 0,
+        gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0,
+        sendGift: roomWorld.world(ctx.state).noGiftRooms.has(room.rid) ? 0 : 1, lhType: room.lhType || 0,
         ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,
         uvTotal: room.onlineNum * 3, popularityNum: room.onlineNum * 10,
       },

@@ -32,10 +32,12 @@ constexpr double kTitleWidth = 240;
 constexpr double kBarHeight = 44;
 constexpr double kBannerAspect = 0.4;
 
+constexpr gfx::Color kDiscoverTint = gfx::Color::fromRgb(0xFF4E7A);
+
 std::shared_ptr<ui::Button> dcBarButton(const char* title) {
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, 44, 30});
     button->setTitle(title);
-    button->setTitleColor(gfx::Color::whiteColor());
+    button->setTitleColor(kDiscoverTint);
     return button;
 }
 }  // namespace
@@ -97,7 +99,11 @@ void QVDiscoverViewController::viewDidLoad() {
     pagesView_->setDelegate(pagesDelegate_);
     root->addSubview(pagesView_);
 
-    navTabbar_ = QVNavTabbar::create({0, 0, kTitleWidth, kBarHeight});
+    // The row's white titles on the app's colour, whatever the bar's.
+    navTabbar_ = QVNavTabbar::create({0, 0, kTitleWidth, kBarHeight - 10});
+    navTabbar_->setBackgroundColor(kDiscoverTint);
+    navTabbar_->setCornerRadius((kBarHeight - 10) / 2);
+    navTabbar_->setClipsToBounds(true);
     navTabbar_->setSelectedAction([weakSelf](std::size_t index, const std::string&) {
         if (auto strong = weakSelf.lock()) strong->showPage(index, true);
     });

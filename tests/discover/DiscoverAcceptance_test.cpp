@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,6 +87,21 @@ double discoverTopOf(const std::string& dump, const std::string& text) {
         return std::stod(line.substr(comma + 1));
     }
     return -1;
+}
+
+// Whether a visible view of a dump shows exactly `text` inside the screen.
+bool discoverOnScreen(const std::string& dump, const std::string& text) {
+    const std::string needle = "\"text\": \"" + text + "\"";
+    for (std::size_t at = dump.find(needle); at != std::string::npos; at = dump.find(needle, at + 1)) {
+        const auto lineStart = dump.rfind('\n', at) + 1;
+        const std::string line = dump.substr(lineStart, at - lineStart);
+        const auto frame = line.find("\"frame\": [");
+        if (line.find("\"hidden\": true") != std::string::npos || frame == std::string::npos) continue;
+        const double x = std::stod(line.substr(frame + 10));
+        const double y = std::stod(line.substr(line.find(',', frame) + 1));
+        if (x >= 0 && x < 375 && y >= 0 && y < 667) return true;
+    }
+    return false;
 }
 
 class DiscoverAcceptance : public ::testing::Test {
@@ -164,6 +180,18 @@ protected:
         return values;
     }
 
+    // QV_DISCOVER_SHOTS=DIR keeps the screenshots there, to look at by eye.
+    void TearDown() override {
+        const char* keep = std::getenv("QV_DISCOVER_SHOTS");
+        if (!keep) return;
+        std::error_code ignored;
+        std::filesystem::create_directories(keep, ignored);
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path(), ignored))
+            if (entry.path().extension() == ".png")
+                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+
     static std::unique_ptr<testing_support::StandIn> standIn_;
     base::testing::TempFolder folder_;
 };
@@ -189,16 +217,21 @@ TEST_F(DiscoverAcceptance, ColdStartBrowsesOpensARoomSearchesAndMeetsTheForcedUp
         "tap 351 42\nwait 1\nsettle\n"
         "tap \"搜索\"\nwait 1\nsettle\ntype \"小鹿\"\nkey return\nawait \"直播中\" 30\nsettle\n"
         "screenshot " + s("search-deer.png") + "\n"
-        "key select-all\ntype \"小树\"\nkey return\nawait \"明天\" 30\nsettle\n"
-        "screenshot " + s("search-tree.png") + "\n");
+        "tap 187 42\nkey end\nkey backspace\nkey backspace\ntype \"小树\"\nkey return\nawait \"手机主播小树\" 30\nsettle\n"
+        "screenshot " + s("search-tree.png") + "\ndump " + s("search-tree.json") + "\n");
     ASSERT_EQ(finish(first), 0) << log("first");
 
+    // The offline anchor's next show reads tomorrow.
+    std::ifstream treeDump(shot("search-tree.json"));
+    const std::string treeText{std::istreambuf_iterator<char>(treeDump), std::istreambuf_iterator<char>()};
+    EXPECT_NE(treeText.find("\"text\": \"明天 "), std::string::npos);
     // Only phone broadcasts on the second page.
     std::ifstream mobileDump(shot("mobile.json"));
     const std::string mobile{std::istreambuf_iterator<char>(mobileDump), std::istreambuf_iterator<char>()};
-    for (const char* phone : {"手机主播小叶", "手机主播阿飞", "手机主播小鱼"})
-        EXPECT_NE(mobile.find(phone), std::string::npos) << phone;
-    for (const char* show : {"夜曲阿城", "月光琴师", "乐队主唱阿木"}) EXPECT_EQ(mobile.find(show), std::string::npos) << show;
+    for (const char* phone : {"手机主播小叶", "手机主播阿飞", "手机主播小雨", "旅行直播大鹏"})
+        EXPECT_TRUE(discoverOnScreen(mobile, phone)) << phone;
+    for (const char* show : {"星光小鹿", "夜曲阿城", "月光琴师", "乐队主唱阿木"})
+        EXPECT_FALSE(discoverOnScreen(mobile, show)) << show;
     // The banner and the covers are pictures, not empty places.
     auto recommend = gfx::Bitmap::readPng(shot("recommend.png"));
     ASSERT_TRUE(recommend.ok());

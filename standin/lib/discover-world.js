@@ -85,6 +85,7 @@ function livingRooms(state) {
 }
 
 function categoryEntries(ctx, id, now) {
+  if (id === BENCH_CATEGORY) return benchEntries(ctx, now);
   if (id === 'recommend') return livingRooms(ctx.state).map(({ room, anchor }) => anchorEntry(ctx, anchor, now, room));
   if (id === 'mobile') {
     return livingRooms(ctx.state).filter(({ room }) => room.type === 8)
@@ -96,8 +97,20 @@ function categoryEntries(ctx, id, now) {
   return [...rookies.filter((e) => e.living), ...rookies.filter((e) => !e.living)];
 }
 
+// A long list for the benchmark (not in the index): 400 living anchors of its own.
+const BENCH_CATEGORY = 'bench-400';
+function benchEntries(ctx, now) {
+  const base = baseUrlOf(ctx);
+  return Array.from({ length: 400 }, (_, i) => ({
+    id: String(95001 + i), nickName: `测速主播 ${i + 1}`, faceUrl: `${base}img/avatar/${95001 + i}.png`,
+    cover: `${base}img/cover/${95001 + i}.png?w=300&h=300`, anchorLevel: 1 + (i % 20), fans: 5000 - i,
+    rid: String(95001 + i), roomType: i % 3 === 0 ? 8 : 0, living: 1, link: '', nextShow: 0, onlineNum: 10,
+    timestamp: now,
+  }));
+}
+
 function isCategory(id) {
-  return CATEGORIES.some((c) => c.id === id);
+  return id === BENCH_CATEGORY || CATEGORIES.some((c) => c.id === id);
 }
 
 function page(entries, pageNo) {

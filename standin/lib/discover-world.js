@@ -2,8 +2,8 @@
 // Discover: the banners and categories of "v4/show/index", the pages of its
 // categories ("v4/catagory_anchors/scan"), search pages, the anchor entries
 // they share, next shows by calendar day, and a record of the query each of
-// these paths got. Categories: "推荐" every living room (the live house under
-// its first anchor), "手机直播" living phone broadcasts, "新秀" low-level
+// these paths got. Categories: "推荐" every living room, hottest first (the
+// live house under its first anchor), "手机直播" living phone broadcasts, "新秀" low-level
 // anchors (living first, then offline ones with their next shows).
 const { people, avatarUrl, baseUrlOf } = require('./accounts');
 const roomWorld = require('./room-world');
@@ -86,7 +86,12 @@ function livingRooms(state) {
 
 function categoryEntries(ctx, id, now) {
   if (id === BENCH_CATEGORY) return benchEntries(ctx, now);
-  if (id === 'recommend') return livingRooms(ctx.state).map(({ room, anchor }) => anchorEntry(ctx, anchor, now, room));
+  if (id === 'recommend') {
+    // The hottest rooms first (their online counts), seed order among equals.
+    return livingRooms(ctx.state).map((entry, i) => ({ ...entry, i }))
+      .sort((a, b) => (b.room.onlineNum || 0) - (a.room.onlineNum || 0) || a.i - b.i)
+      .map(({ room, anchor }) => anchorEntry(ctx, anchor, now, room));
+  }
   if (id === 'mobile') {
     return livingRooms(ctx.state).filter(({ room }) => room.type === 8)
       .map(({ room, anchor }) => anchorEntry(ctx, anchor, now, room));

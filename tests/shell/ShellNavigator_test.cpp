@@ -324,6 +324,7 @@ TEST_F(ShellNavigatorTest, UserTabTapsRefreshReTappedListsAndCountEvents) {
     auto discover = std::dynamic_pointer_cast<QVDiscoverViewController>(rootAt(1));
     auto me = std::dynamic_pointer_cast<QVMeHomeViewController>(rootAt(4));
     ASSERT_TRUE(runUntil([&] { return !discover->pages().empty() && discover->pages().front()->pageNo() == 1; }));
+    settle();  // the pull header back at rest
     // The category pages Discover asked for so far.
     const auto firstPages = [&] {
         auto all = base::as<base::Dictionary>(session_->hook("__test/discover/records"));

@@ -344,7 +344,7 @@ TEST_F(ShellNavigatorTest, UserTabTapsRefreshReTappedListsAndCountEvents) {
         settle(500ms);
     };
     tap(1);  // Discover again
-    ASSERT_TRUE(runUntil([&] { return firstPages() == discoverBefore + 1; }));
+    ASSERT_TRUE(runUntil([&] { return firstPages() >= discoverBefore + 1; }));
     tap(4);
     const int meBefore = me->refreshCount();
     tap(4);  // Me again

@@ -3,6 +3,7 @@
 // resampled to signed 16-bit for the sound device, which it opens and, at
 // the end, closes after the last sample played.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -291,6 +292,7 @@ private:
         }
         bool wasEmpty = core.frames.empty();
         core.frames.push_back({video.pts, video.duration, std::move(bitmap)});
+        pictureQueued_.store(true);
         lock.unlock();
         if (wasEmpty && core.framesReady) core.framesReady();
     }
@@ -394,12 +396,24 @@ private:
             for (const auto& c : core.pcm) samples += c.samples.size() - c.offset;
             return static_cast<double>(samples / static_cast<std::size_t>(channels)) / rate;
         };
+        if (video_ && !pictureQueued_.load()) {
+            // The device takes nothing before the first picture shows, and a
+            // decoder on several threads (or reordering pictures) holds a few
+            // before the first comes out: at a low frame rate that is more
+            // than a full queue of sound. Waiting here would hold the pictures
+            // back behind their own sound for good; the oldest sound goes.
+            core.pcm.push_back(std::move(chunk));
+            while (core.pcm.size() > 1 && queuedSeconds() > kDecoderAudioAhead) core.pcm.pop_front();
+            return;
+        }
         core.wake.wait(lock, [&] { return core.abort.load() || queuedSeconds() < kDecoderAudioAhead; });
         if (core.abort.load() || pts < core.discardBefore) return;
         core.pcm.push_back(std::move(chunk));
     }
 
     std::shared_ptr<PlayerCore> core_;
+    // Set once the first picture is queued (converter thread), read by the decoder.
+    std::atomic<bool> pictureQueued_{false};
     AVCodecContext* video_ = nullptr;
     AVCodecContext* audio_ = nullptr;
     double videoTimeBase_ = 0;

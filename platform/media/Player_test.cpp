@@ -204,6 +204,25 @@ TEST(Player, BFrameFilesEndWhateverTheirLengths) {
     }
 }
 
+// A decoder running on many threads holds several pictures before the first
+// comes out; at a low frame rate that is more sound than the device queue
+// takes before playing starts. The first picture must still come.
+TEST(Player, ALowFrameRateWithSoundStartsWhateverTheDecoderThreads) {
+    auto slow = makeMediaFile("slow.flv", "-f lavfi -i testsrc2=s=160x120:r=3:d=5 -f lavfi -i sine=frequency=440:duration=5 "
+                                          "-c:v libx264 -preset veryfast -g 30 -pix_fmt yuv420p -c:a aac -shortest");
+    ASSERT_FALSE(slow.empty());
+    for (int threads : {1, 8, 16}) {
+        SCOPED_TRACE(threads);
+        media::PlayerSettings settings;
+        settings.decoderThreads = threads;
+        WatchedPlayer watched(slow.string(), settings);
+        watched.player->play();
+        ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+        EXPECT_GT(watched.frames, 0);
+        watched.player->stop();
+    }
+}
+
 TEST(Player, ResolutionChangeShowsTheNewSize) {
     auto small = makeMediaFile("small.h264", "-f lavfi -i testsrc2=s=160x120:r=25:d=0.6 -c:v libx264 -preset "
                                              "ultrafast -pix_fmt yuv420p -bsf:v h264_mp4toannexb -f h264");

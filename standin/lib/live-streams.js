@@ -126,24 +126,25 @@ class LiveSource {
     const child = this.process;
     this.process = null;
     if (child) child.kill('SIGTERM');
+    if (this.relayed) this.relayed.detach(this);
+    this.relayed = null;
     this.reset();
   }
 
-  // Relays FLV bytes from `readable` (an anchor's upload) instead of the pattern.
-  relay(readable) {
+  // Relays an anchor's upload (an UploadRelay) instead of the pattern.
+  relay(upload) {
     this.stopSource();
-    this.relayed = readable;
+    this.relayed = upload;
     for (const viewer of this.viewers) viewer.joined = false;
-    readable.on('data', (chunk) => { if (this.relayed === readable) this.reader.push(chunk); });
-    const done = () => {
-      if (this.relayed !== readable) return;
-      this.relayed = null;
-      this.reset();
-      if (this.viewers.size) this.start();
-    };
-    readable.on('end', done);
-    readable.on('close', done);
-    readable.on('error', done);
+    upload.attach(this);
+  }
+
+  // The relayed upload ended: back to the pattern while anybody watches.
+  relayEnded(upload) {
+    if (this.relayed !== upload) return;
+    this.relayed = null;
+    this.reset();
+    if (this.viewers.size) this.start();
   }
 
   onTag(tag) {
@@ -279,6 +280,50 @@ class LiveSource {
   }
 }
 
+// An anchor's upload read once and handed, tag by tag, to every source that
+// relays it. A source that comes in later (a definition first asked for
+// mid-show, or one made again after its viewers left) gets the headers kept
+// so far before the next tag: the bytes of a stream are not readable from
+// the middle.
+class UploadRelay {
+  constructor(readable, onEnd) {
+    this.sources = new Set();
+    this.headers = { script: null, video: null, audio: null };
+    this.ended = false;
+    this.onEnd = onEnd;
+    this.reader = new FlvTagReader((tag) => this.onTag(tag), () => this.finish());
+    readable.on('data', (chunk) => { if (!this.ended) this.reader.push(chunk); });
+    const done = () => this.finish();
+    readable.on('end', done);
+    readable.on('close', done);
+    readable.on('error', done);
+  }
+
+  onTag(tag) {
+    if (tag.type === 18) this.headers.script = tag;
+    else if (isSequenceHeader(tag)) this.headers[tag.type === 9 ? 'video' : 'audio'] = tag;
+    for (const source of [...this.sources]) source.onTag(tag);
+  }
+
+  attach(source) {
+    if (this.ended) return;
+    this.sources.add(source);
+    const { script, video, audio } = this.headers;
+    for (const tag of [script, video, audio]) if (tag) source.onTag(tag);
+  }
+
+  detach(source) { this.sources.delete(source); }
+
+  finish() {
+    if (this.ended) return;
+    this.ended = true;
+    const sources = [...this.sources];
+    this.sources.clear();
+    for (const source of sources) source.relayEnded(this);
+    this.onEnd();
+  }
+}
+
 class LiveStreams {
   constructor({ ffmpeg = 'ffmpeg' } = {}) {
     this.ffmpeg = ffmpeg;
@@ -304,14 +349,15 @@ class LiveStreams {
   }
 
   // The seam for the upload receiver: while `readable` (FLV bytes an anchor
-  // publishes for the room) is open, every definition of the room relays it.
+  // publishes for the room) is open, every definition of the room relays it,
+  // sources made later too.
   relay(roomId, readable) {
     const room = String(roomId);
-    this.uploads.set(room, readable);
-    const forget = () => { if (this.uploads.get(room) === readable) this.uploads.delete(room); };
-    readable.on('end', forget);
-    readable.on('close', forget);
-    for (const source of this.sourcesOf(room)) source.relay(readable);
+    const upload = new UploadRelay(readable, () => { if (this.uploads.get(room) === upload) this.uploads.delete(room); });
+    const previous = this.uploads.get(room);
+    this.uploads.set(room, upload);
+    for (const source of this.sourcesOf(room)) source.relay(upload);
+    if (previous) previous.finish();
   }
 
   sourcesOf(roomId) {

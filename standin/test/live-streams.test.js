@@ -72,6 +72,34 @@ test('a viewer gets the headers first, then the stream from its latest key frame
   });
 });
 
+test('a source first asked for mid-show, or made again after its viewers left, still starts with the headers', async () => {
+  await withServer(async (base, server) => {
+    const upload = new PassThrough();
+    server.state.liveStreams.relay('20001', upload);
+    const first = await fetch(`${base}live/20001_1.flv`);
+    const firstReader = first.body.getReader();
+    upload.write(Buffer.concat([flvHeader(true, true), avcConfig(), aacConfig(), keyFrame(1000), interFrame(1040)]));
+    assert.deepStrictEqual(await tagsOf(firstReader, 4), [[9, 0], [8, 0], [9, 0], [9, 40]]);
+
+    // Another definition, first asked for while the upload flows.
+    const second = await fetch(`${base}live/20001_2.flv`);
+    const secondReader = second.body.getReader();
+    upload.write(Buffer.concat([keyFrame(2000), interFrame(2040)]));
+    assert.deepStrictEqual(await tagsOf(secondReader, 4), [[9, 0], [8, 0], [9, 0], [9, 40]]);
+
+    // Everybody leaves; the next viewer's source is made again mid-upload.
+    await firstReader.cancel();
+    await secondReader.cancel();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const third = await fetch(`${base}live/20001_1.flv`);
+    const thirdReader = third.body.getReader();
+    upload.write(Buffer.concat([keyFrame(3000), audio(3010)]));
+    assert.deepStrictEqual(await tagsOf(thirdReader, 4), [[9, 0], [8, 0], [9, 0], [8, 10]]);
+    await thirdReader.cancel();
+    upload.end();
+  });
+});
+
 test('unknown rooms and definitions have no stream', async () => {
   await withServer(async (base) => {
     for (const name of ['99999_1.flv', '20001_9.flv', 'room20001.flv']) {

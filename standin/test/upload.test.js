@@ -157,10 +157,10 @@ test('an upload is relayed to the live stream server', () => withReceiver(async 
   socket.write(dataMessage(streamId, Buffer.concat([headerBlock(), tag(9, 0, Buffer.from([0x17, 1, 0, 0, 0, 0, 0, 0, 1, 0x65]))])));
   await until(() => state.liveStreams && state.liveStreams.uploads.has('20001'));
   const relayed = state.liveStreams.uploads.get('20001');
-  const chunks = [];
-  relayed.on('data', (chunk) => chunks.push(chunk));
+  const tags = [];
+  relayed.attach({ onTag: (t) => tags.push(t), relayEnded: () => {} });
   socket.write(dataMessage(streamId, tag(8, 23, Buffer.from([0xaf, 1, 9]))));
-  await until(() => Buffer.concat(chunks).length >= 18);
+  await until(() => tags.some((t) => t.type === 8 && t.timestamp === 23));
   state.uploads.emit('end', { room: '20001' });
   await until(() => !state.liveStreams.uploads.has('20001'));
   socket.destroy();

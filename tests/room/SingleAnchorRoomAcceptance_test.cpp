@@ -110,6 +110,17 @@ protected:
         return url ? url->utf8() : std::string();
     }
     // The play records the statistics host holds for a room, by kind.
+    // Whether the stand-in has taken a request to this path.
+    bool standInTook(const std::string& path) const {
+        testing_support::StandInSession session(*standIn_);
+        auto log = base::as<base::Dictionary>(session.hook("__test/log"));
+        auto list = log ? log->objectForKeyAs<base::Array>("log") : nullptr;
+        if (!list) return false;
+        for (const auto& entry : *list)
+            if (auto taken = stringForKey(base::as<base::Dictionary>(entry), "path"); taken && taken->utf8() == path)
+                return true;
+        return false;
+    }
     std::vector<std::string> playRecordKinds(const std::string& roomId) const {
         testing_support::StandInSession session(*standIn_);
         std::vector<std::string> kinds;
@@ -239,7 +250,11 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
         "await \"777\" 120\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
         "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
     ASSERT_GT(anchor, 0);
-    const bool live = roomAcceptanceAwaitFile(shot("anchor-live.png"), 150s);
+    // Live once the platform heard so (the publisher tells it a few seconds
+    // after the uploader took the stream): a viewer arriving earlier finds the
+    // anchor off the air.
+    const bool live = roomAcceptanceAwaitFile(shot("anchor-live.png"), 150s) &&
+                      testing_support::runUntil([&] { return standInTook("v1/people/20003/start_live"); }, 60s);
     pid_t viewer = -1;
     bool watched = false;
     if (live) {
@@ -270,7 +285,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     const int viewerResult = finish(viewer);
     links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
     ASSERT_TRUE(live) << log("anchor");
-    ASSERT_TRUE(watched) << log("watcher");
+    ASSERT_TRUE(watched) << log("watcher") << "\n--- the anchor ---\n" << log("anchor");
     EXPECT_EQ(anchorResult, 0) << log("anchor");
     EXPECT_EQ(viewerResult, 0) << log("watcher");
 

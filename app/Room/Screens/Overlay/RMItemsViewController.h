@@ -42,6 +42,8 @@ class RMBottomToolbar;
 class RMItemsLiveFunctionDelegate;
 class RMItemsRedPackHost;
 class RMItemsSlot;
+class RMChatView;
+class RMMessage;
 class RMRoomInfoBar;
 class RMRoomInputToolbar;
 class RoomObject;
@@ -83,6 +85,8 @@ public:
     const std::shared_ptr<QVActivityObject>& activity() const { return activity_; }
     const std::shared_ptr<RMItemsSlot>& effectSlot() const { return effectSlot_; }
     const std::shared_ptr<RMItemsSlot>& chatSlot() const { return chatSlot_; }
+    // The chat area in the chat slot (null before the view loads).
+    const std::shared_ptr<RMChatView>& chatView() const { return chatView_; }
     const std::shared_ptr<RMItemsSlot>& likeLayerSlot() const { return likeLayerSlot_; }
     const std::shared_ptr<RMItemsSlot>& giftPanelSlot() const { return giftPanelSlot_; }
     const std::shared_ptr<RMItemsSlot>& dropPopupSlot() const { return dropPopupSlot_; }
@@ -110,6 +114,12 @@ public:
     void openActivity();
     // The room's share panel (the delegate's default share).
     std::shared_ptr<QVShareView> presentRoomShare();
+    // A row for the chat list: handed to chatMessageSink, which the chat
+    // area sets when it fills the chat slot (nothing until then).
+    void addChatMessage(const std::shared_ptr<RMMessage>& message);
+    std::function<void(const std::shared_ptr<RMMessage>&)> chatMessageSink;
+    // The report screen for a user's chat line.
+    void showReportForUser(const std::string& userId, const std::string& name, const std::string& text);
 
     // What the swipes do (each nothing while an envelope shows).
     void didSwipeHorizontally();
@@ -129,6 +139,7 @@ public:
 
 private:
     void buildViews();
+    void buildChatView(double width, double height);
     void subscribeRoomMessages();
     void loadActivity();
     void showActivity(const std::shared_ptr<QVActivityObject>& activity);
@@ -153,6 +164,8 @@ private:
     std::shared_ptr<QVActivityObject> activity_;
     std::shared_ptr<RMItemsSlot> effectSlot_;
     std::shared_ptr<RMItemsSlot> chatSlot_;
+    std::shared_ptr<RMChatView> chatView_;
+    bool hadRoom_ = false;
     std::shared_ptr<RMItemsSlot> likeLayerSlot_;
     std::shared_ptr<RMItemsSlot> giftPanelSlot_;
     std::shared_ptr<RMItemsSlot> dropPopupSlot_;

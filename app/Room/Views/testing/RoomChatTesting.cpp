@@ -80,7 +80,9 @@ void storeMedals(const std::vector<std::tuple<std::string, std::string, long lon
 }
 
 void signInAs(const std::string& userId) {
-    QVProfile::setCurrentProfile(QVProfile::initWithUserID(base::String::make(userId)));
+    auto profile = QVProfile::initWithUserID(base::String::make(userId));
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
     QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
 }
 

@@ -259,7 +259,8 @@ void RMChatGiftViewCell::tick() {
     if (!layout_) return;
     const std::uint64_t total = layout_->giftCount;
     const double t = (ui::currentMediaTime() - timerStartTime_) / kCountSeconds;
-    const double reached = static_cast<double>(total) * std::sqrt(std::max(0.0, t));
+    // Media seconds are large: their difference at 0.4 s may come out a hair short.
+    const double reached = static_cast<double>(total) * std::sqrt(std::max(0.0, t)) + 1e-6;
     const std::uint64_t shown = std::min<std::uint64_t>(total, static_cast<std::uint64_t>(reached));
     setCount(shown);
     if (shown == total && countTimer_) countTimer_->invalidate();

@@ -88,7 +88,7 @@ function profileOf(ctx, rid) {
     json: success({
       room: {
         id: Number(room.rid), notice: (anchor && anchor.notice) || '', theme: room.title, showId: `${room.rid}01`,
-        type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
+        type: room.type, rollMsg: Array.isArray(room.rollMsg) ? room.rollMsg : [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
         gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0, sendGift: 1, lhType: 0,
         ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,
         uvTotal: room.onlineNum * 3, popularityNum: room.onlineNum * 10,

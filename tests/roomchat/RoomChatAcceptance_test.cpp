@@ -34,6 +34,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
@@ -208,6 +209,16 @@ TEST_F(RoomChatAcceptance, AViewersShowRoomChatAndAPhoneBroadcastWithoutBandOrMe
     }
     ok = ok && roomChatAwaitFile(shot("menu.png"), 90s);
     if (ok) emit("20001", "chatMessage", R"({"i":"10001","n":"星光小鹿","m":"欢迎小李，谢谢支持"})");
+    // Once the peer's horn went out, a count lets the script look at the band.
+    ok = ok && roomChatAwaitFile(shot("gifts.png"), 90s);
+    ok = ok && testing_support::runUntil(
+                   [&] {
+                       for (const auto& [event, refusal] : sent("10241"))
+                           if (event == "GoldHorn") return true;
+                       return false;
+                   },
+                   60s);
+    if (ok) control("__test/chat/emit", R"({"roomId":"20001","event":"usercount","data":{"roomid":20001,"usercount":1600}})");
     ok = ok && roomChatAwaitFile(shot("horn.png"), 90s);
     if (ok) control("__test/chat/push", R"({"roomId":"20001","count":200})");
     ok = ok && roomChatAwaitFile(shot("dragged.png"), 90s);

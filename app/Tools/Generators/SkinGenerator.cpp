@@ -1106,6 +1106,107 @@ bool writeDefaultHead(const fs::path& images) {
 
 // ---- end of accept27's block ----
 
+// ---- gift36's block: the gift panels' images ----
+
+// A wrapped gift in outline: a box with a lid and a ribbon.
+void giftOutline(cairo_t* cr, double w, double h, Rgb color, double alpha) {
+    setColor(cr, color, alpha);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.07));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundedRect(cr, w * 0.18, h * 0.42, w * 0.64, h * 0.42, w * 0.04);
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.12, h * 0.28, w * 0.76, h * 0.14, w * 0.04);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2, h * 0.28);
+    cairo_line_to(cr, w / 2, h * 0.84);
+    cairo_stroke(cr);
+    cairo_arc(cr, w * 0.4, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_arc(cr, w * 0.6, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+}
+
+// A corner badge along the bottom right of a gift circle: a small pill with a glyph.
+void giftTag(cairo_t* cr, double w, double h, Rgb color, bool star) {
+    setColor(cr, color);
+    roundedRect(cr, w - 26, h - 13, 22, 11, 5.5);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    const double cx = w - 15, cy = h - 7.5;
+    if (star) {
+        for (int i = 0; i < 10; ++i) {
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const double r = i % 2 ? 1.8 : 4.2;
+            if (i == 0)
+                cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else
+                cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else {  // four petals: luck
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * std::numbers::pi / 2;
+            cairo_arc(cr, cx + 2 * std::cos(a), cy + 2 * std::sin(a), 1.8, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+        }
+    }
+}
+
+bool writeGiftPanelImages(const fs::path& images) {
+    const Rgb panelGrey{0.72, 0.72, 0.74};
+    const Rgb orange{1.0, 0.627, 0.0};
+    const Rgb sliderBlue{0.365, 0.671, 0.824};
+    bool ok = writeScaledSet(images, "toolbar_gift_none", 20, 20,
+                             [&](cairo_t* cr, double w, double h) { giftOutline(cr, w, h, panelGrey, 1); });
+    ok = writeScaledSet(images, "toolbar_portrait_none", 20, 20, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, panelGrey);
+             cairo_arc(cr, w / 2, h * 0.34, w * 0.18, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+             cairo_arc(cr, w / 2, h * 0.98, w * 0.38, std::numbers::pi, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    // "present_default", the gifts' placeholder, is the live-house chat's.
+    ok = writeScaledSet(images, "tag_week", 70, 33,
+                        [](cairo_t* cr, double w, double h) { giftTag(cr, w, h, {0.55, 0.35, 0.95}, true); }) && ok;
+    ok = writeScaledSet(images, "tag_lucky", 70, 33,
+                        [](cairo_t* cr, double w, double h) { giftTag(cr, w, h, {0.2, 0.75, 0.45}, false); }) && ok;
+    ok = writeScaledSet(images, "noNet_vertical", 120, 120,
+                        [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }) && ok;
+    ok = writeScaledSet(images, "dynamic_notice_close", 14, 14, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.55, 0.55, 0.58});
+             cairo_set_line_width(cr, 1.5);
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             cairo_move_to(cr, w * 0.15, h * 0.15);
+             cairo_line_to(cr, w * 0.85, h * 0.85);
+             cairo_move_to(cr, w * 0.85, h * 0.15);
+             cairo_line_to(cr, w * 0.15, h * 0.85);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "dynamic_sign_go", 6, 10,
+                        [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, orange, 1.2); }) && ok;
+    ok = writeScaledSet(images, "gift_count_back", 8, 15,
+                        [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, true, kGrey, 1.5); }) && ok;
+    ok = writeScaledSet(images, "present_count_select_bar", 200, 5, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, sliderBlue, 0.45);
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "btn_select_present_count", 30, 30, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, kWhite);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * std::numbers::pi);
+             cairo_fill_preserve(cr);
+             setColor(cr, sliderBlue);
+             cairo_set_line_width(cr, 2);
+             cairo_stroke(cr);
+             cairo_arc(cr, w / 2, h / 2, w * 0.15, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    return ok;
+}
+
+// ---- end of gift36's block ----
+
 // ---- room overlay's block: the single-anchor room's bars over the video ----
 
 // A round dark button of the room's bars with a white glyph drawn by `glyph`
@@ -1422,6 +1523,7 @@ int main(int argc, char** argv) {
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
+    ok = writeGiftPanelImages(images) && ok;
     ok = writeRoomOverlayImages(images) && ok;
     ok = writeLiveHouseChatImages(images) && ok;
     ok = writeRoomChatImages(resources, images) && ok;

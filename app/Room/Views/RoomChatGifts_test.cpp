@@ -104,7 +104,9 @@ TEST_F(RoomChatGifts, TenGiftsShowTwoAtATimeSpacedAndEachForItsTime) {
                 entry.in = now;
                 entry.row = cell->row;
                 // A row comes only more than 0.4 s after rows last left.
-                if (lastOut >= 0) EXPECT_GT(now - lastOut, 0.4 - 0.02) << cell->layout()->ID;
+                if (lastOut >= 0) {
+                    EXPECT_GT(now - lastOut, 0.4 - 0.02) << cell->layout()->ID;
+                }
             }
         }
         for (auto& [id, entry] : seen) {

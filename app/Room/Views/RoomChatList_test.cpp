@@ -359,7 +359,9 @@ TEST(RoomChatArea, ShowRoomsStackTheBandOnTopPhoneBroadcastsHaveNoneOthersNothin
         EXPECT_EQ(calls, (std::vector<std::string>{"1", "2", "@3"}));
         area->setEnabledReciveMessage(true);
         EXPECT_TRUE(area->messageView()->enabledReciveMessage());
-        if (c.band) EXPECT_TRUE(area->danmakuView()->enabledReciveMessage());
+        if (c.band) {
+            EXPECT_TRUE(area->danmakuView()->enabledReciveMessage());
+        }
     }
 }
 

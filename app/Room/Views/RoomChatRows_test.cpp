@@ -94,7 +94,9 @@ TEST_F(RoomChatRows, EachRoomMessageGivesItsRowOrNone) {
     for (const auto& c : cases) {
         auto row = chatRow(message(c.name, show, c.body, c.data));
         ASSERT_EQ(row != nullptr, c.text.has_value()) << c.name << " " << c.body << " " << c.data;
-        if (row) EXPECT_EQ(copied(*row), *c.text) << c.name;
+        if (row) {
+            EXPECT_EQ(copied(*row), *c.text) << c.name;
+        }
     }
 }
 

@@ -189,6 +189,14 @@ Rect Context::clipBounds() const {
 void Context::setFillColor(const Color& color) { state_.back().fillColor = color; }
 void Context::setStrokeColor(const Color& color) { state_.back().strokeColor = color; }
 void Context::setLineWidth(double width) { cairo_set_line_width(cairo_, width); }
+double Context::lineWidth() const { return cairo_get_line_width(cairo_); }
+
+void Context::setLineJoin(LineJoin join) {
+    state_.back().lineJoin = join;
+    cairo_set_line_join(cairo_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                          : CAIRO_LINE_JOIN_MITER);
+}
 
 void Context::setBlendMode(BlendMode mode) { state_.back().blendMode = mode; }
 

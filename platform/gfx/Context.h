@@ -9,6 +9,7 @@
 #include "platform/gfx/BlendMode.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Gradient.h"
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Rect.h"
 
 typedef struct _cairo cairo_t;
@@ -19,6 +20,10 @@ namespace gfx {
 class Bitmap;
 class Image;
 class Path;
+
+// How text drawn through a context marks its glyphs: filled (the default) or
+// outlined with the line width and join of the context.
+enum class TextDrawingMode { Fill, Stroke };
 
 // A drawing context: a thin layer over a Cairo context with the vocabulary the
 // views draw with. Coordinates are in points; the current transform maps them
@@ -58,6 +63,12 @@ public:
     const Color& strokeColor() const { return state_.back().strokeColor; }
     void setStrokeColor(const Color& color);
     void setLineWidth(double width);
+    double lineWidth() const;
+    // Saved and restored with the state.
+    void setLineJoin(LineJoin join);
+    LineJoin lineJoin() const { return state_.back().lineJoin; }
+    void setTextDrawingMode(TextDrawingMode mode) { state_.back().textDrawingMode = mode; }
+    TextDrawingMode textDrawingMode() const { return state_.back().textDrawingMode; }
     // Sampling of scaled images; saved and restored with the state.
     void setInterpolationQuality(InterpolationQuality quality) { state_.back().interpolation = quality; }
     InterpolationQuality interpolationQuality() const { return state_.back().interpolation; }
@@ -142,6 +153,8 @@ private:
     struct State {
         Color fillColor = Color::blackColor();
         Color strokeColor = Color::blackColor();
+        LineJoin lineJoin = LineJoin::Miter;
+        TextDrawingMode textDrawingMode = TextDrawingMode::Fill;
         InterpolationQuality interpolation = InterpolationQuality::Default;
         BlendMode blendMode = BlendMode::Normal;
         double alpha = 1;

@@ -152,7 +152,14 @@ void TextLine::draw(gfx::Context& context, gfx::Point baseline, const gfx::Color
         glyphs.clear();
         for (const Glyph& glyph : run.glyphs)
             glyphs.push_back({glyph.index, baseline.x + glyph.x, baseline.y - glyph.y});
-        cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        // Outlines take the context's line width and join; colour glyphs have none.
+        if (context.textDrawingMode() == gfx::TextDrawingMode::Stroke && !run.font->hasColorGlyphs()) {
+            cairo_new_path(cr);
+            cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+            cairo_stroke(cr);
+        } else {
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        }
     }
     cairo_restore(cr);
 }

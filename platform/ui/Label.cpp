@@ -126,8 +126,8 @@ void Label::setAttributedText(std::shared_ptr<const typeset::AttributedString> t
     changed(true);
 }
 
-void Label::drawAttributed(gfx::Context& context) {
-    gfx::Rect b = bounds();
+void Label::drawAttributed(gfx::Context& context, const gfx::Rect& rect) {
+    gfx::Rect b = rect;
     auto layout = typeset::layoutAttributedText(shownAttributedText(), {b.size.width, limit(b.size.height)},
                                                 labelAttributedOptions(numberOfLines_, lineBreakMode_));
     double top = b.origin.y + (b.size.height - std::min(layout.size.height, b.size.height)) / 2;
@@ -167,8 +167,13 @@ gfx::Rect Label::textRect() const {
 void Label::draw(gfx::Context& context, const gfx::Rect& rect) {
     View::draw(context, rect);
     if (text_.empty()) return;
-    if (attributedText_) return drawAttributed(context);
-    gfx::Rect b = bounds();
+    drawTextInRect(context, bounds());
+}
+
+void Label::drawTextInRect(gfx::Context& context, const gfx::Rect& rect) {
+    if (text_.empty()) return;
+    if (attributedText_) return drawAttributed(context, rect);
+    gfx::Rect b = rect;
     auto shownFont = font();
     auto layout =
         typeset::TextMeasurer::current()->layout(text_, shownFont, b.size, lineBreakMode_, numberOfLines_);

@@ -70,11 +70,20 @@ public:
     void draw(gfx::Context& context, const gfx::Rect& rect) override;
     std::string displayedText() const override { return text_; }
 
+protected:
+    // The drawing of the text itself, into `rect` (the bounds), through the
+    // context's text drawing mode, line width and join: a subclass draws
+    // around it (an outline under the fill, say), changing the colour and
+    // shadow offset for the moment with the setters below, which redraw nothing.
+    virtual void drawTextInRect(gfx::Context& context, const gfx::Rect& rect);
+    void setTextColorForDrawing(const gfx::Color& color) { textColor_ = color; }
+    void setShadowOffsetForDrawing(gfx::Size offset) { shadowOffset_ = offset; }
+
 private:
     void changed(bool resizes);
     // The attributed text with the label's font and colour where it has none.
     typeset::AttributedString shownAttributedText() const;
-    void drawAttributed(gfx::Context& context);
+    void drawAttributed(gfx::Context& context, const gfx::Rect& rect);
 
     std::shared_ptr<const typeset::AttributedString> attributedText_;
     std::string text_;

@@ -21,6 +21,10 @@ const SEED_USERS = [
   { id: 10221, nickName: '超级管理员', isAnchor: 0, coins: 3000, phone: '13700000221', password: 'lh-super-01' },
   { id: 10231, nickName: '观众甲', isAnchor: 0, level: 8, medals: ['101', '103'], gender: 0, coins: 50000, phone: '13700000231', password: 'lh-viewer-01' },
   { id: 10232, nickName: '观众乙', isAnchor: 0, level: 3, medals: ['103'], gender: 1, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
+  // The show room's viewers: levels and worn medals of each kind (picture 101,
+  // active-level 102, picture 103); the first has coins for a peer's gifts and horns.
+  { id: 10241, nickName: '路过的小李', isAnchor: 0, level: 12, medals: ['101', '102', '103'], gender: 0, coins: 200000, phone: '13700000241', password: 'show-viewer-01' },
+  { id: 10242, nickName: '老观众阿强', isAnchor: 0, level: 5, medals: ['103'], gender: 1, coins: 0, phone: '13700000242', password: 'show-viewer-02' },
 ];
 
 // The catalogue's gifts beyond "1" to "30": the packet items' gifts and the

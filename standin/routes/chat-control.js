@@ -12,6 +12,9 @@
 //   POST __test/chat/peer       {roomId, userId, events: [{afterMs, event, data}]} a second viewer
 //   POST __test/chat/peer/stop                         end every peer
 //   POST __test/chat/big-gift   {coins}                the worth from which a gift is also "sendBigGift"
+//   POST __test/chat/combo      {windowMs?, levels?: [[from, level]...]} how gift combos continue and rise
+//   POST __test/chat/flood      {roomId, rate, seconds, seed} a steady seeded stream of room events
+//   POST __test/chat/flood/stop                        end it early
 //   GET  __test/chat/state                             port, clients, keep-alives, what clients sent
 const { success, failure } = require('../lib/envelope');
 
@@ -76,6 +79,34 @@ function install(router, state) {
     chat.bigGiftCoins = coins;
     return { json: success({ coins }) };
   }));
+  router.post('__test/chat/combo', withChat((chat, body) => {
+    if (body.windowMs !== undefined) {
+      const windowMs = Number(body.windowMs);
+      if (!Number.isFinite(windowMs) || windowMs < 0) return { status: 400, json: failure('BAD_BODY', 'windowMs') };
+      chat.combo.windowMs = windowMs;
+    }
+    if (body.levels !== undefined) {
+      const ok = Array.isArray(body.levels) && body.levels.every((p) => Array.isArray(p) && p.length === 2 && p.every(Number.isFinite));
+      if (!ok) return { status: 400, json: failure('BAD_BODY', 'levels') };
+      chat.combo.levels = body.levels.map(([from, level]) => [Number(from), Number(level)]).sort((a, b) => a[0] - b[0]);
+    }
+    chat.combos.clear();
+    return { json: success(chat.combo) };
+  }));
+  router.post('__test/chat/flood', withChat((chat, body) => {
+    if (body.roomId === undefined) return { status: 400, json: failure('BAD_BODY', 'roomId') };
+    const rate = Number(body.rate);
+    const seconds = Number(body.seconds);
+    if (!(rate > 0 && rate <= 100000) || !(seconds >= 0 && seconds <= 600)) {
+      return { status: 400, json: failure('BAD_BODY', 'rate and seconds') };
+    }
+    chat.startFlood({ roomId: body.roomId, rate, seconds, seed: body.seed });
+    return { json: success(chat.floodReport()) };
+  }));
+  router.post('__test/chat/flood/stop', withChat((chat) => {
+    chat.stopFlood();
+    return { json: success(chat.floodReport() || {}) };
+  }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({
       port: chat.port,
@@ -84,6 +115,7 @@ function install(router, state) {
       refusedUpgrades: chat.refusedUpgrades,
       keepAlives: chat.keepAlives,
       log: chat.log.map(({ event, data, from, refused }) => ({ event, data, from, refused })),
+      flood: chat.floodReport(),
     }),
   })));
 }

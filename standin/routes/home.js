@@ -5,7 +5,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { success, failure } = require('../lib/envelope');
-const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
+const { people, authed, params, avatarUrl, publicUser, baseUrlOf } = require('../lib/accounts');
 const { shellSwitches } = require('./shell');
 const { medalSignsSeen } = require('../lib/medal-signs');
 const discover = require('../lib/discover-world');
@@ -105,7 +105,9 @@ function install(router, state) {
   router.get('v1/medal/list', authed((ctx) => {
     medalSignsSeen(ctx.state).push(params(ctx).sign);
     if (params(ctx).sign === medals.sign) return { json: failure('C304', '配置未变化') };
-    return { json: success(medals) };
+    // Pictures are the stand-in's own (img/medal/), addressed in full.
+    const full = (url) => (/^https?:/.test(url) ? url : `${baseUrlOf(ctx)}${url}`);
+    return { json: success({ ...medals, medalConf: medals.medalConf.map((m) => ({ ...m, url: full(m.url) })) }) };
   }));
 
   const passThrough = (data) => authed(() => ({ json: success(data) }));

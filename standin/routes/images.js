@@ -55,6 +55,12 @@ function install(router, state) {
     if (!match || width === null || height === null) return { status: 404, body: 'no such cover', contentType: 'text/plain' };
     return { body: coverPng(Number(match[1]), width, height), contentType: 'image/png' };
   });
+  // A medal: a coloured badge with its number ("img/medal/<id>.png"), 4:3.
+  router.get('img/medal/:name', ({ params }) => {
+    const match = /^(\d{1,9})\.png$/.exec(params.name);
+    if (!match) return { status: 404, body: 'no such medal', contentType: 'text/plain' };
+    return { body: coverPng(Number(match[1]), 56, 42), contentType: 'image/png' };
+  });
   router.get('img/file/:name', ({ params }) => {
     const folder = state.imageFolder;
     const name = params.name;

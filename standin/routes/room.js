@@ -98,7 +98,7 @@ function profileOf(ctx, rid) {
     json: success({
       room: {
         id: Number(room.rid), notice: (anchor && anchor.notice) || '', theme: room.title, showId: `${room.rid}01`,
-        type: room.type, rollMsg: [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
+        type: room.type, rollMsg: Array.isArray(room.rollMsg) ? room.rollMsg : [], im: '', token: issueRoomToken(ctx.state, room.rid, ctx.auth && ctx.auth.userId),
         gate: `${baseUrlOf(ctx)}gate`, pendPrice: room.type === LIVE_HOUSE ? 1000 : 0,
         sendGift: roomWorld.world(ctx.state).noGiftRooms.has(room.rid) ? 0 : 1, lhType: room.lhType || 0,
         ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,

@@ -117,6 +117,11 @@ async function start({ state, args }) {
     bigGiftCoins: 10000,    // a gift worth this much (price × count) is also a "sendBigGift"
     peerTokens: new Set(),  // tokens of the stand-in's own peers, taken from the handshake's query
     peers: [],
+    // The same gift from the same sender within `windowMs` continues a combo:
+    // "cn" counts on from 2, "cl" is the level of the highest step reached.
+    combo: { windowMs: 5000, levels: [[2, 1], [10, 2], [30, 3], [66, 4]] },
+    combos: new Map(),      // `${roomId}:${userId}:${giftId}` -> {cn, at}
+    flood: null,            // the running flood, or the last one's report
   };
   hookTransports();
   hooked.chat = chat;
@@ -252,6 +257,20 @@ async function start({ state, args }) {
     };
   }
 
+  function comboLevel(cn) {
+    let level = 0;
+    for (const [from, value] of chat.combo.levels) if (cn >= from) level = value;
+    return level;
+  }
+
+  function comboStep(roomId, userId, giftId, now = Date.now()) {
+    const key = `${roomId}:${userId}:${giftId}`;
+    const last = chat.combos.get(key);
+    const cn = last && now - last.at <= chat.combo.windowMs ? last.cn + 1 : 1;
+    chat.combos.set(key, { cn, at: now });
+    return { cn, cl: comboLevel(cn) };
+  }
+
   function broadcastAction(socket, name, data) {
     const user = socket.chatUser;
     const rid = roomIdNumber(user.roomId);
@@ -264,8 +283,9 @@ async function start({ state, args }) {
       const receiver = roomWorld.userOf(state, data.ti);
       const tn = receiver ? receiver.nickName : '';
       const count = Number(data.q);
+      const { cn, cl } = comboStep(user.roomId, user.userId, String(data.g));
       io.sockets.in(user.roomId).emit('sendGift', {
-        roomid: rid, body: { ...profile, g: String(data.g), q: count, ti: String(data.ti || ''), tn },
+        roomid: rid, body: { ...profile, g: String(data.g), q: count, ti: String(data.ti || ''), tn, cn, cl },
       });
       // Dear gifts are announced to the room a second time, for the banners.
       if (roomWorld.giftPrice(state, data.g) * count >= chat.bigGiftCoins) {
@@ -403,6 +423,101 @@ async function start({ state, args }) {
     batch();
   });
 
+  // A steady stream for the room: `rate` events a second for `seconds`,
+  // topped up every few milliseconds to rate × elapsed, of a seeded mix:
+  // mostly chat lines (5 to 40 Han characters, up to 3 emoticons) from 50
+  // senders with the anchor among them, entrances, gifts with combos, a horn
+  // a second and a few notices. Every body carries "seq" and "ts"; the last
+  // event is a chat line.
+  chat.startFlood = ({ roomId, rate, seconds, seed }) => {
+    chat.stopFlood();
+    const room = String(roomId);
+    const rid = roomIdNumber(room);
+    const anchor = people(state).rooms.get(room);
+    const anchorId = anchor ? String(anchor.anchorId) : '0';
+    let s = (Number(seed) >>> 0) || 1;
+    const random = () => {
+      s ^= s << 13; s >>>= 0; s ^= s >>> 17; s ^= s << 5; s >>>= 0;
+      return s / 4294967296;
+    };
+    const pick = (n) => Math.floor(random() * n);
+    const han = '的一是在不了有和人这中大为上个国我以要他时来用们生到作地于出就分对成会可主发年动同工也能下过子说产种面而方后多定行学法所民得经十三之进着等部度家电力里如水化高自二理起小物现实加量都两体制机当使点从业本去把性好应开它合还因由其些然前外天政四日那社义事平形相全表间样与关各重新线内数正心反你明看原又么利比或但质气第向道命此变条只没结解问意建月公无系军很情者最立代想已通并提直题党程展五果料象员革位入常文总次品式活设及管特件长求老头基资边流路级少图山统接知较将组见计别她手角期根论运农指几九区强放决西被干做必战先回则任取据处府研';
+    const emoticons = ['[微笑]', '[大笑]', '[开心]', '[偷笑]', '[害羞]', '[得意]', '[酷]', '[可爱]'];
+    const line = () => {
+      const parts = [];
+      const length = 5 + pick(36);
+      for (let i = 0; i < length; i++) parts.push(han[pick(han.length)]);
+      for (let i = pick(4); i > 0; i--) parts.splice(pick(parts.length + 1), 0, emoticons[pick(emoticons.length)]);
+      return parts.join('');
+    };
+    const senders = [anchorId];
+    for (let i = 1; i < 50; i++) senders.push(String(90000 + i));
+    const sender = () => {
+      const id = senders[pick(senders.length)];
+      return { i: id, n: id === anchorId ? '主播' : `观众${id.slice(-2)}`, l: 1 + pick(30), oms: [] };
+    };
+    const flood = {
+      roomId: room, rate: Math.max(1, Number(rate) || 1000), seconds: Math.max(0, Number(seconds) || 0),
+      startedAt: Date.now(), sent: 0, counts: {}, timer: null, lastHorn: -Infinity, lastChatSeq: -1, done: false,
+    };
+    const total = Math.floor(flood.rate * flood.seconds);
+    const emit = (event, body) => {
+      const seq = flood.sent++;
+      flood.counts[event] = (flood.counts[event] || 0) + 1;
+      if (event === 'chatMessage') flood.lastChatSeq = seq;
+      io.sockets.in(room).emit(event, { roomid: rid, body: { ...body, seq, ts: Date.now() } });
+    };
+    const one = (last) => {
+      const elapsed = Date.now() - flood.startedAt;
+      if (!last && elapsed - flood.lastHorn >= 1000) {
+        flood.lastHorn = elapsed;
+        emit('hornMessage', { ...sender(), m: line() });
+        return;
+      }
+      const roll = last ? 0 : random();
+      if (roll < 0.86) emit('chatMessage', { ...sender(), m: line() });
+      else if (roll < 0.93) emit('enterMessage', sender());
+      else if (roll < 0.985) {
+        const who = sender();
+        const { cn, cl } = comboStep(room, who.i, '1');
+        emit('sendGift', { ...who, g: '1', q: 1 + pick(10), ti: anchorId, tn: '', cn, cl });
+      } else emit('room_share', sender());
+    };
+    const topUp = () => {
+      const due = Math.min(total, Math.floor(((Date.now() - flood.startedAt) / 1000) * flood.rate));
+      while (flood.sent < due - 1) one(false);
+      if (due >= total) {
+        if (flood.sent < total) one(true);
+        clearInterval(flood.timer);
+        flood.timer = null;
+        flood.done = true;
+        flood.endedAt = Date.now();
+      } else if (flood.sent < due) one(false);
+    };
+    flood.timer = setInterval(topUp, 4);
+    chat.flood = flood;
+    return flood;
+  };
+  chat.stopFlood = () => {
+    const flood = chat.flood;
+    if (flood && flood.timer) {
+      clearInterval(flood.timer);
+      flood.timer = null;
+      flood.endedAt = Date.now();
+    }
+    return flood;
+  };
+  chat.floodReport = () => {
+    const flood = chat.flood;
+    if (!flood) return null;
+    const seconds = ((flood.endedAt || Date.now()) - flood.startedAt) / 1000;
+    return {
+      roomId: flood.roomId, rate: flood.rate, seconds: flood.seconds, sent: flood.sent, counts: flood.counts,
+      done: flood.done, running: Boolean(flood.timer), lastChatSeq: flood.lastChatSeq,
+      heldRate: seconds > 0 ? flood.sent / seconds : 0,
+    };
+  };
+
   // A second viewer run here: enters as the seeded user with a token bound to
   // them, then sends each event `afterMs` after entering, through the same
   // checks as any client (what it sent and what was refused is in the log).
@@ -447,6 +562,7 @@ async function start({ state, args }) {
   return async () => {
     clearInterval(io.gc);
     chat.stopPeers();
+    chat.stopFlood();
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

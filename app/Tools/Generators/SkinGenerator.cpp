@@ -1433,6 +1433,51 @@ bool writeLiveHouseChatImages(const fs::path& images) {
 
 // ---- end of the live-house chat images ----
 
+
+// ---- The single-anchor room's chat: the new-lines hint's arrow, the gift-item
+// red packet's envelope and the combo badge's star (its own bundle).
+constexpr Rgb kEnvelopeRed{0.89, 0.23, 0.2};
+constexpr Rgb kEnvelopeDark{0.72, 0.14, 0.13};
+
+bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
+    const auto arrow = [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark);
+        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, w / 2, h * 0.12);
+        cairo_line_to(cr, w / 2, h * 0.85);
+        cairo_move_to(cr, w * 0.18, h * 0.55);
+        cairo_line_to(cr, w / 2, h * 0.85);
+        cairo_line_to(cr, w * 0.82, h * 0.55);
+        cairo_stroke(cr);
+    };
+    const auto envelope = [](cairo_t* cr, double w, double h) {
+        setColor(cr, kEnvelopeRed);
+        roundedRect(cr, 0, 0, w, h, 6);
+        cairo_fill(cr);
+        setColor(cr, kEnvelopeDark);
+        cairo_move_to(cr, 0, 6);
+        cairo_curve_to(cr, w * 0.3, h * 0.62, w * 0.7, h * 0.62, w, 6);
+        cairo_line_to(cr, w, 0);
+        cairo_line_to(cr, 0, 0);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        setColor(cr, kGold);
+        cairo_arc(cr, w / 2, h * 0.5, h * 0.18, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        setColor(cr, kEnvelopeRed);
+        cairo_rectangle(cr, w / 2 - h * 0.06, h * 0.5 - h * 0.06, h * 0.12, h * 0.12);
+        cairo_fill(cr);
+    };
+    const fs::path roomMessages = resources / "QVKitRoomMessages.bundle";
+    std::error_code ignored;
+    fs::create_directories(roomMessages, ignored);
+    return writePng(images / "play_news_arrow@3x.png", 10, 10, 3, arrow) &&
+           writeScaledSet(images, "envelope_user", 200, 50, envelope) &&
+           writeScaledSet(roomMessages, "star_8pt", 8, 8, [](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); });
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1481,5 +1526,6 @@ int main(int argc, char** argv) {
     ok = writeGiftPanelImages(images) && ok;
     ok = writeRoomOverlayImages(images) && ok;
     ok = writeLiveHouseChatImages(images) && ok;
+    ok = writeRoomChatImages(resources, images) && ok;
     return ok ? 0 : 1;
 }

@@ -10,3 +10,8 @@ void RMItemsLiveFunctionDelegate::rmItemsOpenUserPage(RMItemsViewController& ite
     (void)items;
     if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToUserPage(userId);
 }
+
+void RMItemsLiveFunctionDelegate::rmItemsReportUser(RMItemsViewController& items, const std::string& userId,
+                                                    const std::string& name, const std::string& text) {
+    items.showReportForUser(userId, name, text);
+}

@@ -24,6 +24,10 @@ public:
     // A user's page (the anchor's avatar, a name tapped in the chat). The
     // default opens it through the navigator.
     virtual void rmItemsOpenUserPage(RMItemsViewController& items, const std::string& userId);
+    // "举报" on a chat row: the user, the name and the row's text. The
+    // default opens the overlay's report screen with the line.
+    virtual void rmItemsReportUser(RMItemsViewController& items, const std::string& userId, const std::string& name,
+                                   const std::string& text);
 
     // The anchor's controls (an overlay made with isRecord true).
     virtual void rmItemsEndLive(RMItemsViewController& items) { (void)items; }

@@ -10,6 +10,7 @@
 #include "platform/base/Object.h"
 
 class RMItemsSlot;
+class RMPLURedPackModel;
 class RoomObject;
 
 class RMItemsRedPackHost : public base::Object {
@@ -25,6 +26,9 @@ public:
     virtual bool isDisplayingRedEnvelope() const { return false; }
     // The room the overlay shows, or null once it closed.
     virtual void setRoom(const std::shared_ptr<RoomObject>& room) { (void)room; }
+    // The red-envelope picture of a gift-item red packet was tapped in the
+    // chat: the packet to show (null when the row carried none).
+    virtual void insertRedPackWithObject(const std::shared_ptr<RMPLURedPackModel>& redPack) { (void)redPack; }
 
 private:
     std::shared_ptr<RMItemsSlot> buttonSlot_;

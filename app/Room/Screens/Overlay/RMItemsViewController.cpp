@@ -22,6 +22,9 @@
 #include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
 #include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
 #include "app/Room/Screens/Overlay/RMRoomShare.h"
+#include "app/Room/Views/RMChatGiftView.h"
+#include "app/Room/Views/RMChatMessageView.h"
+#include "app/Room/Views/RMChatView.h"
 #include "app/Room/Views/GiftHostView.h"
 #include "app/Shell/QVRouter.h"
 #include "app/Tools/Category/DateQVAdd.h"
@@ -42,7 +45,6 @@
 
 namespace {
 
-constexpr double kItemsChatHeight = 220;
 constexpr double kItemsMessageSeconds = 2.0;
 constexpr double kItemsClearDuration = 0.3;
 constexpr std::uint64_t kItemsShowRoomType = 0;
@@ -137,8 +139,7 @@ void RMItemsViewController::buildViews() {
     };
     contentView_->addSubview(infoBar_);
 
-    chatSlot_ = RMItemsSlot::create("RMChatView",
-                                    {0, height - kChatBottomGap - kItemsChatHeight, width * 0.75, kItemsChatHeight});
+    buildChatView(width, height);
     contentView_->addSubview(chatSlot_);
 
     activityImageView_ = QVWebImageView::create({width - kActivityWidth - 10,
@@ -224,6 +225,44 @@ void RMItemsViewController::buildViews() {
     root->addGestureRecognizer(tap_);
 }
 
+// The chat area sits with its bottom 52 points above the root's bottom; its
+// blocks lead to the user's page, the red-packet host, the input toolbar and
+// the report screen.
+void RMItemsViewController::buildChatView(double width, double height) {
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    chatView_ = RMChatView::viewWithType(roomType_);
+    const double chatHeight = chatView_->frame().height();
+    chatSlot_ = RMItemsSlot::create("RMChatView", {0, height - kChatBottomGap - chatHeight, width, chatHeight});
+    chatView_->setDidTapUser([weak](const std::string& userId) {
+        if (auto strong = weak.lock()) strong->rmUserInfoRespondForSelectedUserWithUid(userId);
+    });
+    chatView_->setDidTapRedEnvelope([weak](const std::shared_ptr<RMPLURedPackModel>& redPack) {
+        auto strong = weak.lock();
+        if (strong && strong->redPackHost_) strong->redPackHost_->insertRedPackWithObject(redPack);
+    });
+    chatView_->setDidAtUser([weak](const std::string& userId, const std::string& userName) {
+        if (auto strong = weak.lock()) strong->atUser(userId, userName);
+    });
+    chatView_->setDidReportUser([weak](const std::string& userId, const std::string& userName, const std::string& text) {
+        auto strong = weak.lock();
+        if (!strong) return;
+        if (auto delegate = strong->delegate()) delegate->rmItemsReportUser(*strong, userId, userName, text);
+        else strong->showReportForUser(userId, userName, text);
+    });
+    if (chatView_->messageView()) {
+        chatView_->messageView()->setItemViewRef(view());
+        std::weak_ptr<RMChatMessageView> list = chatView_->messageView();
+        chatMessageSink = [list](const std::shared_ptr<RMMessage>& message) {
+            if (auto strong = list.lock()) strong->addMessage(message);
+        };
+    }
+    chatSlot_->setContent(chatView_);
+}
+
+void RMItemsViewController::addChatMessage(const std::shared_ptr<RMMessage>& message) {
+    if (message && chatMessageSink) chatMessageSink(message);
+}
+
 void RMItemsViewController::viewDidLayoutSubviews() {
     const gfx::Rect bounds = view()->bounds();
     const double shift = screenCleared_ ? bounds.width() : 0;
@@ -249,8 +288,16 @@ void RMItemsViewController::setRoom(std::shared_ptr<RoomObject> room) {
         exchanging_ = false;
         room_ = nullptr;
         redPackHost_->setRoom(nullptr);
+        if (chatView_) chatView_->setEnabledReciveMessage(false);
         return;
     }
+    // Before the bus takes the room, so the chat hears it come. A room that
+    // comes again starts its chat afresh but for the notices.
+    if (chatView_) {
+        if (hadRoom_) chatView_->clearAllButKeepSystemMessages();
+        chatView_->setEnabledReciveMessage(true);
+    }
+    hadRoom_ = true;
     room_ = std::move(room);
     infoBar_->setRoom(room_);
     bottomToolbar_->reloadSwitches();
@@ -379,6 +426,20 @@ void RMItemsViewController::showMoreMenu() {
     sheet->showInView(view());
 }
 
+void RMItemsViewController::showReportForUser(const std::string& userId, const std::string& name,
+                                              const std::string& text) {
+    auto& factory = itemsReportScreenFactory();
+    if (!factory || userId.empty()) return;
+    auto user = QVApp::sharedApp().currentUser();
+    const std::string me = user ? itemsText(user->userName()) : std::string();
+    const std::string date = DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm");
+    auto screen = factory("举报人:" + me + "\n举报:" + name + "\n内容:" + text + "\n时间:" + date,
+                          "举报用户" + userId + " \n内容:" + text + "\n时间:" + date);
+    auto host = hostController();
+    auto nav = host ? host->navigationController() : nullptr;
+    if (screen && nav) nav->pushViewController(screen, true);
+}
+
 void RMItemsViewController::showReport() {
     auto& factory = itemsReportScreenFactory();
     if (!factory) return;
@@ -441,6 +502,7 @@ void RMItemsViewController::setScreenCleared(bool cleared) {
     if (cleared == screenCleared_) return;
     screenCleared_ = cleared;
     hideInputToolbar();
+    if (chatView_ && chatView_->giftView()) chatView_->giftView()->setEnableGiftDisplay(!cleared);
     const gfx::Rect bounds = view()->bounds();
     auto content = contentView_;
     const double x = cleared ? bounds.width() : 0;

@@ -44,6 +44,8 @@ class RMGiftView;
 class RMItemsLiveFunctionDelegate;
 class RMItemsRedPackHost;
 class RMItemsSlot;
+class RMChatView;
+class RMMessage;
 class RMRoomInfoBar;
 class RMRoomInputToolbar;
 class RoomObject;
@@ -86,6 +88,8 @@ public:
     const std::shared_ptr<QVActivityObject>& activity() const { return activity_; }
     const std::shared_ptr<RMItemsSlot>& effectSlot() const { return effectSlot_; }
     const std::shared_ptr<RMItemsSlot>& chatSlot() const { return chatSlot_; }
+    // The chat area in the chat slot (null before the view loads).
+    const std::shared_ptr<RMChatView>& chatView() const { return chatView_; }
     const std::shared_ptr<RMItemsSlot>& likeLayerSlot() const { return likeLayerSlot_; }
     const std::shared_ptr<RMItemsSlot>& giftPanelSlot() const { return giftPanelSlot_; }
     // What fills the gift slot: the adapter of the room's gift panels.
@@ -115,6 +119,12 @@ public:
     void openActivity();
     // The room's share panel (the delegate's default share).
     std::shared_ptr<QVShareView> presentRoomShare();
+    // A row for the chat list: handed to chatMessageSink, which the chat
+    // area sets when it fills the chat slot (nothing until then).
+    void addChatMessage(const std::shared_ptr<RMMessage>& message);
+    std::function<void(const std::shared_ptr<RMMessage>&)> chatMessageSink;
+    // The report screen for a user's chat line.
+    void showReportForUser(const std::string& userId, const std::string& name, const std::string& text);
 
     // What the swipes do (each nothing while an envelope shows).
     void didSwipeHorizontally();
@@ -134,6 +144,7 @@ public:
 
 private:
     void buildViews();
+    void buildChatView(double width, double height);
     void subscribeRoomMessages();
     void loadActivity();
     void showActivity(const std::shared_ptr<QVActivityObject>& activity);
@@ -159,6 +170,8 @@ private:
     std::shared_ptr<QVActivityObject> activity_;
     std::shared_ptr<RMItemsSlot> effectSlot_;
     std::shared_ptr<RMItemsSlot> chatSlot_;
+    std::shared_ptr<RMChatView> chatView_;
+    bool hadRoom_ = false;
     std::shared_ptr<RMItemsSlot> likeLayerSlot_;
     std::shared_ptr<RMItemsSlot> giftPanelSlot_;
     std::shared_ptr<RMGiftView> giftView_;

@@ -20,6 +20,17 @@
 #include "app/Room/Screens/Overlay/RMItemsSlot.h"
 #include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
 #include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
+#include "app/Room/RedPacket/RMPLURedPackModel.h"
+#include "app/Room/Views/RMChatGiftView.h"
+#include "app/Room/Views/RMChatMessageLayout.h"
+#include "app/Room/Views/RMChatMessageView.h"
+#include "app/Room/Views/RMChatMessageViewCell.h"
+#include "app/Room/Views/RMChatView.h"
+#include "app/Room/Views/RMNewMassageHintView.h"
+#include "app/Tools/Text/QVLabel.h"
+#include "app/Tools/Text/QVTextLayout.h"
+#include "app/NetWork/RMMessageBaseObject.h"
+#include "platform/base/String.h"
 #include "app/Tools/QVTimerCounter.h"
 #include "app/Tools/QVWebImageView.h"
 #include "platform/base/Array.h"
@@ -69,6 +80,13 @@ public:
 
 private:
     ItemsCalls& calls_;
+};
+
+// A host that records the red packets the chat hands it.
+class ItemsRecordingHost : public RMItemsRedPackHost {
+public:
+    void insertRedPackWithObject(const std::shared_ptr<RMPLURedPackModel>& redPack) override { inserted.push_back(redPack); }
+    std::vector<std::shared_ptr<RMPLURedPackModel>> inserted;
 };
 
 // A host that says an envelope is on screen.
@@ -137,7 +155,7 @@ protected:
 TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     auto items = overlay(8);
     const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
-        items->effectSlot(), items->chatSlot(), items->likeLayerSlot(), items->dropPopupSlot(),
+        items->effectSlot(), items->likeLayerSlot(), items->dropPopupSlot(),
         items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
     for (const auto& slot : slots) {
         ASSERT_TRUE(slot);
@@ -379,6 +397,69 @@ TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
     EXPECT_NE(shown.find("举报:20004频道"), std::string::npos) << shown;
     EXPECT_EQ(posted.rfind("举报频道20004 \n时间:", 0), 0u) << posted;
     RMItemsViewController::setReportScreenFactory(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RMItemsTest, TheChatAreaFillsTheChatSlotAboveTheToolbarAndReachesTheOverlay) {
+    for (std::uint64_t type : {0u, 8u}) {
+        auto items = overlay(type);
+        const auto& chat = items->chatView();
+        ASSERT_TRUE(chat) << type;
+        EXPECT_EQ(items->chatSlot()->content(), chat);
+        const gfx::Rect inRoot = chat->convertRectToView(chat->bounds(), items->view().get());
+        EXPECT_DOUBLE_EQ(inRoot.maxY(), items->view()->bounds().height() - RMItemsViewController::kChatBottomGap);
+        EXPECT_DOUBLE_EQ(inRoot.height(), type == 0 ? 277 : 227);
+        EXPECT_EQ(chat->danmakuView() != nullptr, type == 0);
+        // The list's hint lives in the overlay's root view.
+        EXPECT_EQ(chat->messageView()->hitButton()->superview(), items->view());
+    }
+}
+
+TEST_F(RMItemsTest, ChatRowsComeWithTheRoomAndTheirBlocksReachTheOverlaysParts) {
+    auto items = overlay(8);
+    auto host = std::make_shared<ItemsRecordingHost>();
+    items->setRedPackHost(host);
+    auto room = itemsRoom("20004", false);
+    items->setRoom(room);
+    auto& list = *items->chatView()->messageView();
+    EXPECT_TRUE(list.enabledReciveMessage());
+    // The red-packet manager's rows come in through the overlay.
+    auto body = base::Json::parse(R"({"id":"r9","aui":"777","aun":"红包主","ac":500})").value();
+    auto object = std::make_shared<RMMessageBaseObject>();
+    object->redEnvelope = std::make_shared<RMPLURedPackModel>();
+    object->redEnvelope->userNick = base::String::make("红包主");
+    object->redEnvelope->userId = base::String::make("777");
+    auto packet = RMMessage::messageWithName(kRMMessageCommingPLURedpack, room, object);
+    items->addChatMessage(packet);
+    ASSERT_EQ(list.layouts().size(), 1u);
+    frames(30);
+    // A tap on the envelope hands the packet to the red-packet host.
+    window_->layoutIfNeeded();
+    auto cells = list.tableView()->visibleCells();
+    ASSERT_EQ(cells.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<RMChatMessageViewCell>(cells[0]);
+    ASSERT_TRUE(cell);
+    const gfx::Rect envelope = list.layouts()[0]->text->attachmentRects().back();
+    const gfx::Point at = cell->label()->convertPointToView({envelope.midX(), envelope.midY()}, nullptr);
+    ui::testing::Finger finger(*window_, clock_);
+    finger.down(at);
+    finger.up();
+    frames(10);
+    ASSERT_EQ(host->inserted.size(), 1u);
+    EXPECT_EQ(host->inserted[0], object->redEnvelope);
+    // "@Ta" opens the input toolbar with the name; a cleared screen takes no gifts.
+    list.didAtUser("777", "红包主");
+    EXPECT_TRUE(items->inputToolbar()->isInputting());
+    items->didSwipeHorizontally();
+    EXPECT_FALSE(items->chatView()->giftView()->enableGiftDisplay());
+    items->didSwipeHorizontally();
+    EXPECT_TRUE(items->chatView()->giftView()->enableGiftDisplay());
+    // Closing the room stops the chat hearing it.
+    items->setRoom(nullptr);
+    EXPECT_FALSE(list.enabledReciveMessage());
 }
 
 } // namespace

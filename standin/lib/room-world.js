@@ -70,6 +70,8 @@ function world(state) {
     activitySignsSeen: [],    // the signs activity requests sent, in order
     activities: [
       { midUrl: 'http://127.0.0.1/img/act1.png', name: '冬日活动', start: 0, end: 4102444800000, link: 'http://127.0.0.1/act/1', adPattern: 0 },
+      // Show rooms' own; its addresses are the stand-in's, completed per request.
+      { midUrl: 'img/cover/41.png?w=188&h=140', name: '秀场周年庆', start: 0, end: 4102444800000, link: 'h5/activity41', adPattern: 1 },
     ],
     impressions: [],
     actions: [],              // what administration and paid requests changed

@@ -15,6 +15,7 @@ const sio = require('socket.io');
 const Transport = require('socket.io/lib/transport');
 const HTTPPolling = require('socket.io/lib/transports/http-polling');
 const roomWorld = require('../lib/room-world');
+const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
 
 // Hooks into socket.io's transports for the test controls: the chat server
@@ -155,6 +156,13 @@ async function start({ state, args }) {
     return clients.map((socket) => socket.chatUser).filter(Boolean);
   }
 
+  // A seeded room's online number plus its sockets; other rooms count their sockets.
+  function userCountOf(roomId) {
+    const room = people(state).rooms.get(String(roomId));
+    const seeded = room && Number.isFinite(Number(room.onlineNum)) ? Number(room.onlineNum) : 0;
+    return seeded + usersOf(roomId).length;
+  }
+
   // What a server checks before it takes a room action: a refusal is
   // {cd, m} with a non-zero cd; an accepted action has taken its price.
   function checkAction(socket, name, data) {
@@ -235,6 +243,7 @@ async function start({ state, args }) {
   io.sockets.on('connection', (socket) => {
     socket.on('enter', (data) => {
       chat.log.push({ event: 'enter', data, at: Date.now() });
+      if (Array.isArray(state.log)) state.log.push({ method: 'EVENT', path: 'socket/enter', at: Date.now() });
       const cookieToken = cookieValue(socket.handshake.headers.cookie, 'cmk');
       const roomId = data && data.roomid !== undefined ? String(data.roomid) : '';
       const token = data && data.token;
@@ -251,7 +260,7 @@ async function start({ state, args }) {
       const user = roomWorld.userOf(state, userId);
       socket.chatUser = { roomId, userId, nickName: user ? user.nickName : `user${userId}` };
       socket.join(roomId);
-      const count = usersOf(roomId).length;
+      const count = userCountOf(roomId);
       socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
     });

@@ -1106,6 +1106,121 @@ bool writeDefaultHead(const fs::path& images) {
 
 // ---- end of accept27's block ----
 
+// ---- room overlay's block: the single-anchor room's bars over the video ----
+
+// A round dark button of the room's bars with a white glyph drawn by `glyph`
+// in the disc's unit square.
+void roomDisc(cairo_t* cr, double w, double h, const std::function<void(cairo_t*, double, double)>& glyph) {
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.06));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    glyph(cr, w, h);
+}
+
+void roomHeart(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.5, h * 0.74);
+    cairo_curve_to(cr, w * 0.18, h * 0.52, w * 0.22, h * 0.26, w * 0.5, h * 0.38);
+    cairo_curve_to(cr, w * 0.78, h * 0.26, w * 0.82, h * 0.52, w * 0.5, h * 0.74);
+    cairo_fill(cr);
+}
+
+bool writeRoomOverlayImages(const fs::path& images) {
+    struct RoomIcon {
+        const char* key;
+        std::function<void(cairo_t*, double, double)> glyph;
+    };
+    const RoomIcon icons[] = {
+        {"room_chat", [](cairo_t* cr, double w, double h) {
+             roundedRect(cr, w * 0.26, h * 0.3, w * 0.48, h * 0.32, w * 0.08);
+             cairo_move_to(cr, w * 0.38, h * 0.62);
+             cairo_line_to(cr, w * 0.34, h * 0.74);
+             cairo_line_to(cr, w * 0.48, h * 0.62);
+             cairo_stroke(cr);
+         }},
+        {"room_share", [](cairo_t* cr, double w, double h) {
+             cairo_move_to(cr, w * 0.5, h * 0.26);
+             cairo_line_to(cr, w * 0.5, h * 0.6);
+             cairo_move_to(cr, w * 0.38, h * 0.38);
+             cairo_line_to(cr, w * 0.5, h * 0.26);
+             cairo_line_to(cr, w * 0.62, h * 0.38);
+             cairo_move_to(cr, w * 0.3, h * 0.52);
+             cairo_line_to(cr, w * 0.3, h * 0.74);
+             cairo_line_to(cr, w * 0.7, h * 0.74);
+             cairo_line_to(cr, w * 0.7, h * 0.52);
+             cairo_stroke(cr);
+         }},
+        {"room_redpack", [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.93, 0.22, 0.2});
+             roundedRect(cr, w * 0.3, h * 0.24, w * 0.4, h * 0.52, w * 0.05);
+             cairo_fill(cr);
+             setColor(cr, kGold);
+             cairo_arc(cr, w * 0.5, h * 0.44, w * 0.07, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }},
+        {"room_gift", [](cairo_t* cr, double w, double h) {
+             cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
+             cairo_move_to(cr, w * 0.24, h * 0.42);
+             cairo_line_to(cr, w * 0.76, h * 0.42);
+             cairo_move_to(cr, w * 0.5, h * 0.3);
+             cairo_line_to(cr, w * 0.5, h * 0.74);
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.43, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
+             cairo_arc(cr, w * 0.57, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+        {"room_like", [](cairo_t* cr, double w, double h) {
+             setColor(cr, kBrand);
+             roomHeart(cr, w, h);
+         }},
+        {"room_more", [](cairo_t* cr, double w, double h) {
+             for (double x : {0.32, 0.5, 0.68}) {
+                 cairo_arc(cr, w * x, h * 0.5, w * 0.05, 0, 2 * std::numbers::pi);
+                 cairo_fill(cr);
+             }
+         }},
+        {"room_close", [](cairo_t* cr, double w, double h) {
+             cairo_move_to(cr, w * 0.34, h * 0.34);
+             cairo_line_to(cr, w * 0.66, h * 0.66);
+             cairo_move_to(cr, w * 0.66, h * 0.34);
+             cairo_line_to(cr, w * 0.34, h * 0.66);
+             cairo_stroke(cr);
+         }},
+        {"room_flip", [](cairo_t* cr, double w, double h) {
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 0.15, std::numbers::pi * 1.1);
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 1.15, std::numbers::pi * 2.1);
+             cairo_stroke(cr);
+             cairo_move_to(cr, w * 0.26, h * 0.42);
+             cairo_line_to(cr, w * 0.3, h * 0.52);
+             cairo_line_to(cr, w * 0.38, h * 0.45);
+             cairo_stroke(cr);
+         }},
+        {"room_beauty", [](cairo_t* cr, double w, double h) {
+             for (int i = 0; i < 4; ++i) {
+                 double a = i * std::numbers::pi / 2;
+                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.08, h * 0.5 + std::sin(a) * h * 0.08);
+                 cairo_line_to(cr, w * 0.5 + std::cos(a) * w * 0.24, h * 0.5 + std::sin(a) * h * 0.24);
+             }
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.05, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) {
+        ok = writeScaledSet(images, icon.key, 36, 36, [&icon](cairo_t* cr, double w, double h) {
+                 roomDisc(cr, w, h, icon.glyph);
+             }) && ok;
+    }
+    return ok;
+}
+
+// ---- end of room overlay's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1151,5 +1266,6 @@ int main(int argc, char** argv) {
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
+    ok = writeRoomOverlayImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -12,6 +12,17 @@
 
 namespace red_pack_request {
 
+namespace {
+
+Sender& requestSender() {
+    static Sender sender;
+    return sender;
+}
+
+} // namespace
+
+void setSenderForTesting(Sender sender) { requestSender() = std::move(sender); }
+
 base::Error errorOf(const QVSocketIOResponse& response) {
     const std::string message = response.message ? response.message->utf8() : std::string();
     return errorWithCode(std::to_string(response.status), message);
@@ -27,22 +38,23 @@ std::shared_ptr<base::Dictionary> params(std::initializer_list<std::pair<std::st
 
 void send(std::string_view event, std::shared_ptr<base::Dictionary> params, std::function<void(const Reply&)> success,
           Failure failure) {
-    SocketIOCenterUtility::sendEventRequest(
-        event, params,
-        [success = std::move(success), failure = std::move(failure)](const std::shared_ptr<QVSocketIOResponse>& response) {
-            if (!response) return;
-            if (response->status != 0) {
-                if (failure) failure(errorOf(*response));
-                return;
-            }
-            Reply reply;
-            reply.response = response;
-            reply.data = response->data;
-            // The room as a 64-bit number, whatever form the server wrote it in.
-            reply.roomId = std::to_string(longLongForKey(ModelValueDictionary(response->data), "roomid", 0));
-            reply.body = response->data ? response->data->objectForKey("body") : nullptr;
-            if (success) success(reply);
-        });
+    auto completion = [success = std::move(success), failure = std::move(failure)](
+                          const std::shared_ptr<QVSocketIOResponse>& response) {
+        if (!response) return;
+        if (response->status != 0) {
+            if (failure) failure(errorOf(*response));
+            return;
+        }
+        Reply reply;
+        reply.response = response;
+        reply.data = response->data;
+        // The room as a 64-bit number, whatever form the server wrote it in.
+        reply.roomId = std::to_string(longLongForKey(ModelValueDictionary(response->data), "roomid", 0));
+        reply.body = response->data ? response->data->objectForKey("body") : nullptr;
+        if (success) success(reply);
+    };
+    if (const auto& sender = requestSender()) sender(event, params, std::move(completion));
+    else SocketIOCenterUtility::sendEventRequest(event, params, std::move(completion));
 }
 
 bool refusedGrab(const std::shared_ptr<RMGrabResponseModel>& model) {

@@ -40,6 +40,12 @@ base::Error errorOf(const QVSocketIOResponse& response);
 std::shared_ptr<base::Dictionary> params(std::initializer_list<std::pair<std::string_view, std::string>> strings,
                                          bool withN = false);
 
+// Where the requests go: the room connection, unless a test puts a peer of
+// its own in (null puts the connection back). The completion runs once.
+using Sender = std::function<void(std::string_view event, const std::shared_ptr<base::Dictionary>& params,
+                                  std::function<void(const std::shared_ptr<QVSocketIOResponse>& response)> completion)>;
+void setSenderForTesting(Sender sender);
+
 // Sends the event (no parameter object when `params` is null); a status
 // other than 0 goes to `failure` (when set), status 0 to `success`.
 void send(std::string_view event, std::shared_ptr<base::Dictionary> params, std::function<void(const Reply&)> success,

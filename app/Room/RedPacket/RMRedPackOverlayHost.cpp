@@ -78,6 +78,14 @@ void RMRedPackOverlayHost::observe() {
                                               });
 }
 
+// The pond's state may be another model of the same packet (a later pond
+// reply): it is grabbed too.
+void RMRedPackOverlayHost::markGrabbed(const std::shared_ptr<RMPondDataModel>& pond) {
+    pond->isGrabed = true;
+    auto current = manager_->pondData();
+    if (current && current != pond && hostText(current->rid) == hostText(pond->rid)) current->isGrabed = true;
+}
+
 bool RMRedPackOverlayHost::isDisplayingRedEnvelope() const { return display_ && display_->isDisplaying(); }
 
 bool RMRedPackOverlayHost::isPhoneBroadcast() const { return roomType_ == kHostPhoneRoomType; }
@@ -291,7 +299,7 @@ void RMRedPackOverlayHost::redEnvelopeDisplayManagerDidGrabAchoRedEnvelope(RMRed
                     strong->shareToGrab(pond);
                     return;
                 }
-                pond->isGrabed = true;
+                strong->markGrabbed(pond);
                 strong->manager_->requestForPeopleLiveGrabedRedpackUserListWithIdentifier(
                     rid,
                     [weak, pond](const std::shared_ptr<RMGrabResponseModel>& list) {
@@ -307,7 +315,7 @@ void RMRedPackOverlayHost::redEnvelopeDisplayManagerDidGrabAchoRedEnvelope(RMRed
         [weak, pond, rid, failed](const std::shared_ptr<RMGrabResponseModel>& result) {
             auto strong = weak.lock();
             if (!strong) return;
-            pond->isGrabed = true;
+            strong->markGrabbed(pond);
             strong->lastGrabStatus_ = result ? result->grabStatus : 0;
             strong->lastStatusName_ = result ? result->statusName : nullptr;
             strong->manager_->requestForShowGrabedRedpackUserListWithIdentifier(
@@ -384,9 +392,17 @@ void RMRedPackOverlayHost::redEnvelopeDisplayManagerDidAchoRedEnvelopeOverDue(RM
 
 void RMRedPackOverlayHost::requestForGrabPondData(const std::shared_ptr<RMPondDataModel>& pond, GrabReply reply) {
     if (!pond) return;
+    auto weak = weakSelf();
     manager_->grabPeopleLiveRedPackWithIdentifier(
-        hostText(pond->rid), [reply](const std::shared_ptr<RMGrabResponseModel>& result) { if (reply) reply(result); },
-        [reply](const base::Error&) { if (reply) reply(nullptr); });
+        hostText(pond->rid),
+        [weak, pond, reply](const std::shared_ptr<RMGrabResponseModel>& result) {
+            auto strong = weak.lock();
+            if (strong && result && result->grabStatus != kHostNeedsCondition) strong->markGrabbed(pond);
+            if (reply) reply(result);
+        },
+        [reply](const base::Error&) {
+            if (reply) reply(nullptr);
+        });
 }
 
 // ---- share to grab

@@ -101,6 +101,7 @@ private:
     void carryGrabStatus(const std::shared_ptr<RMGrabResponseModel>& list);
     // The display took nothing on screen: the packet waits in the queue.
     void declineIfNotShown();
+    void markGrabbed(const std::shared_ptr<RMPondDataModel>& pond);
     void shareToGrab(const std::shared_ptr<RMPondDataModel>& pond);
     void grabAfterShare();
     void shareFailed();

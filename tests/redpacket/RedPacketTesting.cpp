@@ -85,7 +85,6 @@ void RedPacketTest::SetUp() {
 }
 
 void RedPacketTest::TearDown() {
-    stall(false);
     room_actions_testing::leaveRoom();
     UMShareManager::shareManager()->resetForTesting();
     StandInRoomTest::TearDown();
@@ -101,42 +100,7 @@ base::ObjectPtr RedPacketTest::redpack(const std::string& what, const std::strin
     return post(*standIn_, "__test/redpack/" + what, json);
 }
 
-std::shared_ptr<base::Dictionary> RedPacketTest::redpackState(const std::string& roomId) {
-    return base::as<base::Dictionary>(get(*standIn_, "__test/redpack/state?roomId=" + roomId));
-}
-
 void RedPacketTest::moveRedPackClock(std::int64_t ms) { redpack("clock", R"({"advanceMs":)" + std::to_string(ms) + "}"); }
-
-void RedPacketTest::emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
-    post(*standIn_, "__test/chat/emit",
-         R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
-}
-
-void RedPacketTest::stall(bool stalled) {
-    post(*standIn_, "__test/chat/stall", std::string(R"({"stalled":)") + (stalled ? "true" : "false") + "}");
-}
-
-bool RedPacketTest::answer(const std::string& event, const std::string& bodyJson, std::optional<std::string> roomId) {
-    auto sent = sentEvents(*standIn_, event);
-    if (sent.empty() || !sent.back().data) return false;
-    auto sid = stringForKey(ModelValueDictionary(sent.back().data), "_sid");
-    if (!sid) return false;
-    std::string body = bodyJson;
-    // The request's id goes into the body the test wrote.
-    const std::string idField = R"("_sid":")" + sid->utf8() + R"(")";
-    body = body == "{}" ? "{" + idField + "}" : "{" + idField + "," + body.substr(1);
-    std::string data = R"({"body":)" + body + (roomId ? R"(,"roomid":)" + *roomId : std::string()) + "}";
-    std::string args = R"({"name":")" + event + R"(_response","args":[)" + data + "]}";
-    // A frame as socket.io writes it, handed to the room's clients as it stands.
-    std::string frame = "5:::" + args;
-    std::string escaped;
-    for (char c : frame) {
-        if (c == '"' || c == '\\') escaped += '\\';
-        escaped += c;
-    }
-    post(*standIn_, "__test/chat/raw", R"({"roomId":")" + roomId_ + R"(","frames":[")" + escaped + R"("]})");
-    return true;
-}
 
 bool RedPacketTest::until(const std::function<bool()>& check, std::chrono::milliseconds timeout) {
     return testing_support::runUntil(check, timeout);
@@ -148,8 +112,6 @@ OffscreenWindow::OffscreenWindow() {
 }
 
 OffscreenWindow::~OffscreenWindow() { window_->setHidden(true); }
-
-std::shared_ptr<ui::View> OffscreenWindow::root() const { return window_; }
 
 void OffscreenWindow::run(std::chrono::milliseconds time) {
     for (auto t = std::chrono::milliseconds(0); t < time; t += std::chrono::milliseconds(16))

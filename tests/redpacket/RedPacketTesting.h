@@ -1,9 +1,8 @@
 #pragma once
 // What the red-packet tests share: a stand-in per suite and a fresh session
 // per test (from the room tests), the stand-in's red-packet and chat
-// controls, the chat server as a recording peer (what the client sent, and
-// replies the test writes itself for a request the stalled server holds),
-// and an offscreen window on a virtual clock.
+// controls, what the client sent the chat server, and an offscreen window
+// on a virtual clock.
 
 #include <gtest/gtest.h>
 
@@ -50,16 +49,7 @@ protected:
     // Signs in as the viewer with pond access and enters the room.
     std::shared_ptr<RoomObject> enter(const std::string& roomId, std::int64_t type, const std::string& userId = "10101");
     base::ObjectPtr redpack(const std::string& what, const std::string& json = "{}");
-    std::shared_ptr<base::Dictionary> redpackState(const std::string& roomId);
     void moveRedPackClock(std::int64_t ms);
-    void emit(const std::string& roomId, const std::string& event, const std::string& dataJson);
-    // Requests wait unanswered (or are answered again).
-    void stall(bool stalled);
-    // Answers the last request of `event` the server held with `bodyJson`
-    // (its "_sid" is added) and, unless null, the room id; true when a
-    // held request was found.
-    bool answer(const std::string& event, const std::string& bodyJson, std::optional<std::string> roomId);
-    std::size_t sentCount(const std::string& event) const { return sentEvents(*standIn_, event).size(); }
     // Runs the main loop (real time) until the check holds.
     bool until(const std::function<bool()>& check, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     std::string roomId_;
@@ -71,7 +61,6 @@ public:
     OffscreenWindow();
     ~OffscreenWindow();
     const std::shared_ptr<ui::Window>& window() const { return window_; }
-    std::shared_ptr<ui::View> root() const;
     base::ScopedVirtualClock& clock() { return clock_; }
     // Frames of 16 ms for `time`.
     void run(std::chrono::milliseconds time);

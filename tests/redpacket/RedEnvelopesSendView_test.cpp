@@ -224,8 +224,11 @@ TEST_F(ComposerTest, SendingGoesOutAndARefusalKeepsThePanel) {
         ASSERT_TRUE(peer_.answer(c.event, R"({"roomid":20001,"body":{"cd":0,"m":""}})"));
         screen_.run(400ms);
         EXPECT_TRUE(succeeded);
-        if (c.peopleLive) EXPECT_EQ(dismissed, 1);
-        else EXPECT_FALSE(composer->superview());
+        if (c.peopleLive) {
+            EXPECT_EQ(dismissed, 1);
+        } else {
+            EXPECT_FALSE(composer->superview());
+        }
         composer->removeFromSuperview();
     }
 }

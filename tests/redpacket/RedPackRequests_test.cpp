@@ -157,8 +157,9 @@ TEST(RedPackRequests, EachEventSendsItsParametersAndHandsOnItsReply) {
             ASSERT_TRUE(o.data) << "the reply data comes third";
             EXPECT_TRUE(o.data->objectForKey("body"));
         }
-        if (auto result = std::dynamic_pointer_cast<RMGrabResponseModel>(o.model); result && c.grabStatus >= 0)
+        if (auto result = std::dynamic_pointer_cast<RMGrabResponseModel>(o.model); result && c.grabStatus >= 0) {
             EXPECT_EQ(result->grabStatus, c.grabStatus);
+        }
     }
 }
 

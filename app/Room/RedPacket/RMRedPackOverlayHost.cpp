@@ -2,6 +2,7 @@
 
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/NetWork/QVError.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/RedPacket/RMGrabResponseModel.h"
@@ -65,7 +66,7 @@ void RMRedPackOverlayHost::observe() {
     exitObserver_ = center.addObserver(std::string(kSocketIOExitRoomNotification), nullptr, [weak](const base::Notification&) {
         if (auto strong = weak.lock()) strong->roomDidLeave();
     });
-    disconnectObserver_ = center.addObserver(std::string(kSocketIOEnterRoomNotification), nullptr,
+    enterObserver_ = center.addObserver(std::string(kSocketIOEnterRoomNotification), nullptr,
                                              [weak](const base::Notification&) {
                                                  if (auto strong = weak.lock()) strong->roomDidEnter();
                                              });
@@ -138,7 +139,9 @@ bool RMRedPackOverlayHost::roomButtonOnScreen() const {
 }
 
 void RMRedPackOverlayHost::roomDidEnter() {
-    if (!room_) return;
+    // Only this overlay's room.
+    auto entered = SocketIOCenter::getInstance().currentLiveHouse();
+    if (!room_ || !entered || hostText(entered->roomID()) != hostText(room_->roomID())) return;
     display_->setEnableDisplay(true);
     manager_->startRequest();
 }

@@ -119,8 +119,8 @@ private:
     // The last grab of a show room that needed a condition (status 2).
     std::int64_t lastGrabStatus_ = 0;
     std::shared_ptr<base::String> lastStatusName_;
+    base::ObserverToken enterObserver_;
     base::ObserverToken exitObserver_;
-    base::ObserverToken disconnectObserver_;
     base::ObserverToken shareDoneObserver_;
     base::ObserverToken shareFailedObserver_;
 };

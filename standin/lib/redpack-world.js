@@ -189,14 +189,16 @@ function assign(state, roomId, uid, data, event) {
   if (sloganWidth(slogan) > MAX_SLOGAN_WIDTH) return fail('红包口令不能超过30个字');
   room.pond -= coins;
   const w = world(state);
+  // The announcement is the server's answer at the moment of sending: its "ct" is "at".
+  const sentAt = now(state);
   const packet = {
     id: String(w.nextId++), roomId: String(roomId), kind: 'pond', senderId: Number(uid), senderNick: userNick(state, uid),
-    senderFace: userFace(state, uid), coins, parts, type, slogan, at: now(state), countDown: w.countDownSec,
+    senderFace: userFace(state, uid), coins, parts, type, slogan, at: sentAt, countDown: w.countDownSec,
     expire: w.expireSec, split: split(coins, parts, type === 1), grabs: [], overdueSent: false, pickedSent: false,
   };
   room.packets.push(packet);
   emit(state, roomId, 'assign_redpack', {
-    id: packet.id, pc: room.pond, ca: 0, ac: coins, c: packet.countDown, at: packet.at, s: slogan, ct: now(state),
+    id: packet.id, pc: room.pond, ca: 0, ac: coins, c: packet.countDown, at: packet.at, s: slogan, ct: sentAt,
     e: packet.expire, an: packet.senderNick, ig: false,
   });
   emit(state, roomId, 'pond_remain_change', { rc: room.pond });
@@ -214,7 +216,7 @@ function addPLU(state, roomId, uid, { coins, parts, slogan }) {
     overdueSent: false, pickedSent: false,
   };
   w.plu.set(packet.id, packet);
-  emit(state, roomId, 'plu_assign_redpack', pluBody(state, packet, 0));
+  emit(state, roomId, 'plu_assign_redpack', { ...pluBody(state, packet, 0), ct: packet.at });
   return packet;
 }
 

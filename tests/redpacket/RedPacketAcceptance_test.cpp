@@ -188,15 +188,19 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
     // The envelope sits in the middle of the screen; its grab button under its countdown.
     const pid_t app = startScript(
         home, "viewer",
-        "wait 2\nsettle\ntap \"星光小鹿\"\nawait \"1521\" 60\nwait 1\n"
+        // No settle: its frames run faster than real time, and the app's clock must
+        // stay behind the packets' own.
+        "wait 2\nawait \"星光小鹿\" 60\ntap \"星光小鹿\"\nawait \"1521\" 60\nwait 1\n"
         "tap 303 642\nawait \"拼手气红包\" 20\nwait 0.5\n"
         "tap \"填写个数\"\ntype \"3\"\ntap \"请填写大于红包个数的整数\"\ntype \"300\"\n"
         "tap \"恭喜发财，大吉大利\"\ntype \"恭喜发财\"\nwait 0.5\nscreenshot " + shotPath("composer.png") + "\n"
-        "tap \"确认发送\"\nawait \"抢红包倒计时\" 30\nwait 0.5\n"
-        "expect \"恭喜发财\"\nexpect \"4\"\nscreenshot " + shotPath("count-4.png") + "\n"
-        "wait 1\nexpect \"3\"\nscreenshot " + shotPath("count-3.png") + "\n"
-        "wait 1\nexpect \"2\"\nscreenshot " + shotPath("count-2.png") + "\n"
-        "wait 1\nexpect \"1\"\nscreenshot " + shotPath("count-1.png") + "\n"
+        // Each number of the countdown, a second apart, as it shows.
+        // (By the second number the composer, whose count field says "3", has gone.)
+        "tap \"确认发送\"\nawait \"4\" 30\nwait 0.4\nexpect \"恭喜发财\"\nexpect \"抢红包倒计时\"\n"
+        "expect-no \"拼手气红包\"\nscreenshot " + shotPath("count-4.png") + "\n"
+        "await \"3\" 5\nscreenshot " + shotPath("count-3.png") + "\n"
+        "await \"2\" 5\nscreenshot " + shotPath("count-2.png") + "\n"
+        "await \"1\" 5\nscreenshot " + shotPath("count-1.png") + "\n"
         "await \"1600\" 60\nwait 1\nexpect-no \"抢红包倒计时\"\ntap 187 398\nawait \"好人品！您获得了\" 30\nwait 1\n"
         "screenshot " + shotPath("grabbed.png") + "\n"
         "await \"1601\" 60\ntap 187 100\nwait 1\nexpect-no \"好人品！您获得了\"\ntap 267 42\n"
@@ -258,7 +262,7 @@ TEST_F(RedPacketAcceptance, APhoneBroadcastGrabAsksForAShareAndAnOpenEnvelopeExp
     const auto home = signedInHome("10231", "phone");
     const pid_t app = startScript(
         home, "phone",
-        "wait 2\nsettle\nawait \"37\" 60\nwait 1\nscreenshot " + shotPath("entered.png") + "\n"
+        "wait 2\nawait \"37\" 60\nwait 1\nscreenshot " + shotPath("entered.png") + "\n"
         "await \"抢红包倒计时\" 30\nwait 0.5\nscreenshot " + shotPath("share-envelope.png") + "\n"
         "await \"50\" 60\nwait 4\nscreenshot " + shotPath("before-tap.png") + "\ntap 187 398\nwait 2\nscreenshot " + shotPath("after-tap.png") + "\nawait \"分享本场直播一次,即可领取红包!\" 30\nwait 1\n"
         "screenshot " + shotPath("share-panel.png") + "\ntap 307 513\n"

@@ -1,5 +1,7 @@
 #include "app/Room/RedPacket/RMRedPackOverlayHost.h"
 
+#include <spdlog/spdlog.h>
+
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/NetWork/QVError.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
@@ -142,11 +144,15 @@ void RMRedPackOverlayHost::roomDidEnter() {
     // Only this overlay's room.
     auto entered = SocketIOCenter::getInstance().currentLiveHouse();
     if (!room_ || !entered || hostText(entered->roomID()) != hostText(room_->roomID())) return;
+    spdlog::info("room {}: red packets shown from now on", hostText(room_->roomID()));
     display_->setEnableDisplay(true);
     manager_->startRequest();
 }
 
-void RMRedPackOverlayHost::roomDidLeave() { display_->setEnableDisplay(false); }
+void RMRedPackOverlayHost::roomDidLeave() {
+    if (room_) spdlog::info("room {}: red packets held until the room is entered again", hostText(room_->roomID()));
+    display_->setEnableDisplay(false);
+}
 
 // ---- the buttons
 
@@ -186,6 +192,8 @@ void RMRedPackOverlayHost::tapRoomRedPackButton() {
 void RMRedPackOverlayHost::redPackManagerDidCommingPondModel(RMRedPackManager& manager,
                                                              const std::shared_ptr<RMPondDataModel>& pond, bool force) {
     if (!pond) return;
+    spdlog::info("red packet {} handed over{}: {} s to grabbing, {} s to expiry{}", hostText(pond->rid),
+                 force ? " at once" : "", pond->countDownTime, pond->time2Expired, pond->isGrabed ? ", grabbed" : "");
     if (!force && UMShareManager::shareManager()->fromShare() && roomButtonOnScreen()) {
         manager.setIsHandling(false);
         return;
@@ -222,7 +230,9 @@ void RMRedPackOverlayHost::redPackManagerDidCommingPLURedPack(RMRedPackManager& 
 // A packet the display did not take (the room is not connected) stays
 // queued, and the manager is free for the next refresh.
 void RMRedPackOverlayHost::declineIfNotShown() {
-    if (!display_->isDisplaying()) manager_->setIsHandling(false);
+    if (display_->isDisplaying()) return;
+    spdlog::info("red packet {} waits: the room is not connected", RMRedPackManager::redPackIdentifier(manager_->handledRedPack()));
+    manager_->setIsHandling(false);
 }
 
 void RMRedPackOverlayHost::showFinishedPacket(const base::ObjectPtr& redPack, const std::string& rid, bool plu) {

@@ -202,17 +202,21 @@ void RMRoomViewController::goBack() {
     QVNotificationDisplayManager::sharedManager().hideSystemNotifications();
     roomLastNetworkStatus().reset();
     destroyRoom();
-    if (presentedViewController()) dismissViewController(true);
     auto nav = navigationController();
-    if (!nav) return;
-    auto stack = nav->viewControllers();
+    std::vector<std::shared_ptr<ui::ViewController>> stack;
+    if (nav) stack = nav->viewControllers();
     auto at = std::find(stack.begin(), stack.end(), std::static_pointer_cast<ui::ViewController>(keep));
-    if (at != stack.end() && at != stack.begin()) {
-        nav->popToViewController(*(at - 1), true);
+    if (nav && at == stack.begin() && nav->presentingViewController()) {
+        // The room is the root of a presented stack (the go-live screen):
+        // dismissing the stack takes whatever it presents with it.
+        nav->presentingViewController()->dismissViewController(true);
         return;
     }
-    // The room is the root of a presented stack (the go-live screen).
-    if (nav->presentingViewController()) nav->dismissViewController(true);
+    // What the room shows over itself is presented by the root of its family.
+    std::shared_ptr<ui::ViewController> familyRoot = sharedController();
+    while (auto parent = familyRoot->parentViewController()) familyRoot = parent;
+    if (familyRoot->presentedViewController()) familyRoot->dismissViewController(true);
+    if (at != stack.end() && at != stack.begin()) nav->popToViewController(*(at - 1), true);
 }
 
 std::vector<std::shared_ptr<RMRoomViewController>> RMRoomViewController::allRoom() {

@@ -1106,6 +1106,107 @@ bool writeDefaultHead(const fs::path& images) {
 
 // ---- end of accept27's block ----
 
+// ---- gift36's block: the gift panels' images ----
+
+// A wrapped gift in outline: a box with a lid and a ribbon.
+void giftOutline(cairo_t* cr, double w, double h, Rgb color, double alpha) {
+    setColor(cr, color, alpha);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.07));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    roundedRect(cr, w * 0.18, h * 0.42, w * 0.64, h * 0.42, w * 0.04);
+    cairo_stroke(cr);
+    roundedRect(cr, w * 0.12, h * 0.28, w * 0.76, h * 0.14, w * 0.04);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w / 2, h * 0.28);
+    cairo_line_to(cr, w / 2, h * 0.84);
+    cairo_stroke(cr);
+    cairo_arc(cr, w * 0.4, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    cairo_arc(cr, w * 0.6, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+}
+
+// A corner badge along the bottom right of a gift circle: a small pill with a glyph.
+void giftTag(cairo_t* cr, double w, double h, Rgb color, bool star) {
+    setColor(cr, color);
+    roundedRect(cr, w - 26, h - 13, 22, 11, 5.5);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    const double cx = w - 15, cy = h - 7.5;
+    if (star) {
+        for (int i = 0; i < 10; ++i) {
+            const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const double r = i % 2 ? 1.8 : 4.2;
+            if (i == 0)
+                cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else
+                cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    } else {  // four petals: luck
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * std::numbers::pi / 2;
+            cairo_arc(cr, cx + 2 * std::cos(a), cy + 2 * std::sin(a), 1.8, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+        }
+    }
+}
+
+bool writeGiftPanelImages(const fs::path& images) {
+    const Rgb panelGrey{0.72, 0.72, 0.74};
+    const Rgb orange{1.0, 0.627, 0.0};
+    const Rgb sliderBlue{0.365, 0.671, 0.824};
+    bool ok = writeScaledSet(images, "toolbar_gift_none", 20, 20,
+                             [&](cairo_t* cr, double w, double h) { giftOutline(cr, w, h, panelGrey, 1); });
+    ok = writeScaledSet(images, "toolbar_portrait_none", 20, 20, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, panelGrey);
+             cairo_arc(cr, w / 2, h * 0.34, w * 0.18, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+             cairo_arc(cr, w / 2, h * 0.98, w * 0.38, std::numbers::pi, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    // "present_default", the gifts' placeholder, is the live-house chat's.
+    ok = writeScaledSet(images, "tag_week", 70, 33,
+                        [](cairo_t* cr, double w, double h) { giftTag(cr, w, h, {0.55, 0.35, 0.95}, true); }) && ok;
+    ok = writeScaledSet(images, "tag_lucky", 70, 33,
+                        [](cairo_t* cr, double w, double h) { giftTag(cr, w, h, {0.2, 0.75, 0.45}, false); }) && ok;
+    ok = writeScaledSet(images, "noNet_vertical", 120, 120,
+                        [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }) && ok;
+    ok = writeScaledSet(images, "dynamic_notice_close", 14, 14, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.55, 0.55, 0.58});
+             cairo_set_line_width(cr, 1.5);
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             cairo_move_to(cr, w * 0.15, h * 0.15);
+             cairo_line_to(cr, w * 0.85, h * 0.85);
+             cairo_move_to(cr, w * 0.85, h * 0.15);
+             cairo_line_to(cr, w * 0.15, h * 0.85);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "dynamic_sign_go", 6, 10,
+                        [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, orange, 1.2); }) && ok;
+    ok = writeScaledSet(images, "gift_count_back", 8, 15,
+                        [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, true, kGrey, 1.5); }) && ok;
+    ok = writeScaledSet(images, "present_count_select_bar", 200, 5, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, sliderBlue, 0.45);
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "btn_select_present_count", 30, 30, [&](cairo_t* cr, double w, double h) {
+             setColor(cr, kWhite);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * std::numbers::pi);
+             cairo_fill_preserve(cr);
+             setColor(cr, sliderBlue);
+             cairo_set_line_width(cr, 2);
+             cairo_stroke(cr);
+             cairo_arc(cr, w / 2, h / 2, w * 0.15, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    return ok;
+}
+
+// ---- end of gift36's block ----
+
 // ---- room overlay's block: the single-anchor room's bars over the video ----
 
 // A round dark button of the room's bars with a white glyph drawn by `glyph`
@@ -1153,14 +1254,6 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_line_to(cr, w * 0.7, h * 0.52);
              cairo_stroke(cr);
          }},
-        {"room_redpack", [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.93, 0.22, 0.2});
-             roundedRect(cr, w * 0.3, h * 0.24, w * 0.4, h * 0.52, w * 0.05);
-             cairo_fill(cr);
-             setColor(cr, kGold);
-             cairo_arc(cr, w * 0.5, h * 0.44, w * 0.07, 0, 2 * std::numbers::pi);
-             cairo_fill(cr);
-         }},
         {"room_gift", [](cairo_t* cr, double w, double h) {
              cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
              cairo_move_to(cr, w * 0.24, h * 0.42);
@@ -1200,13 +1293,14 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_stroke(cr);
          }},
         {"room_beauty", [](cairo_t* cr, double w, double h) {
-             for (int i = 0; i < 4; ++i) {
-                 double a = i * std::numbers::pi / 2;
-                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.08, h * 0.5 + std::sin(a) * h * 0.08);
+             // A small sun: a disc and eight rays.
+             for (int i = 0; i < 8; ++i) {
+                 double a = i * std::numbers::pi / 4;
+                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.16, h * 0.5 + std::sin(a) * h * 0.16);
                  cairo_line_to(cr, w * 0.5 + std::cos(a) * w * 0.24, h * 0.5 + std::sin(a) * h * 0.24);
              }
              cairo_stroke(cr);
-             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.05, 0, 2 * std::numbers::pi);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.09, 0, 2 * std::numbers::pi);
              cairo_fill(cr);
          }},
     };
@@ -1220,6 +1314,124 @@ bool writeRoomOverlayImages(const fs::path& images) {
 }
 
 // ---- end of room overlay's block ----
+// ---- Live-house chat and danmaku images ----
+
+// A loudspeaker: a box, a flaring cone and two sound arcs.
+void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_rectangle(cr, w * 0.14, h * 0.38, w * 0.16, h * 0.24);
+    cairo_fill(cr);
+    cairo_move_to(cr, w * 0.3, h * 0.38);
+    cairo_line_to(cr, w * 0.55, h * 0.18);
+    cairo_line_to(cr, w * 0.55, h * 0.82);
+    cairo_line_to(cr, w * 0.3, h * 0.62);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.07));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double r : {0.16, 0.3}) {
+        cairo_arc(cr, w * 0.55, h * 0.5, w * r, -0.3 * std::numbers::pi, 0.3 * std::numbers::pi);
+        cairo_stroke(cr);
+    }
+}
+
+// A gender mark: a filled disc with a white stroke inside.
+void genderMark(cairo_t* cr, double w, double h, Rgb color, bool male) {
+    setColor(cr, color);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(0.8, w * 0.12));
+    if (male) {
+        cairo_move_to(cr, w * 0.3, h * 0.7);
+        cairo_line_to(cr, w * 0.7, h * 0.3);
+    } else {
+        cairo_move_to(cr, w * 0.5, h * 0.28);
+        cairo_line_to(cr, w * 0.5, h * 0.72);
+        cairo_move_to(cr, w * 0.3, h * 0.56);
+        cairo_line_to(cr, w * 0.7, h * 0.56);
+    }
+    cairo_stroke(cr);
+}
+
+// A gift box: body, lid and ribbon.
+void giftBox(cairo_t* cr, double w, double h, Rgb box, Rgb ribbon) {
+    setColor(cr, box);
+    cairo_rectangle(cr, w * 0.18, h * 0.45, w * 0.64, h * 0.42);
+    cairo_fill(cr);
+    cairo_rectangle(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.16);
+    cairo_fill(cr);
+    setColor(cr, ribbon);
+    cairo_rectangle(cr, w * 0.45, h * 0.3, w * 0.1, h * 0.57);
+    cairo_fill(cr);
+    cairo_arc(cr, w * 0.4, h * 0.22, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, w * 0.6, h * 0.22, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+constexpr Rgb kLiveOrange{0.95, 0.59, 0.0};
+constexpr Rgb kManBlue{0.29, 0.6, 0.93};
+constexpr Rgb kWomanPink{0.98, 0.42, 0.62};
+
+bool writeLiveHouseChatImages(const fs::path& images) {
+    const std::vector<Icon> icons{
+        {"present_default", 19, 19, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kGrey, kWhite); }},
+        {"oms_default", 19, 14,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kGrey, 0.6);
+             roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
+             cairo_fill(cr);
+             star(cr, w, h, kWhite);
+         }},
+        {"community_active_default", 44, 14,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kLiveOrange);
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }},
+        {"icon_man", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kManBlue, true); }},
+        {"icon_woman", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kWomanPink, false); }},
+        {"icon_laba", 20, 20, [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
+        {"icon_laba_fullscreen", 28, 28,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
+        {"toolbar_btn_-broadcast_normal", 32, 32,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, kGrey); }},
+        {"toolbar_btn_broadcast_on", 32, 32,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, kLiveOrange); }},
+        {"toolbar_btn_emoticon", 32, 32, [](cairo_t* cr, double w, double h) { face(cr, w * 0.8, h * 0.8, kGold, 0.25); }},
+        {"toolbar_btn_keyboard", 32, 32,
+         [](cairo_t* cr, double w, double h) {
+             cairo_set_line_width(cr, 1.6);
+             setColor(cr, kDark);
+             roundedRect(cr, w * 0.14, h * 0.28, w * 0.72, h * 0.44, 3);
+             cairo_stroke(cr);
+             for (int row = 0; row < 2; ++row)
+                 for (int key = 0; key < 5; ++key)
+                     cairo_rectangle(cr, w * (0.22 + 0.12 * key), h * (0.36 + 0.12 * row), 2, 2);
+             cairo_fill(cr);
+         }},
+        {"toolbar_btn_gift", 32, 32, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kBrand, kGold); }},
+        {"man_head_bgImage", 36, 36,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kManBlue);
+             cairo_set_line_width(cr, 2);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+        {"woman_head_bgImage", 36, 36,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kWomanPink);
+             cairo_set_line_width(cr, 2);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    return ok;
+}
+
+// ---- end of the live-house chat images ----
 
 // ---- red packets' block: the envelopes, their buttons and the grab panel's picture ----
 
@@ -1372,7 +1584,9 @@ int main(int argc, char** argv) {
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
+    ok = writeGiftPanelImages(images) && ok;
     ok = writeRoomOverlayImages(images) && ok;
+    ok = writeLiveHouseChatImages(images) && ok;
     ok = writeRedPacketImages(images) && ok;
     return ok ? 0 : 1;
 }

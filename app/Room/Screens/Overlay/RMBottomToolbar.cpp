@@ -108,7 +108,9 @@ void RMBottomToolbar::layoutSubviews() {
     }
     double x = bounds().width() - kToolbarMargin;
     for (const auto& view : right) {
-        if (!view || view->hidden()) continue;
+        // An empty slot keeps no room in the bar.
+        auto slot = std::dynamic_pointer_cast<RMItemsSlot>(view);
+        if (!view || view->hidden() || (slot && slot->isEmpty())) continue;
         const gfx::Size size = view->bounds().size;
         x -= size.width;
         view->setFrame({x, (height - size.height) / 2, size.width, size.height});

@@ -14,9 +14,12 @@ void RMItemsSlot::setContent(std::shared_ptr<ui::View> content) {
     if (content_) content_->removeFromSuperview();
     content_ = std::move(content);
     setUserInteractionEnabled(content_ != nullptr);
-    if (!content_) return;
-    content_->setFrame(bounds());
-    addSubview(content_);
+    if (content_) {
+        content_->setFrame(bounds());
+        addSubview(content_);
+    }
+    // Bars that lay out around their slots make room for it, or take it back.
+    if (auto parent = superview()) parent->setNeedsLayout();
 }
 
 // Even filled, the slot itself is no target: only what its content takes.

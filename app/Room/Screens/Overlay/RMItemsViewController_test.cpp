@@ -9,6 +9,10 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Controllers/RMGiftView.h"
+#include "app/Room/Message/RMMessage.h"
+#include "app/Room/Message/RMMessageManager.h"
+#include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Screens/Overlay/RMBottomToolbar.h"
 #include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
@@ -24,7 +28,9 @@
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/base/testing/TempFolder.h"
+#include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
@@ -79,6 +85,19 @@ std::shared_ptr<RoomObject> itemsRoom(const std::string& roomId, bool followed) 
     return RoomObject::initWithDic(base::Json::parse(json).value());
 }
 
+void itemsAlertButtons(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::Button>>& out) {
+    if (!view || view->hidden()) return;
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) out.push_back(button);
+    for (const auto& sub : view->subviews()) itemsAlertButtons(sub, out);
+}
+
+// The buttons the alert window shows, in view order.
+std::vector<std::shared_ptr<ui::Button>> itemsAlertButtons() {
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    itemsAlertButtons(ui::AlertCenter::shared().window(), buttons);
+    return buttons;
+}
+
 void itemsTap(const std::shared_ptr<ui::Button>& button) {
     ASSERT_TRUE(button);
     button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -94,6 +113,7 @@ protected:
         delegate_ = std::make_shared<ItemsTestDelegate>(calls_);
     }
     void TearDown() override {
+        ui::AlertCenter::shared().reset();
         QVApp::sharedApp().setNavigator(nullptr);
         window_->setHidden(true);
     }
@@ -117,8 +137,8 @@ protected:
 TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     auto items = overlay(8);
     const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
-        items->effectSlot(), items->chatSlot(), items->likeLayerSlot(), items->giftPanelSlot(),
-        items->dropPopupSlot(), items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
+        items->effectSlot(), items->chatSlot(), items->likeLayerSlot(), items->dropPopupSlot(),
+        items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
     for (const auto& slot : slots) {
         ASSERT_TRUE(slot);
         EXPECT_TRUE(slot->isEmpty()) << slot->name();
@@ -130,14 +150,17 @@ TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
         items->bottomToolbar()->chatButton()->bounds(), window_.get());
     gfx::Point inside{chatFrame.minX() + chatFrame.width() / 2, chatFrame.minY() + chatFrame.height() / 2};
     EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
+    // The gift slot holds the gift panels, which let touches through while they are away.
+    EXPECT_FALSE(items->giftPanelSlot()->isEmpty());
+    ASSERT_TRUE(items->giftView());
 
     // Filled, the slot's content takes the touch, never the slot itself.
     auto content = ui::View::create();
     content->setUserInteractionEnabled(true);
-    items->giftPanelSlot()->setContent(content);
-    items->giftPanelSlot()->layoutIfNeeded();
+    items->dropPopupSlot()->setContent(content);
+    items->dropPopupSlot()->layoutIfNeeded();
     EXPECT_EQ(window_->hitTest(inside), content);
-    items->giftPanelSlot()->setContent(nullptr);
+    items->dropPopupSlot()->setContent(nullptr);
     EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
 }
 
@@ -190,8 +213,12 @@ TEST_F(RMItemsTest, InformationBarShowsTheAnchorCountAndFollowState) {
     EXPECT_EQ(items->infoBar()->countLabel()->text(), "1520");
     EXPECT_FALSE(items->infoBar()->followButton()->hidden());
     EXPECT_EQ(items->infoBar()->followButton()->currentTitle(), "关注");
-    items->infoBar()->setUserCount(*base::Number::make(123456LL));
+    // The count follows the room bus.
+    RMMessageManager::sendMessage(
+        RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(123456LL)));
     EXPECT_EQ(items->infoBar()->countLabel()->text(), "12.3万");
+    RMMessageManager::sendMessage(RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(1521LL)));
+    EXPECT_EQ(items->infoBar()->countLabel()->text(), "1521");
     items->setRoom(nullptr);
 
     auto followed = overlay(8);
@@ -320,6 +347,38 @@ TEST_F(RMItemsTest, HorizontalSwipeClearsAndRestoresButWaitsForAnEnvelope) {
     items->didSwipeHorizontally();
     EXPECT_TRUE(items->isScreenCleared());
     items->setRoom(nullptr);
+}
+
+TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
+    std::string shown, posted;
+    RMItemsViewController::setReportScreenFactory([&](const std::string& showText, const std::string& postText) {
+        shown = showText, posted = postText;
+        return std::make_shared<ui::ViewController>();
+    });
+    auto room = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(room);
+    window_->setRootViewController(nav);
+    auto items = RMItemsViewController::initWithRoomType(8, false, "20004");
+    room->addChildViewController(items);
+    room->view()->addSubview(items->view());
+    items->didMoveToParentViewController(room);
+
+    items->showMoreMenu();
+    frames(30);
+    // Only "举报" until the rank and community features add theirs.
+    std::vector<std::string> titles;
+    std::shared_ptr<ui::Button> report;
+    for (const auto& button : itemsAlertButtons()) {
+        titles.push_back(button->currentTitle());
+        if (button->currentTitle() == "举报") report = button;
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"举报", "取消"}));
+    itemsTap(report);
+    frames(40);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_NE(shown.find("举报:20004频道"), std::string::npos) << shown;
+    EXPECT_EQ(posted.rfind("举报频道20004 \n时间:", 0), 0u) << posted;
+    RMItemsViewController::setReportScreenFactory(nullptr);
 }
 
 } // namespace

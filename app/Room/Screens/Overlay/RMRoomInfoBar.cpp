@@ -84,6 +84,8 @@ void RMRoomInfoBar::build() {
 
     moreButton_ = infoBarButton(infoBarImageButton("room_more"), weak, &RMRoomInfoBar::didTapMore);
     closeButton_ = infoBarButton(infoBarImageButton("room_close"), weak, &RMRoomInfoBar::didTapClose);
+    // The anchor has nothing to report in the own room.
+    moreButton_->setHidden(isRecord_);
     addSubview(moreButton_);
     addSubview(closeButton_);
     redPackSlot_ = RMItemsSlot::create("RMItemsRedPackHost", {0, 0, kInfoBarButton, kInfoBarButton});

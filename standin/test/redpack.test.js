@@ -155,11 +155,14 @@ test('a phone broadcast asks for a share, the level room for a level', async () 
     assert.strictEqual((await viewer.request('PeopleLiveGrabRedpack', { r: rid, n: 1 })).s, 0);
 
     const levelSender = await enter(ctx, '20002', 10101);
-    const levelViewer = await enter(ctx, '20002', 10232);
+    const below = await enter(ctx, '20002', 10211);   // no level
+    const above = await enter(ctx, '20002', 10231);   // level 8
     assert.strictEqual((await levelSender.request('AssignRedpack', { c: '30', p: '3', t: '1', s: '' })).cd, 0);
     redpack.advance(ctx.state, 3000);
-    const level = await levelViewer.request('GrabRedpack', { r: redpack.currentPond(ctx.state, '20002').id, n: 1 });
+    const levelRid = redpack.currentPond(ctx.state, '20002').id;
+    const level = await below.request('GrabRedpack', { r: levelRid, n: 1 });
     assert.deepStrictEqual([level.s, level.sn], [2, 'V3']);
+    assert.strictEqual((await above.request('GrabRedpack', { r: levelRid, n: 1 })).s, 0);
   });
 });
 

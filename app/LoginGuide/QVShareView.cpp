@@ -213,7 +213,10 @@ void QVShareView::black() {
 
 void QVShareView::show() {
     black();
-    auto window = ui::Window::lastWindow();
+    // Over the dimming, in the same window: the last window made visible may
+    // have been hidden since (a HUD's, an alert's).
+    auto window = ui::Window::keyWindow();
+    if (!window) window = ui::Window::lastWindow();
     if (!window) return;
     window->addSubview(sharedView());
     const gfx::Rect shown{0, shareViewScreenHeight() - viewHeight_, shareViewScreenWidth(), viewHeight_};

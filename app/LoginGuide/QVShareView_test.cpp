@@ -151,6 +151,23 @@ TEST_F(QVShareViewTest, RoomModeHandsTheRoomAndRedPacketFlagToTheShareManager) {
     manager->resetForTesting();
 }
 
+// A window shown once and hidden since (a HUD's) is still the last of the
+// application's: the panel goes over the dimming in the key window.
+TEST_F(QVShareViewTest, ShownPanelSitsInTheKeyWindowOverItsDimming) {
+    window_->makeKeyAndVisible();
+    auto passing = ui::Window::create(ui::Screen::main().bounds());
+    passing->makeKeyAndVisible();
+    passing->setHidden(true);
+    window_->makeKeyWindow();
+    ASSERT_EQ(ui::Window::lastWindow(), passing);
+    auto panel = QVShareView::create();
+    panel->show();
+    EXPECT_EQ(panel->superview(), window_);
+    EXPECT_TRUE(passing->subviews().empty());
+    panel->removeFromSuperview();
+    window_->setHidden(true);
+}
+
 TEST_F(QVShareViewTest, PlayMarkIsAGreyRingAndATriangleAtTheCentre) {
     gfx::Bitmap white(100, 80);
     white.fill(gfx::Color::whiteColor());

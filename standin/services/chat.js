@@ -17,6 +17,7 @@ const HTTPPolling = require('socket.io/lib/transports/http-polling');
 const roomWorld = require('../lib/room-world');
 const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
+const redpack = require('../lib/redpack-world');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -231,6 +232,8 @@ async function start({ state, args }) {
     if (!socket.chatUser) return { cd: 401, m: '请先进入房间' };
     if (!shareClaims.claim(state, data.tp)) return { cd: 1, m: '分享未完成' };
     const roomId = socket.chatUser.roomId;
+    // A phone broadcast's red packets ask for this share before a grab.
+    redpack.markShared(state, roomId, socket.chatUser.userId);
     if (shareClaims.shareTaskRooms(state).has(String(roomId))) return { roomid: roomIdNumber(roomId) };
     return {};
   }
@@ -358,6 +361,13 @@ async function start({ state, args }) {
           const reply = shareReport(socket, data);
           chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: reply.cd ? reply : undefined });
           if (data._sid !== undefined) answer(socket, name, data, reply);
+          return $emit.call(this, name, ...params);
+        }
+        // Red packets: the pond, sending, grabbing and the lists (lib/redpack-world).
+        const redpackReply = redpack.handle(state, socket.chatUser, name, data);
+        if (redpackReply) {
+          chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: redpackReply.cd ? redpackReply : undefined });
+          if (data._sid !== undefined) answer(socket, name, data, redpackReply);
           return $emit.call(this, name, ...params);
         }
         const refusal = checkAction(socket, name, data);
@@ -555,6 +565,11 @@ async function start({ state, args }) {
     return stopped;
   };
 
+  // Red packets announce themselves to their room, and their expiry on their own clock.
+  redpack.world(state).emit = (roomId, event, data) => chat.emitToRoom(roomId, event, data);
+  const redpackTicks = setInterval(() => redpack.tick(state), 250);
+  redpackTicks.unref();
+
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   chat.port = server.address().port;
   chat.tls = tls;
@@ -563,6 +578,7 @@ async function start({ state, args }) {
     clearInterval(io.gc);
     chat.stopPeers();
     chat.stopFlood();
+    clearInterval(redpackTicks);
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

@@ -1478,6 +1478,112 @@ bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
            writeScaledSet(roomMessages, "star_8pt", 8, 8, [](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); });
 }
 
+// ---- red packets' block: the envelopes, their buttons and the grab panel's picture ----
+
+constexpr Rgb kEnvelopeRed{0.86, 0.2, 0.18};
+constexpr Rgb kEnvelopeDark{0.7, 0.12, 0.12};
+constexpr Rgb kEnvelopeGold{1.0, 0.8, 0.3};
+
+// A red envelope filling the square's middle: the body, the flap's curve over
+// its top third and a thin gold rim.
+void redEnvelope(cairo_t* cr, double w, double h, double flapDepth) {
+    const double x = w * 0.14, y = h * 0.02, ew = w * 0.72, eh = h * 0.96, r = w * 0.05;
+    setColor(cr, kEnvelopeRed);
+    roundedRect(cr, x, y, ew, eh, r);
+    cairo_fill(cr);
+    setColor(cr, kEnvelopeDark);
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y + r);
+    cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_line_to(cr, x + ew - r, y);
+    cairo_arc(cr, x + ew - r, y + r, r, -std::numbers::pi / 2, 0);
+    cairo_line_to(cr, x + ew, y + eh * 0.22);
+    cairo_curve_to(cr, x + ew * 0.75, y + eh * flapDepth, x + ew * 0.25, y + eh * flapDepth, x, y + eh * 0.22);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setColor(cr, kEnvelopeGold, 0.8);
+    cairo_set_line_width(cr, 1.5);
+    roundedRect(cr, x + 0.75, y + 0.75, ew - 1.5, eh - 1.5, r);
+    cairo_stroke(cr);
+}
+
+// The grab button: a gold coin with "抢" in red.
+void grabCoin(cairo_t* cr, double w, double h, double light) {
+    const double r = std::min(w, h) / 2 - 1;
+    setColor(cr, {kEnvelopeGold.r * light, kEnvelopeGold.g * light, kEnvelopeGold.b * light});
+    cairo_arc(cr, w / 2, h / 2, r, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, {0.85 * light, 0.55 * light, 0.1});
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, w / 2, h / 2, r - 2, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+    setColor(cr, kEnvelopeDark);
+    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, r * 1.1);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "抢", &extents);
+    cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing, h / 2 - extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, "抢");
+}
+
+bool writeRedPacketImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "hongbao_bg", 250, 250,
+                             [](cairo_t* cr, double w, double h) { redEnvelope(cr, w, h, 0.36); });
+    ok = writeScaledSet(images, "envelope_bg", 250, 250, [](cairo_t* cr, double w, double h) {
+             redEnvelope(cr, w, h, 0.3);
+             // The gift item's ribbon behind the sender's avatar.
+             setColor(cr, kEnvelopeGold, 0.35);
+             cairo_arc(cr, w / 2, h * 0.345, w * 0.1, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "hongbao_cancel", 40, 40, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0, 0, 0}, 0.25);
+             cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+             setColor(cr, kWhite);
+             cairo_set_line_width(cr, 2);
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             cairo_move_to(cr, w * 0.4, h * 0.4);
+             cairo_line_to(cr, w * 0.6, h * 0.6);
+             cairo_move_to(cr, w * 0.6, h * 0.4);
+             cairo_line_to(cr, w * 0.4, h * 0.6);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "btn_rob_normal", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 1.0); }) && ok;
+    ok = writeScaledSet(images, "btn_rob_pressed", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 0.8); }) && ok;
+    // The grab panel's top: a red band with gold coins falling.
+    ok = writeScaledSet(images, "qianghongbao_BG", 375, 78, [](cairo_t* cr, double w, double h) {
+             cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
+             cairo_pattern_add_color_stop_rgb(fill, 0, 0.95, 0.35, 0.3);
+             cairo_pattern_add_color_stop_rgb(fill, 1, 0.9, 0.25, 0.25);
+             cairo_set_source(cr, fill);
+             cairo_rectangle(cr, 0, 0, w, h);
+             cairo_fill(cr);
+             cairo_pattern_destroy(fill);
+             const double coins[][3] = {{0.08, 0.3, 7}, {0.2, 0.7, 5}, {0.82, 0.35, 6}, {0.93, 0.72, 8}, {0.7, 0.15, 4}};
+             for (const auto& coin : coins) {
+                 setColor(cr, kEnvelopeGold, 0.85);
+                 cairo_arc(cr, w * coin[0], h * coin[1], coin[2], 0, 2 * std::numbers::pi);
+                 cairo_fill(cr);
+             }
+         }) && ok;
+    // The room's red-packet button on the information bar: a small envelope on a dark disc.
+    ok = writeScaledSet(images, "room_redpack_pond", 36, 36, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0, 0, 0}, 0.35);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 0.5, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+             setColor(cr, kEnvelopeRed);
+             roundedRect(cr, w * 0.3, h * 0.22, w * 0.4, h * 0.56, w * 0.05);
+             cairo_fill(cr);
+             setColor(cr, kEnvelopeGold);
+             cairo_arc(cr, w / 2, h * 0.42, w * 0.08, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }) && ok;
+    return ok;
+}
+
+// ---- end of red packets' block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1527,5 +1633,6 @@ int main(int argc, char** argv) {
     ok = writeRoomOverlayImages(images) && ok;
     ok = writeLiveHouseChatImages(images) && ok;
     ok = writeRoomChatImages(resources, images) && ok;
+    ok = writeRedPacketImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -2,9 +2,24 @@
 
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/RedPacket/Views/QVRedEnvelopesSendView.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 
 void RMItemsLiveFunctionDelegate::rmItemsShareRoom(RMItemsViewController& items) { items.presentRoomShare(); }
+
+void RMItemsLiveFunctionDelegate::rmItemsShareRoomForRedPack(RMItemsViewController& items) {
+    items.presentRoomShare(true);
+}
+
+void RMItemsLiveFunctionDelegate::rmItemsShowRedPackComposer(RMItemsViewController& items,
+                                                             const std::shared_ptr<QVRedEnvelopesSendView>& composer) {
+    if (composer) composer->showInView(items.view());
+}
+
+void RMItemsLiveFunctionDelegate::rmItemsDismissRedPackComposer(RMItemsViewController&,
+                                                                const std::shared_ptr<QVRedEnvelopesSendView>& composer) {
+    if (composer) composer->dismiss();
+}
 
 void RMItemsLiveFunctionDelegate::rmItemsOpenUserPage(RMItemsViewController& items, const std::string& userId) {
     (void)items;

@@ -4,8 +4,10 @@
 // overlay holds its delegate weakly; every method has a default, so a room
 // answers only what it does. Main thread.
 
+#include <memory>
 #include <string>
 
+class QVRedEnvelopesSendView;
 class RMItemsViewController;
 
 class RMItemsLiveFunctionDelegate {
@@ -17,6 +19,15 @@ public:
     // The share button (and later a red packet's share-to-grab). The default
     // shows the overlay's own share panel for the room.
     virtual void rmItemsShareRoom(RMItemsViewController& items);
+    // A red packet asks for a share of the room first; the default shows the
+    // share panel with the red-packet hint.
+    virtual void rmItemsShareRoomForRedPack(RMItemsViewController& items);
+    // The red-packet composer to show, and to take down again; the defaults
+    // slide it up over the overlay and down again.
+    virtual void rmItemsShowRedPackComposer(RMItemsViewController& items,
+                                            const std::shared_ptr<QVRedEnvelopesSendView>& composer);
+    virtual void rmItemsDismissRedPackComposer(RMItemsViewController& items,
+                                               const std::shared_ptr<QVRedEnvelopesSendView>& composer);
     // The vertical swipe found another living room (a decimal room id).
     virtual void rmItemsExchangeRoom(RMItemsViewController& items, const std::string& roomId) {
         (void)items, (void)roomId;

@@ -15,6 +15,7 @@
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Room/RedPacket/RMRedPackOverlayHost.h"
 #include "app/Room/Screens/Overlay/RMBottomToolbar.h"
 #include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
 #include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
@@ -79,6 +80,7 @@ std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(s
         if (auto strong = weak.lock()) strong->sendGatheredLikes();
     });
     items->loadActivity();
+    items->setRedPackHost(RMRedPackOverlayHost::create(items));
     return items;
 }
 
@@ -453,9 +455,13 @@ void RMItemsViewController::showReport() {
     if (screen && nav) nav->pushViewController(screen, true);
 }
 
-std::shared_ptr<QVShareView> RMItemsViewController::presentRoomShare() {
-    sharePanel_ = RMRoomShare::showPanel(hostController(), room_, roomID_, roomType_, isRecord_);
+std::shared_ptr<QVShareView> RMItemsViewController::presentRoomShare(bool grabHongBao) {
+    sharePanel_ = RMRoomShare::showPanel(hostController(), room_, roomID_, roomType_, isRecord_, grabHongBao);
     return sharePanel_;
+}
+
+void RMItemsViewController::addChatMessage(const std::shared_ptr<RMMessage>& message) {
+    if (message && chatMessageSink) chatMessageSink(message);
 }
 
 std::shared_ptr<ui::ViewController> RMItemsViewController::hostController() {

@@ -117,8 +117,9 @@ public:
     // answer calls it).
     void showTodaysActivity();
     void openActivity();
-    // The room's share panel (the delegate's default share).
-    std::shared_ptr<QVShareView> presentRoomShare();
+    // The room's share panel (the delegate's default share); `grabHongBao`
+    // for the share a red packet asks for.
+    std::shared_ptr<QVShareView> presentRoomShare(bool grabHongBao = false);
     // A row for the chat list: handed to chatMessageSink, which the chat
     // area sets when it fills the chat slot (nothing until then).
     void addChatMessage(const std::shared_ptr<RMMessage>& message);

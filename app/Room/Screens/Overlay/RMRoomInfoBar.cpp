@@ -2,6 +2,7 @@
 
 #include "app/Room/Models/RoomAnchorObject.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Room/Screens/Overlay/RMItemsSlot.h"
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/NumberQVAdd.h"
@@ -87,6 +88,8 @@ void RMRoomInfoBar::build() {
     moreButton_->setHidden(isRecord_);
     addSubview(moreButton_);
     addSubview(closeButton_);
+    redPackSlot_ = RMItemsSlot::create("RMItemsRedPackHost", {0, 0, kInfoBarButton, kInfoBarButton});
+    addSubview(redPackSlot_);
     updateFollowButton();
 }
 
@@ -121,4 +124,5 @@ void RMRoomInfoBar::layoutSubviews() {
     followButton_->setFrame({6 + plateWidth + 6, (kHeight - 26) / 2, kInfoBarFollowWidth, 26});
     closeButton_->setFrame({width - kInfoBarButton - 6, (kHeight - kInfoBarButton) / 2, kInfoBarButton, kInfoBarButton});
     moreButton_->setFrame({width - 2 * kInfoBarButton - 12, (kHeight - kInfoBarButton) / 2, kInfoBarButton, kInfoBarButton});
+    redPackSlot_->setFrame({width - 3 * kInfoBarButton - 18, (kHeight - kInfoBarButton) / 2, kInfoBarButton, kInfoBarButton});
 }

@@ -20,6 +20,7 @@ class Button;
 class Label;
 }
 class QVWebImageView;
+class RMItemsSlot;
 class RoomObject;
 
 class RMRoomInfoBar : public ui::View {
@@ -50,6 +51,8 @@ public:
     const std::shared_ptr<ui::Button>& followButton() const { return followButton_; }
     const std::shared_ptr<ui::Button>& moreButton() const { return moreButton_; }
     const std::shared_ptr<ui::Button>& closeButton() const { return closeButton_; }
+    // The room's red-packet button, filled by the red-packet feature.
+    const std::shared_ptr<RMItemsSlot>& redPackSlot() const { return redPackSlot_; }
 
     void layoutSubviews() override;
 
@@ -67,4 +70,5 @@ private:
     std::shared_ptr<ui::Button> followButton_;
     std::shared_ptr<ui::Button> moreButton_;
     std::shared_ptr<ui::Button> closeButton_;
+    std::shared_ptr<RMItemsSlot> redPackSlot_;
 };

@@ -45,7 +45,7 @@ std::string RMRoomShare::roomUrl(const std::string& roomId) {
 
 std::shared_ptr<QVShareView> RMRoomShare::showPanel(const std::shared_ptr<ui::ViewController>& presenting,
                                                     const std::shared_ptr<RoomObject>& room, const std::string& roomId,
-                                                    std::uint64_t roomType, bool isRecord) {
+                                                    std::uint64_t roomType, bool isRecord, bool grabHongBao) {
     if (roomId.empty()) return nullptr;
     Content content;
     if (room) content = contentForRoom(*room, isRecord);
@@ -59,6 +59,7 @@ std::shared_ptr<QVShareView> RMRoomShare::showPanel(const std::shared_ptr<ui::Vi
         panel->setIsRoom(true);
         panel->setRoomId(roomId);
         panel->setRmType(roomType);
+        panel->setGrabHongBao(grabHongBao);
         panel->setCloseBlock([weakPanel] {
             if (auto strong = weakPanel.lock()) strong->dismiss();
         });

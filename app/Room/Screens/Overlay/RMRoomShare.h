@@ -32,8 +32,9 @@ public:
     static std::string roomUrl(const std::string& roomId);
 
     // Makes the panel for the room, shows it over the last window and
-    // returns it (null without a room id).
+    // returns it (null without a room id). `grabHongBao`: the share unlocks
+    // a red packet (the panel says so; the manager posts the outcome).
     static std::shared_ptr<QVShareView> showPanel(const std::shared_ptr<ui::ViewController>& presenting,
                                                   const std::shared_ptr<RoomObject>& room, const std::string& roomId,
-                                                  std::uint64_t roomType, bool isRecord);
+                                                  std::uint64_t roomType, bool isRecord, bool grabHongBao = false);
 };

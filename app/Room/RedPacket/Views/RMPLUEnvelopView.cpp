@@ -1,0 +1,189 @@
+#include "app/Room/RedPacket/Views/RMPLUEnvelopView.h"
+
+#include "app/Room/RedPacket/Views/RMDefaultEnvelopeView.h"
+#include "app/Room/RedPacket/Views/RedEnvelopeLook.h"
+#include "app/Tools/Category/ColorQVAdd.h"
+#include "app/Tools/Category/ImageResource.h"
+#include "app/Tools/Category/ViewQVAdd.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace look = red_envelope_look;
+
+namespace {
+
+constexpr double kPLUNumberSize = 50;
+
+} // namespace
+
+std::shared_ptr<RMPLUEnvelopView> RMPLUEnvelopView::create() {
+    auto view = std::make_shared<RMPLUEnvelopView>();
+    view->setupConfig();
+    view->createUI();
+    return view;
+}
+
+RMPLUEnvelopView::RMPLUEnvelopView() = default;
+
+void RMPLUEnvelopView::setupConfig() { contentSize_ = {look::kEnvelopeSide, look::kEnvelopeSide}; }
+
+void RMPLUEnvelopView::createUI() {
+    setFrame({0, 0, contentSize_.width, contentSize_.height});
+    setBackgroundColor(gfx::Color::clearColor());
+    bgImageView();
+    closeButton();
+    avatarImageView();
+    nameLabel();
+    titleLabel();
+    validTimeLabel();
+    grabButton();
+    descLabel();
+    detailButton();
+}
+
+std::shared_ptr<ui::Button> RMPLUEnvelopView::wire(std::shared_ptr<ui::Button> button,
+                                                   void (RMPLUEnvelopView::*action)(ui::Button&)) {
+    std::weak_ptr<RMPLUEnvelopView> weak = std::static_pointer_cast<RMPLUEnvelopView>(self());
+    button->addHandler(ui::ControlEvent::TouchUpInside, [weak, action](ui::Control& control) {
+        auto strong = weak.lock();
+        if (auto tapped = dynamic_cast<ui::Button*>(&control); strong && tapped) ((*strong).*action)(*tapped);
+    });
+    addSubview(button);
+    return button;
+}
+
+const std::shared_ptr<ui::ImageView>& RMPLUEnvelopView::bgImageView() {
+    if (!bgImageView_) {
+        bgImageView_ = ui::ImageView::create(ImageResource::imageForKey("envelope_bg"));
+        bgImageView_->setFrame({0, 0, look::kEnvelopeSide, look::kEnvelopeSide});
+        bgImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+        addSubview(bgImageView_);
+    }
+    return bgImageView_;
+}
+
+const std::shared_ptr<ui::Button>& RMPLUEnvelopView::closeButton() {
+    if (!closeButton_) {
+        const gfx::Rect picture = bgImageView()->frame();
+        closeButton_ = wire(look::closeButton({picture.maxX() - 40, picture.minY(), 40, 40}),
+                            &RMPLUEnvelopView::closeButtonClicked);
+    }
+    return closeButton_;
+}
+
+const std::shared_ptr<QVWebImageView>& RMPLUEnvelopView::avatarImageView() {
+    if (!avatarImageView_) {
+        avatarImageView_ = QVWebImageView::create({(look::kEnvelopeSide - 38) / 2, 67, 38, 38});
+        avatarImageView_->setBackgroundColor(gfx::Color::lightGrayColor());
+        avatarImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+        avatarImageView_->setCornerRadius(19);
+        avatarImageView_->setClipsToBounds(true);
+        addSubview(avatarImageView_);
+    }
+    return avatarImageView_;
+}
+
+const std::shared_ptr<ui::Label>& RMPLUEnvelopView::nameLabel() {
+    if (!nameLabel_) {
+        nameLabel_ = look::label({(look::kEnvelopeSide - 180) / 2, bottom(*avatarImageView()) + 7, 180, 13}, 12,
+                                 gfx::Color::whiteColor());
+        addSubview(nameLabel_);
+    }
+    return nameLabel_;
+}
+
+const std::shared_ptr<ui::Label>& RMPLUEnvelopView::titleLabel() {
+    if (!titleLabel_) {
+        titleLabel_ = look::label({(look::kEnvelopeSide - 180) / 2, bottom(*nameLabel()) + 7, 180, 12}, 11,
+                                  gfx::Color::whiteColor());
+        titleLabel_->setNumberOfLines(2);
+        titleLabel_->setText(kTitleText);
+        addSubview(titleLabel_);
+    }
+    return titleLabel_;
+}
+
+const std::shared_ptr<ui::Label>& RMPLUEnvelopView::validTimeLabel() {
+    if (!validTimeLabel_) {
+        validTimeLabel_ = look::label({(look::kEnvelopeSide - 100) / 2, bottom(*titleLabel()), 100, 55}, kPLUNumberSize,
+                                      QVColorFromHex(look::kNumberColor), ui::TextAlignment::Center, true);
+        addSubview(validTimeLabel_);
+    }
+    return validTimeLabel_;
+}
+
+const std::shared_ptr<ui::Button>& RMPLUEnvelopView::grabButton() {
+    if (!grabButton_) {
+        const double middle = centerY(*validTimeLabel());
+        grabButton_ = wire(look::grabButton({(look::kEnvelopeSide - 46) / 2, middle - 55.0 / 2, 46, 55}),
+                           &RMPLUEnvelopView::grabButtonClicked);
+    }
+    return grabButton_;
+}
+
+const std::shared_ptr<ui::Label>& RMPLUEnvelopView::descLabel() {
+    if (!descLabel_) {
+        const gfx::Rect grab = grabButton()->frame();
+        descLabel_ = look::label({grab.midX() - 90, grab.maxY() + 11, 180, 12}, 11, gfx::Color{1, 1, 0, 1});
+        addSubview(descLabel_);
+    }
+    return descLabel_;
+}
+
+const std::shared_ptr<ui::Button>& RMPLUEnvelopView::detailButton() {
+    if (!detailButton_) {
+        detailButton_ = wire(look::detailButton({(look::kEnvelopeSide - 100) / 2, look::kEnvelopeSide - 10 - 40, 100, 40}),
+                             &RMPLUEnvelopView::detailButtonClicked);
+    }
+    return detailButton_;
+}
+
+std::string RMPLUEnvelopView::restTime2Expired(std::int64_t seconds) {
+    return RMDefaultEnvelopeView::restTime2Expired(seconds);
+}
+
+void RMPLUEnvelopView::updateGrabHongbaoValidTime(std::int64_t countDown, std::int64_t time2Expired) {
+    if (grabing_ || (time2Expired >= 1 && grabOver_) || grabbed_) return;
+    look::setShrinkingBoldText(*validTimeLabel(), std::to_string(countDown), kPLUNumberSize);
+    if (countDown >= 1 && time2Expired >= 1) {
+        grabButton()->setHidden(true);
+        detailButton()->setHidden(true);
+        validTimeLabel()->setHidden(false);
+        descLabel()->setHidden(false);
+    } else if (time2Expired >= 1) {
+        grabButton()->setHidden(false);
+        descLabel()->setHidden(false);
+        detailButton()->setHidden(true);
+        validTimeLabel()->setHidden(true);
+    } else {
+        look::setShrinkingBoldText(*validTimeLabel(), "已过期", kPLUNumberSize);
+        validTimeLabel()->setHidden(false);
+        detailButton()->setHidden(false);
+        grabButton()->setHidden(true);
+        descLabel()->setHidden(true);
+    }
+}
+
+void RMPLUEnvelopView::setGrabbed(bool grabbed) {
+    grabbed_ = grabbed;
+    detailButton()->setHidden(!grabbed);
+    validTimeLabel()->setHidden(!grabbed);
+    if (grabbed) look::setShrinkingBoldText(*validTimeLabel(), "已领取", kPLUNumberSize);
+    grabButton()->setHidden(grabbed);
+    descLabel()->setHidden(grabbed);
+}
+
+void RMPLUEnvelopView::grabButtonClicked(ui::Button& button) {
+    if (grabBlock) grabBlock(button);
+}
+
+void RMPLUEnvelopView::detailButtonClicked(ui::Button& button) {
+    if (detailBlock) detailBlock(button);
+}
+
+void RMPLUEnvelopView::closeButtonClicked(ui::Button& button) {
+    if (closeBlock) closeBlock(button);
+}

@@ -91,6 +91,10 @@ void RMRedPackOverlayHost::markGrabbed(const std::shared_ptr<RMPondDataModel>& p
 
 bool RMRedPackOverlayHost::isDisplayingRedEnvelope() const { return display_ && display_->isDisplaying(); }
 
+void RMRedPackOverlayHost::insertRedPackWithObject(const std::shared_ptr<RMPLURedPackModel>& redPack) {
+    if (redPack && manager_) manager_->insertRedPackWithObject(redPack);
+}
+
 bool RMRedPackOverlayHost::isPhoneBroadcast() const { return roomType_ == kHostPhoneRoomType; }
 
 void RMRedPackOverlayHost::setRoom(const std::shared_ptr<RoomObject>& room) {

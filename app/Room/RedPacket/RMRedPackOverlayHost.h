@@ -43,6 +43,8 @@ public:
     // RMItemsRedPackHost
     bool isDisplayingRedEnvelope() const override;
     void setRoom(const std::shared_ptr<RoomObject>& room) override;
+    // An envelope tapped in the chat: its gift-item packet to the queue.
+    void insertRedPackWithObject(const std::shared_ptr<RMPLURedPackModel>& redPack) override;
 
     const std::shared_ptr<RMRedPackManager>& redPackManager() const { return manager_; }
     const std::shared_ptr<RMRedEnvelopeDisplayManager>& displayManager() const { return display_; }

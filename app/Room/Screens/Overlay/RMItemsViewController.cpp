@@ -460,10 +460,6 @@ std::shared_ptr<QVShareView> RMItemsViewController::presentRoomShare(bool grabHo
     return sharePanel_;
 }
 
-void RMItemsViewController::addChatMessage(const std::shared_ptr<RMMessage>& message) {
-    if (message && chatMessageSink) chatMessageSink(message);
-}
-
 std::shared_ptr<ui::ViewController> RMItemsViewController::hostController() {
     if (auto parent = parentViewController()) return parent;
     return std::static_pointer_cast<ui::ViewController>(self());

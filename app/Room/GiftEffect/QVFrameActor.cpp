@@ -15,13 +15,13 @@ namespace {
 
 // A point value: a number (or numeric text) read at single precision, else
 // the default.
-double pointValue(const base::Dictionary& point, const char* key, double fallback) {
+double framePointValue(const base::Dictionary& point, const char* key, double fallback) {
     if (!point.objectForKey(key)) return fallback;
     const float value = floatForKey(point, key, static_cast<float>(fallback));
     return std::isfinite(value) ? static_cast<double>(value) : fallback;
 }
 
-bool hasKey(const base::Dictionary& dictionary, const char* key) {
+bool frameKeyPresent(const base::Dictionary& dictionary, const char* key) {
     auto value = dictionary.objectForKey(key);
     return value && value->valueKind() != base::ValueKind::Null;
 }
@@ -48,7 +48,7 @@ std::shared_ptr<const QVFrameActor> QVFrameActor::initWithDic(const base::Object
     // The folder the element describes: its own record when it has one (a
     // skipped folder then shifts nothing), else its position.
     std::size_t folder = index;
-    if (hasKey(*dic, "actor")) {
+    if (frameKeyPresent(*dic, "actor")) {
         const std::int64_t named = integerForKey(*dic, "actor", -1);
         if (named < 0 || static_cast<std::uint64_t>(named) >= kMaxActors) return nullptr;
         folder = static_cast<std::size_t>(named);
@@ -87,15 +87,15 @@ std::shared_ptr<const QVFrameActor> QVFrameActor::initWithDic(const base::Object
         auto p = base::as<base::Dictionary>(item);
         QVFramePoint point;
         if (p) {
-            point.position = {pointValue(*p, "x", 0), pointValue(*p, "y", 0)};
-            if (hasKey(*p, "al")) {
-                point.alpha = pointValue(*p, "al", 255) / 255;
-            } else if (hasKey(*p, "a")) {
-                point.alpha = pointValue(*p, "a", 255) / 255;
+            point.position = {framePointValue(*p, "x", 0), framePointValue(*p, "y", 0)};
+            if (frameKeyPresent(*p, "al")) {
+                point.alpha = framePointValue(*p, "al", 255) / 255;
+            } else if (frameKeyPresent(*p, "a")) {
+                point.alpha = framePointValue(*p, "a", 255) / 255;
             }
-            point.scale = pointValue(*p, "s", 1);
-            point.rotate = pointValue(*p, "ag", 0) * std::numbers::pi / 180;
-            point.time = pointValue(*p, "n", 40) / 1000;
+            point.scale = framePointValue(*p, "s", 1);
+            point.rotate = framePointValue(*p, "ag", 0) * std::numbers::pi / 180;
+            point.time = framePointValue(*p, "n", 40) / 1000;
         }
         if (point.time < 0) point.time = 0;
         total += point.time;

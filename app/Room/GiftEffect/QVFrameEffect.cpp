@@ -17,7 +17,7 @@ namespace {
 constexpr std::uintmax_t kMaxIndexBytes = 16u << 20;
 constexpr std::uintmax_t kMaxOffsetsBytes = 64u << 10;
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, std::uintmax_t cap) {
+std::optional<std::string> readPackFile(const std::filesystem::path& path, std::uintmax_t cap) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const auto size = std::filesystem::file_size(path, error);
@@ -27,7 +27,7 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& path, std:
     return std::move(bytes.value());
 }
 
-std::optional<double> numberIn(const base::Dictionary& dictionary, std::string_view key) {
+std::optional<double> offsetNumber(const base::Dictionary& dictionary, std::string_view key) {
     auto number = dictionary.objectForKeyAs<base::Number>(key);
     if (!number || number->isBool()) return std::nullopt;
     return number->doubleValue();
@@ -37,7 +37,7 @@ std::optional<double> numberIn(const base::Dictionary& dictionary, std::string_v
 
 std::shared_ptr<QVFrameEffect> QVFrameEffect::initWithPath(const std::filesystem::path& packFolder) {
     if (packFolder.empty()) return nullptr;
-    auto text = readSmallFile(packFolder / "_total_.json", kMaxIndexBytes);
+    auto text = readPackFile(packFolder / "_total_.json", kMaxIndexBytes);
     if (!text || text->empty()) return nullptr;
     auto parsed = base::Json::parse(*text);
     if (!parsed) return nullptr;
@@ -61,12 +61,12 @@ std::shared_ptr<QVFrameEffect> QVFrameEffect::initWithPath(const std::filesystem
     // The offsets file lies beside the folder: its path with "old" appended.
     auto folderText = packFolder.string();
     while (folderText.size() > 1 && folderText.back() == '/') folderText.pop_back();
-    if (auto offsets = readSmallFile(folderText + "old", kMaxOffsetsBytes)) {
+    if (auto offsets = readPackFile(folderText + "old", kMaxOffsetsBytes)) {
         auto decoded = base::Json::parse(*offsets);
         if (decoded) {
             if (auto dictionary = base::as<base::Dictionary>(decoded.value())) {
-                effect->xSplite_ = numberIn(*dictionary, "xSplite");
-                effect->ySplite_ = numberIn(*dictionary, "ySplite");
+                effect->xSplite_ = offsetNumber(*dictionary, "xSplite");
+                effect->ySplite_ = offsetNumber(*dictionary, "ySplite");
             }
         }
     }

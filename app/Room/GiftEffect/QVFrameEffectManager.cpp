@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<const base::Dictionary> emptyConfig() { return base::Dictionary::make(); }
+std::shared_ptr<const base::Dictionary> emptyEffectConfig() { return base::Dictionary::make(); }
 
 // A resource-list value as text: strings as they are, numbers in decimal.
-std::string resourceText(const base::Dictionary& element, const char* key) {
+std::string effectResourceText(const base::Dictionary& element, const char* key) {
     auto value = element.objectForKey(key);
     if (!value) return {};
     if (auto number = base::as<base::Number>(value)) {
@@ -45,13 +45,13 @@ std::string resourceText(const base::Dictionary& element, const char* key) {
     return {};
 }
 
-std::string codeOf(const std::shared_ptr<const base::Dictionary>& config) {
+std::string effectConfigCode(const std::shared_ptr<const base::Dictionary>& config) {
     if (!config) return {};
     auto code = config->objectForKeyAs<base::String>("code");
     return code ? code->utf8() : std::string{};
 }
 
-double secondsSince(base::TimePoint start) {
+double effectSecondsSince(base::TimePoint start) {
     return std::chrono::duration<double>(base::Clock::now() - start).count();
 }
 
@@ -79,7 +79,7 @@ std::shared_ptr<QVFrameEffectManager> QVFrameEffectManager::create() {
 
 QVFrameEffectManager::QVFrameEffectManager()
     : operationQueue_(std::make_unique<base::OperationQueue>("com.quenvar.frameeffect.download")),
-      config_(emptyConfig()) {
+      config_(emptyEffectConfig()) {
     operationQueue_->setMaxConcurrentOperationCount(4);
 }
 
@@ -106,7 +106,7 @@ void QVFrameEffectManager::start() {
 
 void QVFrameEffectManager::readConfig() {
     auto path = configFolder() / "config.plist";
-    std::shared_ptr<const base::Dictionary> config = emptyConfig();
+    std::shared_ptr<const base::Dictionary> config = emptyEffectConfig();
     std::error_code error;
     if (fs::exists(path, error)) {
         auto read = base::PropertyList::readFile(path);
@@ -120,7 +120,8 @@ void QVFrameEffectManager::readConfig() {
 
 void QVFrameEffectManager::saveConfig() const {
     auto config = this->config();
-    auto written = base::PropertyList::writeFile(config ? config : emptyConfig(), configFolder() / "config.plist");
+    base::ObjectPtr value = config ? config->immutableCopy() : base::Dictionary::make();
+    auto written = base::PropertyList::writeFile(value, configFolder() / "config.plist");
     if (!written) spdlog::warn("frame effect: the resource list could not be saved");
 }
 
@@ -205,7 +206,7 @@ void QVFrameEffectManager::networkChanged() {
 }
 
 void QVFrameEffectManager::startRequestConfig(std::function<void()> block) {
-    std::string code = codeOf(config());
+    std::string code = effectConfigCode(config());
     if (code.empty()) code = std::string(kDefaultCode);
     if (configRequest_) {
         configRequest_->cancel();
@@ -254,9 +255,9 @@ void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
                 spdlog::warn("frame effect: dropped a resource list holding an element that is not an object");
                 return;
             }
-            auto id = resourceText(*element, "id");
-            auto link = resourceText(*element, "link");
-            auto time = resourceText(*element, "time");
+            auto id = effectResourceText(*element, "id");
+            auto link = effectResourceText(*element, "link");
+            auto time = effectResourceText(*element, "time");
             if (id.empty() || link.empty() || time.empty()) {
                 spdlog::info("frame effect: skipped a resource without id, link or time");
                 continue;
@@ -346,7 +347,7 @@ void QVFrameEffectManager::getEffect(std::string_view giftID, double timeout, Fi
             auto effect = operation->effect();
             if (!effect) return;
             self->storeEffect(gift, effect);
-            if (secondsSince(start) < timeout) answer(effect);
+            if (effectSecondsSince(start) < timeout) answer(effect);
             return;
         }
         if (self->currentStatus() != ReachableViaWiFi) return;
@@ -369,7 +370,7 @@ void QVFrameEffectManager::getEffect(std::string_view giftID, double timeout, Fi
             self->unmark(gift);
             if (!effect) return;
             self->storeEffect(gift, effect);
-            if (secondsSince(start) < timeout) answer(effect);
+            if (effectSecondsSince(start) < timeout) answer(effect);
         });
         self->operationQueue_->addOperation(operation);
     });

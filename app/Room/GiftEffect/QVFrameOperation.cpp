@@ -31,14 +31,14 @@ namespace {
 
 constexpr std::uintmax_t kMaxPathJsonBytes = 4u << 20;
 
-std::string textOf(const base::Dictionary* resource, const char* key) {
+std::string resourceValueText(const base::Dictionary* resource, const char* key) {
     if (!resource) return {};
     auto value = stringForKey(*resource, key);
     return value ? value->utf8() : std::string{};
 }
 
 // Whether `path` lies inside `root` once both are resolved as far as they exist.
-bool liesUnder(const fs::path& path, const fs::path& root) {
+bool packLiesUnder(const fs::path& path, const fs::path& root) {
     std::error_code error;
     const auto resolvedRoot = fs::weakly_canonical(root, error);
     if (error) return false;
@@ -53,7 +53,7 @@ bool liesUnder(const fs::path& path, const fs::path& root) {
 }
 
 // "actor<N>" with N a plain decimal below the actor cap.
-std::optional<std::size_t> actorNumber(std::string_view name) {
+std::optional<std::size_t> packActorNumber(std::string_view name) {
     static const std::regex pattern("actor(0|[1-9][0-9]?)");
     std::match_results<std::string_view::const_iterator> match;
     if (!std::regex_match(name.begin(), name.end(), match, pattern)) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::size_t> actorNumber(std::string_view name) {
 }
 
 // "path.json" or "frame<M>.png" with M a plain decimal below the frame cap.
-bool isActorFile(std::string_view name) {
+bool isPackActorFile(std::string_view name) {
     if (name == "path.json") return true;
     static const std::regex pattern("frame(0|[1-9][0-9]{0,2})\\.png");
     std::match_results<std::string_view::const_iterator> match;
@@ -71,12 +71,12 @@ bool isActorFile(std::string_view name) {
     return std::stoul(match[1].str()) < QVFrameActor::kMaxFrames;
 }
 
-bool isFileWithoutLink(const fs::path& path) {
+bool isPlainPackFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
-bool isFolderWithoutLink(const fs::path& path) {
+bool isPlainPackFolder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
 }
@@ -106,15 +106,15 @@ fs::path QVFrameOperation::packFolder(std::string_view giftID, std::string_view 
     if (!isSafeFolderName(giftID) || !isSafeFolderName(time)) return {};
     const auto root = QVFrameEffectManager::cacheFolder();
     auto folder = root / std::string(giftID) / std::string(time);
-    if (!liesUnder(folder, root)) return {};
+    if (!packLiesUnder(folder, root)) return {};
     return folder;
 }
 
 std::shared_ptr<QVFrameOperation> QVFrameOperation::initWithID(std::string_view giftID,
                                                                const base::Dictionary* resource) {
     if (!resource || giftID.empty()) return nullptr;
-    auto time = textOf(resource, "time");
-    auto link = textOf(resource, "link");
+    auto time = resourceValueText(resource, "time");
+    auto link = resourceValueText(resource, "link");
     if (time.empty() || link.empty()) return nullptr;
     if (!isWebLink(link)) {
         spdlog::warn("frame effect: skipped gift {} whose link is not http or https", giftID);
@@ -146,12 +146,12 @@ void QVFrameOperation::main() {
     if (isCancelled()) return;
     std::error_code error;
     fs::create_directories(path_, error);
-    if (!isFolderWithoutLink(path_) || !liesUnder(path_, QVFrameEffectManager::cacheFolder())) return callEnd(false);
+    if (!isPlainPackFolder(path_) || !packLiesUnder(path_, QVFrameEffectManager::cacheFolder())) return callEnd(false);
     if (isCancelled()) return;
     if (!checkNeedReDownload()) return callEnd(true);
     fs::remove_all(path_, error);
     fs::create_directories(path_, error);
-    if (!isFolderWithoutLink(path_)) return callEnd(false);
+    if (!isPlainPackFolder(path_)) return callEnd(false);
     if (isCancelled()) return;
     if (!download()) return callEnd(false);
     if (isCancelled()) return;
@@ -169,9 +169,9 @@ bool QVFrameOperation::checkNeedReDownload() {
     if (!loaded) return true;
     for (const auto& actor : loaded->actors()) {
         const auto folder = path_ / ("actor" + std::to_string(actor->folderNumber()));
-        if (!isFolderWithoutLink(folder)) return true;
+        if (!isPlainPackFolder(folder)) return true;
         for (const auto& frame : actor->framePaths()) {
-            if (!isFileWithoutLink(frame)) return true;
+            if (!isPlainPackFile(frame)) return true;
         }
     }
     std::lock_guard lock(effectLock_);
@@ -227,7 +227,7 @@ bool QVFrameOperation::download() {
         fs::remove(archive, error);
         return false;
     }
-    return isFileWithoutLink(archive);
+    return isPlainPackFile(archive);
 }
 
 bool QVFrameOperation::unzip() {
@@ -269,8 +269,8 @@ bool QVFrameOperation::unzip() {
         std::size_t skipped = 0;
         for (const auto& item : fs::directory_iterator(stage, error)) {
             const auto name = item.path().filename().string();
-            auto number = actorNumber(name);
-            if (!number || !isFolderWithoutLink(item.path())) {
+            auto number = packActorNumber(name);
+            if (!number || !isPlainPackFolder(item.path())) {
                 ++skipped;
                 continue;
             }
@@ -278,7 +278,7 @@ bool QVFrameOperation::unzip() {
             fs::create_directories(target, error);
             for (const auto& file : fs::directory_iterator(item.path(), error)) {
                 const auto fileName = file.path().filename().string();
-                if (!isActorFile(fileName) || !isFileWithoutLink(file.path())) {
+                if (!isPackActorFile(fileName) || !isPlainPackFile(file.path())) {
                     ++skipped;
                     continue;
                 }
@@ -295,7 +295,7 @@ bool QVFrameOperation::unzip() {
 
 bool QVFrameOperation::writeToJSON() {
     std::size_t folders = 0;
-    while (folders < QVFrameActor::kMaxActors && isFolderWithoutLink(path_ / ("actor" + std::to_string(folders)))) {
+    while (folders < QVFrameActor::kMaxActors && isPlainPackFolder(path_ / ("actor" + std::to_string(folders)))) {
         ++folders;
     }
     if (folders == 0) return false;
@@ -305,7 +305,7 @@ bool QVFrameOperation::writeToJSON() {
         const auto pathFile = folder / "path.json";
         std::error_code error;
         base::DictionaryPtr path;
-        if (isFileWithoutLink(pathFile) && fs::file_size(pathFile, error) <= kMaxPathJsonBytes && !error) {
+        if (isPlainPackFile(pathFile) && fs::file_size(pathFile, error) <= kMaxPathJsonBytes && !error) {
             if (auto text = base::readWholeFile(pathFile); text && !text.value().empty()) {
                 if (auto parsed = base::Json::parse(text.value())) path = base::as<base::Dictionary>(parsed.value());
             }
@@ -316,7 +316,7 @@ bool QVFrameOperation::writeToJSON() {
         }
         std::size_t frames = 0;
         while (frames < QVFrameActor::kMaxFrames &&
-               isFileWithoutLink(folder / ("frame" + std::to_string(frames) + ".png"))) {
+               isPlainPackFile(folder / ("frame" + std::to_string(frames) + ".png"))) {
             ++frames;
         }
         if (frames == 0) return false;

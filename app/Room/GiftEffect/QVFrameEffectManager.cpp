@@ -317,6 +317,14 @@ void QVFrameEffectManager::startDownloadAll() {
             // The operation has ended: only now may another one take the folder.
             self->unmark(giftID);
             if (effect) self->storeEffect(giftID, effect);
+            // Cancelled by leaving Wi-Fi: a return to Wi-Fi meanwhile found
+            // the gift still marked, so this one asks for it again.
+            auto op = weakOperation.lock();
+            if (!effect && op && op->isCancelled()) {
+                base::DispatchQueue::main().async([weak] {
+                    if (auto manager = weak.lock()) manager->startDownloadAll();
+                });
+            }
         });
         operationQueue_->addOperation(operation);
     }

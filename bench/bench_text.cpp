@@ -2,6 +2,10 @@
 // posts cut to three rows, 1,000 stroked danmaku lines) through QVTextLayout,
 // beside Pango (pango-cairo) on the same strings, fonts, widths and 2x scale.
 // One thread, both warmed up, nothing cached between items.
+// Then long texts: one paragraph of 2^20 UTF-16 units (the Chinese of the
+// corpus' feed posts run together) and as many units of short lines (of its
+// chat rows, one a line),
+// each laid out once in a 375-point column, against a budget of one second.
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
@@ -10,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <pango/pangocairo.h>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "TextCorpus.h"
@@ -239,6 +245,36 @@ void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface) {
     cairo_surface_flush(surface);
 }
 
+// ---- long texts ---------------------------------------------------------------
+
+constexpr std::size_t kLongUnits = std::size_t{1} << 20;
+constexpr double kLongBudgetSeconds = 1;
+
+// The items' Chinese only (one script, one font: the paragraph shapes as one
+// run, the hardest case for cutting lines from it), each followed by `joint`.
+std::u16string longText(const std::vector<Item>& items, std::u16string_view joint) {
+    std::u16string text;
+    text.reserve(kLongUnits + 512);
+    for (std::size_t i = 0; text.size() < kLongUnits; ++i) {
+        for (char16_t c : items[i % items.size()].text)
+            if (c >= 0x3000 && c < 0xD800) text += c;
+        text += joint;
+    }
+    text.resize(kLongUnits);
+    return text;
+}
+
+double longLayoutSeconds(const std::u16string& units, std::size_t* lines) {
+    static auto font = typeset::Font::systemFont(kFeedFontSize);
+    auto text = typeset::AttributedString::make(std::u16string_view(units),
+                                                typeset::TextAttributes(font, gfx::Color::blackColor()));
+    auto container = QVTextContainer::containerWithSize({375, 1e6});
+    std::shared_ptr<QVTextLayout> layout;
+    double seconds = secondsOf([&] { layout = QVTextLayout::layoutWithContainer(container, text); });
+    *lines = layout ? layout->lines().size() : 0;
+    return seconds;
+}
+
 } // namespace
 
 int main() {
@@ -277,6 +313,14 @@ int main() {
     std::printf("draw:   ours %.1f ms, Pango %.1f ms\n", ourDrawBest * 1e3, pangoDrawBest * 1e3);
     std::printf("RATIO layout_vs_pango %.3f\n", ourLayoutBest / pangoLayoutBest);
     std::printf("RATIO draw_vs_pango %.3f\n", ourDrawBest / pangoDrawBest);
+
+    std::size_t oneLines = 0, shortLines = 0;
+    double one = longLayoutSeconds(longText(corpus.feed, u""), &oneLines);
+    double many = longLayoutSeconds(longText(corpus.chat, u"\n"), &shortLines);
+    std::printf("long texts (%zu units): one paragraph %.1f ms (%zu lines), short lines %.1f ms (%zu lines)\n",
+                kLongUnits, one * 1e3, oneLines, many * 1e3, shortLines);
+    std::printf("RATIO text_1mb_line_vs_1s %.3f\n", one / kLongBudgetSeconds);
+    std::printf("RATIO text_1mb_short_lines_vs_1s %.3f\n", many / kLongBudgetSeconds);
     std::fflush(stdout);
     // Pango's font map still holds fontconfig objects that the font matcher's
     // exit-time clean-up would trip over: leave without exit handlers.

@@ -2,13 +2,16 @@
 
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/LiveHouse/Managers/LiveHouseUserManager.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
+#include "app/Room/Views/QVLHChatViewCell.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/AppStartup.h"
 #include "app/Shell/QVAppShellNavigator.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
@@ -50,6 +53,14 @@ void installAppHooks() {
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(
         [](std::int64_t) -> std::shared_ptr<ui::ViewController> { return QVFeedbackViewController::create(); });
+    RMItemsViewController::setReportScreenFactory(
+        [](const std::string& showText, const std::string& postText) -> std::shared_ptr<ui::ViewController> {
+            auto report = QVFeedbackViewController::create();
+            report->setType(1);
+            report->setShowText(showText);
+            report->setPostText(postText);
+            return report;
+        });
     QVLiveStreamingSession::setNetworkBannerPresenter(
         [](const gfx::Color& background, const std::string& content, int level) {
             auto& bars = QVNotificationDisplayManager::sharedManager();
@@ -76,6 +87,11 @@ void installAppHooks() {
     AppDelegate::setShareLinkObserver([](const std::string& url) {
         UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));
     });
+    // A live-house chat row's "管理" opens the administration sheet.
+    QVLHChatViewCell::setAdminMenuHandler(
+        [](const std::string& userId, const std::string& name, const std::string& roomId, std::uint64_t rights) {
+            LiveHouseUserManager::showMenuWithUser(userId, name, roomId, rights);
+        });
     QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content, std::int64_t level) {
         auto& bars = QVNotificationDisplayManager::sharedManager();
         bars.setBackgroundColor(background);

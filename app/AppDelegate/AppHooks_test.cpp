@@ -4,6 +4,8 @@
 
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Settings/QVFeedbackViewController.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
@@ -70,4 +72,24 @@ TEST(AppHooks, StartUpMakesNavigationControllersPortraitOnlyAndEnlargesButtons) 
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, 40, 40});
     setEnlargeEdge(*button, 10);
     EXPECT_TRUE(button->pointInside({-5, -5}));
+}
+
+TEST(AppHooks, TheRoomOverlaysReportIsTheFeedbackScreenInReportMode) {
+    installAppHooks();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto room = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(room);
+    window->setRootViewController(nav);
+    auto items = RMItemsViewController::initWithRoomType(0, false, "20001");
+    room->addChildViewController(items);
+    room->view()->addSubview(items->view());
+    items->showReport();
+    auto report = std::dynamic_pointer_cast<QVFeedbackViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->type(), 1);
+    EXPECT_NE(report->showText().find("举报:20001频道"), std::string::npos);
+    EXPECT_EQ(report->postText().rfind("举报频道20001 \n时间:", 0), 0u);
+    window->setHidden(true);
+    RMItemsViewController::setReportScreenFactory(nullptr);
 }

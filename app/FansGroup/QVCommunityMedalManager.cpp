@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/FansGroup/QVActiveMedalImageView.h"
+#include "app/FansGroup/QVCommunityActiveStageObject.h"
 #include "app/FansGroup/QVCommunityMedalConfigObject.h"
+#include "platform/base/Array.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -57,4 +60,40 @@ std::uint64_t QVCommunityMedalManager::getMedalType(std::string_view medalId) {
 
 std::uint64_t QVCommunityMedalManager::getMedalType(const std::shared_ptr<base::String>& medalId) {
     return getMedalType(medalIdText(medalId));
+}
+
+std::string QVCommunityMedalManager::getActiveStageName(std::string_view roomId,
+                                                       const std::shared_ptr<QVCommunityMedalConfigObject>& entry) {
+    static const std::string kPlain = "普通";
+    if (!entry || entry->metaType < 7 || entry->metaType > 9) return kPlain;
+    const std::int64_t stage = entry->metaType - 6;
+    if (roomId.empty()) return kPlain;
+    auto stages = UserGlobalSetting::medalStageArray(roomId, QVCommunityActiveStageObject::archivedListClasses());
+    if (!stages) return kPlain;
+    for (std::size_t i = 0; i < stages->count(); ++i) {
+        auto item = base::as<QVCommunityActiveStageObject>(stages->objectAtIndex(i));
+        if (item && item->stage == stage) return item->stageName ? item->stageName->utf8() : std::string();
+    }
+    return kPlain;
+}
+
+std::shared_ptr<QVActiveMedalImageView> QVCommunityMedalManager::getMedalImageViewById(
+    std::string_view medalId, std::string_view roomId, const std::optional<std::string>& text) {
+    auto entry = getMedalConfigObject(medalId);
+    if (!entry || entry->type != QVCommunityMedalConfigObject::KindActiveLevel) return nullptr;
+    std::string name = text ? *text : getActiveStageName(roomId, entry);
+    std::optional<std::string> url;
+    if (entry->url) url = entry->url->utf8();
+    return QVActiveMedalImageView::medalImageViewWithName(name, url, {0, 0});
+}
+
+std::shared_ptr<QVActiveMedalImageView> QVCommunityMedalManager::getMedalImageViewById(std::string_view medalId,
+                                                                                     std::string_view roomId) {
+    return getMedalImageViewById(medalId, roomId, std::nullopt);
+}
+
+std::optional<std::string> QVCommunityMedalManager::activeTextWithRoomID(std::string_view roomId,
+                                                                         std::string_view medalId) {
+    if (roomId.empty()) return std::nullopt;
+    return getActiveStageName(roomId, getMedalConfigObject(medalId));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/base/Object.h"
@@ -10,6 +12,7 @@ namespace base {
 class String;
 } // namespace base
 class QVCommunityMedalConfigObject;
+class QVActiveMedalImageView;
 
 // Answers questions about a medal id from the medal configuration as last
 // stored in the preferences; it keeps no state, so a newly stored
@@ -30,4 +33,18 @@ public:
     // The entry's display kind; 0 for an empty or unknown id.
     static std::uint64_t getMedalType(std::string_view medalId);
     static std::uint64_t getMedalType(const std::shared_ptr<base::String>& medalId);
+
+    // The name of the stage an active-level medal stands for in a room: the
+    // room's stored stage of number raw type − 6, or "普通".
+    static std::string getActiveStageName(std::string_view roomId,
+                                          const std::shared_ptr<QVCommunityMedalConfigObject>& entry);
+    // A new badge for an active-level medal (its text, else the stage's name
+    // in the room); null for any other medal. Main thread.
+    static std::shared_ptr<QVActiveMedalImageView> getMedalImageViewById(std::string_view medalId,
+                                                                         std::string_view roomId,
+                                                                         const std::optional<std::string>& text);
+    static std::shared_ptr<QVActiveMedalImageView> getMedalImageViewById(std::string_view medalId,
+                                                                         std::string_view roomId);
+    // Null for an empty room id.
+    static std::optional<std::string> activeTextWithRoomID(std::string_view roomId, std::string_view medalId);
 };

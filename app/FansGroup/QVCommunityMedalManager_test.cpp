@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FansGroup/QVActiveMedalImageView.h"
+#include "app/FansGroup/QVCommunityActiveStageObject.h"
 #include "app/FansGroup/QVCommunityMedalConfigObject.h"
+#include "platform/base/Array.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/ui/Label.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "platform/base/MutableDictionary.h"
@@ -82,6 +87,49 @@ TEST_F(MedalManagerTest, ANewlyStoredConfigurationAnswersTheNextLookup) {
     UserGlobalSetting::setMedalConfig(table);
     EXPECT_EQ(QVCommunityMedalManager::getMedalType("12"), 2u);
     EXPECT_EQ(QVCommunityMedalManager::getMedalImageUrl("12")->utf8(), "img/medal/new.png");
+}
+
+std::shared_ptr<QVCommunityActiveStageObject> stageObject(std::int64_t stage, std::string_view name) {
+    auto item = std::make_shared<QVCommunityActiveStageObject>();
+    item->stage = stage;
+    item->stageName = base::String::make(name);
+    return item;
+}
+
+TEST_F(MedalManagerTest, ActiveLevelMedalsBecomeBadgesNamedByTheRoomsStage) {
+    storeMedalManagerTable();
+    UserGlobalSetting::setMedalStageArray(base::Array::make({stageObject(1, "萌新"), stageObject(2, "铁粉")}), "30001");
+    restartProcess();
+    struct Row {
+        const char* id;
+        const char* room;
+        std::optional<std::string> text;
+        const char* shown;  // null: no badge
+    };
+    const Row rows[] = {
+        {"13", "30001", std::nullopt, "铁粉"},  // raw 8 stands for stage 2
+        {"13", "20001", std::nullopt, "普通"},  // a room with no stored stages
+        {"13", "30001", std::string("自定"), "自定"},
+        {"12", "30001", std::nullopt, nullptr},  // picture medals have no badge
+        {"14", "30001", std::nullopt, nullptr},
+        {"99", "30001", std::nullopt, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.id) + " " + row.room);
+        auto badge = QVCommunityMedalManager::getMedalImageViewById(row.id, row.room, row.text);
+        if (!row.shown) {
+            EXPECT_EQ(badge, nullptr);
+            continue;
+        }
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->frame(), (gfx::Rect{0, 0, 44, 14}));
+        EXPECT_EQ(badge->label()->text(), row.shown);
+        EXPECT_EQ(badge->icon()->frame(), (gfx::Rect{0, 0, 18, 14}));
+        EXPECT_EQ(badge->label()->frame(), (gfx::Rect{18, 0, 26, 14}));
+    }
+    EXPECT_EQ(QVCommunityMedalManager::activeTextWithRoomID("", "13"), std::nullopt);
+    EXPECT_EQ(QVCommunityMedalManager::activeTextWithRoomID("30001", "13"), "铁粉");
+    EXPECT_EQ(QVActiveMedalImageView::medalImageViewWithOrigin({3, 4})->label()->text(), "普通");
 }
 
 } // namespace

@@ -74,6 +74,8 @@ std::shared_ptr<QVAppShellNavigator> QVAppShellNavigator::create() {
     std::weak_ptr<QVAppShellNavigator> weak = navigator;
     navigator->signOutObserver_ = base::NotificationCenter::defaultCenter().addObserver(
         std::string(QVAppPersistence::kSignOutNotification), nullptr, [weak](const base::Notification&) {
+            // The rooms go before the screens that hold them.
+            RMRoomViewController::destoryAllRoomWithout(nullptr);
             if (auto self = weak.lock()) self->openLoginViewController();
         });
     return navigator;
@@ -212,6 +214,9 @@ void QVAppShellNavigator::switchToHomeTab(std::int64_t index) {
 
 void QVAppShellNavigator::_destoryAllRoomControllersWithout(const std::shared_ptr<RMRoomViewController>& keep,
                                                             std::function<void()> completion) {
+    // Destroyed (and unstacked) first: a room freed by its stack could no
+    // longer reach its own hooks.
+    RMRoomViewController::destoryAllRoomWithout(keep);
     auto tabBar = homeTabBar();
     if (tabBar) {
         for (const auto& controller : tabBar->viewControllers()) {

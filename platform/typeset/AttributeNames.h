@@ -48,5 +48,8 @@ inline constexpr std::string_view kBaselineOffset = "NSBaselineOffset";
 inline constexpr std::string_view kShadow = "NSShadow";
 inline constexpr std::string_view kAttachment = "NSAttachment";
 inline constexpr std::string_view kLink = "NSLink";
+inline constexpr std::string_view kTextEffect = "NSTextEffect";             // stored, ignored
+inline constexpr std::string_view kObliqueness = "NSObliqueness";           // stored, ignored
+inline constexpr std::string_view kExpansion = "NSExpansion";               // stored, ignored
 
 } // namespace typeset::attr

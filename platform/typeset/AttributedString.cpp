@@ -167,25 +167,42 @@ std::shared_ptr<AttributedString> AttributedString::attributedSubstring(base::Ra
     return out;
 }
 
+namespace {
+
+// Opening a break iterator is costly; pointing one at a text is not. One per
+// thread, pointed at the whole text on each use, so a cluster of any length is found whole.
+UBreakIterator* composedCharacterBreaker() {
+    struct Holder {
+        UBreakIterator* iterator = nullptr;
+        Holder() {
+            UErrorCode status = U_ZERO_ERROR;
+            iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+            if (U_FAILURE(status)) iterator = nullptr;
+        }
+        ~Holder() {
+            if (iterator) ubrk_close(iterator);
+        }
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+    };
+    thread_local Holder holder;
+    return holder.iterator;
+}
+
+} // namespace
+
 base::Range AttributedString::rangeOfComposedCharacterSequence(std::size_t index) const {
     if (index >= text_.size()) return {index, 0};
+    UBreakIterator* it = composedCharacterBreaker();
     UErrorCode status = U_ZERO_ERROR;
-    // Only the neighbourhood matters; clusters longer than this are pathological.
-    constexpr std::size_t kClusterWindow = 64;
-    std::size_t from = index > kClusterWindow ? index - kClusterWindow : 0;
-    std::size_t to = std::min(text_.size(), index + kClusterWindow);
-    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text_.data() + from),
-                                   static_cast<int32_t>(to - from), &status);
-    if (U_FAILURE(status)) return {index, 1};
-    int32_t local = static_cast<int32_t>(index - from);
+    if (it) ubrk_setText(it, reinterpret_cast<const UChar*>(text_.data()), static_cast<int32_t>(text_.size()), &status);
+    if (!it || U_FAILURE(status)) return {index, 1};
     // following() first: preceding() moves an offset inside a surrogate pair back.
-    int32_t end = ubrk_following(it, local);
-    int32_t start = end == UBRK_DONE ? ubrk_last(it) : end;
-    start = ubrk_preceding(it, start);
-    ubrk_close(it);
+    int32_t end = ubrk_following(it, static_cast<int32_t>(index));
+    if (end == UBRK_DONE) end = static_cast<int32_t>(text_.size());
+    int32_t start = ubrk_preceding(it, end);
     if (start == UBRK_DONE) start = 0;
-    if (end == UBRK_DONE) end = static_cast<int32_t>(to - from);
-    return {from + static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
+    return {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
 }
 
 void AttributedString::enumerateComposedCharacterSequences(

@@ -197,5 +197,22 @@ TEST(AttributedStringTest, ComposedCharacterAndParagraphRanges) {
     EXPECT_EQ(paragraphs.paragraphRange({8, 0}), (base::Range{7, 2}));
 }
 
+TEST(AttributedStringTest, ComposedCharacterOfAnyLengthIsFoundWhole) {
+    // x, then one cluster of `length` units, then y; indices inside it at its
+    // start, middle and last unit (a trail surrogate for the emoji chain).
+    std::u16string accents = u"e" + std::u16string(10000, u'\u0301');
+    std::u16string chain = u"\U0001F44D";
+    for (int i = 0; i < 2500; ++i) chain += u"\u200D\U0001F44D";
+    for (const std::u16string& cluster : {accents, chain}) {
+        std::u16string units = u"x" + cluster + u"y";
+        AttributedString text(std::u16string_view{units});
+        const base::Range whole{1, cluster.size()};
+        for (std::size_t index : {std::size_t{1}, cluster.size() / 2, cluster.size()})
+            EXPECT_EQ(text.rangeOfComposedCharacterSequence(index), whole) << cluster.size() << " at " << index;
+        EXPECT_EQ(text.rangeOfComposedCharacterSequence(0), (base::Range{0, 1}));
+        EXPECT_EQ(text.rangeOfComposedCharacterSequence(whole.end()), (base::Range{whole.end(), 1}));
+    }
+}
+
 } // namespace
 } // namespace typeset

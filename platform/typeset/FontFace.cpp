@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include <hb-ot.h>
 #include <hb.h>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -92,6 +93,7 @@ struct FontFace::Impl {
     int xHeight = 0;
     int underlinePosition = 0;
     int underlineThickness = 0;
+    bool bitmapOnly = false;  // metrics from a bitmap strike, not design units
     hb_face_t* hbFace = nullptr;
     hb_font_t* hbCoverage = nullptr;  // unscaled font, only for glyph lookups
     cairo_font_face_t* cairoFace = nullptr;
@@ -118,6 +120,34 @@ struct FontFace::Impl {
 };
 
 namespace {
+
+// Faces with bitmap strikes only (colour emoji) have no design metrics: their
+// strike's line metrics stand in, in 1/64 pixels of the strike's em, so they
+// scale to any size like design units. The largest strike is the one drawn from.
+void readStrikeMetrics(FT_Face face, FontFace::Impl& impl) {
+    int best = 0;
+    for (int i = 1; i < face->num_fixed_sizes; ++i)
+        if (face->available_sizes[i].y_ppem > face->available_sizes[best].y_ppem) best = i;
+    FT_Pos ppem = face->available_sizes[best].y_ppem;
+    if (ppem <= 0) ppem = static_cast<FT_Pos>(face->available_sizes[best].height) * 64;
+    FT_Pos ascender = 0, descender = 0, height = 0;
+    if (ppem > 0 && FT_Select_Size(face, best) == 0) {
+        ascender = face->size->metrics.ascender;
+        descender = -face->size->metrics.descender;
+        height = face->size->metrics.height;
+    }
+    if (ppem <= 0) ppem = 64;
+    if (ascender <= 0 && descender <= 0) {
+        // No line metrics in the strike either: the em box, mostly above the baseline.
+        ascender = ppem * 4 / 5;
+        descender = ppem - ascender;
+    }
+    impl.unitsPerEm = static_cast<int>(ppem);
+    impl.ascender = static_cast<int>(std::max<FT_Pos>(0, ascender));
+    impl.descender = static_cast<int>(std::max<FT_Pos>(0, descender));
+    impl.lineGap = static_cast<int>(std::max<FT_Pos>(0, height - ascender - descender));
+    impl.bitmapOnly = true;
+}
 
 std::shared_ptr<FontFace> loadFaceSource(const FaceSource& source,
                                          const std::function<std::shared_ptr<FontFace>(std::unique_ptr<FontFace::Impl>)>& make) {
@@ -150,14 +180,19 @@ std::shared_ptr<FontFace> loadFaceSource(const FaceSource& source,
             impl->weightClass = os2->usWeightClass;
         else if (face->style_flags & FT_STYLE_FLAG_BOLD)
             impl->weightClass = 700;
-        impl->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
-        impl->ascender = face->ascender;
-        impl->descender = -face->descender;
-        impl->lineGap = std::max(0, face->height - face->ascender + face->descender);
+        if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes > 0) {
+            readStrikeMetrics(face, *impl);
+        } else {
+            impl->unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+            impl->ascender = face->ascender;
+            impl->descender = -face->descender;
+            impl->lineGap = std::max(0, face->height - face->ascender + face->descender);
+        }
         impl->underlinePosition = face->underline_position;
         impl->underlineThickness = face->underline_thickness > 0 ? face->underline_thickness : impl->unitsPerEm / 20;
         auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        impl->xHeight = os2 && os2->version >= 2 && os2->sxHeight > 0 ? os2->sxHeight : impl->ascender / 2;
+        bool designXHeight = !impl->bitmapOnly && os2 && os2->version >= 2 && os2->sxHeight > 0;
+        impl->xHeight = designXHeight ? os2->sxHeight : impl->ascender / 2;
         // Cairo renders from this FreeType face and owns it from here on; nobody else
         // touches it, because Cairo changes its size while rendering.
         impl->cairoFace = cairo_ft_font_face_create_for_ft_face(face, impl->color ? FT_LOAD_COLOR : 0);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/typeset/FontFace.h"
 
 namespace typeset {
@@ -54,6 +57,38 @@ TEST(FontTest, FallbackFindsFontsThatHaveTheGlyph) {
     EXPECT_EQ(latin->fallbackFor(U'a').get(), latin.get());
     // Nothing covers an unassigned code point: the font itself draws the missing-glyph box.
     EXPECT_EQ(latin->fallbackFor(U'\U000EFFFD').get(), latin.get());
+}
+
+constexpr std::uint32_t fontTestTag(const char (&name)[5]) {
+    return std::uint32_t(std::uint8_t(name[0])) << 24 | std::uint32_t(std::uint8_t(name[1])) << 16 |
+           std::uint32_t(std::uint8_t(name[2])) << 8 | std::uint32_t(std::uint8_t(name[3]));
+}
+
+// A signed 16-bit big-endian field of a font table.
+int fontTestInt16(const std::vector<std::uint8_t>& table, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(table.at(offset) << 8 | table.at(offset + 1)));
+}
+
+TEST(FontTest, ColourEmojiFontHasLineMetricsAtEverySize) {
+    auto emoji = Font::systemFont(10)->fallbackFor(U'\U0001F44D', true);
+    ASSERT_TRUE(emoji->hasColorGlyphs()) << "test needs the colour emoji font";
+    // Its bitmap strikes stand in for design metrics; they agree with what the
+    // font's own horizontal header says, in ems, to a hundredth.
+    auto head = emoji->face()->tableData(fontTestTag("head"));
+    auto hhea = emoji->face()->tableData(fontTestTag("hhea"));
+    ASSERT_TRUE(head && hhea);
+    const double unitsPerEm = static_cast<std::uint16_t>(fontTestInt16(*head, 18));
+    const double ascender = fontTestInt16(*hhea, 4) / unitsPerEm, descender = -fontTestInt16(*hhea, 6) / unitsPerEm;
+    ASSERT_GT(ascender, 0.5);
+    ASSERT_GT(descender, 0.1);
+    for (double size : {10.0, 15.0, 17.0, 32.0}) {
+        auto font = emoji->withSize(size);
+        EXPECT_NEAR(font->ascent(), ascender * size, 0.01 * size) << size;
+        EXPECT_NEAR(font->descent(), descender * size, 0.01 * size) << size;
+        EXPECT_GE(font->leading(), 0) << size;
+        EXPECT_GT(font->xHeight(), 0) << size;
+        EXPECT_LT(font->xHeight(), font->ascent()) << size;
+    }
 }
 
 } // namespace

@@ -48,10 +48,15 @@ double framesetterEstimatedHeight(const AttributedString& text, std::size_t inde
 
 } // namespace
 
-std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text) {
+std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text) { return create(text, nullptr); }
+
+std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text, const Framesetter* previous) {
     auto copy = std::make_shared<const AttributedString>(text);
-    return std::make_shared<const Framesetter>(std::make_shared<const ShapedText>(copy));
+    return std::make_shared<const Framesetter>(
+        std::make_shared<const ShapedText>(copy, previous ? previous->shaped_.get() : nullptr));
 }
+
+std::size_t Framesetter::paragraphsShaped() const { return shaped_->paragraphsShaped(); }
 
 Framesetter::Framesetter(std::shared_ptr<const ShapedText> shaped) : shaped_(std::move(shaped)) {}
 

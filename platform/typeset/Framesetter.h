@@ -16,6 +16,8 @@ class ShapedText;
 // framesetter may make frames on several threads at once.
 //
 //   create(text)
+//   create(text, previous): after an edit, `previous` being the framesetter of
+//     the text before it; paragraphs the edit left alone keep their shaping
 //   createFrame(range, path, attributes): range length 0 means to the end;
 //     nothing when the range does not lie within the text
 //   createFrame(range, rect, attributes): a rectangle (y up) without a path
@@ -26,6 +28,7 @@ class ShapedText;
 class Framesetter {
 public:
     static std::shared_ptr<const Framesetter> create(const AttributedString& text);
+    static std::shared_ptr<const Framesetter> create(const AttributedString& text, const Framesetter* previous);
     explicit Framesetter(std::shared_ptr<const ShapedText> shaped);
 
     TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes = {}) const;
@@ -36,6 +39,8 @@ public:
     gfx::Size suggestFrameSize(base::Range range, gfx::Size constraints, base::Range* fitRange = nullptr) const;
 
     const AttributedString& text() const;
+    // Paragraphs shaped for this framesetter (not taken from the previous one).
+    std::size_t paragraphsShaped() const;
 
 private:
     TypesetFramePtr build(base::Range range, const gfx::Path& path, std::optional<gfx::Rect> rect,

@@ -54,7 +54,7 @@ bool ParagraphStyle::isEqual(const base::Object& other) const {
            minimumLineHeight == o->minimumLineHeight && maximumLineHeight == o->maximumLineHeight &&
            baseWritingDirection == o->baseWritingDirection && lineHeightMultiple == o->lineHeightMultiple &&
            paragraphSpacingBefore == o->paragraphSpacingBefore && tabStops == o->tabStops &&
-           defaultTabInterval == o->defaultTabInterval;
+           defaultTabInterval == o->defaultTabInterval && hyphenationFactor == o->hyphenationFactor;
 }
 
 std::size_t ParagraphStyle::hash() const {

@@ -52,6 +52,7 @@ public:
     double paragraphSpacingBefore = 0;
     std::vector<TextTab> tabStops = defaultTabStops();
     double defaultTabInterval = 0;
+    float hyphenationFactor = 0;  // stored; lines are not hyphenated
 
     // Twelve left stops 28 pt apart, as the interface kit starts with.
     static std::vector<TextTab> defaultTabStops();

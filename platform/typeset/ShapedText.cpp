@@ -4,6 +4,7 @@
 #include <cmath>
 #include <hb.h>
 #include <limits>
+#include <optional>
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -89,12 +90,108 @@ ShapedBreakers& shapedBreakers(const std::string& locale) {
     return breakers;
 }
 
+// Where a tab that starts at `x` reaches: the paragraph's next tab stop, else
+// the next multiple of its default interval. A hair of slack keeps the sums
+// of breaking and of setting a line, added in different orders, on one side.
+double shapedTabStop(const ResolvedParagraph& style, double x) {
+    double interval = style.defaultTabInterval > 0 ? style.defaultTabInterval : ParagraphStyle::kDefaultTabInterval;
+    for (const TextTab& tab : style.tabStops)
+        if (tab.location > x + 0.01) return tab.location;
+    return std::floor((x + 1e-6) / interval + 1) * interval;
+}
+
+// Closing punctuation ("，", "。", "」", "！" and their kin) never starts a line.
+bool shapedClosesLine(const std::u16string& units, std::size_t index) {
+    std::size_t length = 1;
+    char32_t c = shapedCodePointAt(units, index, &length);
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+        return true;
+    case U_LB_QUOTATION:
+        return u_charType(static_cast<UChar32>(c)) == U_FINAL_PUNCTUATION;
+    default:
+        return false;
+    }
+}
+
+// The glyphs of `item` whose clusters lie in [from, to): one stretch, since an
+// item's clusters run monotonically (downwards when it is set right to left).
+// Found by halving, so cutting lines never walks the whole item.
+std::pair<std::vector<ShapedText::Glyph>::const_iterator, std::vector<ShapedText::Glyph>::const_iterator>
+glyphSpan(const ShapedText::Item& item, std::size_t from, std::size_t to) {
+    const auto& glyphs = item.glyphs;
+    using Glyph = ShapedText::Glyph;
+    if (item.level & 1) {
+        auto first = std::partition_point(glyphs.begin(), glyphs.end(), [to](const Glyph& g) { return g.cluster >= to; });
+        auto last = std::partition_point(first, glyphs.end(), [from](const Glyph& g) { return g.cluster >= from; });
+        return {first, last};
+    }
+    auto first = std::partition_point(glyphs.begin(), glyphs.end(), [from](const Glyph& g) { return g.cluster < from; });
+    auto last = std::partition_point(first, glyphs.end(), [to](const Glyph& g) { return g.cluster < to; });
+    return {first, last};
+}
+
+// How much two texts share at their start and at their end, in characters and
+// attributes alike (the two never overlap).
+struct ShapedCommonEnds {
+    std::size_t head = 0, tail = 0;
+
+    static ShapedCommonEnds between(const AttributedString& a, const AttributedString& b) {
+        ShapedCommonEnds common;
+        const std::u16string& x = a.utf16();
+        const std::u16string& y = b.utf16();
+        const std::size_t shorter = std::min(x.size(), y.size());
+        common.head = static_cast<std::size_t>(std::mismatch(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(shorter),
+                                                             y.begin()).first - x.begin());
+        const auto& runsA = a.runs();
+        const auto& runsB = b.runs();
+        // Runs are longest ranges, so the attributes differ from where two runs do.
+        for (std::size_t k = 0; k < std::min(runsA.size(), runsB.size()); ++k) {
+            const AttributeRun& ra = runsA[k];
+            const AttributeRun& rb = runsB[k];
+            if (ra.range.location >= common.head) break;
+            if (!(ra.attributes == rb.attributes)) {
+                common.head = ra.range.location;
+                break;
+            }
+            if (ra.range.length != rb.range.length) {
+                common.head = std::min(common.head, std::min(ra.range.end(), rb.range.end()));
+                break;
+            }
+        }
+        const std::size_t room = shorter - common.head;
+        while (common.tail < room && x[x.size() - 1 - common.tail] == y[y.size() - 1 - common.tail]) ++common.tail;
+        for (std::size_t k = 1; k <= std::min(runsA.size(), runsB.size()); ++k) {
+            const AttributeRun& ra = runsA[runsA.size() - k];
+            const AttributeRun& rb = runsB[runsB.size() - k];
+            std::size_t fromEndA = x.size() - ra.range.end();
+            if (fromEndA >= common.tail) break;
+            if (!(ra.attributes == rb.attributes)) {
+                common.tail = fromEndA;
+                break;
+            }
+            if (ra.range.length != rb.range.length) {
+                common.tail = std::min(common.tail, fromEndA + std::min(ra.range.length, rb.range.length));
+                break;
+            }
+        }
+        return common;
+    }
+};
+
 } // namespace
 
-ShapedText::ShapedText(std::shared_ptr<const AttributedString> text) : text_(std::move(text)) {
+ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous)
+    : text_(std::move(text)) {
     const std::u16string& units = text_->utf16();
     advances_.assign(units.size(), 0);
     flags_.assign(units.size() + 1, 0);
+    ShapedCommonEnds common;
+    if (previous) common = ShapedCommonEnds::between(previous->text(), *text_);
     std::size_t start = 0;
     while (start < units.size()) {
         std::size_t end = start;
@@ -104,13 +201,44 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text) : text_(std
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0};
-        auto style = text_->attribute(attr::kParagraphStyle, start);
-        paragraph.style = ResolvedParagraph::from(style.get());
-        shapeParagraph(paragraph);
+        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false};
+        // A paragraph the edit left alone, in text and attributes, shapes as it did before.
+        std::optional<std::size_t> before;
+        if (previous && end <= common.head) before = start;
+        if (previous && start >= units.size() - common.tail) before = start - units.size() + previous->text().length();
+        if (!before || !reuseParagraph(paragraph, *previous, *before)) {
+            auto style = text_->attribute(attr::kParagraphStyle, start);
+            paragraph.style = ResolvedParagraph::from(style.get());
+            shapeParagraph(paragraph);
+            ++paragraphsShaped_;
+        }
         paragraphs_.push_back(std::move(paragraph));
         start = end;
     }
+}
+
+bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location) {
+    if (location >= previous.text().length()) return false;
+    const Paragraph& source = previous.paragraphAt(location);
+    if (source.range.location != location || source.range.length != paragraph.range.length) return false;
+    // Indices move from where the paragraph was to where it is (either way; unsigned sums wrap back).
+    const std::size_t from = location, to = paragraph.range.location;
+    auto moved = [from, to](std::size_t index) { return index - from + to; };
+    paragraph.style = source.style;
+    paragraph.rightToLeft = source.rightToLeft;
+    paragraph.reordered = source.reordered;
+    paragraph.firstItem = items_.size();
+    for (std::size_t i = source.firstItem; i < source.itemEnd; ++i) {
+        Item item = previous.items_[i];
+        item.range.location = moved(item.range.location);
+        for (Glyph& glyph : item.glyphs) glyph.cluster = moved(glyph.cluster);
+        items_.push_back(std::move(item));
+    }
+    paragraph.itemEnd = items_.size();
+    std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
+                advances_.begin() + static_cast<std::ptrdiff_t>(to));
+    for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];
+    return true;
 }
 
 const ShapedText::Paragraph& ShapedText::paragraphAt(std::size_t index) const {
@@ -185,14 +313,17 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
         ubidi_setPara(bidi, data, length, paragraphLevel, embeddings.empty() ? nullptr : embeddings.data(), &status);
         if (U_SUCCESS(status)) {
             paragraph.rightToLeft = (ubidi_getParaLevel(bidi) & 1) != 0;
-            for (int32_t i = 0; i < length; ++i) levels[static_cast<std::size_t>(i)] = ubidi_getLevelAt(bidi, i);
+            for (int32_t i = 0; i < length; ++i) {
+                levels[static_cast<std::size_t>(i)] = ubidi_getLevelAt(bidi, i);
+                if (levels[static_cast<std::size_t>(i)] != 0) paragraph.reordered = true;
+            }
         }
         ubidi_close(bidi);
     }
 
-    // Shaping copy of the text: separators shaped as spaces (then given no width).
-    std::u16string shapingText = units;
-    for (std::size_t i = paragraph.contentEnd; i < end; ++i) shapingText[i] = u' ';
+    // Shaping copy of the paragraph alone: separators shaped as spaces (then given no width).
+    std::u16string shapingText(units, begin, end - begin);
+    for (std::size_t i = paragraph.contentEnd; i < end; ++i) shapingText[i - begin] = u' ';
 
     paragraph.firstItem = items_.size();
     text_->enumerateAttributes(paragraph.range, false, [&](const TextAttributes& attributes, base::Range r, bool&) {
@@ -204,7 +335,7 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
         bool open = false;
         UScriptCode currentScript = USCRIPT_COMMON;
         auto flush = [&] {
-            if (open) addItem(std::move(current), shapingText);
+            if (open) addItem(std::move(current), shapingText, begin);
             current = Item{};
             open = false;
         };
@@ -270,7 +401,7 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
     for (std::size_t i = paragraph.contentEnd; i < end; ++i) advances_[i] = 0;
 }
 
-void ShapedText::addItem(Item item, const std::u16string& shapingText) {
+void ShapedText::addItem(Item item, const std::u16string& shapingText, std::size_t shapingStart) {
     item.attributes.setFont(item.font);
     item.ascent = item.font->ascent();
     item.descent = item.font->descent();
@@ -296,7 +427,7 @@ void ShapedText::addItem(Item item, const std::u16string& shapingText) {
 
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shapingText.data()),
-                        static_cast<int>(shapingText.size()), static_cast<unsigned>(item.range.location),
+                        static_cast<int>(shapingText.size()), static_cast<unsigned>(item.range.location - shapingStart),
                         static_cast<int>(item.range.length));
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_guess_segment_properties(buffer);
@@ -328,7 +459,7 @@ void ShapedText::addItem(Item item, const std::u16string& shapingText) {
         glyph.advance = positions[g].x_advance * unit;
         glyph.dx = positions[g].x_offset * unit;
         glyph.dy = positions[g].y_offset * unit + shift;
-        glyph.cluster = infos[g].cluster;
+        glyph.cluster = infos[g].cluster + shapingStart;
         bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
         if (kern != 0 && lastOfCluster) glyph.advance += kern;
         if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
@@ -406,6 +537,7 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
     const Paragraph& paragraph = paragraphAt(start);
     const std::size_t contentEnd = paragraph.contentEnd;
     if (start >= contentEnd || !std::isfinite(width)) return paragraph.range.end();
+    const std::u16string& units = text_->utf16();
     bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
     double used = 0;
     std::size_t lastBreak = 0;  // 0: none yet
@@ -416,20 +548,61 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
             lastGrapheme = i;
             if (charWrap || (flags_[i] & kShapedBreakBefore)) lastBreak = i;
         }
-        used += advances_[i];
+        // A tab reaches to its stop, as the line will set it.
+        used += units[i] == u'\t' ? shapedTabStop(paragraph.style, used) - used : advances_[i];
         if (used > width + 1e-9 && !isSpace(i)) {
+            std::size_t end;
             if (lastBreak > start) {
                 // A break inside white space ends after it.
-                return lastBreak;
+                end = (flags_[lastBreak] & kShapedBreakBefore) ? lastBreak : withoutClosingStart(start, lastBreak);
+            } else if (lastGrapheme > start) {
+                end = withoutClosingStart(start, lastGrapheme);
+            } else {
+                // Not even one character fits: take one grapheme anyway.
+                end = i + 1;
+                while (end < contentEnd && !(flags_[end] & kShapedGraphemeStart)) ++end;
             }
-            if (lastGrapheme > start) return lastGrapheme;
-            // Not even one character fits: take one grapheme anyway.
-            std::size_t next = i + 1;
-            while (next < contentEnd && !(flags_[next] & kShapedGraphemeStart)) ++next;
-            return next;
+            return fitted(paragraph, start, end, width);
         }
     }
-    return paragraph.range.end();
+    return fitted(paragraph, start, paragraph.range.end(), width);
+}
+
+std::size_t ShapedText::withoutClosingStart(std::size_t start, std::size_t end) const {
+    const std::u16string& units = text_->utf16();
+    std::size_t at = end;
+    while (at < units.size() && shapedClosesLine(units, at)) {
+        std::size_t previous = at - 1;
+        while (previous > start && !(flags_[previous] & kShapedGraphemeStart)) --previous;
+        if (previous <= start) return end;  // no earlier break: the line keeps its end
+        at = previous;
+    }
+    return at;
+}
+
+std::size_t ShapedText::fitted(const Paragraph& paragraph, std::size_t start, std::size_t end, double width) const {
+    // Only tabs on a line whose runs are reordered can reach past what was
+    // measured in string order: check those lines as set, and end them sooner.
+    if (!paragraph.reordered) return end;
+    const std::u16string& units = text_->utf16();
+    if (std::find(units.begin() + static_cast<std::ptrdiff_t>(start), units.begin() + static_cast<std::ptrdiff_t>(end),
+                  u'\t') == units.begin() + static_cast<std::ptrdiff_t>(end))
+        return end;
+    bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
+    while (true) {
+        auto line = makeLine({start, end - start});
+        if (line->width() - line->trailingWhitespaceWidth() <= width + 1e-9) return end;
+        std::size_t shorter = end - 1;
+        while (shorter > start && !((flags_[shorter] & kShapedGraphemeStart) &&
+                                    (charWrap || (flags_[shorter] & kShapedBreakBefore))))
+            --shorter;
+        if (shorter <= start) {
+            shorter = end - 1;
+            while (shorter > start && !(flags_[shorter] & kShapedGraphemeStart)) --shorter;
+        }
+        if (shorter <= start) return end;  // one cluster: it stays, however wide
+        end = shorter;
+    }
 }
 
 TypesetLinePtr ShapedText::makeLine(base::Range range) const {
@@ -456,12 +629,13 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
             data.ascent = item->ascent;
             data.descent = item->descent;
             data.leading = item->leading;
-            for (const Glyph& glyph : item->glyphs) {
-                if (glyph.cluster < from || glyph.cluster >= to) continue;
-                data.glyphs.push_back(glyph.id);
-                data.positions.push_back({glyph.dx, glyph.dy});  // x made absolute below
-                data.advances.push_back({glyph.advance, 0});
-                data.stringIndices.push_back(glyph.cluster);
+            auto [first, last] = glyphSpan(*item, from, to);
+            data.glyphs.reserve(static_cast<std::size_t>(last - first));
+            for (auto glyph = first; glyph != last; ++glyph) {
+                data.glyphs.push_back(glyph->id);
+                data.positions.push_back({glyph->dx, glyph->dy});  // x made absolute below
+                data.advances.push_back({glyph->advance, 0});
+                data.stringIndices.push_back(glyph->cluster);
             }
             if (!data.glyphs.empty()) runs.push_back(std::move(data));
         }
@@ -476,7 +650,6 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
         ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
     }
     const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).style : nullptr;
-    double tabInterval = style && style->defaultTabInterval > 0 ? style->defaultTabInterval : ParagraphStyle::kDefaultTabInterval;
     std::vector<TypesetRunPtr> built;
     built.reserve(runs.size());
     double x = 0;
@@ -484,23 +657,21 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
     for (int32_t index : order) {
         TypesetRun::Data& data = runs[static_cast<std::size_t>(index)];
         for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
-            if (units[data.stringIndices[g]] == u'\t') {
-                double stop = std::floor(x / tabInterval + 1) * tabInterval;
-                if (style)
-                    for (const TextTab& tab : style->tabStops)
-                        if (tab.location > x + 0.01) {
-                            stop = tab.location;
-                            break;
-                        }
-                data.advances[g].width = stop - x;
-            }
+            if (units[data.stringIndices[g]] == u'\t')
+                data.advances[g].width = (style ? shapedTabStop(*style, x) : shapedTabStop(ResolvedParagraph{}, x)) - x;
             data.positions[g].x += x;
             x += data.advances[g].width;
         }
         built.push_back(std::make_shared<TypesetRun>(std::move(data)));
     }
+    // Trailing white space as set: a tab there is as wide as it reaches.
+    std::size_t trailingStart = range.end();
+    while (trailingStart > range.location && isSpace(trailingStart - 1)) --trailingStart;
     double trailing = 0;
-    for (std::size_t i = range.end(); i > range.location && isSpace(i - 1); --i) trailing += advances_[i - 1];
+    if (trailingStart < range.end())
+        for (const TypesetRunPtr& run : built)
+            for (std::size_t g = 0; g < run->glyphCount(); ++g)
+                if (run->stringIndices()[g] >= trailingStart) trailing += run->advances()[g].width;
     return std::make_shared<TypesetLine>(std::move(built), range, trailing, rtlParagraph);
 }
 

@@ -38,14 +38,19 @@ public:
         ResolvedParagraph style;
         bool rightToLeft = false;
         std::size_t firstItem = 0, itemEnd = 0;
+        bool reordered = false;  // some of it is set right to left
     };
 
-    explicit ShapedText(std::shared_ptr<const AttributedString> text);
+    // With `previous` (an earlier state of the text, after an edit), the
+    // paragraphs the edit left alone are taken from it instead of shaped again.
+    explicit ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous = nullptr);
 
     const AttributedString& text() const { return *text_; }
     const std::shared_ptr<const AttributedString>& textPointer() const { return text_; }
     const std::vector<Paragraph>& paragraphs() const { return paragraphs_; }
     const Paragraph& paragraphAt(std::size_t index) const;
+    // How many paragraphs were shaped here rather than taken from the previous text.
+    std::size_t paragraphsShaped() const { return paragraphsShaped_; }
 
     // Where a line that starts at `start` and may be `width` wide ends: at a
     // break opportunity (or a character boundary for char wrap or an
@@ -62,14 +67,23 @@ public:
 
 private:
     void shapeParagraph(Paragraph& paragraph);
-    void addItem(Item item, const std::u16string& shapingText);
+    // Takes the paragraph that starts at `location` in `previous` when it has the same length.
+    bool reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location);
+    // `shapingText` holds the item's paragraph, which starts at `shapingStart`.
+    void addItem(Item item, const std::u16string& shapingText, std::size_t shapingStart);
     bool isSpace(std::size_t index) const;
+    // A character break at `end` moved back before closing punctuation, where
+    // the line keeps at least one cluster.
+    std::size_t withoutClosingStart(std::size_t start, std::size_t end) const;
+    // `end`, or sooner where the line as set would be wider than `width`.
+    std::size_t fitted(const Paragraph& paragraph, std::size_t start, std::size_t end, double width) const;
 
     std::shared_ptr<const AttributedString> text_;
     std::vector<Paragraph> paragraphs_;
     std::vector<Item> items_;
     std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
     std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart
+    std::size_t paragraphsShaped_ = 0;
 };
 
 } // namespace typeset

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/NotificationCenter.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
@@ -52,14 +53,20 @@ void EditMenu::setTargetRect(const gfx::Rect& rect, const std::shared_ptr<View>&
 
 void EditMenu::update() {
     items_.clear();
-    if (auto responder = editMenuResponder(targetView()))
+    shownMenuItems_.clear();
+    if (auto responder = editMenuResponder(targetView())) {
         for (auto action : kEditMenuOrder)
             if (responder->canPerformEditAction(action)) items_.emplace_back(titleForAction(action), action);
+        for (const auto& item : menuItems_)
+            if (responder->canPerformMenuAction(item.action)) shownMenuItems_.push_back(item);
+    }
     if (visible_) rebuildBar();
 }
 
 void EditMenu::setMenuVisible(bool visible, bool animated) {
-    if (visible && items_.empty()) update();
+    if (visible) update();
+    if (!visible && visible_)
+        base::NotificationCenter::defaultCenter().post(kMenuControllerWillHideMenuNotification, nullptr);
     visible_ = visible;
     if (visible) {
         rebuildBar();
@@ -90,14 +97,26 @@ bool EditMenu::perform(EditAction action) {
     return true;
 }
 
+bool EditMenu::performMenuAction(std::string_view action) {
+    auto offered = std::find_if(shownMenuItems_.begin(), shownMenuItems_.end(),
+                                [action](const MenuItem& item) { return item.action == action; });
+    if (offered == shownMenuItems_.end()) return false;
+    auto responder = editMenuResponder(targetView());
+    if (!responder || !responder->canPerformMenuAction(action)) return false;
+    std::string name(action);
+    setMenuVisible(false, false);
+    responder->performMenuAction(name);
+    return true;
+}
+
 void EditMenu::rebuildBar() {
     if (bar_) bar_->removeFromSuperview();
     bar_ = nullptr;
     auto target = targetView();
     auto window = target ? target->window() : nullptr;
-    if (!window || items_.empty()) return;
+    if (!window || (items_.empty() && shownMenuItems_.empty())) return;
     gfx::Rect rect = target->convertRectToView(targetRect_, window.get());
-    double width = kEditMenuItemWidth * static_cast<double>(items_.size());
+    double width = kEditMenuItemWidth * static_cast<double>(items_.size() + shownMenuItems_.size());
     double x = std::clamp(rect.midX() - width / 2, 4.0, std::max(4.0, window->bounds().size.width - width - 4));
     // Above the target when there is room, below it otherwise.
     double y = rect.minY() - kEditMenuGap - kEditMenuHeight;
@@ -113,6 +132,16 @@ void EditMenu::rebuildBar() {
         button->setTitleColor(gfx::Color(1, 1, 1, 1));
         button->titleLabel()->setFont(typeset::Font::systemFont(14));
         button->addHandler(ControlEvent::TouchUpInside, [action = action](Control&) { EditMenu::shared().perform(action); });
+        bar->addSubview(button);
+        itemX += kEditMenuItemWidth;
+    }
+    for (const auto& item : shownMenuItems_) {
+        auto button = Button::create(ButtonType::Custom, {itemX, 0, kEditMenuItemWidth, kEditMenuHeight});
+        button->setTitle(item.title);
+        button->setTitleColor(gfx::Color(1, 1, 1, 1));
+        button->titleLabel()->setFont(typeset::Font::systemFont(14));
+        button->addHandler(ControlEvent::TouchUpInside,
+                           [action = item.action](Control&) { EditMenu::shared().performMenuAction(action); });
         bar->addSubview(button);
         itemX += kEditMenuItemWidth;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -58,6 +59,9 @@ public:
     // The shared edit menu's actions: offered when answered yes, then sent here.
     virtual bool canPerformEditAction(EditAction) const { return false; }
     virtual void performEditAction(EditAction) {}
+    // The menu's custom items (EditMenu::setMenuItems), by their action name.
+    virtual bool canPerformMenuAction(std::string_view /*action*/) const { return false; }
+    virtual void performMenuAction(std::string_view /*action*/) {}
     // A motion of the device (a shake from F7 or a script); false passes it on.
     virtual bool motionEnded(MotionEvent) { return false; }
 

@@ -13,14 +13,14 @@ const HORN_PRICE = 2000;
 const PATRON = { price: 500, yearPrice: 5000 };
 
 const SEED_USERS = [
-  { id: 10201, nickName: '乐队主唱阿木', isAnchor: 1, anchorLevel: 20, coins: 100, phone: '13700000201', password: 'lh-anchor-01', roomId: LIVE_HOUSE_ROOM, living: 1 },
-  { id: 10202, nickName: '吉他手小七', isAnchor: 1, anchorLevel: 15, coins: 100, phone: '13700000202', password: 'lh-anchor-02', roomId: LIVE_HOUSE_ROOM, living: 1 },
-  { id: 10203, nickName: '鼓手大熊', isAnchor: 1, anchorLevel: 11, coins: 100, phone: '13700000203', password: 'lh-anchor-03', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10201, nickName: '乐队主唱阿木', isAnchor: 1, anchorLevel: 20, level: 16, medals: ['102'], gender: 0, coins: 100, phone: '13700000201', password: 'lh-anchor-01', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10202, nickName: '吉他手小七', isAnchor: 1, anchorLevel: 15, level: 9, medals: [], gender: 1, coins: 100, phone: '13700000202', password: 'lh-anchor-02', roomId: LIVE_HOUSE_ROOM, living: 1 },
+  { id: 10203, nickName: '鼓手大熊', isAnchor: 1, anchorLevel: 11, level: 6, medals: [], gender: 0, coins: 100, phone: '13700000203', password: 'lh-anchor-03', roomId: LIVE_HOUSE_ROOM, living: 1 },
   { id: 10211, nickName: '一级管理员', isAnchor: 0, coins: 3000, phone: '13700000211', password: 'lh-admin-01' },
   { id: 10212, nickName: '二级管理员', isAnchor: 0, coins: 3000, phone: '13700000212', password: 'lh-admin-02' },
   { id: 10221, nickName: '超级管理员', isAnchor: 0, coins: 3000, phone: '13700000221', password: 'lh-super-01' },
-  { id: 10231, nickName: '观众甲', isAnchor: 0, coins: 50000, phone: '13700000231', password: 'lh-viewer-01' },
-  { id: 10232, nickName: '观众乙', isAnchor: 0, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
+  { id: 10231, nickName: '观众甲', isAnchor: 0, level: 8, medals: ['101', '103'], gender: 0, coins: 50000, phone: '13700000231', password: 'lh-viewer-01' },
+  { id: 10232, nickName: '观众乙', isAnchor: 0, level: 3, medals: ['103'], gender: 1, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
 ];
 
 // Gift prices as the seeded catalogue sets them: "1" to "30" cost id × 10
@@ -70,6 +70,8 @@ function world(state) {
     activitySignsSeen: [],    // the signs activity requests sent, in order
     activities: [
       { midUrl: 'http://127.0.0.1/img/act1.png', name: '冬日活动', start: 0, end: 4102444800000, link: 'http://127.0.0.1/act/1', adPattern: 0 },
+      // Show rooms' own; its addresses are the stand-in's, completed per request.
+      { midUrl: 'img/cover/41.png?w=188&h=140', name: '秀场周年庆', start: 0, end: 4102444800000, link: 'h5/activity41', adPattern: 1 },
     ],
     impressions: [],
     actions: [],              // what administration and paid requests changed

@@ -9,6 +9,9 @@
 //   POST __test/chat/raw        {roomId?, frames: [...]} write frames as they stand
 //   POST __test/chat/silence    {silent}               stop heartbeats (and poll no-ops)
 //   POST __test/chat/handshake  {hang}                 leave handshakes unanswered
+//   POST __test/chat/peer       {roomId, userId, events: [{afterMs, event, data}]} a second viewer
+//   POST __test/chat/peer/stop                         end every peer
+//   POST __test/chat/big-gift   {coins}                the worth from which a gift is also "sendBigGift"
 //   GET  __test/chat/state                             port, clients, keep-alives, what clients sent
 const { success, failure } = require('../lib/envelope');
 
@@ -59,6 +62,19 @@ function install(router, state) {
   router.post('__test/chat/handshake', withChat((chat, body) => {
     chat.hangHandshakes = Boolean(body.hang);
     return { json: success({ hang: chat.hangHandshakes }) };
+  }));
+  router.post('__test/chat/peer', withChat((chat, body) => {
+    if (body.roomId === undefined || body.userId === undefined) return { status: 400, json: failure('BAD_BODY', 'roomId and userId') };
+    if (body.events !== undefined && !Array.isArray(body.events)) return { status: 400, json: failure('BAD_BODY', 'events') };
+    chat.startPeer(body);
+    return { json: success({ peers: chat.peers.length }) };
+  }));
+  router.post('__test/chat/peer/stop', withChat((chat) => ({ json: success({ stopped: chat.stopPeers() }) })));
+  router.post('__test/chat/big-gift', withChat((chat, body) => {
+    const coins = Number(body.coins);
+    if (!Number.isFinite(coins) || coins < 1) return { status: 400, json: failure('BAD_BODY', 'coins') };
+    chat.bigGiftCoins = coins;
+    return { json: success({ coins }) };
   }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({

@@ -23,6 +23,11 @@ function refusalOf(ctx, kind) {
   return null;
 }
 
+// Viewers in the room hear that the anchor came or went.
+function flash(state, rid, text) {
+  if (state.chat) state.chat.emitToRoom(rid, 'flashinfo', { roomid: Number(rid), body: { m: text } });
+}
+
 function install(router, state) {
   people(state);
 
@@ -59,6 +64,7 @@ function install(router, state) {
       if (!params(ctx).uk) return { json: failure('FAILED', '缺少推流标识') };
       ctx.user.living = 1;
       ctx.user.showStart = -1;
+      flash(ctx.state, room.rid, 'start');
       // What a test asks afterwards: did a stream arrive before "live"?
       if (ctx.state.upload) {
         const record = ctx.state.upload.record(room.rid);
@@ -72,6 +78,7 @@ function install(router, state) {
       const room = people(ctx.state).rooms.get(ctx.params.rid);
       if (!room || room.anchorId !== ctx.user.id) return { json: failure('FAILED', '这不是您的直播间') };
       ctx.user.living = 0;
+      flash(ctx.state, room.rid, 'stop');
       if (ctx.state.upload) ctx.state.upload.record(room.rid).stopLive.push(Date.now());
       if (ctx.state.uploads) ctx.state.uploads.emit('end', { room: room.rid });
       return { json: success({}) };

@@ -224,7 +224,10 @@ function install(router, state) {
     const w = rw.world(ctx.state);
     w.activitySignsSeen.push(params(ctx).sign);
     if (params(ctx).sign === w.activitySign) return { json: failure('C304', '活动没有变化') };
-    return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : w.activities }) };
+    // Addresses seeded without a host are the stand-in's own.
+    const own = (url) => (/^[a-z]+:/i.test(url) ? url : `${baseUrlOf(ctx)}${url}`);
+    const items = w.activities.map((item) => ({ ...item, midUrl: own(item.midUrl), link: own(item.link) }));
+    return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : items }) };
   }));
   router.get('v1/lh/event/conf', authed((ctx) => ({
     json: success({ sendUrl: 'http://127.0.0.1/lh/send', returnUrl: 'http://127.0.0.1/lh/return', picUrl: '',
@@ -234,7 +237,10 @@ function install(router, state) {
   const statInfo = (ctx) => {
     const room = people(ctx.state).rooms.get(ctx.params.rid);
     if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
-    return { json: success({ rid: room.rid, type: room.type, duration: 5400, audience: room.onlineNum, gifts: 12 }) };
+    return {
+      json: success({ rid: room.rid, type: room.type, duration: 5400, audience: room.onlineNum, gifts: 12,
+        uvTotal: room.onlineNum * 3, coins: 1314, newFans: 7 }),
+    };
   };
   router.get('v1/people/:rid/stat/info', authed(statInfo));
   router.get('v2/show/:rid/stat/info', authed(statInfo));

@@ -63,6 +63,16 @@ function userBlock(ctx, room) {
   };
 }
 
+// The signed-in user's standing in the room (__test/room/status sets it).
+function roomUserBlock(ctx, room) {
+  const userId = ctx.auth && ctx.auth.userId;
+  const status = userId ? roomWorld.statusOf(ctx.state, room.rid, userId) : {};
+  return {
+    roomBanSpeak: status.ban ? 1 : 0, roomKickOut: status.kickout ? 1 : 0,
+    roomKickOutMsg: status.kickout ? '你已被踢出该房间' : '',
+  };
+}
+
 function streamBlock(ctx, room) {
   return {
     appId: 101, token: `st-${room.rid}`, definition: 2, alias: `room${room.rid}`,
@@ -87,7 +97,7 @@ function profileOf(ctx, rid) {
       user: userBlock(ctx, room),
       stream: streamBlock(ctx, room),
       screen: { id: `${room.rid}01`, onlineNum: room.onlineNum, giftNum: 0, hot: room.onlineNum * 2 },
-      roomUser: { roomBanSpeak: 0, roomKickOut: 0, roomKickOutMsg: '' },
+      roomUser: roomUserBlock(ctx, room),
       gift: { num: 1314 },
     }),
   };
@@ -138,10 +148,21 @@ function install(router) {
     return { json: success(anchorBlock(ctx, anchor)) };
   }));
 
+  // The next living single-anchor room after this one (show room or phone
+  // broadcast, never a live house); the room itself when it is the only one.
   router.get('v1/room/exchange', signed((ctx) => {
-    const rooms = [...people(ctx.state).rooms.keys()];
-    const at = rooms.indexOf(String(ctx.query.get('rid')));
-    return { json: success({ rid: Number(rooms[(at + 1) % rooms.length]) }) };
+    const world = people(ctx.state);
+    const living = (room) => {
+      const anchor = world.users.get(room.anchorId);
+      return (room.type === 0 || room.type === 8) && anchor && anchor.living;
+    };
+    const rooms = [...world.rooms.values()];
+    const at = rooms.findIndex((room) => room.rid === String(ctx.query.get('rid')));
+    for (let step = 1; step <= rooms.length; step++) {
+      const room = rooms[(at + step + rooms.length) % rooms.length];
+      if (living(room)) return { json: success({ rid: Number(room.rid) }) };
+    }
+    return { json: failure('ROOM_NOT_EXIST', '没有可以切换的房间') };
   }));
 
   // The gate names the chat server for a room as "ip:port".

@@ -21,6 +21,14 @@ function install(router, state) {
     state.faults.clear();
     return { json: success({}) };
   });
+  // Every request taken since the last clear, in order ("socket/enter" for the chat server's "enter").
+  router.get('__test/log', () => ({
+    json: success({ log: state.log.filter((entry) => !entry.path.startsWith('__test/')).map(({ method, path }) => ({ method, path })) }),
+  }));
+  router.post('__test/log/clear', () => {
+    state.log.length = 0;
+    return { json: success({}) };
+  });
   router.get('__test/requests', ({ query }) => ({ json: { count: state.faults.requestsUnder(query.get('path') || '') } }));
 }
 

@@ -15,6 +15,7 @@ const sio = require('socket.io');
 const Transport = require('socket.io/lib/transport');
 const HTTPPolling = require('socket.io/lib/transports/http-polling');
 const roomWorld = require('../lib/room-world');
+const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
 
 // Hooks into socket.io's transports for the test controls: the chat server
@@ -113,6 +114,9 @@ async function start({ state, args }) {
     keepAlives: 0,          // heartbeats and no-ops sent
     hangHandshakes: false,  // handshake requests are held without an answer
     heldRequests: [],
+    bigGiftCoins: 10000,    // a gift worth this much (price × count) is also a "sendBigGift"
+    peerTokens: new Set(),  // tokens of the stand-in's own peers, taken from the handshake's query
+    peers: [],
   };
   hookTransports();
   hooked.chat = chat;
@@ -132,9 +136,12 @@ async function start({ state, args }) {
     for (const listener of requestListeners) listener.call(server, req, res);
   });
 
+  // The stand-in's peers run in Node, where the client sets no cookie: they
+  // name their token in the query instead, and only such tokens count there.
+  const peerToken = (query) => (query && chat.peerTokens.has(String(query.peer)) ? String(query.peer) : undefined);
   io.set('authorization', (handshake, callback) => {
     const token = cookieValue(handshake.headers.cookie, 'cmk');
-    callback(null, tokenKnown(state, token) || (chat.allowCookieless && token === undefined));
+    callback(null, tokenKnown(state, token) || (chat.allowCookieless && token === undefined) || Boolean(peerToken(handshake.query)));
   });
 
   // The upgrade carries the cookie again; refuse it before socket.io sees it.
@@ -142,7 +149,8 @@ async function start({ state, args }) {
   server.removeAllListeners('upgrade');
   server.on('upgrade', (req, socket, head) => {
     const token = cookieValue(req.headers.cookie, 'cmk');
-    if (!tokenKnown(state, token) && !(chat.allowCookieless && token === undefined)) {
+    const query = Object.fromEntries(new URL(req.url, 'http://127.0.0.1').searchParams);
+    if (!tokenKnown(state, token) && !(chat.allowCookieless && token === undefined) && !peerToken(query)) {
       chat.refusedUpgrades += 1;
       socket.end('HTTP/1.1 403 Forbidden\r\nConnection: close\r\n\r\n');
       return;
@@ -153,6 +161,13 @@ async function start({ state, args }) {
   function usersOf(roomId) {
     const clients = io.sockets.clients(String(roomId));
     return clients.map((socket) => socket.chatUser).filter(Boolean);
+  }
+
+  // A seeded room's online number plus its sockets; other rooms count their sockets.
+  function userCountOf(roomId) {
+    const room = people(state).rooms.get(String(roomId));
+    const seeded = room && Number.isFinite(Number(room.onlineNum)) ? Number(room.onlineNum) : 0;
+    return seeded + usersOf(roomId).length;
   }
 
   // What a server checks before it takes a room action: a refusal is
@@ -169,7 +184,11 @@ async function start({ state, args }) {
       const horn = name === 'GoldHorn';
       const text = typeof data.m === 'string' ? data.m : '';
       if (!text) return refuse(1, horn ? '弹幕不能为空' : '留言不能为空');
-      if (roomWorld.weightedLength(text) > 50) return refuse(2, horn ? '弹幕不能超过50个字' : '留言不能超过50个字');
+      // Live houses take shorter lines than show rooms and phone broadcasts.
+      const limit = roomTypeOf(user.roomId) === 3 ? 30 : 50;
+      if (roomWorld.weightedLength(text) > limit) {
+        return refuse(2, horn ? `弹幕不能超过${limit}个字` : `留言不能超过${limit}个字`);
+      }
       if (!uid) return refuse(401, '请先登录');
       if (roomWorld.statusOf(state, user.roomId, uid).ban) return refuse(3, '你已被禁言');
       if (horn && !roomWorld.charge(state, uid, roomWorld.HORN_PRICE)) return refuse(4, '余额不足');
@@ -206,19 +225,49 @@ async function start({ state, args }) {
     return {};
   }
 
+  function roomTypeOf(roomId) {
+    const room = people(state).rooms.get(String(roomId));
+    return room ? Number(room.type) : 0;
+  }
+
+  // What every broadcast body says of its sender: id, nickname, face, user
+  // and anchor levels, worn medals, the super-administrator mark and gender.
+  function profileOf(user) {
+    const seeded = roomWorld.userOf(state, user.userId) || {};
+    const role = roomWorld.roleOf(state, user.roomId, user.userId).role;
+    return {
+      i: user.userId,
+      n: user.nickName,
+      f: seeded.faceUrl || '',
+      l: Number(seeded.level) || 0,
+      al: seeded.isAnchor ? Number(seeded.anchorLevel) || 0 : 0,
+      oms: Array.isArray(seeded.medals) ? seeded.medals.slice() : [],
+      gf: role === roomWorld.ROLE.superAdmin ? 1 : 0,
+      gd: Number(seeded.gender) > 0 ? 1 : 0,
+    };
+  }
+
   function broadcastAction(socket, name, data) {
     const user = socket.chatUser;
     const rid = roomIdNumber(user.roomId);
+    const profile = profileOf(user);
     if (name === 'Chat' || name === 'PeopleLiveChat') {
-      io.sockets.in(user.roomId).emit('chatMessage', { roomid: rid, body: { i: user.userId, n: user.nickName, m: String(data.m || '') } });
+      io.sockets.in(user.roomId).emit('chatMessage', { roomid: rid, body: { ...profile, m: String(data.m || '') } });
     } else if (name === 'GoldHorn') {
-      io.sockets.in(user.roomId).emit('horn', { roomid: rid, body: { i: user.userId, n: user.nickName, m: String(data.m) } });
+      io.sockets.in(user.roomId).emit('hornMessage', { roomid: rid, body: { ...profile, m: String(data.m) } });
     } else if (name === 'SendGift' || name === 'PeopleLiveSendGift') {
+      const receiver = roomWorld.userOf(state, data.ti);
+      const tn = receiver ? receiver.nickName : '';
+      const count = Number(data.q);
       io.sockets.in(user.roomId).emit('sendGift', {
-        roomid: rid, body: { i: user.userId, n: user.nickName, g: String(data.g), q: Number(data.q), ti: String(data.ti || '') },
+        roomid: rid, body: { ...profile, g: String(data.g), q: count, ti: String(data.ti || ''), tn },
       });
+      // Dear gifts are announced to the room a second time, for the banners.
+      if (roomWorld.giftPrice(state, data.g) * count >= chat.bigGiftCoins) {
+        io.sockets.in(user.roomId).emit('sendBigGift', { roomid: rid, body: { n: user.nickName, tn, g: String(data.g), q: count, r: 0 } });
+      }
     } else if (name === 'SendStar') {
-      io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { i: user.userId, n: user.nickName, q: Number(data.q) } });
+      io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { ...profile, q: Number(data.q) } });
     }
   }
 
@@ -235,25 +284,29 @@ async function start({ state, args }) {
   io.sockets.on('connection', (socket) => {
     socket.on('enter', (data) => {
       chat.log.push({ event: 'enter', data, at: Date.now() });
+      if (Array.isArray(state.log)) state.log.push({ method: 'EVENT', path: 'socket/enter', at: Date.now() });
       const cookieToken = cookieValue(socket.handshake.headers.cookie, 'cmk');
       const roomId = data && data.roomid !== undefined ? String(data.roomid) : '';
       const token = data && data.token;
-      const cookieMatches = token === cookieToken || (chat.allowCookieless && cookieToken === undefined);
+      const cookieMatches = token === cookieToken || (chat.allowCookieless && cookieToken === undefined)
+        || (cookieToken === undefined && peerToken(socket.handshake.query) === token);
       if (!roomId || !cookieMatches || !tokenForRoom(state, roomId, token)) {
         socket.emit('result', { command: 'enter', cd: 401, m: 'invalid room token' });
         // Long enough for a polling client to fetch the refusal.
         setTimeout(() => socket.disconnect(), 1000).unref();
         return;
       }
+      roomWorld.world(state);  // the seeded people of the live house
       // The sender is whoever the token was issued to, never the client's "uid".
       const bound = state.roomTokenUsers instanceof Map ? state.roomTokenUsers.get(token) : undefined;
       const userId = bound === undefined ? '0' : String(bound);
       const user = roomWorld.userOf(state, userId);
       socket.chatUser = { roomId, userId, nickName: user ? user.nickName : `user${userId}` };
       socket.join(roomId);
-      const count = usersOf(roomId).length;
+      const count = userCountOf(roomId);
       socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
+      io.sockets.in(roomId).emit('enterMessage', { roomid: roomIdNumber(roomId), body: profileOf(socket.chatUser) });
     });
 
     socket.on('userlist', (data) => {
@@ -345,12 +398,50 @@ async function start({ state, args }) {
     batch();
   });
 
+  // A second viewer run here: enters as the seeded user with a token bound to
+  // them, then sends each event `afterMs` after entering, through the same
+  // checks as any client (what it sent and what was refused is in the log).
+  chat.startPeer = ({ roomId, userId, events }) => {
+    const token = `peer-${userId}-${chat.peers.length + 1}-${Date.now()}`;
+    chat.addRoomToken(roomId, token, userId);
+    chat.peerTokens.add(token);
+    const client = require('socket.io-client');
+    const socket = client.connect(`http://127.0.0.1:${chat.port}?peer=${encodeURIComponent(token)}`, {
+      transports: ['websocket'], 'force new connection': true, reconnect: false,
+    });
+    const peer = { roomId: String(roomId), userId: String(userId), socket, timers: [], entered: false };
+    chat.peers.push(peer);
+    socket.on('connect', () => socket.emit('enter', { roomid: String(roomId), uid: String(userId), isPushHis: '0', token }));
+    socket.on('result', (data) => {
+      if (!data || data.command !== 'enter' || data.cd !== 0 || peer.entered) return;
+      peer.entered = true;
+      (Array.isArray(events) ? events : []).forEach((item, index) => {
+        if (!item || !item.event) return;
+        const timer = setTimeout(() => {
+          socket.emit(String(item.event), { ...(item.data || {}), _sid: `peer${index}` });
+        }, Math.max(0, Number(item.afterMs) || 0));
+        peer.timers.push(timer);
+      });
+    });
+    return token;
+  };
+  chat.stopPeers = () => {
+    for (const peer of chat.peers) {
+      for (const timer of peer.timers) clearTimeout(timer);
+      try { peer.socket.disconnect(); } catch (_) { /* already gone */ }
+    }
+    const stopped = chat.peers.length;
+    chat.peers = [];
+    return stopped;
+  };
+
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   chat.port = server.address().port;
   chat.tls = tls;
   state.chat = chat;
   return async () => {
     clearInterval(io.gc);
+    chat.stopPeers();
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

@@ -220,8 +220,9 @@ TEST_P(RoomConnectionTest, TheBusPostsEachRoomEventTwiceInArrivalOrder) {
     addMessageName(*subscriber, kRMMessageName, [&](const std::shared_ptr<RMMessage>& m) {
         auto payload = std::dynamic_pointer_cast<RMMessageBaseObject>(m->object);
         if (m->name->utf8() == kRMMessageChat) catchAll.push_back(m);
-        // The user count of our own entry may still be on its way; it is not under test here.
-        if (m->name->utf8() == kRMMessageUserCountChanged) return;
+        // The user count and the announcement of our own entry may still be on
+        // their way; they are not under test here.
+        if (m->name->utf8() == kRMMessageUserCountChanged || m->name->utf8() == kRMMessageUserEnter) return;
         seen.push_back("all:" + m->name->utf8() + ":" + (payload && payload->message ? payload->message->utf8() : ""));
     });
     addMessageNames(*subscriber, {kRMMessageChat, kRMMessageRoomHotChanged}, [&](const std::shared_ptr<RMMessage>& m) {
@@ -324,7 +325,10 @@ TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
         if (auto count = std::dynamic_pointer_cast<base::Number>(m->object)) userCount = count->longLongValue();
     });
     RMMessageManager::sharedManager().setRoom(room);
-    EXPECT_TRUE(runUntil([&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == 1; }, 20s))
+    // The room's own audience, as its profile gives it, and this socket.
+    const std::int64_t expectedCount = room->onlineNum + 1;
+    EXPECT_TRUE(runUntil(
+        [&] { return counter[kSocketIOEnterRoomNotification] == 1 && userCount == expectedCount; }, 20s))
         << standIn.log();
     EXPECT_EQ(SocketIOCenter::getInstance().client()->transport(), "websocket");
 

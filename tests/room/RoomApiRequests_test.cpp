@@ -329,7 +329,8 @@ TEST_F(RoomApiRequests, ActivitiesAreFetchedBySignAndKeptOnC304) {
     ASSERT_TRUE(stored);
     auto list = stored->objectForKeyAs<base::Array>(QVActivityManager::kActivityListKey);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->count(), 1u);
+    const std::size_t seeded = list->count();
+    EXPECT_GE(seeded, 1u);
     // The same sign: "C304", a success that stores nothing.
     ASSERT_TRUE(wait([&](auto d, auto f) { Manager::sendGetActivitys(d, f); }).succeeded);
     EXPECT_EQ(defaults.stringForKey(kActivitySignKey)->utf8(), "act-1");
@@ -341,12 +342,12 @@ TEST_F(RoomApiRequests, ActivitiesAreFetchedBySignAndKeptOnC304) {
     EXPECT_EQ(base::as<base::String>(signs->objectAtIndex(1))->utf8(), "act-1");
     // An empty list from the server keeps the stored one.
     QVActivityManager::writeFile(base::Array::make());
-    EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), 1u);
+    EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), seeded);
     // A new sign with no items: the sign is stored, the activities stay.
     control(*session_, "activity?sign=act-2&empty=1");
     ASSERT_TRUE(wait([&](auto d, auto f) { Manager::sendGetActivitys(d, f); }).succeeded);
     EXPECT_EQ(defaults.stringForKey(kActivitySignKey)->utf8(), "act-2");
-    EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), 1u);
+    EXPECT_EQ(QVActivityManager::getPlistDictionary()->objectForKeyAs<base::Array>("Activity_key")->count(), seeded);
     control(*session_, "activity?sign=act-1&empty=0");
 }
 

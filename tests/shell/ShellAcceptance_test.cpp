@@ -181,8 +181,7 @@ TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOp
     EXPECT_FALSE(shot->pixel(375, 1300).isClose(gfx::Color::whiteColor(), 0.02));
     std::ifstream dump(live);
     const std::string tree{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
-    EXPECT_NE(tree.find("开播"), std::string::npos) << "the go-live screen shows";
-    EXPECT_NE(tree.find("RMStreamType 0"), std::string::npos);
+    EXPECT_NE(tree.find("开始直播"), std::string::npos) << "the go-live preview shows";
     // The tab bar asked the content host, the post-launch tasks the binding
     // host, each at the address given on the command line and without the token.
     for (std::size_t i = 0; i < 2; ++i) {
@@ -214,14 +213,15 @@ TEST_F(ShellAcceptanceTest, LaunchedByARoomLinkOpensThatRoom) {
     prepareSignedInHome();
     switches(R"({"versionCheck":{"tactics":0}})");
     const auto tree = folder_.path() / "room.json";
-    int result = runScript("wait 2\nsettle\nwait 1\nsettle\ndump " + tree.string() + "\n",
-                           {"--launch-url", "qv://room/123?rt=8"});
+    // The living phone broadcast's information bar names its anchor.
+    // The room's information bar offers to follow its anchor.
+    int result = runScript("wait 2\nsettle\nawait \"关注\" 60\nsettle\ndump " + tree.string() + "\n",
+                           {"--launch-url", "qv://room/20004?rt=8"});
     switches("{}");
     EXPECT_EQ(result, 0) << appLog();
     std::ifstream dump(tree);
     const std::string text{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find("房间 123"), std::string::npos) << appLog();
-    EXPECT_NE(text.find("类型 8"), std::string::npos);
+    EXPECT_NE(text.find("RMRoomInfoBar"), std::string::npos) << appLog();
 }
 
 TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachTabThenARelaunchGoesStraightToTheTabs) {
@@ -344,7 +344,7 @@ TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
     // comes while it is there, and the user's tap brings it back.
     const pid_t app = startScript("wait 2\nsettle\nexpect \"首页\"\n"
                                   "event resign\nevent background\nscreenshot " + background.string() + "\n"
-                                  "await \"房间 123\\n类型 8\\n封面 \" 60\nsettle\n"
+                                  "await \"关注\" 60\nsettle\n"
                                   "screenshot " + roomShot.string() + "\ndump " + room.string() + "\n");
     ASSERT_GT(app, 0);
     const bool inBackground = shellAcceptanceAwaitFile(background, std::chrono::seconds(60));
@@ -355,7 +355,7 @@ TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
     }
     const bool delivered = inBackground && !deviceId.empty() &&
                            links_testing::linksPush(standIn_->baseUrl(), deviceId,
-                                                    R"({"extern":"","link":"qv://room/123?rt=8"})", true);
+                                                    R"({"extern":"","link":"qv://room/20004?rt=8"})", true);
     const int result = finishScript(app);
     switches("{}");
     ASSERT_TRUE(inBackground) << appLog();
@@ -363,8 +363,8 @@ TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
     ASSERT_TRUE(delivered) << appLog();
     EXPECT_EQ(result, 0) << appLog();
     const std::string tree = shellAcceptanceRead(room);
-    EXPECT_NE(tree.find("房间 123"), std::string::npos);
-    EXPECT_NE(tree.find("类型 8"), std::string::npos);
+    EXPECT_NE(tree.find("RMRoomInfoBar"), std::string::npos) << "the room's information bar";
+    EXPECT_NE(tree.find("手机主播小叶"), std::string::npos);
     EXPECT_EQ(tree.find("TabBarButton"), std::string::npos) << "the room covers the tab bar";
 }
 

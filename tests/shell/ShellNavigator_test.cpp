@@ -23,7 +23,8 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Screens/RMRoomViewController.h"
-#include "app/Room/Screens/RMSingleAnchorRoomViewController.h"
+#include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
+#include "app/Room/Screens/RMMobileViewController.h"
 #include "app/Shell/HomeTabBarViewController.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/Shell/QVBarTint.h"
@@ -190,6 +191,37 @@ TEST_F(ShellNavigatorTest, SignOutShowsTheLoginScreenAndFreesTheTabsSignInBuilds
     EXPECT_EQ(fresh->selectedIndex(), 1u);
 }
 
+// Every road that drops rooms destroys them first, also rooms nothing but
+// their stacks holds (a destructor cannot reach a room's own hooks).
+TEST_F(ShellNavigatorTest, RoomsLeavingTheirStacksOrASignOutAreDestroyedFirst) {
+    auto tabBar = signedInTabBar();
+    ASSERT_TRUE(tabBar);
+    struct Case {
+        const char* road;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        {"tab switch", [&] { navigator_->switchToHomeTab(4); }},
+        {"another room", [&] { navigator_->navToRoom("30001", 3); }},
+        {"sign-out", [&] { base::NotificationCenter::defaultCenter().post(std::string(QVAppPersistence::kSignOutNotification)); }},
+    };
+    for (const auto& c : cases) {
+        int destroyed = 0;
+        std::vector<std::weak_ptr<RMRoomViewController>> rooms;
+        for (const char* id : {"31", "32"}) {
+            auto room = RMRoomViewController::controllerWithRoomID(id, 3);
+            room->setDestroyHook([&destroyed](RMRoomViewController&) { ++destroyed; });
+            currentNav()->pushViewController(room, false);
+            rooms.push_back(room);
+        }
+        settle();
+        c.drop();
+        settle();
+        EXPECT_EQ(destroyed, 2) << c.road;
+        for (const auto& weak : rooms) EXPECT_TRUE(weak.expired()) << c.road;
+    }
+}
+
 // ---- tab bar -------------------------------------------------------------------
 
 TEST_F(ShellNavigatorTest, TintArithmeticOfTheTabBarColour) {
@@ -318,7 +350,7 @@ TEST_F(ShellNavigatorTest, UserTabTapsRefreshReTappedListsAndCountEvents) {
     currentNav()->pushViewController(room, false);
     navigator_->switchToHomeTab(7);
     settle();
-    EXPECT_TRUE(room->isClosed());
+    EXPECT_TRUE(room->isRoomDestroyed());
     EXPECT_EQ(tabBar->selectedIndex(), 0u);
     navigator_->switchToHomeTab(4);
     settle();
@@ -520,7 +552,7 @@ TEST_F(ShellNavigatorTest, RoomByIdFollowsItsShowStatus) {
     ASSERT_TRUE(runUntil([&] { return !RMRoomViewController::allRoom().empty(); }));
     settle();
     EXPECT_EQ(hudsOnWindow(), 0u);
-    auto room = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(nav->topViewController());
+    auto room = std::dynamic_pointer_cast<RMMobileViewController>(nav->topViewController());
     ASSERT_TRUE(room);
     EXPECT_EQ(room->roomID(), "20001");
     EXPECT_EQ(room->roomType(), 0u);
@@ -533,7 +565,7 @@ TEST_F(ShellNavigatorTest, RoomByIdFollowsItsShowStatus) {
     // Another room closes it first.
     navigator_->navToRoom("20003", 8);
     settle();
-    EXPECT_TRUE(room->isClosed());
+    EXPECT_TRUE(room->isRoomDestroyed());
     auto second = std::dynamic_pointer_cast<RMRoomViewController>(nav->topViewController());
     ASSERT_TRUE(second);
     EXPECT_EQ(second->roomID(), "20003");
@@ -647,14 +679,13 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
             auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(tabBar->presentedViewController());
             ASSERT_TRUE(wrapper);
             EXPECT_TRUE(wrapper->isNavigationBarHidden());
-            auto live = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(wrapper->topViewController());
+            auto live = std::dynamic_pointer_cast<RMMobileViewController>(wrapper->topViewController());
             ASSERT_TRUE(live);
             EXPECT_TRUE(live->isLiveStream());
             EXPECT_EQ(live->editPhoto(), c.editPhoto) << c.outcome;
             EXPECT_EQ(live->roomType(), c.type) << c.outcome;
             // Presented without a bar, it has a button that closes it.
-            auto close = std::dynamic_pointer_cast<ui::Button>(
-                findView(live->view(), [](const ui::View& v) { return dynamic_cast<const ui::Button*>(&v) != nullptr; }));
+            auto close = live->preview() ? live->preview()->closeButton() : nullptr;
             ASSERT_TRUE(close) << c.outcome;
             if (c.editPhoto) {
                 close->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
@@ -662,7 +693,7 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
                     clock_.advance(10ms);
                     return !tabBar->presentedViewController();
                 }, 5s)) << c.outcome;
-                EXPECT_TRUE(live->isClosed());
+                EXPECT_TRUE(live->isRoomDestroyed());
                 EXPECT_TRUE(RMRoomViewController::allRoom().empty());
                 settle(3s);
                 continue;
@@ -671,7 +702,7 @@ TEST_F(ShellNavigatorTest, GoLiveScreenByPermissionAndAuthorKind) {
             // A room opened now dismisses the go-live screen first, and comes 0.01 s after.
             navigator_->navToRoom("20001", 0);
             EXPECT_FALSE(tabBar->presentedViewController());
-            EXPECT_TRUE(live->isClosed());
+            EXPECT_TRUE(live->isRoomDestroyed());
             settle(5ms);
             auto nav = currentNav();
             settle();

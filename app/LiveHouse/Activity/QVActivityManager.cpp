@@ -4,7 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/LiveHouse/Activity/QVActivityObject.h"
+#include "app/Tools/Category/QVModel.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Array.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/PropertyList.h"
@@ -48,4 +51,28 @@ void QVActivityManager::writeFile(const std::shared_ptr<const base::Array>& list
     dictionary->setObjectForKey(std::const_pointer_cast<base::Array>(list), kActivityListKey);
     auto written = base::PropertyList::writeFile(dictionary, *path);
     if (!written.ok()) spdlog::warn("activity list not stored: {}", written.error().description());
+}
+
+std::vector<std::shared_ptr<QVActivityObject>> QVActivityManager::getActivityList() {
+    std::vector<std::shared_ptr<QVActivityObject>> list;
+    auto dictionary = getPlistDictionary();
+    auto items = dictionary ? dictionary->objectForKeyAs<base::Array>(kActivityListKey) : nullptr;
+    if (!items) return list;
+    for (const auto& item : *items)
+        if (auto activity = modelWithDictionary<QVActivityObject>(item)) list.push_back(std::move(activity));
+    return list;
+}
+
+std::shared_ptr<QVActivityObject> QVActivityManager::getActivityObjectToday(std::uint64_t roomType) {
+    if (roomType == 3) return nullptr;
+    const auto now = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(base::Clock::wallClockNow().time_since_epoch()).count());
+    for (const auto& activity : getActivityList()) {
+        const bool running = now >= static_cast<std::uint64_t>(activity->startTime) &&
+                             now <= static_cast<std::uint64_t>(activity->endTime);
+        const bool applies = activity->type == 0 || (roomType == 0 && activity->type == 1) ||
+                             (roomType == 8 && activity->type == 2);
+        if (running && applies && activity->imageUrl && activity->webUrl) return activity;
+    }
+    return nullptr;
 }

@@ -4,14 +4,17 @@
 // Documents/Activity/Activity.plist ({"Activity_key": [item, ...]}).
 // Main thread; file access is synchronous.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace base {
 class Array;
 class MutableDictionary;
 } // namespace base
+class QVActivityObject;
 
 class QVActivityManager {
 public:
@@ -28,4 +31,9 @@ public:
     static std::shared_ptr<base::MutableDictionary> getPlistDictionary();
     // Replaces the stored list; a null or empty list keeps the old one.
     static void writeFile(const std::shared_ptr<const base::Array>& list);
+    // The stored activities in stored order; items that map to no model are skipped.
+    static std::vector<std::shared_ptr<QVActivityObject>> getActivityList();
+    // The first stored activity running now (both ends inclusive) with an
+    // image and a page that applies to the room type; none for a live house (3).
+    static std::shared_ptr<QVActivityObject> getActivityObjectToday(std::uint64_t roomType);
 };

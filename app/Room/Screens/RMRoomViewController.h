@@ -3,7 +3,15 @@
 // The base of every room screen, and the registry that makes them: each room
 // class registers the room types it shows with a static registration object
 // (RM_ROOM_CLASS in its own .cpp), and the registry keeps the rooms it made
-// while they are open. Main thread only.
+// while they live. Main thread only.
+//
+// Life cycle: `openRoom` (guarded: an id, not open, not destroyed, not in
+// the background) sends the entry report and calls `onOpenRoom`; `closeRoom`
+// is the reversible half (`onCloseRoom`, reopened by `openRoom`);
+// `destroyRoom` runs once (close, `onDestroyRoom`, the monitor stopped).
+// Every road that drops a room calls `destroyRoom` first: the destructor
+// cannot reach a subclass's hooks, so it only marks the room destroyed.
+// Subclasses check `isRoomOpened()` in every asynchronous completion.
 
 #include <cstdint>
 #include <functional>
@@ -13,16 +21,22 @@
 #include <vector>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "platform/base/ObserverToken.h"
 
 namespace base {
 class Dictionary;
 }
 namespace ui {
 class Label;
+class ProgressHUD;
 }
+class Reachability;
+class RoomObject;
 
 // Context key that turns the single-anchor room into the anchor's go-live screen.
 inline constexpr const char* kRMRoomLiveStreamKey = "liveStream";
+// The HUD shown while the room's chat connection is being made again.
+inline constexpr const char* kRMRoomReconnectingText = "正在连接网络,请稍候...";
 
 class RMRoomViewController : public BaseViewController {
 public:
@@ -37,22 +51,36 @@ public:
     virtual void setCoverURL(const std::optional<std::string>& cover);
     std::uint64_t roomType() const { return roomType_; }
     const std::shared_ptr<base::Dictionary>& context() const { return context_; }
+    const std::shared_ptr<base::Dictionary>& roomContext() const { return context_; }
+    const std::shared_ptr<RoomObject>& room() const { return room_; }
+    virtual void setRoom(std::shared_ptr<RoomObject> room) { room_ = std::move(room); }
 
-    // Leaves the room (player, requests, connections); the registry calls it
-    // once before it lets the screen go. Subclasses close their parts.
-    virtual void closeRoom();
-    bool isClosed() const { return closed_; }
-    // Told once when the room closes (tests and owners of the room).
-    void setCloseHook(std::function<void(RMRoomViewController&)> hook) { closeHook_ = std::move(hook); }
+    bool isRoomOpened() const { return opened_; }
+    bool isRoomDestroyed() const { return destroyed_; }
+    bool isInBackground() const { return inBackground_; }
+    const std::shared_ptr<Reachability>& wifiReachability() const { return wifiReachability_; }
 
-    // The text the placeholder screens show (one fact a line), and its label.
+    void openRoom();
+    void closeRoom();
+    void destroyRoom();
+    // Leaves the room: the system notice bars go, the room is destroyed, a
+    // presented screen is dismissed and the stack pops below the room.
+    void goBack() override;
+    // Called before the room hands over to another one it opens itself.
+    virtual void prepareForPush() {}
+
+    // Told once, when the room is destroyed (tests and owners of the room).
+    void setDestroyHook(std::function<void(RMRoomViewController&)> hook) { destroyHook_ = std::move(hook); }
+
+    // The text the placeholder screens show (one fact a line); a room with
+    // none shows no label.
     virtual std::vector<std::string> summaryLines() const;
     std::shared_ptr<ui::Label> summaryLabel() const { return summaryLabel_; }
     void viewDidLoad() override;
 
-    // The room screens open now (made by the registry and not yet closed).
+    // The room screens alive now (made by the registry and not yet destroyed).
     static std::vector<std::shared_ptr<RMRoomViewController>> allRoom();
-    // Closes every open room but `keep` and takes each out of its navigation stack.
+    // Destroys every room but `keep` and takes each out of its navigation stack.
     static void destoryAllRoomWithout(const std::shared_ptr<RMRoomViewController>& keep);
     // A new screen of the class registered for the type, or null.
     static std::shared_ptr<RMRoomViewController> controllerWithRoomID(const std::string& roomId, std::uint64_t type);
@@ -60,18 +88,46 @@ public:
                                                                       std::uint64_t type,
                                                                       const std::shared_ptr<base::Dictionary>& context);
 
-    // One per room class, as a static object in the class's own file.
+    // One per room class, as a static object in the class's own file; a
+    // registration without a factory is ignored.
     struct Registration {
         Registration(std::vector<std::uint64_t> types, Factory factory);
     };
 
+protected:
+    // The subclass's halves of the life cycle; the base ones do nothing.
+    virtual void onOpenRoom() {}
+    virtual void onCloseRoom() {}
+    virtual void onDestroyRoom() {}
+    // The application's life cycle. The base marks the background in
+    // appDidEnterBackground and clears it in appDidEnterForeground.
+    virtual void appWillEnterBackground() {}
+    virtual void appWillEnterForeground() {}
+    virtual void appDidEnterBackground();
+    virtual void appDidEnterForeground();
+    // A new status of the room's own monitor. The base shows the system
+    // notice for mobile networks and withdraws it on others.
+    virtual void onNetworkChanged(std::int64_t status);
+
+    // The reconnecting HUD, while it shows.
+    std::shared_ptr<ui::ProgressHUD> reconnectingHUD() const { return reconnectingHUD_.lock(); }
+
 private:
+    void observeApplication();
+
     std::string roomID_;
     std::optional<std::string> coverURL_;
     std::uint64_t roomType_ = 0;
     std::shared_ptr<base::Dictionary> context_;
-    bool closed_ = false;
-    std::function<void(RMRoomViewController&)> closeHook_;
+    std::shared_ptr<RoomObject> room_;
+    bool opened_ = false;
+    bool destroyed_ = false;
+    bool inBackground_ = false;
+    std::shared_ptr<Reachability> wifiReachability_;
+    std::vector<base::ObserverToken> observers_;
+    base::ObserverToken signOutObserver_;
+    std::weak_ptr<ui::ProgressHUD> reconnectingHUD_;
+    std::function<void(RMRoomViewController&)> destroyHook_;
     std::shared_ptr<ui::Label> summaryLabel_;
 };
 

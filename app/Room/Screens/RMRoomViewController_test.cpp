@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Room/Screens/RMLiveHouseRoomViewController.h"
-#include "app/Room/Screens/RMSingleAnchorRoomViewController.h"
+#include "app/Room/Screens/RMMobileViewController.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/ui/Label.h"
@@ -16,19 +16,22 @@ protected:
     void TearDown() override { RMRoomViewController::destoryAllRoomWithout(nullptr); }
 };
 
+// A class registered without a factory is ignored: the type stays unknown.
+const RMRoomViewController::Registration kRoomRegistryTestEmpty({77}, nullptr);
+
 TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
     struct Case {
         std::uint64_t type;
-        bool singleAnchor;
+        bool mobile;
         bool liveHouse;
     };
     const Case cases[] = {{0, true, false}, {8, true, false}, {3, false, true}, {1, false, false},
-                          {4, false, false}, {5, false, false}};
+                          {4, false, false}, {77, false, false}};
     std::vector<std::shared_ptr<RMRoomViewController>> made;
     for (const auto& c : cases) {
         auto room = RMRoomViewController::controllerWithRoomID("55", c.type);
-        EXPECT_EQ(room != nullptr, c.singleAnchor || c.liveHouse) << c.type;
-        EXPECT_EQ(std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(room) != nullptr, c.singleAnchor) << c.type;
+        EXPECT_EQ(room != nullptr, c.mobile || c.liveHouse) << c.type;
+        EXPECT_EQ(std::dynamic_pointer_cast<RMMobileViewController>(room) != nullptr, c.mobile) << c.type;
         EXPECT_EQ(std::dynamic_pointer_cast<RMLiveHouseRoomViewController>(room) != nullptr, c.liveHouse) << c.type;
         if (!room) continue;
         EXPECT_EQ(room->roomID(), "55");
@@ -38,62 +41,62 @@ TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
     EXPECT_EQ(RMRoomViewController::allRoom().size(), 3u);
 }
 
-TEST_F(RMRoomRegistryTest, PlainScreensShowIdTypeAndCover) {
-    auto room = RMRoomViewController::controllerWithRoomID("123", 8);
+TEST_F(RMRoomRegistryTest, TheLiveHousePlaceholderShowsIdTypeAndCover) {
+    auto room = RMRoomViewController::controllerWithRoomID("123", 3);
     room->setCoverURL("http://img.example/c.jpg");
     room->loadViewIfNeeded();
-    EXPECT_EQ(room->summaryLabel()->text(), "房间 123\n类型 8\n封面 http://img.example/c.jpg");
+    EXPECT_EQ(room->summaryLabel()->text(), "房间 123\n类型 3\n封面 http://img.example/c.jpg");
+    auto mobile = RMRoomViewController::controllerWithRoomID("123", 8);
+    mobile->loadViewIfNeeded();
+    EXPECT_FALSE(mobile->summaryLabel()) << "the single-anchor room is a room, not a placeholder";
 }
 
 TEST_F(RMRoomRegistryTest, LiveStreamContextMakesTheGoLiveScreen) {
     auto inner = base::Dictionary::make({{"editPhoto", base::Number::yes()}, {"RMStreamType", base::Number::make(1)}});
-    auto room = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(RMRoomViewController::controllerWithRoomID(
+    auto room = std::dynamic_pointer_cast<RMMobileViewController>(RMRoomViewController::controllerWithRoomID(
         std::nullopt, 0, base::Dictionary::make({{kRMRoomLiveStreamKey, inner}})));
     ASSERT_TRUE(room);
     EXPECT_TRUE(room->isLiveStream());
     EXPECT_TRUE(room->editPhoto());
     EXPECT_EQ(room->streamType(), 1);
     EXPECT_EQ(room->roomID(), "");
-    room->loadViewIfNeeded();
-    EXPECT_EQ(room->summaryLabel()->text(), "开播\n类型 0\neditPhoto 1\nRMStreamType 1");
 
-    auto plain = std::dynamic_pointer_cast<RMSingleAnchorRoomViewController>(
-        RMRoomViewController::controllerWithRoomID("9", 0));
+    auto plain = std::dynamic_pointer_cast<RMMobileViewController>(RMRoomViewController::controllerWithRoomID("9", 0));
     EXPECT_FALSE(plain->isLiveStream());
     EXPECT_FALSE(plain->editPhoto());
 }
 
-// Closing keeps the one asked for, closes each other once and takes it out of
-// its stack, wherever it sits.
-TEST_F(RMRoomRegistryTest, DestroyAllButOneClosesAndUnstacksTheOthers) {
+// Destroying keeps the one asked for, destroys each other once and takes it
+// out of its stack, wherever it sits.
+TEST_F(RMRoomRegistryTest, DestroyAllButOneDestroysAndUnstacksTheOthers) {
     auto root = std::make_shared<ui::ViewController>();
     auto nav = ui::NavigationController::create(root);
-    auto a = RMRoomViewController::controllerWithRoomID("1", 0);
+    auto a = RMRoomViewController::controllerWithRoomID("1", 3);
     auto b = RMRoomViewController::controllerWithRoomID("2", 3);
-    auto keep = RMRoomViewController::controllerWithRoomID("3", 8);
+    auto keep = RMRoomViewController::controllerWithRoomID("3", 3);
     nav->pushViewController(a, false);
     nav->pushViewController(b, false);
-    int closes = 0;
-    for (const auto& r : {a, b, keep}) r->setCloseHook([&closes](RMRoomViewController&) { ++closes; });
+    int destroyed = 0;
+    for (const auto& r : {a, b, keep}) r->setDestroyHook([&destroyed](RMRoomViewController&) { ++destroyed; });
 
     RMRoomViewController::destoryAllRoomWithout(keep);
-    EXPECT_EQ(closes, 2);
-    EXPECT_TRUE(a->isClosed());
-    EXPECT_TRUE(b->isClosed());
-    EXPECT_FALSE(keep->isClosed());
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_TRUE(a->isRoomDestroyed());
+    EXPECT_TRUE(b->isRoomDestroyed());
+    EXPECT_FALSE(keep->isRoomDestroyed());
     ASSERT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(nav->viewControllers().front(), root);
     ASSERT_EQ(RMRoomViewController::allRoom().size(), 1u);
     EXPECT_EQ(RMRoomViewController::allRoom().front(), keep);
 
     RMRoomViewController::destoryAllRoomWithout(nullptr);
-    EXPECT_EQ(closes, 3);
+    EXPECT_EQ(destroyed, 3);
     EXPECT_TRUE(RMRoomViewController::allRoom().empty());
 }
 
-// A room its owner let go leaves the open list by itself.
-TEST_F(RMRoomRegistryTest, FreedRoomsLeaveTheOpenList) {
-    RMRoomViewController::controllerWithRoomID("1", 0);
+// A room its owner let go leaves the list by itself.
+TEST_F(RMRoomRegistryTest, FreedRoomsLeaveTheList) {
+    RMRoomViewController::controllerWithRoomID("1", 3);
     EXPECT_TRUE(RMRoomViewController::allRoom().empty());
 }
 

@@ -1239,11 +1239,233 @@ bool writeGiftEffectImages(const fs::path& images) {
                           1, [type, frame](cairo_t* cr, double w, double h) { giftBoxFrame(cr, w, h, type, frame); }) &&
                  ok;
         }
+// ---- end of the gift effects' block ----
+
+// ---- room overlay's block: the single-anchor room's bars over the video ----
+
+// A round dark button of the room's bars with a white glyph drawn by `glyph`
+// in the disc's unit square.
+void roomDisc(cairo_t* cr, double w, double h, const std::function<void(cairo_t*, double, double)>& glyph) {
+    setColor(cr, {0, 0, 0}, 0.35);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.06));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    glyph(cr, w, h);
+}
+
+void roomHeart(cairo_t* cr, double w, double h) {
+    cairo_move_to(cr, w * 0.5, h * 0.74);
+    cairo_curve_to(cr, w * 0.18, h * 0.52, w * 0.22, h * 0.26, w * 0.5, h * 0.38);
+    cairo_curve_to(cr, w * 0.78, h * 0.26, w * 0.82, h * 0.52, w * 0.5, h * 0.74);
+    cairo_fill(cr);
+}
+
+bool writeRoomOverlayImages(const fs::path& images) {
+    struct RoomIcon {
+        const char* key;
+        std::function<void(cairo_t*, double, double)> glyph;
+    };
+    const RoomIcon icons[] = {
+        {"room_chat", [](cairo_t* cr, double w, double h) {
+             roundedRect(cr, w * 0.26, h * 0.3, w * 0.48, h * 0.32, w * 0.08);
+             cairo_move_to(cr, w * 0.38, h * 0.62);
+             cairo_line_to(cr, w * 0.34, h * 0.74);
+             cairo_line_to(cr, w * 0.48, h * 0.62);
+             cairo_stroke(cr);
+         }},
+        {"room_share", [](cairo_t* cr, double w, double h) {
+             cairo_move_to(cr, w * 0.5, h * 0.26);
+             cairo_line_to(cr, w * 0.5, h * 0.6);
+             cairo_move_to(cr, w * 0.38, h * 0.38);
+             cairo_line_to(cr, w * 0.5, h * 0.26);
+             cairo_line_to(cr, w * 0.62, h * 0.38);
+             cairo_move_to(cr, w * 0.3, h * 0.52);
+             cairo_line_to(cr, w * 0.3, h * 0.74);
+             cairo_line_to(cr, w * 0.7, h * 0.74);
+             cairo_line_to(cr, w * 0.7, h * 0.52);
+             cairo_stroke(cr);
+         }},
+        {"room_gift", [](cairo_t* cr, double w, double h) {
+             cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
+             cairo_move_to(cr, w * 0.24, h * 0.42);
+             cairo_line_to(cr, w * 0.76, h * 0.42);
+             cairo_move_to(cr, w * 0.5, h * 0.3);
+             cairo_line_to(cr, w * 0.5, h * 0.74);
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.43, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
+             cairo_arc(cr, w * 0.57, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+        {"room_like", [](cairo_t* cr, double w, double h) {
+             setColor(cr, kBrand);
+             roomHeart(cr, w, h);
+         }},
+        {"room_more", [](cairo_t* cr, double w, double h) {
+             for (double x : {0.32, 0.5, 0.68}) {
+                 cairo_arc(cr, w * x, h * 0.5, w * 0.05, 0, 2 * std::numbers::pi);
+                 cairo_fill(cr);
+             }
+         }},
+        {"room_close", [](cairo_t* cr, double w, double h) {
+             cairo_move_to(cr, w * 0.34, h * 0.34);
+             cairo_line_to(cr, w * 0.66, h * 0.66);
+             cairo_move_to(cr, w * 0.66, h * 0.34);
+             cairo_line_to(cr, w * 0.34, h * 0.66);
+             cairo_stroke(cr);
+         }},
+        {"room_flip", [](cairo_t* cr, double w, double h) {
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 0.15, std::numbers::pi * 1.1);
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 1.15, std::numbers::pi * 2.1);
+             cairo_stroke(cr);
+             cairo_move_to(cr, w * 0.26, h * 0.42);
+             cairo_line_to(cr, w * 0.3, h * 0.52);
+             cairo_line_to(cr, w * 0.38, h * 0.45);
+             cairo_stroke(cr);
+         }},
+        {"room_beauty", [](cairo_t* cr, double w, double h) {
+             // A small sun: a disc and eight rays.
+             for (int i = 0; i < 8; ++i) {
+                 double a = i * std::numbers::pi / 4;
+                 cairo_move_to(cr, w * 0.5 + std::cos(a) * w * 0.16, h * 0.5 + std::sin(a) * h * 0.16);
+                 cairo_line_to(cr, w * 0.5 + std::cos(a) * w * 0.24, h * 0.5 + std::sin(a) * h * 0.24);
+             }
+             cairo_stroke(cr);
+             cairo_arc(cr, w * 0.5, h * 0.5, w * 0.09, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) {
+        ok = writeScaledSet(images, icon.key, 36, 36, [&icon](cairo_t* cr, double w, double h) {
+                 roomDisc(cr, w, h, icon.glyph);
+             }) && ok;
     }
     return ok;
 }
 
-// ---- end of the gift effects' block ----
+// ---- end of room overlay's block ----
+// ---- Live-house chat and danmaku images ----
+
+// A loudspeaker: a box, a flaring cone and two sound arcs.
+void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_rectangle(cr, w * 0.14, h * 0.38, w * 0.16, h * 0.24);
+    cairo_fill(cr);
+    cairo_move_to(cr, w * 0.3, h * 0.38);
+    cairo_line_to(cr, w * 0.55, h * 0.18);
+    cairo_line_to(cr, w * 0.55, h * 0.82);
+    cairo_line_to(cr, w * 0.3, h * 0.62);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, std::max(1.0, w * 0.07));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (double r : {0.16, 0.3}) {
+        cairo_arc(cr, w * 0.55, h * 0.5, w * r, -0.3 * std::numbers::pi, 0.3 * std::numbers::pi);
+        cairo_stroke(cr);
+    }
+}
+
+// A gender mark: a filled disc with a white stroke inside.
+void genderMark(cairo_t* cr, double w, double h, Rgb color, bool male) {
+    setColor(cr, color);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, std::max(0.8, w * 0.12));
+    if (male) {
+        cairo_move_to(cr, w * 0.3, h * 0.7);
+        cairo_line_to(cr, w * 0.7, h * 0.3);
+    } else {
+        cairo_move_to(cr, w * 0.5, h * 0.28);
+        cairo_line_to(cr, w * 0.5, h * 0.72);
+        cairo_move_to(cr, w * 0.3, h * 0.56);
+        cairo_line_to(cr, w * 0.7, h * 0.56);
+    }
+    cairo_stroke(cr);
+}
+
+// A gift box: body, lid and ribbon.
+void giftBox(cairo_t* cr, double w, double h, Rgb box, Rgb ribbon) {
+    setColor(cr, box);
+    cairo_rectangle(cr, w * 0.18, h * 0.45, w * 0.64, h * 0.42);
+    cairo_fill(cr);
+    cairo_rectangle(cr, w * 0.12, h * 0.3, w * 0.76, h * 0.16);
+    cairo_fill(cr);
+    setColor(cr, ribbon);
+    cairo_rectangle(cr, w * 0.45, h * 0.3, w * 0.1, h * 0.57);
+    cairo_fill(cr);
+    cairo_arc(cr, w * 0.4, h * 0.22, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, w * 0.6, h * 0.22, w * 0.09, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+constexpr Rgb kLiveOrange{0.95, 0.59, 0.0};
+constexpr Rgb kManBlue{0.29, 0.6, 0.93};
+constexpr Rgb kWomanPink{0.98, 0.42, 0.62};
+
+bool writeLiveHouseChatImages(const fs::path& images) {
+    const std::vector<Icon> icons{
+        {"present_default", 19, 19, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kGrey, kWhite); }},
+        {"oms_default", 19, 14,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kGrey, 0.6);
+             roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 3);
+             cairo_fill(cr);
+             star(cr, w, h, kWhite);
+         }},
+        {"community_active_default", 44, 14,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kLiveOrange);
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }},
+        {"icon_man", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kManBlue, true); }},
+        {"icon_woman", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kWomanPink, false); }},
+        {"icon_laba", 20, 20, [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
+        {"icon_laba_fullscreen", 28, 28,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
+        {"toolbar_btn_-broadcast_normal", 32, 32,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, kGrey); }},
+        {"toolbar_btn_broadcast_on", 32, 32,
+         [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, kLiveOrange); }},
+        {"toolbar_btn_emoticon", 32, 32, [](cairo_t* cr, double w, double h) { face(cr, w * 0.8, h * 0.8, kGold, 0.25); }},
+        {"toolbar_btn_keyboard", 32, 32,
+         [](cairo_t* cr, double w, double h) {
+             cairo_set_line_width(cr, 1.6);
+             setColor(cr, kDark);
+             roundedRect(cr, w * 0.14, h * 0.28, w * 0.72, h * 0.44, 3);
+             cairo_stroke(cr);
+             for (int row = 0; row < 2; ++row)
+                 for (int key = 0; key < 5; ++key)
+                     cairo_rectangle(cr, w * (0.22 + 0.12 * key), h * (0.36 + 0.12 * row), 2, 2);
+             cairo_fill(cr);
+         }},
+        {"toolbar_btn_gift", 32, 32, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kBrand, kGold); }},
+        {"man_head_bgImage", 36, 36,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kManBlue);
+             cairo_set_line_width(cr, 2);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+        {"woman_head_bgImage", 36, 36,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kWomanPink);
+             cairo_set_line_width(cr, 2);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    return ok;
+}
+
+// ---- end of the live-house chat images ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -1291,5 +1513,7 @@ int main(int argc, char** argv) {
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
     ok = writeGiftEffectImages(images) && ok;
+    ok = writeRoomOverlayImages(images) && ok;
+    ok = writeLiveHouseChatImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -30,6 +30,7 @@ class Font;
 class ParagraphStyle;
 class RubyAnnotation;
 class RunDelegate;
+struct TextTab;
 }
 class QVTextAttachment;
 class QVTextBackedString;
@@ -62,9 +63,14 @@ std::optional<gfx::Color> QVTextStrikethroughColorAtIndex(const QVAttributedStri
 std::int64_t QVTextUnderlineStyleAtIndex(const QVAttributedString& text, std::size_t index);
 std::optional<gfx::Color> QVTextUnderlineColorAtIndex(const QVAttributedString& text, std::size_t index);
 std::optional<double> QVTextLigatureAtIndex(const QVAttributedString& text, std::size_t index);
+std::optional<std::string> QVTextTextEffectAtIndex(const QVAttributedString& text, std::size_t index);
+std::optional<double> QVTextObliquenessAtIndex(const QVAttributedString& text, std::size_t index);
+std::optional<double> QVTextExpansionAtIndex(const QVAttributedString& text, std::size_t index);
 std::optional<double> QVTextBaselineOffsetAtIndex(const QVAttributedString& text, std::size_t index);
 bool QVTextVerticalGlyphFormAtIndex(const QVAttributedString& text, std::size_t index);
 std::optional<std::string> QVTextLanguageAtIndex(const QVAttributedString& text, std::size_t index);
+// Embedding (0) or override (2) plus 0 left to right or 1 right to left, outermost first.
+std::optional<std::vector<std::int64_t>> QVTextWritingDirectionAtIndex(const QVAttributedString& text, std::size_t index);
 // The interface kit's style; a typesetter style comes back converted.
 std::shared_ptr<const typeset::ParagraphStyle> QVTextParagraphStyleAtIndex(const QVAttributedString& text,
                                                                           std::size_t index);
@@ -125,9 +131,14 @@ void QVTextSetStrikethroughColor(QVAttributedString& text, std::optional<gfx::Co
 void QVTextSetUnderlineStyle(QVAttributedString& text, std::int64_t style, base::Range range);
 void QVTextSetUnderlineColor(QVAttributedString& text, std::optional<gfx::Color> color, base::Range range);
 void QVTextSetLigature(QVAttributedString& text, std::optional<double> ligature, base::Range range);
+void QVTextSetTextEffect(QVAttributedString& text, std::optional<std::string> effect, base::Range range);
+void QVTextSetObliqueness(QVAttributedString& text, std::optional<double> obliqueness, base::Range range);
+void QVTextSetExpansion(QVAttributedString& text, std::optional<double> expansion, base::Range range);
 void QVTextSetBaselineOffset(QVAttributedString& text, std::optional<double> offset, base::Range range);
 void QVTextSetVerticalGlyphForm(QVAttributedString& text, bool vertical, base::Range range);
 void QVTextSetLanguage(QVAttributedString& text, std::optional<std::string> language, base::Range range);
+void QVTextSetWritingDirection(QVAttributedString& text, std::optional<std::vector<std::int64_t>> direction,
+                               base::Range range);
 void QVTextSetParagraphStyle(QVAttributedString& text, std::shared_ptr<const base::Object> style, base::Range range);
 void QVTextSetSuperscript(QVAttributedString& text, std::optional<double> superscript, base::Range range);
 void QVTextSetRunDelegate(QVAttributedString& text, std::shared_ptr<const typeset::RunDelegate> delegate, base::Range range);
@@ -161,6 +172,10 @@ void QVTextSetMinimumLineHeight(QVAttributedString& text, double value, base::Ra
 void QVTextSetMaximumLineHeight(QVAttributedString& text, double value, base::Range range);
 void QVTextSetLineHeightMultiple(QVAttributedString& text, double value, base::Range range);
 void QVTextSetDefaultTabInterval(QVAttributedString& text, double value, base::Range range);
+// -1 natural, 0 left to right, 1 right to left (anything else counts as natural).
+void QVTextSetBaseWritingDirection(QVAttributedString& text, int direction, base::Range range);
+void QVTextSetHyphenationFactor(QVAttributedString& text, float factor, base::Range range);
+void QVTextSetTabStops(QVAttributedString& text, const std::vector<typeset::TextTab>& tabStops, base::Range range);
 
 // Plain text put in without dragging the attributes that belong to their own
 // characters (attachments, run delegates, backed strings, ...).

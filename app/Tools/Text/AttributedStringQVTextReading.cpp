@@ -7,6 +7,7 @@
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextRunDelegate.h"
+#include "platform/base/Array.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/base/Value.h"
@@ -97,6 +98,16 @@ std::optional<gfx::Color> QVTextUnderlineColorAtIndex(const QVAttributedString& 
 std::optional<double> QVTextLigatureAtIndex(const QVAttributedString& text, std::size_t index) {
     return qvNumberOf(QVTextAttributeAtIndex(text, attr::kLigature, index));
 }
+std::optional<std::string> QVTextTextEffectAtIndex(const QVAttributedString& text, std::size_t index) {
+    if (auto effect = qvValueOf<base::String>(text, attr::kTextEffect, index)) return effect->utf8();
+    return std::nullopt;
+}
+std::optional<double> QVTextObliquenessAtIndex(const QVAttributedString& text, std::size_t index) {
+    return qvNumberOf(QVTextAttributeAtIndex(text, attr::kObliqueness, index));
+}
+std::optional<double> QVTextExpansionAtIndex(const QVAttributedString& text, std::size_t index) {
+    return qvNumberOf(QVTextAttributeAtIndex(text, attr::kExpansion, index));
+}
 std::optional<double> QVTextBaselineOffsetAtIndex(const QVAttributedString& text, std::size_t index) {
     return qvNumberOf(QVTextAttributeAtIndex(text, attr::kBaselineOffset, index));
 }
@@ -106,6 +117,15 @@ bool QVTextVerticalGlyphFormAtIndex(const QVAttributedString& text, std::size_t 
 std::optional<std::string> QVTextLanguageAtIndex(const QVAttributedString& text, std::size_t index) {
     if (auto language = qvValueOf<base::String>(text, attr::kLanguage, index)) return language->utf8();
     return std::nullopt;
+}
+
+std::optional<std::vector<std::int64_t>> QVTextWritingDirectionAtIndex(const QVAttributedString& text, std::size_t index) {
+    auto array = qvValueOf<base::Array>(text, attr::kWritingDirection, index);
+    if (!array) return std::nullopt;
+    std::vector<std::int64_t> levels;
+    for (std::size_t i = 0; i < array->count(); ++i)
+        if (auto number = base::as<base::Number>(array->objectAtIndex(i))) levels.push_back(number->longLongValue());
+    return levels;
 }
 
 std::shared_ptr<const typeset::ParagraphStyle> QVTextParagraphStyleAtIndex(const QVAttributedString& text,

@@ -6,6 +6,7 @@
 #include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
+#include "platform/base/Array.h"
 #include "platform/base/Data.h"
 #include "platform/base/Null.h"
 #include "platform/base/Number.h"
@@ -135,6 +136,15 @@ void QVTextSetUnderlineColor(QVAttributedString& text, std::optional<gfx::Color>
 void QVTextSetLigature(QVAttributedString& text, std::optional<double> ligature, base::Range range) {
     QVTextSetAttribute(text, attr::kLigature, qvNumberValue(ligature), range);
 }
+void QVTextSetTextEffect(QVAttributedString& text, std::optional<std::string> effect, base::Range range) {
+    QVTextSetAttribute(text, attr::kTextEffect, effect ? base::String::make(*effect) : nullptr, range);
+}
+void QVTextSetObliqueness(QVAttributedString& text, std::optional<double> obliqueness, base::Range range) {
+    QVTextSetAttribute(text, attr::kObliqueness, qvNumberValue(obliqueness), range);
+}
+void QVTextSetExpansion(QVAttributedString& text, std::optional<double> expansion, base::Range range) {
+    QVTextSetAttribute(text, attr::kExpansion, qvNumberValue(expansion), range);
+}
 void QVTextSetBaselineOffset(QVAttributedString& text, std::optional<double> offset, base::Range range) {
     QVTextSetAttribute(text, attr::kBaselineOffset, qvNumberValue(offset), range);
 }
@@ -143,6 +153,16 @@ void QVTextSetVerticalGlyphForm(QVAttributedString& text, bool vertical, base::R
 }
 void QVTextSetLanguage(QVAttributedString& text, std::optional<std::string> language, base::Range range) {
     QVTextSetAttribute(text, attr::kLanguage, language ? base::String::make(*language) : nullptr, range);
+}
+void QVTextSetWritingDirection(QVAttributedString& text, std::optional<std::vector<std::int64_t>> direction,
+                               base::Range range) {
+    base::ConstObjectPtr value;
+    if (direction) {
+        std::vector<base::ObjectPtr> levels;
+        for (std::int64_t level : *direction) levels.push_back(base::Number::make(static_cast<long long>(level)));
+        value = base::Array::make(std::move(levels));
+    }
+    QVTextSetAttribute(text, attr::kWritingDirection, std::move(value), range);
 }
 void QVTextSetParagraphStyle(QVAttributedString& text, std::shared_ptr<const base::Object> style, base::Range range) {
     QVTextSetAttribute(text, attr::kParagraphStyle, std::move(style), range);
@@ -215,6 +235,27 @@ void QVTextSetLineBreakMode(QVAttributedString& text, int mode, base::Range rang
         [lineBreak](typeset::ParagraphStyle& s) { s.lineBreakMode = lineBreak; });
 }
 
+void QVTextSetBaseWritingDirection(QVAttributedString& text, int direction, base::Range range) {
+    auto writing = direction == 0   ? typeset::WritingDirection::LeftToRight
+                   : direction == 1 ? typeset::WritingDirection::RightToLeft
+                                    : typeset::WritingDirection::Natural;
+    qvChangeParagraph(
+        text, range, [writing](const typeset::ParagraphStyle& s) { return s.baseWritingDirection == writing; },
+        [writing](typeset::ParagraphStyle& s) { s.baseWritingDirection = writing; });
+}
+
+void QVTextSetHyphenationFactor(QVAttributedString& text, float factor, base::Range range) {
+    qvChangeParagraph(
+        text, range, [factor](const typeset::ParagraphStyle& s) { return s.hyphenationFactor == factor; },
+        [factor](typeset::ParagraphStyle& s) { s.hyphenationFactor = factor; });
+}
+
+void QVTextSetTabStops(QVAttributedString& text, const std::vector<typeset::TextTab>& tabStops, base::Range range) {
+    qvChangeParagraph(
+        text, range, [&tabStops](const typeset::ParagraphStyle& s) { return s.tabStops == tabStops; },
+        [&tabStops](typeset::ParagraphStyle& s) { s.tabStops = tabStops; });
+}
+
 const std::vector<std::string_view>& QVTextAllDiscontinuousAttributeKeys() {
     static const std::vector<std::string_view> keys = {
         attr::kSuperscript,         attr::kRunDelegate,       QVTextBackedStringAttributeName,
@@ -281,5 +322,5 @@ std::shared_ptr<base::Data> QVTextArchiveToData(const QVAttributedString& text) 
 }
 
 std::shared_ptr<QVAttributedString> QVTextUnarchiveFromData(const std::shared_ptr<base::Data>& data) {
-    return base::as<QVAttributedString>(QVTextUnarchiver::unarchiveObjectWithData(data));
+    return base::as<QVAttributedString>(QVTextUnarchiver::unarchiveObjectWithData(data, QVTextUnarchiver::textClasses()));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/Tools/Text/ParagraphStyleQVAdd.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
@@ -264,6 +266,114 @@ TEST(AttributedStringQVTextTest, RichTextSurvivesArchiving) {
 
     EXPECT_FALSE(QVTextUnarchiveFromData(base::Data::make(std::string_view())));
     EXPECT_FALSE(QVTextUnarchiveFromData(base::Data::make(std::string_view("not an archive"))));
+}
+
+TEST(AttributedStringQVTextTest, EffectSlantStretchAndDirectionGoInAndComeOut) {
+    QVAttributedString text("abc");
+    QVTextSetTextEffect(text, "_UIKitNewLetterpressStyle", {0, 2});
+    QVTextSetObliqueness(text, 0.25, {1, 2});
+    QVTextSetExpansion(text, -0.5, {2, 1});
+    QVTextSetWritingDirection(text, std::vector<std::int64_t>{0, 3}, {0, 3});
+
+    struct Case {
+        std::size_t index;
+        std::optional<std::string> effect;
+        std::optional<double> obliqueness, expansion;
+    };
+    // The length reads the last character.
+    for (const Case& c : {Case{0, "_UIKitNewLetterpressStyle", {}, {}}, Case{1, "_UIKitNewLetterpressStyle", 0.25, {}},
+                          Case{2, {}, 0.25, -0.5}, Case{3, {}, 0.25, -0.5}}) {
+        EXPECT_EQ(QVTextTextEffectAtIndex(text, c.index), c.effect) << c.index;
+        EXPECT_EQ(QVTextObliquenessAtIndex(text, c.index), c.obliqueness) << c.index;
+        EXPECT_EQ(QVTextExpansionAtIndex(text, c.index), c.expansion) << c.index;
+        EXPECT_EQ(QVTextWritingDirectionAtIndex(text, c.index), (std::vector<std::int64_t>{0, 3})) << c.index;
+    }
+    // Stored under the platform's names, where the typesetter finds the direction.
+    EXPECT_TRUE(text.attribute("NSTextEffect", 0));
+    EXPECT_TRUE(text.attribute("NSObliqueness", 1));
+    EXPECT_TRUE(text.attribute("NSExpansion", 2));
+    EXPECT_TRUE(text.attribute(attr::kWritingDirection, 0));
+
+    // Nothing removes each of them.
+    QVTextSetTextEffect(text, std::nullopt, QVTextRangeOfAll(text));
+    QVTextSetObliqueness(text, std::nullopt, QVTextRangeOfAll(text));
+    QVTextSetExpansion(text, std::nullopt, QVTextRangeOfAll(text));
+    QVTextSetWritingDirection(text, std::nullopt, QVTextRangeOfAll(text));
+    EXPECT_TRUE(text.runs().size() == 1 && text.runs()[0].attributes.empty());
+    EXPECT_FALSE(QVTextObliquenessAtIndex(QVAttributedString(), 0));
+    EXPECT_FALSE(QVTextWritingDirectionAtIndex(QVAttributedString(), 0));
+}
+
+TEST(AttributedStringQVTextTest, DirectionHyphenationAndTabStopsChangeOnlyTheirRange) {
+    const std::vector<typeset::TextTab> tabs = {{typeset::TextAlignment::Left, 40, nullptr},
+                                                {typeset::TextAlignment::Right, 120, nullptr}};
+    struct Case {
+        const char* what;
+        std::function<void(QVAttributedString&, base::Range)> set;
+        std::function<bool(const typeset::ParagraphStyle&)> isSet;
+        std::function<void(QVAttributedString&, base::Range)> setDefault;
+    };
+    const std::vector<Case> cases = {
+        {"base writing direction", [](auto& t, auto r) { QVTextSetBaseWritingDirection(t, 1, r); },
+         [](const auto& s) { return s.baseWritingDirection == typeset::WritingDirection::RightToLeft; },
+         [](auto& t, auto r) { QVTextSetBaseWritingDirection(t, -1, r); }},
+        {"hyphenation factor", [](auto& t, auto r) { QVTextSetHyphenationFactor(t, 0.75f, r); },
+         [](const auto& s) { return s.hyphenationFactor == 0.75f; },
+         [](auto& t, auto r) { QVTextSetHyphenationFactor(t, 0, r); }},
+        {"tab stops", [&tabs](auto& t, auto r) { QVTextSetTabStops(t, tabs, r); },
+         [&tabs](const auto& s) { return s.tabStops == tabs; },
+         [](auto& t, auto r) { QVTextSetTabStops(t, typeset::ParagraphStyle::defaultTabStops(), r); }},
+    };
+    for (const auto& c : cases) {
+        QVAttributedString text("abcdef");
+        auto shared = typeset::ParagraphStyle::make();
+        shared->lineSpacing = 2;
+        QVTextSetParagraphStyle(text, shared, QVTextRangeOfAll(text));
+        c.set(text, {3, 3});
+        EXPECT_FALSE(c.isSet(*shared)) << c.what;  // the caller's object stays as it was
+        EXPECT_FALSE(c.isSet(*QVTextParagraphStyleAtIndex(text, 0))) << c.what;
+        EXPECT_TRUE(c.isSet(*QVTextParagraphStyleAtIndex(text, 4))) << c.what;
+        EXPECT_EQ(QVTextParagraphStyleAtIndex(text, 4)->lineSpacing, 2) << c.what;
+        std::shared_ptr<const typeset::ParagraphStyle> holder;
+        EXPECT_TRUE(c.isSet(QVTextEffectiveParagraphStyle(text, 6, holder))) << c.what;
+
+        QVAttributedString plain("abc");
+        c.setDefault(plain, QVTextRangeOfAll(plain));
+        EXPECT_FALSE(plain.attribute(attr::kParagraphStyle, 0)) << c.what;  // already the default: no style added
+        c.set(plain, {1, 1});
+        EXPECT_TRUE(c.isSet(*QVTextParagraphStyleAtIndex(plain, 1))) << c.what;
+        EXPECT_FALSE(plain.attribute(attr::kParagraphStyle, 2)) << c.what;
+    }
+    // Out of range: natural.
+    QVAttributedString odd("x");
+    QVTextSetBaseWritingDirection(odd, 1, {0, 1});
+    QVTextSetBaseWritingDirection(odd, 7, {0, 1});
+    EXPECT_EQ(QVTextParagraphStyleAtIndex(odd, 0)->baseWritingDirection, typeset::WritingDirection::Natural);
+}
+
+TEST(AttributedStringQVTextTest, EffectsDirectionsAndParagraphSettingsSurviveArchiving) {
+    QVAttributedString text("abc");
+    QVTextSetTextEffect(text, "_UIKitNewLetterpressStyle", {0, 1});
+    QVTextSetObliqueness(text, 0.25, {1, 1});
+    QVTextSetExpansion(text, 0.5, {2, 1});
+    QVTextSetWritingDirection(text, std::vector<std::int64_t>{1}, {0, 3});
+    QVTextSetHyphenationFactor(text, 0.5f, {0, 3});
+    QVTextSetTabStops(text, {{typeset::TextAlignment::Center, 64, nullptr}}, {0, 3});
+    QVTextSetBaseWritingDirection(text, 0, {0, 3});
+
+    auto back = QVTextUnarchiveFromData(QVTextArchiveToData(text));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(QVTextTextEffectAtIndex(*back, 0), std::optional<std::string>("_UIKitNewLetterpressStyle"));
+    EXPECT_EQ(QVTextObliquenessAtIndex(*back, 1), 0.25);
+    EXPECT_EQ(QVTextExpansionAtIndex(*back, 2), 0.5);
+    EXPECT_EQ(QVTextWritingDirectionAtIndex(*back, 2), (std::vector<std::int64_t>{1}));
+    auto style = QVTextParagraphStyleAtIndex(*back, 1);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->hyphenationFactor, 0.5f);
+    EXPECT_EQ(style->baseWritingDirection, typeset::WritingDirection::LeftToRight);
+    ASSERT_EQ(style->tabStops.size(), 1u);
+    EXPECT_EQ(style->tabStops[0].location, 64);
+    EXPECT_EQ(style->tabStops[0].alignment, typeset::TextAlignment::Center);
 }
 
 } // namespace

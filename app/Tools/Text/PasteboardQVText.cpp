@@ -1,5 +1,7 @@
 #include "app/Tools/Text/PasteboardQVText.h"
 
+#include <atomic>
+
 #include <spdlog/spdlog.h>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/Pasteboard.h"
 
 namespace {
+
+std::atomic<std::size_t> qvPasteboardMaxAttributedStringBytes{kQVPasteboardDefaultMaxAttributedStringBytes};
 
 // Counts image descriptors by walking the block structure; -1 when the data
 // ends before the trailer's blocks make sense.
@@ -97,10 +101,19 @@ void QVPasteboardSetAttributedString(ui::Pasteboard& pasteboard, const typeset::
     pasteboard.setItems(std::move(items));
 }
 
+std::size_t QVPasteboardMaxAttributedStringBytes() { return qvPasteboardMaxAttributedStringBytes.load(); }
+
+void QVPasteboardSetMaxAttributedStringBytes(std::size_t bytes) { qvPasteboardMaxAttributedStringBytes.store(bytes); }
+
 std::shared_ptr<typeset::AttributedString> QVPasteboardAttributedString(ui::Pasteboard& pasteboard) {
     for (const auto& item : pasteboard.items()) {
         auto found = item.find(QVPasteboardTypeAttributedString);
         if (found == item.end()) continue;
+        // Decoding runs on the main thread: what is too large to read quickly stays plain.
+        if (found->second.size() > QVPasteboardMaxAttributedStringBytes()) {
+            spdlog::info("pasteboard: rich text of {} bytes is past the cap, taken as plain text", found->second.size());
+            return nullptr;
+        }
         return QVTextUnarchiveFromData(base::Data::make(found->second));
     }
     return nullptr;

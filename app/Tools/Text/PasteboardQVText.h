@@ -45,9 +45,15 @@ inline void QVPasteboardSetImageData(ui::Pasteboard& p, const std::shared_ptr<ba
 // Replaces the pasteboard's items: the plain text (backed strings restored),
 // the archive when the text can be archived, one PNG per image attachment.
 void QVPasteboardSetAttributedString(ui::Pasteboard& pasteboard, const typeset::AttributedString& text);
-// The archive of the first item holding one, through the kit's allow-listed
-// decoder; null when there is none or it cannot be read.
+// The archive of the first item holding one, read as text only (values of
+// text, never layouts or views); null when there is none, it cannot be read
+// or it is larger than the cap below (the plain text is pasted then).
 std::shared_ptr<typeset::AttributedString> QVPasteboardAttributedString(ui::Pasteboard& pasteboard);
+
+// The largest rich-text archive read from the pasteboard, for the process.
+inline constexpr std::size_t kQVPasteboardDefaultMaxAttributedStringBytes = 4u << 20;
+std::size_t QVPasteboardMaxAttributedStringBytes();
+void QVPasteboardSetMaxAttributedStringBytes(std::size_t bytes);
 
 // Limits for image data read from the pasteboard before it is decoded.
 struct QVPasteboardImageLimits {

@@ -4,9 +4,13 @@
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
+#include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
+#include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/Text/QVTextView.h"
 #include "app/Tools/testing/TestGif.h"
 #include "platform/base/Data.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageDecoding.h"
@@ -71,6 +75,72 @@ TEST(PasteboardQVTextTest, PlainTextOrDamagedArchivesGiveNoRichText) {
                              {{QVPasteboardTypeAttributedString, std::vector<std::uint8_t>(junk.begin(), junk.end())}}});
         EXPECT_EQ(QVPasteboardAttributedString(pasteboard), nullptr) << junk;
     }
+}
+
+void pasteboardQVTextPutArchive(ui::Pasteboard& pasteboard, const std::shared_ptr<base::Data>& archive) {
+    pasteboard.setItems({{{ui::Pasteboard::kTypeText, {'p', 'l', 'a', 'i', 'n'}}},
+                         {{QVPasteboardTypeAttributedString,
+                           std::vector<std::uint8_t>(archive->span().begin(), archive->span().end())}}});
+}
+
+// Whether a layout hides anywhere in the text: as a value or in a highlight's attributes.
+bool pasteboardQVTextHoldsLayout(const typeset::AttributedString& text) {
+    bool found = false;
+    text.enumerateAttributes(QVTextRangeOfAll(text), false, [&](const typeset::TextAttributes& attributes, base::Range, bool&) {
+        for (const auto& [name, value] : attributes.entries()) {
+            if (base::is<QVTextLayout>(value)) found = true;
+            if (auto highlight = std::dynamic_pointer_cast<const QVTextHighlight>(value); highlight && highlight->attributes())
+                highlight->attributes()->enumerateKeysAndObjects([&](const base::ObjectPtr&, const base::ObjectPtr& inner, bool&) {
+                    if (base::is<QVTextLayout>(inner)) found = true;
+                });
+        }
+    });
+    return found;
+}
+
+TEST(PasteboardQVTextTest, PastedRichTextNeverBuildsALayout) {
+    auto layout = QVTextLayout::layoutWithContainerSize({100, 100}, typeset::AttributedString::make("laid out"));
+    ASSERT_TRUE(layout);
+    auto asValue = typeset::AttributedString::make("abc");
+    QVTextSetAttribute(*asValue, "layout", layout, {0, 3});
+    auto inHighlight = typeset::AttributedString::make("abc");
+    auto highlight = QVTextHighlight::highlightWithAttributes(nullptr);
+    highlight->setTextAttribute("layout", layout);
+    QVTextSetTextHighlight(*inHighlight, highlight, {0, 3});
+
+    auto& pasteboard = ui::Pasteboard::general();
+    for (const auto& [what, text] : {std::pair{"as a value", asValue}, std::pair{"in a highlight", inHighlight}}) {
+        auto archive = QVTextArchiveToData(*text);
+        ASSERT_TRUE(archive) << what;
+        // The archive really holds the layout.
+        std::string_view bytes(reinterpret_cast<const char*>(archive->bytes()), archive->length());
+        ASSERT_NE(bytes.find("QVTextLayout"), std::string_view::npos) << what;
+
+        pasteboardQVTextPutArchive(pasteboard, archive);
+        auto pasted = QVPasteboardAttributedString(pasteboard);
+        EXPECT_TRUE(!pasted || !pasteboardQVTextHoldsLayout(*pasted)) << what;
+    }
+}
+
+TEST(PasteboardQVTextTest, RichTextPastTheCapIsPastedAsPlainText) {
+    EXPECT_EQ(QVPasteboardMaxAttributedStringBytes(), 4u << 20);
+    auto archive = QVTextArchiveToData(*pasteboardQVTextRich());
+    ASSERT_TRUE(archive);
+    auto& pasteboard = ui::Pasteboard::general();
+    pasteboardQVTextPutArchive(pasteboard, archive);
+
+    QVPasteboardSetMaxAttributedStringBytes(archive->length());
+    EXPECT_TRUE(QVPasteboardAttributedString(pasteboard));
+    QVPasteboardSetMaxAttributedStringBytes(archive->length() - 1);
+    EXPECT_EQ(QVPasteboardAttributedString(pasteboard), nullptr);
+
+    auto view = QVTextView::create({0, 0, 200, 100});
+    view->setAllowsPasteAttributedString(true);
+    view->paste();
+    EXPECT_EQ(view->innerText().string(), "plain");
+    QVPasteboardSetMaxAttributedStringBytes(kQVPasteboardDefaultMaxAttributedStringBytes);
+    view->paste();
+    EXPECT_EQ(view->innerText().length(), 5 + pasteboardQVTextRich()->length());
 }
 
 TEST(PasteboardQVTextTest, TypedImageDataReadsBackItsOwnType) {

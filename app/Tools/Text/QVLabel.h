@@ -9,6 +9,7 @@
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVAsyncLayer.h"
 #include "app/Tools/Text/QVTextAttribute.h"
+#include "platform/base/Coding.h"
 #include "platform/base/Range.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/EdgeInsets.h"
@@ -34,8 +35,10 @@ using QVLineBreakMode = std::int64_t;  // 0 word, 1 char, 2 clip, 3 head, 4 tail
 // contents (on a pool queue when it displays asynchronously), with tappable
 // and long-pressable highlights. Either a label with text properties, or, with
 // ignoreCommonProperties, a view that only shows the layouts it is handed.
+// Archived (through the kit's archiver) with its frame, text and container.
 // Main thread only.
-class QVLabel : public QVAsyncLayer, public QVAsyncLayerDelegate {
+class QVLabel : public QVAsyncLayer, public QVAsyncLayerDelegate, public base::Coding {
+    QV_CLASS(QVLabel, QVAsyncLayer)
 public:
     static std::shared_ptr<QVLabel> create(const gfx::Rect& frame = {});
     QVLabel();
@@ -129,6 +132,9 @@ public:
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
     std::shared_ptr<QVAsyncLayerDisplayTask> newAsyncDisplayTask() override;
+
+    void encodeWithCoder(base::KeyedArchiver& coder) const override;
+    bool initWithCoder(base::KeyedUnarchiver& coder) override;
 
     // A fallback of one row for a layout that holds text but no line (its
     // container is lower than the first line); null otherwise.

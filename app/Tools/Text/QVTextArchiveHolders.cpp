@@ -32,6 +32,14 @@ namespace {
 
 using QVHolderSpecifier = typeset::TypesetParagraphStyle::Specifier;
 
+// A stored number as an integer within [lo, hi] (NaN reads as lo), never
+// through a cast of a value out of range.
+int qvHolderInt(double value, int lo, int hi) {
+    if (!(value >= lo)) return lo;
+    if (value > hi) return hi;
+    return static_cast<int>(value);
+}
+
 bool qvHolderIsValue(const base::Object& object) {
     return object.valueKind() != base::ValueKind::Other || base::is<base::Value>(&object);
 }
@@ -70,10 +78,27 @@ std::vector<typeset::TextTab> qvDecodeTabs(base::KeyedUnarchiver& coder) {
     std::vector<double> n = qvHolderReadNumbers(coder, "tabs");
     std::vector<typeset::TextTab> tabs;
     for (std::size_t i = 0; i + 1 < n.size() && tabs.size() < 256; i += 2) {
-        int alignment = static_cast<int>(n[i]);
+        int alignment = qvHolderInt(n[i], -1, 5);
         tabs.push_back({static_cast<typeset::TextAlignment>(alignment >= 0 && alignment <= 4 ? alignment : 0), n[i + 1], nullptr});
     }
     return tabs;
+}
+
+// The text of runs [lo, hi) with their attributes, joined by halves: every
+// edit of a string copies all its runs, so joining halves costs n log n where
+// setting the runs one by one cost n² (20,000 runs took 1.7 s).
+std::shared_ptr<typeset::AttributedString> qvHolderJoinRuns(const std::u16string& units,
+                                                           const std::vector<typeset::AttributeRun>& runs,
+                                                           std::size_t lo, std::size_t hi) {
+    if (hi - lo == 1) {
+        const auto& run = runs[lo];
+        return typeset::AttributedString::make(std::u16string_view(units).substr(run.range.location, run.range.length),
+                                               run.attributes);
+    }
+    const std::size_t middle = lo + (hi - lo) / 2;
+    auto joined = qvHolderJoinRuns(units, runs, lo, middle);
+    joined->append(*qvHolderJoinRuns(units, runs, middle, hi));
+    return joined;
 }
 
 } // namespace
@@ -133,7 +158,7 @@ void _QVTextParagraphStyle::encodeWithCoder(base::KeyedArchiver& coder) const {
                                             static_cast<double>(plain->lineBreakMode), plain->minimumLineHeight,
                                             plain->maximumLineHeight, static_cast<double>(plain->baseWritingDirection),
                                             plain->lineHeightMultiple, plain->paragraphSpacingBefore,
-                                            plain->defaultTabInterval}),
+                                            plain->defaultTabInterval, plain->hyphenationFactor}),
                            "plain");
         qvEncodeTabs(coder, plain->tabStops);
     } else if (auto ct = std::dynamic_pointer_cast<const typeset::TypesetParagraphStyle>(style)) {
@@ -152,21 +177,23 @@ void _QVTextParagraphStyle::encodeWithCoder(base::KeyedArchiver& coder) const {
 bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
     if (coder.containsValueForKey("plain")) {
         std::vector<double> n = qvHolderReadNumbers(coder, "plain");
-        if (n.size() != 13) return false;
+        // Archives written before the hyphenation factor hold 13 settings.
+        if (n.size() != 13 && n.size() != 14) return false;
         auto plain = typeset::ParagraphStyle::make();
         plain->lineSpacing = n[0];
         plain->paragraphSpacing = n[1];
-        plain->alignment = static_cast<typeset::TextAlignment>(std::clamp(static_cast<int>(n[2]), 0, 4));
+        plain->alignment = static_cast<typeset::TextAlignment>(qvHolderInt(n[2], 0, 4));
         plain->firstLineHeadIndent = n[3];
         plain->headIndent = n[4];
         plain->tailIndent = n[5];
-        plain->lineBreakMode = static_cast<typeset::LineBreakMode>(std::clamp(static_cast<int>(n[6]), 0, 5));
+        plain->lineBreakMode = static_cast<typeset::LineBreakMode>(qvHolderInt(n[6], 0, 5));
         plain->minimumLineHeight = n[7];
         plain->maximumLineHeight = n[8];
-        plain->baseWritingDirection = static_cast<typeset::WritingDirection>(std::clamp(static_cast<int>(n[9]), -1, 1));
+        plain->baseWritingDirection = static_cast<typeset::WritingDirection>(qvHolderInt(n[9], -1, 1));
         plain->lineHeightMultiple = n[10];
         plain->paragraphSpacingBefore = n[11];
         plain->defaultTabInterval = n[12];
+        if (n.size() == 14) plain->hyphenationFactor = static_cast<float>(n[13]);
         plain->tabStops = qvDecodeTabs(coder);
         style = plain;
         return !coder.hasFailed();
@@ -174,8 +201,8 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
     std::vector<double> n = qvHolderReadNumbers(coder, "settings");
     std::vector<typeset::TypesetParagraphStyle::Setting> settings;
     for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+        if (!(n[i] >= 0 && n[i] < typeset::TypesetParagraphStyle::kSpecifierCount)) return false;
         int s = static_cast<int>(n[i]);
-        if (s < 0 || s >= typeset::TypesetParagraphStyle::kSpecifierCount) return false;
         settings.push_back({static_cast<QVHolderSpecifier>(s), n[i + 1], {}});
     }
     if (coder.containsValueForKey("tabs")) settings.push_back({QVHolderSpecifier::TabStops, 0, qvDecodeTabs(coder)});
@@ -204,33 +231,41 @@ bool _QVTextAttributedString::initWithCoder(base::KeyedUnarchiver& coder) {
     auto text = coder.decodeObjectOfClass<base::String>("string");
     auto runs = coder.decodeObjectOfClass<base::Array>("runs");
     if (!text || coder.hasFailed()) return false;
-    auto result = typeset::AttributedString::make(std::u16string_view(text->utf16()));
-    if (runs) {
-        for (std::size_t i = 0; i < runs->count(); ++i) {
-            auto run = base::as<base::Array>(runs->objectAtIndex(i));
-            if (!run || run->count() != 3) return false;
-            auto location = base::as<base::Number>(run->objectAtIndex(0));
-            auto length = base::as<base::Number>(run->objectAtIndex(1));
-            auto attributes = base::as<base::Dictionary>(run->objectAtIndex(2));
-            if (!location || !length || !attributes) return false;
-            base::Range range{static_cast<std::size_t>(location->unsignedLongLongValue()),
-                              static_cast<std::size_t>(length->unsignedLongLongValue())};
-            if (!range.fitsIn(result->length())) return false;
-            typeset::TextAttributes values;
-            bool ok = true;
-            attributes->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
-                auto name = base::as<base::String>(key);
-                if (!name) {
-                    ok = false;
-                    return;
-                }
-                if (auto restored = QVTextObjectFromArchive(value, true)) values.set(name->utf8(), restored);
-            });
-            if (!ok) return false;
-            result->setAttributes(range, values);
-        }
+    const std::u16string& units = text->utf16();
+    if (!runs || runs->count() == 0) {
+        string = typeset::AttributedString::make(std::u16string_view(units));
+        return true;
     }
-    string = result;
+    // The runs follow one another from the start to the end, as they were written.
+    std::vector<typeset::AttributeRun> read;
+    read.reserve(runs->count());
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < runs->count(); ++i) {
+        auto run = base::as<base::Array>(runs->objectAtIndex(i));
+        if (!run || run->count() != 3) return false;
+        auto location = base::as<base::Number>(run->objectAtIndex(0));
+        auto length = base::as<base::Number>(run->objectAtIndex(1));
+        auto attributes = base::as<base::Dictionary>(run->objectAtIndex(2));
+        if (!location || !length || !attributes) return false;
+        base::Range range{static_cast<std::size_t>(location->unsignedLongLongValue()),
+                          static_cast<std::size_t>(length->unsignedLongLongValue())};
+        if (range.location != end || range.length == 0 || !range.fitsIn(units.size())) return false;
+        end = range.end();
+        typeset::TextAttributes values;
+        bool ok = true;
+        attributes->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+            auto name = base::as<base::String>(key);
+            if (!name) {
+                ok = false;
+                return;
+            }
+            if (auto restored = QVTextObjectFromArchive(value, true)) values.set(name->utf8(), restored);
+        });
+        if (!ok) return false;
+        read.push_back({range, std::move(values)});
+    }
+    if (end != units.size()) return false;
+    string = qvHolderJoinRuns(units, read, 0, read.size());
     return true;
 }
 

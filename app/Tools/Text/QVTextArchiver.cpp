@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Tools/Text/QVTextArchiveHolders.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Data.h"
@@ -10,14 +12,22 @@
 
 namespace {
 
-struct QVTextAllowList {
-    std::mutex lock;
-    std::vector<std::string> names{
+const std::vector<std::string>& qvTextClassList() {
+    static const std::vector<std::string> names{
         "QVTextBackedString", "QVTextBinding", "QVTextShadow", "QVTextDecoration", "QVTextBorder",
-        "QVTextAttachment", "QVTextHighlight", "QVTextContainer", "QVTextLayout", "QVTextRunDelegate",
-        "QVTextRubyAnnotation", "_QVCGColor", "_QVCGImage", "_QVTextFont", "_QVTextParagraphStyle",
-        "_QVTextAttributedString",
+        "QVTextAttachment", "QVTextHighlight", "QVTextRunDelegate", "QVTextRubyAnnotation", "_QVCGColor",
+        "_QVCGImage", "_QVTextFont", "_QVTextParagraphStyle", "_QVTextAttributedString",
     };
+    return names;
+}
+
+struct QVTextAllowList {
+    QVTextAllowList() {
+        names = qvTextClassList();
+        names.insert(names.end(), {"QVTextContainer", "QVTextLayout", "QVLabel", "QVTextView"});
+    }
+    std::mutex lock;
+    std::vector<std::string> names;
 };
 
 QVTextAllowList& qvTextAllowList() {
@@ -28,6 +38,23 @@ QVTextAllowList& qvTextAllowList() {
 // Per object, as the archiver meets it: stand-ins in, stand-ins out.
 base::ObjectPtr qvTextWillEncode(const base::ObjectPtr& object) { return QVTextArchivableObject(object, false); }
 base::ObjectPtr qvTextDidDecode(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false, false); }
+
+// How many archives this thread is reading, one inside another. Each level
+// reads its bytes again, so deep nesting costs time with the square of the
+// depth, and enough of it overflows the stack.
+thread_local int qvTextNesting = 0;
+
+base::ObjectPtr qvTextUnarchive(std::string_view bytes, const std::vector<std::string>& allowed) {
+    if (qvTextNesting >= QVTextUnarchiver::kMaxNesting) {
+        spdlog::warn("QVTextUnarchiver: an archive nested more than {} deep is not read", QVTextUnarchiver::kMaxNesting);
+        return nullptr;
+    }
+    ++qvTextNesting;
+    auto root = base::KeyedUnarchiver::unarchivedObject(bytes, allowed, qvTextDidDecode);
+    --qvTextNesting;
+    if (!root) return nullptr;
+    return *root;
+}
 
 } // namespace
 
@@ -48,6 +75,8 @@ bool QVTextArchiver::archiveRootObjectToFile(const base::ObjectPtr& root, const 
 
 base::ObjectPtr QVTextUnarchiver::didDecodeObject(const base::ObjectPtr& object) { return QVTextObjectFromArchive(object, false); }
 
+const std::vector<std::string>& QVTextUnarchiver::textClasses() { return qvTextClassList(); }
+
 std::vector<std::string> QVTextUnarchiver::allowedClasses() {
     auto& list = qvTextAllowList();
     std::lock_guard guard(list.lock);
@@ -64,18 +93,17 @@ void QVTextUnarchiver::addAllowedClass(std::string name) {
 
 base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithData(const std::shared_ptr<base::Data>& data) {
     if (!data || data->length() == 0) return nullptr;
-    std::vector<std::string> allowed = allowedClasses();
-    std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
-    auto root = base::KeyedUnarchiver::unarchivedObject(bytes, allowed, qvTextDidDecode);
-    if (!root) return nullptr;
-    return *root;
+    return unarchiveObjectWithData(data, allowedClasses());
+}
+
+base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithData(const std::shared_ptr<base::Data>& data,
+                                                          const std::vector<std::string>& allowed) {
+    if (!data || data->length() == 0) return nullptr;
+    return qvTextUnarchive(std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length()), allowed);
 }
 
 base::ObjectPtr QVTextUnarchiver::unarchiveObjectWithFile(const std::filesystem::path& path) {
-    std::vector<std::string> allowed = allowedClasses();
     auto bytes = base::readWholeFile(path);
     if (!bytes) return nullptr;
-    auto root = base::KeyedUnarchiver::unarchivedObject(*bytes, allowed, qvTextDidDecode);
-    if (!root) return nullptr;
-    return *root;
+    return qvTextUnarchive(*bytes, allowedClasses());
 }

@@ -25,14 +25,27 @@ public:
 
 // Reads what QVTextArchiver wrote, accepting only the kit's classes and
 // plain values; damaged or unexpected data gives null, never a crash.
+// Archives inside archives (a highlight's attributes, a layout's text) are
+// read at most kMaxNesting deep; deeper ones give null.
 class QVTextUnarchiver {
 public:
+    static constexpr int kMaxNesting = 8;
+
+    // Any of allowedClasses().
     static base::ObjectPtr unarchiveObjectWithData(const std::shared_ptr<base::Data>& data);
+    // Only the classes named.
+    static base::ObjectPtr unarchiveObjectWithData(const std::shared_ptr<base::Data>& data,
+                                                   const std::vector<std::string>& allowed);
     static base::ObjectPtr unarchiveObjectWithFile(const std::filesystem::path& path);
     // The object to use instead of a decoded one.
     static base::ObjectPtr didDecodeObject(const base::ObjectPtr& object);
-    // The classes an archive of rich text may name.
+    // Every class the kit archives: text values, containers, layouts, the
+    // label and the text view.
     static std::vector<std::string> allowedClasses();
-    // Further classes (registered by the kit's other parts, e.g. the layout).
+    // Only what rich text itself holds. Reading text through this list never
+    // lays anything out (no layouts, containers or views), so text from
+    // outside (the pasteboard) is read with it.
+    static const std::vector<std::string>& textClasses();
+    // Further classes (registered by the kit's other parts).
     static void addAllowedClass(std::string name);
 };

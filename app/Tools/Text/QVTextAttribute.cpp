@@ -304,7 +304,9 @@ void QVTextHighlight::encodeWithCoder(base::KeyedArchiver& coder) const {
 
 bool QVTextHighlight::initWithCoder(base::KeyedUnarchiver& coder) {
     if (auto data = coder.decodeObjectOfClass<base::Data>("attributes")) {
-        if (auto dictionary = base::as<base::Dictionary>(QVTextUnarchiver::unarchiveObjectWithData(data))) {
+        // Attribute values only: a highlight never brings a layout or a view with it.
+        if (auto dictionary = base::as<base::Dictionary>(
+                QVTextUnarchiver::unarchiveObjectWithData(data, QVTextUnarchiver::textClasses()))) {
             setAttributes(dictionary);
         }
     }

@@ -72,12 +72,12 @@ class QVTextLayoutBuilder {
 public:
     static std::shared_ptr<QVTextLayout> build(const std::shared_ptr<const QVTextContainer>& source,
                                                const std::shared_ptr<const typeset::AttributedString>& sourceText,
-                                               base::Range range);
+                                               base::Range range, const QVTextLayout* before);
 };
 
 std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<const QVTextContainer>& source,
                                                          const std::shared_ptr<const typeset::AttributedString>& sourceText,
-                                                         base::Range range) {
+                                                         base::Range range, const QVTextLayout* before) {
     // 1-4. Private copies; the container copy is read-only from the start.
     if (!source || !sourceText || !range.fitsIn(sourceText->length())) return nullptr;
     auto text = std::static_pointer_cast<typeset::AttributedString>(sourceText->copy());
@@ -120,7 +120,8 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     attributes.evenOdd = container->isPathFillEvenOdd();
     attributes.pathWidth = std::max(0.0, container->pathLineWidth());
     attributes.progression = vertical ? typeset::FrameProgression::RightToLeft : typeset::FrameProgression::TopToBottom;
-    auto framesetter = typeset::Framesetter::create(*text);
+    auto framesetter =
+        typeset::Framesetter::create(*text, before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
     if (!framesetter) return nullptr;
     typeset::TypesetFramePtr frame =
         rectangular ? framesetter->createFrame(range, box.applying(mirror).standardized(), attributes)
@@ -347,7 +348,13 @@ std::shared_ptr<QVTextLayout> QVTextLayout::layoutWithContainer(
 std::shared_ptr<QVTextLayout> QVTextLayout::layoutWithContainer(
     const std::shared_ptr<const QVTextContainer>& container, const std::shared_ptr<const typeset::AttributedString>& text,
     base::Range range) {
-    return QVTextLayoutBuilder::build(container, text, range);
+    return QVTextLayoutBuilder::build(container, text, range, nullptr);
+}
+
+std::shared_ptr<QVTextLayout> QVTextLayout::layoutWithContainer(
+    const std::shared_ptr<const QVTextContainer>& container, const std::shared_ptr<const typeset::AttributedString>& text,
+    base::Range range, const std::shared_ptr<const QVTextLayout>& previous) {
+    return QVTextLayoutBuilder::build(container, text, range, previous.get());
 }
 
 std::optional<std::vector<std::shared_ptr<QVTextLayout>>> QVTextLayout::layoutWithContainers(

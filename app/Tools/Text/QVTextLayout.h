@@ -59,6 +59,12 @@ public:
     static std::shared_ptr<QVTextLayout> layoutWithContainer(const std::shared_ptr<const QVTextContainer>& container,
                                                              const std::shared_ptr<const typeset::AttributedString>& text,
                                                              base::Range range);
+    // The same after an edit: the paragraphs the edit left alone keep the
+    // shaping `previous` (the layout before the edit) has for them.
+    static std::shared_ptr<QVTextLayout> layoutWithContainer(const std::shared_ptr<const QVTextContainer>& container,
+                                                             const std::shared_ptr<const typeset::AttributedString>& text,
+                                                             base::Range range,
+                                                             const std::shared_ptr<const QVTextLayout>& previous);
     // One layout per container, each going on where the previous one stopped.
     static std::optional<std::vector<std::shared_ptr<QVTextLayout>>> layoutWithContainers(
         const std::vector<std::shared_ptr<const QVTextContainer>>& containers,

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextBorderDrawing.h"
 #include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextInput.h"
 #include "app/Tools/Text/QVTextLine.h"
 #include "app/Tools/Text/QVTextUtilities.h"
 #include "platform/base/Data.h"
@@ -225,6 +227,57 @@ TEST(QVTextLayoutTest, LinesSplitByAnExclusionShareARow) {
     EXPECT_LT(lines[0]->right(), 90.5);
     EXPECT_GT(lines[1]->left(), 109.5);
     EXPECT_EQ(layout->lineRowsIndex()[0], 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QVTextLayoutTest, EmojiOnlyLinesHaveHeightAndStackBelowEachOther) {
+    // Each paragraph is one line; emoji-only lines stand as tall as the font
+    // and never share a baseline with, or overlap, the line above.
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"emoji alone", "\U0001F44D\U0001F44D\U0001F44D", 1},
+        {"emoji lines", "\U0001F44D\n\U0001F44D\n\U0001F44D", 3},
+        {"emoji between Chinese lines", "你好\n\U0001F44D\n世界\n\U0001F600\U0001F600", 4},
+        {"joined sequences", "\U0001F468\u200D\U0001F469\u200D\U0001F467\n\U0001F469\u200D\u2764\uFE0F\u200D\U0001F468", 2},
+        {"flags", "\U0001F1E8\U0001F1F3\U0001F1EF\U0001F1F5\n\U0001F1FA\U0001F1F8", 2},
+        {"skin tones", "\U0001F44D\U0001F3FB\n\U0001F44B\U0001F3FF", 2},
+    };
+    const double size = 17;
+    for (const Case& c : cases) {
+        auto text = layoutTestText(c.text, size);
+        auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({300, 1000}), text);
+        ASSERT_TRUE(layout) << c.name;
+        ASSERT_EQ(layout->lines().size(), c.lines) << c.name;
+        ASSERT_EQ(layout->rowCount(), c.lines) << c.name;
+        double bottom = 0;
+        for (std::size_t i = 0; i < c.lines; ++i) {
+            const QVTextLine& line = *layout->lines()[i];
+            EXPECT_GE(line.ascent(), 0.75 * size) << c.name << " line " << i;
+            EXPECT_GE(line.descent(), 0.15 * size) << c.name << " line " << i;
+            EXPECT_GE(line.bounds().minY(), bottom - 1e-6) << c.name << " line " << i << " overlaps the one above";
+            bottom = line.bounds().maxY();
+            // A caret at the line's start and at its end, as tall as the line.
+            std::size_t end = line.range().end();
+            if (text->characterAt(end - 1) == u'\n') --end;
+            for (std::size_t offset : {line.range().location, end}) {
+                auto position = QVTextPosition::positionWithOffset(
+                    static_cast<std::int64_t>(offset), offset == end ? QVTextAffinityBackward : QVTextAffinityForward);
+                gfx::Rect caret = layout->caretRectForPosition(position.get());
+                ASSERT_FALSE(QVTextRectIsNull(caret)) << c.name << " line " << i;
+                EXPECT_GE(caret.size.height, 0.9 * size) << c.name << " line " << i;
+                EXPECT_GE(caret.minY(), line.bounds().minY() - 1e-6) << c.name << " line " << i;
+            }
+        }
+        EXPECT_GE(layout->textBoundingSize().height, bottom) << c.name;
+        EXPECT_GE(layout->textBoundingSize().height, c.lines * size) << c.name;
+    }
 }
 
 } // namespace

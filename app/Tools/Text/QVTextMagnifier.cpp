@@ -155,15 +155,38 @@ gfx::Point QVTextEffectWindow::_correctedCenter(gfx::Point point, const QVTextMa
     double q = rotation * 180 / M_PI / 45;
     if (q < 0) q += 8 * std::trunc(-q / 8 + 1);
     if (q > 8) q -= 8 * std::trunc(q / 8);
-    const double edge = caret ? 10 : h;
-    if (q <= 1 || q >= 7)
-        point.y = std::max(point.y, edge);
-    else if (q < 3)
-        point.x = std::min(point.x, W - edge);
-    else if (q <= 5)
-        point.y = std::min(point.y, H - edge);
-    else
-        point.x = std::max(point.x, edge);
+    // Quarter turns from upright: the octants around each axis.
+    const int quarter = (q <= 1 || q >= 7) ? 0 : q < 3 ? 1 : q <= 5 ? 2 : 3;
+    if (caret) {
+        const double edge = 10;
+        switch (quarter) {
+        case 0: point.y = std::max(point.y, edge); break;
+        case 1: point.x = std::min(point.x, W - edge); break;
+        case 2: point.y = std::min(point.y, H - edge); break;
+        default: point.x = std::max(point.x, edge); break;
+        }
+    } else {
+        // The whole bubble stays inside the window on every edge: its frame
+        // around the anchor point (1.2 heights below its top), turned.
+        const gfx::Point anchor = magnifier.anchorPoint();
+        const double cosine[] = {1, 0, -1, 0}, sine[] = {0, 1, 0, -1};
+        const double c = cosine[quarter], s = sine[quarter];
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        bool first = true;
+        for (double fx : {0.0, 1.0})
+            for (double fy : {0.0, 1.0}) {
+                const double x = (fx - anchor.x) * w, y = (fy - anchor.y) * h;
+                const double tx = x * c - y * s, ty = x * s + y * c;
+                minX = first ? tx : std::min(minX, tx);
+                maxX = first ? tx : std::max(maxX, tx);
+                minY = first ? ty : std::min(minY, ty);
+                maxY = first ? ty : std::max(maxY, ty);
+                first = false;
+            }
+        // In a window smaller than the bubble, the window's top and left edges win.
+        point.x = std::max(std::min(point.x, W - maxX), -minX);
+        point.y = std::max(std::min(point.y, H - maxY), -minY);
+    }
 
     auto& manager = QVTextKeyboardManager::defaultManager();
     gfx::Rect k = manager.convertRect(manager.keyboardFrame(), this);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/base/Application.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/OffscreenHost.h"
 
 namespace {
@@ -70,6 +74,54 @@ TEST(QVTextMagnifierTest, EffectWindowComesAfterLaunchAndNeverPhotographsItself)
     red->removeFromSuperview();
     caret->removeFromSuperview();
     window->setHidden(true);
+}
+
+// The bubble (141 x 60, its centre 1.2 heights below its top) is kept whole
+// inside a 375 x 667 window at each edge and corner, upright and turned.
+TEST(QVTextMagnifierTest, TheBubbleStaysInsideTheWindowOnEveryEdge) {
+    ui::Keyboard::shared().dismiss();
+    auto effect = std::make_shared<QVTextEffectWindow>(gfx::Rect{0, 0, 375, 667});
+    ASSERT_EQ(effect->_keyboardDirection(), 0);
+    auto ranged = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeRanged);
+    struct Case {
+        const char* what;
+        double rotation;
+        gfx::Point asked, kept;
+    };
+    const double quarter = M_PI / 2;
+    const std::vector<Case> cases = {
+        {"in the middle", 0, {180, 300}, {180, 300}},
+        {"at the top", 0, {180, 5}, {180, 72}},
+        {"at the bottom", 0, {180, 700}, {180, 679}},
+        {"at the left", 0, {3, 300}, {70.5, 300}},
+        {"at the right", 0, {374, 300}, {304.5, 300}},
+        {"in the top left corner", 0, {0, 0}, {70.5, 72}},
+        {"in the bottom right corner", 0, {375, 767}, {304.5, 679}},
+        {"turned right, at the right", quarter, {374, 300}, {303, 300}},
+        {"turned right, at the top left", quarter, {-40, 5}, {-12, 70.5}},
+        {"turned right, at the bottom", quarter, {200, 667}, {200, 596.5}},
+        {"upside down, at the bottom left", 2 * quarter, {0, 667}, {70.5, 595}},
+        {"upside down, at the top right", 2 * quarter, {375, -30}, {304.5, -12}},
+        {"turned left, at the top left", -quarter, {0, 0}, {72, 70.5}},
+        {"turned left, at the bottom right", 3 * quarter, {400, 667}, {387, 596.5}},
+    };
+    for (const auto& c : cases) {
+        gfx::Point kept = effect->_correctedCenter(c.asked, *ranged, c.rotation);
+        EXPECT_NEAR(kept.x, c.kept.x, 1e-9) << c.what;
+        EXPECT_NEAR(kept.y, c.kept.y, 1e-9) << c.what;
+        // Placed there and turned, the bubble's frame lies inside the window.
+        ranged->setTransform(gfx::AffineTransform::rotation(c.rotation));
+        ranged->setCenter(kept);
+        gfx::Rect frame = ranged->frame();
+        EXPECT_GE(frame.minX(), -1e-9) << c.what;
+        EXPECT_GE(frame.minY(), -1e-9) << c.what;
+        EXPECT_LE(frame.maxX(), 375 + 1e-9) << c.what;
+        EXPECT_LE(frame.maxY(), 667 + 1e-9) << c.what;
+    }
+    // The lens keeps its own rule: 10 points from the edge it points away from.
+    auto caret = QVTextMagnifier::magnifierWithType(QVTextMagnifierTypeCaret);
+    EXPECT_EQ(effect->_correctedCenter({0, 0}, *caret, 0), (gfx::Point{0, 10}));
+    EXPECT_EQ(effect->_correctedCenter({400, 300}, *caret, quarter), (gfx::Point{365, 300}));
 }
 
 } // namespace

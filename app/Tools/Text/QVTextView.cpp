@@ -578,7 +578,8 @@ void QVTextView::_updateLayout() {
     auto selection = selectedTextRange_->asRange();
     if (selection.location + selection.length == length)
         for (const auto& [key, value] : holder.entries()) working->addAttribute(key, value, tail);
-    innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working);
+    // Typing changes a paragraph or two: the rest keeps its shaping.
+    innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working, {0, working->length()}, innerLayout_);
     if (innerLayout_) {
         gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);

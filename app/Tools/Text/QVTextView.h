@@ -11,6 +11,7 @@
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextInput.h"
+#include "platform/base/Coding.h"
 #include "platform/base/Timer.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/EdgeInsets.h"
@@ -96,8 +97,10 @@ struct QVTextViewUndoAlert {
 
 // The editable, selectable rich-text view: keeps its content as a mutable
 // attributed string, runs a parser after every edit, keeps whole-text undo
-// snapshots and lays the text out once per run-loop turn.
-class QVTextView : public ui::ScrollView {
+// snapshots and lays the text out once per run-loop turn. Archived (through
+// the kit's archiver) with its frame, text, selection and container shape.
+class QVTextView : public ui::ScrollView, public base::Coding {
+    QV_CLASS(QVTextView, ui::ScrollView)
 public:
     static std::shared_ptr<QVTextView> create(const gfx::Rect& frame = {});
     explicit QVTextView(const gfx::Rect& frame = {});
@@ -338,6 +341,9 @@ public:
                                                                  std::int64_t direction) const;
     QVTextPositionPtr positionWithinRangeAtCharacterOffset(const QVTextRangePtr& range, std::int64_t offset) const;
     std::int64_t characterOffsetOfPositionWithinRange(const QVTextPositionPtr& position, const QVTextRangePtr& range) const;
+
+    void encodeWithCoder(base::KeyedArchiver& coder) const override;
+    bool initWithCoder(base::KeyedUnarchiver& coder) override;
 
     // ---- Updates
     void _commitUpdate();

@@ -286,6 +286,23 @@ TEST_F(TextViewTouchesTest, ShakeReachesTheEditingViewThroughTheFirstResponder) 
     if (auto alert = view->undoAlert()) alert->dismissViewController(false);
 }
 
+TEST_F(TextViewTouchesTest, AnEditingViewHoldingOnlyEmojiShowsAFullHeightCaret) {
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    root->view()->addSubview(view);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    for (const char* text : {"\U0001F44D", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F1E8\U0001F1F3",
+                             "\U0001F44D\n\U0001F44D"}) {
+        view->setText(text);
+        auto end = static_cast<std::int64_t>(view->innerText().length());
+        for (std::int64_t offset : {std::int64_t{0}, end}) {
+            EXPECT_GE(view->caretRectForPosition(QVTextPosition::positionWithOffset(offset)).size.height, 15) << text;
+        }
+        EXPECT_TRUE(view->selectionView()->isCaretVisible()) << text;
+        EXPECT_GE(view->selectionView()->caretRect().size.height, 15) << text;
+    }
+}
+
 TEST_F(TextViewTouchesTest, CaretRectangleStaysTwoPointsWideInsideTheView) {
     view->setText("abc");
     auto atStart = view->caretRectForPosition(QVTextPosition::positionWithOffset(0));

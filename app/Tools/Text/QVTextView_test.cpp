@@ -11,6 +11,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
+#include "platform/typeset/Framesetter.h"
 #include "app/Tools/Text/PasteboardQVText.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextContainerView.h"
@@ -631,6 +632,32 @@ TEST_F(QVTextViewTest, SelectionAffinityAndTypingStylesFollowThePosition) {
     EXPECT_EQ(colourAt(1, 1), red);
     EXPECT_EQ(colourAt(2, 0), blue);  // at the end: the last character's
     EXPECT_FALSE(view->textStylingAtPosition(QVTextPosition::positionWithOffset(3), 0));
+}
+
+TEST_F(QVTextViewTest, AKeystrokeShapesOnlyTheParagraphItChanges) {
+    std::string document;
+    for (int i = 0; i < 200; ++i) document += "第" + std::to_string(i) + "段 some words 直播间\n";
+    view->setText(document);
+    ASSERT_TRUE(view->textLayout());
+    const std::size_t middle = typeset::toUtf16(document).size() / 2;
+    const std::size_t firstLineFeed = typeset::toUtf16("第0段 some words 直播间").size();
+    struct Edit {
+        const char* name;
+        base::Range range;
+        const char* text;
+    };
+    for (const Edit& edit : {Edit{"typed in the middle", {middle, 0}, "好"}, Edit{"deleted in the middle", {middle, 1}, ""},
+                             Edit{"two paragraphs joined", {firstLineFeed, 1}, ""}, Edit{"typed at the end", {9999, 0}, "x"}}) {
+        base::Range range = edit.range;
+        range.location = std::min(range.location, view->innerText().length());
+        view->setSelectedTextRange(QVTextRange::rangeWithRange(range));
+        view->textLayout();
+        view->replaceRange(QVTextRange::rangeWithRange(range), std::string(edit.text));
+        auto layout = view->textLayout();
+        ASSERT_TRUE(layout && layout->frameSetter()) << edit.name;
+        EXPECT_EQ(layout->frameSetter()->paragraphsShaped(), 1u) << edit.name;
+        EXPECT_EQ(layout->visibleRange().length, view->innerText().length() + 1) << edit.name;  // with the sentinel
+    }
 }
 
 } // namespace

@@ -1,0 +1,450 @@
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
+
+#include "app/LiveHouse/Activity/QVActivityManager.h"
+#include "app/LiveHouse/Activity/QVActivityObject.h"
+#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/LoginGuide/QVShareView.h"
+#include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/QVError.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Managers/RMRequestManager.h"
+#include "app/Room/Message/ObjectRMMessage.h"
+#include "app/Room/Message/RMMessage.h"
+#include "app/Room/Message/RMMessageNames.h"
+#include "app/Room/Models/RoomObject.h"
+#include "app/Room/Screens/Overlay/RMBottomToolbar.h"
+#include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
+#include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
+#include "app/Room/Screens/Overlay/RMItemsSlot.h"
+#include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
+#include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
+#include "app/Room/Screens/Overlay/RMRoomShare.h"
+#include "app/Shell/QVRouter.h"
+#include "app/Tools/Category/DateQVAdd.h"
+#include "app/Tools/QVTimerCounter.h"
+#include "app/Tools/QVWebImageView.h"
+#include "app/Tools/Views/QVBlockActionSheet.h"
+#include "platform/base/Date.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/base/URL.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+namespace {
+
+constexpr double kItemsChatHeight = 220;
+constexpr double kItemsMessageSeconds = 2.0;
+constexpr double kItemsClearDuration = 0.3;
+constexpr std::uint64_t kItemsShowRoomType = 0;
+
+RMItemsViewController::ReportScreenFactory& itemsReportScreenFactory() {
+    static RMItemsViewController::ReportScreenFactory factory;
+    return factory;
+}
+
+std::string itemsText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+// Plain substitution: a user's name is never a format.
+std::string itemsSubstitute(std::string format, const std::string& value) {
+    const auto at = format.find("%@");
+    if (at != std::string::npos) format.replace(at, 2, value);
+    return format;
+}
+
+} // namespace
+
+void RMItemsViewController::setReportScreenFactory(ReportScreenFactory factory) {
+    itemsReportScreenFactory() = std::move(factory);
+}
+
+std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(std::uint64_t roomType, bool isRecord,
+                                                                               std::string roomId) {
+    auto items = std::make_shared<RMItemsViewController>(roomType, isRecord, std::move(roomId));
+    items->likeCounter_ = QVTimerCounter::make();
+    items->likeCounter_->setTimeInterval(kLikeInterval);
+    std::weak_ptr<RMItemsViewController> weak = items;
+    items->likeCounter_->setAction([weak](QVTimerCounter&) {
+        if (auto strong = weak.lock()) strong->sendGatheredLikes();
+    });
+    items->loadActivity();
+    return items;
+}
+
+RMItemsViewController::RMItemsViewController(std::uint64_t roomType, bool isRecord, std::string roomId)
+    : roomType_(roomType), isRecord_(isRecord), roomID_(std::move(roomId)), redPackHost_(std::make_shared<RMItemsRedPackHost>()) {}
+
+RMItemsViewController::~RMItemsViewController() {
+    removeAllMessages(*this);
+    if (activityRequest_) activityRequest_->cancel();
+    if (likeCounter_) likeCounter_->setEnabled(false);
+    if (inputToolbar_) QVTextKeyboardManager::defaultManager().removeObserver(inputToolbar_);
+}
+
+void RMItemsViewController::loadView() {
+    auto root = ui::View::create(ui::Screen::main().bounds());
+    root->setBackgroundColor(gfx::Color::clearColor());
+    setView(root);
+}
+
+void RMItemsViewController::viewDidLoad() {
+    buildViews();
+    subscribeRoomMessages();
+    if (activity_) showActivity(activity_);
+    if (room_) infoBar_->setRoom(room_);
+}
+
+void RMItemsViewController::buildViews() {
+    const auto& root = view();
+    const double width = root->bounds().width();
+    const double height = root->bounds().height();
+    const gfx::Rect whole{0, 0, width, height};
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+
+    effectSlot_ = RMItemsSlot::create("effect layer", whole);
+    root->addSubview(effectSlot_);
+
+    // What the horizontal swipe clears and brings back.
+    contentView_ = ui::View::create(whole);
+    contentView_->setBackgroundColor(gfx::Color::clearColor());
+    root->addSubview(contentView_);
+
+    infoBar_ = RMRoomInfoBar::create(width, isRecord_);
+    infoBar_->didTapAvatar = [weak] {
+        auto strong = weak.lock();
+        if (strong && strong->room_) strong->rmUserInfoRespondForSelectedUserWithUid(itemsText(strong->room_->anchorUserID()));
+    };
+    infoBar_->didTapFollow = [weak] {
+        if (auto strong = weak.lock()) strong->follow();
+    };
+    infoBar_->didTapMore = [weak] {
+        if (auto strong = weak.lock()) strong->showMoreMenu();
+    };
+    infoBar_->didTapClose = [weak] {
+        auto strong = weak.lock();
+        auto delegate = strong ? strong->delegate() : nullptr;
+        if (!delegate) return;
+        strong->isRecord_ ? delegate->rmItemsEndLive(*strong) : delegate->rmItemsDidTapClose(*strong);
+    };
+    contentView_->addSubview(infoBar_);
+
+    chatSlot_ = RMItemsSlot::create("RMChatView",
+                                    {0, height - kChatBottomGap - kItemsChatHeight, width * 0.75, kItemsChatHeight});
+    contentView_->addSubview(chatSlot_);
+
+    activityImageView_ = QVWebImageView::create({width - kActivityWidth - 10,
+                                                 height - RMBottomToolbar::kHeight - kActivityHeight - 70,
+                                                 kActivityWidth, kActivityHeight});
+    activityImageView_->setHidden(true);
+    auto activityButton = ui::Button::create(ui::ButtonType::Custom, activityImageView_->bounds());
+    activityButton->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        if (auto strong = weak.lock()) strong->openActivity();
+    });
+    activityImageView_->addSubview(activityButton);
+    activityImageView_->setUserInteractionEnabled(true);
+    contentView_->addSubview(activityImageView_);
+
+    bottomToolbar_ = RMBottomToolbar::create(width, roomType_, isRecord_);
+    bottomToolbar_->setFrame({0, height - RMBottomToolbar::kHeight, width, RMBottomToolbar::kHeight});
+    if (bottomToolbar_->redPackSlot()) redPackHost_->setButtonSlot(bottomToolbar_->redPackSlot());
+    bottomToolbar_->didTapChat = [weak] {
+        if (auto strong = weak.lock()) strong->showInputToolbar();
+    };
+    bottomToolbar_->didTapShare = [weak] {
+        auto strong = weak.lock();
+        if (!strong) return;
+        if (auto delegate = strong->delegate())
+            delegate->rmItemsShareRoom(*strong);
+        else
+            strong->presentRoomShare();
+    };
+    // The gift panel's slot is empty until the gift panels land.
+    bottomToolbar_->didTapGift = [weak] {
+        auto strong = weak.lock();
+        if (strong && !strong->giftPanelSlot_->isEmpty()) strong->giftPanelSlot_->content()->setHidden(false);
+    };
+    bottomToolbar_->didTapLike = [weak] {
+        if (auto strong = weak.lock()) strong->tapLike();
+    };
+    bottomToolbar_->didTapFlip = [weak] {
+        auto strong = weak.lock();
+        if (auto delegate = strong ? strong->delegate() : nullptr) delegate->rmItemsFlipCamera(*strong);
+    };
+    bottomToolbar_->didTapBeauty = [weak] {
+        auto strong = weak.lock();
+        if (auto delegate = strong ? strong->delegate() : nullptr) delegate->rmItemsSwitchBeauty(*strong);
+    };
+    bottomToolbar_->didTapEndLive = [weak] {
+        auto strong = weak.lock();
+        if (auto delegate = strong ? strong->delegate() : nullptr) delegate->rmItemsEndLive(*strong);
+    };
+    contentView_->addSubview(bottomToolbar_);
+
+    likeLayerSlot_ = RMItemsSlot::create("like layer", whole);
+    root->addSubview(likeLayerSlot_);
+    giftPanelSlot_ = RMItemsSlot::create("RMGiftView", whole);
+    root->addSubview(giftPanelSlot_);
+    dropPopupSlot_ = RMItemsSlot::create("drop popup", whole);
+    root->addSubview(dropPopupSlot_);
+
+    inputToolbar_ = RMRoomInputToolbar::create(width, height, roomType_);
+    inputToolbar_->sendBlock = [weak](const std::string& text, bool horn) {
+        auto strong = weak.lock();
+        return strong && strong->sendChatMessage(text, horn);
+    };
+    root->addSubview(inputToolbar_);
+
+    horizontalSwipe_ = std::make_shared<ui::SwipeGestureRecognizer>();
+    horizontalSwipe_->setDirection(ui::SwipeDirection::Left | ui::SwipeDirection::Right);
+    horizontalSwipe_->addHandler([weak](ui::GestureRecognizer&) {
+        if (auto strong = weak.lock()) strong->didSwipeHorizontally();
+    });
+    root->addGestureRecognizer(horizontalSwipe_);
+    verticalSwipe_ = std::make_shared<ui::SwipeGestureRecognizer>();
+    verticalSwipe_->setDirection(ui::SwipeDirection::Up | ui::SwipeDirection::Down);
+    verticalSwipe_->addHandler([weak](ui::GestureRecognizer&) {
+        if (auto strong = weak.lock()) strong->didSwipeVertically();
+    });
+    root->addGestureRecognizer(verticalSwipe_);
+    // A tap on the video puts the keyboard away.
+    tap_ = std::make_shared<ui::TapGestureRecognizer>();
+    tap_->setCancelsTouchesInView(false);
+    tap_->addHandler([weak](ui::GestureRecognizer&) {
+        auto strong = weak.lock();
+        if (strong && strong->inputToolbar_->isInputting()) strong->hideInputToolbar();
+    });
+    root->addGestureRecognizer(tap_);
+}
+
+void RMItemsViewController::viewDidLayoutSubviews() {
+    const gfx::Rect bounds = view()->bounds();
+    const double shift = screenCleared_ ? bounds.width() : 0;
+    contentView_->setFrame({shift, 0, bounds.width(), bounds.height()});
+}
+
+void RMItemsViewController::subscribeRoomMessages() {
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    addMessageName(*this, kRMMessageUserCountChanged, [weak](const std::shared_ptr<RMMessage>& message) {
+        auto strong = weak.lock();
+        auto count = message ? std::dynamic_pointer_cast<base::Number>(message->object) : nullptr;
+        if (strong && count && strong->infoBar_) strong->infoBar_->setUserCount(*count);
+    });
+}
+
+void RMItemsViewController::setRoom(std::shared_ptr<RoomObject> room) {
+    loadViewIfNeeded();
+    if (!room) {
+        // Leaving: what gathered goes out once, while the bus still has the room.
+        sendGatheredLikes();
+        likeCounter_->setEnabled(false);
+        hideInputToolbar();
+        exchanging_ = false;
+        room_ = nullptr;
+        redPackHost_->setRoom(nullptr);
+        return;
+    }
+    room_ = std::move(room);
+    infoBar_->setRoom(room_);
+    bottomToolbar_->reloadSwitches();
+    redPackHost_->setRoom(room_);
+    likeCounter_->setEnabled(true);
+}
+
+void RMItemsViewController::setRedPackHost(std::shared_ptr<RMItemsRedPackHost> host) {
+    if (!host) return;
+    if (bottomToolbar_ && bottomToolbar_->redPackSlot()) host->setButtonSlot(bottomToolbar_->redPackSlot());
+    redPackHost_ = std::move(host);
+    redPackHost_->setRoom(room_);
+}
+
+bool RMItemsViewController::isDisplayingRedEnvelope() const {
+    return redPackHost_ && redPackHost_->isDisplayingRedEnvelope();
+}
+
+// ---- activities
+
+void RMItemsViewController::loadActivity() {
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    activityRequest_ = LiveHouseRequestManager::sendGetActivitys(
+        [weak] {
+            auto strong = weak.lock();
+            if (!strong) return;
+            strong->activityRequest_ = nullptr;
+            strong->showTodaysActivity();
+        },
+        [weak](const base::Error&) {
+            if (auto strong = weak.lock()) strong->activityRequest_ = nullptr;
+        });
+}
+
+// Only show rooms show an activity over their video.
+void RMItemsViewController::showTodaysActivity() {
+    if (roomType_ != kItemsShowRoomType || isRecord_) return;
+    if (auto activity = QVActivityManager::getActivityObjectToday(roomType_)) showActivity(activity);
+}
+
+void RMItemsViewController::showActivity(const std::shared_ptr<QVActivityObject>& activity) {
+    activity_ = activity;
+    if (!isViewLoaded() || !activity) return;
+    const std::string image = itemsText(activity->imageUrl);
+    activityImageView_->setHidden(image.empty());
+    if (!image.empty()) activityImageView_->setImageWithURL(image);
+}
+
+// Pages of the web, or the app's own links through the router; nothing else.
+void RMItemsViewController::openActivity() {
+    if (!activity_ || !activity_->webUrl) return;
+    const std::string& scheme = activity_->webUrl->scheme();
+    const std::string& link = activity_->webUrl->absoluteString();
+    if (scheme == "http" || scheme == "https") {
+        if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToWebURL(link, 0);
+    } else if (scheme == "qv" || scheme == "quenvar") {
+        QVRouter::openURL(link);
+    }
+}
+
+// ---- actions
+
+void RMItemsViewController::rmUserInfoRespondForSelectedUserWithUid(const std::string& userId) {
+    if (userId.empty()) return;
+    if (auto strong = delegate())
+        strong->rmItemsOpenUserPage(*this, userId);
+    else if (auto navigator = QVApp::sharedApp().navigator())
+        navigator->navToUserPage(userId);
+}
+
+void RMItemsViewController::atUser(const std::string& userId, const std::string& userName) {
+    if (userId.empty() || userName.empty()) return;
+    showInputToolbar();
+    inputToolbar_->appendText(itemsSubstitute(kAtFormat, userName));
+}
+
+void RMItemsViewController::showInputToolbar() {
+    loadViewIfNeeded();
+    inputToolbar_->beginInput();
+}
+
+void RMItemsViewController::hideInputToolbar() {
+    if (inputToolbar_) inputToolbar_->endInput();
+}
+
+bool RMItemsViewController::sendChatMessage(const std::string& text, bool horn) {
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    return RMRequestManager::sendChatMessage(text, horn, nullptr, [weak](const base::Error& error) {
+        if (auto strong = weak.lock()) strong->showMessage(QVError::messageWithError(error).value_or(std::string()));
+    });
+}
+
+void RMItemsViewController::tapLike() {
+    if (!room_) return;
+    likeCounter_->setCount(likeCounter_->count() + 1);
+}
+
+void RMItemsViewController::sendGatheredLikes() {
+    const std::uint64_t count = likeCounter_ ? likeCounter_->count() : 0;
+    if (count == 0) return;
+    likeCounter_->setCount(0);
+    RMRequestManager::sendLikeWithCount(count, nullptr, nullptr);
+}
+
+void RMItemsViewController::follow() {
+    if (!room_) return;
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    LiveHouseRequestManager::sendFollowV2RequestWithUserID(
+        itemsText(room_->anchorUserID()), roomID_,
+        [weak](const base::ObjectPtr&) {
+            if (auto strong = weak.lock()) strong->infoBar_->setFollowed(true);
+        },
+        [weak](const base::Error& error) {
+            if (auto strong = weak.lock()) strong->showMessage(QVError::messageWithError(error).value_or(std::string()));
+        });
+}
+
+void RMItemsViewController::showMoreMenu() {
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    // "排行榜" and "社团" join the menu with their features.
+    auto sheet = QVBlockActionSheet::create("", {}, std::string("取消"), std::nullopt, {std::string(kReportTitle)});
+    sheet->clickedButtonAtIndexBlock = [weak](QVBlockActionSheet& menu, std::int64_t index) {
+        auto strong = weak.lock();
+        if (strong && menu.buttonTitleAtIndex(static_cast<int>(index)) == kReportTitle) strong->showReport();
+    };
+    sheet->showInView(view());
+}
+
+void RMItemsViewController::showReport() {
+    auto& factory = itemsReportScreenFactory();
+    if (!factory) return;
+    auto user = QVApp::sharedApp().currentUser();
+    const std::string name = user ? itemsText(user->userName()) : std::string();
+    const std::string date = DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm");
+    auto screen = factory("举报人:" + name + "\n举报:" + roomID_ + "频道\n时间:" + date,
+                          "举报频道" + roomID_ + " \n时间:" + date);
+    auto host = hostController();
+    auto nav = host ? host->navigationController() : nullptr;
+    if (screen && nav) nav->pushViewController(screen, true);
+}
+
+std::shared_ptr<QVShareView> RMItemsViewController::presentRoomShare() {
+    sharePanel_ = RMRoomShare::showPanel(hostController(), room_, roomID_, roomType_, isRecord_);
+    return sharePanel_;
+}
+
+std::shared_ptr<ui::ViewController> RMItemsViewController::hostController() {
+    if (auto parent = parentViewController()) return parent;
+    return std::static_pointer_cast<ui::ViewController>(self());
+}
+
+void RMItemsViewController::showMessage(const std::string& text) {
+    if (text.empty() || !isViewLoaded()) return;
+    lastMessage_ = text;
+    ui::ProgressHUD::hideAllHUDsForView(*view(), false);
+    auto hud = ui::ProgressHUD::showHUDAddedTo(view(), true);
+    hud->setMode(ui::ProgressHUDMode::Text);
+    hud->setLabelText(text);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true, kItemsMessageSeconds);
+}
+
+// ---- swipes
+
+void RMItemsViewController::didSwipeHorizontally() {
+    if (isDisplayingRedEnvelope()) return;
+    setScreenCleared(!screenCleared_);
+}
+
+void RMItemsViewController::setScreenCleared(bool cleared) {
+    if (cleared == screenCleared_) return;
+    screenCleared_ = cleared;
+    hideInputToolbar();
+    const gfx::Rect bounds = view()->bounds();
+    auto content = contentView_;
+    const double x = cleared ? bounds.width() : 0;
+    ui::View::animate(kItemsClearDuration, [content, x, bounds] {
+        content->setFrame({x, 0, bounds.width(), bounds.height()});
+    });
+}
+
+void RMItemsViewController::didSwipeVertically() {
+    if (isDisplayingRedEnvelope() || exchanging_ || !room_ || roomID_.empty()) return;
+    exchanging_ = true;
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    LiveHouseRequestManager::sendExchangeRoom(
+        roomID_,
+        [weak](const std::string& roomId) {
+            auto strong = weak.lock();
+            if (!strong || !strong->exchanging_) return;
+            strong->exchanging_ = false;
+            if (roomId.empty() || roomId == "0" || roomId == strong->roomID_) return;
+            if (auto delegate = strong->delegate()) delegate->rmItemsExchangeRoom(*strong, roomId);
+        },
+        [weak](const base::Error&) {
+            if (auto strong = weak.lock()) strong->exchanging_ = false;
+        });
+}

@@ -1,0 +1,380 @@
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/LiveHouse/Activity/QVActivityManager.h"
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Message/RMMessage.h"
+#include "app/Room/Message/RMMessageManager.h"
+#include "app/Room/Message/RMMessageNames.h"
+#include "app/Room/Models/RoomObject.h"
+#include "app/Room/Screens/Overlay/RMBottomToolbar.h"
+#include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
+#include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
+#include "app/Room/Screens/Overlay/RMItemsSlot.h"
+#include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
+#include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
+#include "app/Tools/QVTimerCounter.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/base/Array.h"
+#include "platform/base/Json.h"
+#include "platform/base/Number.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/Finger.h"
+
+namespace {
+
+constexpr std::int64_t kItemsNowMs = 1'700'000'000'000;
+
+// What the overlay asked of its room and the navigator.
+struct ItemsCalls {
+    std::vector<std::string> calls;
+};
+
+class ItemsTestNavigator : public QVAppNavigator {
+public:
+    explicit ItemsTestNavigator(ItemsCalls& calls) : calls_(calls) {}
+    void navToUserPage(const std::string& userId) override { calls_.calls.push_back("user " + userId); }
+    void navToWebURL(const std::string& url, std::int64_t type) override {
+        calls_.calls.push_back("web " + url + " " + std::to_string(type));
+    }
+
+private:
+    ItemsCalls& calls_;
+};
+
+class ItemsTestDelegate : public RMItemsLiveFunctionDelegate {
+public:
+    explicit ItemsTestDelegate(ItemsCalls& calls) : calls_(calls) {}
+    void rmItemsDidTapClose(RMItemsViewController&) override { calls_.calls.push_back("close"); }
+    void rmItemsEndLive(RMItemsViewController&) override { calls_.calls.push_back("end live"); }
+    void rmItemsFlipCamera(RMItemsViewController&) override { calls_.calls.push_back("flip"); }
+    void rmItemsSwitchBeauty(RMItemsViewController&) override { calls_.calls.push_back("beauty"); }
+
+private:
+    ItemsCalls& calls_;
+};
+
+// A host that says an envelope is on screen.
+class ItemsEnvelopeHost : public RMItemsRedPackHost {
+public:
+    bool isDisplayingRedEnvelope() const override { return showing; }
+    bool showing = true;
+};
+
+std::shared_ptr<RoomObject> itemsRoom(const std::string& roomId, bool followed) {
+    const std::string json = R"({"room":{"id":")" + roomId + R"(","type":8},"anchor":{"id":"10004","nickName":"手机主播小叶"},)"
+                             R"("user":{"id":"10231","attention":)" + (followed ? "true" : "false") +
+                             R"(},"screen":{"onlineNum":1520}})";
+    return RoomObject::initWithDic(base::Json::parse(json).value());
+}
+
+void itemsAlertButtons(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<ui::Button>>& out) {
+    if (!view || view->hidden()) return;
+    if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) out.push_back(button);
+    for (const auto& sub : view->subviews()) itemsAlertButtons(sub, out);
+}
+
+// The buttons the alert window shows, in view order.
+std::vector<std::shared_ptr<ui::Button>> itemsAlertButtons() {
+    std::vector<std::shared_ptr<ui::Button>> buttons;
+    itemsAlertButtons(ui::AlertCenter::shared().window(), buttons);
+    return buttons;
+}
+
+void itemsTap(const std::shared_ptr<ui::Button>& button) {
+    ASSERT_TRUE(button);
+    button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+}
+
+class RMItemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock_->setWallTime(base::WallTime(std::chrono::milliseconds(kItemsNowMs)));
+        window_ = ui::Window::create({0, 0, 375, 667});
+        window_->makeKeyAndVisible();
+        QVApp::sharedApp().setNavigator(std::make_shared<ItemsTestNavigator>(calls_));
+        delegate_ = std::make_shared<ItemsTestDelegate>(calls_);
+    }
+    void TearDown() override {
+        ui::AlertCenter::shared().reset();
+        QVApp::sharedApp().setNavigator(nullptr);
+        window_->setHidden(true);
+    }
+    std::shared_ptr<RMItemsViewController> overlay(std::uint64_t type, bool isRecord = false) {
+        auto items = RMItemsViewController::initWithRoomType(type, isRecord, "20004");
+        items->setDelegate(delegate_);
+        window_->setRootViewController(items);
+        items->loadViewIfNeeded();
+        window_->layoutIfNeeded();
+        return items;
+    }
+    void frames(int count) { ui::testing::Finger::wait(clock_, count); }
+
+    base::testing::ScopedDataRoot root_;
+    base::ScopedVirtualClock clock_;
+    std::shared_ptr<ui::Window> window_;
+    ItemsCalls calls_;
+    std::shared_ptr<ItemsTestDelegate> delegate_;
+};
+
+TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
+    auto items = overlay(8);
+    const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
+        items->effectSlot(), items->chatSlot(), items->likeLayerSlot(), items->giftPanelSlot(),
+        items->dropPopupSlot(), items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
+    for (const auto& slot : slots) {
+        ASSERT_TRUE(slot);
+        EXPECT_TRUE(slot->isEmpty()) << slot->name();
+        EXPECT_TRUE(slot->subviews().empty()) << slot->name();
+        EXPECT_FALSE(slot->userInteractionEnabled()) << slot->name();
+    }
+    // The full-screen slots lie over the bars, yet the bars get the touch.
+    const gfx::Rect chatFrame = items->bottomToolbar()->chatButton()->convertRectToView(
+        items->bottomToolbar()->chatButton()->bounds(), window_.get());
+    gfx::Point inside{chatFrame.minX() + chatFrame.width() / 2, chatFrame.minY() + chatFrame.height() / 2};
+    EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
+
+    // Filled, the slot's content takes the touch, never the slot itself.
+    auto content = ui::View::create();
+    content->setUserInteractionEnabled(true);
+    items->giftPanelSlot()->setContent(content);
+    items->giftPanelSlot()->layoutIfNeeded();
+    EXPECT_EQ(window_->hitTest(inside), content);
+    items->giftPanelSlot()->setContent(nullptr);
+    EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
+}
+
+TEST_F(RMItemsTest, GlobalSwitchesHideTheRedPacketSlotAndTheGiftButton) {
+    struct Case {
+        bool liveRedpack, liveGift;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        UserGlobalSetting::setAppGlobalSwitchMsgLiveRedpack(c.liveRedpack, c.liveGift, nullptr, nullptr, nullptr,
+                                                            nullptr, nullptr, nullptr, nullptr);
+        for (std::uint64_t type : {0u, 8u}) {
+            auto items = overlay(type);
+            EXPECT_EQ(items->bottomToolbar()->redPackSlot()->hidden(), c.liveRedpack) << type;
+            EXPECT_EQ(items->bottomToolbar()->giftButton()->hidden(), c.liveGift) << type;
+            EXPECT_FALSE(items->bottomToolbar()->shareButton()->hidden()) << type;
+        }
+    }
+}
+
+TEST_F(RMItemsTest, BarsByRoomKindAndTheirTapsReachTheRoom) {
+    auto show = overlay(0);
+    EXPECT_FALSE(show->bottomToolbar()->likeButton());
+    EXPECT_FALSE(show->bottomToolbar()->starSlot());
+    EXPECT_TRUE(show->inputToolbar()->hornSwitch());
+    EXPECT_FALSE(show->bottomToolbar()->flipButton());
+
+    auto phone = overlay(8);
+    EXPECT_TRUE(phone->bottomToolbar()->likeButton());
+    EXPECT_TRUE(phone->bottomToolbar()->starSlot());
+    EXPECT_FALSE(phone->inputToolbar()->hornSwitch());
+    itemsTap(phone->infoBar()->closeButton());
+
+    auto anchor = overlay(8, true);
+    const auto& bar = anchor->bottomToolbar();
+    EXPECT_FALSE(bar->giftButton());
+    EXPECT_FALSE(bar->likeButton());
+    EXPECT_EQ(bar->endLiveButton()->currentTitle(), "结束直播");
+    itemsTap(bar->flipButton());
+    itemsTap(bar->beautyButton());
+    itemsTap(bar->endLiveButton());
+    itemsTap(anchor->infoBar()->closeButton());
+    EXPECT_EQ(calls_.calls, (std::vector<std::string>{"close", "flip", "beauty", "end live", "end live"}));
+}
+
+TEST_F(RMItemsTest, InformationBarShowsTheAnchorCountAndFollowState) {
+    auto items = overlay(8);
+    EXPECT_TRUE(items->infoBar()->followButton()->hidden());  // no room yet
+    items->setRoom(itemsRoom("20004", false));
+    EXPECT_EQ(items->infoBar()->nameLabel()->text(), "手机主播小叶");
+    EXPECT_EQ(items->infoBar()->countLabel()->text(), "1520");
+    EXPECT_FALSE(items->infoBar()->followButton()->hidden());
+    EXPECT_EQ(items->infoBar()->followButton()->currentTitle(), "关注");
+    // The count follows the room bus.
+    RMMessageManager::sendMessage(
+        RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(123456LL)));
+    EXPECT_EQ(items->infoBar()->countLabel()->text(), "12.3万");
+    RMMessageManager::sendMessage(RMMessage::messageWithName(kRMMessageUserCountChanged, items->room(), base::Number::make(1521LL)));
+    EXPECT_EQ(items->infoBar()->countLabel()->text(), "1521");
+    items->setRoom(nullptr);
+
+    auto followed = overlay(8);
+    followed->setRoom(itemsRoom("20004", true));
+    EXPECT_TRUE(followed->infoBar()->followButton()->hidden());
+    followed->setRoom(nullptr);
+    auto anchor = overlay(8, true);
+    anchor->setRoom(itemsRoom("20004", false));
+    EXPECT_TRUE(anchor->infoBar()->followButton()->hidden());
+    anchor->setRoom(nullptr);
+
+    // The avatar opens the anchor's page (the delegate's default).
+    itemsTap(std::dynamic_pointer_cast<ui::Button>(items->infoBar()->avatarView()->superview()->subviews().at(1)));
+    items->setRoom(itemsRoom("20004", false));
+    itemsTap(std::dynamic_pointer_cast<ui::Button>(items->infoBar()->avatarView()->superview()->subviews().at(1)));
+    EXPECT_EQ(calls_.calls, (std::vector<std::string>{"user 10004"}));
+    items->setRoom(nullptr);
+}
+
+TEST_F(RMItemsTest, ChatLinesOverFiftyShowTheLimitAndAtTaAppendsTheName) {
+    auto items = overlay(0);
+    std::string line;
+    for (int i = 0; i < 51; ++i) line += "好";
+    itemsTap(items->bottomToolbar()->chatButton());
+    EXPECT_TRUE(items->inputToolbar()->isInputting());
+    EXPECT_FALSE(items->inputToolbar()->hidden());
+    items->inputToolbar()->textField()->setText(line);
+    itemsTap(items->inputToolbar()->sendButton());
+    EXPECT_EQ(items->lastMessage(), "留言不能超过50个字");
+    auto huds = ui::ProgressHUD::allHUDsForView(*items->view());
+    ASSERT_EQ(huds.size(), 1u);
+    EXPECT_EQ(huds.front()->labelText(), "留言不能超过50个字");
+    // The refused line stays for the viewer to shorten.
+    EXPECT_EQ(items->inputToolbar()->textField()->text(), line);
+
+    items->hideInputToolbar();
+    EXPECT_TRUE(items->inputToolbar()->hidden());
+    items->atUser("10231", "看客老王");
+    EXPECT_FALSE(items->inputToolbar()->hidden());
+    EXPECT_EQ(items->inputToolbar()->textField()->text(), line + "@看客老王 ");
+    items->inputToolbar()->textField()->setText("");
+    items->atUser("10232", "100%@");  // a name is text, never a format
+    EXPECT_EQ(items->inputToolbar()->textField()->text(), "@100%@ ");
+}
+
+TEST_F(RMItemsTest, TheActivityImageShowsInShowRoomsOnlyAndOpensItsPage) {
+    QVActivityManager::writeFile(base::as<base::Array>(
+        base::Json::parse(R"([{"midUrl":"http://img.example/a.png","name":"all","start":0,"end":)" +
+                          std::to_string(kItemsNowMs + 1000) + R"(,"link":"http://act.example/p","adPattern":0}])")
+            .value()));
+    struct Case {
+        std::uint64_t type;
+        bool isRecord;
+        bool shows;
+    } cases[] = {{0, false, true}, {8, false, false}, {0, true, false}};
+    for (const auto& c : cases) {
+        auto items = overlay(c.type, c.isRecord);
+        items->showTodaysActivity();
+        EXPECT_EQ(!items->activityImageView()->hidden(), c.shows) << c.type;
+        EXPECT_EQ(items->activity() != nullptr, c.shows) << c.type;
+        if (!c.shows) continue;
+        EXPECT_EQ(items->activityImageView()->imageURL(), "http://img.example/a.png");
+        itemsTap(std::dynamic_pointer_cast<ui::Button>(items->activityImageView()->subviews().back()));
+    }
+    EXPECT_EQ(calls_.calls, (std::vector<std::string>{"web http://act.example/p 0"}));
+}
+
+TEST_F(RMItemsTest, ActivityLinksOfOtherSchemesOpenNothing) {
+    QVActivityManager::writeFile(base::as<base::Array>(
+        base::Json::parse(R"([{"midUrl":"http://img.example/a.png","start":0,"end":)" + std::to_string(kItemsNowMs) +
+                          R"(,"link":"file:///etc/passwd","adPattern":1}])")
+            .value()));
+    auto items = overlay(0);
+    items->showTodaysActivity();
+    ASSERT_TRUE(items->activity());
+    items->openActivity();
+    EXPECT_TRUE(calls_.calls.empty());
+}
+
+TEST_F(RMItemsTest, LikesGatherOnlyWithARoomAndTheSpotGoesAtTheFirstLike) {
+    auto items = overlay(8);
+    const auto& like = items->bottomToolbar()->likeButton();
+    EXPECT_FALSE(items->bottomToolbar()->likeSpot()->hidden());
+    itemsTap(like);  // no room yet: nothing gathers
+    EXPECT_EQ(items->likeCounter()->count(), 0u);
+    EXPECT_TRUE(items->bottomToolbar()->likeSpot()->hidden());
+    EXPECT_TRUE(UserGlobalSetting::hadFirstFlowing());
+
+    items->setRoom(itemsRoom("20004", true));
+    EXPECT_TRUE(items->likeCounter()->enabled());
+    EXPECT_DOUBLE_EQ(items->likeCounter()->timeInterval(), 2.0);
+    for (int i = 0; i < 3; ++i) itemsTap(like);
+    EXPECT_EQ(items->likeCounter()->count(), 3u);
+    // Without the bus's room the send is refused; what gathered is spent anyway.
+    clock_.advance(std::chrono::milliseconds(2000));
+    EXPECT_EQ(items->likeCounter()->count(), 0u);
+    items->setRoom(nullptr);
+    EXPECT_FALSE(items->likeCounter()->enabled());
+
+    // A later overlay starts without the spot.
+    EXPECT_TRUE(overlay(8)->bottomToolbar()->likeSpot()->hidden());
+}
+
+TEST_F(RMItemsTest, HorizontalSwipeClearsAndRestoresButWaitsForAnEnvelope) {
+    auto items = overlay(8);
+    items->setRoom(itemsRoom("20004", true));
+    const auto& bar = items->infoBar();
+    auto barX = [&] { return bar->convertRectToView(bar->bounds(), window_.get()).minX(); };
+    const double shown = barX();
+    ui::testing::Finger finger(*window_, clock_);
+    finger.flick({100, 300}, {300, 300}, 6);
+    frames(40);
+    EXPECT_TRUE(items->isScreenCleared());
+    EXPECT_GE(barX(), 375);
+    finger.flick({300, 300}, {100, 300}, 6);
+    frames(40);
+    EXPECT_FALSE(items->isScreenCleared());
+    EXPECT_DOUBLE_EQ(barX(), shown);
+
+    auto host = std::make_shared<ItemsEnvelopeHost>();
+    items->setRedPackHost(host);
+    finger.flick({100, 300}, {300, 300}, 6);
+    frames(40);
+    EXPECT_FALSE(items->isScreenCleared());
+    host->showing = false;
+    items->didSwipeHorizontally();
+    EXPECT_TRUE(items->isScreenCleared());
+    items->setRoom(nullptr);
+}
+
+TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
+    std::string shown, posted;
+    RMItemsViewController::setReportScreenFactory([&](const std::string& showText, const std::string& postText) {
+        shown = showText, posted = postText;
+        return std::make_shared<ui::ViewController>();
+    });
+    auto room = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(room);
+    window_->setRootViewController(nav);
+    auto items = RMItemsViewController::initWithRoomType(8, false, "20004");
+    room->addChildViewController(items);
+    room->view()->addSubview(items->view());
+    items->didMoveToParentViewController(room);
+
+    items->showMoreMenu();
+    frames(30);
+    // Only "举报" until the rank and community features add theirs.
+    std::vector<std::string> titles;
+    std::shared_ptr<ui::Button> report;
+    for (const auto& button : itemsAlertButtons()) {
+        titles.push_back(button->currentTitle());
+        if (button->currentTitle() == "举报") report = button;
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"举报", "取消"}));
+    itemsTap(report);
+    frames(40);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_NE(shown.find("举报:20004频道"), std::string::npos) << shown;
+    EXPECT_EQ(posted.rfind("举报频道20004 \n时间:", 0), 0u) << posted;
+    RMItemsViewController::setReportScreenFactory(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+// The single-anchor room in the headless app, scripted against the stand-in:
+// a signed-in viewer opens the living show room from Discover and watches
+// the picture move under the room's count; the anchor going off the air
+// brings the live-over page and coming back plays again. The test posts to
+// the stand-in between the script's steps, paced by the screenshots the
+// script writes and its `await`.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/media/capture/CaptureFilters.h"
+#include "tests/links/LinksPushSupport.h"
+#include "tests/support/MainLoopWait.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Blocks until another process has written and closed `file`, or the time is up.
+bool roomAcceptanceAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) return false;
+    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool found = std::filesystem::exists(file);
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{watch, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+        alignas(inotify_event) char events[4096];
+        if (read(watch, events, sizeof events) < 0) break;
+        found = std::filesystem::exists(file);
+    }
+    close(watch);
+    return found;
+}
+
+// How many sampled pixels of the video's middle differ between two shots.
+int roomAcceptanceChangedPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    int changed = 0;
+    for (int y = 300; y < 1000; y += 8)
+        for (int x = 40; x < 710; x += 8) changed += a.pixel(x, y).isClose(b.pixel(x, y), 0.05) ? 0 : 1;
+    return changed;
+}
+
+// Share of skin-coloured pixels in the middle of a shot (where the anchor's oval is).
+double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
+    int skin = 0, total = 0;
+    for (int y = shot.height() * 35 / 100; y < shot.height() * 55 / 100; y += 4)
+        for (int x = shot.width() * 40 / 100; x < shot.width() * 60 / 100; x += 4) {
+            const auto c = shot.pixel(x, y);
+            skin += media::isSkinColor({static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue)});
+            ++total;
+        }
+    return total ? static_cast<double>(skin) / total : 0;
+}
+
+class SingleAnchorRoomAcceptance : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
+    static void TearDownTestSuite() { standIn_.reset(); }
+
+    // A home as a launch after signing in finds it.
+    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(userId);
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        const auto home = folder_.path() / name;
+        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
+        return home;
+    }
+    std::string statsUrl() const {
+        testing_support::StandInSession session(*standIn_);
+        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
+        auto url = stats ? stringForKey(stats, "url") : nullptr;
+        return url ? url->utf8() : std::string();
+    }
+    // The play records the statistics host holds for a room, by kind.
+    std::vector<std::string> playRecordKinds(const std::string& roomId) const {
+        testing_support::StandInSession session(*standIn_);
+        std::vector<std::string> kinds;
+        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
+        auto list = stats ? stats->objectForKeyAs<base::Array>("records") : nullptr;
+        if (!list) return kinds;
+        for (const auto& entry : *list) {
+            auto query = base::as<base::Dictionary>(base::as<base::Dictionary>(entry)->objectForKey("query"));
+            auto room = query ? stringForKey(query, "r") : nullptr;
+            if (room && room->utf8() == roomId) kinds.push_back(stringForKey(query, "t")->utf8());
+        }
+        return kinds;
+    }
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
+                      std::vector<std::string> extra = {}) {
+        const auto file = folder_.path() / (name + ".script");
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
+                                         standIn_->baseUrl(), "--stats", statsUrl(), "--host",
+                                         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
+                                         "--script", file.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (folder_.path() / (name + ".log")).string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    static int finish(pid_t pid) {
+        if (pid <= 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string log(const std::string& name) const {
+        std::ifstream in(folder_.path() / (name + ".log"));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
+    void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/emit",
+                                     R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
+    }
+
+    static std::unique_ptr<testing_support::StandIn> standIn_;
+    base::testing::TempFolder folder_;
+};
+
+std::unique_ptr<testing_support::StandIn> SingleAnchorRoomAcceptance::standIn_;
+
+TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeavesAndComesBack) {
+    ASSERT_TRUE(standIn_->ready());
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    const auto home = signedInHome("10101", "viewer");
+    // Each count the test sends lets the script go on once the picture it
+    // waits for is there; the awaits keep the app's clock with real time.
+    const pid_t app = startScript(
+        home, "viewer",
+        "wait 2\nsettle\ntap \"星光小鹿\"\nawait \"1521\" 60\nawait \"1530\" 60\n"
+        "screenshot " + shot("watch-1.png").string() + "\nawait \"1531\" 60\n"
+        "screenshot " + shot("watch-2.png").string() + "\n"
+        "await \"直播已结束\" 60\nsettle\nscreenshot " + shot("over.png").string() + "\n"
+        "await \"1600\" 60\nexpect-no \"直播已结束\"\nscreenshot " + shot("again-1.png").string() + "\n"
+        "await \"1601\" 60\nscreenshot " + shot("again-2.png").string() + "\n");
+    ASSERT_GT(app, 0);
+    auto count = [&](int n) { emit("20001", "usercount", R"({"roomid":20001,"usercount":)" + std::to_string(n) + "}"); };
+    auto played = [&](std::size_t times) {
+        return testing_support::runUntil([&] {
+            const auto kinds = playRecordKinds("20001");
+            return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), "mpr")) >= times;
+        }, 60s);
+    };
+    bool watched = played(1);
+    if (watched) count(1530);
+    watched = watched && roomAcceptanceAwaitFile(shot("watch-1.png"), 60s);
+    if (watched) count(1531);
+    watched = watched && roomAcceptanceAwaitFile(shot("watch-2.png"), 60s);
+    if (watched) emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"stop"}})");
+    const bool over = watched && roomAcceptanceAwaitFile(shot("over.png"), 90s);
+    bool again = false;
+    if (over) {
+        emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"start"}})");
+        again = played(2);
+        if (again) count(1600);
+        again = again && roomAcceptanceAwaitFile(shot("again-1.png"), 60s);
+        if (again) count(1601);
+    }
+    const int result = finish(app);
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
+    ASSERT_TRUE(watched) << log("viewer");
+    ASSERT_TRUE(over) << log("viewer");
+    ASSERT_TRUE(again) << log("viewer");
+    EXPECT_EQ(result, 0) << log("viewer");
+
+    auto first = gfx::Bitmap::readPng(shot("watch-1.png"));
+    auto second = gfx::Bitmap::readPng(shot("watch-2.png"));
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_GT(roomAcceptanceChangedPixels(*first, *second), 50) << "the test pattern moves";
+    auto again1 = gfx::Bitmap::readPng(shot("again-1.png"));
+    auto again2 = gfx::Bitmap::readPng(shot("again-2.png"));
+    ASSERT_TRUE(again1.ok() && again2.ok());
+    EXPECT_GT(roomAcceptanceChangedPixels(*again1, *again2), 50) << "it plays again";
+    const auto kinds = playRecordKinds("20001");
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "mpr"), kinds.end()) << "the stand-in holds the play record";
+}
+
+// The phone anchor goes live from the centre button; a viewer of the room
+// sees the camera's oval; ending the show gives the viewer the live-over page
+// and the anchor the show's statistics.
+TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds) {
+    ASSERT_TRUE(standIn_->ready());
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches",
+                                 R"({"goLive":"SUCCESS","versionCheck":{"tactics":0}})");
+    const auto anchorHome = signedInHome("10003", "anchor");
+    const auto viewerHome = signedInHome("10101", "watcher");
+    const pid_t anchor = startScript(
+        anchorHome, "anchor",
+        "wait 2\nsettle\ntap 187 642\nawait \"开始直播\" 60\nwait 1\nsettle\ntap \"开始直播\"\n"
+        "await \"结束直播\" 60\nwait 2\nsettle\nscreenshot " + shot("anchor-live.png").string() + "\n"
+        "await \"777\" 120\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
+        "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
+    ASSERT_GT(anchor, 0);
+    const bool live = roomAcceptanceAwaitFile(shot("anchor-live.png"), 150s);
+    pid_t viewer = -1;
+    bool watched = false;
+    if (live) {
+        viewer = startScript(viewerHome, "watcher",
+                             "wait 2\nsettle\nawait \"手机主播小树\" 60\nawait \"555\" 60\n"
+                             "screenshot " + shot("viewer-live.png").string() + "\n"
+                             "await \"直播已结束\" 120\nsettle\nscreenshot " + shot("viewer-over.png").string() + "\n",
+                             {"--launch-url", "qv://room/20003?rt=8"});
+        // Once the viewer plays, a count lets its script take the picture.
+        watched = testing_support::runUntil([&] {
+            const auto kinds = playRecordKinds("20003");
+            return std::find(kinds.begin(), kinds.end(), "mpr") != kinds.end();
+        }, 90s);
+        if (watched) emit("20003", "usercount", R"({"roomid":20003,"usercount":555})");
+        watched = watched && roomAcceptanceAwaitFile(shot("viewer-live.png"), 60s);
+    }
+    // The anchor ends the show once the viewer has looked.
+    emit("20003", "usercount", R"({"roomid":20003,"usercount":777})");
+    const int anchorResult = finish(anchor);
+    const int viewerResult = finish(viewer);
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
+    ASSERT_TRUE(live) << log("anchor");
+    ASSERT_TRUE(watched) << log("watcher");
+    EXPECT_EQ(anchorResult, 0) << log("anchor");
+    EXPECT_EQ(viewerResult, 0) << log("watcher");
+
+    auto seen = gfx::Bitmap::readPng(shot("viewer-live.png"));
+    ASSERT_TRUE(seen.ok());
+    EXPECT_GT(roomAcceptanceSkinShare(*seen), 0.3) << "the viewer sees the anchor's oval";
+}
+
+} // namespace

@@ -1,0 +1,336 @@
+// The room framework and the single-anchor room against the stand-in, on the
+// virtual clock: the guarded life cycle, the reconnecting HUD, one opening as
+// the stand-in recorded it, a kicked-out viewer, the bus's kicks and flashes,
+// and the play records of one play session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/QVCore/AppConfig.h"
+#include "app/Room/Player/RMPlayerContentView.h"
+#include "app/Room/Screens/RMMobileViewController.h"
+#include "app/Room/Screens/RMRoomViewController.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "tests/links/LinksPushSupport.h"
+#include "tests/room/RoomActionsTesting.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using room_actions_testing::control;
+using testing_support::runUntil;
+
+// A room that writes down its hooks.
+class RecordingRoom : public RMRoomViewController {
+public:
+    std::vector<std::string> calls;
+    void enterBackground() { appDidEnterBackground(); }
+    void enterForeground() { appDidEnterForeground(); }
+
+protected:
+    void onOpenRoom() override { calls.push_back("open"); }
+    void onCloseRoom() override { calls.push_back("close"); }
+    void onDestroyRoom() override { calls.push_back("destroy"); }
+};
+
+class SingleAnchorRoomTest : public room_actions_testing::StandInRoomTest {
+protected:
+    void SetUp() override {
+        StandInRoomTest::SetUp();
+        window_ = ui::Window::create({0, 0, 375, 667});
+        window_->makeKeyAndVisible();
+        nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
+        window_->setRootViewController(nav_);
+        session_->hook("__test/log/clear", kQVRequestTypePost);
+        session_->hook("__test/stats/clear", kQVRequestTypePost);
+    }
+    void TearDown() override {
+        RMRoomViewController::destoryAllRoomWithout(nullptr);
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+        StandInRoomTest::TearDown();
+    }
+    void frames(std::chrono::milliseconds time) {
+        room_actions_testing::runFrames(clock_, time);
+        window_->layoutTree();
+    }
+    // The paths the stand-in took, in order ("socket/enter" for the chat server).
+    std::vector<std::string> requestLog() const {
+        std::vector<std::string> paths;
+        auto log = base::as<base::Dictionary>(session_->hook("__test/log"));
+        auto list = log ? log->objectForKeyAs<base::Array>("log") : nullptr;
+        if (!list) return paths;
+        for (const auto& entry : *list)
+            if (auto path = stringForKey(base::as<base::Dictionary>(entry), "path")) paths.push_back(path->utf8());
+        return paths;
+    }
+    std::int64_t requestsUnder(const std::string& path) const {
+        const auto log = requestLog();
+        return std::count(log.begin(), log.end(), path);
+    }
+    // The play records the statistics host took.
+    std::vector<std::shared_ptr<base::Dictionary>> playRecords() const {
+        std::vector<std::shared_ptr<base::Dictionary>> records;
+        auto stats = base::as<base::Dictionary>(session_->hook("__test/stats"));
+        auto list = stats ? stats->objectForKeyAs<base::Array>("records") : nullptr;
+        if (!list) return records;
+        for (const auto& entry : *list) {
+            auto record = base::as<base::Dictionary>(entry);
+            if (record && stringForKey(record, "path") && stringForKey(record, "path")->utf8() == "/lr")
+                records.push_back(record->objectForKeyAs<base::Dictionary>("query"));
+        }
+        return records;
+    }
+    std::string statsUrl() const {
+        auto stats = base::as<base::Dictionary>(session_->hook("__test/stats"));
+        auto url = stats ? stringForKey(stats, "url") : nullptr;
+        return url ? url->utf8() : std::string();
+    }
+    std::shared_ptr<RMMobileViewController> openRoom(const std::string& roomId, std::uint64_t type) {
+        auto room = std::dynamic_pointer_cast<RMMobileViewController>(RMRoomViewController::controllerWithRoomID(roomId, type));
+        if (room) nav_->pushViewController(room, false);
+        window_->layoutTree();
+        return room;
+    }
+    // Lets the virtual clock follow real time in frames while waiting: the
+    // player presents by that clock.
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            clock_.advance(16ms);
+            runUntil(done, 16ms);
+        }
+        return done();
+    }
+    // A socket event to everyone in the room.
+    void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
+        links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/emit",
+                                     R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
+    }
+    // Opens as a signed-in viewer and waits until the first frame shows.
+    std::shared_ptr<RMMobileViewController> watch(const std::string& roomId, std::uint64_t type) {
+        auto room = openRoom(roomId, type);
+        if (!room) return nullptr;
+        EXPECT_TRUE(until([&] { return room->playerContentView()->playing(); })) << roomId;
+        return room;
+    }
+
+    base::ScopedVirtualClock clock_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> nav_;
+};
+
+
+// The guards: no id, an id that is no decimal number, open, destroyed or in
+// the background sends no entry report and calls no hook; close and destroy
+// run once each, in order, and a closed room opens again.
+TEST_F(SingleAnchorRoomTest, OpenCloseAndDestroyAreGuardedAndRunOnce) {
+    session_->signInAs("10101");
+    const struct {
+        const char* id;
+        bool opens;
+    } ids[] = {{"", false}, {"abc", false}, {"20001 ", false}, {"99999999999999999999", false}, {"20002", true}};
+    for (const auto& c : ids) {
+        auto room = std::make_shared<RecordingRoom>();
+        room->setRoomID(c.id);
+        const auto before = requestsUnder("v1/tj_a");
+        room->openRoom();
+        room->openRoom();
+        EXPECT_TRUE(runUntil([&] { return requestsUnder("v1/tj_a") == before + (c.opens ? 1 : 0); }, 5s)) << c.id;
+        EXPECT_EQ(room->isRoomOpened(), c.opens) << c.id;
+        EXPECT_EQ(room->calls, c.opens ? std::vector<std::string>{"open"} : std::vector<std::string>{}) << c.id;
+    }
+
+    const auto reports = requestsUnder("v1/tj_a");
+    auto room = std::make_shared<RecordingRoom>();
+    room->setRoomID("20002");
+    room->enterBackground();
+    room->openRoom();
+    EXPECT_TRUE(room->calls.empty()) << "nothing opens in the background";
+    room->enterForeground();
+    room->openRoom();
+    room->closeRoom();
+    room->closeRoom();
+    room->openRoom();
+    room->destroyRoom();
+    room->destroyRoom();
+    room->openRoom();
+    room->closeRoom();
+    EXPECT_EQ(room->calls, (std::vector<std::string>{"open", "close", "open", "close", "destroy"}));
+    EXPECT_TRUE(room->isRoomDestroyed());
+    EXPECT_FALSE(room->isRoomOpened());
+    EXPECT_TRUE(runUntil([&] { return requestsUnder("v1/tj_a") == reports + 2; }, 5s)) << "one report per opening";
+}
+
+// Signing out destroys every room the registry made.
+TEST_F(SingleAnchorRoomTest, SignOutDestroysEveryRoom) {
+    auto a = RMRoomViewController::controllerWithRoomID("30001", 3);
+    auto b = RMRoomViewController::controllerWithRoomID("31", 3);
+    base::NotificationCenter::defaultCenter().post(std::string(QVAppPersistence::kSignOutNotification));
+    EXPECT_TRUE(a->isRoomDestroyed());
+    EXPECT_TRUE(b->isRoomDestroyed());
+    EXPECT_TRUE(RMRoomViewController::allRoom().empty());
+}
+
+// The chat connection's loss shows a HUD that lets no touch through, only
+// while the room is open; entering again takes it away.
+TEST_F(SingleAnchorRoomTest, ReconnectingHUDOnlyWhileOpen) {
+    auto room = std::make_shared<RecordingRoom>();
+    room->setRoomID("20002");
+    room->loadViewIfNeeded();
+    auto huds = [&] { return ui::ProgressHUD::allHUDsForView(*room->view()).size(); };
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(std::string(kSocketIOExitRoomNotification));
+    EXPECT_EQ(huds(), 0u) << "not open";
+    room->openRoom();
+    center.post(std::string(kSocketIOExitRoomNotification));
+    ASSERT_EQ(huds(), 1u);
+    auto hud = ui::ProgressHUD::allHUDsForView(*room->view()).front();
+    EXPECT_TRUE(hud->blocksTouches());
+    EXPECT_EQ(hud->hitTest({100, 100}, nullptr), hud) << "the room takes no touch meanwhile";
+    EXPECT_TRUE(room_actions_testing::showsText(room->view(), kRMRoomReconnectingText));
+    center.post(std::string(kSocketIOEnterRoomNotification));
+    frames(1s);
+    EXPECT_EQ(huds(), 0u);
+    room->destroyRoom();
+}
+
+// One opening of each kind, as the stand-in took it: the entry report, the
+// visit notice, the type's profile, the gate, "enter", the resolver and the stream.
+TEST_F(SingleAnchorRoomTest, OneOpeningAsRecorded) {
+    session_->signInAs("10101");
+    const struct {
+        const char* id;
+        std::uint64_t type;
+        const char* profile;
+    } cases[] = {{"20001", 0, "v3/show/20001/get_room_info"}, {"20004", 8, "v2/people/20004/get_room_info"}};
+    for (const auto& c : cases) {
+        session_->hook("__test/log/clear", kQVRequestTypePost);
+        auto room = watch(c.id, c.type);
+        ASSERT_TRUE(room) << c.id;
+        // The connection and the stream go their own ways once the profile is in.
+        const std::vector<std::vector<std::string>> chains = {
+            {"v1/tj_a", "v1/room/enter", c.profile, std::string("gate/") + c.id, "socket/enter"},
+            {c.profile, "pl/resolve", std::string("live/room") + c.id + "_2.flv"}};
+        const auto log = requestLog();
+        for (const auto& chain : chains) {
+            std::vector<std::string> seen;
+            for (const auto& path : log)
+                if (std::find(chain.begin(), chain.end(), path) != chain.end() &&
+                    std::find(seen.begin(), seen.end(), path) == seen.end())
+                    seen.push_back(path);
+            EXPECT_EQ(seen, chain) << c.id;
+        }
+        EXPECT_TRUE(room->isRoomOpened());
+        EXPECT_FALSE(room->isShowingLiveOver());
+        room->goBack();
+        EXPECT_TRUE(room->isRoomDestroyed());
+        EXPECT_FALSE(room->playerContentView()->playing());
+    }
+}
+
+// A viewer kicked out of the room reads the profile's message and is taken back.
+TEST_F(SingleAnchorRoomTest, AKickedOutProfileShowsItsMessageAndGoesBack) {
+    session_->signInAs("10101");
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/room/status", R"({"rid":"20002","uid":10101,"kickout":1})");
+    auto room = openRoom("20002", 0);
+    ASSERT_TRUE(until([&] { return room_actions_testing::showsText(room->view(), "你已被踢出该房间"); }, 15s));
+    frames(500ms);
+    EXPECT_TRUE(room->isRoomDestroyed());
+    EXPECT_EQ(nav_->viewControllers().size(), 1u);
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/room/status", R"({"rid":"20002","uid":10101,"kickout":0})");
+}
+
+// Kicks act only when they name the current user and the open room; the
+// anchor going off the air stops the picture and "start" plays again.
+TEST_F(SingleAnchorRoomTest, KicksAndFlashesFromTheRoomBus) {
+    session_->signInAs("10101");
+    auto room = watch("20001", 0);
+    ASSERT_TRUE(room);
+    const struct {
+        const char* event;
+        const char* data;
+    } ignored[] = {{"userRoomKickoutV2", R"({"roomid":20001,"body":{"i":"10001"}})"},
+                   {"userRoomKickoutV2", R"({"body":{"i":"10101"}})"},
+                   {"userRoomKickoutAll", R"({"roomid":20002,"body":{"i":"10101"}})"},
+                   {"forceStop", R"({"roomid":20001,"body":{"i":"10101","m":"违规"}})"}};
+    for (const auto& c : ignored) {
+        emit("20001", c.event, c.data);
+        runUntil([] { return false; }, 300ms);
+        EXPECT_TRUE(room->isRoomOpened()) << c.event << " " << c.data;
+    }
+
+    emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"stop"}})");
+    ASSERT_TRUE(until([&] { return room->isShowingLiveOver(); }, 10s));
+    EXPECT_FALSE(room->playerContentView()->playing());
+    emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"start"}})");
+    ASSERT_TRUE(until([&] { return room->playerContentView()->playing(); }));
+    EXPECT_FALSE(room->isShowingLiveOver());
+
+    emit("20001", "userRoomKickoutV2", R"({"roomid":20001,"body":{"i":"10101"}})");
+    ASSERT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s));
+    EXPECT_EQ(nav_->viewControllers().size(), 1u);
+}
+
+// The records of one play session share its id: "mpr" with a loading time,
+// "cv1" every 60 s with the stalls since the last, "mpe" on leaving, then nothing.
+TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
+    AppConfig::setStatisticsHostOverride(statsUrl());
+    session_->signInAs("10101");
+    auto room = watch("20001", 0);
+    ASSERT_TRUE(room);
+    const auto view = room->playerContentView();
+    ASSERT_TRUE(until([&] { return !playRecords().empty(); }, 10s));
+    auto records = playRecords();
+    ASSERT_EQ(records.size(), 1u);
+    const std::string si = stringForKey(records[0], "si")->utf8();
+    EXPECT_EQ(stringForKey(records[0], "t")->utf8(), "mpr");
+    EXPECT_GT(longLongForKey(ModelValueDictionary(records[0]), "fl"), 0);
+    EXPECT_EQ(stringForKey(records[0], "r")->utf8(), "20001");
+    EXPECT_EQ(stringForKey(records[0], "u")->utf8(), "10101");
+    EXPECT_EQ(stringForKey(records[0], "a")->utf8(), "room20001");
+    EXPECT_NE(si.find('_'), std::string::npos);
+
+    // The stream holds 3 s: one stall.
+    session_->hook("__test/live/20001/stall?seconds=3", kQVRequestTypePost);
+    ASSERT_TRUE(until([&] { return view->stallsSinceRecord() > 0; }, 20s));
+    // The picture holds while a minute passes at once, so that only the
+    // stall above is counted.
+    view->player()->pause();
+    frames(60s);
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 2; }, 10s));
+    frames(60s);
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 3; }, 10s));
+    room->goBack();
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 4; }, 10s));
+    frames(120s);
+    runUntil([] { return false; }, 500ms);
+
+    records = playRecords();
+    ASSERT_EQ(records.size(), 4u) << "nothing after leaving";
+    const char* kinds[] = {"mpr", "cv1", "cv1", "mpe"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(stringForKey(records[i], "t")->utf8(), kinds[i]) << i;
+        EXPECT_EQ(stringForKey(records[i], "si")->utf8(), si) << i;
+    }
+    EXPECT_EQ(longLongForKey(ModelValueDictionary(records[1]), "e"), 1);
+    EXPECT_EQ(longLongForKey(ModelValueDictionary(records[2]), "e"), 0);
+    AppConfig::setStatisticsHostOverride("");
+}
+
+} // namespace

@@ -1239,6 +1239,10 @@ bool writeGiftEffectImages(const fs::path& images) {
                           1, [type, frame](cairo_t* cr, double w, double h) { giftBoxFrame(cr, w, h, type, frame); }) &&
                  ok;
         }
+    }
+    return ok;
+}
+
 // ---- end of the gift effects' block ----
 
 // ---- room overlay's block: the single-anchor room's bars over the video ----

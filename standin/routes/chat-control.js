@@ -12,7 +12,8 @@
 //   POST __test/chat/peer       {roomId, userId, events: [{afterMs, event, data}]} a second viewer
 //   POST __test/chat/peer/stop                         end every peer
 //   POST __test/chat/big-gift   {coins}                the worth from which a gift is also "sendBigGift"
-//   GET  __test/chat/state                             port, clients, keep-alives, what clients sent
+//   POST __test/chat/praise     {dropAfter}            likes after which a liker wins a gift drop
+//   GET  __test/chat/state                             port, clients, keep-alives, what clients sent, drop claims
 const { success, failure } = require('../lib/envelope');
 
 function bodyOf(ctx) {
@@ -76,6 +77,13 @@ function install(router, state) {
     chat.bigGiftCoins = coins;
     return { json: success({ coins }) };
   }));
+  router.post('__test/chat/praise', withChat((chat, body) => {
+    const after = Number(body.dropAfter);
+    if (!Number.isInteger(after) || after < 1) return { status: 400, json: failure('BAD_BODY', 'dropAfter') };
+    chat.praise.dropAfter = after;
+    chat.praise.counts.clear();
+    return { json: success({ dropAfter: after }) };
+  }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({
       port: chat.port,
@@ -84,6 +92,7 @@ function install(router, state) {
       refusedUpgrades: chat.refusedUpgrades,
       keepAlives: chat.keepAlives,
       log: chat.log.map(({ event, data, from, refused }) => ({ event, data, from, refused })),
+      claims: chat.praise.claims,
     }),
   })));
 }

@@ -190,6 +190,18 @@ function install(router, state) {
     return done({ body: packZip(effects, id, mode), contentType: 'application/zip' });
   });
 
+  // Gift-drop pictures: "<id>.png" for the popup, "<id>-flow.png" for the floating one.
+  router.get('img/drop/:name', ({ params }) => {
+    const match = /^(\d{1,6})(-flow)?\.png$/.exec(params.name);
+    if (!match) return { status: 404, body: 'no such drop', contentType: 'text/plain' };
+    const flow = Boolean(match[2]);
+    const size = flow ? 72 : 240;
+    const canvas = new Canvas(size, size, [0, 0, 0, 0]);
+    canvas.disc(size / 2, size / 2, size * 0.45, flow ? [255, 190, 40, 255] : [120, 90, 240, 255]);
+    canvas.digits(match[1], Math.floor(size / 2) - 10, Math.floor(size / 2) - 8, flow ? 3 : 6, [255, 255, 255, 255]);
+    return { body: canvas.png(), contentType: 'image/png' };
+  });
+
   // JSON body: code?, version? (the packs' time), list?, packs? {id: mode}, slowMs?, clearRecords?
   router.post('__test/effects', ({ body }) => {
     const change = (body && body.length ? readJson(body) : {}) || {};

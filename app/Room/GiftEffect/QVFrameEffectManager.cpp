@@ -235,17 +235,17 @@ void QVFrameEffectManager::startRequestConfig(std::function<void()> block) {
         });
 }
 
-void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
+std::shared_ptr<const base::Dictionary> QVFrameEffectManager::configurationFromReply(const base::ObjectPtr& data) {
     auto reply = base::as<base::Dictionary>(data);
     if (!reply) {
         spdlog::warn("frame effect: dropped a resource list that is not an object");
-        return;
+        return nullptr;
     }
     auto resourcesValue = reply->objectForKey("resources");
     auto list = base::as<base::Array>(resourcesValue);
     if (resourcesValue && !list) {
         spdlog::warn("frame effect: dropped a resource list whose resources are not an array");
-        return;
+        return nullptr;
     }
     auto resources = base::MutableDictionary::make();
     if (list) {
@@ -253,7 +253,7 @@ void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
             auto element = base::as<base::Dictionary>(item);
             if (!element) {
                 spdlog::warn("frame effect: dropped a resource list holding an element that is not an object");
-                return;
+                return nullptr;
             }
             auto id = effectResourceText(*element, "id");
             auto link = effectResourceText(*element, "link");
@@ -275,10 +275,14 @@ void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
     auto code = base::as<base::String>(reply->objectForKey("code"));
     if (!code || code->utf8().empty()) {
         spdlog::info("frame effect: kept the stored resource list (the reply has no code)");
-        return;
+        return nullptr;
     }
-    auto config = base::Dictionary::make({{"code", base::String::make(code->utf8())},
-                                          {"resources", resources->immutableCopy()}});
+    return base::Dictionary::make({{"code", base::String::make(code->utf8())}, {"resources", resources->immutableCopy()}});
+}
+
+void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
+    auto config = configurationFromReply(data);
+    if (!config) return;
     {
         std::lock_guard lock(lock_);
         config_ = config;

@@ -63,6 +63,11 @@ public:
     // at all when it is not configured, cannot come now, or comes late.
     void getEffect(std::string_view giftID, double timeout, Finish finish);
 
+    // The configuration a resource-list reply makes ({"code", "resources"}),
+    // keeping only resources whose id, time and link are safe; null when the
+    // reply is dropped whole (wrong shape, no code).
+    static std::shared_ptr<const base::Dictionary> configurationFromReply(const base::ObjectPtr& data);
+
     void readConfig();
     void saveConfig() const;
     // The stored configuration ({"code", "resources": {id: {"link", "time"}}}).

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "app/Room/GiftEffect/QVFlyingGift.h"
 #include "app/Room/GiftEffect/QVFrameEffect.h"
 #include "app/Room/GiftEffect/QVFrameEffectView.h"
@@ -130,6 +132,52 @@ void report(const char* what, const std::vector<double>& times) {
                 times.empty() ? 0 : *std::max_element(times.begin(), times.end()), kBudgetMs, static_cast<long>(over));
 }
 
+// The same 200 boxes in Box2D called directly on this thread, with the
+// rain's settings: the library's own cost of a step, beside the rain's.
+double rawBox2DStepP99() {
+    b2World world(b2Vec2(0, -9.81f));
+    world.SetAllowSleeping(false);
+    world.SetContinuousPhysics(true);
+    const float w = 375 / 150.f, h = 667 / 150.f;
+    b2BodyDef boundaryDef;
+    b2Body* boundary = world.CreateBody(&boundaryDef);
+    auto edge = [&](b2Vec2 a, b2Vec2 b) {
+        b2EdgeShape shape;
+        shape.SetTwoSided(a, b);
+        shape.m_radius = 0.01f;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        boundary->CreateFixture(&fixture);
+    };
+    edge({0, 0}, {w, 0});
+    edge({0, h}, {w, h});
+    edge({0, 1.3f * h}, {0, 0});
+    edge({w, 1.3f * h}, {w, 0});
+    for (int i = 0; i < 200; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set((i % 2 ? 5.f : 374.f) / 150.f, (h * 150 - 15 - static_cast<float>(i * 7 % 222)) / 150.f);
+        def.linearVelocity.Set(i % 2 ? -4.f : 4.f, 0);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(0.8f * 10 / 150, 0.8f * 10 / 150);
+        shape.m_radius = 0.01f;
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.density = 1;
+        fixture.friction = 0.04f;
+        fixture.restitution = 0.5f;
+        body->CreateFixture(&fixture);
+    }
+    std::vector<double> times;
+    for (int tick = 0; tick < 1200; ++tick) {
+        const double start = mainThreadCpuMs();
+        world.Step(1 / 60.f, 8, 1);
+        times.push_back(mainThreadCpuMs() - start);
+    }
+    return percentile(times, 0.99);
+}
+
 } // namespace
 
 int main() {
@@ -195,6 +243,7 @@ int main() {
                 rain->liveCount(), percentile(stepWork, 0.5), percentile(stepWork, 0.99), percentile(updates, 0.5),
                 percentile(updates, 0.99));
     rain->removeFromSuperview();
+    std::printf("Box2D called directly with the same bodies and settings: step p99 %.3f ms\n", rawBox2DStepP99());
 
     std::printf("RATIO effect_frame_p99_vs_8ms %.3f\n", percentile(effectTimes, 0.99) / kBudgetMs);
     std::printf("RATIO burst_frame_p99_vs_8ms %.3f\n", percentile(burstTimes, 0.99) / kBudgetMs);

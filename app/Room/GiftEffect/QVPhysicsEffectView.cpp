@@ -1,5 +1,6 @@
 #include "app/Room/GiftEffect/QVPhysicsEffectView.h"
 
+#include <ctime>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -22,6 +23,13 @@ constexpr double kGravity = -9.81;
 std::uint32_t physicsRandom() {
     static thread_local std::mt19937 engine{std::random_device{}()};
     return static_cast<std::uint32_t>(engine());
+}
+
+// The physics thread's own CPU time: what a step costs, whatever else the machine runs.
+double physicsThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 } // namespace
@@ -257,7 +265,7 @@ void QVPhysicsEffectView::tick(double seconds) {
     }
     std::weak_ptr<QVPhysicsEffectView> weak = std::static_pointer_cast<QVPhysicsEffectView>(sharedView());
     queue_->async([world = world_, weak] {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = physicsThreadSeconds();
         world->world->Step(static_cast<float>(kStep), 8, 1);
         std::vector<std::pair<std::uint64_t, gfx::Point>> moves;
         std::vector<std::uint64_t> removed;
@@ -275,7 +283,7 @@ void QVPhysicsEffectView::tick(double seconds) {
             ++it;
         }
         world->liveCount = world->items.size();
-        world->lastStep = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        world->lastStep = physicsThreadSeconds() - start;
         base::DispatchQueue::main().async([weak, moves = std::move(moves), removed = std::move(removed)]() mutable {
             if (auto self = weak.lock()) self->afterStep(std::move(moves), std::move(removed));
         });

@@ -70,7 +70,7 @@ public:
     void waitForPhysics() const;
     gfx::Point gravity() const;               // m/s², as set on the world
     gfx::Size worldBox() const;               // points, as the boundary stands
-    // The work of the last step on the queue, in seconds.
+    // The physics thread's CPU time for the last step, in seconds.
     double lastStepSeconds() const;
     // Calls back on the main thread after each position update batch.
     void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }

@@ -15,7 +15,9 @@ const { zipBuffer } = require('../lib/zip');
 
 // Type-2 gifts of the catalogue (id % 3 == 2); gift 8 is the full-screen one.
 const EFFECT_GIFTS = [2, 5, 8, 11, 14, 17];
-const LIST_MODES = ['normal', 'no-resources', 'numeric-id', 'wrong-kinds', 'no-link', 'id-dotdot', 'time-dotdot',
+// A gift listed only by the list mode "with-hostile", whose pack is always hostile.
+const HOSTILE_GIFT = 20;
+const LIST_MODES = ['normal', 'with-hostile', 'no-resources', 'numeric-id', 'wrong-kinds', 'no-link', 'id-dotdot', 'time-dotdot',
   'file-link', 'empty-data'];
 const PACK_MODES = ['normal', 'damaged', 'html404', 'hostile', 'bomb', 'frames-3-0', 'folders-013', 'no-path-json'];
 
@@ -139,6 +141,9 @@ function resourcesOf(ctx, effects) {
   switch (effects.list) {
     case 'wrong-kinds':
       return ['not a resource', 7, ...list];
+    case 'with-hostile':
+      return [...list, { id: String(HOSTILE_GIFT), link: linkOf(HOSTILE_GIFT, timeOf(effects, HOSTILE_GIFT)),
+        time: timeOf(effects, HOSTILE_GIFT) }];
     case 'no-link':
       return [{ id: '20', time: '1' }, { id: '23', link: '', time: '1' }, ...list];
     case 'id-dotdot':
@@ -175,13 +180,13 @@ function install(router, state) {
     effects.downloads.push(record);
     if (effects.slowMs > 0) await new Promise((resolve) => setTimeout(resolve, effects.slowMs));
     const id = Number(params.id);
-    const mode = effects.packs[params.id] || 'normal';
+    const mode = id === HOSTILE_GIFT ? 'hostile' : effects.packs[params.id] || 'normal';
     const done = (reply) => {
       record.end = Date.now();
       record.status = reply.status || 200;
       return reply;
     };
-    if (!EFFECT_GIFTS.includes(id) || params.file !== `${timeOf(effects, id)}.zip`) {
+    if (!(EFFECT_GIFTS.includes(id) || id === HOSTILE_GIFT) || params.file !== `${timeOf(effects, id)}.zip`) {
       return done({ status: 404, body: '<html><body>no such pack</body></html>', contentType: 'text/html' });
     }
     if (mode === 'html404') {

@@ -137,7 +137,8 @@ TEST_F(SingleAnchorEffectLayer, OthersLikesLessTheViewersOwn) {
         std::size_t hearts;
     } cases[] = {
         {R"({"c":10,"m":{"7":4}})", 6}, {R"({"c":10,"m":{"7":10}})", 0}, {R"({"c":10,"m":{"8":4}})", 10},
-        {R"({"c":10,"m":"7"})", 10},     {R"({"c":10,"m":{"7":"4"}})", 10}, {R"({"c":0})", 1},
+        {R"({"c":10,"m":"7"})", 10},
+        {R"({"i":"7","n":"看客","f":"","l":3,"al":0,"oms":[],"gf":0,"gd":1,"c":3,"m":{"7":3}})", 0},     {R"({"c":10,"m":{"7":"4"}})", 10}, {R"({"c":0})", 1},
     };
     layer_->setLikeEnabled(true);
     layer_->setEnabledReciveMessage(true);

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <spdlog/spdlog.h>
+
 #include "app/Room/GiftEffect/RMGiftDropInfo.h"
 #include "app/Room/GiftEffect/RMGiftDropObject.h"
 #include "app/Room/Message/ObjectRMMessage.h"
@@ -9,6 +11,7 @@
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/webimage/ImageManager.h"
 
@@ -65,6 +68,7 @@ void RMFlowingGiftDropManager::ready(const std::shared_ptr<RMGiftDropInfo>& drop
 
 std::shared_ptr<RMGiftDropObject> RMFlowingGiftDropManager::fireFlowingIsFropGift() {
     if (!giftDroped_) return nullptr;
+    spdlog::info("gift drop: collected drop {}", giftDropInfo_ && giftDropInfo_->giftID ? giftDropInfo_->giftID->longLongValue() : 0);
     downloadAndShowGiftImage();
     auto object = std::make_shared<RMGiftDropObject>();
     if (giftDropInfo_) {
@@ -85,6 +89,7 @@ void RMFlowingGiftDropManager::downloadAndShowGiftImage() {
 }
 
 void RMFlowingGiftDropManager::showLater(std::shared_ptr<gfx::Image> image) {
+    spdlog::info("gift drop: the popup shows in 2 s");
     std::weak_ptr<RMFlowingGiftDropManager> weak = std::static_pointer_cast<RMFlowingGiftDropManager>(shared_from_this());
     base::DispatchQueue::main().after(std::chrono::seconds(2), [weak, image] {
         auto self = weak.lock();

@@ -18,6 +18,8 @@
 #include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
 #include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
 #include "app/Room/Screens/Overlay/RMItemsSlot.h"
+#include <spdlog/spdlog.h>
+
 #include "app/Room/GiftEffect/RMEffectView.h"
 #include "app/Room/GiftEffect/RMFlowingGiftDropManager.h"
 #include "app/Room/GiftEffect/RMGiftDropObject.h"
@@ -327,6 +329,7 @@ const std::shared_ptr<RMSpecialDorpGift>& RMItemsViewController::dropPopup() {
 
 void RMItemsViewController::showDropPopup(const std::shared_ptr<RMGiftDropObject>& drop) {
     if (!drop || !isViewLoaded()) return;
+    spdlog::info("room: the gift drop's popup shows");
     auto popup = dropPopup();
     popup->giftImage()->setImage(drop->giftImage);
     popup->giftDescription()->setText(drop->message ? drop->message->utf8() : std::string());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Room/GiftEffect/QVEffectView.h"
+#include "app/Room/Views/QVDanmakuController.h"
 #include "app/Room/GiftEffect/QVFrameActor.h"
 #include "app/Room/GiftEffect/QVFrameEffect.h"
 #include "app/Room/GiftEffect/QVFrameEffectView.h"

@@ -1,4 +1,5 @@
 #include "app/Room/GiftEffect/QVEffectView.h"
+#include "app/Room/Views/QVDanmakuController.h"
 
 #include <chrono>
 

@@ -4,10 +4,11 @@
 // reports it queues a frame animation (type-2 gifts) or a particle burst of
 // the gift's icon (type-1 gifts sent 10 or more at a time): small bursts play
 // side by side, at least 0.3 s apart; big bursts and frame animations play
-// one at a time, and while one plays "DisplayGiftEffectNotification" says
-// YES (NO when the last ends or effects are switched off) so the danmaku can
-// dim. It also shows stars in its own rain (a live house shows only the
-// viewer's). Main thread only; the display link exists only in a window.
+// one at a time, and while one plays "DisplayGiftEffectNotification"
+// (kDisplayGiftEffectNotification, QVDanmakuController.h) says YES (NO when
+// the last ends or effects are switched off) so the danmaku can dim. It also
+// shows stars in its own rain (a live house shows only the viewer's). Main
+// thread only; the display link exists only in a window.
 
 #include <cstdint>
 #include <deque>
@@ -28,8 +29,6 @@ class Image;
 }
 class QVFrameEffect;
 class QVPhysicsEffectView;
-
-inline constexpr std::string_view kDisplayGiftEffectNotification = "DisplayGiftEffectNotification";
 
 class QVEffectView : public ui::View {
 public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "app/Room/GiftEffect/QVEffectView.h"
@@ -271,6 +272,31 @@ TEST_F(LiveHouseEffectLayer, OnlyTheViewersOwnStarsInALiveHouse) {
     layer_->phyxView()->waitForPhysics();
     frames(1);
     EXPECT_EQ(layer_->phyxView()->liveCount(), 3u);
+}
+
+TEST(ParticleBurst, ParticlesAndTheBoxDrawOverTheRoom) {
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->setBackgroundColor(gfx::Color::blackColor());
+    auto burst = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), 520);
+    window->addSubview(burst);
+    auto before = window->snapshot(true);
+    burst->play();
+    for (int i = 0; i < 60; ++i) clock.advance(kTick);  // a second: the particles show, the box opened
+    auto during = window->snapshot(true);
+    ASSERT_TRUE(before && during);
+    const auto& a = before->bitmap();
+    const auto& b = during->bitmap();
+    int changed = 0, orange = 0;
+    for (int y = 0; y < b.height(); y += 4)
+        for (int x = 0; x < b.width(); x += 4) {
+            changed += a.pixel(x, y).isClose(b.pixel(x, y), 0.05) ? 0 : 1;
+            const auto c = b.pixel(x, y);
+            orange += c.red > 0.6 && c.green > 0.25 && c.green < 0.75 && c.blue < 0.2 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 200) << "the gift's pictures fly";
+    EXPECT_GT(changed, orange) << "and the box shows";
+    if (const char* keep = std::getenv("QV_EFFECTS_SHOTS")) (void)b.writePng(std::string(keep) + "/burst.png");
 }
 
 TEST(GiftEffectCopy, ItsSwitchClearsAndSaysNo) {

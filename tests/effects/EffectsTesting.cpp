@@ -100,10 +100,21 @@ std::size_t mostAtOnce(const std::vector<Download>& list) {
     return most;
 }
 
-void TestPathSource::setWiFi() { path_ = net::NetworkPath{true, "eth0", true, false}; }
-void TestPathSource::setCellular() { path_ = net::NetworkPath{true, "wwan0", true, true}; }
+void TestPathSource::setWiFi() {
+    std::lock_guard lock(mutex_);
+    path_ = net::NetworkPath{true, "eth0", true, false};
+}
+void TestPathSource::setCellular() {
+    std::lock_guard lock(mutex_);
+    path_ = net::NetworkPath{true, "wwan0", true, true};
+}
 void TestPathSource::change() {
-    if (handler_) handler_();
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = handler_;
+    }
+    if (handler) handler();
 }
 
 std::set<std::string> tree(const std::filesystem::path& folder, const std::string& except) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -33,16 +34,24 @@ long requestCount(const std::string& baseUrl, const std::string& path);
 // The most downloads that ran at the same time.
 std::size_t mostAtOnce(const std::vector<Download>& list);
 
-// A network path set by the test; change() tells the monitors.
+// A network path set by the test; change() tells the monitors. Read from
+// any thread (requests ask on background queues).
 class TestPathSource : public net::NetworkPathSource {
 public:
-    std::optional<net::NetworkPath> current() override { return path_; }
-    void setChangeHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    std::optional<net::NetworkPath> current() override {
+        std::lock_guard lock(mutex_);
+        return path_;
+    }
+    void setChangeHandler(std::function<void()> handler) override {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
     void setWiFi();
     void setCellular();
     void change();
 
 private:
+    std::mutex mutex_;
     std::optional<net::NetworkPath> path_;
     std::function<void()> handler_;
 };

@@ -179,17 +179,17 @@ TEST_F(FrameEffectPacks, CompletePacksNeedNoNetworkAndBrokenOnesComeAgain) {
 
 TEST_F(FrameEffectPacks, UnsafeResourcesMakeNoOperation) {
     struct Case {
-        const char* id;
-        const char* time;
-        const char* link;
+        std::string id;
+        std::string time;
+        std::string link;
     } cases[] = {
         {"../x", "1", "http://127.0.0.1/p.zip"}, {"5", "..", "http://127.0.0.1/p.zip"},
         {"5", "1", "file:///etc/passwd"},       {"a/b", "1", "http://127.0.0.1/p.zip"},
         {"5", "1", "ftp://127.0.0.1/p.zip"},    {"", "1", "http://127.0.0.1/p.zip"},
-        {"5", "", "http://127.0.0.1/p.zip"},    {std::string(65, 'k').c_str(), "1", "http://127.0.0.1/p.zip"},
+        {"5", "", "http://127.0.0.1/p.zip"},    {std::string(65, 'k'), "1", "http://127.0.0.1/p.zip"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.id) + " " + c.time + " " + c.link);
+        SCOPED_TRACE(c.id + " " + c.time + " " + c.link);
         auto resource = base::Dictionary::make({{"link", base::String::make(c.link)}, {"time", base::String::make(c.time)}});
         EXPECT_EQ(QVFrameOperation::initWithID(c.id, resource.get()), nullptr);
     }

@@ -131,7 +131,9 @@ TEST_F(FrameEffectPacks, HostilePacksChangeNothingOutsideTheirFolder) {
         }
         auto effect = QVFrameEffect::initWithPath(packFolder(5));
         EXPECT_EQ(effect != nullptr, c.ends);
-        if (effect) EXPECT_EQ(effect->actors().size(), c.actors);
+        if (effect) {
+            EXPECT_EQ(effect->actors().size(), c.actors);
+        }
         // The next pack still comes.
         EXPECT_EQ(runPack(2), std::optional<bool>(true));
         fs::remove_all(packFolder(2), error);

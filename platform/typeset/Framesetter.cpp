@@ -99,6 +99,19 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     const double limit = vertical ? box.minX() : box.minY();
     const double across = vertical ? box.height() : box.width();
     const ShapedText::Paragraph* previous = nullptr;
+    // Bands with no room are skipped a point at a time; past a few thousand in
+    // a row (a shape far taller than any screen) the step doubles, so a huge
+    // or hostile shape ends in a bounded number of steps.
+    constexpr int kFramesetterEvenSteps = 4096;
+    int emptySteps = 0;
+    auto skipBand = [&] {
+        double step = kFramesetterBandStep;
+        if (++emptySteps > kFramesetterEvenSteps) step = std::ldexp(kFramesetterBandStep, std::min(emptySteps - kFramesetterEvenSteps, 1000));
+        double next = edge - step;
+        if (!(next < edge)) return false;  // no longer moves at this magnitude
+        edge = next;
+        return true;
+    };
 
     while (pos < end && box.width() > 0 && box.height() > 0) {
         const ShapedText::Paragraph& paragraph = shaped_->paragraphAt(pos);
@@ -113,8 +126,7 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             double estimate = framesetterEstimatedHeight(shaped_->text(), pos);
             fragments = region->fragments(start - estimate, start);
             if (fragments.empty()) {
-                edge -= kFramesetterBandStep;
-                if (edge - estimate < limit - kFramesetterEpsilon) break;
+                if (!skipBand() || edge - estimate < limit - kFramesetterEpsilon) break;
                 continue;
             }
         } else {
@@ -146,9 +158,10 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
         }
         if (band.empty()) {
             if (!region || vertical) break;  // no room across the box at all
-            edge -= kFramesetterBandStep;
+            if (!skipBand()) break;
             continue;
         }
+        emptySteps = 0;
         double ascent = 0, descent = 0, leading = 0;
         for (const PlacedLine& placed : band) {
             ascent = std::max(ascent, placed.line->ascent());

@@ -282,6 +282,29 @@ TEST(FramesetterTest, PathsWithHolesGiveSeveralFragmentsPerBand) {
     EXPECT_LE(banded->lineOrigins()[0].y + banded->lines()[0]->ascent(), 90 + 1e-6);
 }
 
+// A shape taller than any screen, with nothing but a gap between its two
+// parts (a damaged or hostile archive's container): setting ends, and the
+// lines that fit the top part are set.
+TEST(FramesetterTest, AGapFarTallerThanAScreenEndsInBoundedSteps) {
+    auto text = framesetterText(u"第一行放在上面的形状里，剩下的文字要越过一个极高的空隙才能继续排下去。");
+    auto setter = Framesetter::create(*text);
+    struct Case {
+        double gap;
+        bool topHoldsLines;  // at 1e19 a 40-point part is below the numbers' resolution
+    };
+    for (const Case& c : {Case{1e6, true}, Case{1e19, false}, Case{3.6893488147419103e19 /* 2^65 */, false}}) {
+        gfx::Path path = gfx::Path::withRect({0, c.gap, 120, 40});
+        path.append(gfx::Path::withRect({0, 0, 120, 40}));
+        auto frame = setter->createFrame({}, path, FrameAttributes{true, 0, FrameProgression::TopToBottom});
+        ASSERT_TRUE(frame) << c.gap;
+        if (c.topHoldsLines) {
+            ASSERT_FALSE(frame->lines().empty()) << c.gap;
+            EXPECT_GE(frame->lineOrigins()[0].y, c.gap) << "the first line is in the top part";
+        }
+        expectLinesTile(*frame, 120);
+    }
+}
+
 TEST(FramesetterTest, RightToLeftProgressionSetsColumnsFromTheRight) {
     auto text = framesetterText(u"竖排文字从右往左一列一列地排列下去直到排完为止");
     auto frame = Framesetter::create(*text)->createFrame({}, gfx::Rect{0, 0, 200, 100},

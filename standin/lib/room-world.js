@@ -23,14 +23,43 @@ const SEED_USERS = [
   { id: 10232, nickName: '观众乙', isAnchor: 0, level: 3, medals: ['103'], gender: 1, coins: 0, phone: '13700000232', password: 'lh-viewer-02' },
 ];
 
+// The catalogue's gifts beyond "1" to "30": the packet items' gifts and the
+// extreme prices, and the red-packet items sold in the panel.
+const SPECIAL_GIFTS = {
+  31: { name: '棒棒糖', price: 10 },
+  32: { name: '鲜花', price: 1 },
+  33: { name: '跑车', price: 100000 },
+  34: { name: '城堡', price: 30000000 },
+};
+const RED_PACKET_ITEMS = {
+  rp1: { id: 9001, name: '小红包', coin: 500, copies: 10, allocType: 'random' },
+  rp2: { id: 9002, name: '大红包', coin: 1000, copies: 5, allocType: 'random' },
+};
+
 // Gift prices as the seeded catalogue sets them: "1" to "30" cost id × 10
-// coins, its first gift "100" costs 100.
+// coins, its first gift "100" costs 100; then the special gifts and the
+// red-packet items.
 function giftPrice(state, giftId) {
   const catalogue = state.giftPrices;
   if (catalogue && catalogue[String(giftId)] !== undefined) return Number(catalogue[String(giftId)]);
   const n = Number(giftId);
   if (n === 100) return 100;
+  if (SPECIAL_GIFTS[n]) return SPECIAL_GIFTS[n].price;
+  const packet = Object.values(RED_PACKET_ITEMS).find((item) => item.id === n);
+  if (packet) return packet.coin;
   return Number.isInteger(n) && n >= 1 && n <= 30 ? n * 10 : undefined;
+}
+
+// The anchors of a room: a live house's several, another room's one.
+function anchorsOf(state, rid) {
+  const room = people(state).rooms.get(String(rid));
+  if (!room) return [];
+  return Array.isArray(room.anchors) ? room.anchors.slice() : [room.anchorId];
+}
+
+function isAnchorOf(state, rid, uid) {
+  const n = Number(uid);
+  return Number.isInteger(n) && n > 0 && anchorsOf(state, rid).includes(n);
 }
 
 function world(state) {
@@ -44,7 +73,7 @@ function world(state) {
     });
   }
   if (!p.rooms.has(LIVE_HOUSE_ROOM)) {
-    p.rooms.set(LIVE_HOUSE_ROOM, { rid: LIVE_HOUSE_ROOM, anchorId: 10201, anchors: [10201, 10202, 10203], type: 3, title: '周末现场', onlineNum: 88 });
+    p.rooms.set(LIVE_HOUSE_ROOM, { rid: LIVE_HOUSE_ROOM, anchorId: 10201, anchors: [10201, 10202, 10203], type: 3, title: '周末现场', onlineNum: 88, lhType: 9 });
   }
   const w = {
     // rid -> Map(userId -> {role, rights, adminLevel})
@@ -74,6 +103,8 @@ function world(state) {
       { midUrl: 'img/cover/41.png?w=188&h=140', name: '秀场周年庆', start: 0, end: 4102444800000, link: 'h5/activity41', adPattern: 1 },
     ],
     impressions: [],
+    noGiftRooms: new Set(),   // rooms whose profile says "sendGift" 0
+    anchorsRankMode: 'normal', // "v1/lh/multi/anchorsRank": normal, no-rank or empty
     actions: [],              // what administration and paid requests changed
   };
   const seedRole = (rid, uid, role, rights, adminLevel = 0) => {
@@ -142,5 +173,5 @@ function charge(state, uid, amount) {
 
 module.exports = {
   LIVE_HOUSE_ROOM, ROLE, RIGHT, HORN_PRICE, PATRON, world, roleOf, setRole, statusOf, userOf, record, weightedLength,
-  charge, giftPrice,
+  charge, giftPrice, anchorsOf, isAnchorOf, SPECIAL_GIFTS, RED_PACKET_ITEMS,
 };

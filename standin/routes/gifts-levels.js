@@ -6,7 +6,8 @@
 // missing pack, hostile catalogue keys, members of the wrong kind.
 const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
-const { baseUrlOf } = require('../lib/accounts');
+const { baseUrlOf, people } = require('../lib/accounts');
+const roomWorld = require('../lib/room-world');
 const { Canvas } = require('../lib/png');
 const { zipBuffer } = require('../lib/zip');
 
@@ -82,21 +83,59 @@ function giftEntry(ctx, id) {
   };
 }
 
+// The packet items' gifts and the extreme prices: entries without "multi".
+function specialEntry(ctx, id, gift) {
+  const icon = `${baseUrlOf(ctx)}img/gift/${id}.png`;
+  return { id, name: gift.name, price: gift.price, lucky: 0, weak: 0, type: 0, bIcon: icon, mIcon: icon, sIcon: icon };
+}
+
+// Every seeded room's show id ("<rid>01") gets its tabs: the phone broadcast
+// 20003 a first section of 9 gifts and a second, the live house three, the
+// others two.
+function roomShows(ctx, ids, specials) {
+  const shows = {};
+  const all = [...ids, ...specials];
+  for (const [rid, room] of people(ctx.state).rooms) {
+    const key = `${rid}01`;
+    if (rid === '20003') {
+      shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 9) }, { gid: 2, name: '豪华', giftIds: all.slice(9) }];
+    } else if (room.type === 3) {
+      shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 10) }, { gid: 2, name: '豪华', giftIds: ids.slice(10, 20) },
+        { gid: 3, name: '特别', giftIds: [...ids.slice(20), ...specials] }];
+    } else {
+      // Gift "10" first: the app's acceptance sends it from the first cell.
+      const first = [10, ...ids.slice(0, 20).filter((id) => id !== 10)];
+      shows[key] = [{ gid: 1, name: '热门', giftIds: first }, { gid: 2, name: '豪华', giftIds: [...ids.slice(20), ...specials] }];
+    }
+  }
+  return shows;
+}
+
 function catalogueOf(ctx, catalogue) {
   const gifts = {};
   const ids = [];
-  for (let i = 1; i <= GIFT_COUNT + catalogue.extra; i++) {
+  for (let i = 1; i <= GIFT_COUNT; i++) {
     const id = i === 1 ? 100 : i;
     ids.push(id);
     gifts[String(id)] = giftEntry(ctx, id);
   }
+  // Extra gifts (the benchmark's) come after every seeded id.
+  for (let i = 1; i <= catalogue.extra; i++) {
+    const id = 1000 + i;
+    ids.push(id);
+    gifts[String(id)] = giftEntry(ctx, id);
+  }
+  const specials = Object.keys(roomWorld.SPECIAL_GIFTS).map(Number);
+  for (const id of specials) gifts[String(id)] = specialEntry(ctx, id, roomWorld.SPECIAL_GIFTS[id]);
   const multiConf = {
     0: [{ num: 1, name: '一心一意' }, { num: 10, name: '十全十美' }],
-    1: [{ num: 1, name: '一心一意' }, { num: 66, name: '六六大顺' }, { num: 520, name: '我爱你' }],
+    1: [{ num: 1, name: '一心一意' }, { num: 10, name: '十全十美' }, { num: 66, name: '六六大顺' },
+      { num: 99, name: '长长久久' }, { num: 520, name: '我爱你' }, { num: 1314, name: '一生一世' }],
   };
   const show = {
     1: [{ gid: 1, name: '礼物', giftIds: ids.slice(0, 20) }, { gid: 2, name: '豪华', giftIds: ids.slice(20) }],
     2: [{ gid: 1, name: '礼物', giftIds: ids }],
+    ...roomShows(ctx, ids.slice(0, GIFT_COUNT), specials),
   };
   const data = { sign: catalogue.sign, multiConf, gifts, show };
   if (catalogue.mode === 'hostile-keys') {

@@ -12,6 +12,8 @@
 //   POST __test/room/activity {sign, empty?}                  the current activity sign; empty: no items
 //   POST __test/room/pack     {leftAs, uid?, gid?, count?}    "left" of item replies: text, number or list;
 //                                                             with uid, gid and count: that item's count
+//   POST __test/room/gifts    {rid, sendGift}                 whether a room's profile takes gifts
+//   POST __test/room/anchors_rank {mode}                      normal, no-rank or empty
 //   GET  __test/room/state    ?uid=&rid=                      balance, status, role, actions, stars
 const { success, failure } = require('../lib/envelope');
 const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
@@ -174,9 +176,18 @@ function install(router, state) {
     const room = people(ctx.state).rooms.get(String(params(ctx).roomId));
     return room && room.anchors ? room.anchors.map((id) => rw.userOf(ctx.state, id)) : [];
   };
-  router.get('v1/lh/multi/anchorsRank', authed((ctx) => ({
-    json: success(anchorsOf(ctx).map((a, i) => ({ ...rankUser(ctx, a, 900 - i * 100), anchorLevel: a.anchorLevel }))),
-  })));
+  // The live house's anchors as the rank's items; a switch leaves out "rank" or empties it.
+  router.get('v1/lh/multi/anchorsRank', authed((ctx) => {
+    const mode = rw.world(ctx.state).anchorsRankMode;
+    const rid = String(params(ctx).roomId);
+    const rank = mode === 'empty' ? [] : anchorsOf(ctx).map((a, i) => ({
+      anchorId: String(a.id), roomId: rid, anchorCoin: 900 - i * 100, faceUrl: avatarUrl(ctx, a),
+      anchorName: a.nickName, anchorResume: `${a.nickName}的现场`, anchorLevel: a.anchorLevel,
+    }));
+    const data = { title: '艺人榜', desc: '本场收到的星币' };
+    if (mode !== 'no-rank') data.rank = rank;
+    return { json: success(data) };
+  }));
   router.get('v1/lh/multi/fansRank', authed((ctx) => ({ json: success(fans(ctx)) })));
   router.get('v1/lh/multi/fansHistoryRank', authed((ctx) => ({ json: success(fans(ctx).reverse()) })));
   // One card per anchor of the live house, the room's owner marked; the
@@ -283,6 +294,7 @@ function install(router, state) {
     const q = Number(p.q);
     const item = (ctx.user.packs || []).find((pack) => pack.gid === String(p.gid));
     if (!item) return { json: failure('PACK_NOT_EXIST', '背包里没有这个礼物') };
+    if (!rw.isAnchorOf(ctx.state, p.rid, p.aid)) return { json: failure('ANCHOR_NOT_EXIST', '送礼对象不存在') };
     if (!Number.isInteger(q) || q < 1 || q > item.count) return { json: failure('PACK_NOT_ENOUGH', '数量不足') };
     item.count -= q;
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, gid: p.gid, q, aid: p.aid, rid: p.rid });
@@ -306,9 +318,17 @@ function install(router, state) {
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid: params(ctx).roomId });
     return { json: success({ leftStars: left - 1 }) };
   }, { login: true }));
-  router.get('v1/redpack/get', authed(() => ({
-    json: success({ list: [{ id: 'rp1', name: '小红包', coin: 100, count: 10 }, { id: 'rp2', name: '大红包', coin: 1000, count: 5 }] }),
-  })));
+  // "redpacks": the red-packet items the gift panel sells, by key.
+  router.get('v1/redpack/get', authed((ctx) => {
+    const redpacks = {};
+    for (const [key, item] of Object.entries(rw.RED_PACKET_ITEMS)) {
+      const icon = `${baseUrlOf(ctx)}img/gift/${item.id}.png`;
+      redpacks[key] = { ...item, sIcon: icon, mIcon: icon, bIcon: icon };
+    }
+    return {
+      json: success({ list: [{ id: 'rp1', name: '小红包', coin: 100, count: 10 }, { id: 'rp2', name: '大红包', coin: 1000, count: 5 }], redpacks }),
+    };
+  }));
 
   // ---- test controls ----
   // Values come as JSON or as query parameters.
@@ -354,6 +374,19 @@ function install(router, state) {
     const item = user && (user.packs || []).find((pack) => pack.gid === String(body.gid));
     if (item && Number.isInteger(Number(body.count))) item.count = Number(body.count);
     return { json: success({}) };
+  }));
+  // {rid, sendGift}: a room's profile says whether it takes gifts.
+  router.post('__test/room/gifts', control((s, body) => {
+    const rooms = rw.world(s).noGiftRooms;
+    if (Number(body.sendGift)) rooms.delete(String(body.rid));
+    else rooms.add(String(body.rid));
+    return { json: success({ noGiftRooms: [...rooms] }) };
+  }));
+  // {mode}: the anchors rank as normal, without "rank" ("no-rank") or empty.
+  router.post('__test/room/anchors_rank', control((s, body) => {
+    const mode = ['normal', 'no-rank', 'empty'].includes(body.mode) ? body.mode : 'normal';
+    rw.world(s).anchorsRankMode = mode;
+    return { json: success({ mode }) };
   }));
   router.get('__test/room/state', (ctx) => {
     const w = rw.world(ctx.state);

@@ -203,6 +203,11 @@ async function start({ state, args, baseUrl }) {
       const count = Number(data.q);
       if (price === undefined) return refuse(5, '礼物不存在');
       if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择送礼数量');
+      const sender = roomWorld.userOf(state, uid);
+      if (!sender || (sender.coins || 0) < price * count) return refuse(4, '余额不足');
+      // A seeded room's gifts go to one of its anchors.
+      const anchors = roomWorld.anchorsOf(state, user.roomId);
+      if (anchors.length && !anchors.includes(Number(data.ti))) return refuse(8, '送礼对象不存在');
       if (!roomWorld.charge(state, uid, price * count)) return refuse(4, '余额不足');
       return null;
     }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -242,8 +244,9 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     bool watched = false;
     if (live) {
         viewer = startScript(viewerHome, "watcher",
-                             "wait 2\nsettle\nawait \"手机主播小树\" 60\nawait \"555\" 60\n"
+                             "wait 2\nsettle\nawait \"手机主播小树\" 60\nawait \"555\" 60\nsettle\n"
                              "screenshot " + shot("viewer-live.png").string() + "\n"
+                             "await \"556\" 60\nsettle\nscreenshot " + shot("viewer-live-2.png").string() + "\n"
                              "await \"直播已结束\" 120\nsettle\nscreenshot " + shot("viewer-over.png").string() + "\n",
                              {"--launch-url", "qv://room/20003?rt=8"});
         // Once the viewer plays, a count lets its script take the picture.
@@ -253,6 +256,13 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
         }, 90s);
         if (watched) emit("20003", "usercount", R"({"roomid":20003,"usercount":555})");
         watched = watched && roomAcceptanceAwaitFile(shot("viewer-live.png"), 60s);
+        // A second look a moment later: on a loaded machine the first picture
+        // can still be on its way when the first screenshot is taken.
+        if (watched) {
+            std::this_thread::sleep_for(1s);
+            emit("20003", "usercount", R"({"roomid":20003,"usercount":556})");
+            watched = roomAcceptanceAwaitFile(shot("viewer-live-2.png"), 60s);
+        }
     }
     // The anchor ends the show once the viewer has looked.
     emit("20003", "usercount", R"({"roomid":20003,"usercount":777})");
@@ -264,9 +274,13 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_EQ(anchorResult, 0) << log("anchor");
     EXPECT_EQ(viewerResult, 0) << log("watcher");
 
-    auto seen = gfx::Bitmap::readPng(shot("viewer-live.png"));
-    ASSERT_TRUE(seen.ok());
-    EXPECT_GT(roomAcceptanceSkinShare(*seen), 0.3) << "the viewer sees the anchor's oval";
+    double skin = 0;
+    for (const char* name : {"viewer-live.png", "viewer-live-2.png"}) {
+        auto seen = gfx::Bitmap::readPng(shot(name));
+        ASSERT_TRUE(seen.ok()) << name;
+        skin = std::max(skin, roomAcceptanceSkinShare(*seen));
+    }
+    EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Controllers/RMGiftView.h"
 #include "app/Room/Managers/RMRequestManager.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
@@ -30,6 +31,7 @@
 #include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
 #include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
 #include "app/Room/Screens/Overlay/RMRoomShare.h"
+#include "app/Room/Views/GiftHostView.h"
 #include "app/Shell/QVRouter.h"
 #include "app/Tools/Category/DateQVAdd.h"
 #include "app/Tools/QVTimerCounter.h"
@@ -197,10 +199,8 @@ void RMItemsViewController::buildViews() {
         else
             strong->presentRoomShare();
     };
-    // The gift panel's slot is empty until the gift panels land.
     bottomToolbar_->didTapGift = [weak] {
-        auto strong = weak.lock();
-        if (strong && !strong->giftPanelSlot_->isEmpty()) strong->giftPanelSlot_->content()->setHidden(false);
+        if (auto strong = weak.lock(); strong && strong->giftView_) strong->giftView_->show();
     };
     bottomToolbar_->didTapLike = [weak] {
         if (auto strong = weak.lock()) strong->tapLike();
@@ -223,6 +223,7 @@ void RMItemsViewController::buildViews() {
     root->addSubview(likeLayerSlot_);
     giftPanelSlot_ = RMItemsSlot::create("RMGiftView", whole);
     root->addSubview(giftPanelSlot_);
+    fillGiftSlot();
     dropPopupSlot_ = RMItemsSlot::create("drop popup", whole);
     root->addSubview(dropPopupSlot_);
 
@@ -497,6 +498,23 @@ std::shared_ptr<QVShareView> RMItemsViewController::presentRoomShare() {
 std::shared_ptr<ui::ViewController> RMItemsViewController::hostController() {
     if (auto parent = parentViewController()) return parent;
     return std::static_pointer_cast<ui::ViewController>(self());
+}
+
+// The gift panels live in the gift slot; the adapter binds them to the room
+// when the room bus announces it and sends what the viewer gives.
+void RMItemsViewController::fillGiftSlot() {
+    auto host = GiftHostView::create(giftPanelSlot_->bounds());
+    giftPanelSlot_->setContent(host);
+    giftView_ = RMGiftView::create();
+    giftView_->setHostView(host);
+    giftView_->setIsPeople(roomType_ == 8);
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    giftView_->didReceiveError = [weak](const base::Error& error) {
+        if (auto strong = weak.lock()) strong->showMessage(QVError::messageWithError(error).value_or(std::string()));
+    };
+    giftView_->didSendGiftError = [weak] {
+        if (auto strong = weak.lock()) strong->showMessage(kGiftConnectionText);
+    };
 }
 
 void RMItemsViewController::showMessage(const std::string& text) {

@@ -6,9 +6,10 @@
 // whose tap opens its page; the chat area's slot 52 points above the bottom;
 // the bottom toolbar and, while the viewer types, the input toolbar. Named
 // slots wait for the features that fill them: the chat area (`RMChatView`),
-// the gift panel (`RMGiftView`), the type-8 star button (`RMStarView`), the
-// effect layer, the like layer, the drop pop-up and the red-packet host
-// (`RMItemsRedPackHost`); an empty slot shows nothing and takes no touch.
+// the gift panel (`RMGiftView`, filled: the gift button opens it), the type-8
+// star button (`RMStarView`), the effect layer, the like layer, the drop
+// pop-up and the red-packet host (`RMItemsRedPackHost`); an empty slot shows
+// nothing and takes no touch.
 //
 // The effect slot holds the room's effect layer (gifts and stars), the like
 // slot the like layer (hearts), and the drop slot the popup of a collected
@@ -44,6 +45,7 @@ class QVShareView;
 class QVTimerCounter;
 class QVWebImageView;
 class RMBottomToolbar;
+class RMGiftView;
 class RMItemsLiveFunctionDelegate;
 class RMItemsRedPackHost;
 class RMItemsSlot;
@@ -62,6 +64,7 @@ public:
     static constexpr double kActivityHeight = 70;
     static constexpr const char* kReportTitle = "举报";
     static constexpr const char* kAtFormat = "@%@ ";
+    static constexpr const char* kGiftConnectionText = "网络问题，请稍后重试";
 
     // The overlay for a room; `isRecord` makes it the anchor's own. Asks for
     // the room activities at once (show rooms show the current one).
@@ -93,6 +96,8 @@ public:
     const std::shared_ptr<RMItemsSlot>& chatSlot() const { return chatSlot_; }
     const std::shared_ptr<RMItemsSlot>& likeLayerSlot() const { return likeLayerSlot_; }
     const std::shared_ptr<RMItemsSlot>& giftPanelSlot() const { return giftPanelSlot_; }
+    // What fills the gift slot: the adapter of the room's gift panels.
+    const std::shared_ptr<RMGiftView>& giftView() const { return giftView_; }
     const std::shared_ptr<RMItemsSlot>& dropPopupSlot() const { return dropPopupSlot_; }
     const std::shared_ptr<RMItemsRedPackHost>& redPackHost() const { return redPackHost_; }
     // The room's effect layer (gifts and stars) and the like layer (made on first use).
@@ -148,6 +153,7 @@ private:
     void showActivity(const std::shared_ptr<QVActivityObject>& activity);
     void sendGatheredLikes();
     void setScreenCleared(bool cleared);
+    void fillGiftSlot();
     std::shared_ptr<ui::ViewController> hostController();
 
     std::uint64_t roomType_ = 0;
@@ -169,6 +175,7 @@ private:
     std::shared_ptr<RMItemsSlot> chatSlot_;
     std::shared_ptr<RMItemsSlot> likeLayerSlot_;
     std::shared_ptr<RMItemsSlot> giftPanelSlot_;
+    std::shared_ptr<RMGiftView> giftView_;
     std::shared_ptr<RMItemsSlot> dropPopupSlot_;
     std::shared_ptr<RMItemsRedPackHost> redPackHost_;
     std::shared_ptr<RMEffectView> effectLayer_;

@@ -17,6 +17,7 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Controllers/RMGiftView.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Message/RMMessageNames.h"
@@ -144,8 +145,8 @@ protected:
 TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     auto items = overlay(8);
     const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
-        items->chatSlot(), items->likeLayerSlot(), items->giftPanelSlot(),
-        items->dropPopupSlot(), items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
+        items->chatSlot(), items->likeLayerSlot(), items->dropPopupSlot(),
+        items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
     // The effect slot holds the room's effect layer, which takes no touch.
     ASSERT_TRUE(items->effectLayer());
     EXPECT_EQ(items->effectSlot()->content(), items->effectLayer());
@@ -161,14 +162,17 @@ TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
         items->bottomToolbar()->chatButton()->bounds(), window_.get());
     gfx::Point inside{chatFrame.minX() + chatFrame.width() / 2, chatFrame.minY() + chatFrame.height() / 2};
     EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
+    // The gift slot holds the gift panels, which let touches through while they are away.
+    EXPECT_FALSE(items->giftPanelSlot()->isEmpty());
+    ASSERT_TRUE(items->giftView());
 
     // Filled, the slot's content takes the touch, never the slot itself.
     auto content = ui::View::create();
     content->setUserInteractionEnabled(true);
-    items->giftPanelSlot()->setContent(content);
-    items->giftPanelSlot()->layoutIfNeeded();
+    items->dropPopupSlot()->setContent(content);
+    items->dropPopupSlot()->layoutIfNeeded();
     EXPECT_EQ(window_->hitTest(inside), content);
-    items->giftPanelSlot()->setContent(nullptr);
+    items->dropPopupSlot()->setContent(nullptr);
     EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
 }
 

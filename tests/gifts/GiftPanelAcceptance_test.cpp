@@ -1,0 +1,188 @@
+// The gift panels as a viewer meets them: gift_demo driven by its scripts
+// against the stand-in and its checking chat server, and what the servers
+// recorded afterwards. The screenshots stay in the test's folder for a look.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
+#include "tests/gifts/GiftTesting.h"
+#include "tests/support/DemoRun.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string acceptanceText(const base::ObjectPtr& value) {
+    if (auto text = base::as<base::String>(value)) return text->utf8();
+    auto number = base::as<base::Number>(value);
+    return number ? std::to_string(number->longLongValue()) : std::string();
+}
+
+class GiftPanelAcceptance : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
+    static void TearDownTestSuite() { standIn_.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(standIn_->ready());
+        // As seeded: 8800 coins and three lollipops.
+        post("__test/room/balance", R"({"uid": 10101, "coins": 8800})");
+        post("__test/room/pack", R"({"uid": 10101, "gid": "31", "count": 3})");
+        post("__test/room/balance", R"({"uid": 10231, "coins": 50000})");
+    }
+    base::ObjectPtr post(const std::string& path, const std::string& json) {
+        return gift_standin::postJson(standIn_->baseUrl(), path, json);
+    }
+    // Runs a page with its script in a folder of its own; the folder.
+    fs::path runPage(const std::string& page) {
+        const fs::path dir = folder_.path() / page;
+        fs::create_directories(dir / "home");
+        std::string output;
+        const int code = testing_support::runDemoProgram(
+            QV_GIFT_DEMO,
+            {"--headless", "--home", (dir / "home").string(), "--api", standIn_->baseUrl(), "--script",
+             std::string(QV_GIFT_SCRIPTS) + "/" + page + ".script", "--page", page},
+            dir, output);
+        EXPECT_EQ(code, 0) << output;
+        // QV_KEEP_SHOTS=DIR keeps the screenshots for a look.
+        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
+            std::error_code ignored;
+            fs::create_directories(fs::path(keep) / page, ignored);
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().extension() == ".png")
+                    fs::copy_file(entry.path(), fs::path(keep) / page / entry.path().filename(),
+                                  fs::copy_options::overwrite_existing, ignored);
+        }
+        return dir;
+    }
+    // A home as a launch after signing in finds it.
+    fs::path signedInHome(const std::string& userId, const std::string& name) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(userId);
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        const auto home = folder_.path() / name;
+        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        return home;
+    }
+    std::string statsUrl() {
+        auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
+        auto url = stringForKey(ModelValueDictionary(stats), "url");
+        return url ? url->utf8() : std::string();
+    }
+    std::int64_t coinsOf(const std::string& uid) {
+        auto state = gift_standin::getJson(standIn_->baseUrl(), "__test/room/state?uid=" + uid);
+        return longLongForKey(ModelValueDictionary(state), "coins", -1);
+    }
+
+    static std::unique_ptr<testing_support::StandIn> standIn_;
+    base::testing::TempFolder folder_{"gift-acceptance"};
+};
+
+std::unique_ptr<testing_support::StandIn> GiftPanelAcceptance::standIn_;
+
+TEST_F(GiftPanelAcceptance, AViewerInThePhoneRoomSendsAGiftTenTimesTypesACountAndUsesAPacketItem) {
+    const auto before = gift_standin::sentEvents(standIn_->baseUrl(), "PeopleLiveSendGift").size();
+    const fs::path dir = runPage("phone");
+    for (const char* shot : {"01-panel.png", "02-count-card.png", "03-sent.png", "04-typing.png", "05-packet.png"})
+        EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+    auto sent = gift_standin::sentEvents(standIn_->baseUrl(), "PeopleLiveSendGift");
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "100");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("q")), "10");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("ti")), "10003");
+    // 1000 for the gifts; the lollipop came out of the packet.
+    EXPECT_EQ(coinsOf("10101"), 7800);
+    auto state = gift_standin::getJson(standIn_->baseUrl(), "__test/room/state?uid=10101");
+    auto actions = qv_objectForKey<base::Array>(ModelValueDictionary(state), "actions");
+    ASSERT_TRUE(actions);
+    bool used = false;
+    for (std::size_t i = 0; i < actions->count(); ++i) {
+        ModelValueDictionary action(actions->objectAtIndex(i));
+        auto path = stringForKey(action, "action");
+        if (path && path->utf8() == "v1/pack/use" && acceptanceText(action.get()->objectForKey("gid")) == "31" &&
+            acceptanceText(action.get()->objectForKey("aid")) == "10003")
+            used = true;
+    }
+    EXPECT_TRUE(used);
+}
+
+TEST_F(GiftPanelAcceptance, TheRoomsOwnAnchorIsToldNoGiftsForTheOwnRoom) {
+    const fs::path dir = runPage("own");
+    EXPECT_TRUE(fs::exists(dir / "01-own.png"));
+}
+
+TEST_F(GiftPanelAcceptance, InTheLiveHouseTheGuideAsksForAnAnchorAndTheGiftGoesToTheOneChosen) {
+    const auto before = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift").size();
+    const fs::path dir = runPage("multi");
+    EXPECT_TRUE(fs::exists(dir / "01-guide.png"));
+    EXPECT_TRUE(fs::exists(dir / "02-sent.png"));
+    auto sent = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift");
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("ti")), "10202");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "2");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("r")), "30001");
+}
+
+#ifdef QV_QUENVAR_PATH
+TEST_F(GiftPanelAcceptance, TheAppsShowRoomSendsAGiftFromItsGiftButton) {
+    post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    const auto home = signedInHome("10101", "app");
+    const fs::path dir = folder_.path() / "app-run";
+    fs::create_directories(dir);
+    // Discover's living show room, its gift button (right end of the bottom
+    // bar), the first gift (gift "10", 100 coins) once, sent.
+    const fs::path script = dir / "app.script";
+    std::ofstream(script) << "wait 2\nsettle\ntap \"星光小鹿\"\nwait 3\nsettle\nscreenshot room.png\n"
+                             "tap 347 642\nawait \"赠送礼物\" 30\nawait \"100星币\" 30\nwait 1\n"
+                             "tap 48 490\nwait 1\nexpect \"x1 (一心一意)\"\nexpect \"余额: 8800\"\n"
+                             "screenshot panel.png\ntap \"赠送\"\nawait \"余额: 8700\" 30\nwait 0.5\n"
+                             "screenshot sent.png\n";
+    const auto before = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift").size();
+    std::string output;
+    const int code = testing_support::runDemoProgram(
+        QV_QUENVAR_PATH,
+        {"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--stats", statsUrl(), "--host",
+         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"), "--script", script.string()},
+        dir, output);
+    EXPECT_EQ(code, 0) << output;
+    if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
+        std::error_code ignored;
+        fs::create_directories(fs::path(keep) / "app", ignored);
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".png")
+                fs::copy_file(entry.path(), fs::path(keep) / "app" / entry.path().filename(),
+                              fs::copy_options::overwrite_existing, ignored);
+    }
+    auto sent = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift");
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "10");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("q")), "1");
+    EXPECT_EQ(acceptanceText(sent.back()->objectForKey("r")), "20001");
+    EXPECT_EQ(coinsOf("10101"), 8700);
+}
+#endif
+
+} // namespace

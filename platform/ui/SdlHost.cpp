@@ -11,6 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/SdlEvents.h"
 #include "platform/ui/Window.h"
@@ -113,7 +114,7 @@ base::Result<std::shared_ptr<SdlHost>> SdlHost::create(std::string title) {
     return std::make_shared<SdlHost>(Key{}, std::move(impl));
 }
 
-SdlHost::SdlHost(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlHost::SdlHost(Key, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { Motion::useKeyboard(); }
 
 SdlHost::~SdlHost() {
     if (impl_->waiter) base::RunLoop::main().setWaiter(nullptr);
@@ -157,6 +158,22 @@ void SdlHost::setWindow(std::shared_ptr<Window> window) {
     }
 }
 
+namespace {
+// The arrow keys tilt the device while held (they still reach text editing).
+void trackTilt(const SDL_Event& event) {
+    static int left = 0, right = 0, up = 0, down = 0;
+    const int held = event.type == SDL_KEYDOWN ? 1 : 0;
+    switch (event.key.keysym.sym) {
+    case SDLK_LEFT: left = held; break;
+    case SDLK_RIGHT: right = held; break;
+    case SDLK_UP: up = held; break;
+    case SDLK_DOWN: down = held; break;
+    default: return;
+    }
+    Motion::setKeyboardTilt(Motion::kKeyboardTilt * (right - left), Motion::kKeyboardTilt * (up - down));
+}
+} // namespace
+
 void SdlHost::handleEvent(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
         spdlog::info("window closed");
@@ -170,6 +187,7 @@ void SdlHost::handleEvent(const SDL_Event& event) {
         base::Application::shared().raise(base::AppEvent::DidReceiveMemoryWarning);
         return;
     }
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && !event.key.repeat) trackTilt(event);
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == kTurnDeviceKey && !event.key.repeat) {
         // Turns the device a quarter to the right; windows follow where they may.
         bool portrait = !isLandscape(Window::deviceOrientation());

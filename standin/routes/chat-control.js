@@ -15,7 +15,8 @@
 //   POST __test/chat/combo      {windowMs?, levels?: [[from, level]...]} how gift combos continue and rise
 //   POST __test/chat/flood      {roomId, rate, seconds, seed} a steady seeded stream of room events
 //   POST __test/chat/flood/stop                        end it early
-//   GET  __test/chat/state                             port, clients, keep-alives, what clients sent
+//   POST __test/chat/praise     {dropAfter}            likes after which a liker wins a gift drop
+//   GET  __test/chat/state                             port, clients, keep-alives, what clients sent, drop claims
 const { success, failure } = require('../lib/envelope');
 
 function bodyOf(ctx) {
@@ -107,6 +108,13 @@ function install(router, state) {
     chat.stopFlood();
     return { json: success(chat.floodReport() || {}) };
   }));
+  router.post('__test/chat/praise', withChat((chat, body) => {
+    const after = Number(body.dropAfter);
+    if (!Number.isInteger(after) || after < 1) return { status: 400, json: failure('BAD_BODY', 'dropAfter') };
+    chat.praise.dropAfter = after;
+    chat.praise.counts.clear();
+    return { json: success({ dropAfter: after }) };
+  }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({
       port: chat.port,
@@ -116,6 +124,7 @@ function install(router, state) {
       keepAlives: chat.keepAlives,
       log: chat.log.map(({ event, data, from, refused }) => ({ event, data, from, refused })),
       flood: chat.floodReport(),
+      claims: chat.praise.claims,
     }),
   })));
 }

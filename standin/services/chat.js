@@ -94,7 +94,7 @@ function roomIdNumber(roomId) {
   return Number.isSafeInteger(n) ? n : roomId;
 }
 
-async function start({ state, args }) {
+async function start({ state, args, baseUrl }) {
   const options = args.options || {};
   // "--chat-tls 1": the chat server speaks https/wss only.
   const tls = options['chat-tls'] === '1';
@@ -123,6 +123,9 @@ async function start({ state, args }) {
     combo: { windowMs: 5000, levels: [[2, 1], [10, 2], [30, 3], [66, 4]] },
     combos: new Map(),      // `${roomId}:${userId}:${giftId}` -> {cn, at}
     flood: null,            // the running flood, or the last one's report
+    // Likes: after `dropAfter` of them a liker wins a gift drop ("praise_winning",
+    // to that socket alone); a drop is claimed once, other claims are refused.
+    praise: { dropAfter: 10, counts: new Map(), pending: new Map(), claims: [], nextDrop: 1 },
   };
   hookTransports();
   hooked.chat = chat;
@@ -214,6 +217,18 @@ async function start({ state, args }) {
       if (!roomWorld.charge(state, uid, price * count)) return refuse(4, '余额不足');
       return null;
     }
+    if (name === 'UserPraise') {
+      const count = Number(data.c);
+      if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择点赞数量');
+      const wid = Number(data.wid);
+      if (data.wid !== undefined && data.wid !== null && wid !== 0) {
+        const pending = chat.praise.pending.get(uid);
+        if (!pending || pending.id !== wid || Number(data.wt) !== pending.type) return refuse(8, '奖励不存在或已领取');
+        chat.praise.pending.delete(uid);
+        chat.praise.claims.push({ userId: String(uid), id: wid, type: pending.type, at: Date.now() });
+      }
+      return null;
+    }
     if (name === 'SendStar') {
       const count = Number(data.q);
       const stars = roomWorld.world(state).stars;
@@ -296,6 +311,23 @@ async function start({ state, args }) {
       }
     } else if (name === 'SendStar') {
       io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { ...profile, q: Number(data.q) } });
+    } else if (name === 'UserPraise') {
+      const count = Number(data.c);
+      io.sockets.in(user.roomId).emit('user_praised', { roomid: rid, body: { ...profile, c: count, m: { [user.userId]: count } } });
+      const uid = Number(user.userId);
+      const liked = (chat.praise.counts.get(uid) || 0) + count;
+      chat.praise.counts.set(uid, liked);
+      if (liked >= chat.praise.dropAfter && !chat.praise.pending.has(uid)) {
+        chat.praise.counts.set(uid, 0);
+        const id = chat.praise.nextDrop++;
+        const drop = { id, type: 2 };
+        chat.praise.pending.set(uid, drop);
+        const base = baseUrl || '';
+        socket.emit('praise_winning', { roomid: rid, body: {
+          id, type: drop.type, pu: `${base}img/drop/${id}-flow.png`, wu: `${base}img/drop/${id}.png`,
+          t: '恭喜中奖', c: `点赞掉落：你获得了幸运礼物 ×${id}`, aw: '幸运礼物',
+        } });
+      }
     }
   }
 

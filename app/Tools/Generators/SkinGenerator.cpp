@@ -1583,6 +1583,144 @@ bool writeRedPacketImages(const fs::path& images) {
 }
 
 // ---- end of red packets' block ----
+// ---- gift effects: count badge glyphs, like hearts, stars, gift drops, gift boxes ----
+
+void heart(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_move_to(cr, w * 0.5, h * 0.88);
+    cairo_curve_to(cr, w * 0.05, h * 0.58, w * 0.02, h * 0.22, w * 0.27, h * 0.15);
+    cairo_curve_to(cr, w * 0.4, h * 0.11, w * 0.48, h * 0.2, w * 0.5, h * 0.28);
+    cairo_curve_to(cr, w * 0.52, h * 0.2, w * 0.6, h * 0.11, w * 0.73, h * 0.15);
+    cairo_curve_to(cr, w * 0.98, h * 0.22, w * 0.95, h * 0.58, w * 0.5, h * 0.88);
+    cairo_close_path(cr);
+    cairo_fill_preserve(cr);
+    setColor(cr, kWhite, 0.9);
+    cairo_set_line_width(cr, std::max(1.0, w / 18));
+    cairo_stroke(cr);
+}
+
+// A seven-segment digit (or the multiplication sign for 'x'), gold with a dark rim.
+void badgeGlyph(cairo_t* cr, double w, double h, char glyph) {
+    const double t = w * 0.2;
+    auto bar = [&](double x, double y, double bw, double bh) {
+        roundedRect(cr, x, y, bw, bh, t / 2);
+    };
+    if (glyph == 'x') {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, t * 1.6);
+        setColor(cr, kDark);
+        cairo_move_to(cr, w * 0.2, h * 0.2); cairo_line_to(cr, w * 0.8, h * 0.8);
+        cairo_move_to(cr, w * 0.8, h * 0.2); cairo_line_to(cr, w * 0.2, h * 0.8);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, t);
+        setColor(cr, kGold);
+        cairo_stroke(cr);
+        return;
+    }
+    static const int segments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+    const int on = segments[glyph - '0'];
+    const double l = w * 0.12, r = w * 0.88 - t, top = h * 0.08, mid = h * 0.5 - t / 2, bot = h * 0.92 - t;
+    const double len = r - l + t;
+    if (on & 0x01) bar(l, top, len, t);
+    if (on & 0x02) bar(r, top, t, mid - top + t);
+    if (on & 0x04) bar(r, mid, t, bot - mid + t);
+    if (on & 0x08) bar(l, bot, len, t);
+    if (on & 0x10) bar(l, mid, t, bot - mid + t);
+    if (on & 0x20) bar(l, top, t, mid - top + t);
+    if (on & 0x40) bar(l, mid, len, t);
+    setColor(cr, kGold);
+    cairo_fill_preserve(cr);
+    setColor(cr, kDark, 0.8);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+// The gift box of a big burst: frames 0-5 open it, 6-9 close it again.
+void giftBoxFrame(cairo_t* cr, double w, double h, int type, int frame) {
+    const Rgb colours[] = {{0.95, 0.3, 0.4}, {0.55, 0.35, 0.95}, {0.2, 0.7, 0.95}, {0.98, 0.6, 0.15}};
+    const int kind = type == 188 ? 0 : type == 520 ? 1 : type == 1314 ? 2 : 3;
+    const double open[] = {0, 0.2, 0.45, 0.7, 0.9, 1, 0.8, 0.5, 0.25, 0};
+    const double o = open[frame];
+    const double bw = w * 0.6, bh = h * 0.42, bx = (w - bw) / 2, by = h * 0.5;
+    setColor(cr, colours[kind]);
+    roundedRect(cr, bx, by, bw, bh, 6);
+    cairo_fill(cr);
+    setColor(cr, kGold);
+    cairo_rectangle(cr, w / 2 - bw * 0.08, by, bw * 0.16, bh);
+    cairo_fill(cr);
+    // The lid lifts and tilts as the box opens.
+    cairo_save(cr);
+    cairo_translate(cr, bx, by - h * 0.25 * o);
+    cairo_rotate(cr, -0.5 * o);
+    setColor(cr, colours[kind]);
+    roundedRect(cr, -bw * 0.05, -h * 0.1, bw * 1.1, h * 0.1, 5);
+    cairo_fill(cr);
+    setColor(cr, kGold);
+    cairo_rectangle(cr, bw / 2 - bw * 0.08, -h * 0.1, bw * 0.16, h * 0.1);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    if (o > 0.3) {
+        setColor(cr, kWhite, o * 0.8);
+        for (int i = 0; i < 6; ++i) {
+            const double a = -std::numbers::pi * (0.15 + 0.14 * i);
+            cairo_arc(cr, w / 2 + std::cos(a) * w * 0.3 * o, by - h * 0.05 + std::sin(a) * h * 0.3 * o, w * 0.02, 0,
+                      2 * std::numbers::pi);
+            cairo_fill(cr);
+        }
+    }
+}
+
+bool writeGiftEffectImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "num_back", 120, 56, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark, 0.35);
+        roundedRect(cr, 2, h * 0.2, w - 4, h * 0.7, h * 0.35);
+        cairo_fill(cr);
+    });
+    ok = writeScaledSet(images, "num_x", 20, 22, [](cairo_t* cr, double w, double h) { badgeGlyph(cr, w, h, 'x'); }) && ok;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        ok = writeScaledSet(images, std::string("num_") + digit, 22, 32,
+                            [digit](cairo_t* cr, double w, double h) { badgeGlyph(cr, w, h, digit); }) &&
+             ok;
+    }
+    const std::pair<const char*, Rgb> hearts[] = {{"play_pic_praise_blue", {0.3, 0.6, 1.0}},
+                                                  {"play_pic_praise_green", {0.3, 0.8, 0.45}},
+                                                  {"play_pic_praise_purple", {0.65, 0.4, 0.95}},
+                                                  {"play_pic_praise_red", {0.95, 0.25, 0.3}},
+                                                  {"play_pic_praise_orange", {1.0, 0.55, 0.1}}};
+    for (const auto& [key, colour] : hearts) {
+        ok = writeScaledSet(images, key, 36, 36, [colour](cairo_t* cr, double w, double h) { heart(cr, w, h, colour); }) &&
+             ok;
+    }
+    ok = writeScaledSet(images, "phyx_star", 20, 20, [](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); }) && ok;
+    ok = writeScaledSet(images, "phyx_star_special", 20, 20,
+                        [](cairo_t* cr, double w, double h) { star(cr, w, h, kBrand); }) &&
+         ok;
+    // Stand-ins for a drop whose pictures did not download.
+    ok = writeScaledSet(images, "icon_dezizirudora@3x", 36, 36,
+                        [](cairo_t* cr, double w, double h) { heart(cr, w, h, kGold); }) &&
+         ok;
+    ok = writeScaledSet(images, "pop_dezizirudora@3x", 120, 120, [](cairo_t* cr, double w, double h) {
+        giftBoxFrame(cr, w, h, 520, 5);
+    }) && ok;
+    ok = writeScaledSet(images, "tancengguanbi", 24, 24, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kGrey);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, w * 0.25, h * 0.25); cairo_line_to(cr, w * 0.75, h * 0.75);
+        cairo_move_to(cr, w * 0.75, h * 0.25); cairo_line_to(cr, w * 0.25, h * 0.75);
+        cairo_stroke(cr);
+    }) && ok;
+    // Box frames are read by file name ("gift<type>_frame<n>.png"), at 1 pixel a point.
+    for (int type : {188, 520, 1314, 3344}) {
+        for (int frame = 0; frame <= 9; ++frame) {
+            ok = writePng(images / ("gift" + std::to_string(type) + "_frame" + std::to_string(frame) + ".png"), 240, 220,
+                          1, [type, frame](cairo_t* cr, double w, double h) { giftBoxFrame(cr, w, h, type, frame); }) &&
+                 ok;
+        }
+    }
+    return ok;
+}
+
+// ---- end of the gift effects' block ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -1634,5 +1772,6 @@ int main(int argc, char** argv) {
     ok = writeLiveHouseChatImages(images) && ok;
     ok = writeRoomChatImages(resources, images) && ok;
     ok = writeRedPacketImages(images) && ok;
+    ok = writeGiftEffectImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -20,6 +20,15 @@
 #include "app/Room/Screens/Overlay/RMItemsLiveFunctionDelegate.h"
 #include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
 #include "app/Room/Screens/Overlay/RMItemsSlot.h"
+#include <spdlog/spdlog.h>
+
+#include "app/Room/GiftEffect/RMEffectView.h"
+#include "app/Room/GiftEffect/RMFlowingGiftDropManager.h"
+#include "app/Room/GiftEffect/RMGiftDropObject.h"
+#include "app/Room/GiftEffect/RMSpecialDorpGift.h"
+#include "platform/base/String.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
 #include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
 #include "app/Room/Screens/Overlay/RMRoomShare.h"
@@ -66,6 +75,20 @@ std::string itemsSubstitute(std::string format, const std::string& value) {
 
 } // namespace
 
+namespace {
+
+// Holds the drop popup in the middle of its slot; touches beside it pass.
+class ItemsDropPopupHolder : public ui::View {
+public:
+    using ui::View::View;
+    std::shared_ptr<ui::View> hitTest(gfx::Point point, const ui::Event* event) override {
+        auto hit = ui::View::hitTest(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+};
+
+} // namespace
+
 void RMItemsViewController::setReportScreenFactory(ReportScreenFactory factory) {
     itemsReportScreenFactory() = std::move(factory);
 }
@@ -103,6 +126,11 @@ void RMItemsViewController::loadView() {
 void RMItemsViewController::viewDidLoad() {
     buildViews();
     subscribeRoomMessages();
+    std::weak_ptr<RMItemsViewController> weakItems = std::static_pointer_cast<RMItemsViewController>(self());
+    RMFlowingGiftDropManager::sharedManager().setPopupFlowingDropGiftImage(
+        [weakItems](const std::shared_ptr<RMGiftDropObject>& drop) {
+            if (auto strong = weakItems.lock()) strong->showDropPopup(drop);
+        });
     if (activity_) showActivity(activity_);
     if (room_) infoBar_->setRoom(room_);
 }
@@ -116,6 +144,10 @@ void RMItemsViewController::buildViews() {
 
     effectSlot_ = RMItemsSlot::create("effect layer", whole);
     root->addSubview(effectSlot_);
+    effectLayer_ = RMEffectView::create(whole);
+    effectLayer_->setGiftEnabled(true);
+    effectLayer_->setStarEnabled(true);
+    effectSlot_->setContent(effectLayer_);
 
     // What the horizontal swipe clears and brings back.
     contentView_ = ui::View::create(whole);
@@ -286,6 +318,8 @@ void RMItemsViewController::setRoom(std::shared_ptr<RoomObject> room) {
         // Leaving: what gathered goes out once, while the bus still has the room.
         sendGatheredLikes();
         likeCounter_->setEnabled(false);
+        effectLayer_->setEnabledReciveMessage(false);
+        if (likeLayer_) likeLayer_->setEnabledReciveMessage(false);
         hideInputToolbar();
         exchanging_ = false;
         room_ = nullptr;
@@ -305,6 +339,62 @@ void RMItemsViewController::setRoom(std::shared_ptr<RoomObject> room) {
     bottomToolbar_->reloadSwitches();
     redPackHost_->setRoom(room_);
     likeCounter_->setEnabled(true);
+    effectLayer_->setEnabledReciveMessage(true);
+    likeLayer()->setEnabledReciveMessage(true);
+}
+
+const std::shared_ptr<RMEffectView>& RMItemsViewController::likeLayer() {
+    if (!likeLayer_) {
+        loadViewIfNeeded();
+        likeLayer_ = RMEffectView::create(likeLayerSlot_->bounds());
+        likeLayer_->setLikeEnabled(true);
+        likeLayerSlot_->setContent(likeLayer_);
+    }
+    return likeLayer_;
+}
+
+const std::shared_ptr<RMSpecialDorpGift>& RMItemsViewController::dropPopup() {
+    if (!dropPopup_) {
+        dropPopup_ = RMSpecialDorpGift::create();
+        std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+        dropPopup_->shareButtonClick = [weak](const std::shared_ptr<gfx::Image>&, const std::string&) {
+            if (auto strong = weak.lock()) strong->presentRoomShare();
+        };
+        dropPopup_->closeButtonClickAnimationBeforeViewRemoveFromSuperView =
+            [weak](const std::shared_ptr<RMSpecialDorpGift>& popup) {
+                if (!popup) return;
+                ui::View::animate(
+                    0.2, [popup] { popup->setTransform(gfx::AffineTransform::scale(0.01, 0.01)); },
+                    [weak, popup](bool) {
+                        popup->removeFromSuperview();
+                        popup->setTransform(gfx::AffineTransform::identity());
+                        auto strong = weak.lock();
+                        auto holder = strong ? strong->dropPopupSlot_->content() : nullptr;
+                        if (holder && holder->subviews().empty()) strong->dropPopupSlot_->setContent(nullptr);
+                    });
+            };
+    }
+    return dropPopup_;
+}
+
+void RMItemsViewController::showDropPopup(const std::shared_ptr<RMGiftDropObject>& drop) {
+    if (!drop || !isViewLoaded()) return;
+    spdlog::info("room: the gift drop's popup shows");
+    auto popup = dropPopup();
+    popup->giftImage()->setImage(drop->giftImage);
+    popup->giftDescription()->setText(drop->message ? drop->message->utf8() : std::string());
+    dropPopupSlot_->setContent(nullptr);
+    // The popup keeps its own size in the middle of the overlay.
+    auto holder = std::make_shared<ItemsDropPopupHolder>(dropPopupSlot_->bounds());
+    popup->removeFromSuperview();
+    popup->setTransform(gfx::AffineTransform::identity());
+    popup->setCenter({holder->bounds().width() / 2, holder->bounds().height() / 2});
+    holder->addSubview(popup);
+    dropPopupSlot_->setContent(holder);
+    popup->setTransform(gfx::AffineTransform::scale(0.01, 0.01));
+    ui::View::animateWithSpring(0.5, 0, 0.6, 0, ui::AnimationOptions{}, [popup] {
+        popup->setTransform(gfx::AffineTransform::identity());
+    });
 }
 
 void RMItemsViewController::setRedPackHost(std::shared_ptr<RMItemsRedPackHost> host) {
@@ -394,6 +484,14 @@ bool RMItemsViewController::sendChatMessage(const std::string& text, bool horn) 
 
 void RMItemsViewController::tapLike() {
     if (!room_) return;
+    // A waiting drop is collected by this tap: its picture floats instead of
+    // the heart, and the tap's like goes with the claim.
+    if (auto drop = RMFlowingGiftDropManager::sharedManager().fireFlowingIsFropGift()) {
+        likeLayer()->addLike(1, true, drop->giftFlowingImage);
+        RMRequestManager::sendLikeWithBonusID(drop->giftID, drop->giftType, nullptr, nullptr);
+        return;
+    }
+    likeLayer()->addLike(1, true, nullptr);
     likeCounter_->setCount(likeCounter_->count() + 1);
 }
 

@@ -11,7 +11,12 @@
 // pop-up and the red-packet host (`RMItemsRedPackHost`); an empty slot shows
 // nothing and takes no touch.
 //
-// Likes gather in a QVTimerCounter and go out every 2 s as one "UserPraise";
+// The effect slot holds the room's effect layer (gifts and stars), the like
+// slot the like layer (hearts), and the drop slot the popup of a collected
+// gift drop while it shows; both layers take room messages from setRoom(room)
+// to setRoom(nullptr). A like tap shows its heart at once; likes gather in a
+// QVTimerCounter and go out every 2 s as one "UserPraise", and a tap that
+// collects a waiting gift drop floats its picture and claims it at once;
 // a horizontal swipe clears or restores the overlay, a vertical one asks for
 // another living room ("v1/room/exchange"); both wait while a red envelope
 // shows. The overlay follows the room bus for the online count itself. What
@@ -47,7 +52,10 @@ class RMItemsSlot;
 class RMChatView;
 class RMMessage;
 class RMRoomInfoBar;
+class RMEffectView;
 class RMRoomInputToolbar;
+class RMSpecialDorpGift;
+class RMGiftDropObject;
 class RoomObject;
 
 class RMItemsViewController : public ui::ViewController {
@@ -96,6 +104,12 @@ public:
     const std::shared_ptr<RMGiftView>& giftView() const { return giftView_; }
     const std::shared_ptr<RMItemsSlot>& dropPopupSlot() const { return dropPopupSlot_; }
     const std::shared_ptr<RMItemsRedPackHost>& redPackHost() const { return redPackHost_; }
+    // The room's effect layer (gifts and stars) and the like layer (made on first use).
+    const std::shared_ptr<RMEffectView>& effectLayer() const { return effectLayer_; }
+    const std::shared_ptr<RMEffectView>& likeLayer();
+    // The popup of a collected gift drop (made on first use).
+    const std::shared_ptr<RMSpecialDorpGift>& dropPopup();
+    void showDropPopup(const std::shared_ptr<RMGiftDropObject>& drop);
     // The red-packet feature puts its own host in (it keeps the button slot).
     void setRedPackHost(std::shared_ptr<RMItemsRedPackHost> host);
     bool isDisplayingRedEnvelope() const;
@@ -178,6 +192,9 @@ private:
     std::shared_ptr<RMGiftView> giftView_;
     std::shared_ptr<RMItemsSlot> dropPopupSlot_;
     std::shared_ptr<RMItemsRedPackHost> redPackHost_;
+    std::shared_ptr<RMEffectView> effectLayer_;
+    std::shared_ptr<RMEffectView> likeLayer_;
+    std::shared_ptr<RMSpecialDorpGift> dropPopup_;
     std::shared_ptr<ui::SwipeGestureRecognizer> horizontalSwipe_;
     std::shared_ptr<ui::SwipeGestureRecognizer> verticalSwipe_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;

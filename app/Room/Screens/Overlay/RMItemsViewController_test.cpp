@@ -1,4 +1,12 @@
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Room/GiftEffect/RMEffectView.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/webimage/ImageManager.h"
+#include "app/Room/GiftEffect/RMSpecialDorpGift.h"
+#include "app/Room/GiftEffect/RMGiftDropInfo.h"
+#include "app/Room/GiftEffect/RMFlowingGiftDropManager.h"
+#include "app/Room/GiftEffect/RMFlowingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +163,12 @@ protected:
 TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     auto items = overlay(8);
     const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
-        items->effectSlot(), items->likeLayerSlot(), items->dropPopupSlot(),
+        items->likeLayerSlot(), items->dropPopupSlot(),
         items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
+    // The effect slot holds the room's effect layer, which takes no touch.
+    ASSERT_TRUE(items->effectLayer());
+    EXPECT_EQ(items->effectSlot()->content(), items->effectLayer());
+    EXPECT_FALSE(items->effectLayer()->userInteractionEnabled());
     for (const auto& slot : slots) {
         ASSERT_TRUE(slot);
         EXPECT_TRUE(slot->isEmpty()) << slot->name();
@@ -338,6 +350,51 @@ TEST_F(RMItemsTest, LikesGatherOnlyWithARoomAndTheSpotGoesAtTheFirstLike) {
 
     // A later overlay starts without the spot.
     EXPECT_TRUE(overlay(8)->bottomToolbar()->likeSpot()->hidden());
+}
+
+TEST_F(RMItemsTest, LikeTapsShowHeartsAtOnceAndACollectedDropFloatsItsPicture) {
+    auto items = overlay(8);
+    items->setRoom(itemsRoom("20004", true));
+    ASSERT_TRUE(items->likeLayer());
+    EXPECT_EQ(items->likeLayerSlot()->content(), items->likeLayer());
+    EXPECT_TRUE(items->likeLayer()->enabledReciveMessage());
+    EXPECT_TRUE(items->effectLayer()->enabledReciveMessage());
+    std::vector<std::string> hearts;
+    items->likeLayer()->heartReleased = [&](const std::string& key) { hearts.push_back(key); };
+    const auto& like = items->bottomToolbar()->likeButton();
+    for (int i = 0; i < 3; ++i) itemsTap(like);
+    frames(30);
+    EXPECT_EQ(hearts, std::vector<std::string>(3, "play_pic_praise_orange"));
+    EXPECT_EQ(items->likeCounter()->count(), 3u);
+
+    // A waiting drop: the next tap floats its picture instead of a heart.
+    gfx::Bitmap bitmap(8, 8);
+    bitmap.fill(gfx::Color{0, 1, 0});
+    auto flowing = gfx::Image::withBitmap(std::move(bitmap));
+    webimage::ImageManager::shared().memoryCache().setImage("http://drops.test/f.png", flowing);
+    webimage::ImageManager::shared().memoryCache().setImage("http://drops.test/p.png", flowing);
+    auto& drops = RMFlowingGiftDropManager::sharedManager();
+    drops.takeDrop(RMGiftDropInfo::initWithDic(
+        base::Json::parse(R"({"id":5,"type":2,"pu":"http://drops.test/f.png","wu":"http://drops.test/p.png","c":"中奖了"})")
+            .value()));
+    ASSERT_TRUE(drops.giftDroped());
+    const auto before = items->likeLayer()->flowingView()->heartCount();
+    itemsTap(like);
+    EXPECT_FALSE(drops.giftDroped());
+    EXPECT_EQ(items->likeLayer()->flowingView()->heartCount(), before + 1);
+    EXPECT_EQ(items->likeCounter()->count(), 3u);  // the tap's like went with the claim
+    frames(10);
+    EXPECT_EQ(hearts.size(), 3u);
+    EXPECT_TRUE(items->dropPopupSlot()->isEmpty());
+    clock_.advance(std::chrono::milliseconds(2100));
+    ASSERT_FALSE(items->dropPopupSlot()->isEmpty());
+    EXPECT_EQ(items->dropPopup()->giftDescription()->text(), "中奖了");
+    items->dropPopup()->close();
+    frames(30);
+    EXPECT_TRUE(items->dropPopupSlot()->isEmpty());
+    items->setRoom(nullptr);
+    EXPECT_FALSE(items->likeLayer()->enabledReciveMessage());
+    EXPECT_FALSE(items->effectLayer()->enabledReciveMessage());
 }
 
 TEST_F(RMItemsTest, HorizontalSwipeClearsAndRestoresButWaitsForAnEnvelope) {

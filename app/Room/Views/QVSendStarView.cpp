@@ -136,7 +136,7 @@ void QVSendStarView::updateBtnsState(std::int64_t count) {
 void QVSendStarView::tapButton(std::int64_t count) {
     auto config = QVApp::sharedApp().config();
     auto monitor = config ? Reachability::reachabilityWithHostName(config->webHostName()) : nullptr;
-    if (!monitor || monitor->currentReachabilityStatus() == NotReachable) {
+    if (monitor && monitor->currentReachabilityStatus() == NotReachable) {
         popupMessage(kNoNetworkText, true);
         return;
     }
@@ -368,6 +368,7 @@ void QVSendStarView::popupMessage(const std::string& text, bool forPresentStyle)
     double offset = 0;
     if (forPresentStyle) {
         auto host = window();
+        if (auto parent = parentView(); !host && parent) host = parent->window();
         const double height = host ? host->bounds().height() : gift_panel::portraitScreenSize().height;
         const bool portrait = !host || !ui::isLandscape(host->interfaceOrientation());
         offset = height / 2 - (portrait ? 93 : 50);
@@ -378,7 +379,9 @@ void QVSendStarView::popupMessage(const std::string& text, bool forPresentStyle)
 void QVSendStarView::popupMessage(const std::string& text, double offsetY) {
     if (dismissTimer_) dismissTimer_->invalidate();
     dismissHUD();
+    // A pop-out view stays off screen itself: its buttons' parent is on the window.
     auto host = window();
+    if (auto parent = parentView(); !host && parent) host = parent->window();
     if (!host) return;
     hud_ = ui::ProgressHUD::showHUDAddedTo(host, true);
     hud_->setMode(ui::ProgressHUDMode::Text);

@@ -1444,6 +1444,7 @@ void starCountButton(cairo_t* cr, double w, double h, Rgb disc, const char* labe
     cairo_translate(cr, w * 0.25, h * 0.08);
     star(cr, w * 0.5, h * 0.5, kWhite);
     cairo_restore(cr);
+    setColor(cr, kWhite);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, h * 0.32);
     cairo_text_extents_t extents;

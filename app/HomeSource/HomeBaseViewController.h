@@ -1,48 +1,88 @@
 #pragma once
 
-// The base list screen of the home tabs (the follow feed and Discover derive
-// from it): a pull-to-refresh list filled by the subclass's feed request, a
-// search mode that others can end, and the refresh of a re-tapped tab. A
-// failed load shows the base screen's network-error panel over the list (its
-// refresh button loads again) and reports the error through dealWithError;
-// a load that succeeds takes the panel away.
+// The base list screen of the home tabs and the Me lists: a table made by
+// initTableView() in viewDidLoad, a pull-to-refresh header over it (only for
+// refreshType 0) whose pull runs refreshAction(), sends the refresh event of
+// the screen's tab and marks the screen refreshing until endRefresh(); a
+// search mode that others can end. Subclasses that show a panel of their own
+// (the follow feed, Discover) take the table away after viewDidLoad.
+// Main thread only; the header and the table are held by the screen.
 
-#include <functional>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/BaseUI/VUNRefreshTableHeaderDelegate.h"
 #include "app/HomeSource/HomeFeedListView.h"
+#include "platform/ui/TableView.h"
 
-class HomeBaseViewController : public BaseViewController {
+class VUNRefreshTableHeaderView;
+
+class HomeBaseViewController : public BaseViewController,
+                               public ui::TableViewDataSource,
+                               public ui::TableViewDelegate,
+                               public VUNRefreshTableHeaderDelegate {
 public:
+    // Which tab the screen is: picks the event a pull sends.
+    enum TabbarType : std::int64_t { kTabHome = 0, kTabFind = 1, kTabRecommend = 2, kTabFollow = 3 };
+    // The event of a tab type; empty for any other value.
+    static std::string_view refreshEventName(std::int64_t tabbarType);
+
     HomeBaseViewController();
     ~HomeBaseViewController() override;
 
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    void setTableView(std::shared_ptr<ui::TableView> table) { tableView_ = std::move(table); }
+    bool isRefreshing() const { return isRefreshing_; }
+    std::int64_t tabbarType() const { return tabbarType_; }
+    void setTabbarType(std::int64_t type) { tabbarType_ = type; }
+    // 0: the table gets the pull-to-refresh header; anything else: none. Set before the view loads.
+    std::int64_t refreshType() const { return refreshType_; }
+    void setRefreshType(std::int64_t type) { refreshType_ = type; }
+    const std::shared_ptr<VUNRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
+
+    // Makes tableView (default: a list over the whole view, fed by this screen).
+    virtual void initTableView();
+    // Loads the list; nothing here.
+    virtual void refreshAction() {}
+    // The load ended, well or not: the header goes back to rest.
+    virtual void endRefresh();
+    // Starts a refresh as a pull would, unless one runs.
+    virtual void headerBeginRefreshing();
+
     bool isSearching() const { return searching_; }
     void setSearching(bool searching) { searching_ = searching; }
+    // Enters search mode (the screens that search show their search here).
+    virtual void beginSearch() { searching_ = true; }
     // Leaves search mode.
-    virtual void endSearch();
-    // Starts a pull-to-refresh of the list unless one runs.
-    virtual void headerBeginRefreshing();
+    virtual void endSearch() { searching_ = false; }
+
+    // The feed panel a subclass shows instead of the table (the follow tab's); none here.
+    virtual std::shared_ptr<HomeFeedListView> feedListView() const { return nullptr; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    // The list loads the first time the screen shows, not only when pulled.
+    // A header left pulled while no load runs goes back to rest.
     void viewDidAppear(bool animated) override;
-    const std::shared_ptr<HomeFeedListView>& feedListView() const { return feedListView_; }
-    // The error panel's refresh: the list loads again.
-    void requestToReLoadData() override;
 
-protected:
-    // Loads the rows (default: none).
-    virtual void requestFeed(HomeFeedListView::Loaded done);
-    // A tapped row (default: nothing).
-    virtual void didSelectFeedRow(const HomeFeedRow&) {}
+    // The base table has no rows of its own.
+    int numberOfRowsInSection(ui::TableView&, int) override { return 0; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    // The table's scroll events go to the header.
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+    void vunRefreshTableHeaderDidTriggerRefresh(ui::View& header) override;
+    std::optional<bool> vunRefreshTableHeaderDataSourceIsLoading(ui::View& header) override;
+    std::optional<std::shared_ptr<base::Date>> vunRefreshTableHeaderDataSourceLastUpdated(ui::View& header) override;
 
 private:
-    void feedLoadEnded(const std::optional<base::Error>& error);
-
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<VUNRefreshTableHeaderView> refreshHeaderView_;
+    bool isRefreshing_ = false;
     bool searching_ = false;
-    bool loadedOnce_ = false;
-    std::shared_ptr<HomeFeedListView> feedListView_;
+    std::int64_t tabbarType_ = kTabHome;
+    std::int64_t refreshType_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/HomeSource/QVHomeFollowViewController.h"
 
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -10,6 +11,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
+#include "platform/gfx/Color.h"
 #include "platform/ui/TabBarItem.h"
 
 QVHomeFollowViewController::QVHomeFollowViewController() {
@@ -20,6 +22,70 @@ QVHomeFollowViewController::QVHomeFollowViewController() {
 }
 
 QVHomeFollowViewController::~QVHomeFollowViewController() = default;
+
+void QVHomeFollowViewController::viewDidLoad() {
+    HomeBaseViewController::viewDidLoad();
+    // The feed panel takes the base table's place.
+    if (const auto& table = tableView()) table->removeFromSuperview();
+    setTableView(nullptr);
+    const auto& root = view();
+    root->setBackgroundColor(gfx::Color::whiteColor());
+    std::weak_ptr<QVHomeFollowViewController> weakSelf =
+        std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this());
+    feedListView_ = HomeFeedListView::create(
+        root->bounds(),
+        [weakSelf](HomeFeedListView::Loaded done) {
+            if (auto self = weakSelf.lock()) self->requestFeed(std::move(done));
+        },
+        [weakSelf](const HomeFeedRow& row) {
+            if (auto self = weakSelf.lock()) self->didSelectFeedRow(row);
+        });
+    feedListView_->setLoadEnded([weakSelf](const std::optional<base::Error>& error) {
+        if (auto self = weakSelf.lock()) self->feedLoadEnded(error);
+    });
+    root->addSubview(feedListView_);
+}
+
+void QVHomeFollowViewController::viewDidLayoutSubviews() {
+    HomeBaseViewController::viewDidLayoutSubviews();
+    if (feedListView_) feedListView_->setFrame(view()->bounds());
+}
+
+void QVHomeFollowViewController::viewDidAppear(bool animated) {
+    HomeBaseViewController::viewDidAppear(animated);
+    if (loadedOnce_ || !feedListView_) return;
+    loadedOnce_ = true;
+    feedListView_->requestToReLoadData();
+}
+
+void QVHomeFollowViewController::headerBeginRefreshing() {
+    loadViewIfNeeded();
+    if (feedListView_) feedListView_->headerBeginRefreshing();
+}
+
+void QVHomeFollowViewController::requestToReLoadData() {
+    if (feedListView_) feedListView_->requestToReLoadData();
+}
+
+void QVHomeFollowViewController::feedLoadEnded(const std::optional<base::Error>& error) {
+    const auto& panel = loadErrorView();
+    if (!error) {
+        if (panel) {
+            panel->removeFromSuperview();
+            panel->setHidden(true);
+        }
+        return;
+    }
+    if (panel && feedListView_) {
+        // Over the rows, inside the list, so a pull can still reload.
+        const auto& table = feedListView_->tableView();
+        panel->setErrorCode(error->code);
+        panel->setFrame({0, 0, table->bounds().width(), table->bounds().height()});
+        table->addSubview(panel);
+        panel->setHidden(false);
+    }
+    dealWithError(&*error);
+}
 
 void QVHomeFollowViewController::requestFeed(HomeFeedListView::Loaded done) {
     auto shared = std::make_shared<HomeFeedListView::Loaded>(std::move(done));

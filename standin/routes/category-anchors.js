@@ -2,9 +2,11 @@
 // The category anchor list ("v4/catagory_anchors/scan"): 45 anchors of their
 // own, "测试主播 1" to "测试主播 45", 20 a page by "pageNo". They are not
 // users of the stand-in's world, so no other list sees them; their avatars
-// are the drawn ones of their ids.
+// are the drawn ones of their ids. Discover's own categories (see
+// lib/discover-world.js) answer pages of 10 of their anchors instead.
 const { success } = require('../lib/envelope');
 const { authed, params, baseUrlOf } = require('../lib/accounts');
+const discover = require('../lib/discover-world');
 
 const CATEGORY_ANCHOR_COUNT = 45;
 const CATEGORY_PAGE_SIZE = 20;
@@ -28,6 +30,15 @@ function install(router) {
   router.get('v4/catagory_anchors/scan', authed((ctx) => {
     const p = params(ctx);
     const pageNo = categoryPage(p.pageNo);
+    discover.record(ctx.state, 'v4/catagory_anchors/scan', { catagory: p.catagory, pageNo: p.pageNo });
+    if (discover.isCategory(p.catagory)) {
+      const now = Date.now();
+      const { items, hasNext } = discover.page(discover.categoryEntries(ctx, p.catagory, now), pageNo);
+      return {
+        json: success({ items, catagory: p.catagory, pageNo, pageSize: discover.PAGE_SIZE, hasNext: hasNext ? 1 : 0,
+          timestamp: now }),
+      };
+    }
     const start = (pageNo - 1) * CATEGORY_PAGE_SIZE;
     const end = Math.min(start + CATEGORY_PAGE_SIZE, CATEGORY_ANCHOR_COUNT);
     const items = [];

@@ -8,6 +8,7 @@ const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl, publicUser } = require('../lib/accounts');
 const { shellSwitches } = require('./shell');
 const { medalSignsSeen } = require('../lib/medal-signs');
+const discover = require('../lib/discover-world');
 
 const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
 const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
@@ -18,15 +19,6 @@ function anchors(state) {
 
 function roomOf(state, anchor) {
   return people(state).rooms.get(anchor.roomId) || { rid: anchor.roomId || '', onlineNum: 0, type: 0 };
-}
-
-function anchorEntry(ctx, anchor, now) {
-  return {
-    id: String(anchor.id), nickName: anchor.nickName, faceUrl: avatarUrl(ctx, anchor),
-    anchorLevel: anchor.anchorLevel, fans: anchor.fansNum || 0, rid: anchor.roomId || '',
-    roomType: roomOf(ctx.state, anchor).type, living: anchor.living || 0,
-    link: `quenvar://room?id=${anchor.roomId || ''}`, nextShow: anchor.nextShow ? now + anchor.nextShow : 0,
-  };
 }
 
 function pageNumber(value) {
@@ -72,16 +64,16 @@ function install(router, state) {
   router.get('v1/square/feed', authed(squareFeed));
   router.get('v1/square/my_as_feed', authed(squareFeed, { login: true }));
 
+  // Pages of 10 anchors whose name holds the words (or whose id they are).
   router.get('v2/search', authed((ctx) => {
     const p = params(ctx);
+    discover.record(ctx.state, 'v2/search', { words: p.words, pageNo: p.pageNo });
     const words = (p.words || '').trim();
     if (!words) return { json: failure('FAILED', '请输入搜索内容') };
     const now = Date.now();
-    const found = anchors(ctx.state).filter((a) => a.nickName.includes(words) || String(a.id) === words);
-    return {
-      json: success({ items: found.map((a) => anchorEntry(ctx, a, now)), hasNext: false,
-        pageNo: pageNumber(p.pageNo), timestamp: now }),
-    };
+    const pageNo = pageNumber(p.pageNo);
+    const { items, hasNext } = discover.page(discover.searchEntries(ctx, words, now), pageNo);
+    return { json: success({ items, hasNext, pageNo, timestamp: now }) };
   }));
 
   router.get('v1/anchors/getOnline', authed((ctx) => {
@@ -118,7 +110,10 @@ function install(router, state) {
 
   const passThrough = (data) => authed(() => ({ json: success(data) }));
   // v4/catagory_anchors/scan: routes/category-anchors.js.
-  router.get('v4/show/index', passThrough({ entrances: [] }));
+  router.get('v4/show/index', authed((ctx) => {
+    discover.record(ctx.state, 'v4/show/index', {});
+    return { json: success({ banners: discover.banners(ctx), categories: discover.CATEGORIES }) };
+  }));
   router.get('v4/show/channel', authed((ctx) => ({ json: success({ sign: params(ctx).sign || '', channels: [] }) })));
   router.get('v2/my/anchors', authed((ctx) => {
     const world = people(ctx.state);

@@ -3,6 +3,7 @@
 // check, the user's own data and lists, and the avatar pictures.
 const { success, failure } = require('../lib/envelope');
 const { avatarPng, pngSize } = require('../lib/png');
+const discover = require('../lib/discover-world');
 const {
   people, authed, params, baseUrlOf, avatarUrl, publicUser,
 } = require('../lib/accounts');
@@ -120,13 +121,15 @@ function install(router, state) {
 
   router.get('v1/pack/get', authed((ctx) => ({ json: success({ items: ctx.user.packs || [] }) }), { login: true }));
 
+  // The anchors whose room profile this user fetched, newest first.
   router.get('v2/user/visit_history', authed((ctx) => {
+    discover.record(ctx.state, 'v2/user/visit_history', {});
     const now = Date.now();
     const world = people(ctx.state);
     const visits = (ctx.user.visits || []).map((id) => world.users.get(id)).filter(Boolean).map((u) => ({
       id: String(u.id), nickName: u.nickName, faceUrl: avatarUrl(ctx, u), anchorLevel: u.anchorLevel,
       rid: u.roomId || '', living: u.living || 0, link: `quenvar://room?id=${u.roomId || ''}`,
-      nextShow: u.nextShow ? now + u.nextShow : 0, timestamp: now,
+      nextShow: u.living ? 0 : discover.nextShowOf(u, now), timestamp: now,
     }));
     return { json: success(visits) };
   }, { login: true }));

@@ -10,6 +10,8 @@ const { people, baseUrlOf, avatarUrl } = require('../lib/accounts');
 const roomWorld = require('../lib/room-world');
 const { shellSwitches } = require('./shell');
 
+const VISITS_KEPT = 20;
+
 const LIVE_HOUSE = 3;
 
 function roomTokens(state) {
@@ -80,10 +82,18 @@ function streamBlock(ctx, room) {
   };
 }
 
+// A visit goes to the front of the caller's visit history (20 at most).
+function recordVisit(ctx, anchorId) {
+  const viewer = ctx.auth && ctx.auth.userId ? people(ctx.state).users.get(Number(ctx.auth.userId)) : null;
+  if (!viewer || viewer.id === anchorId) return;
+  viewer.visits = [anchorId, ...(viewer.visits || []).filter((id) => id !== anchorId)].slice(0, VISITS_KEPT);
+}
+
 function profileOf(ctx, rid) {
   const room = roomOf(ctx, rid);
   if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
   const anchor = people(ctx.state).users.get(room.anchorId);
+  recordVisit(ctx, room.anchorId);
   return {
     json: success({
       room: {

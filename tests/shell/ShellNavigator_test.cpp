@@ -11,6 +11,7 @@
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/LoadErrorView.h"
+#include "app/Discover/DCCategoryPageView.h"
 #include "app/Discover/QVDiscoverViewController.h"
 #include "app/HomeSource/HomeBaseViewController.h"
 #include "app/HomeSource/QVHomeFollowViewController.h"
@@ -37,6 +38,7 @@
 #include "platform/base/Number.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/PercentEncoding.h"
+#include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Badge.h"
 #include "platform/ui/Button.h"
@@ -321,15 +323,28 @@ TEST_F(ShellNavigatorTest, UserTabTapsRefreshReTappedListsAndCountEvents) {
     };
     auto discover = std::dynamic_pointer_cast<QVDiscoverViewController>(rootAt(1));
     auto me = std::dynamic_pointer_cast<QVMeHomeViewController>(rootAt(4));
-    ASSERT_TRUE(runUntil([&] { return !discover->feedListView()->isRefreshing(); }));
-    const int discoverBefore = discover->feedListView()->refreshCount();
+    ASSERT_TRUE(runUntil([&] { return !discover->pages().empty() && discover->pages().front()->pageNo() == 1; }));
+    settle();  // the pull header back at rest
+    // The category pages Discover asked for so far.
+    const auto firstPages = [&] {
+        auto all = base::as<base::Dictionary>(session_->hook("__test/discover/records"));
+        auto records = all ? all->objectForKeyAs<base::Array>("records") : nullptr;
+        std::size_t count = 0;
+        for (std::size_t i = 0; records && i < records->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(records->objectAtIndex(i));
+            auto path = entry ? entry->objectForKeyAs<base::String>("path") : nullptr;
+            count += path && path->utf8() == "v4/catagory_anchors/scan";
+        }
+        return count;
+    };
+    const auto discoverBefore = firstPages();
 
     auto tap = [&](std::size_t index) {
         tabBar->getTabBarButton(index)->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
         settle(500ms);
     };
     tap(1);  // Discover again
-    EXPECT_EQ(discover->feedListView()->refreshCount(), discoverBefore + 1);
+    ASSERT_TRUE(runUntil([&] { return firstPages() >= discoverBefore + 1; }));
     tap(4);
     const int meBefore = me->refreshCount();
     tap(4);  // Me again
@@ -483,8 +498,8 @@ TEST_F(ShellNavigatorTest, AFailedHomeListShowsTheErrorPanelAndItsRefreshLoads) 
         std::size_t tab;
         const char* path;
     };
-    // User 10101 follows three anchors; the square lists the seeded ones.
-    const Case cases[] = {{1, "v1/square/feed"}, {0, "v1/show/getAttentionList"}};
+    // User 10101 follows three anchors. (Discover's pages: tests/discover.)
+    const Case cases[] = {{0, "v1/show/getAttentionList"}};
     for (const auto& c : cases) {
         navigator_->openLoginViewController();
         auto tabBar = signedInTabBar();

@@ -1,0 +1,25 @@
+#pragma once
+
+// The search history in the preferences ("searchHistory"): newest first,
+// trimmed, each text once, at most 10. A stored value that is not a list of
+// texts reads as empty and is rewritten by the next search.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DCSearchHistory {
+public:
+    DCSearchHistory() = delete;
+    static constexpr std::size_t kMaxCount = 10;
+
+    static std::vector<std::string> texts();
+    // Puts the trimmed text first (moving it when it was there); a blank
+    // text changes nothing.
+    static void addText(std::string_view text);
+    // Removes the key.
+    static void clear();
+    // Blanks (ASCII and the ideographic space) cut from both ends.
+    static std::string trimmed(std::string_view text);
+};

@@ -272,7 +272,10 @@ TEST_F(GiftLandscapeStarsAcceptance, TheAppsPhoneRoomShowsTheStarButtonWithItsBa
     fs::remove_all(dir / "home");
     fs::copy(base::AppFolders::dataRoot(), dir / "home", fs::copy_options::recursive);
     const fs::path script = dir / "app.script";
-    std::ofstream(script) << "wait 2\nsettle\ntap \"手机主播小叶\"\nwait 3\nsettle\nawait \"7\" 30\nwait 0.5\n"
+    // Discover's phone page (a drag from the recommendations), 手机主播小叶's room.
+    std::ofstream(script) << "wait 2\nsettle\nawait \"星光小鹿\" 30\nwait 1\nsettle\n"
+                             "drag 330 420 40 420 0.3\nwait 1\nsettle\nawait \"手机主播小叶\" 30\nwait 1\nsettle\n"
+                             "tap \"手机主播小叶\"\nwait 3\nsettle\nawait \"7\" 30\nwait 0.5\n"
                              "dump room.json\nscreenshot room.png\n";
     auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
     auto statsUrl = stringForKey(ModelValueDictionary(stats), "url");

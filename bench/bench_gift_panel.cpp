@@ -4,6 +4,11 @@
 // owner, main-thread time until the frame after the slides settles; median of
 // 20, against 100 ms. Paging: 40 swipes across the pages and a fling of each
 // grid, every frame's main-thread time; p99 against 8 ms.
+// The landscape panel over the same catalogue, offscreen at 667 × 375 points,
+// scale 2. Opening: a fresh panel's reloadData until its settled frame,
+// median of 20, against 100 ms. Choosing: 100 gift taps with their flights
+// into the bar and the count pages they open, and 30 section switches by the
+// tab column, every frame's main-thread time; p99 against 8 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +28,15 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Views/PresentCollectionContentView.h"
 #include "app/Room/Views/PresentVerticalView.h"
+#include "app/Room/Views/QVLandscapeGiftBottomView.h"
+#include "app/Room/Views/QVLandscapeGiftContainerView.h"
+#include "app/Room/Views/QVLandscapeGiftHeaderView.h"
+#include "app/Room/Views/QVLandscapeGiftPages.h"
+#include "app/Room/Views/QVLandscapeGiftView.h"
+#include "app/Room/Views/QVLandscapeGiftCells.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
@@ -44,6 +58,8 @@ constexpr int kGifts = 300;
 constexpr int kSections = 6;
 constexpr int kOpenings = 20;
 constexpr int kSwipes = 40;
+constexpr int kGiftTaps = 100;
+constexpr int kSectionSwitches = 30;
 
 double threadCpuMs() {
     timespec now{};
@@ -211,11 +227,104 @@ int main() {
                 panel->activeTabIndex() + 1, panel->contentViews().size());
     std::printf("pages reached: %zu; deepest grid offset: %.0f\n", pagesVisited, deepestGrid);
     std::printf("frames over 16.7 ms: %lld\n", static_cast<long long>(over));
-    std::printf("RATIO gift_panel_open_vs_100ms %.3f\n", openMedian / 100.0);
-    std::printf("RATIO gift_panel_page_p99_vs_8ms %.3f\n", p99 / 8.0);
-
     manager = nullptr;
     window->setHidden(true);
+
+    // ---- the landscape panel
+    const gfx::Rect wide{0, 0, bounds.height(), bounds.width()};
+    auto landscapeHost = ui::OffscreenHost::create();
+    auto landscapeWindow = ui::Window::create(wide);
+    auto stage = ui::View::create(wide);
+    stage->setBackgroundColor(gfx::Color::fromRgb(0x1c1e28));
+    landscapeWindow->setRootView(stage);
+    landscapeHost->setWindow(landscapeWindow);
+    landscapeWindow->makeKeyAndVisible();
+    landscapeHost->renderFrame();
+    auto wideFrame = [&] {
+        clock.advance(kFrame);
+        base::RunLoop::main().runPending();
+        landscapeHost->renderFrame();
+    };
+    std::vector<double> wideOpenings;
+    std::shared_ptr<QVLandscapeGiftView> wideGifts;
+    for (int i = 0; i < kOpenings; ++i) {
+        if (wideGifts) wideGifts->removeFromSuperview();
+        wideFrame();
+        wideGifts = QVLandscapeGiftView::initWithFrame(wide, false);
+        wideGifts->setAnchorId("10001");
+        wideGifts->setCatalogId("bench");
+        stage->addSubview(wideGifts);
+        wideFrame();
+        const double start = threadCpuMs();
+        wideGifts->reloadData();
+        // Until the pager has come to the gift page and the strip has its cells.
+        int frames = 0;
+        auto strip = wideGifts->giftContainerView()->pages().front()->collectionView();
+        while ((wideGifts->scrollView()->contentOffset().x != 0 || strip->visibleCells().empty()) && frames < 120) {
+            wideFrame();
+            ++frames;
+        }
+        wideFrame();
+        wideOpenings.push_back(threadCpuMs() - start);
+    }
+    const double wideOpenMedian = median(wideOpenings);
+    std::printf("opening a fresh landscape panel of %d gifts in %d sections: median %.2f ms, max %.2f ms\n", kGifts,
+                kSections, wideOpenMedian, *std::max_element(wideOpenings.begin(), wideOpenings.end()));
+
+    std::vector<double> wideFrames;
+    auto wideTimed = [&](const std::function<void()>& input) {
+        const double start = threadCpuMs();
+        clock.advance(kFrame);
+        if (input) input();
+        base::RunLoop::main().runPending();
+        landscapeHost->renderFrame();
+        wideFrames.push_back(threadCpuMs() - start);
+    };
+    auto wideSend = [&](ui::PointerEvent::Kind kind, gfx::Point at) {
+        ui::PointerEvent event;
+        event.kind = kind;
+        event.location = at;
+        event.timestamp = base::Clock::now();
+        landscapeWindow->handlePointerEvent(event);
+    };
+    auto wideTap = [&](const ui::View& view) {
+        const gfx::Point at = view.convertPointToView(view.bounds().center(), nullptr);
+        wideTimed([&] { wideSend(ui::PointerEvent::Kind::Down, at); });
+        wideTimed([&] { wideSend(ui::PointerEvent::Kind::Up, at); });
+    };
+    auto container = wideGifts->giftContainerView();
+    int countPages = 0;
+    int switches = 0;
+    for (int tap = 0; tap < kGiftTaps; ++tap) {
+        // Every few gifts, another section by its tab.
+        if (tap % 3 == 0 && switches < kSectionSwitches) {
+            const std::int64_t next = (container->currentPage() + 1) % kSections;
+            if (auto tab = container->headerView()->tabAt(next)) wideTap(*tab);
+            for (int settle = 0; settle < 25; ++settle) wideTimed(nullptr);
+            ++switches;
+        }
+        const auto& page = container->pages().at(static_cast<std::size_t>(container->currentPage()));
+        auto cells = page->collectionView()->visibleCells();
+        if (cells.empty()) continue;
+        wideTap(*cells[static_cast<std::size_t>(tap) % cells.size()]);
+        // The flight, then the count page it opens.
+        for (int settle = 0; settle < 45; ++settle) wideTimed(nullptr);
+        if (wideGifts->currentGiftType() == 2) ++countPages;
+        // Back to the gifts by the bar's gift picture.
+        wideTap(*wideGifts->bottomView()->giftImageContainerView());
+        for (int settle = 0; settle < 25; ++settle) wideTimed(nullptr);
+    }
+    const double wideP99 = percentile99(wideFrames);
+    std::printf("landscape choosing: %zu frames, median %.2f ms, p99 %.2f ms, max %.2f ms; %d count pages, %d switches\n",
+                wideFrames.size(), median(wideFrames), wideP99, *std::max_element(wideFrames.begin(), wideFrames.end()),
+                countPages, switches);
+    std::printf("RATIO gift_panel_open_vs_100ms %.3f\n", openMedian / 100.0);
+    std::printf("RATIO gift_panel_page_p99_vs_8ms %.3f\n", p99 / 8.0);
+    std::printf("RATIO landscape_panel_open_vs_100ms %.3f\n", wideOpenMedian / 100.0);
+    std::printf("RATIO landscape_frame_p99_vs_8ms %.3f\n", wideP99 / 8.0);
+
+    wideGifts = nullptr;
+    landscapeWindow->setHidden(true);
     std::error_code error;
     std::filesystem::remove_all(home, error);
     return 0;

@@ -97,7 +97,7 @@ function world(state) {
     freeVoted: new Set(),     // `${voteId}:${uid}`
     patrons: new Map(),       // `${anchorId}:${uid}` -> months
     pending: new Set(),       // `${rid}:${uid}`
-    stars: new Map(),         // uid -> stars available
+    stars: new Map(),         // uid -> free-star status (starsOf), on the star clock
     starNotReady: 0,          // how many star status requests answer a negative "starAvail"
     activitySign: 'act-1',
     activitySignsSeen: [],    // the signs activity requests sent, in order
@@ -122,7 +122,7 @@ function world(state) {
     seedRole(rid, 10221, ROLE.superAdmin, RIGHT.silence | RIGHT.kick | RIGHT.managers | RIGHT.siteWide);
   }
   for (const anchorId of p.rooms.get(LIVE_HOUSE_ROOM).anchors) seedRole(LIVE_HOUSE_ROOM, anchorId, ROLE.anchor, 7);
-  w.stars.set(10231, 8);
+  starsOf(state, 10231, w).avail = 8;
   p.users.get(10231).packs = [{ id: 'p1', gid: '5', n: '玫瑰', price: 50, count: 12, desc: '', type: '1' }];
   state.roomWorld = w;
   return w;
@@ -152,6 +152,34 @@ function userOf(state, uid) {
   return people(state).users.get(Number(uid));
 }
 
+// Free stars per user on the stand-in's own star clock, which only tests move
+// (advanceStars): a star comes when the time to the next one runs out, while
+// today's gain is below the daily cap and the stars held below the total cap.
+const STAR_SEED = { avail: 2, todayGain: 4, gap: 180, leftMs: 30000, todayMax: 10, totalMax: 50 };
+
+function starsOf(state, uid, w = world(state)) {
+  const id = Number(uid);
+  if (!w.stars.has(id)) w.stars.set(id, { ...STAR_SEED });
+  return w.stars.get(id);
+}
+
+function starComes(entry) {
+  return entry.todayGain < entry.todayMax && entry.avail < entry.totalMax;
+}
+
+function advanceStars(state, ms) {
+  for (const entry of world(state).stars.values()) {
+    let left = Math.max(0, Number(ms) || 0);
+    while (starComes(entry) && left >= entry.leftMs) {
+      left -= entry.leftMs;
+      entry.avail += 1;
+      entry.todayGain += 1;
+      entry.leftMs = entry.gap * 1000;
+    }
+    if (starComes(entry)) entry.leftMs -= left;
+  }
+}
+
 function record(state, entry) {
   world(state).actions.push({ ...entry, at: Date.now() });
 }
@@ -177,5 +205,5 @@ function charge(state, uid, amount) {
 
 module.exports = {
   LIVE_HOUSE_ROOM, ROLE, RIGHT, HORN_PRICE, PATRON, world, roleOf, setRole, statusOf, userOf, record, weightedLength,
-  charge, giftPrice, anchorsOf, isAnchorOf, SPECIAL_GIFTS, RED_PACKET_ITEMS,
+  charge, giftPrice, anchorsOf, isAnchorOf, SPECIAL_GIFTS, RED_PACKET_ITEMS, starsOf, advanceStars,
 };

@@ -90,8 +90,8 @@ function specialEntry(ctx, id, gift) {
 }
 
 // Every seeded room's show id ("<rid>01") gets its tabs: the phone broadcast
-// 20003 a first section of 9 gifts and a second, the live house three, the
-// others two.
+// 20003 a first section of 9 gifts and a second, the live house a first of
+// 12 and a second, the others two.
 function roomShows(ctx, ids, specials) {
   const shows = {};
   const all = [...ids, ...specials];
@@ -100,8 +100,9 @@ function roomShows(ctx, ids, specials) {
     if (rid === '20003') {
       shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 9) }, { gid: 2, name: '豪华', giftIds: all.slice(9) }];
     } else if (room.type === 3) {
-      shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 10) }, { gid: 2, name: '豪华', giftIds: ids.slice(10, 20) },
-        { gid: 3, name: '特别', giftIds: [...ids.slice(20), ...specials] }];
+      // A row of twelve that scrolls in the landscape panel, and the rest.
+      shows[key] = [{ gid: 1, name: '热门', giftIds: ids.slice(0, 12) },
+        { gid: 2, name: '豪华', giftIds: [...ids.slice(12), ...specials] }];
     } else {
       // Gift "10" first: the app's acceptance sends it from the first cell.
       const first = [10, ...ids.slice(0, 20).filter((id) => id !== 10)];

@@ -8,7 +8,9 @@
 //   POST __test/room/balance  {uid, coins}                  set a balance
 //   POST __test/room/role     {rid, uid, role, rights, adminLevel}
 //   POST __test/room/status   {rid, uid, ban?, kickout?, gkickout?}
-//   POST __test/room/stars    {uid, stars?, notReady?}        stars available; negative replies to come
+//   POST __test/room/stars    {uid, stars?, notReady?, todayGain?, todayMax?, totalMax?, gap?, leftSeconds?,
+//                              advanceMs?}                      a user's free stars; negative replies to come;
+//                                                             advanceMs moves the star clock of every user
 //   POST __test/room/activity {sign, empty?}                  the current activity sign; empty: no items
 //   POST __test/room/pack     {leftAs, uid?, gid?, count?}    "left" of item replies: text, number or list;
 //                                                             with uid, gid and count: that item's count
@@ -305,16 +307,18 @@ function install(router, state) {
   router.get('v1/star/get', authed((ctx) => {
     const w = rw.world(ctx.state);
     const uid = ctx.user ? ctx.user.id : 0;
-    let avail = w.stars.get(uid) || 0;
+    const stars = rw.starsOf(ctx.state, uid);
+    let avail = stars.avail;
     if (w.starNotReady > 0) { w.starNotReady -= 1; avail = -1; }
-    return { json: success({ userId: uid, starAvail: avail, starTodayGain: 2, leftSeconds: 180, starTotalMax: 99,
-      starTodayMax: 20, starGap: 300 }) };
+    return { json: success({ userId: uid, starAvail: avail, starTodayGain: stars.todayGain,
+      leftSeconds: Math.ceil(stars.leftMs / 1000), starTotalMax: stars.totalMax, starTodayMax: stars.todayMax,
+      starGap: stars.gap }) };
   }));
   router.post('v1/star/send', authed((ctx) => {
-    const w = rw.world(ctx.state);
-    const left = w.stars.get(ctx.user.id) || 0;
+    const stars = rw.starsOf(ctx.state, ctx.user.id);
+    const left = stars.avail;
     if (left < 1) return { json: failure('NO_STAR', '没有可用的星星') };
-    w.stars.set(ctx.user.id, left - 1);
+    stars.avail = left - 1;
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid: params(ctx).roomId });
     return { json: success({ leftStars: left - 1 }) };
   }, { login: true }));
@@ -359,9 +363,15 @@ function install(router, state) {
   }));
   router.post('__test/room/stars', control((s, body) => {
     const w = rw.world(s);
-    if (body.stars !== undefined) w.stars.set(Number(body.uid), Number(body.stars));
+    if (body.advanceMs !== undefined) rw.advanceStars(s, Number(body.advanceMs));
+    if (body.uid !== undefined) {
+      const stars = rw.starsOf(s, body.uid);
+      const fields = { stars: 'avail', todayGain: 'todayGain', todayMax: 'todayMax', totalMax: 'totalMax', gap: 'gap' };
+      for (const [key, field] of Object.entries(fields)) if (body[key] !== undefined) stars[field] = Number(body[key]);
+      if (body.leftSeconds !== undefined) stars.leftMs = Number(body.leftSeconds) * 1000;
+    }
     if (body.notReady !== undefined) w.starNotReady = Number(body.notReady);
-    return { json: success({}) };
+    return { json: success(body.uid !== undefined ? { ...rw.starsOf(s, body.uid) } : {}) };
   }));
   router.post('__test/room/activity', control((s, body) => {
     rw.world(s).activitySign = String(body.sign || '');
@@ -398,7 +408,8 @@ function install(router, state) {
         coins: user ? user.coins : undefined,
         status: uid && rid ? { ...rw.statusOf(ctx.state, rid, uid), gkickout: w.globalKicked.has(Number(uid)) ? 1 : 0 } : undefined,
         role: uid && rid ? rw.roleOf(ctx.state, rid, uid) : undefined,
-        stars: uid ? w.stars.get(Number(uid)) || 0 : undefined,
+        stars: uid ? rw.starsOf(ctx.state, uid).avail : undefined,
+        starStatus: uid ? { ...rw.starsOf(ctx.state, uid) } : undefined,
         activitySigns: w.activitySignsSeen,
         actions: w.actions,
       }),

@@ -231,11 +231,11 @@ async function start({ state, args, baseUrl }) {
     }
     if (name === 'SendStar') {
       const count = Number(data.q);
-      const stars = roomWorld.world(state).stars;
-      const left = stars.get(uid) || 0;
+      const stars = roomWorld.starsOf(state, uid);
       if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择赠送数量');
-      if (left < count) return refuse(7, '没有可用的星星');
-      stars.set(uid, left - count);
+      if (stars.avail < count) return refuse(7, '没有可用的星星');
+      stars.avail -= count;
+      roomWorld.record(state, { action: 'SendStar', by: uid, q: count, rid: String(user.roomId) });
       return null;
     }
     return null;

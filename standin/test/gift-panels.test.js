@@ -31,7 +31,8 @@ test('the catalogue gives every seeded room its tabs and the six counts', async 
     const phone = data.show['2000301'];
     assert.strictEqual(phone.length, 2);
     assert.strictEqual(phone[0].giftIds.length, 9);
-    assert.strictEqual(data.show['3000101'].length, 3);
+    assert.strictEqual(data.show['3000101'].length, 2);
+    assert.strictEqual(data.show['3000101'][0].giftIds.length, 12);
     assert.strictEqual(data.show['2000101'][0].giftIds[0], 10);
     assert.deepStrictEqual(data.multiConf['1'].map((c) => c.num), [1, 10, 66, 99, 520, 1314]);
     for (const [id, price] of [['31', 10], ['32', 1], ['33', 100000], ['34', 30000000]]) {

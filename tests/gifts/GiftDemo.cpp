@@ -1,10 +1,12 @@
 // The gift panels in use against the stand-in: a seeded viewer in a seeded
 // room, a "礼物" button that opens the portrait panel, in a window driven by
 // the mouse or offscreen by a script.
-//   gift_demo [--headless] [--home DIR] --api URL [--script FILE] [--page phone|own|multi]
+//   gift_demo [--headless] [--home DIR] --api URL [--script FILE]
+//             [--page phone|own|multi|landscape|lh-stars]
 // "phone": 看客老王 in the phone broadcast 20003; "own": 20003's own anchor;
-// "multi": 观众甲 in the live house 30001. It prints "ready" once the first
-// frame has settled.
+// "multi": 观众甲 in the live house 30001; "landscape": 观众甲 there with the
+// landscape panel, the device turned; "lh-stars": 观众甲 with the live
+// house's star button. It prints "ready" once the first frame has settled.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -38,6 +40,7 @@
 #include "platform/ui/Window.h"
 #include "platform/webimage/ImageManager.h"
 #include "tests/gifts/GiftDemoPages.h"
+#include "tests/gifts/GiftDemoStarPages.h"
 
 namespace {
 
@@ -60,6 +63,8 @@ std::optional<PageSetup> setupOf(const std::string& page) {
     if (page == "phone") return PageSetup{"10101", "20003", 8, "小树的手机直播 · 看客老王"};
     if (page == "own") return PageSetup{"10003", "20003", 8, "小树的手机直播 · 主播"};
     if (page == "multi") return PageSetup{"10231", "30001", 3, "周末现场 · 观众甲"};
+    if (page == "landscape") return PageSetup{"10231", "30001", 3, "周末现场 · 全屏"};
+    if (page == "lh-stars") return PageSetup{"10231", "30001", 3, "周末现场 · 小星星"};
     return std::nullopt;
 }
 
@@ -91,7 +96,7 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
     }
     if (!options.api.ends_with('/')) options.api += '/';
     if (!setupOf(options.page)) {
-        std::fprintf(stderr, "no page called %s (phone, own, multi)\n", options.page.c_str());
+        std::fprintf(stderr, "no page called %s (phone, own, multi, landscape, lh-stars)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -160,12 +165,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not sign in as %s\n", setup.user);
         return 3;
     }
-    auto page = std::make_shared<gift_demo::GiftDemoPage>(setup.title, setup.type == 3, setup.type == 8);
+    // Every page may turn; the landscape page asks for landscape.
+    ui::Window::setOrientationMaskHook([](const ui::Window&) { return ui::OrientationMask::All; });
+    std::shared_ptr<ui::ViewController> page;
+    std::function<void(const std::shared_ptr<RoomObject>&)> bind;
+    if (options->page == "landscape") {
+        auto landscape = std::make_shared<gift_demo::LandscapeGiftPage>();
+        bind = [landscape](const std::shared_ptr<RoomObject>& room) { landscape->setRoom(room); };
+        page = landscape;
+    } else if (options->page == "lh-stars") {
+        auto stars = std::make_shared<gift_demo::LiveHouseStarsPage>();
+        bind = [stars](const std::shared_ptr<RoomObject>& room) { stars->setRoom(room); };
+        page = stars;
+    } else {
+        auto gifts = std::make_shared<gift_demo::GiftDemoPage>(setup.title, setup.type == 3, setup.type == 8);
+        bind = [gifts](const std::shared_ptr<RoomObject>& room) { gifts->setRoom(room); };
+        page = gifts;
+    }
     page->loadViewIfNeeded();
-    // The adapter binds itself when the room bus announces the room.
+    // The adapter and the star button bind themselves when the room bus announces the room.
     auto room = enterRoom(setup);
     if (!room) return 3;
-    page->setRoom(room);
+    bind(room);
 
     std::shared_ptr<ui::Host> host;
     if (!options->headless) {
@@ -181,6 +202,8 @@ int main(int argc, char** argv) {
     window->setRootViewController(page);
     host->setWindow(window);
     window->makeKeyAndVisible();
+    // The landscape page opens with the device turned, as a full-screen player is watched.
+    if (options->page == "landscape") ui::Window::setDeviceOrientation(ui::InterfaceOrientation::LandscapeRight);
     ui::StatusBar::shared().install();
 
     auto& application = base::Application::shared();

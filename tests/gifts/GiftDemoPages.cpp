@@ -1,5 +1,7 @@
 #include "tests/gifts/GiftDemoPages.h"
 
+#include "tests/gifts/GiftDemoStarPages.h"
+
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
@@ -9,6 +11,8 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Views/GiftPanelMetrics.h"
 #include "app/Room/Views/PresentVerticalView.h"
+#include "app/Room/Views/RMStarView.h"
+#include "app/Room/Views/StarTexts.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "platform/base/String.h"
 #include "platform/typeset/Font.h"
@@ -44,6 +48,15 @@ void GiftDemoPage::loadView() {
         if (auto page = weak.lock()) page->openGifts();
     });
     root->addSubview(gifts);
+    onlineLabel(root, *this, {size.width - 100, 60, 90, 20});
+    if (phoneRoom_) {
+        // Left of the gift button, as in the phone room's bar.
+        starView_ = RMStarView::initWithFrame({size.width - 84 - 52, size.height - 56, 44, 44});
+        starView_->sendStarWithCount = [weak](std::uint64_t count) {
+            if (auto page = weak.lock()) page->sendStars(count);
+        };
+        root->addSubview(starView_);
+    }
     setView(root);
 
     if (liveHouse_) {
@@ -73,6 +86,24 @@ void GiftDemoPage::openGifts() {
 }
 
 void GiftDemoPage::toast(const std::string& text) { showTimedHUD(view(), true, text); }
+
+void GiftDemoPage::sendStars(std::uint64_t count) {
+    if (!starView_) return;
+    if (starView_->starCount() < 1) {
+        toast(star_texts::waitText(starView_->nextStarSeconds()));
+        return;
+    }
+    std::weak_ptr<GiftDemoPage> weak = std::static_pointer_cast<GiftDemoPage>(shared_from_this());
+    RMRequestManager::sendStarWithCount(
+        count,
+        [weak, count] {
+            auto page = weak.lock();
+            if (page && page->starView_) page->starView_->didSendSucWithCount(count);
+        },
+        [weak](const base::Error& error) {
+            if (auto page = weak.lock()) page->toast(titleForError(error));
+        });
+}
 
 bool GiftDemoPage::respondsTo(GiftOwnerCall call) const {
     return call == GiftOwnerCall::SendGift || call == GiftOwnerCall::HostView;

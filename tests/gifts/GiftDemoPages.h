@@ -4,7 +4,8 @@
 // that opens the portrait gift panel, and errors shown as toasts. "phone"
 // and "own" host the panel as the single-anchor room does (RMGiftView);
 // "multi" is a live house of several anchors whose host sends the gifts over
-// the room's socket itself, as the live-house room does.
+// the room's socket itself, as the live-house room does. The phone room's
+// bar also carries the star button, as the room's bar does.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 class QVGiftViewManager;
 class RMGiftView;
+class RMStarView;
 class RoomObject;
 
 namespace gift_demo {
@@ -36,6 +38,8 @@ public:
     std::shared_ptr<ui::View> hostView() override { return view(); }
 
     const std::shared_ptr<RMGiftView>& adapter() const { return adapter_; }
+    // The phone room's star button: what it asks for goes out as "SendStar".
+    void sendStars(std::uint64_t count);
 
 private:
     std::string title_;
@@ -43,6 +47,7 @@ private:
     bool phoneRoom_;
     std::shared_ptr<RMGiftView> adapter_;
     std::shared_ptr<QVGiftViewManager> manager_;
+    std::shared_ptr<RMStarView> starView_;
 };
 
 } // namespace gift_demo

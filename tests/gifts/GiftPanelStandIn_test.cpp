@@ -176,7 +176,7 @@ TEST_F(GiftPanelStandIn, TheLiveHouseFillsOnlyOnceItsAnchorsHaveCome) {
     ASSERT_TRUE(runUntil([&] { return manager->loadState() == QVGiftViewManager::Loaded; }));
     auto panel = manager->verticalView();
     ASSERT_EQ(manager->anchors().size(), 3u);
-    ASSERT_EQ(panel->contentViews().size(), 4u);  // the anchors, then three sections
+    ASSERT_EQ(panel->contentViews().size(), 3u);  // the anchors, then two sections
     EXPECT_EQ(panel->contentViews()[0]->type(), PresentCollectionContentView::kTypeAnchors);
     EXPECT_EQ(panel->anchors()[1]->anchorId->utf8(), "10202");
     manager->openPresentBox();

@@ -214,8 +214,20 @@ void QVGiftViewManager::fillPanel(const std::optional<std::vector<std::shared_pt
     one.faceUrl = oneAnchor_.faceUrl;
     one.index = oneAnchor_.index;
     one.aId = oneAnchor_.aId;
-    verticalView()->reloadPresentData(managerText(liveHouseObject_ ? liveHouseObject_->showID() : nullptr), packets,
-                                      anchors_, redPacDic_, one, vOpenType_);
+    const std::string showId = managerText(liveHouseObject_ ? liveHouseObject_->showID() : nullptr);
+    verticalView()->reloadPresentData(showId, packets, anchors_, redPacDic_, one, vOpenType_);
+    // The landscape panel shows the same catalogue; its anchors are copies so
+    // each panel keeps its own choice.
+    auto landscape = horizontalView();
+    landscape->setCatalogId(showId);
+    landscape->setAnchorId(liveHouseObject_ && liveHouseObject_->anchorObject
+                               ? managerText(liveHouseObject_->anchorObject->anchorID)
+                               : std::string());
+    landscape->setCustomGiftNumber(liveHouseObject_ ? liveHouseObject_->customGiftNumber : 0);
+    if (isMultiAnchorHouse()) landscape->setAnchors(horizontalGiftArray());
+    if (!isLiveHouse_) landscape->setPacks(packets.value_or(std::vector<std::shared_ptr<QVUserPackObject>>{}));
+    landscape->setIsLoading(false);
+    landscape->reloadData();
 }
 
 void QVGiftViewManager::loadGiftFailed() {

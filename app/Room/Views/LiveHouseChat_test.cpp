@@ -19,6 +19,8 @@
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Views/QVLHChatView.h"
+#include "app/Room/Views/QVLHStarSendView.h"
+#include "app/Room/Views/QVSendStarView.h"
 #include "app/Room/Views/QVLHChatViewCell.h"
 #include "app/Room/Views/QVLHChatViewLayout.h"
 #include "app/Room/Views/QVLHMessageController.h"
@@ -556,8 +558,14 @@ TEST_F(ChatCellTest, AHoldOfThreeTenthsOpensNoCardAndAWrappedNicknameGetsTwoBoxe
 
 // ---- the chat tab ----
 
-class RecordingChatDelegate : public QVLHChatViewDelegate {
+class RecordingChatDelegate : public QVLHChatViewDelegate, public QVSendStarViewDelegate {
 public:
+    void handleWithoutStar() override { ++withoutStar; }
+    void requestToSendStarWithCount(std::int64_t count, std::function<void()>, std::function<void()>) override {
+        starsAsked.push_back(count);
+    }
+    int withoutStar = 0;
+    std::vector<std::int64_t> starsAsked;
     bool sendMessage(const std::string& text, bool isHorn) override {
         sent.push_back((isHorn ? "horn " : "line ") + text);
         return accept;
@@ -621,6 +629,46 @@ protected:
     std::shared_ptr<RecordingChatDelegate> delegate;
     int counter = 1;
 };
+
+TEST_F(ChatTabTest, TheStarButtonOpensTheStarColumnAboveTheBarOnlyWithStarsInHand) {
+    auto profile = QVProfile::initWithUserID(base::String::make("10231"));
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
+    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
+    const auto& star = chat->publisherView()->starSendView();
+    ASSERT_TRUE(star);
+    EXPECT_EQ(star->frame(), (gfx::Rect{375 - 43, 0, 42, chat->publisherView()->bounds().height()}));
+    star->sendBtn()->setEnabled(true);
+    chat->setStarCount(0);
+    star->sendBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(delegate->withoutStar, 1);
+    EXPECT_FALSE(star->sendBtn()->selected());
+    ASSERT_TRUE(chat->sendStarView());
+    EXPECT_FALSE(chat->sendStarView()->isShow());
+    chat->updateSendStarView(0);  // nothing open: nothing happens
+
+    chat->setStarCount(12);
+    EXPECT_EQ(star->countLabel()->text(), "12");
+    star->sendBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settle();
+    auto column = chat->sendStarView();
+    ASSERT_TRUE(column);
+    EXPECT_TRUE(column->isShow());
+    EXPECT_EQ(chat->publisherView()->sendStarView(), column);
+    EXPECT_EQ(column->frame().maxY(), chat->bounds().height() - 48);
+    EXPECT_TRUE(column->b_ten()->enabled());
+    EXPECT_FALSE(column->b_fifty()->enabled());
+    chat->updateSendStarView(60);
+    EXPECT_TRUE(column->b_fifty()->enabled());
+    column->b_ten()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(delegate->starsAsked, std::vector<std::int64_t>{10});
+    // A second press closes it, and it goes once it is down.
+    star->sendBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_FALSE(chat->sendStarView());
+    EXPECT_FALSE(column->superview());
+    EXPECT_FALSE(chat->publisherView()->sendStarView());
+}
 
 TEST_F(ChatTabTest, KeepsTheNewestFiftyAndFollowsTheBottom) {
     add(51);

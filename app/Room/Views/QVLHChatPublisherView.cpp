@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "app/Emoticons/EmotionSelectView.h"
+#include "app/Room/Views/QVLHStarSendView.h"
 #include "app/Room/Views/QVMessageTextView.h"
+#include "app/Room/Views/QVSendStarView.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Notification.h"
@@ -124,10 +126,12 @@ void QVLHChatPublisherView::build() {
     });
     addSubview(giftSendBtn_);
 
-    // The free-star button and its sender come with the gift panels; until
-    // then their place stays empty and takes no touch.
-    starSendView_ = ui::View::create({w - 43, 0, 42, h});
-    starSendView_->setUserInteractionEnabled(false);
+    starSendView_ = QVLHStarSendView::initWithFrame({w - 43, 0, 42, h});
+    starSendView_->sendBtn()->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto d = self->delegate()) d->didSendStarGift(self->starSendView_->sendBtn());
+    });
     addSubview(starSendView_);
 
     splitLine_ = ui::View::create({0, 0, w, 1});

@@ -14,7 +14,9 @@ struct Notification;
 namespace ui {
 class Button;
 }
+class QVLHStarSendView;
 class QVMessageTextView;
+class QVSendStarView;
 
 class QVLHChatPublisherDelegate {
 public:
@@ -76,8 +78,11 @@ public:
     const std::shared_ptr<ui::View>& popContainerView() const { return popContainerView_; }
     const std::shared_ptr<QVMessageTextView>& textView() const { return textView_; }
     const std::shared_ptr<ui::Button>& giftSendBtn() const { return giftSendBtn_; }
-    // The free-star button's place: empty until the gift panels fill it.
-    const std::shared_ptr<ui::View>& starSendView() const { return starSendView_; }
+    // The free-star button; its tap goes to the delegate's didSendStarGift.
+    const std::shared_ptr<QVLHStarSendView>& starSendView() const { return starSendView_; }
+    // The chat tab's 1/10/50 buttons while they exist.
+    std::shared_ptr<QVSendStarView> sendStarView() const { return sendStarView_.lock(); }
+    void setSendStarView(const std::shared_ptr<QVSendStarView>& view) { sendStarView_ = view; }
     std::int64_t messageCursorPos() const { return messageCursorPos_; }
     void setMessageCursorPos(std::int64_t position) { messageCursorPos_ = position; }
     bool keyBoardShow() const { return keyBoardShow_; }
@@ -103,7 +108,8 @@ private:
     bool keyBoardShow_ = false;
     std::shared_ptr<ui::View> popContainerView_;
     std::shared_ptr<QVMessageTextView> textView_;
-    std::shared_ptr<ui::View> starSendView_;
+    std::shared_ptr<QVLHStarSendView> starSendView_;
+    std::weak_ptr<QVSendStarView> sendStarView_;
     std::shared_ptr<ui::Button> giftSendBtn_;
     std::weak_ptr<ui::View> originalSuper_;
     bool guizuEmotion_ = false;

@@ -3,9 +3,12 @@
 #include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Room/Views/QVLHStarSendView.h"
 #include "app/Room/Views/QVMessageTextView.h"
+#include "app/Room/Views/QVSendStarView.h"
 #include "app/Tools/Category/TableViewQVAdd.h"
 #include "platform/base/Dictionary.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EditMenu.h"
 
 std::shared_ptr<QVLHChatView> QVLHChatView::create(const gfx::Rect& frame,
@@ -87,15 +90,20 @@ void QVLHChatView::setLocked(bool locked) {
 
 void QVLHChatView::setPresentBtnEnable(bool enabled) { publisherView_->giftSendBtn()->setEnabled(enabled); }
 
-void QVLHChatView::setStarCount(std::int64_t count) { starsCount_ = count; }
+void QVLHChatView::setStarCount(std::int64_t count) {
+    starsCount_ = count;
+    publisherView_->starSendView()->setStarCount(count);
+}
 
-void QVLHChatView::updateSendStarView(std::int64_t) {
-    // The star sender comes with the gift panels; without it there is nothing to update.
+void QVLHChatView::updateSendStarView(std::int64_t count) {
+    if (sendStarView_) sendStarView_->updateBtnsState(count);
 }
 
 void QVLHChatView::enabledGuizuEmotion(bool enabled) { publisherView_->setGuizuEmotion(!enabled); }
 
-void QVLHChatView::setStarProgress(double, double) {}
+void QVLHChatView::setStarProgress(double progress, double duration) {
+    publisherView_->starSendView()->setProgress(progress, duration);
+}
 
 void QVLHChatView::setsendBtnEnable(bool) {}
 
@@ -162,14 +170,41 @@ void QVLHChatView::didPresentBtnClicked() {
     if (auto d = delegate()) d->requestToSendPresent();
 }
 
-void QVLHChatView::didSendStarGift(const std::shared_ptr<ui::Button>&) {
+void QVLHChatView::didSendStarGift(const std::shared_ptr<ui::Button>& button) {
     auto d = delegate();
     if (d) d->judgeLogin();
     auto user = QVApp::sharedApp().currentUser();
     if (!user || !user->isLogined()) return;
-    // The star sender itself comes with the gift panels: with no star in
-    // hand the room still says so.
-    if (starsCount_ < 1 && d) d->handleWithoutStar();
+    if (!sendStarView_) {
+        const double barHeight = publisherView_->bounds().height();
+        sendStarView_ = QVSendStarView::initWithFrame({bounds().width() - 49, bounds().height() - barHeight, 44, 136}, 0,
+                                                      std::static_pointer_cast<ui::View>(sharedView()), publisherView_);
+        insertSubviewBelow(sendStarView_, publisherView_);
+        // The room sends the stars.
+        sendStarView_->setDelegate(std::dynamic_pointer_cast<QVSendStarViewDelegate>(d));
+        std::weak_ptr<QVLHChatView> weak = std::static_pointer_cast<QVLHChatView>(sharedView());
+        sendStarView_->hideBlock = [weak] {
+            auto chat = weak.lock();
+            if (!chat || chat->publisherView_->starSendView()->sendBtn()->selected()) return;
+            if (chat->sendStarView_) chat->sendStarView_->removeFromSuperview();
+            chat->sendStarView_ = nullptr;
+            chat->publisherView_->setSendStarView(nullptr);
+        };
+        publisherView_->setSendStarView(sendStarView_);
+    }
+    sendStarView_->setStarsCount(starsCount_);
+    if (starsCount_ < 1 && !sendStarView_->isShow()) {
+        if (d) d->handleWithoutStar();
+        return;
+    }
+    if (!button) return;
+    button->setSelected(!button->selected());
+    if (button->selected()) {
+        sendStarView_->showSendStarView();
+        if (publisherView_->textView()->isFirstResponder()) publisherView_->cancelFirstResponder();
+    } else {
+        sendStarView_->hideSendStarView();
+    }
 }
 
 bool QVLHChatView::shouldInput() {

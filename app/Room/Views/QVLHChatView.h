@@ -14,6 +14,7 @@
 namespace base {
 class Dictionary;
 }
+class QVSendStarView;
 
 // What the chat tab asks of its room.
 class QVLHChatViewDelegate {
@@ -71,8 +72,9 @@ public:
     const std::vector<std::shared_ptr<QVLHChatViewLayout>>& holdLayouts() const { return holdLayouts_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<QVLHChatPublisherView>& publisherView() const { return publisherView_; }
-    // The free-star sender's place: empty until the gift panels fill it.
-    const std::shared_ptr<ui::View>& sendStarView() const { return sendStarView_; }
+    // The 1/10/50 buttons: made on the first press of the star button, gone
+    // once they closed with the star button deselected.
+    const std::shared_ptr<QVSendStarView>& sendStarView() const { return sendStarView_; }
     std::shared_ptr<ui::View> parentView() const { return parentView_.lock(); }
     std::shared_ptr<QVLHChatViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<QVLHChatViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -114,5 +116,5 @@ private:
     std::vector<std::shared_ptr<QVLHChatViewLayout>> holdLayouts_;
     std::weak_ptr<QVLHChatViewDelegate> delegate_;
     std::shared_ptr<QVLHChatPublisherView> publisherView_;
-    std::shared_ptr<ui::View> sendStarView_;
+    std::shared_ptr<QVSendStarView> sendStarView_;
 };

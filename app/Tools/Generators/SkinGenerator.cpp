@@ -1631,6 +1631,37 @@ void badgeGlyph(cairo_t* cr, double w, double h, char glyph) {
     setColor(cr, kGold);
     cairo_fill_preserve(cr);
     setColor(cr, kDark, 0.8);
+// ---- free stars' block: the star buttons, the 1/10/50 pop-outs and the +N marks ----
+
+// A round button with a star and, below it, how many it sends.
+void starCountButton(cairo_t* cr, double w, double h, Rgb disc, const char* label) {
+    setColor(cr, disc);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.25, h * 0.08);
+    star(cr, w * 0.5, h * 0.5, kWhite);
+    cairo_restore(cr);
+    setColor(cr, kWhite);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.32);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h * 0.86);
+    cairo_show_text(cr, label);
+}
+
+// "+N" in the stars' orange with a white edge.
+void starAddition(cairo_t* cr, double w, double h, const char* label) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.8);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
+    cairo_text_path(cr, label);
+    setColor(cr, {0.93, 0.52, 0.05});
+    cairo_fill_preserve(cr);
+    setColor(cr, kWhite);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -1721,6 +1752,52 @@ bool writeGiftEffectImages(const fs::path& images) {
 }
 
 // ---- end of the gift effects' block ----
+bool writeStarImages(const fs::path& images) {
+    const Rgb orange{0.93, 0.52, 0.05};
+    const Rgb yellow{1.0, 0.85, 0.38};
+    const Rgb off{0.8, 0.8, 0.8};
+    bool ok = writeScaledSet(images, "toolbar_btn_star", 32, 32,
+                             [&](cairo_t* cr, double w, double h) { star(cr, w * 0.7, h * 0.7, orange); });
+    ok = writeScaledSet(images, "toolbar_btn_star_disable", 32, 32,
+                        [&](cairo_t* cr, double w, double h) { star(cr, w * 0.7, h * 0.7, off); }) && ok;
+    // The phone room's star sits inside its ring: drawn small in the middle.
+    for (const auto& [key, color] : {std::pair{"play_star", yellow}, std::pair{"play_star_disabled", off}}) {
+        const Rgb c = color;
+        ok = writeScaledSet(images, key, 44, 44, [c](cairo_t* cr, double w, double h) {
+                 setColor(cr, {0, 0, 0}, 0.35);
+                 cairo_arc(cr, w / 2, h / 2, 14, 0, 2 * std::numbers::pi);
+                 cairo_fill(cr);
+                 cairo_save(cr);
+                 cairo_translate(cr, w * 0.25, h * 0.25);
+                 star(cr, w * 0.5, h * 0.5, c);
+                 cairo_restore(cr);
+             }) && ok;
+    }
+    for (const auto& [key, label] : {std::pair{"star_one", "1"}, std::pair{"star_ten", "10"}, std::pair{"star_fifty", "50"}}) {
+        const std::string name = key;
+        const char* text = label;
+        ok = writeScaledSet(images, name, 32, 32,
+                            [&](cairo_t* cr, double w, double h) { starCountButton(cr, w, h, orange, text); }) && ok;
+        ok = writeScaledSet(images, name + "_disable", 32, 32,
+                            [&](cairo_t* cr, double w, double h) { starCountButton(cr, w, h, off, text); }) && ok;
+    }
+    ok = writeScaledSet(images, "star_additional", 24, 24,
+                        [&](cairo_t* cr, double w, double h) { star(cr, w, h, orange); }) && ok;
+    for (const auto& [key, label] : {std::pair{"star_additional_1", "+1"}, std::pair{"star_additional_10", "+10"},
+                                     std::pair{"star_additional_50", "+50"}}) {
+        const char* text = label;
+        ok = writeScaledSet(images, key, 36, 20, [&](cairo_t* cr, double w, double h) { starAddition(cr, w, h, text); }) && ok;
+    }
+    // The packet cell's count: a dark pill.
+    ok = writeScaledSet(images, "cover_number_bg", 40, 14, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0, 0, 0}, 0.45);
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }) && ok;
+    return ok;
+}
+
+// ---- end of the free stars' block ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -1773,5 +1850,6 @@ int main(int argc, char** argv) {
     ok = writeRoomChatImages(resources, images) && ok;
     ok = writeRedPacketImages(images) && ok;
     ok = writeGiftEffectImages(images) && ok;
+    ok = writeStarImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -36,6 +36,8 @@
 #include "app/Room/Views/RMChatMessageView.h"
 #include "app/Room/Views/RMChatView.h"
 #include "app/Room/Views/GiftHostView.h"
+#include "app/Room/Views/RMStarView.h"
+#include "app/Room/Views/StarTexts.h"
 #include "app/Shell/QVRouter.h"
 #include "app/Tools/Category/DateQVAdd.h"
 #include "app/Tools/QVTimerCounter.h"
@@ -191,6 +193,7 @@ void RMItemsViewController::buildViews() {
     bottomToolbar_ = RMBottomToolbar::create(width, roomType_, isRecord_);
     bottomToolbar_->setFrame({0, height - RMBottomToolbar::kHeight, width, RMBottomToolbar::kHeight});
     if (bottomToolbar_->redPackSlot()) redPackHost_->setButtonSlot(bottomToolbar_->redPackSlot());
+    fillStarSlot();
     bottomToolbar_->didTapChat = [weak] {
         if (auto strong = weak.lock()) strong->showInputToolbar();
     };
@@ -578,6 +581,38 @@ void RMItemsViewController::fillGiftSlot() {
     giftView_->didSendGiftError = [weak] {
         if (auto strong = weak.lock()) strong->showMessage(kGiftConnectionText);
     };
+}
+
+// A phone room's star button loads its stars once the room bus announces the
+// room; what it asks for goes out as "SendStar".
+void RMItemsViewController::fillStarSlot() {
+    const auto& slot = bottomToolbar_->starSlot();
+    if (!slot) return;
+    starView_ = RMStarView::initWithFrame();
+    slot->setContent(starView_);
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    starView_->sendStarWithCount = [weak](std::uint64_t count) {
+        if (auto strong = weak.lock()) strong->sendStars(count);
+    };
+    bottomToolbar_->setNeedsLayout();
+}
+
+void RMItemsViewController::sendStars(std::uint64_t count) {
+    if (!starView_) return;
+    if (starView_->starCount() < 1) {
+        showMessage(star_texts::waitText(starView_->nextStarSeconds()));
+        return;
+    }
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    RMRequestManager::sendStarWithCount(
+        count,
+        [weak, count] {
+            auto strong = weak.lock();
+            if (strong && strong->starView_) strong->starView_->didSendSucWithCount(count);
+        },
+        [weak](const base::Error& error) {
+            if (auto strong = weak.lock()) strong->showMessage(QVError::messageWithError(error).value_or(std::string()));
+        });
 }
 
 void RMItemsViewController::showMessage(const std::string& text) {

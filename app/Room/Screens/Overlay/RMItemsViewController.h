@@ -46,6 +46,7 @@ class QVTimerCounter;
 class QVWebImageView;
 class RMBottomToolbar;
 class RMGiftView;
+class RMStarView;
 class RMItemsLiveFunctionDelegate;
 class RMItemsRedPackHost;
 class RMItemsSlot;
@@ -102,6 +103,10 @@ public:
     const std::shared_ptr<RMItemsSlot>& giftPanelSlot() const { return giftPanelSlot_; }
     // What fills the gift slot: the adapter of the room's gift panels.
     const std::shared_ptr<RMGiftView>& giftView() const { return giftView_; }
+    // What fills a phone room's star slot; null elsewhere.
+    const std::shared_ptr<RMStarView>& starView() const { return starView_; }
+    // Sends what the star button asks for, or says when the next star comes.
+    void sendStars(std::uint64_t count);
     const std::shared_ptr<RMItemsSlot>& dropPopupSlot() const { return dropPopupSlot_; }
     const std::shared_ptr<RMItemsRedPackHost>& redPackHost() const { return redPackHost_; }
     // The room's effect layer (gifts and stars) and the like layer (made on first use).
@@ -166,6 +171,7 @@ private:
     void sendGatheredLikes();
     void setScreenCleared(bool cleared);
     void fillGiftSlot();
+    void fillStarSlot();
     std::shared_ptr<ui::ViewController> hostController();
 
     std::uint64_t roomType_ = 0;
@@ -190,6 +196,7 @@ private:
     std::shared_ptr<RMItemsSlot> likeLayerSlot_;
     std::shared_ptr<RMItemsSlot> giftPanelSlot_;
     std::shared_ptr<RMGiftView> giftView_;
+    std::shared_ptr<RMStarView> starView_;
     std::shared_ptr<RMItemsSlot> dropPopupSlot_;
     std::shared_ptr<RMItemsRedPackHost> redPackHost_;
     std::shared_ptr<RMEffectView> effectLayer_;

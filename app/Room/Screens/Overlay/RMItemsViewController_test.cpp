@@ -39,6 +39,9 @@
 #include "app/Tools/Text/QVTextLayout.h"
 #include "app/NetWork/RMMessageBaseObject.h"
 #include "platform/base/String.h"
+#include "app/Room/Controllers/QVStarManager.h"
+#include "app/Room/Star/StarInfoObject.h"
+#include "app/Room/Views/RMStarView.h"
 #include "app/Tools/QVTimerCounter.h"
 #include "app/Tools/QVWebImageView.h"
 #include "platform/base/Array.h"
@@ -163,8 +166,7 @@ protected:
 TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     auto items = overlay(8);
     const std::vector<std::shared_ptr<RMItemsSlot>> slots = {
-        items->likeLayerSlot(), items->dropPopupSlot(),
-        items->bottomToolbar()->redPackSlot(), items->bottomToolbar()->starSlot()};
+        items->likeLayerSlot(), items->dropPopupSlot(), items->bottomToolbar()->redPackSlot()};
     // The effect slot holds the room's effect layer, which takes no touch.
     ASSERT_TRUE(items->effectLayer());
     EXPECT_EQ(items->effectSlot()->content(), items->effectLayer());
@@ -192,6 +194,29 @@ TEST_F(RMItemsTest, EmptySlotsShowNothingAndLetTouchesThrough) {
     EXPECT_EQ(window_->hitTest(inside), content);
     items->dropPopupSlot()->setContent(nullptr);
     EXPECT_EQ(window_->hitTest(inside), items->bottomToolbar()->chatButton());
+}
+
+TEST_F(RMItemsTest, APhoneRoomsStarSlotHoldsTheStarButtonAndWithoutStarsSaysWhenTheNextComes) {
+    auto phone = overlay(8);
+    const auto& slot = phone->bottomToolbar()->starSlot();
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(phone->starView());
+    EXPECT_EQ(slot->content(), phone->starView());
+    window_->layoutIfNeeded();
+    EXPECT_FALSE(phone->starView()->enabled());  // until the room's stars are known
+    EXPECT_FALSE(overlay(0)->starView());
+    // No star in hand: today's pool decides the answer, the ring the seconds.
+    auto status = StarInfoObject::initWithDic(nullptr);
+    status->starAvail = 0, status->todayGain = 10, status->starTodayMax = 10, status->starGap = 180;
+    phone->starView()->starManager()->didReceiveStatus(status);
+    EXPECT_TRUE(phone->starView()->enabled());
+    phone->sendStars(1);
+    EXPECT_EQ(phone->lastMessage(), "今天的小星星已经用光啦");
+    status->todayGain = 4, status->needSeconds = 90;
+    phone->starView()->starManager()->didReceiveStatus(status);
+    frames(10);
+    phone->sendStars(1);
+    EXPECT_EQ(phone->lastMessage(), "89秒后获得下一颗星星");
 }
 
 TEST_F(RMItemsTest, GlobalSwitchesHideTheRedPacketSlotAndTheGiftButton) {

@@ -22,6 +22,7 @@
 #include "app/Room/RedPacket/RMRedPackManager.h"
 #include "app/Room/Screens/Overlay/RMItemsRedPackHost.h"
 #include "platform/base/ObserverToken.h"
+#include "platform/base/String.h"
 
 namespace ui {
 class Button;

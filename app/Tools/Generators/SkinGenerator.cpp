@@ -1436,8 +1436,8 @@ bool writeLiveHouseChatImages(const fs::path& images) {
 
 // ---- The single-anchor room's chat: the new-lines hint's arrow, the gift-item
 // red packet's envelope and the combo badge's star (its own bundle).
-constexpr Rgb kEnvelopeRed{0.89, 0.23, 0.2};
-constexpr Rgb kEnvelopeDark{0.72, 0.14, 0.13};
+constexpr Rgb kChatEnvelopeRed{0.89, 0.23, 0.2};
+constexpr Rgb kChatEnvelopeDark{0.72, 0.14, 0.13};
 
 bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
     const auto arrow = [](cairo_t* cr, double w, double h) {
@@ -1453,10 +1453,10 @@ bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
         cairo_stroke(cr);
     };
     const auto envelope = [](cairo_t* cr, double w, double h) {
-        setColor(cr, kEnvelopeRed);
+        setColor(cr, kChatEnvelopeRed);
         roundedRect(cr, 0, 0, w, h, 6);
         cairo_fill(cr);
-        setColor(cr, kEnvelopeDark);
+        setColor(cr, kChatEnvelopeDark);
         cairo_move_to(cr, 0, 6);
         cairo_curve_to(cr, w * 0.3, h * 0.62, w * 0.7, h * 0.62, w, 6);
         cairo_line_to(cr, w, 0);
@@ -1466,7 +1466,7 @@ bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
         setColor(cr, kGold);
         cairo_arc(cr, w / 2, h * 0.5, h * 0.18, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
-        setColor(cr, kEnvelopeRed);
+        setColor(cr, kChatEnvelopeRed);
         cairo_rectangle(cr, w / 2 - h * 0.06, h * 0.5 - h * 0.06, h * 0.12, h * 0.12);
         cairo_fill(cr);
     };
@@ -1631,37 +1631,6 @@ void badgeGlyph(cairo_t* cr, double w, double h, char glyph) {
     setColor(cr, kGold);
     cairo_fill_preserve(cr);
     setColor(cr, kDark, 0.8);
-// ---- free stars' block: the star buttons, the 1/10/50 pop-outs and the +N marks ----
-
-// A round button with a star and, below it, how many it sends.
-void starCountButton(cairo_t* cr, double w, double h, Rgb disc, const char* label) {
-    setColor(cr, disc);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, w * 0.25, h * 0.08);
-    star(cr, w * 0.5, h * 0.5, kWhite);
-    cairo_restore(cr);
-    setColor(cr, kWhite);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, h * 0.32);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, label, &extents);
-    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h * 0.86);
-    cairo_show_text(cr, label);
-}
-
-// "+N" in the stars' orange with a white edge.
-void starAddition(cairo_t* cr, double w, double h, const char* label) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, h * 0.8);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, label, &extents);
-    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
-    cairo_text_path(cr, label);
-    setColor(cr, {0.93, 0.52, 0.05});
-    cairo_fill_preserve(cr);
-    setColor(cr, kWhite);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 }
@@ -1752,6 +1721,42 @@ bool writeGiftEffectImages(const fs::path& images) {
 }
 
 // ---- end of the gift effects' block ----
+
+// ---- free stars' block: the star buttons, the 1/10/50 pop-outs and the +N marks ----
+
+// A round button with a star and, below it, how many it sends.
+void starCountButton(cairo_t* cr, double w, double h, Rgb disc, const char* label) {
+    setColor(cr, disc);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.25, h * 0.08);
+    star(cr, w * 0.5, h * 0.5, kWhite);
+    cairo_restore(cr);
+    setColor(cr, kWhite);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.32);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, h * 0.86);
+    cairo_show_text(cr, label);
+}
+
+// "+N" in the stars' orange with a white edge.
+void starAddition(cairo_t* cr, double w, double h, const char* label) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, h * 0.8);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
+    cairo_text_path(cr, label);
+    setColor(cr, {0.93, 0.52, 0.05});
+    cairo_fill_preserve(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
 bool writeStarImages(const fs::path& images) {
     const Rgb orange{0.93, 0.52, 0.05};
     const Rgb yellow{1.0, 0.85, 0.38};

@@ -43,11 +43,14 @@ protected:
         room_actions_testing::leaveRoom();
         StandInRoomTest::TearDown();
     }
+    // The rows but the viewer's own entrance, which the chat server may
+    // announce before or after the room's notices are in.
     std::vector<std::string> rowTexts() const {
         std::vector<std::string> out;
         for (const auto& row : chat->messageView()->layouts()) {
             auto text = row->text->text();
-            out.push_back(QVTextPlainTextForRange(*text, QVTextRangeOfAll(*text)).value_or(""));
+            auto plain = QVTextPlainTextForRange(*text, QVTextRangeOfAll(*text)).value_or("");
+            if (plain != "看客老王 来了") out.push_back(std::move(plain));
         }
         return out;
     }

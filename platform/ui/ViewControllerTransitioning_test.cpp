@@ -83,12 +83,12 @@ TEST_F(TransitioningTest, TheSheetRisesInAContainerOverTheDimmedPresenterAndLeav
     EXPECT_EQ(container->superview(), window);
     EXPECT_TRUE(root->view()->isTintDimmed());
     EXPECT_EQ(sheet->presentingViewController(), root);
-    run(100ms);
+    run(32ms);
     double midway = sheet->view()->presentationState().position.y - 667.0 / 2;
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, 667);
     EXPECT_FALSE(presented);
-    run(300ms);
+    run(400ms);
     EXPECT_TRUE(presented);
     EXPECT_FALSE(root->view()->hidden()) << "the presenter stays on screen under a custom presentation";
     EXPECT_EQ(sheet->view()->frame().minY(), 0);

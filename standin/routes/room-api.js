@@ -20,6 +20,7 @@
 const { success, failure } = require('../lib/envelope');
 const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
+const userCards = require('../lib/user-cards');
 
 const NO_RIGHT = ['NO_RIGHT', '没有权限'];
 const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
@@ -195,6 +196,15 @@ function install(router, state) {
   // One card per anchor of the live house, the room's owner marked; the
   // caller's rights in the room ride on every card. Fans' levels come as
   // numbers and as texts, as the platform sends both.
+  // The older card of one user, read from the same world as the socket card;
+  // "rights" and "role" are the caller's in the room.
+  router.get('v2/card/get', authed((ctx) => {
+    const p = params(ctx);
+    const target = userCards.existingUser(ctx.state, p.targetUserId);
+    if (!target) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    const viewerId = ctx.user ? ctx.user.id : 0;
+    return { json: success(userCards.httpCard(ctx.state, baseUrlOf(ctx), String(p.roomId || ''), viewerId, target, p.anchorId)) };
+  }));
   router.get('v2/card/multisend', authed((ctx) => {
     const rid = String(params(ctx).roomId || '');
     const room = people(ctx.state).rooms.get(rid);

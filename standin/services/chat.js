@@ -18,6 +18,7 @@ const roomWorld = require('../lib/room-world');
 const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
 const redpack = require('../lib/redpack-world');
+const userCards = require('../lib/user-cards');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -393,6 +394,17 @@ async function start({ state, args, baseUrl }) {
           const reply = shareReport(socket, data);
           chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: reply.cd ? reply : undefined });
           if (data._sid !== undefined) answer(socket, name, data, reply);
+          return $emit.call(this, name, ...params);
+        }
+        // User cards and the administration a card sends (lib/user-cards).
+        const cardReply = userCards.cardInfo(state, socket.chatUser, name, data)
+          || userCards.administer(state, socket.chatUser, name, data, (event, body) => {
+            const room = String(socket.chatUser.roomId);
+            io.sockets.in(room).emit(event, { roomid: roomIdNumber(room), body });
+          });
+        if (cardReply) {
+          chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: cardReply.cd ? cardReply : undefined });
+          if (data._sid !== undefined) answer(socket, name, data, cardReply);
           return $emit.call(this, name, ...params);
         }
         // Red packets: the pond, sending, grabbing and the lists (lib/redpack-world).

@@ -97,8 +97,7 @@ function world(state) {
         { id: 5041, description: '是', url: '', num: 9 }] },
     ]]]),
     freeVoted: new Set(),     // `${voteId}:${uid}`
-    patrons: new Map(),       // `${anchorId}:${uid}` -> months
-    // Guardian days left beyond bought months: 看客老王 guards 20001's anchor.
+    // Guardian days seeded (lib/guardian-world takes them over): 看客老王 guards 20001's anchor.
     guardianDays: new Map([['10001:10101', 3]]),
     pending: new Set(),       // `${rid}:${uid}`
     stars: new Map(),         // uid -> free-star status (starsOf), on the star clock

@@ -7,6 +7,7 @@
 const path = require('node:path');
 const fs = require('node:fs');
 const rw = require('./room-world');
+const guardians = require('./guardian-world');
 const { people } = require('./accounts');
 
 const CARD_OK = '获取用户卡片成功';
@@ -76,9 +77,7 @@ function roleBits(state, rid, uid) {
 }
 
 function guardianDaysLeft(state, anchorId, uid) {
-  const w = rw.world(state);
-  const key = `${anchorId}:${uid}`;
-  return (w.guardianDays.get(key) || 0) + (w.patrons.get(key) || 0) * 30;
+  return guardians.daysHeld(state, anchorId, uid);
 }
 
 // The socket card ("ci"), short keys.

@@ -19,6 +19,8 @@ const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
 const redpack = require('../lib/redpack-world');
 const userCards = require('../lib/user-cards');
+const guardians = require('../lib/guardian-world');
+const honor = require('../lib/honor-boards');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -368,6 +370,13 @@ async function start({ state, args, baseUrl }) {
       socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('enterMessage', { roomid: roomIdNumber(roomId), body: profileOf(socket.chatUser) });
+      guardians.presenceChanged(state, roomId, userId);
+    });
+
+    // A guardian leaving changes the room's list once the socket has left it.
+    socket.on('disconnect', () => {
+      const user = socket.chatUser;
+      if (user) setImmediate(() => guardians.presenceChanged(state, user.roomId, user.userId));
     });
 
     socket.on('userlist', (data) => {
@@ -381,8 +390,9 @@ async function start({ state, args, baseUrl }) {
 
     socket.on('PatronSaint', (data) => {
       chat.log.push({ event: 'PatronSaint', data, at: Date.now() });
-      if (!socket.chatUser) return;
-      socket.emit('psUpdate', { roomid: roomIdNumber(socket.chatUser.roomId), body: { list: [] } });
+      // Only the socket's own room is answered.
+      if (!socket.chatUser || !data || String(data.rid) !== String(socket.chatUser.roomId)) return;
+      socket.emit('psUpdate', guardians.psUpdate(state, socket.chatUser.roomId, baseUrl));
     });
 
     // Every other event: answered when it carries "_sid"; chat lines go to the room.
@@ -415,6 +425,9 @@ async function start({ state, args, baseUrl }) {
           return $emit.call(this, name, ...params);
         }
         const refusal = checkAction(socket, name, data);
+        if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift')) {
+          honor.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
+        }
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);
         if (data._sid !== undefined) answer(socket, name, data, refusal || {});
@@ -613,6 +626,12 @@ async function start({ state, args, baseUrl }) {
   redpack.world(state).emit = (roomId, event, data) => chat.emitToRoom(roomId, event, data);
   const redpackTicks = setInterval(() => redpack.tick(state), 250);
   redpackTicks.unref();
+  // Guardian lists go to the anchor's rooms on every change, and run out on the wall clock.
+  const guardianWorld = guardians.world(state);
+  guardianWorld.emit = (roomId, event, make) => chat.emitToRoom(roomId, event, make(baseUrl));
+  guardianWorld.socketsOf = (roomId) => usersOf(roomId).map((user) => user.userId);
+  const guardianTicks = setInterval(() => guardians.tick(state), 1000);
+  guardianTicks.unref();
 
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   chat.port = server.address().port;
@@ -623,6 +642,8 @@ async function start({ state, args, baseUrl }) {
     chat.stopPeers();
     chat.stopFlood();
     clearInterval(redpackTicks);
+    clearInterval(guardianTicks);
+    guardianWorld.emit = null;
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

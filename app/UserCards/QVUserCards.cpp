@@ -1,5 +1,7 @@
 #include "app/UserCards/QVUserCards.h"
 
+#include "app/UserCards/UserCardsText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -38,11 +40,6 @@ QV_REGISTER_CLASS(QVUserCards,
                   QV_METHOD(canBeManaged))
 
 namespace {
-
-std::string userCardsLocalized(std::string_view text) {
-    if (auto bundle = base::Bundle::main()) return bundle->localizedString(text, "", "QuenVar");
-    return std::string(text);
-}
 
 // A number's decimal text, or a text as it is; none otherwise.
 std::shared_ptr<base::String> userCardsIdText(const ModelValueDictionary& values, std::string_view key) {

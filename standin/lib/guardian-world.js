@@ -24,6 +24,15 @@ const REFUSE = {
   coins: ['COINS_NOT_ENOUGH', '余额不足'],
 };
 
+// Back to the seeds; the chat server's hooks stay.
+function reset(state) {
+  const old = state.guardianWorld;
+  delete state.guardianWorld;
+  const w = world(state);
+  if (old) { w.emit = old.emit; w.socketsOf = old.socketsOf; }
+  return w;
+}
+
 function world(state) {
   if (state.guardianWorld) return state.guardianWorld;
   const rooms = rw.world(state);
@@ -48,7 +57,6 @@ function world(state) {
     const [anchorId, uid] = key.split(':').map(Number);
     seed(anchorId, uid, days);
   }
-  rooms.guardianDays.clear();
   seed(10001, 10231, 361, true);
   // Room 20002 is full: 守护者01 to 守护者32, five of them in the room.
   for (let i = 0; i < MAX_SEATS; i += 1) {
@@ -222,5 +230,5 @@ function prompt(state, ridText, uid) {
 
 module.exports = {
   DAY_MS, MAX_SEATS, SEAT_ROOM, SEAT_ANCHOR, REFUSE, world, listOf, psUpdate, buy, set, tick, presenceChanged,
-  prompt, daysHeld, anchorOfRoom, priceOf,
+  prompt, daysHeld, anchorOfRoom, priceOf, reset,
 };

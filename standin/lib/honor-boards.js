@@ -117,4 +117,9 @@ function gift(state, rid, uid, coins) {
   for (const board of ['week', 'screen', 'gold']) room[board].set(Number(uid), (room[board].get(Number(uid)) || 0) + coins);
 }
 
-module.exports = { BOARDS, world, reply, replace, gift };
+function reset(state) {
+  delete state.honorBoards;
+  return world(state);
+}
+
+module.exports = { BOARDS, world, reply, replace, gift, reset };

@@ -6,6 +6,7 @@
 // Test controls (JSON bodies):
 //   POST __test/guardian/set   {rid, uid, days, super}     sets (days > 0) or ends a guardianship; announced
 //   GET  __test/guardian/state ?rid=                        the room's list as "psUpdate" carries it, the prompts
+//   POST __test/guardian/reset                             guardians, prompts and boards back to the seeds
 //   POST __test/honor/board    {rid, board, entries, shape} replaces a board: week, screen, gold or active;
 //                                                          shape "array", "data" or "garbage"
 const { success, failure } = require('../lib/envelope');
@@ -57,6 +58,11 @@ function install(router, state) {
     }
     return { json: success({ list: guardians.listOf(state, body.rid, '') }) };
   }));
+  router.post('__test/guardian/reset', () => {
+    guardians.reset(state);
+    honor.reset(state);
+    return { json: success({}) };
+  });
   router.get('__test/guardian/state', (ctx) => {
     const rid = String(ctx.query.get('rid') || '');
     const w = guardians.world(state);

@@ -24,16 +24,16 @@ QV_REGISTER_CLASS(RMPatronusViewModel)
 
 namespace {
 
-std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
+std::string modelText(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
 
-std::shared_ptr<typeset::AttributedString> line(const std::string& content) {
+std::shared_ptr<typeset::AttributedString> guardianLine(const std::string& content) {
     auto made = typeset::AttributedString::make(content);
     made->setFont(base::Range{0, made->length()}, typeset::Font::systemFont(12));
     made->setForegroundColor(base::Range{0, made->length()}, QVColorFromHex(0x424444));
     return made;
 }
 
-std::string replaceFirst(std::string format, std::string_view value) {
+std::string replaceFirstFormat(std::string format, std::string_view value) {
     auto at = format.find("%@");
     if (at != std::string::npos) format.replace(at, 2, value);
     return format;
@@ -74,16 +74,16 @@ void RMPatronusViewModel::requestForGetPatronsaintConfigWithComplete(std::functi
 
 void RMPatronusViewModel::applyConfig(const base::ObjectPtr& data) {
     ModelValueDictionary d(data);
-    auto products = QVPatronusProduct::patronusProductsWithMonthlyPrice(text(stringForKey(d, "price")),
-                                                                        text(stringForKey(d, "yearPrice")));
+    auto products = QVPatronusProduct::patronusProductsWithMonthlyPrice(modelText(stringForKey(d, "price")),
+                                                                        modelText(stringForKey(d, "yearPrice")));
     auto user = QVApp::sharedApp().currentUser();
     auto uid = user && user->userId() ? QVPatronusProduct::priceFromText(user->userId()->utf8()) : 0;
     auto mine = isPatronusForUID(uid);
     remainDays_ = mine ? mine->leftDays : 0;
     auto anchor = room ? room->anchorObject : nullptr;
-    avatarUrl_ = anchor ? text(anchor->headUrl) : std::string();
+    avatarUrl_ = anchor ? modelText(anchor->headUrl) : std::string();
     gender_ = anchor ? anchor->gender : 0;
-    nickName_ = anchor ? text(anchor->nickName) : std::string();
+    nickName_ = anchor ? modelText(anchor->nickName) : std::string();
     coins_ = std::to_string(user ? user->coins() : 0);
     isFull_ = static_cast<std::int64_t>(patronusList.size()) >= getMaxPatronusCount();
     products_ = products;
@@ -139,9 +139,9 @@ std::shared_ptr<typeset::AttributedString> RMPatronusViewModel::priceTextWithPir
     std::snprintf(amount, sizeof amount, "%.7g", static_cast<double>(static_cast<float>(priceValue) / 10000.0f));
     const bool short_ = balanceValue < priceValue;
     const std::string shortMark = guardianText("(余额不足)");
-    std::string content = short_ ? replaceFirst(replaceFirst(guardianText("金额:%@万星币%@"), amount), shortMark)
-                                 : replaceFirst(replaceFirst(guardianText("金额:%@万星币(余额:%@星币)"), amount), balance);
-    auto made = line(content);
+    std::string content = short_ ? replaceFirstFormat(replaceFirstFormat(guardianText("金额:%@万星币%@"), amount), shortMark)
+                                 : replaceFirstFormat(replaceFirstFormat(guardianText("金额:%@万星币(余额:%@星币)"), amount), balance);
+    auto made = guardianLine(content);
     const auto accent = QVColorFromHex(0xFFA000);
     colorFirstOccurrence(*made, amount, accent);
     colorFirstOccurrence(*made, short_ ? shortMark : balance, accent);
@@ -149,7 +149,7 @@ std::shared_ptr<typeset::AttributedString> RMPatronusViewModel::priceTextWithPir
 }
 
 std::shared_ptr<typeset::AttributedString> RMPatronusViewModel::_validDateTextWithDate(const std::string& date) {
-    auto made = line(replaceFirst(guardianText("有效期至:%@"), date));
+    auto made = guardianLine(replaceFirstFormat(guardianText("有效期至:%@"), date));
     colorFirstOccurrence(*made, date, QVColorFromHex(0xFFA000));
     return made;
 }

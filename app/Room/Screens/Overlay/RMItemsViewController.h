@@ -66,6 +66,7 @@ public:
     static constexpr double kActivityWidth = 94;
     static constexpr double kActivityHeight = 70;
     static constexpr const char* kReportTitle = "举报";
+    static constexpr const char* kHonorRollTitle = "排行榜";
     static constexpr const char* kAtFormat = "@%@ ";
     static constexpr const char* kGiftConnectionText = "网络问题，请稍后重试";
 
@@ -132,6 +133,8 @@ public:
     void follow();
     void showMoreMenu();
     void showReport();
+    // The honor roll of the bus's room, pushed.
+    void showHonorRoll();
     // The stored activity of today, in a show room (the activity list's
     // answer calls it).
     void showTodaysActivity();
@@ -161,6 +164,7 @@ public:
     using ReportScreenFactory = std::function<std::shared_ptr<ui::ViewController>(const std::string& showText,
                                                                                   const std::string& postText)>;
     static void setReportScreenFactory(ReportScreenFactory factory);
+    static const ReportScreenFactory& reportScreenFactory();
 
 private:
     void buildViews();

@@ -1804,6 +1804,145 @@ bool writeStarImages(const fs::path& images) {
 
 // ---- end of the free stars' block ----
 
+// ---- guardians and the honor roll: privileges, length buttons, the vacant seat, close and gender marks ----
+
+// A privilege picture: a round badge with a glyph, bright when granted.
+void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted) {
+    const Rgb fill = granted ? Rgb{1.0, 0.85, 0.33} : Rgb{0.85, 0.85, 0.87};
+    const Rgb ink = granted ? Rgb{0.55, 0.33, 0.05} : Rgb{0.6, 0.6, 0.62};
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, std::max(1.5, w / 22));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (glyph) {
+    case 0:  // identity: a shield
+        cairo_move_to(cr, w * 0.5, h * 0.24);
+        cairo_line_to(cr, w * 0.72, h * 0.32);
+        cairo_curve_to(cr, w * 0.72, h * 0.58, w * 0.6, h * 0.7, w * 0.5, h * 0.78);
+        cairo_curve_to(cr, w * 0.4, h * 0.7, w * 0.28, h * 0.58, w * 0.28, h * 0.32);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        break;
+    case 1:  // present: a box with a ribbon
+        cairo_rectangle(cr, w * 0.3, h * 0.42, w * 0.4, h * 0.32);
+        cairo_move_to(cr, w * 0.26, h * 0.42);
+        cairo_line_to(cr, w * 0.74, h * 0.42);
+        cairo_move_to(cr, w * 0.5, h * 0.3);
+        cairo_line_to(cr, w * 0.5, h * 0.74);
+        cairo_stroke(cr);
+        break;
+    case 2:  // seat: a sofa
+        roundedRect(cr, w * 0.26, h * 0.36, w * 0.48, h * 0.22, w * 0.04);
+        cairo_move_to(cr, w * 0.3, h * 0.58);
+        cairo_line_to(cr, w * 0.3, h * 0.7);
+        cairo_move_to(cr, w * 0.7, h * 0.58);
+        cairo_line_to(cr, w * 0.7, h * 0.7);
+        cairo_stroke(cr);
+        break;
+    case 3:  // rank: rising bars
+        for (int i = 0; i < 3; ++i) cairo_rectangle(cr, w * (0.3 + 0.15 * i), h * (0.62 - 0.1 * i), w * 0.1, h * (0.12 + 0.1 * i));
+        cairo_fill(cr);
+        break;
+    default:  // both: two heads
+        cairo_arc(cr, w * 0.4, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_arc(cr, w * 0.6, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.28, h * 0.72);
+        cairo_line_to(cr, w * 0.72, h * 0.72);
+        cairo_stroke(cr);
+        break;
+    }
+}
+
+// A length button's face: a rounded box, outlined when normal, filled when chosen.
+void guardianLengthFace(cairo_t* cr, double w, double h, Rgb color, bool selected) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, h / 4);
+    if (selected) {
+        setColor(cr, color);
+        cairo_fill(cr);
+    } else {
+        setColor(cr, kWhite);
+        cairo_fill_preserve(cr);
+        setColor(cr, {0.8, 0.8, 0.82});
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+}
+
+bool writeGuardianImages(const fs::path& images) {
+    struct Privilege {
+        const char* key;
+        int glyph;
+        bool granted;
+    } privileges[] = {
+        {"guardian_privilege_identity_highlight", 0, true}, {"guardian_privilege_present", 1, true},
+        {"guardian_privilege_sofa", 2, true},               {"guardian_privilege_rank_normal", 3, false},
+        {"guardian_privilege_rank_highlight", 3, true},     {"guardian_privilege_both_normal", 4, false},
+        {"guardian_privilege_both_highlight", 4, true},
+    };
+    bool ok = true;
+    for (const auto& p : privileges) {
+        ok = writeScaledSet(images, p.key, 45, 45, [p](cairo_t* cr, double w, double h) { guardianPrivilege(cr, w, h, p.glyph, p.granted); }) && ok;
+    }
+    // The small badge of "特权" and "限时".
+    ok = writeScaledSet(images, "guardian_privilege_tip", 28, 14, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.99, 0.46, 0.42});
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }) && ok;
+    const Rgb blue{0.04, 0.67, 0.82};
+    const Rgb orange{0.98, 0.67, 0.32};
+    ok = writeScaledSet(images, "guardian_product_normal_background", 30, 30,
+                        [blue](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, blue, false); }) && ok;
+    ok = writeScaledSet(images, "guardian_product_select_background", 30, 30,
+                        [blue](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, blue, true); }) && ok;
+    ok = writeScaledSet(images, "guardian_year_product_normal_background", 30, 30,
+                        [orange](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, orange, false); }) && ok;
+    ok = writeScaledSet(images, "guardian_year_product_select_background", 30, 30,
+                        [orange](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, orange, true); }) && ok;
+    // The older panel's four features.
+    const char* features[] = {"icon_id", "icon_colour", "icon_funs", "icon_location"};
+    for (int i = 0; i < 4; ++i) {
+        ok = writeScaledSet(images, features[i], 46, 46, [i](cairo_t* cr, double w, double h) {
+                 guardianPrivilege(cr, w, h, i == 3 ? 2 : i, true);
+             }) && ok;
+    }
+    // The vacant seat: a dashed ring with a plus.
+    ok = writeScaledSet(images, "xuweiyidai", 55, 55, [](cairo_t* cr, double w, double h) {
+             const double dash[] = {4, 3};
+             setColor(cr, {0.8, 0.8, 0.82});
+             cairo_set_line_width(cr, 1.5);
+             cairo_set_dash(cr, dash, 2, 0);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+             cairo_set_dash(cr, nullptr, 0, 0);
+             cairo_set_line_width(cr, 2);
+             cairo_move_to(cr, w * 0.38, h / 2);
+             cairo_line_to(cr, w * 0.62, h / 2);
+             cairo_move_to(cr, w / 2, h * 0.38);
+             cairo_line_to(cr, w / 2, h * 0.62);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "recommend_guide_delete", 20, 20, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.62, 0.62, 0.65});
+             cairo_set_line_width(cr, 1.8);
+             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+             cairo_move_to(cr, w * 0.25, h * 0.25);
+             cairo_line_to(cr, w * 0.75, h * 0.75);
+             cairo_move_to(cr, w * 0.75, h * 0.25);
+             cairo_line_to(cr, w * 0.25, h * 0.75);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "boy", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.35, 0.65, 0.95}, true); }) && ok;
+    ok = writeScaledSet(images, "girl", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.98, 0.45, 0.6}, false); }) && ok;
+    return ok;
+}
+
+// ---- end of guardians' block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1856,5 +1995,6 @@ int main(int argc, char** argv) {
     ok = writeRedPacketImages(images) && ok;
     ok = writeGiftEffectImages(images) && ok;
     ok = writeStarImages(images) && ok;
+    ok = writeGuardianImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -248,9 +248,10 @@ void RMPatronusViewController::layoutSheet() {
     titleLabel()->setFrame({p.left, titleTop, inner, 18});
     productView()->setFrame({p.left, titleTop + 18 + 15, inner, 34});
     const double priceTop = productView()->frame().maxY() + 15;
-    priceLabel()->setFrame({p.left, priceTop, inner, 12});
-    validDateLabel()->setFrame({p.left, priceTop + 12 + 15, inner, 12});
-    const double headingTop = validDateLabel()->frame().maxY() + 25;
+    // Lines 12 apart as drawn; our fonts need 16 points for a 12-point line.
+    priceLabel()->setFrame({p.left, priceTop - 2, inner, 16});
+    validDateLabel()->setFrame({p.left, priceTop + 12 + 15 - 2, inner, 16});
+    const double headingTop = priceTop + 12 + 15 + 12 + 25;
     featurelabe()->setFrame({p.left, headingTop, inner, 16});
     if (rightsView_) {
         const gfx::Rect grid{p.left, headingTop + 16 + 7.5, inner, 86};

@@ -5,10 +5,13 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Json.h"
+#include "platform/net/HttpClient.h"
 #include "platform/base/testing/TempFolder.h"
 #include "tests/redpacket/RedPacketTesting.h"
 #include "tests/support/MainLoopWait.h"
+#include "tests/support/StandIn.h"
 
 namespace guardian_testing {
 
@@ -18,6 +21,16 @@ base::ObjectPtr post(const testing_support::StandIn& standIn, const std::string&
 
 base::ObjectPtr get(const testing_support::StandIn& standIn, const std::string& path) {
     return redpacket_testing::get(standIn, path);
+}
+
+std::int64_t requestsUnder(const testing_support::StandIn& standIn, const std::string& path) {
+    net::HttpRequest request;
+    request.url = standIn.baseUrl() + "__test/requests?path=" + path;
+    std::optional<net::HttpResponse> reply;
+    net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse response) { reply = std::move(response); });
+    if (!testing_support::runUntil([&] { return reply.has_value(); }) || reply->failed()) return -1;
+    auto parsed = base::Json::parse(reply->body);
+    return parsed ? longLongForKey(ModelValueDictionary(*parsed), "count", -1) : -1;
 }
 
 void GuardianTest::SetUp() {

@@ -24,6 +24,8 @@ namespace guardian_testing {
 // POST a JSON body to a stand-in path, or GET one; the reply's data (null on failure).
 base::ObjectPtr post(const testing_support::StandIn& standIn, const std::string& path, const std::string& json);
 base::ObjectPtr get(const testing_support::StandIn& standIn, const std::string& path);
+// How many requests the stand-in took under a path since it started.
+std::int64_t requestsUnder(const testing_support::StandIn& standIn, const std::string& path);
 
 class GuardianTest : public room_actions_testing::StandInRoomTest {
 protected:

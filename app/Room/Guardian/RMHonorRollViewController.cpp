@@ -270,7 +270,9 @@ void RMHonorRollViewController::setterErrViewType(std::int64_t type) {
 }
 
 void RMHonorRollViewController::endRefresh() {
-    if (refreshHeaderView_ && tableView_) refreshHeaderView_->vunRefreshScrollViewDataSourceDidFinishedLoading(*tableView_);
+    // Only a pulled header has anything to end: an idle one would put the list back at its top.
+    if (refreshHeaderView_ && tableView_ && refreshHeaderView_->state() == VUNPullRefreshLoading)
+        refreshHeaderView_->vunRefreshScrollViewDataSourceDidFinishedLoading(*tableView_);
 }
 
 bool RMHonorRollViewController::currentUserIsRoomAnchor() const {

@@ -7,6 +7,8 @@
 //   POST __test/guardian/set   {rid, uid, days, super}     sets (days > 0) or ends a guardianship; announced
 //   GET  __test/guardian/state ?rid=                        the room's list as "psUpdate" carries it, the prompts
 //   POST __test/guardian/reset                             guardians, prompts and boards back to the seeds
+//   POST __test/guardian/pulse {rid, everyMs, forMs, uid}   on a timer, the guardian uid (if given) comes or
+//                                                          goes and the room's list is announced (benchmarks)
 //   POST __test/honor/board    {rid, board, entries, shape} replaces a board: week, screen, gold or active;
 //                                                          shape "array", "data" or "garbage"
 const { success, failure } = require('../lib/envelope');
@@ -63,6 +65,22 @@ function install(router, state) {
     honor.reset(state);
     return { json: success({}) };
   });
+  router.post('__test/guardian/pulse', control((body) => {
+    const w = guardians.world(state);
+    if (w.pulse) clearInterval(w.pulse);
+    const everyMs = Math.max(10, Number(body.everyMs) || 100);
+    const until = Date.now() + Math.min(120000, Math.max(0, Number(body.forMs) || 0));
+    let sent = 0;
+    w.pulse = setInterval(() => {
+      if (Date.now() >= until || !w.emit) { clearInterval(w.pulse); w.pulse = null; return; }
+      const uid = Number(body.uid);
+      if (uid) { if (w.present.has(uid)) w.present.delete(uid); else w.present.add(uid); }
+      w.emit(String(body.rid), 'psUpdate', (baseUrl) => guardians.psUpdate(state, body.rid, baseUrl));
+      sent += 1;
+    }, everyMs);
+    w.pulse.unref();
+    return { json: success({ everyMs, pulsing: until > Date.now(), sent }) };
+  }));
   router.get('__test/guardian/state', (ctx) => {
     const rid = String(ctx.query.get('rid') || '');
     const w = guardians.world(state);

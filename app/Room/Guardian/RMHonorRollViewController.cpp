@@ -52,6 +52,16 @@ RMHonorRollViewController::UserCardPresenter& userCardPresenter() {
 
 std::string honorRollText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
+bool sameText(const std::shared_ptr<base::String>& a, const std::shared_ptr<base::String>& b) {
+    return (a ? a->utf8() : std::string()) == (b ? b->utf8() : std::string());
+}
+
+// What a seat shows of a guardian.
+bool sameSeat(const QVPatronusDetailObj& a, const QVPatronusDetailObj& b) {
+    return a.isSuper == b.isSuper && a.isOnline == b.isOnline && sameText(a.userId, b.userId) &&
+           sameText(a.nickName, b.nickName) && sameText(a.faceUrl, b.faceUrl);
+}
+
 std::string substituteOnce(std::string format, const std::string& value) {
     const auto at = format.find("%@");
     if (at != std::string::npos) format.replace(at, 2, value);
@@ -87,6 +97,16 @@ const std::shared_ptr<HRPatronusListViewModel>& RMHonorRollViewController::patro
         patronusViewModel_->setLoadDataBlock([weak](const HRPatronusListViewModel::List& list) {
             auto self = weak.lock();
             if (!self) return;
+            // Each push arrives twice, and most change a seat or none: only changed seats are drawn again.
+            if (self->collectionCell_ && !self->displayingErrorView_ && list.size() == self->patronusList_.size()) {
+                std::vector<std::size_t> changed;
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    if (!sameSeat(*list[i], *self->patronusList_[i])) changed.push_back(i);
+                }
+                self->patronusList_ = list;
+                self->redrawSeats(changed);
+                return;
+            }
             self->patronusList_ = list;
             self->reloadPatronusData();
         });
@@ -243,8 +263,26 @@ void RMHonorRollViewController::reloadContentTable() {
 }
 
 void RMHonorRollViewController::reloadPatronusData() {
-    reloadContentTable();
+    // A list change touches the title and the seats only: the boards below stay as they are.
+    if (!tableView_ || displayingErrorView_ || !collectionCell_) {
+        reloadContentTable();
+    } else if (auto title = std::dynamic_pointer_cast<HRTitleTableCell>(tableView_->cellForRowAtIndexPath({0, 0}))) {
+        auto anchor = roomObject ? roomObject->anchorObject : nullptr;
+        title->updateContent(honorRollText(anchor ? anchor->nickName : nullptr) + guardianText("的守护神"),
+                             std::to_string(patronusViewModel()->totalCount()) + "/" +
+                                 std::to_string(RMPatronusViewModel::getMaxPatronusCount()));
+    }
     if (collectionCell_) collectionCell_->collectionView()->reloadData();
+}
+
+void RMHonorRollViewController::redrawSeats(const std::vector<std::size_t>& seats) {
+    if (!collectionCell_) return;
+    auto strip = collectionCell_->collectionView();
+    for (auto index : seats) {
+        auto cell = std::dynamic_pointer_cast<HRPatronusCollectionCell>(
+            strip->cellForItemAtIndexPath(ui::IndexPath::forItem(static_cast<int>(index), 0)));
+        if (cell && index < patronusList_.size()) cell->displayCellWithModel(patronusList_[index]);
+    }
 }
 
 void RMHonorRollViewController::showErrorView() {

@@ -75,6 +75,8 @@ public:
     void reloadContentTable();
     void reloadHonorRollData() { reloadContentTable(); }
     void reloadPatronusData();
+    // Shows the current guardians again in those seats that are on screen.
+    void redrawSeats(const std::vector<std::size_t>& seats);
     void showErrorView();
     void removeErrorView();
     void setterErrViewType(std::int64_t type);

@@ -170,10 +170,10 @@ const std::shared_ptr<QVWebImageView>& HRPatronusCollectionCell::avatarView() {
     if (!avatarView_) {
         avatarView_ = QVWebImageView::create({0, 0, kDisc, kDisc});
         avatarView_->setCornerRadius(kDisc / 2);
-        avatarView_->setClipsToBounds(true);
         avatarView_->setContentMode(ui::ContentMode::ScaleAspectFit);
         avatarView_->setBackgroundColor(gfx::Color::fromWhite(0.91, 0.14));
         avatarView_->setImage(ImageResource::QVImageNamed("morenFace"));
+        honor_look::drawAvatarsAtViewSize(*avatarView_);
         avatarView_->setHidden(true);
         contentView()->addSubview(avatarView_);
     }

@@ -6,6 +6,7 @@
 #include "app/FansGroup/QVCommunityMedalManager.h"
 #include "app/Room/Guardian/GuardianText.h"
 #include "app/Room/Guardian/HRUserInfoObject.h"
+#include "app/Room/Guardian/Views/HonorLook.h"
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/QVWebImageView.h"
@@ -103,8 +104,8 @@ const std::shared_ptr<QVLabel>& HRHonorUserTableCell::coinLabel() {
 const std::shared_ptr<QVWebImageView>& HRHonorUserTableCell::avatarView() {
     if (!avatarView_) {
         avatarView_ = QVWebImageView::create({kRowAvatarLeft, 0, kRowAvatar, kRowAvatar});
-        avatarView_->setClipsToBounds(true);
         avatarView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+        honor_look::drawAvatarsAtViewSize(*avatarView_);
         contentView()->addSubview(avatarView_);
     }
     return avatarView_;

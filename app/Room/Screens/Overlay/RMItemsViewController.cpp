@@ -95,6 +95,12 @@ void RMItemsViewController::setReportScreenFactory(ReportScreenFactory factory) 
     itemsReportScreenFactory() = std::move(factory);
 }
 
+std::shared_ptr<ui::ViewController> RMItemsViewController::makeReportScreen(const std::string& showText,
+                                                                            const std::string& postText) {
+    auto& factory = itemsReportScreenFactory();
+    return factory ? factory(showText, postText) : nullptr;
+}
+
 std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(std::uint64_t roomType, bool isRecord,
                                                                                std::string roomId) {
     auto items = std::make_shared<RMItemsViewController>(roomType, isRecord, std::move(roomId));
@@ -457,6 +463,10 @@ void RMItemsViewController::openActivity() {
 
 void RMItemsViewController::rmUserInfoRespondForSelectedUserWithUid(const std::string& userId) {
     if (userId.empty()) return;
+    if (roomType_ == 0 || roomType_ == 8) {
+        presentUserCard(userId);
+        return;
+    }
     if (auto strong = delegate())
         strong->rmItemsOpenUserPage(*this, userId);
     else if (auto navigator = QVApp::sharedApp().navigator())

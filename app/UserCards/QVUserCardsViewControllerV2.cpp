@@ -200,7 +200,10 @@ void QVUserCardsViewControllerV2::showCard(const std::shared_ptr<QVUserCards>& c
     if (!card || !cards) return;
     user_ = card;
     const std::string me = currentUserID();
-    cards->moreButton()->setHidden(!moreButtonVisible(*card, me));
+    // A menu without items is no menu: without rights the button stays away
+    // (a live house's HTTP menu always has its report item).
+    const bool emptyMenu = roomType() != QVUserCardsRequest::kRoomTypeLiveHouse && moreMenuTitles().empty();
+    cards->moreButton()->setHidden(emptyMenu || !moreButtonVisible(*card, me));
     cards->followButton()->setFollowed(card->isFollowing());
     cards->nameLabel()->setText(text(card->nickname()));
     cards->biographyLabel()->setText(card->intro2());

@@ -122,8 +122,11 @@ TEST_F(UserCardControllerTest, MoreButtonAndMenuFollowTheCardsStanding) {
          {"取消禁言", "踢出"}},
         {"rights 7 on a level-1 administrator", "ZamLiveCardInfo", "10101", "10001",
          R"({"u":"10101","im1":1,"ik":1,"or":2,"rs":7})", true, {"设为Lv2管理员", "解除管理员", "禁言", "取消踢出"}},
-        {"right 4 in a phone broadcast", "PeopleLiveCardInfo", "10101", "10004", R"({"u":"10101","or":2,"rs":4})", true,
-         {}},
+        {"right 4 in a phone broadcast: nothing to offer", "PeopleLiveCardInfo", "10101", "10004",
+         R"({"u":"10101","or":2,"rs":4})", false, {}},
+        {"right 4 in a phone broadcast with right 1", "PeopleLiveCardInfo", "10101", "10004",
+         R"({"u":"10101","or":2,"rs":5})", true, {"禁言"}},
+        {"an ordinary viewer", "ZamLiveCardInfo", "10101", "10001", R"({"u":"10101","or":0,"rs":0})", false, {}},
         {"anyone on a super administrator", "ZamLiveCardInfo", "10261", "10001", R"({"u":"10261","tr":2,"or":2,"rs":15})",
          false, {}},
     };

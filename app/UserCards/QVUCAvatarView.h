@@ -28,8 +28,10 @@ public:
     std::shared_ptr<ui::ImageView> attachmentView() const { return attachmentView_.lock(); }
     std::shared_ptr<ui::View> backgroundView() const { return backgroundView_.lock(); }
 
-private:
+protected:
     void setUp();
+
+private:
     std::weak_ptr<QVWebImageView> imageView_;
     std::weak_ptr<ui::ImageView> attachmentView_;
     std::weak_ptr<ui::View> backgroundView_;

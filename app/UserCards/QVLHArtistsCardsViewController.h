@@ -38,7 +38,7 @@ public:
                                                         const std::shared_ptr<QVLHArtistsCards>&) {}
     virtual void LHArtistsCardsViewControllerGiftGivingToUser(QVLHArtistsCardsViewController&,
                                                               const std::shared_ptr<QVLHArtistsCards>&,
-                                                              std::int64_t index) {}
+                                                              std::int64_t /*index*/) {}
 };
 
 class QVLHArtistsCardsViewController : public BaseViewController,

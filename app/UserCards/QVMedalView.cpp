@@ -67,7 +67,7 @@ void _QVMedalView::update(const std::vector<std::shared_ptr<QVUCMedal>>& medals)
         ++pendingLoads_;
         std::weak_ptr<QVUCMedal> weakMedal = medal;
         view->loadCompletedAction = [weak, weakMedal](QVWebImageView& shown, std::int64_t, bool failed) {
-            shown.loadCompletedAction = nullptr;
+            // Runs once per load: the view's next medal replaces this action.
             auto self = weak.lock();
             if (!self) return;
             auto m = weakMedal.lock();

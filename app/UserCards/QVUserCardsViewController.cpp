@@ -163,14 +163,14 @@ void QVUserCardsViewController::load() {
     QVUserProfileRequestManager::userCardsWithUserID(
         user, fromRoomID_, std::nullopt, isFromLiveHouse_,
         [weak](const std::shared_ptr<QVUserCards>& card, const base::ObjectPtr&) {
-            if (auto self = weak.lock()) self->fetched(card);
+            if (auto self = weak.lock()) self->_fetchUserCardsSuccess(card);
         },
         [weak](const base::Error& error) {
             if (auto self = weak.lock()) self->failed(error);
         });
 }
 
-void QVUserCardsViewController::fetched(const std::shared_ptr<QVUserCards>& card) {
+void QVUserCardsViewController::_fetchUserCardsSuccess(const std::shared_ptr<QVUserCards>& card) {
     if (!card) return;
     userCard_ = card;
     update();

@@ -73,6 +73,9 @@ public:
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
 
+    // The reply's card: fills the body.
+    void _fetchUserCardsSuccess(const std::shared_ptr<QVUserCards>& card);
+
     // ---- actions
     void _moreAction();
     void _followArtists();
@@ -91,7 +94,6 @@ public:
 private:
     std::shared_ptr<QVUserCardsViewController> sharedCard() const;
     void load();
-    void fetched(const std::shared_ptr<QVUserCards>& card);
     void failed(const base::Error& error);
     void update();
     std::shared_ptr<ui::View> _otherView() const;

@@ -8,6 +8,9 @@
 
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "app/UserCards/QVLHArtistsCardsFlowLayout.h"
+#include "app/UserCards/QVUserCardsButtons.h"
+#include "platform/ui/CollectionView.h"
+#include <cmath>
 #include "app/UserCards/QVUCLoadingCoverView.h"
 #include "app/UserCards/QVUserCards.h"
 #include "app/UserCards/QVUserCardsView.h"
@@ -73,6 +76,89 @@ TEST_F(OlderCardsTest, PresentsCentredAndClosesOnATapBesideIt) {
     finger.up();
     frames(40);
     EXPECT_FALSE(host_->presentedViewController());
+}
+
+// Card style -> attachment style, whether it shows, and the fitting height.
+TEST_F(OlderCardsTest, StylesPickTheParts) {
+    auto parent = ui::View::create({0, 0, 375, 667});
+    auto body = QVUserCardsView::create({45, 0, 285, 300});
+    parent->addSubview(body);
+    const double basic = body->basicUserInfoCrad()->sizeThatFits({255, 0}).height;
+    struct Case {
+        std::int64_t style;
+        std::uint64_t attachmentStyle;
+        bool attachmentShown;
+        double height;
+    } cases[] = {
+        {-1, 1, false, basic + 22},  // a new view: attachment left as it was
+        {4, 1, true, basic + 124},   // counters, follow, room line, no extra view
+        {0, 0, true, basic + 20},
+        {8, 0, true, basic + 20},
+        {2, 0, false, basic + 22},
+        {16, 2, true, basic + 124},
+        {7, 2, false, basic + 22},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        body->setStyle(c.style);
+        const double basicNow = body->basicUserInfoCrad()->sizeThatFits({255, 0}).height;
+        body->setFrame({45, 0, 285, body->sizeThatFits({0, 0}).height});
+        body->layoutIfNeeded();
+        EXPECT_EQ(body->attachmentView()->style, c.attachmentStyle);
+        EXPECT_EQ(!body->attachmentView()->hidden(), c.attachmentShown);
+        EXPECT_DOUBLE_EQ(body->sizeThatFits({0, 0}).width, 285);
+        EXPECT_DOUBLE_EQ(body->sizeThatFits({0, 0}).height, c.height - basic + basicNow);
+    }
+    // Without UID text the line hides and the part is 18 shorter.
+    const double withUid = body->basicUserInfoCrad()->sizeThatFits({255, 0}).height;
+    body->userIDLabel()->setText("");
+    EXPECT_DOUBLE_EQ(body->basicUserInfoCrad()->sizeThatFits({255, 0}).height, withUid - 18);
+    // The more button sticks out 10 points right of the part and still answers there.
+    auto more = body->moreButton();
+    auto part = body->basicUserInfoCrad();
+    EXPECT_EQ(part->hitTest({255 + 5, 10}), more);
+    EXPECT_FALSE(part->hitTest({255 + 15, 10}));
+}
+
+class CarouselLayoutTest : public OlderCardsTest {};
+
+TEST_F(CarouselLayoutTest, CardsScaleByTheirDistanceAndADragSnapsTheNearest) {
+    EXPECT_DOUBLE_EQ(QVLHArtistsCardsFlowLayout2::scaleForDistance(0), 1.05);
+    EXPECT_NEAR(QVLHArtistsCardsFlowLayout2::scaleForDistance(260), 0.957, 0.001);
+    EXPECT_DOUBLE_EQ(QVLHArtistsCardsFlowLayout2::scaleForDistance(279), 0.95);
+
+    struct Pages : ui::CollectionViewDataSource {
+        int numberOfItemsInSection(ui::CollectionView&, int) override { return 7; }
+        std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& v, const ui::IndexPath& p) override {
+            return v.dequeueReusableCell("page", p);
+        }
+    };
+    auto pages = std::make_shared<Pages>();
+    auto layout = std::make_shared<QVLHArtistsCardsFlowLayout2>();
+    auto strip = ui::CollectionView::create({0, 0, 375, 667}, layout);
+    strip->registerCellClass<ui::CollectionViewCell>("page");
+    strip->setDataSource(pages);
+    window_->addSubview(strip);
+    strip->layoutIfNeeded();
+    // The first card stands in the middle; its right neighbour is 260 away.
+    auto first = strip->layoutAttributesForItemAtIndexPath({0, 0});
+    ASSERT_TRUE(first);
+    EXPECT_DOUBLE_EQ(first->frame.midX(), 375 / 2.0);
+    EXPECT_DOUBLE_EQ(first->frame.width(), 240);
+    EXPECT_DOUBLE_EQ(first->frame.midY(), 667 / 2.0);
+    auto shown = layout->layoutAttributesForElementsInRect(strip->bounds());
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_DOUBLE_EQ(shown[0].transform.a, 1.05);
+    EXPECT_NEAR(shown[1].transform.a, 0.957, 0.001);
+    // Snap: the card nearest the proposed middle comes to the middle.
+    const double pitch = 260;
+    for (double proposed : {0.0, 100.0, 131.0, 2.4 * pitch}) {
+        const gfx::Point target = layout->targetContentOffsetForProposedContentOffset({proposed, 0}, {0, 0});
+        EXPECT_DOUBLE_EQ(std::fmod(target.x, pitch), 0) << proposed;
+        EXPECT_LE(std::abs(target.x - proposed), pitch / 2) << proposed;
+    }
+    // Far past the last card, nothing is in range: the proposal stands.
+    EXPECT_DOUBLE_EQ(layout->targetContentOffsetForProposedContentOffset({50000, 0}, {0, 0}).x, 50000);
 }
 
 } // namespace

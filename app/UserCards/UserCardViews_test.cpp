@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/FansGroup/QVCommunityMedalConfigObject.h"
 #include "app/FansGroup/QVComunityRankCircleObject.h"
+#include "app/NetWork/UserGlobalSetting.h"
+#include "platform/base/MutableDictionary.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/webimage/ImageManager.h"
+#include "platform/webimage/MemoryCache.h"
+#include "platform/ui/testing/Finger.h"
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
@@ -172,6 +180,37 @@ TEST_F(UserCardViewsTest, MedalRowWrapsAtItsWidthWithASixteenPointPitch) {
     auto first = row->imageViews().front();
     row->setMedals(same);
     EXPECT_EQ(row->imageViews().front(), first);
+}
+
+TEST_F(UserCardViewsTest, MedalRowTakesThePicturesShapeAndLaysOutAgain) {
+    base::ScopedVirtualClock clock;
+    // Gold medals (kind 1, 18.6 × 14) whose pictures are 40 and 20 wide.
+    auto table = base::MutableDictionary::make();
+    for (auto [id, width] : {std::pair{"11", 40.0}, std::pair{"12", 20.0}}) {
+        auto entry = std::make_shared<QVCommunityMedalConfigObject>();
+        entry->medalId = base::String::make(id);
+        const std::string url = std::string("http://medals.test/") + id + ".png";
+        entry->url = base::String::make(url);
+        entry->metaType = 10;
+        entry->type = QVCommunityMedalConfigObject::kindForRawType(10);
+        table->setObjectForKey(entry, id);
+        webimage::ImageManager::shared().memoryCache().setImage(url, ImageQVAdd::imageWithColor(gfx::Color::redColor(), {width, 14}));
+    }
+    UserGlobalSetting::setMedalConfig(table);
+    auto row = _QVMedalView::create({0, 0, 150, 20});
+    auto wide = QVUCMedal::initWithMedalID(base::String::make("11"));
+    auto near = QVUCMedal::initWithMedalID(base::String::make("12"));
+    ASSERT_TRUE(wide->isWebImage);
+    ASSERT_DOUBLE_EQ(wide->size.width, 18.6);
+    row->setMedals({wide, near});
+    row->reload();
+    ui::testing::Finger::wait(clock, 10);
+    // A ratio off by more than 1 takes the picture's shape; the other keeps its size.
+    EXPECT_DOUBLE_EQ(wide->size.width, 40);
+    EXPECT_DOUBLE_EQ(near->size.width, 18.6);
+    // Laid out again: the row is centred for the new widths.
+    EXPECT_DOUBLE_EQ(row->imageViews()[0]->frame().width(), 40);
+    EXPECT_DOUBLE_EQ(row->imageViews()[0]->frame().minX(), (150 - (40 + 4 + 18.6)) / 2);
 }
 
 } // namespace

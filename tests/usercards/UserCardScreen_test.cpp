@@ -15,7 +15,11 @@
 #include "app/UserCards/QVUCFollowButton.h"
 #include "app/UserCards/QVUCLoadingCoverView.h"
 #include "app/UserCards/QVUserCards.h"
+#include "app/UserCards/QVUserCardsButtons.h"
+#include "app/UserCards/QVUserCardsView.h"
+#include "app/UserCards/QVUserCardsViewController.h"
 #include "app/UserCards/QVUserCardsViewControllerV2.h"
+#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/UserCards/QVUserCardsViewV2.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
@@ -130,6 +134,59 @@ TEST_F(UserCardScreen, FollowAndBlockChangeTheServersListsAndTheButtons) {
     press(view->blockButton());
     ASSERT_TRUE(waitFor([&] { return !view->blockButton()->isBlocking(); }));
     EXPECT_FALSE(has(usercards_testing::blocks(*session_, "10231"), 10101));
+}
+
+TEST_F(UserCardScreen, ALiveHouseCardLoadsOverHttp) {
+    session_->signInAs("10231");
+    window_ = ui::Window::create({0, 0, 375, 667});
+    window_->makeKeyAndVisible();
+    host_ = std::make_shared<ui::ViewController>();
+    window_->setRootViewController(host_);
+    auto card = QVUserCardsViewControllerV2::initWithType("RMRoomTypeLiveHouse", "30001", "10232", "10201");
+    host_->presentViewController(card, true);
+    ASSERT_TRUE(waitFor([&] { return card->user() && !card->loadingView(); }));
+    EXPECT_EQ(card->cardsView()->nameLabel()->text(), "观众乙");
+    EXPECT_EQ(card->cardsView()->mode(), 1u);
+}
+
+// The older card's unfollow question: "取消" is its cancel button, and a
+// dismissal from outside (the navigator's clean-up) never unfollows.
+TEST_F(UserCardScreen, OlderCardUnfollowsOnlyOnItsOwnButton) {
+    session_->signInAs("10231");
+    ASSERT_TRUE(run([](auto done, auto failed) {
+                    LiveHouseRequestManager::sendAttention("10232", done, failed);
+                    return true;
+                }).succeeded);
+    window_ = ui::Window::create({0, 0, 375, 667});
+    window_->makeKeyAndVisible();
+    host_ = std::make_shared<ui::ViewController>();
+    window_->setRootViewController(host_);
+    auto card = QVUserCardsViewController::initWithUserID("10232", "", "20001", "quenvar://room/20001?isLiveHouse=0");
+    host_->presentViewController(card, true);
+    ASSERT_TRUE(waitFor([&] { return card->userCard()->userName && !card->contentView()->loadingView(); }));
+    auto has = [&](std::int64_t id) {
+        auto list = usercards_testing::follows(*session_, "10231");
+        return std::find(list.begin(), list.end(), id) != list.end();
+    };
+    ASSERT_TRUE(has(10232));
+    auto follow = card->contentView()->followButton();
+    ASSERT_TRUE(follow->isFollowed());
+    press(follow);
+    EXPECT_EQ(sheet(), (std::vector<std::string>{"取消", "不再关注"}));
+    // Taken down from outside, as before a push is handled.
+    ui::AlertCenter::shared().reset();
+    settle();
+    press(follow);
+    tap("取消");
+    testing_support::runUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(has(10232));
+    // An unfollow that meets a count of 0 leaves it at 0.
+    card->userCard()->followingTotality = 0;
+    press(follow);
+    tap("不再关注");
+    ASSERT_TRUE(waitFor([&] { return !follow->isFollowed(); }));
+    EXPECT_FALSE(has(10232));
+    EXPECT_EQ(card->userCard()->followingTotality, 0u);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/Tools/Category/StringURLString.h"
 #include "app/UserCards/QVUCMedal.h"
 #include "app/UserCards/QVUserCardsRankCircleObject.h"
+#include "app/UserCards/UserCardsText.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistration.h"
@@ -158,7 +159,12 @@ void QVUserCards::setBirthday(std::shared_ptr<base::Date> birthday) {
     if (birthday_ && birthday && birthday_->isEqualToDate(*birthday)) return;
     birthday_ = std::move(birthday);
     if (!birthday_) return;
-    age_ = static_cast<std::int32_t>(DateQVAdd::year(*base::Date::now()) - DateQVAdd::year(*birthday_));
+    // Whole years: one less until this year's birthday has come.
+    auto now = base::Date::now();
+    std::int64_t years = DateQVAdd::year(*now) - DateQVAdd::year(*birthday_);
+    std::int64_t month = DateQVAdd::month(*now), bornMonth = DateQVAdd::month(*birthday_);
+    if (month < bornMonth || (month == bornMonth && DateQVAdd::day(*now) < DateQVAdd::day(*birthday_))) --years;
+    age_ = static_cast<std::int32_t>(years);
 }
 
 std::string QVUserCards::intro() const { return city ? city->utf8() : userCardsLocalized("火星"); }

@@ -7,7 +7,7 @@ std::string userCardsLocalized(std::string_view text) {
     return std::string(text);
 }
 
-std::string userCardsFormat(std::string_view pattern, std::string_view value) {
+std::string userCardsSubstitute(std::string_view pattern, std::string_view value) {
     std::string text(pattern);
     auto at = text.find("%@");
     if (at != std::string::npos) text.replace(at, 2, value);

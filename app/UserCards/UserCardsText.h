@@ -8,4 +8,4 @@
 
 std::string userCardsLocalized(std::string_view text);
 // `pattern` with its one "%@" replaced by `value`.
-std::string userCardsFormat(std::string_view pattern, std::string_view value);
+std::string userCardsSubstitute(std::string_view pattern, std::string_view value);

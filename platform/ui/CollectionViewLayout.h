@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/IndexPath.h"
@@ -24,6 +25,8 @@ struct CollectionViewLayoutAttributes {
     std::string kind;
     double alpha = 1;
     double zIndex = 0;
+    // Drawn with this transform about the frame's centre (a carousel's scale).
+    gfx::AffineTransform transform;
     bool isCell() const { return kind.empty(); }
 };
 
@@ -50,7 +53,8 @@ public:
     virtual gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point /*velocity*/) const {
         return proposed;
     }
-    // Whether a change of the bounds (not only scrolling) needs a new layout.
+    // Whether a change of the bounds needs a new layout; asked for every
+    // change, scrolling included.
     virtual bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const;
 
     // ---- For the collection view.

@@ -109,6 +109,7 @@ async function start({ state, args, baseUrl }) {
     transports: options['chat-transports'] ? options['chat-transports'].split(',') : ALL_TRANSPORTS.slice(),
     stalled: false,         // requests get no answer
     replyDelayMs: 0,        // answers wait this long
+    replyOverrides: new Map(), // event -> {body, count}: answers a test wrote
     log: [],                // what clients sent: {event, data, at}
     refusedUpgrades: 0,
     // Peers that cannot set cookies (the Node client in the benchmark) may
@@ -335,6 +336,13 @@ async function start({ state, args, baseUrl }) {
   }
 
   function answer(socket, event, data, extra = {}) {
+    // A test may put its own body in place of the next answers to an event.
+    const override = chat.replyOverrides.get(event);
+    if (override && override.count > 0) {
+      override.count -= 1;
+      if (override.count === 0) chat.replyOverrides.delete(event);
+      extra = override.body;
+    }
     const send = () => socket.emit(`${event}_response`, {
       roomid: socket.chatUser ? roomIdNumber(socket.chatUser.roomId) : undefined,
       body: { _sid: data._sid, cd: 0, m: '', ...extra },

@@ -98,8 +98,10 @@ void RMItemsViewController::setReportScreenFactory(ReportScreenFactory factory) 
     itemsReportScreenFactory() = std::move(factory);
 }
 
-const RMItemsViewController::ReportScreenFactory& RMItemsViewController::reportScreenFactory() {
-    return itemsReportScreenFactory();
+std::shared_ptr<ui::ViewController> RMItemsViewController::makeReportScreen(const std::string& showText,
+                                                                            const std::string& postText) {
+    auto& factory = itemsReportScreenFactory();
+    return factory ? factory(showText, postText) : nullptr;
 }
 
 std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(std::uint64_t roomType, bool isRecord,
@@ -464,6 +466,10 @@ void RMItemsViewController::openActivity() {
 
 void RMItemsViewController::rmUserInfoRespondForSelectedUserWithUid(const std::string& userId) {
     if (userId.empty()) return;
+    if (roomType_ == 0 || roomType_ == 8) {
+        presentUserCard(userId);
+        return;
+    }
     if (auto strong = delegate())
         strong->rmItemsOpenUserPage(*this, userId);
     else if (auto navigator = QVApp::sharedApp().navigator())

@@ -27,10 +27,11 @@
 #include "app/Room/Models/RoomUserObject.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Tools/Category/DateQVAdd.h"
+#include "app/UserCards/QVUserCards.h"
+#include "app/UserCards/QVUserCardsViewControllerV2.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Date.h"
 #include "platform/base/DispatchQueue.h"
-#include <spdlog/spdlog.h>
 #include "platform/base/String.h"
 #include "platform/ui/NavigationController.h"
 
@@ -44,11 +45,6 @@ constexpr const char* kTabsCellIdentifier = "HRCategoryTableCell";
 constexpr const char* kUserCellIdentifier = "HRHonorUserTableCell";
 constexpr std::int64_t kAnchorRole = 4;
 constexpr std::int64_t kNoKey = HRTabsTableCell::kNotFound;
-
-RMHonorRollViewController::UserCardPresenter& userCardPresenter() {
-    static RMHonorRollViewController::UserCardPresenter presenter;
-    return presenter;
-}
 
 std::string honorRollText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
@@ -69,10 +65,6 @@ std::string substituteOnce(std::string format, const std::string& value) {
 }
 
 } // namespace
-
-void RMHonorRollViewController::setUserCardPresenter(UserCardPresenter presenter) {
-    userCardPresenter() = std::move(presenter);
-}
 
 std::shared_ptr<RMHonorRollViewController> RMHonorRollViewController::create() {
     return std::make_shared<RMHonorRollViewController>();
@@ -349,13 +341,43 @@ void RMHonorRollViewController::goRecharge() {
 }
 
 void RMHonorRollViewController::_showUserCardsViewControllerWithUserID(const std::string& userId) {
-    if (userId.empty()) return;
-    auto& presenter = userCardPresenter();
-    if (!presenter) {
-        spdlog::info("honor roll: no user card to open for {}", userId);
-        return;
+    if (userId.empty() || presentedViewController()) return;
+    std::string kind;
+    switch (roomObject ? roomObject->type() : -1) {
+    case 0: kind = "ZamLiveCardInfo"; break;
+    case 8: kind = "PeopleLiveCardInfo"; break;
+    case 3: kind = "RMRoomTypeLiveHouse"; break;
+    default: break;
     }
-    presenter(*this, userId);
+    auto card = QVUserCardsViewControllerV2::initWithType(kind, honorRollText(roomObject ? roomObject->roomID() : nullptr),
+                                                          userId,
+                                                          honorRollText(roomObject && roomObject->anchorObject
+                                                                            ? roomObject->anchorObject->anchorID
+                                                                            : nullptr));
+    card->setBackgroundColor(gfx::Color::fromWhite(0, 0.7));
+    std::weak_ptr<RMHonorRollViewController> weak = strongSelf();
+    std::weak_ptr<QVUserCardsViewControllerV2> weakCard = card;
+    // Dismisses the card (only while it is the one shown), then runs `then`.
+    auto closeCard = [weak, weakCard](std::function<void()> then) {
+        auto self = weak.lock();
+        auto shown = weakCard.lock();
+        if (!self || !shown || !shown->presentingViewController()) return;
+        shown->dismissViewController(true, std::move(then));
+    };
+    card->clickedCloseBlock = [closeCard](const std::shared_ptr<ui::View>&) { closeCard(nullptr); };
+    card->clickedToHomepageBlock = [closeCard, weak](const std::shared_ptr<ui::Button>&,
+                                                     const std::shared_ptr<QVFGEnterInfo>& info) {
+        closeCard([weak, info] {
+            if (auto self = weak.lock()) self->openPersonalPage(info);
+        });
+    };
+    card->clickedReportBlock = [closeCard, weak](const std::shared_ptr<QVUserCards>& user) {
+        const std::string name = user ? honorRollText(user->nickname()) : std::string();
+        closeCard([weak, name] {
+            if (auto self = weak.lock()) self->reportUser(name);
+        });
+    };
+    presentViewController(card, true);
 }
 
 void RMHonorRollViewController::openPersonalPage(const std::shared_ptr<QVFGEnterInfo>& info) {
@@ -365,13 +387,12 @@ void RMHonorRollViewController::openPersonalPage(const std::shared_ptr<QVFGEnter
 }
 
 void RMHonorRollViewController::reportUser(const std::string& nickname) {
-    const auto& factory = RMItemsViewController::reportScreenFactory();
-    if (!factory) return;
     auto profile = QVProfile::currentProfile();
     const std::string me = profile ? honorRollText(profile->username) : std::string();
     const std::string date = DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm");
-    auto screen = factory(substituteOnce(substituteOnce("举报人:%@\n被举报用户:%@", me), nickname),
-                          substituteOnce(substituteOnce("举报用户%@ \n时间:%@", nickname), date));
+    auto screen = RMItemsViewController::makeReportScreen(
+        substituteOnce(substituteOnce("举报人:%@\n被举报用户:%@", me), nickname),
+        substituteOnce(substituteOnce("举报用户%@ \n时间:%@", nickname), date));
     auto nav = navigationController();
     if (screen && nav) nav->pushViewController(screen, true);
 }

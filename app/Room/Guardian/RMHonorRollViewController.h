@@ -42,7 +42,6 @@ class RMHonorRollViewController : public BaseViewController,
                                   public QVHomeFollowErrorProtocol {
     QV_CLASS(RMHonorRollViewController, BaseViewController)
 public:
-    using UserCardPresenter = std::function<void(RMHonorRollViewController& screen, const std::string& userId)>;
     static constexpr double kTableTop = 64;
 
     static std::shared_ptr<RMHonorRollViewController> create();
@@ -53,9 +52,6 @@ public:
     std::shared_ptr<RoomObject> roomObject;
     std::int64_t categoryType = 0;
     std::function<void()> leaveRoomBlock;
-
-    // Opens the user card for a tapped person; installed once the card exists.
-    static void setUserCardPresenter(UserCardPresenter presenter);
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

@@ -1,7 +1,8 @@
 // The honor roll as people meet it in the headless app against the stand-in
 // and its chat server: 看客老王 opens it from the room's more menu, reads the
 // seats and the week board, extends his guardianship by three months and
-// looks at the active board; 观众乙 without coins is sent to recharge and
+// looks at the active board, where a row opens the user card and its report
+// the feedback screen; 观众乙 without coins is sent to recharge and
 // asks to be told of a seat in the full room; the anchor cannot buy her own.
 // The test posts to the stand-in between the script's steps, paced by the
 // screenshots the script writes. QV_KEEP_SHOTS=DIR keeps them for a look.
@@ -45,6 +46,7 @@ namespace fs = std::filesystem;
 // The room's more button on the information bar, and the sheet's month and commit buttons.
 constexpr const char* kMoreButton = "tap 307 42";
 constexpr const char* kRobButton = "tap 42 162";
+constexpr const char* kReportFlag = "tap 311 506";
 
 // Blocks until the app has written `file`, has ended, or the time is up.
 bool honorAwaitFile(const fs::path& file, pid_t app, std::chrono::seconds timeout) {
@@ -94,14 +96,17 @@ protected:
         testing_support::StandInSession session(*standIn_);
         return session.hook(path);
     }
-    fs::path signedInHome(const std::string& userId, const std::string& name) {
+    fs::path signedInHome(const std::string& userId, const std::string& name, const std::string& displayName) {
         testing_support::StandInSession session(*standIn_);
         session.signInAs(userId);
         auto token = QVAccessToken::currentAccessToken();
         QVAccessToken::setCurrentAccessToken(nullptr, false);
         QVAccessToken::setCurrentAccessToken(
             QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
+        // As a full sign-in leaves it: the profile knows the user's name.
+        auto profile = QVProfile::currentProfile();
+        profile->username = base::String::make(displayName);
+        QVProfile::cacheProfile(profile);
         UserGlobalSetting::setIsFirstOpened(true);
         base::UserDefaults::standard().synchronize();
         const auto home = folder_.path() / name;
@@ -171,7 +176,7 @@ protected:
 std::unique_ptr<testing_support::StandIn> HonorRollAcceptance::standIn_;
 
 TEST_F(HonorRollAcceptance, AGuardianReadsTheRollExtendsHisSeatAndOpensTheActiveBoard) {
-    const auto home = signedInHome("10101", "wang");
+    const auto home = signedInHome("10101", "wang", "看客老王");
     const auto before = daysOf("20001", "10101");
     const pid_t app = startScript(
         home, "wang",
@@ -183,20 +188,25 @@ TEST_F(HonorRollAcceptance, AGuardianReadsTheRollExtendsHisSeatAndOpensTheActive
         "tap \"我愿意！\"\nawait \"购买成功\" 30\nscreenshot " + shotPath("04-bought.png") + "\n"
         "wait 3\nsettle\nscreenshot " + shotPath("05-after.png") + "\n"
         "tap \"风云榜\"\nawait \"消费\" 20\nwait 1\ntap \"活跃\"\nawait \"1200活跃值\" 30\nwait 1\n"
-        "screenshot " + shotPath("06-active.png") + "\n");
+        "screenshot " + shotPath("06-active.png") + "\n"
+        // The first row's card, then its report flag.
+        "tap 200 380\nawait \"去主页\" 20\nwait 1\nexpect \"北京\"\nscreenshot " + shotPath("07-card.png") + "\n" +
+        kReportFlag + "\nwait 1\nsettle\nexpect \"举报\"\nexpect-no \"去主页\"\nexpect \"举报人:看客老王\\n被举报用户:观众甲\"\nscreenshot " + shotPath("08-report.png") + "\n");
     ASSERT_GT(app, 0);
     const bool bought = honorAwaitFile(shot("05-after.png"), app, 180s);
     const bool active = bought && honorAwaitFile(shot("06-active.png"), app, 60s);
+    const bool reported = active && honorAwaitFile(shot("08-report.png"), app, 60s);
     const int result = finish(app);
     ASSERT_TRUE(bought) << log("wang");
     ASSERT_TRUE(active) << log("wang");
+    ASSERT_TRUE(reported) << log("wang");
     EXPECT_EQ(result, 0) << log("wang");
     EXPECT_EQ(coinsOf("10101"), 7300);
     EXPECT_EQ(daysOf("20001", "10101"), before + 90);
 }
 
 TEST_F(HonorRollAcceptance, AViewerWithoutCoinsIsSentToRechargeAndAsksForASeatInTheFullRoom) {
-    const auto home = signedInHome("10232", "yi");
+    const auto home = signedInHome("10232", "yi", "观众乙");
     const pid_t recharge = startScript(
         home, "yi-recharge",
         openRoll("星光小鹿") + "await \"星光小鹿的守护神 2/32\" 30\nwait 1\n" + kRobButton +
@@ -224,7 +234,7 @@ TEST_F(HonorRollAcceptance, AViewerWithoutCoinsIsSentToRechargeAndAsksForASeatIn
 }
 
 TEST_F(HonorRollAcceptance, TheAnchorCannotBuyHerOwnGuardianship) {
-    const auto home = signedInHome("10001", "anchor");
+    const auto home = signedInHome("10001", "anchor", "星光小鹿");
     const pid_t app = startScript(
         home, "anchor",
         openRoll("星光小鹿") + "await \"星光小鹿的守护神 2/32\" 30\nwait 1\n" + kRobButton +

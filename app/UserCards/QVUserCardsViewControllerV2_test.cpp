@@ -135,7 +135,9 @@ TEST_F(UserCardControllerTest, MoreButtonAndMenuFollowTheCardsStanding) {
         auto controller = card(c.type, c.user, c.anchor);
         controller->showCard(cardFromSocket(c.ci));
         EXPECT_EQ(!controller->cardsView()->moreButton()->hidden(), c.moreShown);
-        if (c.moreShown) EXPECT_EQ(controller->moreMenuTitles(), c.titles);
+        if (c.moreShown) {
+            EXPECT_EQ(controller->moreMenuTitles(), c.titles);
+        }
         // Oneself and the ghost get no follow or homepage button.
         const bool own = std::string(c.user) == "10211" || std::string(c.ci).find("\"vi\":1") != std::string::npos;
         EXPECT_EQ(controller->cardsView()->mode(), own ? 0u : 1u);

@@ -339,7 +339,9 @@ TEST(HonorBoards, RepliesOfEveryShape) {
         EXPECT_EQ(HRHonorsViewModel::entriesOfReply(*json, entries), c.parsed) << c.data;
         std::vector<std::string> names;
         for (const auto& e : entries) names.push_back(e->nickName->utf8());
-        if (c.parsed) EXPECT_EQ(names, c.names) << c.data;
+        if (c.parsed) {
+            EXPECT_EQ(names, c.names) << c.data;
+        }
     }
     auto active = HRUserInfoObject::modelWithDictionary(
         *base::Json::parse(R"({"exp":1200,"un":"老王","rank":"4","le":7,"as":"铁粉","medal":102})"));

@@ -254,7 +254,9 @@ TEST_F(HonorScreensTest, TheTwentyFourMonthsLimitAndTheRechargeHandOver) {
         tap(sheet->commitButton());
         frames();
         EXPECT_EQ(static_cast<bool>(sheet->tipAlertView()), c.confirms) << c.days;
-        if (!c.confirms && !c.recharges) EXPECT_EQ(hudText(*sheet->view()), "最长只可守护24个月");
+        if (!c.confirms && !c.recharges) {
+            EXPECT_EQ(hudText(*sheet->view()), "最长只可守护24个月");
+        }
         if (sheet->tipAlertView()) room_actions_testing::tapAlertButton(clock_, "考虑一下");
         frames(1s);
         EXPECT_EQ(recharged, c.recharges) << c.days;

@@ -218,6 +218,19 @@ TEST_F(HonorScreensTest, SeatsFollowTheListWithTheVacantSeatLast) {
     auto title = std::dynamic_pointer_cast<HRTitleTableCell>(roll->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->titleLabel()->attributedText()->string(), "星光小鹿的守护神 3/32");
+    // No seat flies in unless one is marked; a marked seat flies in once.
+    auto layout = roll->collectionCell()->animationLayout();
+    EXPECT_EQ(layout->animationIndex(), -1);
+    EXPECT_DOUBLE_EQ(layout->initialLayoutAttributesForAppearingItemAtIndexPath({0, 0})->alpha, 1);
+    layout->setAnimationIndex(1);
+    auto flying = layout->initialLayoutAttributesForAppearingItemAtIndexPath({0, 1});
+    ASSERT_TRUE(flying);
+    EXPECT_DOUBLE_EQ(flying->alpha, 0);
+    EXPECT_FALSE(flying->transform == gfx::AffineTransform());
+    auto again = layout->initialLayoutAttributesForAppearingItemAtIndexPath({0, 1});
+    EXPECT_DOUBLE_EQ(again->alpha, 1);
+    EXPECT_TRUE(again->transform == gfx::AffineTransform());
+    EXPECT_EQ(layout->animationIndex(), -1);
 }
 
 TEST_F(HonorScreensTest, TheAnchorCannotBuyHerOwn) {
@@ -455,11 +468,6 @@ TEST(HonorRows, SeatsShowGuardiansAndTheVacantSeatAfterReuse) {
     seat->setupCellStatusWithType(3);
     EXPECT_EQ(seat->cellType(), 3);
     EXPECT_FALSE(seat->avatarView()->hidden());
-
-    // The fly-in: none until a seat is marked, then once.
-    auto layout = std::make_shared<HRCollectionAnimationFlowLayout>();
-    auto strip = ui::CollectionView::create({0, 0, 300, 120}, layout);
-    EXPECT_EQ(layout->animationIndex(), -1);
 }
 
 // ---- the older panel

@@ -95,17 +95,16 @@ void HRRobPatronusView::layoutSubviews() {
 
 // ---- the fly-in
 
-std::optional<HRAppearingSeat> HRCollectionAnimationFlowLayout::initialLayoutAttributesForAppearingItemAtIndexPath(
+std::optional<ui::CollectionViewLayoutAttributes> HRCollectionAnimationFlowLayout::initialLayoutAttributesForAppearingItemAtIndexPath(
     const ui::IndexPath& path) {
     auto attributes = layoutAttributesForItemAtIndexPath(path);
     if (!attributes) return std::nullopt;
-    HRAppearingSeat seat{*attributes, gfx::AffineTransform()};
     if (animationIndex_ >= 0 && path.item() == animationIndex_) {
-        seat.transform = gfx::AffineTransform::scale(5, 5).concat(gfx::AffineTransform::rotation(std::numbers::pi));
-        seat.attributes.alpha = 0;
+        attributes->transform = gfx::AffineTransform::scale(5, 5).concat(gfx::AffineTransform::rotation(std::numbers::pi));
+        attributes->alpha = 0;
         animationIndex_ = -1;
     }
-    return seat;
+    return attributes;
 }
 
 // ---- the row

@@ -52,18 +52,14 @@ private:
     ClickedBlock robButtonClickedBlock_;
 };
 
-// The fly-in of one appearing seat: five times larger, half a turn, transparent.
-struct HRAppearingSeat {
-    ui::CollectionViewLayoutAttributes attributes;
-    gfx::AffineTransform transform;
-};
-
 class HRCollectionAnimationFlowLayout : public ui::CollectionViewFlowLayout {
 public:
     std::int64_t animationIndex() const { return animationIndex_; }
     void setAnimationIndex(std::int64_t index) { animationIndex_ = index; }
-    // The attributes an appearing item starts from; the marked one flies in once.
-    std::optional<HRAppearingSeat> initialLayoutAttributesForAppearingItemAtIndexPath(const ui::IndexPath& path);
+    // The attributes an appearing item starts from; the marked one flies in once
+    // (five times larger, half a turn, transparent).
+    std::optional<ui::CollectionViewLayoutAttributes> initialLayoutAttributesForAppearingItemAtIndexPath(
+        const ui::IndexPath& path);
 
 private:
     std::int64_t animationIndex_ = -1;

@@ -135,7 +135,9 @@ TEST_F(UserCardControllerTest, MoreButtonAndMenuFollowTheCardsStanding) {
         auto controller = card(c.type, c.user, c.anchor);
         controller->showCard(cardFromSocket(c.ci));
         EXPECT_EQ(!controller->cardsView()->moreButton()->hidden(), c.moreShown);
-        if (c.moreShown) EXPECT_EQ(controller->moreMenuTitles(), c.titles);
+        if (c.moreShown) {
+            EXPECT_EQ(controller->moreMenuTitles(), c.titles);
+        }
         // Oneself and the ghost get no follow or homepage button.
         const bool own = std::string(c.user) == "10211" || std::string(c.ci).find("\"vi\":1") != std::string::npos;
         EXPECT_EQ(controller->cardsView()->mode(), own ? 0u : 1u);
@@ -166,6 +168,31 @@ TEST_F(UserCardControllerTest, AnchorsOwnRoomHasNoHomepageButtonAndCentresFollow
     EXPECT_EQ(cards->mode(), 1u);
     EXPECT_TRUE(cards->homepageButton()->hidden());
     EXPECT_DOUBLE_EQ(cards->followButton()->frame().minX(), 114.75);
+}
+
+void cardSheetButtons(const std::shared_ptr<ui::View>& view, std::vector<std::string>& out) {
+    if (!view || view->hidden()) return;
+    if (std::dynamic_pointer_cast<ui::Button>(view)) out.push_back(view->displayedText());
+    for (const auto& sub : view->subviews()) cardSheetButtons(sub, out);
+}
+
+std::vector<std::string> cardSheetButtons() {
+    std::vector<std::string> out;
+    cardSheetButtons(ui::AlertCenter::shared().window(), out);
+    return out;
+}
+
+// Leaving the card takes its menu down with the cancel button: nothing is chosen.
+TEST_F(UserCardControllerTest, LeavingTheCardChoosesNothingFromItsMenu) {
+    auto controller = card("ZamLiveCardInfo", "10101");
+    host_->presentViewController(controller, false);
+    controller->showCard(cardFromSocket(R"({"u":"10101","n":"看客老王","or":8,"rs":3})"));
+    controller->moreAction();
+    frames(30);
+    EXPECT_EQ(cardSheetButtons(), (std::vector<std::string>{"禁言", "踢出", "取消"}));
+    host_->dismissViewController(false);
+    frames(30);
+    EXPECT_TRUE(cardSheetButtons().empty());
 }
 
 TEST_F(UserCardControllerTest, HolderRemembersTheCardWeakly) {

@@ -60,7 +60,9 @@ TEST_F(UserCardViewsTest, CurrentCardGeometryAtPhoneWidth) {
         card->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(card->followButton()->frame().width(), 125.5);
         EXPECT_DOUBLE_EQ(card->followButton()->frame().minX(), c.followX);
-        if (!c.homepageHidden) EXPECT_DOUBLE_EQ(card->homepageButton()->frame().minX(), c.homepageX);
+        if (!c.homepageHidden) {
+            EXPECT_DOUBLE_EQ(card->homepageButton()->frame().minX(), c.homepageX);
+        }
     }
     // The avatar stands half above the card; the corner buttons keep 5 points.
     EXPECT_DOUBLE_EQ(card->avatarView()->frame().minY(), -32);

@@ -50,7 +50,9 @@ protected:
             type, user, room, [outcome](const std::shared_ptr<QVUserCards>& c, const std::optional<base::Error>& e) {
                 outcome->done = true, outcome->card = c, outcome->error = e;
             });
-        if (waits) EXPECT_TRUE(testing_support::runUntil([&] { return outcome->done; }));
+        if (waits) {
+            EXPECT_TRUE(testing_support::runUntil([&] { return outcome->done; }));
+        }
         return *outcome;
     }
     struct SendOutcome {

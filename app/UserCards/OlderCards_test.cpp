@@ -148,8 +148,10 @@ TEST_F(CarouselLayoutTest, CardsScaleByTheirDistanceAndADragSnapsTheNearest) {
     EXPECT_DOUBLE_EQ(first->frame.midY(), 667 / 2.0);
     auto shown = layout->layoutAttributesForElementsInRect(strip->bounds());
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_DOUBLE_EQ(shown[0].transform.a, 1.05);
-    EXPECT_NEAR(shown[1].transform.a, 0.957, 0.001);
+    EXPECT_DOUBLE_EQ(layout->transformForElement(shown[0]).a, 1.05);
+    EXPECT_NEAR(layout->transformForElement(shown[1]).a, 0.957, 0.001);
+    // The strip draws its cells so.
+    EXPECT_DOUBLE_EQ(strip->cellForItemAtIndexPath({0, 0})->transform().a, 1.05);
     // Snap: the card nearest the proposed middle comes to the middle.
     const double pitch = 260;
     for (double proposed : {0.0, 100.0, 131.0, 2.4 * pitch}) {

@@ -38,19 +38,14 @@ double QVLHArtistsCardsFlowLayout2::scaleForDistance(double distance) {
     return 0.95 + 0.1 * (1 - distance / kScaleDistance);
 }
 
-std::vector<ui::CollectionViewLayoutAttributes> QVLHArtistsCardsFlowLayout2::layoutAttributesForElementsInRect(
-    const gfx::Rect& rect) const {
-    auto attributes = ui::CollectionViewFlowLayout::layoutAttributesForElementsInRect(rect);
+gfx::AffineTransform QVLHArtistsCardsFlowLayout2::transformForElement(
+    const ui::CollectionViewLayoutAttributes& attributes) const {
     auto view = collectionView();
-    if (!view) return attributes;
+    if (!view || !attributes.isCell()) return gfx::AffineTransform::identity();
     const gfx::Rect visible{view->contentOffset(), view->bounds().size};
-    const double middle = visible.minX() + visible.width() / 2;
-    for (auto& a : attributes) {
-        if (!a.isCell() || !a.frame.intersects(visible)) continue;
-        const double s = scaleForDistance(std::abs(a.frame.midX() - middle));
-        a.transform = gfx::AffineTransform::scale(s, s);
-    }
-    return attributes;
+    if (!attributes.frame.intersects(visible)) return gfx::AffineTransform::identity();
+    const double s = scaleForDistance(std::abs(attributes.frame.midX() - (visible.minX() + visible.width() / 2)));
+    return gfx::AffineTransform::scale(s, s);
 }
 
 bool QVLHArtistsCardsFlowLayout2::shouldInvalidateLayoutForBoundsChange(const gfx::Rect&) const { return true; }
@@ -62,7 +57,7 @@ gfx::Point QVLHArtistsCardsFlowLayout2::targetContentOffsetForProposedContentOff
     const gfx::Size strip = view->bounds().size;
     const double middle = proposed.x + strip.width / 2;
     double adjustment = std::numeric_limits<double>::max();
-    for (const auto& a : ui::CollectionViewFlowLayout::layoutAttributesForElementsInRect({proposed, strip})) {
+    for (const auto& a : layoutAttributesForElementsInRect({proposed, strip})) {
         if (!a.isCell()) continue;
         const double difference = a.frame.midX() - middle;
         if (std::abs(difference) < std::abs(adjustment)) adjustment = difference;

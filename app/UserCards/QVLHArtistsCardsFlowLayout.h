@@ -15,7 +15,8 @@ public:
 
     QVLHArtistsCardsFlowLayout2();
     void prepareLayout() override;
-    std::vector<ui::CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const gfx::Rect& rect) const override;
+    // Cards in view are drawn larger the nearer they are to the middle.
+    gfx::AffineTransform transformForElement(const ui::CollectionViewLayoutAttributes& attributes) const override;
     bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const override;
     // The nearest card's centre to the middle; a proposal with no card near keeps its place.
     gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point velocity) const override;

@@ -26,6 +26,7 @@
 #include "app/UserCards/QVUserProfileRequestManager.h"
 #include "app/UserCards/UserCardsText.h"
 #include "platform/base/AttachedValues.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PropertyObserver.h"
 #include "platform/base/String.h"
@@ -128,8 +129,9 @@ void QVUserCardsViewControllerV2::viewDidLoad() {
 
 void QVUserCardsViewControllerV2::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
-    if (auto sheet = actionSheet_.lock()) sheet->dismissWithClickedButtonIndex(0, false);
-    if (auto alert = alertView_.lock()) alert->dismissWithClickedButtonIndex(0, false);
+    // Taken down with their cancel buttons: leaving the card chooses nothing.
+    if (auto sheet = actionSheet_.lock()) sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    if (auto alert = alertView_.lock()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
 }
 
 void QVUserCardsViewControllerV2::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
@@ -283,6 +285,14 @@ void QVUserCardsViewControllerV2::showSheet(std::int64_t tag, const std::string&
     sheet->setTag(tag);
     std::weak_ptr<QVUserCardsViewControllerV2> weak = sharedCard();
     sheet->didDismissBlock = [weak, tag](QVBlockActionSheet& shown, std::int64_t index) {
+        // A closed menu leaves the navigator's list of open sheets (after this
+        // call: the list may hold the sheet's last reference).
+        const void* closed = &shown;
+        base::DispatchQueue::main().async([closed] {
+            if (auto navigator = QVApp::sharedApp().navigator())
+                std::erase_if(navigator->actionSheetArray(),
+                              [closed](const std::shared_ptr<ui::ActionSheet>& s) { return s.get() == closed; });
+        });
         auto self = weak.lock();
         if (!self || index == shown.cancelButtonIndex() || index < 0 || index >= shown.numberOfButtons()) return;
         self->sheetChoice(tag, shown.buttonTitleAtIndex(static_cast<int>(index)));

@@ -170,6 +170,31 @@ TEST_F(UserCardControllerTest, AnchorsOwnRoomHasNoHomepageButtonAndCentresFollow
     EXPECT_DOUBLE_EQ(cards->followButton()->frame().minX(), 114.75);
 }
 
+void cardSheetButtons(const std::shared_ptr<ui::View>& view, std::vector<std::string>& out) {
+    if (!view || view->hidden()) return;
+    if (std::dynamic_pointer_cast<ui::Button>(view)) out.push_back(view->displayedText());
+    for (const auto& sub : view->subviews()) cardSheetButtons(sub, out);
+}
+
+std::vector<std::string> cardSheetButtons() {
+    std::vector<std::string> out;
+    cardSheetButtons(ui::AlertCenter::shared().window(), out);
+    return out;
+}
+
+// Leaving the card takes its menu down with the cancel button: nothing is chosen.
+TEST_F(UserCardControllerTest, LeavingTheCardChoosesNothingFromItsMenu) {
+    auto controller = card("ZamLiveCardInfo", "10101");
+    host_->presentViewController(controller, false);
+    controller->showCard(cardFromSocket(R"({"u":"10101","n":"看客老王","or":8,"rs":3})"));
+    controller->moreAction();
+    frames(30);
+    EXPECT_EQ(cardSheetButtons(), (std::vector<std::string>{"禁言", "踢出", "取消"}));
+    host_->dismissViewController(false);
+    frames(30);
+    EXPECT_TRUE(cardSheetButtons().empty());
+}
+
 TEST_F(UserCardControllerTest, HolderRemembersTheCardWeakly) {
     auto controller = card("", "10101");
     setUserCardsViewController(*host_, controller);

@@ -75,6 +75,20 @@ TEST_F(UserCardViewsTest, CurrentCardGeometryAtPhoneWidth) {
     EXPECT_FALSE(card->followButton()->hidden());
 }
 
+TEST_F(UserCardViewsTest, AvatarsLoadOnlyWebAddresses) {
+    auto avatar = QVUCAvatarView::create({0, 0, 64, 64});
+    for (const char* refused : {"file:///etc/passwd", "ftp://127.0.0.1/a.png", "javascript:1", ""}) {
+        avatar->setAvatarURL(refused);
+        EXPECT_TRUE(avatar->imageView()->imageURL().empty()) << refused;
+        EXPECT_TRUE(avatar->imageView()->image()) << refused;  // the placeholder
+    }
+    avatar->setAvatarURL("https://127.0.0.1/a.png");
+    EXPECT_EQ(avatar->imageView()->imageURL(), "https://127.0.0.1/a.png");
+    // The badge: female for 1, male for anything else.
+    EXPECT_STREQ(userCardsGenderImageName(1), "dynamic_sex_female");
+    for (int gender : {0, 2, -1}) EXPECT_STREQ(userCardsGenderImageName(gender), "dynamic_sex_man");
+}
+
 TEST_F(UserCardViewsTest, ButtonsKeepALookPerState) {
     auto follow = QVUCFollowButton::create({0, 0, 100, 30});
     follow->layoutIfNeeded();

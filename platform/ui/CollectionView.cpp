@@ -280,11 +280,12 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeElement(const Collec
 
 // The frame is laid out untransformed, then the transform goes on about its centre.
 void CollectionView::placeElement(CollectionReusableView& view, const CollectionViewLayoutAttributes& a) {
+    const gfx::AffineTransform transform = layout_->transformForElement(a);
     const bool transformed = !view.transform().isIdentity();
-    if (!transformed && view.frame() == a.frame && a.transform.isIdentity()) return;
+    if (!transformed && view.frame() == a.frame && transform.isIdentity()) return;
     if (transformed) view.setTransform(gfx::AffineTransform::identity());
     if (view.frame() != a.frame) view.setFrame(a.frame);
-    if (!a.transform.isIdentity()) view.setTransform(a.transform);
+    if (!transform.isIdentity()) view.setTransform(transform);
 }
 
 void CollectionView::recycle(const ElementKey& key, const std::shared_ptr<CollectionReusableView>& view) {

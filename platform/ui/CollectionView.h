@@ -192,7 +192,7 @@ private:
     void tile();
     std::shared_ptr<CollectionReusableView> makeElement(const CollectionViewLayoutAttributes& attributes);
     void recycle(const ElementKey& key, const std::shared_ptr<CollectionReusableView>& view);
-    static void placeElement(CollectionReusableView& view, const CollectionViewLayoutAttributes& a);
+    void placeElement(CollectionReusableView& view, const CollectionViewLayoutAttributes& a);
     void enqueue(const std::shared_ptr<CollectionReusableView>& view, const std::string& kind);
     void applyChanges(std::vector<Change> changes, std::function<void(bool)> completion);
     void change(Change::Kind kind, const std::vector<IndexPath>& paths);

@@ -25,8 +25,6 @@ struct CollectionViewLayoutAttributes {
     std::string kind;
     double alpha = 1;
     double zIndex = 0;
-    // Drawn with this transform about the frame's centre (a carousel's scale).
-    gfx::AffineTransform transform;
     bool isCell() const { return kind.empty(); }
 };
 
@@ -48,6 +46,11 @@ public:
     virtual std::optional<CollectionViewLayoutAttributes> layoutAttributesForSupplementaryView(const std::string&,
                                                                                             const IndexPath&) const {
         return std::nullopt;
+    }
+    // The transform an element is drawn with, about its frame's centre (a
+    // carousel's scale); asked whenever the element is placed.
+    virtual gfx::AffineTransform transformForElement(const CollectionViewLayoutAttributes&) const {
+        return gfx::AffineTransform::identity();
     }
     // Where a fling that would stop at `proposed` should stop instead.
     virtual gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point /*velocity*/) const {

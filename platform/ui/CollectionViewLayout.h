@@ -25,6 +25,8 @@ struct CollectionViewLayoutAttributes {
     std::string kind;
     double alpha = 1;
     double zIndex = 0;
+    // Drawn with this transform about the frame's centre (a fly-in's start).
+    gfx::AffineTransform transform;
     bool isCell() const { return kind.empty(); }
 };
 
@@ -49,8 +51,8 @@ public:
     }
     // The transform an element is drawn with, about its frame's centre (a
     // carousel's scale); asked whenever the element is placed.
-    virtual gfx::AffineTransform transformForElement(const CollectionViewLayoutAttributes&) const {
-        return gfx::AffineTransform::identity();
+    virtual gfx::AffineTransform transformForElement(const CollectionViewLayoutAttributes& attributes) const {
+        return attributes.transform;
     }
     // Where a fling that would stop at `proposed` should stop instead.
     virtual gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point /*velocity*/) const {

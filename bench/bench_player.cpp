@@ -98,7 +98,10 @@ PeerFigures peerDecode(const std::string& path) {
             av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
             av_opt_set_int(scaler, "sws_flags", SWS_POINT, 0);
             av_opt_set_int(scaler, "threads", frame->width * frame->height >= 640 * 480 ? 4 : 1, 0);
-            sws_init_context(scaler, nullptr, nullptr);
+            if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+                std::fprintf(stderr, "libswscale refused the conversion\n");
+                std::exit(1);
+            }
         }
         AVFrame* out = av_frame_alloc();
         out->format = AV_PIX_FMT_BGRA;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Room/Screens/RMLiveHouseRoomViewController.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Screens/RMMobileViewController.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -32,7 +32,7 @@ TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
         auto room = RMRoomViewController::controllerWithRoomID("55", c.type);
         EXPECT_EQ(room != nullptr, c.mobile || c.liveHouse) << c.type;
         EXPECT_EQ(std::dynamic_pointer_cast<RMMobileViewController>(room) != nullptr, c.mobile) << c.type;
-        EXPECT_EQ(std::dynamic_pointer_cast<RMLiveHouseRoomViewController>(room) != nullptr, c.liveHouse) << c.type;
+        EXPECT_EQ(std::dynamic_pointer_cast<RMLivehouseViewController>(room) != nullptr, c.liveHouse) << c.type;
         if (!room) continue;
         EXPECT_EQ(room->roomID(), "55");
         EXPECT_EQ(room->roomType(), c.type);

@@ -1,0 +1,359 @@
+// The live house's social side and purchases: follow and share, kick-out,
+// the anchor's avatar, cards and reports, the anchor rank, guardians, the
+// held presence and the room's activity.
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "app/LiveHouse/Activity/QVActivityManager.h"
+#include "app/LiveHouse/Activity/QVActivityView.h"
+#include "app/LiveHouse/Activity/QVLHActivityModel.h"
+#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/LiveHouse/Views/QVHoldOnlineView.h"
+#include "app/LoginGuide/QVShareView.h"
+#include "app/LoginGuide/UMShareManager.h"
+#include "app/NetWork/ErrorQVAppError.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/QVCore/AppConfig.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
+#include "app/Room/Guardian/QVPatronusDetailObj.h"
+#include "app/Room/Models/RoomAnchorObject.h"
+#include "app/Room/Models/RoomInfoObject.h"
+#include "app/Room/Models/RoomObject.h"
+#include "app/Room/Models/RoomUserObject.h"
+#include "app/Settings/QVFeedbackViewController.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Views/QVBlockAlertView.h"
+#include "app/Tools/Views/QVPopContainerView.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/String.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+std::string socialText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+std::string socialDate() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y.%m.%d %H:%M", &local);
+    return text;
+}
+
+RMLivehouseViewController::CardPresenter& socialCardPresenter() {
+    static RMLivehouseViewController::CardPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+void RMLivehouseViewController::setUserCardPresenter(CardPresenter presenter) {
+    socialCardPresenter() = std::move(presenter);
+}
+
+// ---- follow and share
+
+void RMLivehouseViewController::toggleFollow() {
+    if (!playerView_) return;
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    auto failed = [weak](bool following) {
+        return [weak, following](const base::Error& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (codeForError(error) == std::optional<std::string>("VERSION_UPGRAD")) self->dealWithError(&error);
+            else self->popupMessage(titleForError(error), 0);
+            if (following && titleForError(error).find("已关注") != std::string::npos && self->playerView_)
+                self->playerView_->setIsFollowed(true);
+            if (self->playerView_) self->playerView_->hideToolbarAfter(3.0);
+        };
+    };
+    if (playerView_->isFollowed()) {
+        auto alert = QVBlockAlertView::create("不再关注该主播?", "不再关注后，活跃等级会被清零", "不再关注", {"取消"});
+        alert->setTag(2015);
+        alert->setClickedButtonBlock([weak, failed](std::int64_t index) {
+            auto self = weak.lock();
+            if (!self || index != 0) return;
+            const std::string anchor = self->anchorID();
+            if (anchor.empty()) return;
+            LiveHouseRequestManager::sendCancelAttention(
+                anchor,
+                [weak] {
+                    auto self = weak.lock();
+                    if (!self || !self->playerView_) return;
+                    self->playerView_->setIsFollowed(false);
+                    self->popupMessage("已取消关注", 0);
+                    self->playerView_->hideToolbarAfter(3.0);
+                },
+                failed(false));
+        });
+        presentAlert(alert);
+        return;
+    }
+    const std::string anchor = anchorID();
+    if (anchor.empty()) return;
+    if (!isLogin()) {
+        goLogin();
+        return;
+    }
+    if (anchor == currentUserId()) {
+        popupMessage("不能关注自己", 0);
+        return;
+    }
+    LiveHouseRequestManager::sendAttention(
+        anchor,
+        [weak] {
+            auto self = weak.lock();
+            if (!self || !self->playerView_) return;
+            self->playerView_->setIsFollowed(true);
+            self->popupMessage("已关注", 0);
+            self->playerView_->hideToolbarAfter(3.0);
+        },
+        failed(true));
+}
+
+void RMLivehouseViewController::share() {
+    const std::string nick = room() && room()->anchorObject ? socialText(room()->anchorObject->nickName) : std::string();
+    if (nick.empty()) return;
+    view()->endEditing(true);
+    if (isFullScreen()) toggleFullScreen();
+    auto config = QVApp::sharedApp().config();
+    const std::string link = "http://" + (config ? config->webHostName() : std::string()) + "/" + RMRoomViewController::roomID();
+    const std::string title = nick + " 正在岚屿直播，快来一起看直播吧！[ 分享自岚屿直播 ]";
+    const std::string text = title + " " + link;
+    if (!umShareView_) umShareView_ = QVShareView::create();
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    std::weak_ptr<QVShareView> weakPanel = umShareView_;
+    umShareView_->setShareTypeBlock([weak, weakPanel, title, text, link](std::int64_t type) {
+        auto self = weak.lock();
+        auto panel = weakPanel.lock();
+        if (!self || !panel) return;
+        if (type == QVShareView::Cancel) {
+            panel->dismiss();
+            return;
+        }
+        panel->dismissWithTime(0.05);
+        if (type == QVShareView::CopyLink) {
+            ui::Pasteboard::general().setString(link);
+            self->showTimedHUD(true, "复制链接成功", 1.0);
+            return;
+        }
+        const std::string sns = QVShareView::snsNameForTag(type);
+        if (sns.empty()) return;
+        UMShareManager::shareManager()->umShare(self, title, text, self->avatarButton_->currentImage(), sns, link, false);
+    });
+    umShareView_->show();
+}
+
+void RMLivehouseViewController::userDidKickout() {
+    isKickedOut_ = true;
+    auto alert = QVBlockAlertView::create("重要提示", kKickedOutText, std::nullopt, {"确定"});
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    alert->setClickedButtonBlock([weak](std::int64_t) {
+        base::DispatchQueue::main().after(std::chrono::milliseconds(100), [weak] {
+            if (auto self = weak.lock()) self->delayGoBack();
+        });
+    });
+    presentAlert(alert);
+}
+
+// The anchor feed panel takes this tap once it lands; until then the anchor's page opens.
+void RMLivehouseViewController::userDidTapAvatarButton() {
+    const std::string anchor = anchorID();
+    if (anchor.empty() || isFullScreen()) return;
+    hideSendStarView();
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToUserPage(anchor);
+}
+
+// ---- cards and reports
+
+void RMLivehouseViewController::requestToShowUserCard(const std::string& userId) {
+    showNormalUserCardsWithUserID(userId, RMRoomViewController::roomID());
+}
+
+void RMLivehouseViewController::showNormalUserCardsWithUserID(const std::string& userId, const std::string& roomId,
+                                                              bool isLogined) {
+    hideSendStarView();
+    if (userId.empty() || roomId.empty()) {
+        showTimedHUD(true, "无法查看信息!", 2.0);
+        return;
+    }
+    if (!isLogined) {
+        showTimedHUD(true, "该用户没有相关资料!", 2.0);
+        return;
+    }
+    if (userId == "0") return;
+    const std::string link = "quenvar://room/" + roomId + "?isLiveHouse=1";
+    if (const auto& presenter = socialCardPresenter()) presenter(*this, userId, roomId, link);
+    else spdlog::info("live house {}: a card for {} (no card screens yet)", roomId, userId);
+}
+
+void RMLivehouseViewController::reportUser(const std::string& userId, const std::string& name, const std::string& text) {
+    if (userId.empty()) return;
+    if (!isLogin()) {
+        goLogin();
+        return;
+    }
+    auto user = QVApp::sharedApp().currentUser();
+    const std::string reporter = user ? socialText(user->userName()) : std::string();
+    const std::string date = socialDate();
+    auto feedback = std::make_shared<QVFeedbackViewController>();
+    feedback->setType(1);
+    feedback->setShowText("举报人:" + reporter + "\n举报:" + name + "说:" + text + "\n时间:" + date);
+    feedback->setPostText("举报对话:" + name + "(" + userId + ")说:" + text + "\n 时间:" + date);
+    pushController(feedback);
+}
+
+void RMLivehouseViewController::reportCardUser(const std::string& nickname) {
+    if (!isLogin()) {
+        goLogin();
+        return;
+    }
+    const std::string reporter = room() && room()->userObject ? socialText(room()->userObject->userName) : std::string();
+    const std::string roomId = room() ? socialText(room()->roomID()) : RMRoomViewController::roomID();
+    auto feedback = std::make_shared<QVFeedbackViewController>();
+    feedback->setType(1);
+    feedback->setShowText("举报人:" + reporter + "\n举报:" + roomId + "频道\n被举报用户:" + nickname);
+    feedback->setPostText("举报用户" + nickname + " \n时间:" + socialDate());
+    pushController(feedback);
+}
+
+// An empty rank is an answer too: the audience page shows no rows.
+void RMLivehouseViewController::sendRequestOfAnchorRankWithSuccess(std::function<void(const base::ObjectPtr&)> success,
+                                                                   std::function<void(const base::Error&)> failed) {
+    LiveHouseRequestManager::getLiveHouseAnchorsRankWithRoomID(
+        room() ? socialText(room()->roomID()) : RMRoomViewController::roomID(),
+        [success](const base::ObjectPtr& data) {
+            if (success) success(data);
+        },
+        [failed](const base::Error& error) {
+            if (failed) failed(error);
+        });
+}
+
+// ---- held presence
+
+void RMLivehouseViewController::QVAudienceViewDelegateTapYingButton() {
+    if (!isLogin()) {
+        goLogin();
+        return;
+    }
+    spdlog::debug("click_pending");
+    const std::int64_t price = room() ? room()->pendPrice() : 0;
+    holdOnlineView_->setPrice(price);
+    auto user = QVApp::sharedApp().currentUser();
+    const std::int64_t coins = user ? user->coins() : 0;
+    std::int64_t state = QVHoldOnlineView::CanBuy;
+    if (room() && room()->isPended()) state = QVHoldOnlineView::Active;
+    else if (coins < price) state = QVHoldOnlineView::CoinsShort;
+    holdOnlineView_->setState(state);
+    popContainerView_->showPopView(holdOnlineView_, view(), nullptr);
+}
+
+void RMLivehouseViewController::requestToBuyHoldOnline() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const bool lastHalfHour = local.tm_hour >= 23 && local.tm_min >= 30;
+    const std::int64_t price = room() ? room()->pendPrice() : 0;
+    auto alert = lastHalfHour
+                     ? QVBlockAlertView::create("", "分身只能维持到今晚24点，你确认要购买吗？", "取消", {"确认"})
+                     : QVBlockAlertView::create("", "你确定用" + std::to_string(price) + "星币启动在线分身吗？", "取消",
+                                                {"启动"});
+    alert->setTag(1027);
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    alert->setClickedButtonBlock([weak](std::int64_t index) {
+        auto self = weak.lock();
+        if (!self || index != 1) return;
+        self->showChrysanthemumHUD(true);
+        LiveHouseRequestManager::sendPending(
+            self->RMRoomViewController::roomID(),
+            [weak] {
+                auto self = weak.lock();
+                if (!self) return;
+                spdlog::debug("pending_success");
+                self->removeAllHUDViews(true);
+                self->popContainerView_->close(true);
+                self->showTimedHUD(true, "在线分身已开启");
+                if (self->room()) self->room()->setPended(true);
+                base::NotificationCenter::defaultCenter().post("BuyPendSuccessNotification");
+            },
+            [weak](const base::Error& error) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->removeAllHUDViews(true);
+                self->dealWithError(&error);
+            });
+    });
+    presentAlert(alert);
+}
+
+void RMLivehouseViewController::requestToClosePendView() { popContainerView_->close(true); }
+
+// ---- guardians
+
+bool RMLivehouseViewController::isPatronusForUID(std::int64_t uid) const {
+    for (const auto& entry : patronus_)
+        if (entry && entry->userId && std::strtoll(entry->userId->utf8().c_str(), nullptr, 10) == uid) return true;
+    return false;
+}
+
+// ---- the room's activity
+
+void RMLivehouseViewController::loadActivity() {
+    if (!room() || room()->type() != 3) return;
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    LiveHouseRequestManager::getActivityParametersOfRoom(
+        RMRoomViewController::roomID(),
+        [weak](const base::ObjectPtr& data) {
+            auto self = weak.lock();
+            if (!self || !self->isRoomOpened()) return;
+            auto model = QVLHActivityModel::modelWithDictionary(data);
+            if (!model || !model->open) return;
+            self->lhActivityModel_ = model;
+            if (!self->activityView_) {
+                const auto screen = ui::Screen::main().bounds().size;
+                const double width = std::min(screen.width, screen.height);
+                const double height = std::max(screen.width, screen.height);
+                const double player = self->playerView_ ? self->playerView_->height() : 0;
+                self->activityView_ = QVActivityView::initWithFrame({0, height, width, height - player});
+            }
+            std::optional<std::string> token;
+            auto user = QVApp::sharedApp().currentUser();
+            if (self->isLogin() && user && user->token()) token = user->token()->utf8();
+            self->activityView_->setWebUrl(QVActivityManager::getLHUrl(model->sendUrl, model->returnUrl, token));
+            if (self->playerView_) self->playerView_->setActivityImageURL(model->picUrl);
+            self->activityView_->loginBlock = [weak] {
+                auto self = weak.lock();
+                if (self && !self->isLogin()) {
+                    self->dismissPopView();
+                    self->goLogin();
+                }
+            };
+        },
+        nullptr);
+}
+
+// The guardian panel itself comes with the guardian screens; the room keeps
+// the checks that come before it.
+void RMLivehouseViewController::buyPatronus() {
+    if (!isLogin()) {
+        goLogin();
+        return;
+    }
+    if (currentUserIsRoomAnchor()) {
+        showTimedHUD(true, "不能购买自己的守护");
+        return;
+    }
+    spdlog::info("live house {}: guardian panel ({} guardians)", RMRoomViewController::roomID(), patronus_.size());
+}

@@ -237,7 +237,9 @@ void QVPlayerView::layoutSubviews() {
     const auto& audioParts = audioView_->subviews();
     audioParts[0]->setFrame({0, size.height / 2 - 30, size.width, 24});
     audioParts[1]->setFrame({size.width / 2 - 40, size.height / 2 + 2, 80, 28});
-    danmaku_->setViewFrame(bounds(), fullScreen_);
+    // The lanes restart their clock when their frame is set: only on a change.
+    if (danmaku_->view()->frame() != bounds() || danmaku_->isFullScreen() != fullScreen_)
+        danmaku_->setViewFrame(bounds(), fullScreen_);
     recommendView_->setFrame(bounds());
     // Top bar: back, the anchor, then follow, share and report at the right.
     topBar_->setFrame({0, 0, size.width, kBarHeight});

@@ -112,32 +112,63 @@ void QVRoomTabSegment::updateTabsSegmentViews() {
         cell->setNotifyPointVisible(hasNotifyOnTab(type));
         titles += cell->titleWidth();
     }
-    if (tabSegments_.empty()) return;
-    const double count = static_cast<double>(tabSegments_.size());
-    const double gap = std::max(1.0, (bounds().size.width - titles - paddingRight_) / (count + 1));
+    std::vector<double> widths;
+    for (const auto& cell : tabSegments_) widths.push_back(cell->titleWidth());
+    const auto spans = cellSpans(widths, bounds().size.width, paddingRight_);
+    for (std::size_t i = 0; i < tabSegments_.size(); ++i)
+        tabSegments_[i]->setFrame({spans[i].first, 0, spans[i].second, kHeight});
+}
+
+std::vector<std::pair<double, double>> QVRoomTabSegment::cellSpans(const std::vector<double>& titleWidths,
+                                                                  double barWidth, double paddingRight) {
+    std::vector<std::pair<double, double>> spans;
+    if (titleWidths.empty()) return spans;
+    double titles = 0;
+    for (double width : titleWidths) titles += width;
+    const double count = static_cast<double>(titleWidths.size());
+    const double gap = std::max(1.0, (barWidth - titles - paddingRight) / (count + 1));
     double x = gap / 2;
-    for (const auto& cell : tabSegments_) {
-        const double width = std::round(gap + cell->titleWidth());
-        cell->setFrame({std::round(x), 0, width, kHeight});
-        x += gap + cell->titleWidth();
+    for (double width : titleWidths) {
+        spans.emplace_back(std::round(x), std::round(gap + width));
+        x += gap + width;
     }
+    return spans;
+}
+
+std::vector<double> QVRoomTabSegment::highlights(double a, std::size_t count) {
+    std::vector<double> alphas(count, 0);
+    const double r = std::round(a);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double at = static_cast<double>(i);
+        if (std::abs(a - r) <= 0.01) {
+            alphas[i] = at == r ? 1 : 0;
+        } else if (std::abs(at - a) < 1) {
+            const double fraction = a - std::floor(a);
+            alphas[i] = at <= a ? 1 - fraction : fraction;
+        }
+    }
+    return alphas;
+}
+
+std::pair<double, double> QVRoomTabSegment::indicator(double index, const std::vector<double>& centers,
+                                                      const std::vector<double>& titleWidths) {
+    if (centers.empty()) return {0, 0};
+    const double last = static_cast<double>(centers.size() - 1);
+    const double e = std::clamp(index, 0.0, last);
+    const double f = std::round(e);
+    if (std::abs(e - f) < 0.01) {
+        const auto at = static_cast<std::size_t>(f);
+        return {centers[at], titleWidths[at]};
+    }
+    const auto l = static_cast<std::size_t>(std::floor(e));
+    const double d = e - std::floor(e);
+    return {centers[l] + d * (centers[l + 1] - centers[l]), (1 - d) * titleWidths[l] + d * titleWidths[l + 1]};
 }
 
 void QVRoomTabSegment::updateTabsSegmentHighlight() {
     if (tabSegments_.empty()) return;
-    const double a = currentTabIndex_;
-    const double r = std::round(a);
-    for (std::size_t i = 0; i < tabSegments_.size(); ++i) {
-        const double at = static_cast<double>(i);
-        double alpha = 0;
-        if (std::abs(a - r) <= 0.01) {
-            alpha = at == r ? 1 : 0;
-        } else if (std::abs(at - a) < 1) {
-            const double fraction = a - std::floor(a);
-            alpha = at <= a ? 1 - fraction : fraction;
-        }
-        tabSegments_[i]->setHighlightAlpha(alpha);
-    }
+    const auto alphas = highlights(currentTabIndex_, tabSegments_.size());
+    for (std::size_t i = 0; i < tabSegments_.size(); ++i) tabSegments_[i]->setHighlightAlpha(alphas[i]);
     bringSubviewToFront(tabIndicatorView_);
 }
 
@@ -147,24 +178,13 @@ void QVRoomTabSegment::updateTabIndicator() {
         return;
     }
     tabIndicatorView_->setHidden(false);
-    const double last = static_cast<double>(tabSegments_.size() - 1);
-    const double e = std::clamp(currentTabIndex_, 0.0, last);
-    const double f = std::round(e);
-    auto frame = tabIndicatorView_->frame();
-    double width = 0;
-    double centerX = 0;
-    if (std::abs(e - f) < 0.01) {
-        const auto& cell = tabSegments_[static_cast<std::size_t>(f)];
-        width = cell->titleWidth();
-        centerX = cell->frame().midX();
-    } else {
-        const auto l = static_cast<std::size_t>(std::floor(e));
-        const double d = e - std::floor(e);
-        const auto& left = tabSegments_[l];
-        const auto& right = tabSegments_[l + 1];
-        width = (1 - d) * left->titleWidth() + d * right->titleWidth();
-        centerX = left->frame().midX() + d * (right->frame().midX() - left->frame().midX());
+    std::vector<double> centers, widths;
+    for (const auto& cell : tabSegments_) {
+        centers.push_back(cell->frame().midX());
+        widths.push_back(cell->titleWidth());
     }
+    const auto [centerX, width] = indicator(currentTabIndex_, centers, widths);
+    auto frame = tabIndicatorView_->frame();
     frame.size.width = width;
     frame.origin.x = centerX - width / 2;
     tabIndicatorView_->setFrame(frame);

@@ -43,6 +43,15 @@ public:
     std::shared_ptr<QVRoomTabSegmentCell> tabViewForType(std::uint64_t type) const;
 
     const std::vector<std::shared_ptr<QVRoomTabSegmentCell>>& tabSegments() const { return tabSegments_; }
+
+    // The geometry, apart from any view: each title centred in an even share
+    // of the bar less the padding (a gap of at least 1); the highlight of each
+    // cell at an index with its fraction; the indicator's centre x and width.
+    static std::vector<std::pair<double, double>> cellSpans(const std::vector<double>& titleWidths, double barWidth,
+                                                           double paddingRight);
+    static std::vector<double> highlights(double index, std::size_t count);
+    static std::pair<double, double> indicator(double index, const std::vector<double>& centers,
+                                               const std::vector<double>& titleWidths);
     const std::shared_ptr<ui::View>& tabIndicatorView() const { return tabIndicatorView_; }
 
     std::string dumpClassName() const override { return "QVRoomTabSegment"; }

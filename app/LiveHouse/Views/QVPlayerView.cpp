@@ -253,19 +253,18 @@ void QVPlayerView::layoutSubviews() {
     }
     buttonForType(Back)->setFrame({4, 0, 40, kBarHeight});
     anchorLabel_->setFrame({48, 0, std::max(0.0, right - 52), kBarHeight});
-    // Bottom bar: the switches at the left, gift, stars and full screen at the right.
+    // Bottom bar: full screen and the switches at the left; gift and stars at
+    // the right, clear of the room's avatar in portrait.
     bottomBar_->setFrame({0, size.height - kBarHeight, size.width, kBarHeight});
     double x = 4;
-    for (auto type : {Mute, SoundMode, Effects, Danmaku, RedPacket}) {
+    for (auto type : {FullScreen, Mute, SoundMode, Effects, Danmaku, RedPacket}) {
         auto button = buttonForType(type);
         if (button->hidden()) continue;
         const double width = type == SoundMode ? 58 : 36;
         button->setFrame({x, 0, width, kBarHeight});
         x += width + 2;
     }
-    double end = size.width - 4;
-    buttonForType(FullScreen)->setFrame({end - 36, 0, 36, kBarHeight});
-    end -= 38;
+    double end = size.width - (fullScreen_ ? 8 : 72);
     buttonFreeGift_->setFrame({end - kStarButtonSide, (kBarHeight - kStarButtonSide) / 2, kStarButtonSide, kStarButtonSide});
     end -= kStarButtonSide + 4;
     buttonGift_->setFrame({end - 36, 0, 36, kBarHeight});

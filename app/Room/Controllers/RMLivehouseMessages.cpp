@@ -145,6 +145,11 @@ void RMLivehouseViewController::messageConrollerDidRecieveSendBigGiftMessage(con
 
 void RMLivehouseViewController::messageConrollerDidRecieveSendStarMessage(const Body& body, std::uint64_t) {
     const std::string me = messageUserId();
+    if (!isLiveHouse() && !UserGlobalSetting::hadClosedGiftAnimation() && playerView_) {
+        // A show room rains every sender's stars on the picture.
+        playerView_->effectAddStarsWithCount(integerForKey(body, "q"), !me.empty() && messageText(body, "i") == me);
+        return;
+    }
     if (me.empty() || messageText(body, "i") != me || UserGlobalSetting::hadClosedGiftAnimation() || !effectView_) return;
     effectView_->sendStarsWithCount(static_cast<std::uint64_t>(std::max<std::int64_t>(0, integerForKey(body, "q"))), true);
 }

@@ -143,6 +143,14 @@ void RMLivehouseViewController::showHUDInQueue(const std::string& text) {
 void RMLivehouseViewController::setTabTitleWithOnlineFansCount(std::int64_t count) {
     std::string number = ToolsHelper::shortFansCount(count);
     if (number.empty()) number = "0";
+    if (!isLiveHouse()) {
+        // A show room always shows its count.
+        auto title = typeset::AttributedString::make("观众(" + number + ")", {typeset::Font::systemFont(14), std::nullopt});
+        title->setFont({2, title->length() - 2}, typeset::Font::systemFont(10));
+        tabContainerView_->setTitle(std::shared_ptr<const typeset::AttributedString>(title), QVRoomTabContainerView::Audience);
+        if (room()) room()->onlineNum = count;
+        return;
+    }
     const bool artists = room() && room()->lhType() == 9;
     const std::string word = artists ? "艺人/观众" : "观众";
     if (room() && room()->roomInfoObject && room()->roomInfoObject->ucShow) {

@@ -89,17 +89,17 @@ void RMLivehouseViewController::viewDidLoad() {
 void RMLivehouseViewController::initViews() {
     const auto& root = view();
     auto self = selfPtr();
-    tabContainerView_ = QVRoomTabContainerView::initWithLiveHouse(true);
+    tabContainerView_ = QVRoomTabContainerView::initWithLiveHouse(isLiveHouse());
     auto frame = tabContainerView_->frame();
     frame.origin.y = root->bounds().size.height - frame.size.height;
     tabContainerView_->setFrame(frame);
     tabContainerView_->setTabPaddingRight(60);
-    tabContainerView_->setTabTypes(kTabTypes);
+    tabContainerView_->setTabTypes(isLiveHouse() ? kTabTypes : kShowRoomTabTypes);
     tabContainerView_->setDelegate(self);
     tabContainerView_->setOuterDelegate(std::static_pointer_cast<QVLHChatViewDelegate>(self), self);
     root->addSubview(tabContainerView_);
 
-    playerView_ = QVPlayerView::initWithDelegate(std::static_pointer_cast<QVPlayerViewDelegate>(self), true);
+    playerView_ = QVPlayerView::initWithDelegate(std::static_pointer_cast<QVPlayerViewDelegate>(self), isLiveHouse());
     playerView_->setStarDelegate(std::static_pointer_cast<QVSendStarViewDelegate>(self));
     root->addSubview(playerView_);
 
@@ -125,7 +125,7 @@ void RMLivehouseViewController::initViews() {
     root->addSubview(avatarView_);
 
     effectView_ = QVEffectView::create(root->bounds());
-    effectView_->setIsLivehouse(true);
+    effectView_->setIsLivehouse(isLiveHouse());
     effectView_->setUserInteractionEnabled(false);
     root->addSubview(effectView_);
 
@@ -271,7 +271,7 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
         chat->enabledGuizuEmotion(room->userObject && room->userObject->nobleLevel > 9);
     HomeRequestManager::getMedalConfig(nullptr, nullptr);
     if (isLogin() && !currentUserIsRoomAnchor() && starManager_) starManager_->reloadStar();
-    giftViewManager_->initialDatas(true, room, playerView_->size());
+    giftViewManager_->initialDatas(isLiveHouse(), room, playerView_->size());
     loadActivity();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();

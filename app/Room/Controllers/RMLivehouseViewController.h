@@ -62,6 +62,7 @@ class RMLivehouseViewController : public RMRoomViewController,
                                   public QVHongbaoControllerProtocol {
 public:
     static constexpr std::uint64_t kTabTypes = 7;
+    static constexpr std::uint64_t kShowRoomTabTypes = 27;
     static constexpr double kAvatarFrameSide = 55;
     static constexpr double kAvatarSide = 44;
     static constexpr double kHUDSeconds = 2.0;
@@ -73,6 +74,9 @@ public:
 
     RMLivehouseViewController();
     ~RMLivehouseViewController() override;
+
+    // A live house, or (the older screen only) a show room.
+    virtual bool isLiveHouse() const { return true; }
 
     std::vector<std::string> summaryLines() const override { return {}; }
     void viewDidLoad() override;
@@ -170,7 +174,7 @@ public:
     void messageConrollerDidRecieveUserManagerMessage(const Body& body, std::uint64_t type) override;
     void messageConrollerDidRecieveKickoutMessage(const Body& body, std::uint64_t type) override;
     void messageConrollerDidRecieveEnterRoomMessage() override;
-    void appDidReceiveSocketEnterRoom();
+    virtual void appDidReceiveSocketEnterRoom();
     void appDidReceiveSocketDisconnected();
 
     // ---- sending (25.108)

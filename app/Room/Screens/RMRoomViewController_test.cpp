@@ -41,14 +41,12 @@ TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
     EXPECT_EQ(RMRoomViewController::allRoom().size(), 3u);
 }
 
-TEST_F(RMRoomRegistryTest, TheLiveHousePlaceholderShowsIdTypeAndCover) {
-    auto room = RMRoomViewController::controllerWithRoomID("123", 3);
-    room->setCoverURL("http://img.example/c.jpg");
-    room->loadViewIfNeeded();
-    EXPECT_EQ(room->summaryLabel()->text(), "房间 123\n类型 3\n封面 http://img.example/c.jpg");
-    auto mobile = RMRoomViewController::controllerWithRoomID("123", 8);
-    mobile->loadViewIfNeeded();
-    EXPECT_FALSE(mobile->summaryLabel()) << "the single-anchor room is a room, not a placeholder";
+TEST_F(RMRoomRegistryTest, EveryRegisteredRoomIsARoomNotAPlaceholder) {
+    for (std::uint64_t type : {3, 8}) {
+        auto room = RMRoomViewController::controllerWithRoomID("123", type);
+        room->loadViewIfNeeded();
+        EXPECT_FALSE(room->summaryLabel()) << type;
+    }
 }
 
 TEST_F(RMRoomRegistryTest, LiveStreamContextMakesTheGoLiveScreen) {

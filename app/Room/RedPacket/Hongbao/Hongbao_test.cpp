@@ -71,7 +71,9 @@ TEST(QVHongBaoPopoverView, FacesFollowTheCountdowns) {
         EXPECT_EQ(!envelope->qiangHongbaoValidTimeLabel()->hidden(), c.countdown) << c.grab;
         EXPECT_EQ(!envelope->flipView()->hidden(), c.coin) << c.grab;
         EXPECT_EQ(!envelope->hongbaoExpiredLabel()->hidden(), c.ended) << c.grab;
-        if (c.ended) EXPECT_EQ(envelope->hongbaoExpiredLabel()->text(), c.end);
+        if (c.ended) {
+            EXPECT_EQ(envelope->hongbaoExpiredLabel()->text(), c.end);
+        }
     }
     // Emptied: a refresh with time left keeps "已抢光"; one without switches to "已过期".
     envelope->setIsGrabOver(true);
@@ -113,8 +115,12 @@ TEST(QVHongbaoGrabedInfoView, TheHeaderSaysWhatTheUserGot) {
         EXPECT_EQ(!header->grabedContentView()->hidden(), face == "grabbed") << c.result;
         EXPECT_EQ(!header->hadNotGrabContentView()->hidden(), face == "waiting") << c.result;
         EXPECT_EQ(!header->grabedErrorContentView()->hidden(), face == "error") << c.result;
-        if (face == "grabbed") EXPECT_EQ(header->coinsLabel()->text(), c.text);
-        if (face == "error") EXPECT_EQ(header->grabErrorDescLabel()->displayedText(), c.text) << c.result;
+        if (face == "grabbed") {
+            EXPECT_EQ(header->coinsLabel()->text(), c.text);
+        }
+        if (face == "error") {
+            EXPECT_EQ(header->grabErrorDescLabel()->displayedText(), c.text) << c.result;
+        }
     }
 }
 

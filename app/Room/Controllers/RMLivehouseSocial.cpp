@@ -26,6 +26,8 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Models/RoomUserObject.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Tools/Category/DateNSDateExt.h"
+#include "platform/base/Date.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
@@ -261,10 +263,7 @@ void RMLivehouseViewController::QVAudienceViewDelegateTapYingButton() {
 }
 
 void RMLivehouseViewController::requestToBuyHoldOnline() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    const bool lastHalfHour = local.tm_hour >= 23 && local.tm_min >= 30;
+    const bool lastHalfHour = DateNSDateExt::isLast30Mins(*base::Date::now());
     const std::int64_t price = room() ? room()->pendPrice() : 0;
     auto alert = lastHalfHour
                      ? QVBlockAlertView::create("", "分身只能维持到今晚24点，你确认要购买吗？", "取消", {"确认"})

@@ -1,0 +1,295 @@
+// The live-house room against the stand-in and its chat server, offscreen on
+// the virtual clock: 观众甲 in live house 30001. Messages through the chat
+// server's emit hook, the viewer's sends, follow, the held presence, the
+// stream's resolution and the room's life cycle.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LiveHouse/QVRoomViewController.h"
+#include "app/LiveHouse/Views/LuckPresentMessageBoxView.h"
+#include "app/LiveHouse/Views/QVHoldOnlineView.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/Room/Controllers/QVStarManager.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
+#include "app/Room/Models/RoomAnchorObject.h"
+#include "app/Room/Models/RoomObject.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/AppEvent.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "tests/links/LinksPushSupport.h"
+#include "tests/room/RoomActionsTesting.h"
+#include "tests/support/MainLoopWait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using room_actions_testing::control;
+using testing_support::runUntil;
+
+class LiveHouseRoomTest : public room_actions_testing::StandInRoomTest {
+protected:
+    void SetUp() override {
+        StandInRoomTest::SetUp();
+        window_ = ui::Window::create({0, 0, 375, 667});
+        window_->makeKeyAndVisible();
+        nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
+        window_->setRootViewController(nav_);
+        session_->hook("__test/log/clear", kQVRequestTypePost);
+        post("__test/live/30001/presenter", R"({"anchorId":10201})");
+    }
+    void TearDown() override {
+        RMRoomViewController::destoryAllRoomWithout(nullptr);
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+        StandInRoomTest::TearDown();
+    }
+    void post(const std::string& path, const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), path, json); }
+    void emit(const std::string& event, const std::string& dataJson) {
+        post("__test/chat/emit", R"({"roomId":"30001","event":")" + event + R"(","data":)" + dataJson + "}");
+    }
+    void emitBody(const std::string& event, const std::string& body) {
+        emit(event, R"({"roomid":30001,"body":)" + body + "}");
+    }
+    // Lets the virtual clock follow real time in frames while waiting.
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            clock_.advance(16ms);
+            runUntil(done, 16ms);
+        }
+        return done();
+    }
+    std::int64_t requests(const std::string& path) const {
+        auto log = base::as<base::Dictionary>(session_->hook("__test/log"));
+        auto list = log ? log->objectForKeyAs<base::Array>("log") : nullptr;
+        std::int64_t count = 0;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto at = entry ? stringForKey(entry, "path") : nullptr;
+            count += at && at->utf8() == path ? 1 : 0;
+        }
+        return count;
+    }
+    // The events 观众甲 sent that the chat server took, by name.
+    std::int64_t sent(const std::string& event) const {
+        auto state = base::as<base::Dictionary>(session_->hook("__test/chat/state"));
+        auto list = state ? state->objectForKeyAs<base::Array>("log") : nullptr;
+        std::int64_t count = 0;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto from = entry ? stringForKey(entry, "from") : nullptr;
+            auto name = entry ? stringForKey(entry, "event") : nullptr;
+            count += from && from->utf8() == "10231" && name && name->utf8() == event ? 1 : 0;
+        }
+        return count;
+    }
+    // Opens 30001 as 观众甲 and waits until the room has entered and its stream is resolved.
+    std::shared_ptr<RMLivehouseViewController> enter() {
+        session_->signInAs("10231");
+        auto room = std::dynamic_pointer_cast<RMLivehouseViewController>(RMRoomViewController::controllerWithRoomID("30001", 3));
+        if (!room) return nullptr;
+        nav_->pushViewController(room, false);
+        window_->layoutTree();
+        EXPECT_TRUE(until([&] { return room->isEnteredRoom() && !room->videoStreamAddress().empty(); }));
+        return room;
+    }
+    std::string hudText(const RMLivehouseViewController& room) const { return room.hud() ? room.hud()->labelText() : ""; }
+    static std::int64_t coins() {
+        auto user = QVApp::sharedApp().currentUser();
+        return user ? user->coins() : -1;
+    }
+
+    base::ScopedVirtualClock clock_;
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<ui::NavigationController> nav_;
+};
+
+// One opening as recorded, then the messages of the room, each acting as the room does.
+TEST_F(LiveHouseRoomTest, OneOpeningThenTheRoomsMessages) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(requests("v1/tj_a"), 1);
+    EXPECT_EQ(requests("v1/room/get"), 1);
+    EXPECT_EQ(requests("v2/stream/get"), 1);
+    EXPECT_EQ(requests("lh/resolve"), 2);
+    EXPECT_NE(room->videoStreamAddress().find("/live/30001_2.flv"), std::string::npos);
+    EXPECT_NE(room->audioStreamAddress().value_or("").find("/live/30001_2a.flv"), std::string::npos);
+
+    // A line while the audience page shows puts a dot on the chat tab.
+    room->tabContainerView()->setCurrentTab(QVRoomTabContainerView::Audience);
+    emitBody("chatMessage", R"({"i":"10232","n":"观众乙","m":"你好","l":3})");
+    EXPECT_TRUE(until([&] { return room->tabContainerView()->hasNotifyOnTab(QVRoomTabContainerView::Chat); }));
+
+    // A gift to the viewer credits "e"; a lucky gift of the viewer credits "r" and shows the prizes.
+    const auto start = coins();
+    emitBody("sendGift", R"({"g":"2","q":1,"i":"10232","ti":"10231","e":300,"r":500})");
+    EXPECT_TRUE(until([&] { return coins() == start + 300; }));
+    EXPECT_TRUE(room->luckPresentMessageBoxView()->hidden()) << "a received gift never shows the prize box";
+    emitBody("sendGift", R"({"g":"2","q":1,"i":"10231","n":"观众甲","ti":"10202","t":"","r":120,)"
+                         R"("rd":[{"r":100,"q":1},{"r":0,"q":3},{"r":10,"q":2}]})");
+    EXPECT_TRUE(until([&] { return !room->luckPresentMessageBoxView()->hidden(); }));
+    EXPECT_EQ(coins(), start + 420);
+    const auto prize = room->luckPresentMessageBoxView()->lblMessage()->text();
+    EXPECT_NE(prize.find("爆出\n100星币大奖1个;\n10星币大奖2个!"), std::string::npos) << prize;
+
+    // A level of 0 keeps the level and still sets the beans.
+    const auto level = room->room()->anchorObject->anchorlevel;
+    emitBody("levelMsg", R"({"cl":0,"hb":5,"nb":9})");
+    EXPECT_TRUE(until([&] { return room->room()->anchorObject->needBeans == 9; }));
+    EXPECT_EQ(room->room()->anchorObject->anchorlevel, level);
+    EXPECT_EQ(room->room()->anchorObject->hadBeans, 5);
+
+    // The presenter stops: the panel; starts: one new resolution.
+    emitBody("flashinfo", R"({"m":"stop"})");
+    EXPECT_TRUE(until([&] { return room->playerView()->isRecommendVisible(); }));
+    EXPECT_TRUE(room->videoStreamAddress().empty());
+    emitBody("flashinfo", R"({"m":"start"})");
+    EXPECT_TRUE(until([&] { return requests("v2/stream/get") == 2 && !room->videoStreamAddress().empty(); }));
+
+    // Another viewer's kick-out leaves this one alone; this viewer's ends the visit.
+    emit("userRoomKickout", R"({"roomid":30001,"targetuserid":"10232","body":{}})");
+    emitBody("userRoomKickoutV2", R"({"i":10232})");
+    room_actions_testing::runFrames(clock_, 500ms);
+    EXPECT_FALSE(room->isKickedOut());
+    emit("userRoomKickout", R"({"roomid":30001,"targetuserid":"10231","body":{}})");
+    EXPECT_TRUE(until([&] { return room->isKickedOut(); }));
+    EXPECT_TRUE(until([&] { return !room_actions_testing::alertButtonTitles().empty(); }));
+    EXPECT_EQ(room_actions_testing::alertButtonTitles(), std::vector<std::string>{"确定"});
+    // Kicked out, the room starts nothing again.
+    room->closeRoom();
+    const auto profiles = requests("v1/room/get");
+    room->openRoom();
+    room_actions_testing::runFrames(clock_, 500ms);
+    EXPECT_EQ(requests("v1/room/get"), profiles);
+}
+
+// Stars within 1 to 50; the gift's price leaves the balance only with the server's yes.
+TEST_F(LiveHouseRoomTest, StarsAndGiftsSendWhatTheServerTakes) {
+    post("__test/room/stars", R"({"uid":10231,"stars":60})");
+    auto room = enter();
+    ASSERT_TRUE(room);
+    room->starManager()->reloadStar();
+    ASSERT_TRUE(until([&] { return room->starManager()->getStarPresentCount() == 60; }));
+    struct Case {
+        std::int64_t count;
+        std::int64_t sends;
+        const char* text;
+    };
+    for (const auto& c : {Case{0, 0, ""}, Case{51, 0, ""}, Case{50, 1, "送出50颗小星星,你获得1250点经验"},
+                          Case{10, 1, "送出10颗小星星,你获得250点经验"}}) {
+        room->dismissHUD();
+        const auto before = sent("SendStar");
+        room->requestToSendStarWithCount(c.count, nullptr, nullptr);
+        if (c.sends) {
+            EXPECT_TRUE(until([&] { return hudText(*room) == c.text; })) << c.count;
+        } else {
+            room_actions_testing::runFrames(clock_, 300ms);
+            EXPECT_EQ(hudText(*room), "") << c.count;
+        }
+        EXPECT_EQ(sent("SendStar"), before + c.sends) << c.count;
+    }
+    EXPECT_EQ(room->starManager()->getStarPresentCount(), 0);
+
+    const auto before = coins();
+    room->tagSendPresentButton("2", "礼物2", 3, "10202", nullptr, nullptr);
+    EXPECT_EQ(coins(), before) << "nothing comes off before the answer";
+    EXPECT_TRUE(until([&] { return hudText(*room) == "礼物2 X 3已赠送"; }));
+    EXPECT_EQ(coins(), before - 60);
+    room->tagSendPresentButton("2", "礼物2", 1, "", nullptr, nullptr);
+    EXPECT_EQ(hudText(*room), "获取送礼对象失败");
+    // The server refuses a gift to somebody who is no anchor of the house; the balance stays.
+    bool failed = false;
+    room->tagSendPresentButton("2", "礼物2", 1, "10232", nullptr, [&] { failed = true; });
+    EXPECT_TRUE(until([&] { return failed; }));
+    EXPECT_NE(hudText(*room), "");
+    EXPECT_EQ(coins(), before - 60);
+}
+
+// Follow and unfollow the presenter; the held presence's states at the price.
+TEST_F(LiveHouseRoomTest, FollowAndTheHeldPresence) {
+    post("__test/room/balance", R"({"uid":10231,"coins":50000})");
+    auto room = enter();
+    ASSERT_TRUE(room);
+    ASSERT_FALSE(room->playerView()->isFollowed());
+    room->toggleFollow();
+    EXPECT_TRUE(until([&] { return room->playerView()->isFollowed(); }));
+    EXPECT_EQ(hudText(*room), "已关注");
+    room->toggleFollow();
+    EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
+    ASSERT_EQ(room_actions_testing::alertButtonTitles(), (std::vector<std::string>{"不再关注", "取消"}));
+    room_actions_testing::tapAlertButton(clock_, "不再关注");
+    EXPECT_TRUE(until([&] { return !room->playerView()->isFollowed(); }));
+    EXPECT_EQ(hudText(*room), "已取消关注");
+
+    const auto price = room->room()->pendPrice();
+    ASSERT_GT(price, 0);
+    struct Case {
+        std::int64_t coins;
+        bool pended;
+        std::int64_t state;
+    };
+    for (const auto& c : {Case{price, false, QVHoldOnlineView::CanBuy}, Case{price - 1, false, QVHoldOnlineView::CoinsShort},
+                          Case{0, true, QVHoldOnlineView::Active}}) {
+        QVApp::sharedApp().currentUser()->setCoins(c.coins);
+        room->room()->setPended(c.pended);
+        room->QVAudienceViewDelegateTapYingButton();
+        EXPECT_EQ(room->holdOnlineView()->state(), c.state) << c.coins;
+    }
+}
+
+// A failed profile says so and leaves; the background closes, the foreground
+// opens from scratch, a resign only pauses.
+TEST_F(LiveHouseRoomTest, TheLifeCycleAroundTheApplication) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(base::ApplicationWillResignActiveNotification);
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    room_actions_testing::runFrames(clock_, 300ms);
+    EXPECT_EQ(requests("v1/room/get"), 1) << "an interruption only pauses";
+    center.post(base::ApplicationDidEnterBackgroundNotification);
+    EXPECT_FALSE(room->isRoomOpened());
+    EXPECT_FALSE(room->isStreamRequestRunning());
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    EXPECT_TRUE(until([&] { return requests("v1/room/get") == 2 && requests("v2/stream/get") == 2; }));
+
+    post("__test/fault", R"({"path":"v1/room/get","mode":"status","count":1})");
+    room->closeRoom();
+    room->openRoom();
+    EXPECT_TRUE(until([&] {
+        auto titles = room_actions_testing::alertButtonTitles();
+        return titles == std::vector<std::string>{"确定"};
+    }));
+}
+
+// A bare resolver reply that is no object fails the resolution: the panel and the text.
+TEST_F(LiveHouseRoomTest, ABadResolverReplyEndsInTheFailurePath) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    for (const char* mode : {"garbage", "truncate"}) {
+        post("__test/fault", std::string(R"({"path":"lh/resolve","mode":")") + mode + R"(","count":1})");
+        room->playerView()->setIsRecommendVisible(false);
+        room->dismissHUD();
+        room->requestAndPlayStream();
+        room->requestAndPlayStream();
+        EXPECT_TRUE(until([&] { return hudText(*room) == "视频地址解析错误"; })) << mode;
+        EXPECT_TRUE(room->playerView()->isRecommendVisible()) << mode;
+    }
+    EXPECT_EQ(requests("v2/stream/get"), 3) << "one resolution at a time";
+}
+
+} // namespace

@@ -280,6 +280,11 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     }
     ok = ok && lhAwaitFile(shot("10-portrait.png"), 60s, app);
     if (ok) control("__test/redpack/assign", R"({"roomId":"30001","coins":100,"parts":5,"slogan":"周末现场的红包"})");
+    ok = ok && lhAwaitFile(shot("11-envelope.png"), 60s, app);
+    if (ok) {
+        control("__test/redpack/clock", R"({"advanceMs":5000})");
+        userCount(97);
+    }
     ok = ok && lhAwaitFile(shot("12-grabbed.png"), 90s, app);
     std::vector<std::string> beforeBackground;
     if (ok) {

@@ -294,6 +294,10 @@ void RMLivehouseViewController::report() {
     pushController(feedback);
 }
 
+void RMLivehouseViewController::playerViewDidStartPlay() {
+    spdlog::info("live house {}: the first frame shows", RMRoomViewController::roomID());
+}
+
 void RMLivehouseViewController::playerViewDidStopPlay() {}
 
 void RMLivehouseViewController::playerViewDidErrorOnMediaData() {

@@ -142,7 +142,7 @@ public:
     bool isEnableWIFI() const;
     static std::string resetSuuid();
     void playerViewDidTapButton(std::uint64_t type) override;
-    void playerViewDidStartPlay() override {}
+    void playerViewDidStartPlay() override;
     void playerViewDidStopPlay() override;
     void playerViewDidErrorOnMediaData() override;
     void playerViewDidLoadingStuck() override {}

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds; ++i) {
         const auto marker = folder.path() / ("tap-" + std::to_string(i) + ".png");
         script += "screenshot " + marker.string() + "\ntap \"乐队主唱阿木\"\nawait \"" + count(2000 + i) +
-                  "\" 60\nwait 2.5\ntap 187 100\nwait 0.3\ntap \"返回\"\nwait 1\nsettle\n";
+                  "\" 60\nwait 3.5\ntap 187 100\nwait 0.3\nscreenshot " + (folder.path() / ("bar-" + std::to_string(i) + ".png")).string() +
+                  "\ntap \"返回\"\nwait 1\nsettle\n";
     }
     script += "tap \"乐队主唱阿木\"\nawait \"" + count(3000) + "\" 60\n";
     for (int j = 0; j < rounds; ++j) script += "await \"" + count(3001 + j) + "\" 60\n";
@@ -180,6 +182,12 @@ int main(int argc, char** argv) {
     const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::printf("rounds %d, opened %zu, switched %zu, script %s\n", rounds, opens.size(), restarts.size(),
                 ran ? "ran to its end" : "failed");
+    if (const char* keep = std::getenv("QV_BENCH_KEEP")) {
+        std::error_code ignored;
+        fs::create_directories(keep, ignored);
+        for (const auto& entry : fs::directory_iterator(folder.path(), ignored))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing, ignored);
+    }
     if (opens.empty() || restarts.empty()) {
         std::ifstream again(logFile);
         std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(again), {}).c_str());

@@ -242,7 +242,8 @@ void QVPlayerView::layoutSubviews() {
         danmaku_->setViewFrame(bounds(), fullScreen_);
     recommendView_->setFrame(bounds());
     // Top bar: back, the anchor, then follow, share and report at the right.
-    topBar_->setFrame({0, 0, size.width, kBarHeight});
+    // In portrait the status bar keeps its strip over the picture.
+    topBar_->setFrame({0, fullScreen_ ? 0.0 : kStatusBarHeight, size.width, kBarHeight});
     double right = size.width - 4;
     for (auto type : {Report, Share, Follow}) {
         auto button = buttonForType(type);
@@ -270,7 +271,7 @@ void QVPlayerView::layoutSubviews() {
     buttonGift_->setFrame({end - 36, 0, 36, kBarHeight});
     activityButton_->setFrame({size.width - kActivityWidth - 6, size.height - kBarHeight - kActivityHeight - 4,
                                kActivityWidth, kActivityHeight});
-    followLivingView_->setFrame({8, kBarHeight + 6, 200, 28});
+    followLivingView_->setFrame({8, topBar_->frame().maxY() + 6, 200, 28});
     if (starRain_) starRain_->setFrame(bounds());
 }
 

@@ -61,6 +61,7 @@ public:
     };
     static constexpr double kRetrySeconds = 2.0;
     static constexpr double kBarHeight = 36;
+    static constexpr double kStatusBarHeight = 20;
     static constexpr double kStarButtonSide = 32;
     static constexpr double kActivityWidth = 94;
     static constexpr double kActivityHeight = 70;

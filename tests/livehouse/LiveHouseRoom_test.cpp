@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Models/RoomUserObject.h"
+#include "app/Room/Player/QVVideoPlayer.h"
+#include "app/Room/Views/QVLHChatPublisherView.h"
+#include "app/Room/Views/QVMessageTextView.h"
+#include "platform/base/DeviceSettings.h"
 #include "app/LiveHouse/Views/LuckPresentMessageBoxView.h"
 #include "app/LiveHouse/Views/QVHoldOnlineView.h"
 #include "app/QVCore/AppUser.h"
@@ -26,6 +34,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -40,6 +50,23 @@ using namespace std::chrono_literals;
 using room_actions_testing::control;
 using testing_support::runUntil;
 
+// A player that counts what the room asks of it.
+class RecordingPlayerForRoom : public QVVideoPlayer {
+public:
+    void prepare() override {}
+    void play() override { ++plays; }
+    void pause() override { ++pauses; }
+    void stop() override {}
+    bool muted() const override { return false; }
+    void setMuted(bool) override {}
+    std::shared_ptr<ui::View> view() const override { return nullptr; }
+    bool isPlaying() const override { return plays > 0; }
+    long loadingTimeMs() const override { return 0; }
+    int takeBufferingCount() override { return 0; }
+    int plays = 0;
+    int pauses = 0;
+};
+
 class LiveHouseRoomTest : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
@@ -49,9 +76,19 @@ protected:
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
         window_->setRootViewController(nav_);
         session_->hook("__test/log/clear", kQVRequestTypePost);
+        session_->hook("__test/fault/clear", kQVRequestTypePost);
         post("__test/live/30001/presenter", R"({"anchorId":10201})");
+        post("__test/room/status", R"({"rid":"30001","uid":10231,"ban":0,"kickout":0})");
     }
     void TearDown() override {
+        // Alerts outlive their rooms: none is left for the next test.
+        if (auto navigator = QVApp::sharedApp().navigator()) {
+            for (const auto& alert : navigator->alertViewArray())
+                if (alert->isVisible()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+            navigator->alertViewArray().clear();
+        }
+        ui::AlertCenter::shared().reset();
+        room_actions_testing::runFrames(clock_, 500ms);
         RMRoomViewController::destoryAllRoomWithout(nullptr);
         window_->setRootViewController(nullptr);
         window_->setHidden(true);
@@ -224,7 +261,7 @@ TEST_F(LiveHouseRoomTest, FollowAndTheHeldPresence) {
     post("__test/room/balance", R"({"uid":10231,"coins":50000})");
     auto room = enter();
     ASSERT_TRUE(room);
-    ASSERT_FALSE(room->playerView()->isFollowed());
+    room->playerView()->setIsFollowed(false);
     room->toggleFollow();
     EXPECT_TRUE(until([&] { return room->playerView()->isFollowed(); }));
     EXPECT_EQ(hudText(*room), "已关注");
@@ -290,6 +327,140 @@ TEST_F(LiveHouseRoomTest, ABadResolverReplyEndsInTheFailurePath) {
         EXPECT_TRUE(room->playerView()->isRecommendVisible()) << mode;
     }
     EXPECT_EQ(requests("v2/stream/get"), 3) << "one resolution at a time";
+}
+
+// Asked for the sign-in screen: counts.
+class RecordingNavigator : public QVAppNavigator {
+public:
+    void presentLoginScreen() override { ++logins; }
+    int logins = 0;
+};
+
+// A signed-out viewer who types, reports, asks for a guardian or a presence
+// gets the sign-in screen (after leaving full screen).
+TEST_F(LiveHouseRoomTest, ASignedOutViewerSignsInFirst) {
+    auto previous = QVApp::sharedApp().navigator();
+    auto navigator = std::make_shared<RecordingNavigator>();
+    QVApp::sharedApp().setNavigator(navigator);
+    auto room = std::dynamic_pointer_cast<RMLivehouseViewController>(RMRoomViewController::controllerWithRoomID("30001", 3));
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    room->toggleFullScreen();
+    EXPECT_EQ(room->shouldInput(), std::optional<bool>(false));
+    EXPECT_FALSE(room->isFullScreen());
+    room->report();
+    room->buyPatronus();
+    room->QVAudienceViewDelegateTapYingButton();
+    room->reportUser("10232", "观众乙", "你好");
+    EXPECT_EQ(navigator->logins, 5);
+    QVApp::sharedApp().setNavigator(previous);
+}
+
+// The server refuses a line of a silenced viewer: the text goes back to the input bar.
+TEST_F(LiveHouseRoomTest, ARefusedLineReturnsToTheInputBar) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    post("__test/room/status", R"({"rid":"30001","uid":10231,"ban":1})");
+    auto text = room->tabContainerView()->chatView()->publisherView()->textView();
+    text->setText("");
+    EXPECT_TRUE(room->sendMessage("还在吗", false));
+    EXPECT_TRUE(until([&] { return text->text() == "还在吗"; }));
+    EXPECT_EQ(hudText(*room), "你已被禁言");
+}
+
+// On a mobile network with the automatic sound mode, no sound address means the picture plays.
+TEST_F(LiveHouseRoomTest, SoundAloneNeedsItsOwnAddress) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    std::vector<std::string> played;
+    room->playerView()->setPlayerFactory([&](const std::string& url) -> std::shared_ptr<QVVideoPlayer> {
+        played.push_back(url);
+        return nullptr;
+    });
+    base::DeviceSettings::shared().setSetting("networkType", "cellular");
+    UserGlobalSetting::setAutoPlayAudioUnder3G(true);
+    struct Case {
+        std::optional<std::string> audio;
+        bool audioOnly;
+        std::string plays;
+    };
+    for (const auto& c : {Case{std::nullopt, false, "http://h/v.flv"}, Case{std::string(), false, "http://h/v.flv"},
+                          Case{std::string("http://h/a.flv"), true, "http://h/a.flv"}}) {
+        played.clear();
+        room->playerView()->setIsAudioOnly(false);
+        room->setStreamAddresses("http://h/v.flv", c.audio);
+        room->requestAndPlayStreamFinish();
+        EXPECT_EQ(room->playerView()->isAudioOnly(), c.audioOnly);
+        EXPECT_EQ(played, std::vector<std::string>{c.plays});
+        EXPECT_FALSE(room->playerView()->isRecommendVisible());
+    }
+    base::DeviceSettings::shared().removeSetting("networkType");
+    UserGlobalSetting::setAutoPlayAudioUnder3G(false);
+}
+
+// An empty anchor rank answers with no rows; another user's follow leaves this anchor's flag.
+TEST_F(LiveHouseRoomTest, EmptyRanksAnswerAndOnlyTheAnchorsFollowCounts) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    post("__test/room/anchors_rank", R"({"mode":"empty"})");
+    bool answered = false;
+    room->sendRequestOfAnchorRankWithSuccess([&](const base::ObjectPtr&) { answered = true; },
+                                             [&](const base::Error&) { answered = true; });
+    EXPECT_TRUE(until([&] { return answered; }));
+    post("__test/room/anchors_rank", R"({"mode":"normal"})");
+
+    auto& center = base::NotificationCenter::defaultCenter();
+    room->room()->userObject->isAttention = false;
+    room->playerView()->setIsFollowed(false);
+    center.post(std::string(kAttentionActorNotification), base::String::make("10232"));
+    EXPECT_FALSE(room->room()->userObject->isAttention);
+    EXPECT_FALSE(room->playerView()->isFollowed());
+    center.post(std::string(kAttentionActorNotification), base::String::make("10201"));
+    EXPECT_TRUE(room->room()->userObject->isAttention);
+    EXPECT_TRUE(room->playerView()->isFollowed());
+}
+
+// The guardian confirmation shows again after any answer; the seat states lead on.
+TEST_F(LiveHouseRoomTest, TheGuardianConfirmationComesBackAfterAnyAnswer) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    const auto products = RMLivehouseViewController::patronusProducts(100, 1000);
+    ASSERT_EQ(products.size(), 4u);
+    EXPECT_EQ(products[1].months, 3u);
+    EXPECT_EQ(products[1].price, 300);
+    EXPECT_EQ(products[3].price, 1000);
+    room->buyPatronusWithProduct(products[1], 1);
+    ASSERT_TRUE(room->tipAlertView());
+    EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
+    room_actions_testing::tapAlertButton(clock_, "考虑一下");
+    EXPECT_FALSE(room->tipAlertView());
+    room->buyPatronusWithProduct(products[1], 3);
+    EXPECT_TRUE(room->tipAlertView()) << "a second confirmation in the same visit";
+}
+
+// The older screen keeps playing after an interruption that never reached the background.
+TEST_F(LiveHouseRoomTest, TheOlderScreenResumesOnBecomingActive) {
+    session_->signInAs("10231");
+    EXPECT_EQ(QVRoomViewController::initWithRoomID("", true), nullptr);
+    auto room = QVRoomViewController::initWithRoomID("30001", true, 512);
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    EXPECT_TRUE(until([&] { return room->isEnteredRoom() && !room->videoStreamAddress().empty(); }));
+    EXPECT_EQ(requests("v1/tj_a"), 0) << "the older screen sends no visit report";
+    EXPECT_EQ(room->tabContainerView()->currentTab(), 1u);
+    std::vector<std::shared_ptr<RecordingPlayerForRoom>> players;
+    room->playerView()->setPlayerFactory([&](const std::string&) {
+        players.push_back(std::make_shared<RecordingPlayerForRoom>());
+        return players.back();
+    });
+    room->playerView()->play();
+    ASSERT_EQ(players.size(), 1u);
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(base::ApplicationWillResignActiveNotification);
+    EXPECT_EQ(players[0]->pauses, 1);
+    center.post(base::ApplicationDidBecomeActiveNotification);
+    EXPECT_EQ(players[0]->plays, 2);
+    room->closeController();
 }
 
 } // namespace

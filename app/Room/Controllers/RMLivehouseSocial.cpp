@@ -343,8 +343,25 @@ void RMLivehouseViewController::loadActivity() {
         nullptr);
 }
 
-// The guardian panel itself comes with the guardian screens; the room keeps
-// the checks that come before it.
+namespace {
+
+RMLivehouseViewController::PatronusPanelPresenter& socialPatronusPresenter() {
+    static RMLivehouseViewController::PatronusPanelPresenter presenter;
+    return presenter;
+}
+
+} // namespace
+
+void RMLivehouseViewController::setPatronusPanelPresenter(PatronusPanelPresenter presenter) {
+    socialPatronusPresenter() = std::move(presenter);
+}
+
+std::vector<RMLivehouseViewController::PatronusProduct> RMLivehouseViewController::patronusProducts(std::int64_t monthly,
+                                                                                                  std::int64_t annual) {
+    return {{1, monthly}, {3, monthly * 3}, {6, monthly * 6}, {12, annual}};
+}
+
+// A signed-out viewer signs in first; the anchor cannot guard himself.
 void RMLivehouseViewController::buyPatronus() {
     if (!isLogin()) {
         goLogin();
@@ -354,5 +371,109 @@ void RMLivehouseViewController::buyPatronus() {
         showTimedHUD(true, "不能购买自己的守护");
         return;
     }
-    spdlog::info("live house {}: guardian panel ({} guardians)", RMRoomViewController::roomID(), patronus_.size());
+    presentPatronusView(patronus_.size() > 31);
+}
+
+void RMLivehouseViewController::presentPatronusView(bool full) {
+    showChrysanthemumHUD(true);
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    LiveHouseRequestManager::getPatronsaintConfigCompletion(
+        [weak, full](const base::ObjectPtr& data) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->removeAllHUDViews(true);
+            auto config = std::dynamic_pointer_cast<const base::Dictionary>(data);
+            if (!config) return;
+            PatronusOffer offer;
+            offer.products = patronusProducts(longLongForKey(config, "price"), longLongForKey(config, "yearPrice"));
+            auto house = SocketIOCenter::getInstance().currentLiveHouse();
+            if (house && house->anchorObject) {
+                offer.anchorName = socialText(house->anchorObject->nickName);
+                offer.anchorFace = socialText(house->anchorObject->headUrl);
+            }
+            auto user = QVApp::sharedApp().currentUser();
+            offer.availableCoins = user ? user->coins() : 0;
+            const auto me = std::strtoll(self->currentUserId().c_str(), nullptr, 10);
+            for (const auto& entry : self->patronus_) {
+                if (entry && entry->userId && std::strtoll(entry->userId->utf8().c_str(), nullptr, 10) == me) {
+                    offer.remainingDays = entry->leftDays;
+                    break;
+                }
+            }
+            offer.full = full;
+            if (const auto& presenter = socialPatronusPresenter()) presenter(*self, offer);
+            else spdlog::info("live house {}: a guardian offer (no guardian screens yet)", self->RMRoomViewController::roomID());
+        },
+        [weak](const base::Error& error) {
+            if (auto self = weak.lock()) self->showTimedHUD(true, titleForError(error));
+        });
+}
+
+void RMLivehouseViewController::buyPatronusWithProduct(const PatronusProduct& product, std::int64_t state) {
+    if (state == 2) {
+        requestToNotify();
+        return;
+    }
+    if (state == 4) {
+        goRecharge();
+        return;
+    }
+    if ((state != 1 && state != 3) || tipAlertView_) return;
+    auto alert = QVBlockAlertView::create(
+        "", "无论未来的直播是一帆风顺还是艰难险阻，我都会一直陪你一起度过，一直守护着你，不离不弃。", "考虑一下", {"我愿意！"});
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    alert->setClickedButtonBlock([weak, product, state](std::int64_t index) {
+        auto self = weak.lock();
+        if (!self) return;
+        // Any answer lets the next confirmation show.
+        self->tipAlertView_ = nullptr;
+        if (index == 0) return;
+        spdlog::debug(state == 1 ? "guard_buy_ido" : "guard_buy_prolong");
+        self->v2BuyPatronsaintWithProduct(product, static_cast<std::uint64_t>(state));
+    });
+    tipAlertView_ = alert;
+    presentAlert(alert);
+}
+
+void RMLivehouseViewController::v2BuyPatronsaintWithProduct(const PatronusProduct& product, std::uint64_t type) {
+    const std::string anchor = presenterUserId();
+    if (anchor.empty()) return;
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    LiveHouseRequestManager::v2BuyPatronsaintWithAnchorID(
+        anchor, product.months,
+        [weak, product, type](const base::ObjectPtr&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto user = QVApp::sharedApp().currentUser()) user->setCoins(user->coins() - product.price);
+            self->buType_ = type;
+            SocketIOCenter::getInstance().getPatronList();
+            self->showTimedHUD(true, "购买成功");
+            self->popContainerView_->close(true);
+        },
+        [weak](const base::Error& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->showTimedHUD(true, titleForError(error));
+            self->popContainerView_->close(true);
+        });
+}
+
+void RMLivehouseViewController::requestToNotify() {
+    showChrysanthemumHUD(true);
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    LiveHouseRequestManager::sendGetPatronPrompt(
+        RMRoomViewController::roomID(),
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->removeAllHUDViews(true);
+            self->popContainerView_->close(true);
+            self->showTimedHUD(true, "好的，到时候我会通知您");
+        },
+        [weak](const base::Error& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->removeAllHUDViews(true);
+            self->dealWithError(&error);
+        });
 }

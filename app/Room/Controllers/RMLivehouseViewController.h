@@ -138,6 +138,11 @@ public:
 
     // ---- stream (25.104)
     void requestAndPlayStream();
+    void requestAndPlayStreamFinish();
+    void setStreamAddresses(std::string video, std::optional<std::string> audio) {
+        videoStreamAddress_ = std::move(video);
+        audioStreamAddress_ = std::move(audio);
+    }
     void showNetworkAlertAndPlay();
     bool isEnableWIFI() const;
     static std::string resetSuuid();
@@ -211,8 +216,31 @@ public:
     void userDidKickout();
     void userDidTapAvatarButton();
 
-    // ---- guardian and held presence (25.110, 25.111)
+    // ---- guardian and held presence
+    struct PatronusProduct {
+        std::uint64_t months = 0;
+        std::int64_t price = 0;
+    };
+    // What the guardian panel is given to show.
+    struct PatronusOffer {
+        std::string anchorName;
+        std::string anchorFace;
+        std::int64_t availableCoins = 0;
+        std::int64_t remainingDays = 0;
+        bool full = false;
+        std::vector<PatronusProduct> products;
+    };
+    // Where the guardian panel shows: the guardian screens fill it once they land.
+    using PatronusPanelPresenter = std::function<void(RMLivehouseViewController& room, const PatronusOffer& offer)>;
+    static void setPatronusPanelPresenter(PatronusPanelPresenter presenter);
+    // 1, 3 and 6 months at the monthly price, 12 at the annual one.
+    static std::vector<PatronusProduct> patronusProducts(std::int64_t monthly, std::int64_t annual);
     void buyPatronus();
+    void presentPatronusView(bool full);
+    // The panel's commit: 1 buy, 3 extend (after the confirmation), 2 ask for a seat, 4 recharge.
+    void buyPatronusWithProduct(const PatronusProduct& product, std::int64_t state);
+    void requestToNotify();
+    const std::shared_ptr<ui::AlertView>& tipAlertView() const { return tipAlertView_; }
     bool isPatronusForUID(std::int64_t uid) const;
     // The room's guardians (the information page's list until it lands).
     void setPatronusList(std::vector<std::shared_ptr<QVPatronusDetailObj>> list) { patronus_ = std::move(list); }
@@ -254,9 +282,9 @@ private:
     void requestAndPlayStreamStep1();
     void requestAndPlayStreamStep2();
     void requestAndPlayStreamStep3();
-    void requestAndPlayStreamFinish();
     void resolveStream(const std::string& address, bool video);
     void restartAudioOnly();
+    void v2BuyPatronsaintWithProduct(const PatronusProduct& product, std::uint64_t type);
     void presentAlert(const std::shared_ptr<ui::AlertView>& alert);
     void dismissAlerts();
     void pushController(const std::shared_ptr<ui::ViewController>& controller);

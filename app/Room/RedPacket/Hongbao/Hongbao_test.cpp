@@ -5,7 +5,9 @@
 #include "app/Room/RedPacket/Hongbao/QVGrabHongbaoResultObj.h"
 #include "app/Room/RedPacket/Hongbao/QVHongBaoDescObj.h"
 #include "app/Room/RedPacket/Hongbao/QVHongBaoPopoverView.h"
+#include "app/Room/RedPacket/Hongbao/QVHongbaoController.h"
 #include "app/Room/RedPacket/Hongbao/QVHongbaoDispatchDetailView.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Label.h"
 
@@ -122,6 +124,81 @@ TEST(QVHongbaoGrabedInfoView, TheHeaderSaysWhatTheUserGot) {
             EXPECT_EQ(header->grabErrorDescLabel()->displayedText(), c.text) << c.result;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+class RecordingHost : public QVHongbaoControllerProtocol {
+public:
+    std::shared_ptr<ui::View> hongBaoDidPopFromView() override { return host; }
+    gfx::Point hongBaoShouldPopOriginal() override { return {62.5, 210}; }
+    double hongBaoDetailShouldPopHeight() override { return 457; }
+    void willDisplayHongbaoDetail() override { ++detailsAnnounced; }
+    void hongBaoStatusChanges(bool enabled) override { statuses.push_back(enabled); }
+    void hongBaoMiniBtnHidden(bool hidden) override { miniHidden.push_back(hidden); }
+    std::shared_ptr<ui::View> host = ui::View::create({0, 0, 375, 667});
+    std::vector<bool> statuses;
+    std::vector<bool> miniHidden;
+    int detailsAnnounced = 0;
+};
+
+std::shared_ptr<base::Dictionary> hongbaoData(std::string_view body) {
+    return base::as<base::Dictionary>(hongbaoJson(std::string(R"({"roomid":30001,"body":)") + std::string(body) + "}"));
+}
+
+// What an announcement does: new packets pop the envelope, the same one only
+// resynchronises, grabbed or done ones never pop; each tick counts both down.
+TEST(QVHongbaoController, AnnouncementsAndTicks) {
+    auto host = std::make_shared<RecordingHost>();
+    auto controller = QVHongbaoController::initWithRoomID("30001");
+    controller->setDelegate(host);
+    struct Case {
+        const char* body;
+        bool current;  // becomes the current packet
+        bool pops;     // the envelope is on screen afterwards
+    };
+    const Case cases[] = {
+        {R"({"id":"1","c":3,"e":60,"ca":1})", false, false},   // the pond says it is being grabbed elsewhere
+        {R"({"id":"2","c":3,"e":0})", false, false},           // already expired
+        {R"({"id":"3","c":3,"e":60,"ig":true})", true, false}, // grabbed already: no envelope
+        {R"({"id":"4","c":3,"e":60})", true, true},
+        {R"({"id":"4","c":2,"e":50})", true, true},            // the same packet again: stays open, resynchronised
+    };
+    for (const auto& c : cases) {
+        const auto before = controller->hongBaoDescObj();
+        controller->hongbaoInit(hongbaoData(c.body));
+        if (c.current) {
+            ASSERT_TRUE(controller->hongBaoDescObj()) << c.body;
+            EXPECT_NE(controller->hongBaoDescObj(), before) << c.body;
+        } else {
+            EXPECT_EQ(controller->hongBaoDescObj(), before) << c.body;
+        }
+        EXPECT_EQ(controller->hongBaoPopView()->superview() != nullptr, c.pops) << c.body;
+    }
+    EXPECT_EQ(controller->hongBaoDescObj()->time2Expired, 50);
+    EXPECT_TRUE(controller->hasHongbaoInGrabing());
+    EXPECT_FALSE(host->statuses.back()) << "sending a packet waits while one is grabbed";
+
+    struct Tick {
+        std::int64_t grab, expire;
+        bool counting;
+    };
+    for (const auto& t : {Tick{1, 49, true}, Tick{0, 48, true}}) {
+        controller->timerFireMethod();
+        EXPECT_EQ(controller->hongBaoDescObj()->time2Grab, t.grab);
+        EXPECT_EQ(controller->hongBaoDescObj()->time2Expired, t.expire);
+        EXPECT_EQ(controller->timerRunning(), t.counting);
+    }
+    // Expiry on the next tick ends the countdown and hides the small button.
+    controller->hongBaoDescObj()->time2Expired = 1;
+    controller->timerFireMethod();
+    EXPECT_FALSE(controller->timerRunning());
+    EXPECT_FALSE(controller->hasHongbaoInGrabing());
+    EXPECT_TRUE(host->miniHidden.back());
+    EXPECT_TRUE(host->statuses.back());
+    EXPECT_EQ(controller->hongBaoPopView()->hongbaoExpiredLabel()->text(), "已过期");
 }
 
 } // namespace

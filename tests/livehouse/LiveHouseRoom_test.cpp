@@ -12,6 +12,8 @@
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Room/Models/RoomUserObject.h"
@@ -460,6 +462,56 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenResumesOnBecomingActive) {
     EXPECT_EQ(players[0]->pauses, 1);
     center.post(base::ApplicationDidBecomeActiveNotification);
     EXPECT_EQ(players[0]->plays, 2);
+    room->closeController();
+}
+
+// Asked to open rooms: records them.
+class RoomsNavigator : public QVAppNavigator {
+public:
+    void navToRoom(const std::string& roomId, std::int64_t type, const std::optional<std::string>&) override {
+        rooms.push_back(roomId + ":" + std::to_string(type));
+    }
+    std::vector<std::string> rooms;
+};
+
+// Signing in reopens the room from scratch; a hand-over from full screen
+// returns to portrait first and opens the other room half a second later.
+TEST_F(LiveHouseRoomTest, SignInReopensAndAHandOverFromFullScreenWaits) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    base::NotificationCenter::defaultCenter().post(std::string(QVLoginSignInCompletionNotification));
+    EXPECT_TRUE(until([&] { return requests("v1/room/get") == 2 && room->isEnteredRoom(); }));
+
+    auto previous = QVApp::sharedApp().navigator();
+    auto navigator = std::make_shared<RoomsNavigator>();
+    QVApp::sharedApp().setNavigator(navigator);
+    room->toggleFullScreen();
+    ASSERT_TRUE(room->isFullScreen());
+    room->goRoom("20001", "");
+    EXPECT_TRUE(until([&] { return !room->isRoomOpened(); }));
+    EXPECT_FALSE(room->isFullScreen());
+    EXPECT_TRUE(navigator->rooms.empty()) << "not before half a second";
+    room_actions_testing::runFrames(clock_, 600ms);
+    EXPECT_EQ(navigator->rooms, std::vector<std::string>{"20001:0"});
+    QVApp::sharedApp().setNavigator(previous);
+}
+
+// The older screen for a show room: its four tabs, its audience title, and one entry notice however often it enters.
+TEST_F(LiveHouseRoomTest, TheOlderScreenForAShowRoom) {
+    session_->signInAs("10231");
+    auto room = QVRoomViewController::initWithRoomID("20001", false);
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    EXPECT_TRUE(until([&] { return room->isEnteredRoom(); }));
+    EXPECT_EQ(room->tabContainerView()->tabTypes(), 27u);
+    EXPECT_TRUE(room->tabContainerView()->communityView());
+    room->setTabTitleWithOnlineFansCount(12);
+    EXPECT_EQ(room->tabContainerView()->titleForTab(QVRoomTabContainerView::Audience), "观众(12)");
+    EXPECT_TRUE(until([&] { return requests("v1/room/enter") == 1; }));
+    base::NotificationCenter::defaultCenter().post(std::string(kSocketIOEnterRoomNotification));
+    room_actions_testing::runFrames(clock_, 300ms);
+    EXPECT_EQ(requests("v1/room/enter"), 1);
+    EXPECT_EQ(requests("v1/tj_a"), 0);
     room->closeController();
 }
 

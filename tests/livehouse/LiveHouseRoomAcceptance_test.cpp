@@ -308,8 +308,11 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     EXPECT_EQ(countStarting(beforeSwitch, "v1/room/get?"), 1);
     EXPECT_EQ(countStarting(beforeSwitch, "v2/stream/get"), 1);
     EXPECT_EQ(countStarting(beforeSwitch, "lh/resolve"), 2);
-    for (const auto& request : beforeSwitch)
-        if (request.rfind("v1/room/get?", 0) == 0) EXPECT_NE(request.find("roomFlag=1"), std::string::npos) << request;
+    for (const auto& request : beforeSwitch) {
+        if (request.rfind("v1/room/get?", 0) == 0) {
+            EXPECT_NE(request.find("roomFlag=1"), std::string::npos) << request;
+        }
+    }
     // The presenter's start resolved the stream again; the foreground opened the room again.
     EXPECT_EQ(countStarting(beforeBackground, "v2/stream/get"), 2);
     EXPECT_EQ(countStarting(beforeBackground, "v1/room/get?"), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
+#include "app/Settings/QVFeedbackViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/NetWork/UserGlobalSetting.h"
@@ -35,9 +37,12 @@
 #include "platform/base/AppEvent.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -513,6 +518,128 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenForAShowRoom) {
     EXPECT_EQ(requests("v1/room/enter"), 1);
     EXPECT_EQ(requests("v1/tj_a"), 0);
     room->closeController();
+}
+
+// Until the audience page lands, its page lists the house's anchors and fans;
+// an anchor's line opens the artists' cards on him, a fan's the user card.
+TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
+    std::vector<std::string> artists, cards;
+    RMLivehouseViewController::setArtistsCardsPresenter(
+        [&](RMLivehouseViewController&, const std::string& anchorId) { artists.push_back(anchorId); });
+    RMLivehouseViewController::setUserCardPresenter(
+        [&](RMLivehouseViewController&, const std::string& userId, const std::string& roomId, const std::string& link) {
+            cards.push_back(userId + "@" + roomId + " " + link);
+        });
+    auto room = enter();
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(until([&] { return room->rankLines().size() >= 4; }));
+    std::shared_ptr<ui::Button> bear, fan;
+    for (const auto& line : room->rankLines()) {
+        if (line->displayedText() == "鼓手大熊") bear = line;
+        if (line->displayedText() == "观众乙") fan = line;
+    }
+    ASSERT_TRUE(bear && fan);
+    bear->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    fan->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(artists, std::vector<std::string>{"10203"});
+    EXPECT_EQ(cards, std::vector<std::string>{"10232@30001 quenvar://room/30001?isLiveHouse=1"});
+    RMLivehouseViewController::setArtistsCardsPresenter(nullptr);
+    RMLivehouseViewController::setUserCardPresenter(nullptr);
+}
+
+// What the room says to a few wrong asks, and the report screen's texts.
+TEST_F(LiveHouseRoomTest, WrongAsksAndTheReport) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    room->showNormalUserCardsWithUserID("10232", "30001", false);
+    EXPECT_TRUE(room_actions_testing::showsText(room->view(), "该用户没有相关资料!"));
+    room->showNormalUserCardsWithUserID("", "30001");
+    EXPECT_TRUE(room_actions_testing::showsText(room->view(), "无法查看信息!"));
+
+    // No star in hand: the seconds to the next one while today's pool lasts, else today's stars are gone.
+    room->starManager()->updateStarPresentCount(0);
+    room->handleWithoutStarInstance();
+    const auto wait = hudText(*room);
+    EXPECT_NE(wait.find("秒后获得下一颗星星"), std::string::npos) << wait;
+    post("__test/room/stars", R"({"uid":10231,"stars":0,"todayGain":10,"todayMax":10})");
+    room->starManager()->reloadStar();
+    EXPECT_TRUE(until([&] { return room->starManager()->getStarPresentTodayPoolSize() < 1; }));
+    room->handleWithoutStarInstance();
+    EXPECT_EQ(hudText(*room), "今天的小星星已经用光啦");
+
+    room->report();
+    auto feedback = std::dynamic_pointer_cast<QVFeedbackViewController>(nav_->topViewController());
+    ASSERT_TRUE(feedback);
+    const auto shown = feedback->showText();
+    auto me = QVApp::sharedApp().currentUser();
+    const std::string name = me && me->userName() ? me->userName()->utf8() : std::string();
+    EXPECT_EQ(shown.rfind("举报人:" + name + "\n举报:30001频道\n时间:", 0), 0u) << shown;
+    EXPECT_EQ(feedback->postText().rfind("举报频道30001 \n时间:", 0), 0u);
+}
+
+// The presenter himself may not give to himself.
+TEST_F(LiveHouseRoomTest, ThePresenterGivesNothingToHimself) {
+    session_->signInAs("10201");
+    auto room = std::dynamic_pointer_cast<RMLivehouseViewController>(RMRoomViewController::controllerWithRoomID("30001", 3));
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    ASSERT_TRUE(until([&] { return room->room() != nullptr; }));
+    const auto before = sent("SendStar");
+    room->requestToSendStarWithCount(10, nullptr, nullptr);
+    EXPECT_EQ(hudText(*room), "不能给自己送礼哦");
+    room_actions_testing::runFrames(clock_, 300ms);
+    EXPECT_EQ(sent("SendStar"), before);
+    // The presenter's own start and stop change nothing for him.
+    room->playerView()->setIsRecommendVisible(false);
+    emitBody("flashinfo", R"({"m":"stop"})");
+    room_actions_testing::runFrames(clock_, 500ms);
+    runUntil([] { return false; }, 300ms);
+    EXPECT_FALSE(room->playerView()->isRecommendVisible());
+}
+
+// The held presence's question changes at half past eleven at night.
+TEST_F(LiveHouseRoomTest, ThePresenceQuestionInTheLastHalfHour) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    struct Case {
+        int hour, minute;
+        std::vector<std::string> buttons;
+    };
+    for (const auto& c : {Case{23, 29, {"取消", "启动"}}, Case{23, 30, {"取消", "确认"}}}) {
+        std::tm local{};
+        local.tm_year = 126, local.tm_mon = 11, local.tm_mday = 14, local.tm_hour = c.hour, local.tm_min = c.minute;
+        local.tm_isdst = -1;
+        clock_->setWallTime(std::chrono::system_clock::from_time_t(std::mktime(&local)));
+        room->requestToBuyHoldOnline();
+        EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; })) << c.minute;
+        EXPECT_EQ(room_actions_testing::alertButtonTitles(), c.buttons) << c.minute;
+        room_actions_testing::tapAlertButton(clock_, "取消");
+        EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().empty(); }));
+    }
+}
+
+// Three months at a monthly 100: "count" 3 goes to the server and 300 leave the local balance.
+TEST_F(LiveHouseRoomTest, AGuardianPurchaseSendsItsMonthsAndTakesItsPrice) {
+    post("__test/room/balance", R"({"uid":10231,"coins":50000})");
+    auto room = enter();
+    ASSERT_TRUE(room);
+    const auto before = coins();
+    room->buyPatronusWithProduct(RMLivehouseViewController::patronusProducts(100, 1000)[1], 1);
+    EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
+    room_actions_testing::tapAlertButton(clock_, "我愿意！");
+    EXPECT_TRUE(until([&] { return coins() == before - 300; }));
+    EXPECT_EQ(room->buType(), 1u);
+    auto state = base::as<base::Dictionary>(session_->hook("__test/room/state?uid=10231"));
+    auto requestsList = state ? state->objectForKeyAs<base::Array>("requests") : nullptr;
+    bool three = false;
+    for (std::size_t i = 0; requestsList && i < requestsList->count(); ++i) {
+        auto entry = base::as<base::Dictionary>(requestsList->objectAtIndex(i));
+        auto path = entry ? stringForKey(entry, "path") : nullptr;
+        auto query = entry ? stringForKey(entry, "query") : nullptr;
+        three = three || (path && path->utf8() == "v2/room/patronsaint/buy" && query &&
+                          query->utf8().find("count=3") != std::string::npos);
+    }
+    EXPECT_TRUE(three);
 }
 
 } // namespace

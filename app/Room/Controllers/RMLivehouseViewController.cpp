@@ -272,6 +272,7 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     HomeRequestManager::getMedalConfig(nullptr, nullptr);
     if (isLogin() && !currentUserIsRoomAnchor() && starManager_) starManager_->reloadStar();
     giftViewManager_->initialDatas(isLiveHouse(), room, playerView_->size());
+    loadRankLines();
     loadActivity();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();

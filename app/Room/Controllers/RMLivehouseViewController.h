@@ -162,6 +162,17 @@ public:
     void sendRequestOfAnchorRankWithSuccess(std::function<void(const base::ObjectPtr& model)> success,
                                             std::function<void(const base::Error&)> failed);
     void QVAudienceViewDelegateTapYingButton();
+    // The audience page's face taps: an anchor of the house's rank opens the
+    // artists' cards on him, a contributor or an online user the user card.
+    void audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& anchorId, std::int64_t index);
+    void audienceNormalRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& userId);
+    void audienceOnlineRankCellDelegateAnchorFaceTapEventWithModel(const std::string& userId, bool isLogined);
+    // Until the audience page lands: the house's anchors and fans as plain
+    // lines on the "观众" page, each calling the face tap above.
+    const std::vector<std::shared_ptr<ui::Button>>& rankLines() const { return rankLines_; }
+    // Where the artists' cards open (room, selected anchor id): the card screens fill it.
+    using ArtistsPresenter = std::function<void(RMLivehouseViewController& room, const std::string& anchorId)>;
+    static void setArtistsCardsPresenter(ArtistsPresenter presenter);
     // Where a card would open: the user-card screens fill it once they land.
     using CardPresenter = std::function<void(RMLivehouseViewController& room, const std::string& userId,
                                              const std::string& roomId, const std::string& link)>;
@@ -274,6 +285,8 @@ protected:
 
 private:
     void initViews();
+    void loadRankLines();
+    void addRankLine(const std::string& title, std::function<void()> action);
     void initComponents();
     void firstLoaded();
     void openRoomFinished(const std::shared_ptr<RoomObject>& room);
@@ -327,4 +340,5 @@ private:
     std::shared_ptr<BaseRequest> requestLiveHouseProfile_;
     std::shared_ptr<BaseRequest> requestLiveHouseUserRoleAndRight_;
     std::vector<std::shared_ptr<QVPatronusDetailObj>> patronus_;
+    std::vector<std::shared_ptr<ui::Button>> rankLines_;
 };

@@ -336,6 +336,17 @@ TEST_F(LiveHouseRoomTest, ABadResolverReplyEndsInTheFailurePath) {
     EXPECT_EQ(requests("v2/stream/get"), 3) << "one resolution at a time";
 }
 
+// The task-success star nearest the colour's hue, with stars only for the hues 30 and 300.
+TEST(LiveHouseTaskSuccess, TheStarNearestTheHue) {
+    auto exists = [](int hue) { return hue == 30 || hue == 300; };
+    struct Case {
+        int hue;
+        std::optional<int> star;
+    };
+    for (const auto& c : {Case{0, 30}, Case{360, 300}, Case{180, std::nullopt}, Case{29, 30}, Case{310, 300}})
+        EXPECT_EQ(RMLivehouseViewController::taskSuccessStarHue(c.hue, exists), c.star) << c.hue;
+}
+
 // Asked for the sign-in screen: counts.
 class RecordingNavigator : public QVAppNavigator {
 public:

@@ -3,6 +3,7 @@
 // held presence and the room's activity.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -27,7 +28,12 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Models/RoomUserObject.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/DateNSDateExt.h"
+#include "app/Tools/Category/ImageResource.h"
+#include "platform/gfx/AffineTransform.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 #include "platform/base/Date.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
@@ -170,6 +176,55 @@ void RMLivehouseViewController::userDidKickout() {
         });
     });
     presentAlert(alert);
+}
+
+std::optional<int> RMLivehouseViewController::taskSuccessStarHue(int hue, const std::function<bool(int)>& exists) {
+    const int h = std::clamp(hue, 0, 360);
+    for (int i = 0; i < 100; ++i) {
+        if (h + i <= 354 && exists(h + i)) return h + i;
+        if (i >= 1 && h - i >= 13 && exists(h - i)) return h - i;
+    }
+    return std::nullopt;
+}
+
+void RMLivehouseViewController::playTaskSuccessAnimation(const std::string& hexColour) {
+    auto colour = ColorQVAdd::colorWithHexString(hexColour);
+    auto window = view()->window();
+    if (hexColour.empty() || !colour || !window) return;
+    auto found = taskSuccessStarHue(static_cast<int>(colour->hsb().hue * 360), [](int at) {
+        return ImageResource::imageForKey("task_success_star_" + std::to_string(at)) != nullptr;
+    });
+    if (!found) return;
+    // One star at a time: a new success takes the old one away.
+    static std::weak_ptr<ui::ImageView> current;
+    if (auto old = current.lock()) old->removeFromSuperview();
+    auto star = ui::ImageView::create(ImageResource::imageForKey("task_success_star_" + std::to_string(*found)));
+    star->setCenter(window->bounds().center());
+    window->addSubview(star);
+    current = star;
+    star->setTransform(gfx::AffineTransform::scale(0, 0));
+    auto scale = [star](double to, double seconds, std::function<void()> next) {
+        ui::View::animate(seconds, [star, to] { star->setTransform(gfx::AffineTransform::scale(to, to)); },
+                          [star, next](bool finished) {
+                              if (!finished) star->removeFromSuperview();
+                              else if (next) next();
+                          });
+    };
+    scale(1.3, 0.25, [star, scale] {
+        scale(0.9, 0.25, [star, scale] {
+            scale(1.0, 0.25, [star, scale] {
+                scale(1.0, 0.25, [star] {
+                    ui::View::animate(
+                        0.7, 0.8, ui::AnimationOptions::CurveLinear,
+                        [star] {
+                            star->setTransform(gfx::AffineTransform::scale(1.1, 1.1));
+                            star->setAlpha(0);
+                        },
+                        [star](bool) { star->removeFromSuperview(); });
+                });
+            });
+        });
+    });
 }
 
 // The anchor feed panel takes this tap once it lands; until then the anchor's page opens.

@@ -226,6 +226,11 @@ public:
     void share();
     void userDidKickout();
     void userDidTapAvatarButton();
+    // The community's task success: a star of the colour's hue grows, holds and fades over the window.
+    void playTaskSuccessAnimation(const std::string& hexColour);
+    // Which "task_success_star_<hue>" to show for a hue (0...360): the nearest
+    // above first (up to 354), then below (not under 13), within 99; none else.
+    static std::optional<int> taskSuccessStarHue(int hue, const std::function<bool(int)>& exists);
 
     // ---- guardian and held presence
     struct PatronusProduct {

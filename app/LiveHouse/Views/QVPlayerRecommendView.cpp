@@ -100,14 +100,15 @@ void QVPlayerRecommendView::setRooms(const std::vector<std::shared_ptr<QVRecomme
 void QVPlayerRecommendView::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto size = bounds().size;
-    titleLabel_->setFrame({0, 8, size.width, 20});
+    // Below the status bar's strip.
+    titleLabel_->setFrame({0, kTitleTop, size.width, 20});
     if (tiles_.empty()) return;
     const double gap = 10;
-    const double side = std::min(64.0, std::max(24.0, size.height - 28 - 8 - 18 - 8));
+    const double side = std::min(64.0, std::max(24.0, size.height - kTilesTop - 18 - 8));
     const double total = static_cast<double>(tiles_.size()) * side + static_cast<double>(tiles_.size() - 1) * gap;
     double x = (size.width - total) / 2;
     for (const auto& tile : tiles_) {
-        tile->setFrame({x, 36, side, side + 18});
+        tile->setFrame({x, kTilesTop, side, side + 18});
         const auto& parts = tile->subviews();
         parts[0]->setFrame({0, 0, side, side});
         parts[1]->setFrame({-8, side + 2, side + 16, 14});

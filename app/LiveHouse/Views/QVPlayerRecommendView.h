@@ -20,6 +20,8 @@ class Label;
 class QVPlayerRecommendView : public ui::View {
 public:
     static constexpr std::size_t kMaxRooms = 4;
+    static constexpr double kTitleTop = 26;
+    static constexpr double kTilesTop = 54;
 
     static std::shared_ptr<QVPlayerRecommendView> create(const gfx::Rect& frame);
     explicit QVPlayerRecommendView(const gfx::Rect& frame);

@@ -13,6 +13,7 @@
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
+#include "app/LoginGuide/QVShareView.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/links/LinksPushSupport.h"
@@ -334,6 +336,26 @@ TEST_F(LiveHouseRoomTest, ABadResolverReplyEndsInTheFailurePath) {
         EXPECT_TRUE(room->playerView()->isRecommendVisible()) << mode;
     }
     EXPECT_EQ(requests("v2/stream/get"), 3) << "one resolution at a time";
+}
+
+// Copying the room's link from the share panel.
+TEST_F(LiveHouseRoomTest, TheSharePanelCopiesTheRoomsLink) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    room->share();
+    std::shared_ptr<QVShareView> panel;
+    std::function<void(const std::shared_ptr<ui::View>&)> find = [&](const std::shared_ptr<ui::View>& view) {
+        if (auto found = std::dynamic_pointer_cast<QVShareView>(view)) panel = found;
+        for (const auto& sub : view->subviews()) find(sub);
+    };
+    find(window_);
+    ASSERT_TRUE(panel);
+    auto copy = ui::Button::create(ui::ButtonType::Custom);
+    copy->setTag(QVShareView::CopyLink);
+    panel->btnClick(copy);
+    EXPECT_TRUE(room_actions_testing::showsText(room->view(), "复制链接成功"));
+    const auto link = ui::Pasteboard::general().string().value_or("");
+    EXPECT_EQ(link.substr(link.size() - 6), "/30001") << link;
 }
 
 // The task-success star nearest the colour's hue, with stars only for the hues 30 and 300.

@@ -14,6 +14,10 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
 #include "app/LoginGuide/QVShareView.h"
+#include "app/Room/Gift/QVBigGiftNotifyInfo.h"
+#include "app/Room/Views/QVDanmakuController.h"
+#include "app/Room/Views/QVNotificationContentView.h"
+#include "app/Room/Views/QVNotifyDanmukuInfo.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -35,6 +39,7 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
@@ -336,6 +341,49 @@ TEST_F(LiveHouseRoomTest, ABadResolverReplyEndsInTheFailurePath) {
         EXPECT_TRUE(room->playerView()->isRecommendVisible()) << mode;
     }
     EXPECT_EQ(requests("v2/stream/get"), 3) << "one resolution at a time";
+}
+
+// A horn before the socket entered shows nothing; after, it joins the horn lane.
+// The big gifts' banners: the multiple above 99, a count from 2, else one gift.
+TEST_F(LiveHouseRoomTest, HornsWaitForTheRoomAndBigGiftsSayWhatTheyAre) {
+    session_->signInAs("10231");
+    auto room = std::dynamic_pointer_cast<RMLivehouseViewController>(RMRoomViewController::controllerWithRoomID("30001", 3));
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    auto horns = [&] {
+        const auto& lane = room->playerView()->danmaku()->hornContentView();
+        return lane->waitArray().size() + lane->viewsCreated();
+    };
+    auto horn = base::as<base::Dictionary>(base::Json::parse(R"({"n":"观众乙","m":"喇叭"})").value());
+    ASSERT_FALSE(room->isEnteredRoom());
+    room->messageConrollerDidRecieveNewHornMessage(horn, 5);
+    EXPECT_EQ(horns(), 0u);
+    ASSERT_TRUE(until([&] { return room->isEnteredRoom(); }));
+    room->messageConrollerDidRecieveNewHornMessage(horn, 5);
+    EXPECT_EQ(horns(), 1u);
+
+    struct Case {
+        const char* body;
+        std::uint64_t type;
+        std::string text;
+    };
+    const Case cases[] = {
+        {R"({"g":"2","n":"甲","tn":"乙","r":100,"q":1})", 2, "恭喜:甲在乙的频道爆出礼物2100倍奖励"},
+        {R"({"g":"2","n":"甲","tn":"乙","r":99,"q":1})", 1, "甲送给乙: 礼物2"},
+        {R"({"g":"2","n":"甲","tn":"乙","q":2})", 0, "甲送给乙: 礼物2 x2"},
+    };
+    const auto& banners = room->playerView()->danmaku()->bigGiftContentView();
+    for (const auto& c : cases) {
+        const auto before = banners->waitArray().size() + banners->viewsCreated();
+        room->messageConrollerDidRecieveSendBigGiftMessage(base::as<base::Dictionary>(base::Json::parse(c.body).value()), 2);
+        ASSERT_EQ(banners->waitArray().size() + banners->viewsCreated(), before + 1) << c.body;
+        if (!banners->waitArray().empty()) {
+            auto info = banners->waitArray().back()->bigGiftNotifyInfo;
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->type, c.type) << c.body;
+            EXPECT_EQ(info->descText ? info->descText->utf8() : "", c.text) << c.body;
+        }
+    }
 }
 
 // Copying the room's link from the share panel.

@@ -155,7 +155,10 @@ protected:
         if (!room) return nullptr;
         nav_->pushViewController(room, false);
         window_->layoutTree();
-        EXPECT_TRUE(until([&] { return room->isEnteredRoom() && !room->videoStreamAddress().empty(); }));
+        // Entered, and the stream's resolution done (both resolvers).
+        EXPECT_TRUE(until([&] {
+            return room->isEnteredRoom() && !room->videoStreamAddress().empty() && !room->isStreamRequestRunning();
+        }));
         return room;
     }
     std::string hudText(const RMLivehouseViewController& room) const { return room.hud() ? room.hud()->labelText() : ""; }
@@ -484,6 +487,7 @@ TEST_F(LiveHouseRoomTest, SoundAloneNeedsItsOwnAddress) {
     }
     base::DeviceSettings::shared().removeSetting("networkType");
     UserGlobalSetting::setAutoPlayAudioUnder3G(false);
+    room->playerView()->setPlayerFactory(nullptr);
 }
 
 // An empty anchor rank answers with no rows; another user's follow leaves this anchor's flag.

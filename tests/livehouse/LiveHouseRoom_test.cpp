@@ -24,6 +24,12 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Room/Models/RoomUserObject.h"
+#include "app/Room/Controllers/QVGiftViewManager.h"
+#include "app/Room/Guardian/QVPatronusProduct.h"
+#include "app/Room/Guardian/QVPatronusView.h"
+#include "app/Tools/Views/QVPopContainerView.h"
+#include "app/UserCards/QVLHArtistsCards.h"
+#include "app/UserCards/QVUserCards.h"
 #include "app/Room/Player/QVVideoPlayer.h"
 #include "app/Room/Views/QVLHChatPublisherView.h"
 #include "app/Room/Views/QVMessageTextView.h"
@@ -35,6 +41,7 @@
 #include "app/Room/Controllers/QVStarManager.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Models/RoomAnchorObject.h"
+#include "app/Room/Models/RoomInfoObject.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
@@ -516,17 +523,13 @@ TEST_F(LiveHouseRoomTest, EmptyRanksAnswerAndOnlyTheAnchorsFollowCounts) {
 TEST_F(LiveHouseRoomTest, TheGuardianConfirmationComesBackAfterAnyAnswer) {
     auto room = enter();
     ASSERT_TRUE(room);
-    const auto products = RMLivehouseViewController::patronusProducts(100, 1000);
-    ASSERT_EQ(products.size(), 4u);
-    EXPECT_EQ(products[1].months, 3u);
-    EXPECT_EQ(products[1].price, 300);
-    EXPECT_EQ(products[3].price, 1000);
-    room->buyPatronusWithProduct(products[1], 1);
+    const RMLivehouseViewController::PatronusProduct threeMonths{3, 300};
+    room->buyPatronusWithProduct(threeMonths, 1);
     ASSERT_TRUE(room->tipAlertView());
     EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
     room_actions_testing::tapAlertButton(clock_, "考虑一下");
     EXPECT_FALSE(room->tipAlertView());
-    room->buyPatronusWithProduct(products[1], 3);
+    room->buyPatronusWithProduct(threeMonths, 3);
     EXPECT_TRUE(room->tipAlertView()) << "a second confirmation in the same visit";
 }
 
@@ -606,15 +609,9 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenForAShowRoom) {
 }
 
 // Until the audience page lands, its page lists the house's anchors and fans;
-// an anchor's line opens the artists' cards on him, a fan's the user card.
+// an anchor's line opens the artists' cards on him, a fan's the user card,
+// each with the room as its delegate.
 TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
-    std::vector<std::string> artists, cards;
-    RMLivehouseViewController::setArtistsCardsPresenter(
-        [&](RMLivehouseViewController&, const std::string& anchorId) { artists.push_back(anchorId); });
-    RMLivehouseViewController::setUserCardPresenter(
-        [&](RMLivehouseViewController&, const std::string& userId, const std::string& roomId, const std::string& link) {
-            cards.push_back(userId + "@" + roomId + " " + link);
-        });
     auto room = enter();
     ASSERT_TRUE(room);
     EXPECT_TRUE(until([&] { return room->rankLines().size() >= 4; }));
@@ -625,11 +622,123 @@ TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
     }
     ASSERT_TRUE(bear && fan);
     bear->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    auto carousel = std::dynamic_pointer_cast<QVLHArtistsCardsViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(carousel);
+    EXPECT_EQ(carousel->delegate().get(), static_cast<QVLHArtistsCardsViewControllerDelegate*>(room.get()));
+    EXPECT_EQ(carousel->selectedUserID(), "10203");
+    ASSERT_TRUE(carousel->room() && carousel->room()->roomID);
+    EXPECT_EQ(carousel->room()->roomID->utf8(), "30001");
+    EXPECT_EQ(carousel->operationUser(), room->room()->userObject);
+    // A second tap while a card is up opens nothing more.
     fan->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(artists, std::vector<std::string>{"10203"});
-    EXPECT_EQ(cards, std::vector<std::string>{"10232@30001 quenvar://room/30001?isLiveHouse=1"});
-    RMLivehouseViewController::setArtistsCardsPresenter(nullptr);
-    RMLivehouseViewController::setUserCardPresenter(nullptr);
+    EXPECT_EQ(nav_->presentedViewController(), carousel);
+    room->LHArtistsCardsViewControllerErrorOccurred(*carousel, nullptr);
+    EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); }));
+
+    fan->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    auto card = std::dynamic_pointer_cast<QVUserCardsViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->delegate().get(), static_cast<QVUserCardsViewControllerDelegate*>(room.get()));
+    ASSERT_TRUE(card->userCard()->ID());
+    EXPECT_EQ(card->userCard()->ID()->utf8(), "10232");
+    EXPECT_EQ(card->fromRoomID(), "30001");
+    EXPECT_EQ(card->fromLink(), "quenvar://room/30001?isLiveHouse=1");
+    EXPECT_TRUE(card->isFromLiveHouse());
+    room->QVUserCardsViewControllerErrorOccurred(*card, nullptr);
+    EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); }));
+}
+
+// The cards' answers: each closes the card, then reports, points the gift
+// panel at the artist or goes to the user's room.
+TEST_F(LiveHouseRoomTest, TheCardsAnswersCloseTheCardThenGoOn) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    const std::string myName = room->room()->userObject && room->room()->userObject->userName
+                                   ? room->room()->userObject->userName->utf8()
+                                   : std::string();
+    ASSERT_FALSE(myName.empty());
+    auto artist = std::make_shared<QVLHArtistsCards>();
+    artist->setID(base::String::make("10202"));
+    artist->setNickname(base::String::make("吉他手小七"));
+    artist->headUrl = base::String::make("http://127.0.0.1/face/10202.png");
+    artist->roomID = base::String::make("30001");
+    auto viewer = std::make_shared<QVUserCards>();
+    viewer->setID(base::String::make("10232"));
+    viewer->setNickname(base::String::make("观众乙"));
+
+    struct Case {
+        std::string name;
+        bool carousel;
+        std::function<void(RMLivehouseViewController&, ui::ViewController&)> answer;
+        std::string reported;  // the reported name on the report screen, if one opens
+    };
+    const std::vector<Case> cases = {
+        {"user card report", false,
+         [&](RMLivehouseViewController& r, ui::ViewController& c) {
+             r.QVUserCardsViewControllerReportUser(dynamic_cast<QVUserCardsViewController&>(c), viewer);
+         },
+         "观众乙"},
+        {"carousel report", true,
+         [&](RMLivehouseViewController& r, ui::ViewController& c) {
+             r.LHArtistsCardsViewControllerReportUser(dynamic_cast<QVLHArtistsCardsViewController&>(c), artist);
+         },
+         "吉他手小七"},
+        {"carousel gift", true,
+         [&](RMLivehouseViewController& r, ui::ViewController& c) {
+             r.LHArtistsCardsViewControllerGiftGivingToUser(dynamic_cast<QVLHArtistsCardsViewController&>(c), artist, 1);
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        if (c.carousel) room->audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel("10202", 1);
+        else room->showNormalUserCardsWithUserID("10232", "30001");
+        auto shown = nav_->presentedViewController();
+        ASSERT_TRUE(shown) << c.name;
+        c.answer(*room, *shown);
+        EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); })) << c.name;
+        if (!c.reported.empty()) {
+            EXPECT_TRUE(until([&] { return std::dynamic_pointer_cast<QVFeedbackViewController>(nav_->topViewController()) != nullptr; }))
+                << c.name;
+            auto feedback = std::dynamic_pointer_cast<QVFeedbackViewController>(nav_->topViewController());
+            ASSERT_TRUE(feedback) << c.name;
+            EXPECT_EQ(feedback->showText(), "举报人:" + myName + "\n举报:30001频道\n被举报用户:" + c.reported) << c.name;
+            EXPECT_EQ(feedback->postText().rfind("举报用户" + c.reported + " \n时间:", 0), 0u) << c.name;
+            nav_->popViewController(false);
+            room_actions_testing::runFrames(clock_, 300ms);
+        } else {
+            const auto& one = room->giftViewManager()->oneAnchor();
+            EXPECT_EQ(one.aId, std::optional<std::string>("10202")) << c.name;
+            EXPECT_EQ(one.index, std::optional<std::int64_t>(1)) << c.name;
+            EXPECT_EQ(one.faceUrl, std::optional<std::string>("http://127.0.0.1/face/10202.png")) << c.name;
+        }
+    }
+
+    // Going to a room asks for its status once the carousel has gone.
+    const auto before = requests("v1/room/show_status");
+    room->audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel("10202", 1);
+    auto carousel = std::dynamic_pointer_cast<QVLHArtistsCardsViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(carousel);
+    artist->roomID = base::String::make("20001");
+    room->LHArtistsCardsViewControllerGotoRoomWithArtists(*carousel, artist);
+    EXPECT_TRUE(until([&] { return !nav_->presentedViewController() && requests("v1/room/show_status") > before; }));
+}
+
+// The older screen's card names its own kind of room in the link.
+TEST_F(LiveHouseRoomTest, TheOlderScreensCardNamesItsKindOfRoom) {
+    session_->signInAs("10231");
+    auto room = QVRoomViewController::initWithRoomID("20001", false);
+    nav_->pushViewController(room, false);
+    window_->layoutTree();
+    EXPECT_TRUE(until([&] { return room->isEnteredRoom(); }));
+    room->requestToShowUserCard("10232");
+    auto card = std::dynamic_pointer_cast<QVUserCardsViewController>(nav_->presentedViewController());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->fromLink(), "quenvar://room/20001?isLiveHouse=0");
+    EXPECT_FALSE(card->isFromLiveHouse());
+    EXPECT_EQ(card->delegate().get(), static_cast<QVUserCardsViewControllerDelegate*>(room.get()));
+    room->QVUserCardsViewControllerErrorOccurred(*card, nullptr);
+    EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); }));
+    room->closeController();
 }
 
 // What the room says to a few wrong asks, and the report screen's texts.
@@ -703,13 +812,63 @@ TEST_F(LiveHouseRoomTest, ThePresenceQuestionInTheLastHalfHour) {
     }
 }
 
+// The guardian panel shows in the pop container with the room as its
+// delegate; its commit reaches the room's confirmation and purchase, its
+// close button closes the container.
+TEST_F(LiveHouseRoomTest, TheGuardianPanelsBuyReachesTheRoomsPurchase) {
+    post("__test/room/balance", R"({"uid":10231,"coins":50000})");
+    auto room = enter();
+    ASSERT_TRUE(room);
+    room->buyPatronus();
+    EXPECT_TRUE(until([&] {
+        return room->patronusView() && room->popContainerView()->contentView() == room->patronusView();
+    }));
+    auto panel = room->patronusView();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->nicknameLabel());
+    EXPECT_EQ(panel->nicknameLabel()->text(), "乐队主唱阿木");
+    ASSERT_EQ(panel->products().size(), 4u);
+    EXPECT_EQ(panel->products()[0]->price, 500);
+    EXPECT_EQ(panel->products()[3]->price, 5000);
+    EXPECT_FALSE(panel->isFull());
+    EXPECT_EQ(panel->state(), QVPatronusView::kBuy);
+    auto product = panel->selectedProduct();
+    ASSERT_TRUE(product);
+    const auto before = coins();
+    panel->commitButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(room->tipAlertView());
+    EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
+    room_actions_testing::tapAlertButton(clock_, "我愿意！");
+    EXPECT_TRUE(until([&] { return coins() == before - product->price; }));
+    EXPECT_TRUE(until([&] { return !room->popContainerView()->contentView(); }));
+    auto state = base::as<base::Dictionary>(session_->hook("__test/room/state?uid=10231"));
+    auto list = state ? state->objectForKeyAs<base::Array>("requests") : nullptr;
+    const std::string count = "count=" + std::to_string(product->validTimeInterval);
+    bool bought = false;
+    for (std::size_t i = 0; list && i < list->count(); ++i) {
+        auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+        auto path = entry ? stringForKey(entry, "path") : nullptr;
+        auto query = entry ? stringForKey(entry, "query") : nullptr;
+        bought = bought || (path && path->utf8() == "v2/room/patronsaint/buy" && query &&
+                            query->utf8().find(count) != std::string::npos);
+    }
+    EXPECT_TRUE(bought) << count;
+
+    // Shown again, the same panel; its close button closes the container.
+    room->buyPatronus();
+    EXPECT_TRUE(until([&] { return room->popContainerView()->contentView() == panel; }));
+    EXPECT_EQ(room->patronusView(), panel);
+    panel->closeButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(until([&] { return !room->popContainerView()->contentView(); }));
+}
+
 // Three months at a monthly 100: "count" 3 goes to the server and 300 leave the local balance.
 TEST_F(LiveHouseRoomTest, AGuardianPurchaseSendsItsMonthsAndTakesItsPrice) {
     post("__test/room/balance", R"({"uid":10231,"coins":50000})");
     auto room = enter();
     ASSERT_TRUE(room);
     const auto before = coins();
-    room->buyPatronusWithProduct(RMLivehouseViewController::patronusProducts(100, 1000)[1], 1);
+    room->buyPatronusWithProduct({3, 300}, 1);
     EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().size() == 2; }));
     room_actions_testing::tapAlertButton(clock_, "我愿意！");
     EXPECT_TRUE(until([&] { return coins() == before - 300; }));

@@ -23,6 +23,7 @@
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
 #include "app/Room/Guardian/QVPatronusDetailObj.h"
+#include "app/Room/Guardian/QVPatronusProduct.h"
 #include "app/Room/Models/RoomAnchorObject.h"
 #include "app/Room/Models/RoomInfoObject.h"
 #include "app/Room/Models/RoomObject.h"
@@ -33,6 +34,8 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/webimage/ImageManager.h"
 #include "platform/ui/Window.h"
 #include "platform/base/Date.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
@@ -53,6 +56,11 @@ namespace {
 
 std::string socialText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
+// A price of the guardian config as text, whether the server sent a number or a string.
+std::string configText(const std::shared_ptr<const base::Dictionary>& config, const std::string& key) {
+    return socialText(stringForKey(config, key));
+}
+
 std::string socialDate() {
     const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -62,16 +70,7 @@ std::string socialDate() {
     return text;
 }
 
-RMLivehouseViewController::CardPresenter& socialCardPresenter() {
-    static RMLivehouseViewController::CardPresenter presenter;
-    return presenter;
-}
-
 } // namespace
-
-void RMLivehouseViewController::setUserCardPresenter(CardPresenter presenter) {
-    socialCardPresenter() = std::move(presenter);
-}
 
 // ---- follow and share
 
@@ -253,17 +252,13 @@ void RMLivehouseViewController::showNormalUserCardsWithUserID(const std::string&
         return;
     }
     if (userId == "0") return;
-    const std::string link = "quenvar://room/" + roomId + "?isLiveHouse=1";
-    if (const auto& presenter = socialCardPresenter()) presenter(*this, userId, roomId, link);
-    else spdlog::info("live house {}: a card for {} (no card screens yet)", roomId, userId);
+    const std::string link = "quenvar://room/" + roomId + "?isLiveHouse=" + (isLiveHouse() ? "1" : "0");
+    auto card = QVUserCardsViewController::initWithUserID(userId, "", roomId, link);
+    card->setDelegate(std::weak_ptr<QVUserCardsViewControllerDelegate>(selfPtr()));
+    presentViewController(card, true);
 }
 
 namespace {
-
-RMLivehouseViewController::ArtistsPresenter& socialArtistsPresenter() {
-    static RMLivehouseViewController::ArtistsPresenter presenter;
-    return presenter;
-}
 
 // A rank's entries: the reply's list, or its "rank" list.
 std::shared_ptr<base::Array> socialRankList(const base::ObjectPtr& data) {
@@ -274,16 +269,18 @@ std::shared_ptr<base::Array> socialRankList(const base::ObjectPtr& data) {
 
 } // namespace
 
-void RMLivehouseViewController::setArtistsCardsPresenter(ArtistsPresenter presenter) {
-    socialArtistsPresenter() = std::move(presenter);
-}
-
 void RMLivehouseViewController::audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& anchorId,
                                                                                              std::int64_t) {
     hideSendStarView();
     if (anchorId.empty()) return;
-    if (const auto& presenter = socialArtistsPresenter()) presenter(*this, anchorId);
-    else spdlog::info("live house {}: the artists' cards on {} (no card screens yet)", RMRoomViewController::roomID(), anchorId);
+    auto info = std::make_shared<RoomInfoObject>();
+    info->roomID = base::String::make(RMRoomViewController::roomID());
+    auto carousel = QVLHArtistsCardsViewController::initWithRoom(info);
+    // The cards offer what the viewer's rights in this room allow.
+    carousel->setOperationUser(room() ? room()->userObject : nullptr);
+    carousel->setSelectedUserID(anchorId);
+    carousel->setDelegate(std::weak_ptr<QVLHArtistsCardsViewControllerDelegate>(selfPtr()));
+    presentViewController(carousel, true);
 }
 
 void RMLivehouseViewController::audienceNormalRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& userId) {
@@ -498,24 +495,6 @@ void RMLivehouseViewController::loadActivity() {
         nullptr);
 }
 
-namespace {
-
-RMLivehouseViewController::PatronusPanelPresenter& socialPatronusPresenter() {
-    static RMLivehouseViewController::PatronusPanelPresenter presenter;
-    return presenter;
-}
-
-} // namespace
-
-void RMLivehouseViewController::setPatronusPanelPresenter(PatronusPanelPresenter presenter) {
-    socialPatronusPresenter() = std::move(presenter);
-}
-
-std::vector<RMLivehouseViewController::PatronusProduct> RMLivehouseViewController::patronusProducts(std::int64_t monthly,
-                                                                                                  std::int64_t annual) {
-    return {{1, monthly}, {3, monthly * 3}, {6, monthly * 6}, {12, annual}};
-}
-
 // A signed-out viewer signs in first; the anchor cannot guard himself.
 void RMLivehouseViewController::buyPatronus() {
     if (!isLogin()) {
@@ -539,25 +518,44 @@ void RMLivehouseViewController::presentPatronusView(bool full) {
             self->removeAllHUDViews(true);
             auto config = std::dynamic_pointer_cast<const base::Dictionary>(data);
             if (!config) return;
-            PatronusOffer offer;
-            offer.products = patronusProducts(longLongForKey(config, "price"), longLongForKey(config, "yearPrice"));
             auto house = SocketIOCenter::getInstance().currentLiveHouse();
-            if (house && house->anchorObject) {
-                offer.anchorName = socialText(house->anchorObject->nickName);
-                offer.anchorFace = socialText(house->anchorObject->headUrl);
-            }
             auto user = QVApp::sharedApp().currentUser();
-            offer.availableCoins = user ? user->coins() : 0;
+            std::int64_t remainingDays = 0;
             const auto me = std::strtoll(self->currentUserId().c_str(), nullptr, 10);
             for (const auto& entry : self->patronus_) {
                 if (entry && entry->userId && std::strtoll(entry->userId->utf8().c_str(), nullptr, 10) == me) {
-                    offer.remainingDays = entry->leftDays;
+                    remainingDays = entry->leftDays;
                     break;
                 }
             }
-            offer.full = full;
-            if (const auto& presenter = socialPatronusPresenter()) presenter(*self, offer);
-            else spdlog::info("live house {}: a guardian offer (no guardian screens yet)", self->RMRoomViewController::roomID());
+            if (!self->patronusView_) {
+                self->patronusView_ = QVPatronusView::initWithView(self->view());
+                self->patronusView_->setDelegate(std::weak_ptr<QVPatronusViewDelegate>(self));
+            }
+            const auto& panel = self->patronusView_;
+            const std::string face = house && house->anchorObject ? socialText(house->anchorObject->headUrl) : std::string();
+            if (auto avatar = panel->avatarView()) {
+                avatar->setImage(nullptr);
+                if (!face.empty()) {
+                    std::weak_ptr<ui::ImageView> weakAvatar = avatar;
+                    webimage::ImageManager::shared().loadImage(
+                        face, 0,
+                        [weakAvatar](std::shared_ptr<gfx::Image> image, std::optional<base::Error>, webimage::CacheKind,
+                                     const std::string&) {
+                            auto avatar = weakAvatar.lock();
+                            if (avatar && image) avatar->setImage(image);
+                        });
+                }
+            }
+            if (auto name = panel->nicknameLabel())
+                name->setText(house && house->anchorObject ? socialText(house->anchorObject->nickName) : std::string());
+            panel->setAvailableCoins(std::to_string(user ? user->coins() : 0));
+            panel->setRemainingValidDays(static_cast<std::uint64_t>(std::max<std::int64_t>(0, remainingDays)));
+            panel->setFull(full);
+            // The products go last: the panel picks its product and state from what it was given.
+            panel->setProducts(QVPatronusProduct::patronusProductsWithMonthlyPrice(configText(config, "price"),
+                                                                                  configText(config, "yearPrice")));
+            self->popContainerView_->showPopView(panel, self->view(), nullptr);
         },
         [weak](const base::Error& error) {
             if (auto self = weak.lock()) self->showTimedHUD(true, titleForError(error));
@@ -611,6 +609,15 @@ void RMLivehouseViewController::v2BuyPatronsaintWithProduct(const PatronusProduc
             self->showTimedHUD(true, titleForError(error));
             self->popContainerView_->close(true);
         });
+}
+
+void RMLivehouseViewController::requestToClose() { popContainerView_->close(true); }
+
+void RMLivehouseViewController::patronusViewBuyPatronusWithProduct(QVPatronusView&,
+                                                                   const std::shared_ptr<QVPatronusProduct>& product,
+                                                                   std::uint64_t state) {
+    if (!product) return;
+    buyPatronusWithProduct({product->validTimeInterval, product->price}, static_cast<std::int64_t>(state));
 }
 
 void RMLivehouseViewController::requestToNotify() {

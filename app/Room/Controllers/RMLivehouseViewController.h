@@ -23,11 +23,14 @@
 #include "app/LiveHouse/Views/QVRoomTabContainerView.h"
 #include "app/Room/Controllers/QVGiftViewManagerDelegate.h"
 #include "app/Room/Controllers/QVStarDelegate.h"
+#include "app/Room/Guardian/QVPatronusView.h"
 #include "app/Room/RedPacket/Hongbao/QVHongbaoController.h"
 #include "app/Room/Screens/RMRoomViewController.h"
 #include "app/Room/Views/QVLHChatView.h"
 #include "app/Room/Views/QVLHMessageController.h"
 #include "app/Room/Views/QVSendStarView.h"
+#include "app/UserCards/QVLHArtistsCardsViewController.h"
+#include "app/UserCards/QVUserCardsViewController.h"
 #include "platform/base/ObserverToken.h"
 
 namespace base {
@@ -59,7 +62,10 @@ class RMLivehouseViewController : public RMRoomViewController,
                                   public QVGiftViewManagerDelegate,
                                   public QVRoomTabContainerViewDelegate,
                                   public QVHoldOnlineViewProtocol,
-                                  public QVHongbaoControllerProtocol {
+                                  public QVHongbaoControllerProtocol,
+                                  public QVUserCardsViewControllerDelegate,
+                                  public QVLHArtistsCardsViewControllerDelegate,
+                                  public QVPatronusViewDelegate {
 public:
     static constexpr std::uint64_t kTabTypes = 7;
     static constexpr std::uint64_t kShowRoomTabTypes = 27;
@@ -170,13 +176,22 @@ public:
     // Until the audience page lands: the house's anchors and fans as plain
     // lines on the "观众" page, each calling the face tap above.
     const std::vector<std::shared_ptr<ui::Button>>& rankLines() const { return rankLines_; }
-    // Where the artists' cards open (room, selected anchor id): the card screens fill it.
-    using ArtistsPresenter = std::function<void(RMLivehouseViewController& room, const std::string& anchorId)>;
-    static void setArtistsCardsPresenter(ArtistsPresenter presenter);
-    // Where a card would open: the user-card screens fill it once they land.
-    using CardPresenter = std::function<void(RMLivehouseViewController& room, const std::string& userId,
-                                             const std::string& roomId, const std::string& link)>;
-    static void setUserCardPresenter(CardPresenter presenter);
+
+    // ---- the cards' answers: each closes the card, then goes on
+    void QVUserCardsViewControllerGotoRoomWithArtists(QVUserCardsViewController& card,
+                                                      const std::shared_ptr<QVUserCards>& user) override;
+    void QVUserIsNotLoginFromUserCardsViewController(QVUserCardsViewController& card) override;
+    void QVUserCardsViewControllerErrorOccurred(QVUserCardsViewController& card, const base::Error* error) override;
+    void QVUserCardsViewControllerReportUser(QVUserCardsViewController& card, const std::shared_ptr<QVUserCards>& user) override;
+    void LHArtistsCardsViewControllerGotoRoomWithArtists(QVLHArtistsCardsViewController& carousel,
+                                                         const std::shared_ptr<QVLHArtistsCards>& card) override;
+    void LHUserIsNotLoginFromArtistsCardsViewController(QVLHArtistsCardsViewController& carousel) override;
+    void LHArtistsCardsViewControllerErrorOccurred(QVLHArtistsCardsViewController& carousel, const base::Error* error) override;
+    void LHArtistsCardsViewControllerReportUser(QVLHArtistsCardsViewController& carousel,
+                                                const std::shared_ptr<QVLHArtistsCards>& card) override;
+    void LHArtistsCardsViewControllerGiftGivingToUser(QVLHArtistsCardsViewController& carousel,
+                                                      const std::shared_ptr<QVLHArtistsCards>& card,
+                                                      std::int64_t index) override;
 
     // ---- messages (25.107)
     void messageConrollerDidRecieveNewChatMessage(const Body& body, std::uint64_t type) override;
@@ -237,25 +252,17 @@ public:
         std::uint64_t months = 0;
         std::int64_t price = 0;
     };
-    // What the guardian panel is given to show.
-    struct PatronusOffer {
-        std::string anchorName;
-        std::string anchorFace;
-        std::int64_t availableCoins = 0;
-        std::int64_t remainingDays = 0;
-        bool full = false;
-        std::vector<PatronusProduct> products;
-    };
-    // Where the guardian panel shows: the guardian screens fill it once they land.
-    using PatronusPanelPresenter = std::function<void(RMLivehouseViewController& room, const PatronusOffer& offer)>;
-    static void setPatronusPanelPresenter(PatronusPanelPresenter presenter);
-    // 1, 3 and 6 months at the monthly price, 12 at the annual one.
-    static std::vector<PatronusProduct> patronusProducts(std::int64_t monthly, std::int64_t annual);
     void buyPatronus();
+    // Loads the prices, then shows the guardian panel in the pop container.
     void presentPatronusView(bool full);
+    // Made on the first showing, with the room as its delegate.
+    const std::shared_ptr<QVPatronusView>& patronusView() const { return patronusView_; }
     // The panel's commit: 1 buy, 3 extend (after the confirmation), 2 ask for a seat, 4 recharge.
     void buyPatronusWithProduct(const PatronusProduct& product, std::int64_t state);
-    void requestToNotify();
+    void patronusViewBuyPatronusWithProduct(QVPatronusView& view, const std::shared_ptr<QVPatronusProduct>& product,
+                                            std::uint64_t state) override;
+    void requestToNotify() override;
+    void requestToClose() override;
     const std::shared_ptr<ui::AlertView>& tipAlertView() const { return tipAlertView_; }
     bool isPatronusForUID(std::int64_t uid) const;
     // The room's guardians (the information page's list until it lands).
@@ -263,6 +270,7 @@ public:
     const std::vector<std::shared_ptr<QVPatronusDetailObj>>& patronusList() const { return patronus_; }
     void requestToBuyHoldOnline() override;
     void requestToClosePendView() override;
+    // The held presence's and the guardian panel's recharge.
     void requestToRecharge() override { goRecharge(); }
 
     // ---- activity, lucky box, red packets (25.112 to 25.114)
@@ -326,6 +334,7 @@ private:
     std::shared_ptr<QVLHActivityModel> lhActivityModel_;
     std::shared_ptr<QVShareView> umShareView_;
     std::shared_ptr<ui::AlertView> tipAlertView_;
+    std::shared_ptr<QVPatronusView> patronusView_;
     std::vector<base::ObserverToken> observers_;
     ui::InterfaceOrientationMask interfaceOrientationMask_ = 2;
     bool isKickedOut_ = false;

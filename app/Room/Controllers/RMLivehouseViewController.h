@@ -119,7 +119,8 @@ public:
 
     // ---- leaving (25.101)
     void delayGoBack();
-    void closeController();
+    // Virtual: the push manager calls it on whatever room screen is on top.
+    virtual void closeController();
     void goRoom(const std::string& roomId, const std::string& cover);
     void prepareForPush() override;
 

@@ -15,6 +15,8 @@
 
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 
+class QVImpressionObject;
+
 class QVRoomViewController : public RMLivehouseViewController {
 public:
     // Null for an empty room id.
@@ -29,12 +31,24 @@ public:
     void viewDidLoad() override;
     void appDidReceiveSocketEnterRoom() override;
 
+    // ---- the impression prompt (a show room only): five minutes after the
+    // room opens, a viewer still watching is asked for the anchor's impression.
+    static constexpr double kImpressionSeconds = 300;
+    void startImpressionTimer();
+    void requestToGetImpression();
+    const std::shared_ptr<base::Timer>& impressionTimer() const { return impressionTimer_; }
+
 protected:
     bool sendsVisitReport() const override { return false; }
     void appWillEnterForeground() override;
+    void onOpenRoom() override;
+    void onCloseRoom() override;
 
 private:
     bool isLiveHouse_ = true;
     std::uint64_t enterTabType_ = 0;
     bool isSentEnterRoomNotice_ = false;
+    std::shared_ptr<base::Timer> impressionTimer_;
+
+    void showImpression(const std::shared_ptr<QVImpressionObject>& impression);
 };

@@ -30,6 +30,8 @@
 #include "app/Tools/Views/QVPopContainerView.h"
 #include "app/UserCards/QVLHArtistsCards.h"
 #include "app/UserCards/QVUserCards.h"
+#include "app/UserCards/QVUserReviewPopoverView.h"
+#include "app/Room/UserCards/QVImpressionObject.h"
 #include "app/Room/Player/QVVideoPlayer.h"
 #include "app/Room/Views/QVLHChatPublisherView.h"
 #include "app/Room/Views/QVMessageTextView.h"
@@ -810,6 +812,64 @@ TEST_F(LiveHouseRoomTest, ThePresenceQuestionInTheLastHalfHour) {
         room_actions_testing::tapAlertButton(clock_, "取消");
         EXPECT_TRUE(until([&] { return room_actions_testing::alertButtonTitles().empty(); }));
     }
+}
+
+// Five minutes into a show room opened on the older screen, a viewer still
+// watching is asked for the anchor's impression; a live house never asks, nor
+// does a room whose stream is not playing. (30001 has a stream behind the
+// resolvers, 20001 none; the older screen shows 30001 in either mode.)
+TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
+    struct Case {
+        std::string roomId;
+        bool isLiveHouse;
+        bool playing;
+        std::chrono::seconds after;
+        bool asked;
+    };
+    for (const auto& c : {Case{"30001", false, true, 290s, false}, Case{"30001", false, true, 300s, true},
+                          Case{"30001", true, true, 300s, false}, Case{"20001", false, false, 300s, false}}) {
+        session_->hook("__test/log/clear", kQVRequestTypePost);
+        session_->signInAs("10231");
+        auto room = QVRoomViewController::initWithRoomID(c.roomId, c.isLiveHouse);
+        nav_->pushViewController(room, false);
+        window_->layoutTree();
+        ASSERT_TRUE(until([&] {
+            return room->isEnteredRoom() && room->playerView() && room->playerView()->playing() == c.playing;
+        })) << c.roomId;
+        EXPECT_EQ(room->impressionTimer() != nullptr, !c.isLiveHouse) << c.roomId;
+        clock_.advance(c.after);
+        // The wall clock goes back to now: requests are signed with it, and the stand-in refuses stale ones.
+        clock_->setWallTime(std::chrono::system_clock::now());
+        room_actions_testing::runFrames(clock_, 100ms);
+        // Held still, the clock lets no later timer fire while the stand-in's log is read.
+        const bool asked = runUntil([&] { return requests("v1/impression/has_right") > 0; }, c.asked ? 10s : 500ms);
+        EXPECT_EQ(asked, c.asked) << c.roomId << " after " << c.after.count() << " s";
+        std::shared_ptr<QVUserReviewPopoverView> popover;
+        if (c.asked) {
+            EXPECT_TRUE(until([&] {
+                for (const auto& view : window_->subviews())
+                    if (auto found = std::dynamic_pointer_cast<QVUserReviewPopoverView>(view)) popover = found;
+                return popover != nullptr;
+            }));
+            ASSERT_TRUE(popover);
+            ASSERT_TRUE(popover->impressionObj());
+            EXPECT_TRUE(popover->impressionObj()->needed);
+            popover->removeFromSuperview();
+        }
+        room->closeController();
+        EXPECT_FALSE(room->impressionTimer()) << "closing stops the timer";
+        nav_->popViewController(false);
+        room_actions_testing::runFrames(clock_, 300ms);
+    }
+}
+
+// Leaving the picker's camera clears the room's camera flag.
+TEST_F(LiveHouseRoomTest, LeavingTheCameraClearsTheFlag) {
+    auto room = enter();
+    ASSERT_TRUE(room);
+    room->setIsEnterCamer(true);
+    base::NotificationCenter::defaultCenter().post("OutCamerStatus");
+    EXPECT_FALSE(room->isEnterCamer());
 }
 
 // The guardian panel shows in the pop container with the room as its

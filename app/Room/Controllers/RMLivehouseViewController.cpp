@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
@@ -186,6 +187,8 @@ void RMLivehouseViewController::initComponents() {
                     count = std::strtoll(text->utf8().c_str(), nullptr, 10);
                 room.setTabTitleWithOnlineFansCount(count);
             });
+    observe(std::string(kOutCamerStatusNotification),
+            [](RMLivehouseViewController& room, const base::Notification&) { room.changeEnterCamerStatus(); });
     observe(std::string(kSocketIOPatronListUpdateNotification),
             [](RMLivehouseViewController& room, const base::Notification& notification) {
                 std::vector<std::shared_ptr<QVPatronusDetailObj>> list;

@@ -283,6 +283,10 @@ public:
     void willDisplayHongbaoDetail() override;
     void hongBaoStatusChanges(bool) override {}
     void hongBaoMiniBtnHidden(bool hidden) override;
+    // Set when the anchor panel opens the camera to post; leaving the picker's camera clears it.
+    bool isEnterCamer() const { return isEnterCamer_; }
+    void setIsEnterCamer(bool entered) { isEnterCamer_ = entered; }
+    void changeEnterCamerStatus() { isEnterCamer_ = false; }
 
 protected:
     void onOpenRoom() override;
@@ -342,6 +346,7 @@ private:
     bool isFirstRequestPlay_ = false;
     bool isNetworkAlertDisplayed_ = false;
     bool isEnteredRoom_ = false;
+    bool isEnterCamer_ = false;
     std::uint64_t buType_ = 0;
     double starGapDuration_ = 0;
     // Stream resolution.

@@ -15,6 +15,7 @@
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
+#include "app/UserCards/CardTransition.h"
 #include "app/UserCards/QVLHArtistsCards.h"
 #include "app/UserCards/QVLHArtistsCardsFlowLayout.h"
 #include "app/UserCards/QVLHArtistsCardsViewModel.h"
@@ -325,32 +326,17 @@ double QVLHArtistsCardsViewController::transitionDuration(const ui::TransitionCo
 }
 
 void QVLHArtistsCardsViewController::animateTransition(const std::shared_ptr<ui::TransitionContext>& context) {
-    auto presenter = context->isPresenting() ? context->fromViewController() : context->toViewController();
-    auto presenterView = presenter ? presenter->view() : nullptr;
-    const auto& container = context->containerView();
     auto root = view();
     auto strip = contentView_.lock();
-    auto done = [context](bool) { context->completeTransition(!context->transitionWasCancelled()); };
     if (context->isPresenting()) {
-        root->setFrame(container->bounds());
-        container->addSubview(root);
-        if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Dimmed);
-        if (!strip) {
-            done(true);
-            return;
-        }
-        const gfx::Rect home = root->bounds();
-        strip->setFrame(home.offsetBy(0, root->bounds().height() - home.minY()));
-        ui::View::animateWithSpring(kTransitionDuration, 0, 0.75, 0.5, ui::AnimationOptions::None,
-                                    [strip, home] { strip->setFrame(home); }, done);
+        usercards::presentCardFromBelow(context, root, strip, kTransitionDuration, [strip, root] {
+            if (strip) strip->setFrame(root->bounds());
+        });
         return;
     }
     const double rootTop = root->frame().minY();
-    ui::View::animate(kTransitionDuration, 0, ui::AnimationOptions::None,
-                      [strip, root, presenterView, rootTop] {
-                          if (strip) strip->setFrame(strip->frame().offsetBy(0, rootTop - strip->frame().maxY()));
-                          root->setAlpha(0.1);
-                          if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Automatic);
-                      },
-                      done);
+    usercards::dismissCard(context, kTransitionDuration, [strip, root, rootTop] {
+        if (strip) strip->setFrame(strip->frame().offsetBy(0, rootTop - strip->frame().maxY()));
+        root->setAlpha(0.1);
+    });
 }

@@ -6,49 +6,16 @@
 #include "platform/typeset/Font.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-std::shared_ptr<gfx::Image> olderCardCapped(const char* name) {
-    auto image = ImageResource::QVImageNamed(name);
-    return image ? image->resizableImage({20, 20, 20, 20}) : nullptr;
-}
-
-} // namespace
-
 std::shared_ptr<QVFollowButton> QVFollowButton::create(const gfx::Rect& frame) {
     return std::make_shared<QVFollowButton>(frame);
 }
 
-QVFollowButton::QVFollowButton(const gfx::Rect& frame) : ui::Button(ui::ButtonType::Custom, frame) {
-    titleLabel()->setFont(typeset::Font::systemFont(14));
-    followTitle = userCardsLocalized("关注");
-    followTitleColor = gfx::Color::whiteColor();
-    followedTitle = userCardsLocalized("取消关注");
-    followedTitleColor = gfx::Color::grayColor();
-    followBackgroundImage = olderCardCapped("button_background_#0AABD1");
-    followedBackgroundImage = olderCardCapped("button_background_#E8E8E8");
-    followImage = ImageResource::QVImageNamed("button_follow");
-    followedImage = ImageResource::QVImageNamed("button_followed");
-    setImageEdgeInsets({0, 0, 0, 5});
-}
+QVFollowButton::QVFollowButton(const gfx::Rect& frame) : QVFollowLookButton(frame) {}
 
 void QVFollowButton::setFollowed(bool followed) {
-    if (followed == followed_) return;
-    followed_ = followed;
-    lookDirty_ = true;
+    if (followed == isFollowed()) return;
     ++stateLayouts_;
-    setNeedsLayout();
-}
-
-void QVFollowButton::layoutSubviews() {
-    // The state's look goes on before the button lays out its parts.
-    if (std::exchange(lookDirty_, false)) {
-        setTitle(followed_ ? followedTitle : followTitle);
-        setTitleColor(followed_ ? followedTitleColor : followTitleColor);
-        setImage(followed_ ? followedImage : followImage);
-        setBackgroundImage(followed_ ? followedBackgroundImage : followBackgroundImage);
-    }
-    ui::Button::layoutSubviews();
+    showFollowed(followed);
 }
 
 std::shared_ptr<QVGotoSiteButton> QVGotoSiteButton::create(const gfx::Rect& frame) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/UserCards/QVFollowLookButton.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/Button.h"
 
@@ -14,30 +15,16 @@ namespace gfx {
 class Image;
 }
 
-class QVFollowButton : public ui::Button {
+class QVFollowButton : public QVFollowLookButton {
 public:
     static std::shared_ptr<QVFollowButton> create(const gfx::Rect& frame = {});
     explicit QVFollowButton(const gfx::Rect& frame = {});
 
-    bool isFollowed() const { return followed_; }
     // Asks for a layout only when the value changes.
     void setFollowed(bool followed);
-
-    std::string followTitle;
-    gfx::Color followTitleColor = gfx::Color::whiteColor();
-    std::shared_ptr<gfx::Image> followImage;
-    std::shared_ptr<gfx::Image> followBackgroundImage;
-    std::string followedTitle;
-    gfx::Color followedTitleColor = gfx::Color::grayColor();
-    std::shared_ptr<gfx::Image> followedImage;
-    std::shared_ptr<gfx::Image> followedBackgroundImage;
-
-    void layoutSubviews() override;
     int stateLayouts() const { return stateLayouts_; }
 
 private:
-    bool followed_ = false;
-    bool lookDirty_ = true;
     int stateLayouts_ = 0;
 };
 

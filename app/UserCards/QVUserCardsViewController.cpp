@@ -18,6 +18,7 @@
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
+#include "app/UserCards/CardTransition.h"
 #include "app/UserCards/QVMedalView.h"
 #include "app/UserCards/QVUCAvatarView.h"
 #include "app/UserCards/QVUCCommunityView.h"
@@ -367,33 +368,15 @@ QVUserCardsViewController::animationControllerForDismissedController(const std::
 double QVUserCardsViewController::transitionDuration(const ui::TransitionContext&) const { return kTransitionDuration; }
 
 void QVUserCardsViewController::animateTransition(const std::shared_ptr<ui::TransitionContext>& context) {
-    auto presenter = context->isPresenting() ? context->fromViewController() : context->toViewController();
-    auto presenterView = presenter ? presenter->view() : nullptr;
-    const auto& container = context->containerView();
     auto root = view();
     auto body = contentView_.lock();
-    auto done = [context](bool) { context->completeTransition(!context->transitionWasCancelled()); };
     if (context->isPresenting()) {
-        root->setFrame(container->bounds());
-        container->addSubview(root);
-        fitAndCentre();
-        if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Dimmed);
-        if (!body) {
-            done(true);
-            return;
-        }
-        const gfx::Rect home = body->frame();
-        body->setFrame(home.offsetBy(0, root->bounds().height() - home.minY()));
-        ui::View::animateWithSpring(kTransitionDuration, 0, 0.75, 0.5, ui::AnimationOptions::None,
-                                    [body, home] { body->setFrame(home); }, done);
+        usercards::presentCardFromBelow(context, root, body, kTransitionDuration, [this] { fitAndCentre(); });
         return;
     }
     const double rootTop = root->frame().minY();
-    ui::View::animate(kTransitionDuration, 0, ui::AnimationOptions::None,
-                      [body, root, presenterView, rootTop] {
-                          if (body) body->setFrame(body->frame().offsetBy(0, rootTop - body->frame().maxY()));
-                          root->setAlpha(0.1);
-                          if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Automatic);
-                      },
-                      done);
+    usercards::dismissCard(context, kTransitionDuration, [body, root, rootTop] {
+        if (body) body->setFrame(body->frame().offsetBy(0, rootTop - body->frame().maxY()));
+        root->setAlpha(0.1);
+    });
 }

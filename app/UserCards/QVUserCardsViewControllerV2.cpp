@@ -16,6 +16,7 @@
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/Views/QVBlockActionSheet.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
+#include "app/UserCards/CardTransition.h"
 #include "app/UserCards/QVUCAvatarView.h"
 #include "app/UserCards/QVUCBlockButton.h"
 #include "app/UserCards/QVUCFollowButton.h"
@@ -534,37 +535,18 @@ QVUserCardsViewControllerV2::animationControllerForDismissedController(const std
 double QVUserCardsViewControllerV2::transitionDuration(const ui::TransitionContext&) const { return kTransitionDuration; }
 
 void QVUserCardsViewControllerV2::animateTransition(const std::shared_ptr<ui::TransitionContext>& context) {
-    auto presenter = context->isPresenting() ? context->fromViewController() : context->toViewController();
-    auto presenterView = presenter ? presenter->view() : nullptr;
-    const auto& container = context->containerView();
     auto root = view();
     auto cards = cardsView_.lock();
-    auto done = [context](bool) { context->completeTransition(!context->transitionWasCancelled()); };
     if (context->isPresenting()) {
-        root->setFrame(container->bounds());
-        container->addSubview(root);
-        placeCard();
-        if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Dimmed);
-        if (!cards) {
-            done(true);
-            return;
-        }
-        const gfx::Rect home = cards->frame();
-        cards->setFrame(home.offsetBy(0, root->bounds().height() - home.minY()));
-        ui::View::animateWithSpring(kTransitionDuration, 0, 0.75, 0.5, ui::AnimationOptions::None,
-                                    [cards, home] { cards->setFrame(home); }, done);
+        usercards::presentCardFromBelow(context, root, cards, kTransitionDuration, [this] { placeCard(); });
         return;
     }
     const double height = root->bounds().height();
-    ui::View::animate(kTransitionDuration, 0, ui::AnimationOptions::None,
-                      [cards, presenterView, height] {
-                          if (cards) {
-                              gfx::Rect f = cards->frame();
-                              cards->setFrame({f.minX(), height + 32, f.width(), f.height()});
-                          }
-                          if (presenterView) presenterView->setTintAdjustmentMode(ui::View::TintAdjustmentMode::Automatic);
-                      },
-                      done);
+    usercards::dismissCard(context, kTransitionDuration, [cards, height] {
+        if (!cards) return;
+        const gfx::Rect f = cards->frame();
+        cards->setFrame({f.minX(), height + 32, f.width(), f.height()});
+    });
 }
 
 // ---- the holder's record of its card

@@ -50,6 +50,8 @@ std::shared_ptr<DisplayLink> DisplayLink::create(Callback callback) {
     return std::make_shared<DisplayLink>(Key{}, std::move(callback));
 }
 
+void DisplayLink::addToMainInEveryMode() { add(RunLoop::main(), RunLoopMode::Common); }
+
 void DisplayLink::add(RunLoop& loop, RunLoopMode mode) {
     std::lock_guard lock(mutex_);
     if (!valid_) return;

@@ -47,6 +47,25 @@ public:
         });
     }
 
+    // Keeps `link` calling target->action on the main loop in every mode
+    // while `running` (unpaused), and invalidated and gone otherwise: how a
+    // view ticks only while it is on screen.
+    template <class T>
+    static void runOnMainWhile(bool running, std::shared_ptr<DisplayLink>& link, const std::shared_ptr<T>& target,
+                               void (T::*action)(DisplayLink&)) {
+        if (!running) {
+            if (link) link->invalidate();
+            link.reset();
+            return;
+        }
+        if (!link) {
+            link = create(target, action);
+            link->addToMainInEveryMode();
+        }
+        link->setPaused(false);
+    }
+    void addToMainInEveryMode();
+
     // Starts ticking on `loop` in `mode`; adding it again in another mode
     // adds that mode. A link belongs to one loop.
     void add(RunLoop& loop, RunLoopMode mode = RunLoopMode::Default);

@@ -289,15 +289,8 @@ void EmitterLayer::step(base::DisplayLink& link) {
 
 void EmitterLayer::didMoveToWindow() {
     View::didMoveToWindow();
-    if (window()) {
-        if (!link_) {
-            link_ = base::DisplayLink::create(std::static_pointer_cast<EmitterLayer>(sharedView()), &EmitterLayer::step);
-            link_->add(base::RunLoop::main(), base::RunLoopMode::Common);
-        }
-    } else if (link_) {
-        link_->invalidate();
-        link_.reset();
-    }
+    base::DisplayLink::runOnMainWhile(window() != nullptr, link_, std::static_pointer_cast<EmitterLayer>(sharedView()),
+                                      &EmitterLayer::step);
 }
 
 } // namespace ui

@@ -257,16 +257,8 @@ void QVEffectView::didMoveToSuperview() {
 }
 
 void QVEffectView::didMove() {
-    if (superview() && window()) {
-        if (!link_) {
-            link_ = base::DisplayLink::create(std::static_pointer_cast<QVEffectView>(sharedView()), &QVEffectView::linkStep);
-            link_->add(base::RunLoop::main(), base::RunLoopMode::Common);
-        }
-        link_->setPaused(false);
-    } else if (link_) {
-        link_->invalidate();
-        link_.reset();
-    }
+    base::DisplayLink::runOnMainWhile(superview() && window(), link_, std::static_pointer_cast<QVEffectView>(sharedView()),
+                                      &QVEffectView::linkStep);
 }
 
 std::shared_ptr<QVGiftEffectView> QVGiftEffectView::create(const gfx::Rect& frame) {

@@ -148,20 +148,9 @@ void QVPhysicsEffectView::layoutSubviews() {
 
 void QVPhysicsEffectView::didMoveToWindow() {
     ui::View::didMoveToWindow();
-    if (window()) {
-        playing_ = true;
-        if (!link_) {
-            link_ = base::DisplayLink::create(std::static_pointer_cast<QVPhysicsEffectView>(sharedView()),
-                                              &QVPhysicsEffectView::step);
-            link_->add(base::RunLoop::main(), base::RunLoopMode::Common);
-        }
-    } else {
-        playing_ = false;
-        if (link_) {
-            link_->invalidate();
-            link_.reset();
-        }
-    }
+    playing_ = window() != nullptr;
+    base::DisplayLink::runOnMainWhile(playing_, link_, std::static_pointer_cast<QVPhysicsEffectView>(sharedView()),
+                                      &QVPhysicsEffectView::step);
 }
 
 void QVPhysicsEffectView::addStarFromMe(bool fromMe) {

@@ -286,14 +286,6 @@ void RMEffectView::didMoveToSuperview() {
 }
 
 void RMEffectView::didMove() {
-    if (superview() && window()) {
-        if (!link_) {
-            link_ = base::DisplayLink::create(std::static_pointer_cast<RMEffectView>(sharedView()), &RMEffectView::linkStep);
-            link_->add(base::RunLoop::main(), base::RunLoopMode::Common);
-        }
-        link_->setPaused(false);
-    } else if (link_) {
-        link_->invalidate();
-        link_.reset();
-    }
+    base::DisplayLink::runOnMainWhile(superview() && window(), link_, std::static_pointer_cast<RMEffectView>(sharedView()),
+                                      &RMEffectView::linkStep);
 }

@@ -17,13 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
+#include "bench/HeadlessAppBench.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
 
 extern char** environ;
 
@@ -95,23 +91,11 @@ int main() {
     }
     std::string home;
     {
-        testing_support::StandInSession session(standIn);
-        session.signInAs("10101");
-        // Kept as a launch finds them: the token in the keychain, the profile and the guide flag in the defaults.
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(QVAccessToken::make("10101", "QuenVarSignIn", token->tokenText(),
-                                                                 token->secretKeyText()),
-                                             true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        // Outside the session's folder, which goes with the session.
+        // Outside the stand-in session's folder, which goes with the session.
         std::string pattern = (std::filesystem::temp_directory_path() / "quenvar-coldstart-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return 1;
         home = pattern + "/home";
-        std::string copy = "cp -a '" + base::AppFolders::dataRoot().string() + "' '" + home + "'";
-        if (std::system(copy.c_str()) != 0) return 1;
+        if (!testing_support::makeSignedInHome(standIn, "10101", home)) return 1;
     }
     // QV_COLDSTART_HOLD=1 keeps the stand-in and the home until a line on stdin,
     // for starting the app by hand under a profiler.

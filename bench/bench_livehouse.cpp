@@ -11,55 +11,31 @@
 //
 // "--quick" runs three of each: a check that it runs.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
+#include "bench/HeadlessAppBench.h"
 #include "platform/base/testing/TempFolder.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// "[2026-12-14 20:21:45.226] ..." -> milliseconds of that day.
-std::optional<double> livehouseLogTime(const std::string& line) {
-    static const std::regex stamp(R"(^\[\d{4}-\d{2}-\d{2} (\d{2}):(\d{2}):(\d{2})\.(\d{3})\])");
-    std::smatch m;
-    if (!std::regex_search(line, m, stamp)) return std::nullopt;
-    return ((std::stod(m[1]) * 60 + std::stod(m[2])) * 60 + std::stod(m[3])) * 1000 + std::stod(m[4]);
-}
-
 constexpr const char* kFirstFrame = "live house 30001: the first frame shows";
 constexpr const char* kStart = "live house 30001: the presenter says start";
-
-double livehouseMedian(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -76,18 +52,7 @@ int main(int argc, char** argv) {
     links_testing::linksPostJson(base, "__test/live/30001/presenter", R"({"anchorId":10201})");
     base::testing::TempFolder folder("bench-livehouse");
     const fs::path home = folder.path() / "home";
-    {
-        testing_support::StandInSession session(standIn);
-        session.signInAs("10231");
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make("10231", "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
-    }
+    if (!testing_support::makeSignedInHome(standIn, "10231", home)) return 1;
 
     // The script awaits the counts the bench sends once the app logged what it waits for.
     std::string script = "wait 2\nsettle\nawait \"星光小鹿\" 60\nsettle\ntap \"搜索\"\nwait 1\nsettle\ntap 187 42\n"
@@ -104,20 +69,8 @@ int main(int argc, char** argv) {
     const auto scriptFile = folder.path() / "rounds.script";
     std::ofstream(scriptFile) << script;
     const auto logFile = folder.path() / "quenvar.log";
-    std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api", base,
-                                     "--host", "cms=" + standIn.host("cms"), "--host", "bind=" + standIn.host("bind"),
-                                     "--script", scriptFile.string()};
-    std::vector<char*> argvApp;
-    for (auto& a : args) argvApp.push_back(a.data());
-    argvApp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argvApp[0], &actions, nullptr, argvApp.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return 1;
+    const pid_t pid = headless_bench::startApp(standIn, home, scriptFile, logFile);
+    if (pid <= 0) return 1;
 
     auto userCount = [&](int n) {
         links_testing::linksPostJson(base, "__test/chat/emit", R"({"roomId":"30001","event":"usercount","data":{"roomid":30001,"usercount":)" +
@@ -167,7 +120,7 @@ int main(int argc, char** argv) {
     double startAt = -1;
     std::ifstream log(logFile);
     for (std::string line; std::getline(log, line);) {
-        const auto at = livehouseLogTime(line);
+        const auto at = headless_bench::logTimeMs(line);
         if (!at) continue;
         if (line.find("screenshot written to") != std::string::npos && line.find("tap-") != std::string::npos) {
             tappedAt = *at;
@@ -189,12 +142,11 @@ int main(int argc, char** argv) {
             if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing, ignored);
     }
     if (opens.empty() || restarts.empty()) {
-        std::ifstream again(logFile);
-        std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(again), {}).c_str());
+        headless_bench::dumpLog(logFile);
         return 1;
     }
-    const double open = livehouseMedian(opens);
-    const double restart = livehouseMedian(restarts);
+    const double open = headless_bench::median(opens);
+    const double restart = headless_bench::median(restarts);
     std::printf("tap to first frame: median %.0f ms; start to the new presenter's first frame: median %.0f ms\n", open,
                 restart);
     std::printf("RATIO livehouse_open_vs_1s %.3f\n", open / 1000.0);

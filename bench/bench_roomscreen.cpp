@@ -6,49 +6,25 @@
 //
 // "--quick" opens the room three times: a check that it runs.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
+#include "bench/HeadlessAppBench.h"
 #include "platform/base/testing/TempFolder.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
-
-extern char** environ;
-
-namespace {
 
 namespace fs = std::filesystem;
-
-// "[2026-12-14 20:21:45.226] ..." -> milliseconds of that day.
-std::optional<double> roomScreenLogTime(const std::string& line) {
-    static const std::regex stamp(R"(^\[\d{4}-\d{2}-\d{2} (\d{2}):(\d{2}):(\d{2})\.(\d{3})\])");
-    std::smatch m;
-    if (!std::regex_search(line, m, stamp)) return std::nullopt;
-    return ((std::stod(m[1]) * 60 + std::stod(m[2])) * 60 + std::stod(m[3])) * 1000 + std::stod(m[4]);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
@@ -62,19 +38,8 @@ int main(int argc, char** argv) {
     links_testing::linksPostJson(standIn.baseUrl(), "__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
     base::testing::TempFolder folder("bench-roomscreen");
     const fs::path home = folder.path() / "home";
-    {
-        // The viewer as a launch after signing in finds it.
-        testing_support::StandInSession session(standIn);
-        session.signInAs("10101");
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make("10101", "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
-    }
+    // The viewer as a launch after signing in finds it.
+    if (!testing_support::makeSignedInHome(standIn, "10101", home)) return 1;
 
     // Each round: a marker, the tap, then a count the bench sends once the
     // app logged the room's first frame (the await keeps the app's clock with
@@ -88,20 +53,8 @@ int main(int argc, char** argv) {
     const auto scriptFile = folder.path() / "rounds.script";
     std::ofstream(scriptFile) << script;
     const auto logFile = folder.path() / "quenvar.log";
-    std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api", standIn.baseUrl(),
-                                     "--host", "cms=" + standIn.host("cms"), "--host", "bind=" + standIn.host("bind"),
-                                     "--script", scriptFile.string()};
-    std::vector<char*> argvApp;
-    for (auto& a : args) argvApp.push_back(a.data());
-    argvApp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argvApp[0], &actions, nullptr, argvApp.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return 1;
+    const pid_t pid = headless_bench::startApp(standIn, home, scriptFile, logFile);
+    if (pid <= 0) return 1;
     int status = 0;
     int told = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60 * rounds + 60);
@@ -123,7 +76,7 @@ int main(int argc, char** argv) {
     double tappedAt = -1;  // none
     std::ifstream log(logFile);
     for (std::string line; std::getline(log, line);) {
-        const auto at = roomScreenLogTime(line);
+        const auto at = headless_bench::logTimeMs(line);
         if (!at) continue;
         if (line.find("screenshot written to") != std::string::npos && line.find("tap-") != std::string::npos) {
             tappedAt = *at;
@@ -135,8 +88,7 @@ int main(int argc, char** argv) {
     const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::printf("rounds %d, opened %zu, script %s\n", rounds, opens.size(), ran ? "ran to its end" : "failed");
     if (opens.empty()) {
-        std::ifstream again(logFile);
-        std::fprintf(stderr, "%s\n", std::string(std::istreambuf_iterator<char>(again), {}).c_str());
+        headless_bench::dumpLog(logFile);
         return 1;
     }
     std::sort(opens.begin(), opens.end());

@@ -1,0 +1,30 @@
+#include "tests/support/SignedInHome.h"
+
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+namespace testing_support {
+
+bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const std::filesystem::path& home) {
+    StandInSession session(standIn);
+    session.signInAs(userId);
+    auto token = QVAccessToken::currentAccessToken();
+    if (!token) return false;
+    QVAccessToken::setCurrentAccessToken(nullptr, false);
+    QVAccessToken::setCurrentAccessToken(
+        QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+    QVProfile::cacheProfile(QVProfile::currentProfile());
+    UserGlobalSetting::setIsFirstOpened(true);
+    base::UserDefaults::standard().synchronize();
+    // Copied out before the session's folder goes with the session.
+    std::error_code error;
+    std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive, error);
+    return !error;
+}
+
+} // namespace testing_support

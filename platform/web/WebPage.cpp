@@ -411,8 +411,19 @@ void WebPage::copyFrame() {
     GtkAllocation allocation;
     gtk_widget_get_allocation(window_, &allocation);
     const int scale = std::max(1, gtk_widget_get_scale_factor(window_));
-    auto bitmap = std::make_shared<gfx::Bitmap>(allocation.width * scale, allocation.height * scale);
-    if (bitmap->isEmpty()) return;
+    const int width = allocation.width * scale;
+    const int height = allocation.height * scale;
+    if (width <= 0 || height <= 0) return;
+    std::shared_ptr<gfx::Bitmap> bitmap;
+    // Only when we hold the last reference: nobody can take another meanwhile.
+    if (spareFrame_ && spareFrame_.use_count() == 1 && spareFrame_->width() == width &&
+        spareFrame_->height() == height) {
+        bitmap = std::move(spareFrame_);
+    } else {
+        // The paint below sets every pixel (transparent where the source does not reach).
+        bitmap = std::make_shared<gfx::Bitmap>(gfx::Bitmap::forOverwrite(width, height));
+        if (bitmap->isEmpty()) return;
+    }
     cairo_t* cr = cairo_create(bitmap->cairoSurface());
     // The source's own device scale maps its logical size onto our pixels.
     cairo_scale(cr, scale, scale);
@@ -421,6 +432,8 @@ void WebPage::copyFrame() {
     cairo_paint(cr);
     cairo_destroy(cr);
     bitmap->markDirty();
+    spareFrame_ = std::move(shownFrame_);
+    shownFrame_ = bitmap;
     owner_.pageDidDraw(std::move(bitmap));
 }
 

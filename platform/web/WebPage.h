@@ -12,6 +12,10 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 
+namespace gfx {
+class Bitmap;
+}
+
 namespace ui {
 
 class WebView;
@@ -78,6 +82,11 @@ private:
     unsigned long pageGeneration_ = 0;
     bool loadFailed_ = false;
     bool copyQueued_ = false;
+    // The frame last handed over and the one before it: once nobody else
+    // holds the older one it takes the next copy, so scrolling does not map,
+    // fault in and clear megabytes of fresh pixels for every frame.
+    std::shared_ptr<gfx::Bitmap> shownFrame_;
+    std::shared_ptr<gfx::Bitmap> spareFrame_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,26 @@ TEST_F(WebViewTest, LoadsAPageAndCopiesItsPixels) {
     return std::abs(c.red * 255 - 200) < 3 && std::abs(c.green * 255 - 30) < 3;
   }));
   EXPECT_GE(view->currentFrame()->width(), 375);
+}
+
+// Frames are recycled once nobody holds them; one still held is never drawn
+// over however many frames follow.
+TEST_F(WebViewTest, AHeldFrameKeepsItsPixelsWhileLaterFramesArrive) {
+  const auto colourIs = [](const gfx::Bitmap& frame, int red) {
+    const gfx::Color c = frame.pixel(frame.width() / 2, frame.height() / 2);
+    return std::abs(c.red * 255 - red) < 3;
+  };
+  loadAndWait("<html><body style='margin:0;background:rgb(200,30,40)'></body></html>");
+  ASSERT_TRUE(webViewTestRunUntil([&] { return view->currentFrame() && colourIs(*view->currentFrame(), 200); }));
+  const std::shared_ptr<const gfx::Bitmap> held = view->currentFrame();
+  std::set<const gfx::Bitmap*> seen;
+  for (int red : {20, 90, 160, 60}) {
+    evaluate("document.body.style.background='rgb(" + std::to_string(red) + ",30,40)'");
+    ASSERT_TRUE(webViewTestRunUntil([&] { return colourIs(*view->currentFrame(), red); })) << red;
+    seen.insert(view->currentFrame().get());
+  }
+  EXPECT_TRUE(colourIs(*held, 200)) << "the held frame was drawn over";
+  EXPECT_EQ(seen.count(held.get()), 0u);
 }
 
 TEST_F(WebViewTest, TitleChangesReachTheDelegate) {

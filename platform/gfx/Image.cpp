@@ -122,6 +122,12 @@ std::shared_ptr<Image> Image::withBitmap(std::shared_ptr<const Bitmap> bitmap, d
     return image;
 }
 
+std::shared_ptr<Image> Image::withOpaqueBitmap(std::shared_ptr<const Bitmap> bitmap, double scale) {
+    auto image = withBitmap(std::move(bitmap), scale);
+    image->opaque_ = !image->isEmpty();
+    return image;
+}
+
 std::shared_ptr<Image> Image::animated(std::vector<Frame> frames, double scale, unsigned loopCount) {
     std::erase_if(frames, [](const Frame& frame) { return !frame.bitmap; });
     if (frames.empty()) return nullptr;

@@ -44,6 +44,10 @@ class Image : public base::Object {
                                              ImageOrientation orientation = ImageOrientation::Up);
     static std::shared_ptr<Image> withBitmap(std::shared_ptr<const Bitmap> bitmap, double scale = 1,
                                              ImageOrientation orientation = ImageOrientation::Up);
+    // For a writer that vouches every pixel has full alpha (a video frame, a
+    // web page on its opaque background): drawing replaces instead of blending,
+    // and what lies under it need not be drawn.
+    static std::shared_ptr<Image> withOpaqueBitmap(std::shared_ptr<const Bitmap> bitmap, double scale = 1);
     // An animated image; its bitmap is the first frame. Nothing without frames.
     // A loop count of 0 plays without end.
     static std::shared_ptr<Image> animated(std::vector<Frame> frames, double scale = 1, unsigned loopCount = 0);

@@ -23,7 +23,8 @@ void FrameView::showFrame(std::shared_ptr<const gfx::Bitmap> bitmap) {
     }
     current_ = bitmap;
     ++framesShown_;
-    setContents(gfx::Image::withBitmap(std::move(bitmap)));
+    // Video has no alpha: every converted frame is opaque.
+    setContents(gfx::Image::withOpaqueBitmap(std::move(bitmap)));
 }
 
 gfx::Size FrameView::frameSize() const {

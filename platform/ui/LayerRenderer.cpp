@@ -241,8 +241,11 @@ void LayerRenderer::drawContents(View& view, const LayerState& state, cairo_t* c
     bool grouped = state.opacity < 1 || masked || transition;
     if (grouped) cairo_push_group(cr);
 
-    drawOwnLook(view, state, cr, presentation);
-    drawSubviews(view, state, cr, dirty, presentation);
+    const VisibleSubviews visible = visibleSubviews(view, state, dirty);
+    // A subview that hides all of the area hides this view's own look there
+    // too (a shadow may fall outside the clipped area, so not with one).
+    if (!visible.hideAll || hasShadow(state)) drawOwnLook(view, state, cr, presentation);
+    drawSubviews(view, state, cr, visible, presentation);
     drawBorder(view, state, cr);
 
     if (!grouped) return;
@@ -399,6 +402,8 @@ void LayerRenderer::drawImage(View& view, const LayerState& state, cairo_t* cr) 
                          std::abs(whole.size.height * scale_ - pixels.height()) < 0.01;
             cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            // Over an opaque picture blending gives the picture: copy instead.
+            if (image.isOpaque()) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_paint(cr);
         }
     } else {
@@ -481,31 +486,39 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
     paintBitmap(cr, *cache.content, cache.contentScale, cache.contentArea.origin);
 }
 
-void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* cr, const gfx::Rect& dirty,
+LayerRenderer::VisibleSubviews LayerRenderer::visibleSubviews(View& view, const LayerState& state,
+                                                              const gfx::Rect& dirty) {
+    VisibleSubviews visible;
+    if (view.subviews().empty()) return visible;
+    visible.area = view.clipsToBounds() ? dirty.intersection(state.bounds) : dirty;
+    if (visible.area.isEmpty()) return visible;
+    visible.ordered = view.subviewsInDrawingOrder();
+    // Where a subview in front hides all of the area being drawn (the launch
+    // cover over the first screen), nothing behind it is drawn.
+    if (state.sublayerTransform.isIdentity()) {
+        for (std::size_t i = visible.ordered.size(), looked = 0; i-- > 0 && looked < View::kOccluderCandidates;
+             ++looked) {
+            if (visible.ordered[i]->hidesInSuperviewRect(visible.area)) {
+                visible.first = i;
+                visible.hideAll = true;
+                break;
+            }
+        }
+    }
+    return visible;
+}
+
+void LayerRenderer::drawSubviews(View& view, const LayerState& state, cairo_t* cr, const VisibleSubviews& visible,
                                  bool presentation) {
-    if (view.subviews().empty()) return;
+    if (visible.ordered.empty()) return;
     bool clips = view.clipsToBounds();
     if (clips) {
         cairo_save(cr);
         addRoundedRectPath(cr, state.bounds, state.cornerRadius, view.maskedCorners());
         cairo_clip(cr);
     }
-    gfx::Rect area = clips ? dirty.intersection(state.bounds) : dirty;
-    if (!area.isEmpty()) {
-        auto ordered = view.subviewsInDrawingOrder();
-        // Where a subview in front hides all of the area being drawn (the
-        // launch cover over the first screen), nothing behind it is drawn.
-        std::size_t first = 0;
-        if (state.sublayerTransform.isIdentity()) {
-            for (std::size_t i = ordered.size(), looked = 0; i-- > 0 && looked < View::kOccluderCandidates; ++looked) {
-                if (ordered[i]->hidesInSuperviewRect(area)) {
-                    first = i;
-                    break;
-                }
-            }
-        }
-        for (std::size_t i = first; i < ordered.size(); ++i) drawLayer(*ordered[i], cr, area, presentation);
-    }
+    for (std::size_t i = visible.first; i < visible.ordered.size(); ++i)
+        drawLayer(*visible.ordered[i], cr, visible.area, presentation);
     if (clips) cairo_restore(cr);
 }
 

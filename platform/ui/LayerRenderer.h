@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
@@ -36,7 +38,17 @@ private:
     void drawShadow(View& view, const LayerState& state, cairo_t* cairo);
     void drawImage(View& view, const LayerState& state, cairo_t* cairo);
     void drawDrawnContent(View& view, const LayerState& state, cairo_t* cairo);
-    void drawSubviews(View& view, const LayerState& state, cairo_t* cairo, const gfx::Rect& dirty, bool presentation);
+    // The subviews that show in `dirty`, back to front: from the frontmost one
+    // that hides all of the area they are drawn in (or from the first).
+    struct VisibleSubviews {
+        std::vector<std::shared_ptr<View>> ordered;
+        std::size_t first = 0;
+        bool hideAll = false;  // the first of them hides the whole area
+        gfx::Rect area;
+    };
+    static VisibleSubviews visibleSubviews(View& view, const LayerState& state, const gfx::Rect& dirty);
+    void drawSubviews(View& view, const LayerState& state, cairo_t* cairo, const VisibleSubviews& visible,
+                      bool presentation);
     void drawBorder(View& view, const LayerState& state, cairo_t* cairo);
     void composeTransition(View& view, const LayerState& state, cairo_t* cairo, void* newLook);
     void drawProjectedSubtree(View& view, const LayerState& state, const Transform3D& toSuperview, cairo_t* cairo,

@@ -226,5 +226,68 @@ TEST_F(ViewOcclusionTest, ACoverFadingOutRepaintsWhatItUncovers) {
     EXPECT_LT(mixed.red, 0.1);
 }
 
+// A holder's own drawing under a subview that hides all of the area drawn is
+// not done either; with a shadow (which falls outside a clipped area) it is.
+TEST_F(ViewOcclusionTest, AHoldersOwnLookUnderASubviewThatHidesItIsNotDrawn) {
+    struct Case {
+        bool clips;
+        bool shadow;
+        gfx::Rect child;
+        int holderDraws;
+    };
+    const Case cases[] = {
+        {true, false, {0, 0, 30, 30}, 0},
+        {true, true, {0, 0, 30, 30}, 1},
+        {true, false, {0, 0, 29, 30}, 1},  // a column of the holder shows
+        // Unclipped, the holder's look may reach past its bounds: only a
+        // subview over the whole window hides it.
+        {false, false, {0, 0, 30, 30}, 1},
+        {false, false, {-10, -10, 100, 100}, 0},
+    };
+    for (const auto& c : cases) {
+        below->removeFromSuperview();
+        below = std::make_shared<InkedView>(gfx::Rect{10, 10, 30, 30});
+        below->setClipsToBounds(c.clips);
+        if (c.shadow) {
+            below->setShadowOpacity(0.5);
+            below->setShadowRadius(3);
+        }
+        window->addSubview(below);
+        below->addSubview(opaqueCover(c.child));
+        Compositor compositor(window, 1);
+        ASSERT_TRUE(compositor.renderIfNeeded());
+        EXPECT_EQ(below->draws, c.holderDraws) << c.clips << c.shadow << c.child.size.width;
+        EXPECT_TRUE(compositor.bitmap().pixel(20, 20).isClose(gfx::Color::blackColor(), 0.01));
+        if (c.child.size.width == 29) {
+            EXPECT_TRUE(compositor.bitmap().pixel(39, 20).isClose(gfx::Color::redColor(), 0.01));
+        }
+    }
+}
+
+// An opaque picture is copied over what lies under it: the same pixels as
+// blending it, and it hides what is behind.
+TEST_F(ViewOcclusionTest, AnOpaquePictureGivesThePixelsBlendingWouldAndHidesWhatIsBehind) {
+    gfx::Bitmap pixels(20, 20);
+    pixels.fill(gfx::Color(0.2, 0.6, 0.4, 1));
+    auto shared = std::make_shared<const gfx::Bitmap>(std::move(pixels));
+    gfx::Color seen[2];
+    int belowDraws[2];
+    for (int opaque = 0; opaque < 2; ++opaque) {
+        below->draws = 0;
+        auto picture = std::make_shared<View>(gfx::Rect{5, 5, 40, 40});
+        picture->setContents(opaque ? gfx::Image::withOpaqueBitmap(shared, 0.5) : gfx::Image::withBitmap(shared, 0.5));
+        window->addSubview(picture);
+        Compositor compositor(window, 1);
+        ASSERT_TRUE(compositor.renderIfNeeded());
+        seen[opaque] = compositor.bitmap().pixel(20, 20);
+        belowDraws[opaque] = below->draws;
+        picture->removeFromSuperview();
+    }
+    EXPECT_TRUE(seen[1].isClose(seen[0], 0.01));
+    EXPECT_TRUE(seen[1].isClose(gfx::Color(0.2, 0.6, 0.4, 1), 0.01));
+    EXPECT_EQ(belowDraws[0], 1);
+    EXPECT_EQ(belowDraws[1], 0);
+}
+
 } // namespace
 } // namespace ui

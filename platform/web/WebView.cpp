@@ -145,7 +145,8 @@ void WebView::pageDidDraw(std::shared_ptr<const gfx::Bitmap> frame) {
     ++framesCopied_;
     const double width = canvas_->bounds().size.width;
     const double scale = frame->width() > 0 && width > 0 ? frame->width() / width : 1;
-    canvas_->setContents(gfx::Image::withBitmap(std::move(frame), scale));
+    // The engine paints every page over its opaque background.
+    canvas_->setContents(gfx::Image::withOpaqueBitmap(std::move(frame), scale));
 }
 
 void WebView::scrollBy(double dx, double dy) {

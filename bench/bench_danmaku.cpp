@@ -27,7 +27,7 @@
 #include "platform/base/String.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/FrameView.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Window.h"
 
@@ -40,12 +40,12 @@ constexpr std::size_t kFlying = 200;
 constexpr double kBudgetMs = 8;
 
 // The still video frame: colour bars as a test stream shows them.
-std::shared_ptr<gfx::Image> stillFrame(int width, int height) {
-    gfx::Bitmap bitmap(width, height);
+std::shared_ptr<const gfx::Bitmap> stillFrame(int width, int height) {
+    auto bitmap = std::make_shared<gfx::Bitmap>(width, height);
     const std::uint32_t bars[] = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000, 0xC000C0, 0xC00000, 0x0000C0};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap.setPixel(x, y, gfx::Color::fromRgb(bars[x * 7 / width]));
-    return gfx::Image::withBitmap(std::move(bitmap), 2);
+        for (int x = 0; x < width; ++x) bitmap->setPixel(x, y, gfx::Color::fromRgb(bars[x * 7 / width]));
+    return bitmap;
 }
 
 // Seeded lines: Han characters with emoticon codes among them.
@@ -110,8 +110,9 @@ int main() {
     const gfx::Rect bounds{0, 0, 667, 375};
     auto host = ui::OffscreenHost::create();
     auto window = ui::Window::create(bounds);
-    auto video = std::make_shared<ui::ImageView>(bounds);
-    video->setImage(stillFrame(1334, 750));
+    // The player's own view, as the room shows it.
+    auto video = ui::FrameView::create(bounds);
+    video->showFrame(stillFrame(1334, 750));
     window->addSubview(video);
     auto danmaku = QVDanmakuController::create();
     danmaku->setViewFrame(bounds, true);

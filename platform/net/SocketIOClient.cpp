@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -131,13 +132,20 @@ private:
     }
 
     // Hands a delegate call to the delegate queue; the client stays alive until it ran.
-    void report(std::function<void(SocketIOClientDelegate&, SocketIOClient&)> call) {
+    // A call tied to a generation is dropped once a newer connection began:
+    // the end of the last connection must not read as the end of the next.
+    void report(std::function<void(SocketIOClientDelegate&, SocketIOClient&)> call,
+                std::optional<std::uint64_t> onlyAtGeneration = std::nullopt) {
         std::shared_ptr<base::DispatchQueue> queue;
         {
             std::lock_guard lock(mutex_);
             queue = delegateQueue_;
         }
-        auto task = [self = shared_from_this(), call = std::move(call)] {
+        auto task = [self = shared_from_this(), call = std::move(call), onlyAtGeneration] {
+            if (onlyAtGeneration) {
+                std::lock_guard lock(self->mutex_);
+                if (self->generation_ != *onlyAtGeneration) return;
+            }
             if (auto delegate = self->delegate_.lock()) call(*delegate, *self);
         };
         if (queue)
@@ -432,30 +440,32 @@ private:
 
     void drop(std::uint64_t generation, base::Error error) {
         State previous;
+        std::uint64_t ended;
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_ || state_ == State::Disconnected) return;
             previous = state_;
             state_ = State::Disconnected;
-            ++generation_;
+            ended = ++generation_;
             outbox_.clear();
             acks_.clear();
         }
         closeTransport(false);
         if (previous != State::Disconnected)
-            report([error = std::move(error)](SocketIOClientDelegate& delegate, SocketIOClient& client) {
-                delegate.socketIODidDisconnect(client, error);
-            });
+            report([error = std::move(error)](SocketIOClientDelegate& delegate,
+                                              SocketIOClient& client) { delegate.socketIODidDisconnect(client, error); },
+                   ended);
     }
 
     void end(bool graceful) {
         State previous;
+        std::uint64_t ended;
         {
             std::lock_guard lock(mutex_);
             previous = state_;
             if (previous == State::Disconnected) return;
             state_ = State::Disconnected;
-            ++generation_;
+            ended = ++generation_;
             outbox_.clear();
             acks_.clear();
         }
@@ -463,9 +473,9 @@ private:
             self->closeTransport(sayGoodbye);
         });
         if (graceful)
-            report([](SocketIOClientDelegate& delegate, SocketIOClient& client) {
-                delegate.socketIODidDisconnect(client, std::nullopt);
-            });
+            report([](SocketIOClientDelegate& delegate,
+                      SocketIOClient& client) { delegate.socketIODidDisconnect(client, std::nullopt); },
+                   ended);
     }
 
     // On the IoThread.

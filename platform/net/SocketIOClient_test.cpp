@@ -33,15 +33,17 @@ public:
 };
 
 // A socket.io server that answers the handshake with the given time-outs and
-// the first poll with the connect packet, then holds every later poll open
-// (a server gone quiet).
+// the session's first poll with the connect packet, then holds every later
+// poll open (a server gone quiet).
 class QuietServer {
 public:
     QuietServer(std::string heartbeat, std::string close)
         : server_([this, heartbeat, close](const testing::LocalHttpServer::Request& request)
                       -> std::optional<std::string> {
-              if (request.target.rfind("/socket.io/1/?", 0) == 0)
+              if (request.target.rfind("/socket.io/1/?", 0) == 0) {
+                  connectSent_ = false;  // each session's first poll gets its connect packet
                   return testing::LocalHttpServer::reply(200, "sid1:" + heartbeat + ":" + close + ":xhr-polling");
+              }
               if (request.method == "GET" && !connectSent_.exchange(true))
                   return testing::LocalHttpServer::reply(200, "1::");
               if (request.method == "POST") return testing::LocalHttpServer::reply(200, "1");
@@ -102,6 +104,29 @@ TEST(SocketIOClientHandshakeTest, AServerThatGoesQuietIsDroppedAfterItsHeartbeat
               (std::vector<std::string>{"connect", "disconnect:" + std::to_string(static_cast<int>(
                                                                       SocketIOErrorCode::HeartbeatTimedOut))}));
     EXPECT_EQ(client->state(), SocketIOClient::State::Disconnected);
+}
+
+// The end of a connection is not told once the next one began: a room that
+// closes and opens at once keeps its new connection.
+TEST(SocketIOClientHandshakeTest, ADisconnectFollowedAtOnceByAConnectIsNotToldAsTheNewOnesEnd) {
+    QuietServer server("60", "60");
+    auto recorder = std::make_shared<SocketIORecorder>();
+    auto client = SocketIOClient::create(recorder);
+    client->connect(server.options());
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !recorder->reports.empty(); }, kSocketIOGuard));
+    client->disconnect();
+    client->connect(server.options());
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&] { return std::count(recorder->reports.begin(), recorder->reports.end(), "connect") == 2; },
+        kSocketIOGuard));
+    base::RunLoop::main().runUntil([] { return false; }, 300ms);
+    EXPECT_EQ(recorder->reports, (std::vector<std::string>{"connect", "connect"}));
+    EXPECT_EQ(client->state(), SocketIOClient::State::Connected);
+
+    // With no new connection the end is told.
+    client->disconnect();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return recorder->reports.size() == 3; }, kSocketIOGuard));
+    EXPECT_EQ(recorder->reports.back(), "disconnect");
 }
 
 } // namespace

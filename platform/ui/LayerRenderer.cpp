@@ -40,6 +40,16 @@ void paintBitmap(cairo_t* cr, const gfx::Bitmap& bitmap, double scale, gfx::Poin
     cairo_save(cr);
     cairo_translate(cr, origin.x, origin.y);
     cairo_scale(cr, 1 / scale, 1 / scale);
+    // Pixels that land one to one on the screen's, only shifted, go to the
+    // nearest whole pixel: a part-pixel shift would resample the picture
+    // and feather its edges (a moving line of text every frame).
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0) {
+        m.x0 = std::round(m.x0);
+        m.y0 = std::round(m.y0);
+        cairo_set_matrix(cr, &m);
+    }
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_rectangle(cr, 0, 0, bitmap.width(), bitmap.height());
     cairo_clip(cr);

@@ -6,6 +6,7 @@
 
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
 #include "platform/ui/Compositor.h"
@@ -53,6 +54,34 @@ const gfx::Color kRenderWhite = gfx::Color::whiteColor();
 const gfx::Color kRenderRed = gfx::Color::redColor();
 const gfx::Color kRenderBlue = gfx::Color::blueColor();
 const gfx::Color kRenderGreen = gfx::Color::greenColor();
+
+// A drawn view shifted by part of a pixel lands on the nearest whole pixel,
+// crisp, rather than resampled with feathered edges (moving text lines).
+class InkedDrawing : public View {
+public:
+    using View::View;
+    void draw(gfx::Context& context, const gfx::Rect&) override {
+        context.setFillColor(gfx::Color::redColor());
+        context.fillRect(bounds());
+    }
+};
+
+TEST_F(RenderingTest, ADrawingShiftedByPartOfAPixelLandsOnTheNearestWholePixel) {
+    struct Case {
+        double x;
+        int firstRed;
+    };
+    for (const Case& c : {Case{10.3, 10}, Case{10.7, 11}, Case{10.5, 11}}) {
+        auto drawing = std::make_shared<InkedDrawing>(gfx::Rect{c.x, 10, 20, 20});
+        window->addSubview(drawing);
+        compositor.reset();
+        EXPECT_TRUE(near(pixel(c.firstRed, 20), kRenderRed)) << c.x;
+        EXPECT_TRUE(near(pixel(c.firstRed - 1, 20), kRenderWhite)) << c.x;
+        EXPECT_TRUE(near(pixel(c.firstRed + 19, 20), kRenderRed)) << c.x;
+        EXPECT_TRUE(near(pixel(c.firstRed + 20, 20), kRenderWhite)) << c.x;
+        drawing->removeFromSuperview();
+    }
+}
 
 TEST_F(RenderingTest, CornerRadiusRoundsTheBackgroundAndClipsSubviews) {
     auto card = add({10, 10, 40, 40}, kRenderRed);

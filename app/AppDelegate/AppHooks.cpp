@@ -3,6 +3,7 @@
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
 #include "app/LiveHouse/Managers/LiveHouseUserManager.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
@@ -49,6 +50,7 @@ void installAppHooks() {
     // that nothing names is left out of the link, and its hooks with it.
     installNavigationControllerQVAddHooks();
     installButtonEnlargeEdgeHook();
+    QVLoginManagerV3::installInvalidTokenSignOut();
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(

@@ -14,7 +14,8 @@
 # failed check).
 # TIMEOUT is per case; an executable as a whole gets QV_TEST_EXECUTABLE_TIMEOUT.
 # LABELS (e.g. "links", so `ctest -L links` runs one feature's tests) and any
-# further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode.
+# further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode; a
+# RUN_SERIAL one adds the label "serial".
 # Test code itself does little work (the libraries it links do), and
 # optimising GoogleTest's macros was half of an optimised build's compile time.
 option(QV_OPTIMISE_TEST_CODE "Compile test executables' own sources with the build's optimisation" OFF)
@@ -28,6 +29,12 @@ function(qv_add_gtests target)
   endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
+  endif()
+  # Tests that run alone also carry the label "serial": scripts/test runs
+  # them once nothing else runs on the machine (`ctest -L serial`).
+  list(FIND ARG_PROPERTIES RUN_SERIAL serial_at)
+  if(serial_at GREATER -1)
+    list(APPEND ARG_LABELS serial)
   endif()
   if(NOT QV_OPTIMISE_TEST_CODE)
     target_compile_options(${target} PRIVATE -O0)

@@ -2,7 +2,14 @@
 
 #include <string>
 
+#include "app/FansGroup/QVCommunityActiveStageObject.h"
+#include "app/FansGroup/QVCommunityMedalManager.h"
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/String.h"
 
@@ -55,4 +62,97 @@ std::shared_ptr<QVComunityRankCircleObject> QVComunityRankCircleObject::initWith
     if (!values.get()) return circle;
     rankCircleFillCommon(*circle, values);
     return circle;
+}
+
+namespace {
+
+bool rankCircleSignedIn() {
+    auto user = QVApp::sharedApp().currentUser();
+    return user && user->isLogined();
+}
+
+std::string rankCircleLocalized(std::string_view text) {
+    if (auto bundle = base::Bundle::main()) return bundle->localizedString(text, "", "QuenVar");
+    return std::string(text);
+}
+
+std::vector<std::shared_ptr<QVCommunityActiveStageObject>> rankCircleStages(const std::shared_ptr<base::String>& roomId) {
+    std::vector<std::shared_ptr<QVCommunityActiveStageObject>> out;
+    if (!roomId || roomId->utf8().empty()) return out;
+    auto list = UserGlobalSetting::medalStageArray(roomId->utf8(), QVCommunityActiveStageObject::archivedListClasses());
+    if (!list) return out;
+    for (std::size_t i = 0; i < list->count(); ++i) {
+        if (auto stage = base::as<QVCommunityActiveStageObject>(list->objectAtIndex(i))) out.push_back(stage);
+    }
+    return out;
+}
+
+std::string rankCircleName(const std::shared_ptr<QVCommunityActiveStageObject>& stage) {
+    return stage && stage->stageName ? stage->stageName->utf8() : std::string();
+}
+
+} // namespace
+
+std::string QVComunityRankCircleObject::currentStageName() const {
+    if (stageName && !stageName->utf8().empty()) return stageName->utf8();
+    auto stages = rankCircleStages(roomId);
+    for (const auto& entry : stages)
+        if (entry->stage == stage) return rankCircleName(entry);
+    if (!stages.empty()) return rankCircleName(stages.front());
+    return "普通";
+}
+
+std::string QVComunityRankCircleObject::nextStageName() const {
+    for (const auto& entry : rankCircleStages(roomId))
+        if (entry->stage == nextStage) return rankCircleName(entry);
+    return currentStageName();
+}
+
+std::string QVComunityRankCircleObject::title() const { return type == 0 ? "消费" : currentStageName(); }
+
+std::string QVComunityRankCircleObject::bottomTitle() const {
+    if (type == 0) {
+        if (!rankCircleSignedIn()) return "登录开启消费等级";
+        return rank > 0 ? "消费排名" + std::to_string(rank) : "消费排名";
+    }
+    if (!isFans) return "关注开启活跃等级";
+    return rank > 0 ? "活跃排名" + std::to_string(rank) : "活跃排名";
+}
+
+std::shared_ptr<base::String> QVComunityRankCircleObject::url() const {
+    return QVCommunityMedalManager::getMedalImageUrl(medalId);
+}
+
+std::string QVComunityRankCircleObject::rankText() const {
+    if (type == 0 && !rankCircleSignedIn()) return rankCircleLocalized("登录开启");
+    if (type == 1 && !isFans) return rankCircleLocalized("关注开启");
+    if (rank >= 1 && rank <= 100) return "第" + std::to_string(rank) + "名";
+    return rankCircleLocalized("100+");
+}
+
+double QVComunityRankCircleObject::progress() const {
+    const std::int64_t span = endExperience - startExperience;
+    const std::int64_t gained = currentExperience - startExperience;
+    if (span < 1 || gained < 0) return 0;
+    return static_cast<double>(gained) / static_cast<double>(span);
+}
+
+std::uint64_t QVComunityRankCircleObject::status() const {
+    if (level < 0 || (level == 0 && currentExperience == startExperience)) return 0;
+    if (level == 0 && currentExperience > startExperience) return 1;
+    return 2;
+}
+
+gfx::Color QVComunityRankCircleObject::fillColor() const {
+    return status() == 2 ? gfx::Color::fromRgb(0xFDF9EE, 0.9) : gfx::Color::fromRgb(0xFAFAFA, 0.9);
+}
+
+gfx::Color QVComunityRankCircleObject::backGroundStrokeColor() const {
+    if (status() != 2) return gfx::Color::fromRgb(0xF2F2F2);
+    return type == 0 ? gfx::Color::fromRgb(0xF6EBD0) : gfx::Color::fromRgb(0xE9F2D4);
+}
+
+gfx::Color QVComunityRankCircleObject::progressStrokeColor() const {
+    if (status() == 0) return gfx::Color::fromRgb(0xAEAEAE);
+    return type == 0 ? gfx::Color::fromRgb(0xF39400) : gfx::Color::fromRgb(0x8BC44A);
 }

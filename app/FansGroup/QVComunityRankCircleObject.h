@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <memory>
 
+#include <string>
+
 #include "platform/base/Object.h"
+#include "platform/gfx/Color.h"
 
 namespace base {
 class String;
@@ -11,9 +14,8 @@ class String;
 
 // One community level circle of a viewer in a room: the consume circle
 // (type 0, earned by spending) or the active circle (type 1, earned by
-// tasks, with named stages). Only the stored fields and the user card's two
-// initialisers live here; the circle's texts and colours belong to the
-// community panel.
+// tasks, with named stages): the stored fields, the user card's two
+// initialisers and what the circle views draw from them. Main thread.
 class QVComunityRankCircleObject : public base::Object {
     QV_CLASS(QVComunityRankCircleObject, base::Object)
 public:
@@ -35,4 +37,26 @@ public:
     static std::shared_ptr<QVComunityRankCircleObject> initWithUserCardsActiveDictionary(const base::ObjectPtr& dictionary);
     static std::shared_ptr<QVComunityRankCircleObject> initWithUserCardsConsumerDictionary(
         const base::ObjectPtr& dictionary);
+
+    // ---- What the circle views draw
+    // The stored stage name, else the room's stored stage of `stage`, else
+    // the room's first stage, else "普通".
+    std::string currentStageName() const;
+    // The room's stored stage of `nextStage`, else currentStageName().
+    std::string nextStageName() const;
+    // "消费" for the consume circle, the stage name for the active one.
+    std::string title() const;
+    // The text under the circle (rank, or how to open the level).
+    std::string bottomTitle() const;
+    // The medal's image address; none when the configuration lacks the medal.
+    std::shared_ptr<base::String> url() const;
+    // "第N名" for ranks 1 to 100, "100+" otherwise; "登录开启" / "关注开启" when closed.
+    std::string rankText() const;
+    // Gained over the level's span; 0 for an empty span or a loss, not capped at 1.
+    double progress() const;
+    // 0 no level yet, 1 level 0 with some gain, 2 a level.
+    std::uint64_t status() const;
+    gfx::Color fillColor() const;
+    gfx::Color backGroundStrokeColor() const;
+    gfx::Color progressStrokeColor() const;
 };

@@ -1,5 +1,7 @@
 #include "app/UserCards/QVUserCards.h"
 
+#include "app/UserCards/UserCardsText.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -8,6 +10,7 @@
 #include "app/Tools/Category/StringURLString.h"
 #include "app/UserCards/QVUCMedal.h"
 #include "app/UserCards/QVUserCardsRankCircleObject.h"
+#include "app/UserCards/UserCardsText.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistration.h"
@@ -38,11 +41,6 @@ QV_REGISTER_CLASS(QVUserCards,
                   QV_METHOD(canBeManaged))
 
 namespace {
-
-std::string userCardsLocalized(std::string_view text) {
-    if (auto bundle = base::Bundle::main()) return bundle->localizedString(text, "", "QuenVar");
-    return std::string(text);
-}
 
 // A number's decimal text, or a text as it is; none otherwise.
 std::shared_ptr<base::String> userCardsIdText(const ModelValueDictionary& values, std::string_view key) {
@@ -161,7 +159,12 @@ void QVUserCards::setBirthday(std::shared_ptr<base::Date> birthday) {
     if (birthday_ && birthday && birthday_->isEqualToDate(*birthday)) return;
     birthday_ = std::move(birthday);
     if (!birthday_) return;
-    age_ = static_cast<std::int32_t>(DateQVAdd::year(*base::Date::now()) - DateQVAdd::year(*birthday_));
+    // Whole years: one less until this year's birthday has come.
+    auto now = base::Date::now();
+    std::int64_t years = DateQVAdd::year(*now) - DateQVAdd::year(*birthday_);
+    std::int64_t month = DateQVAdd::month(*now), bornMonth = DateQVAdd::month(*birthday_);
+    if (month < bornMonth || (month == bornMonth && DateQVAdd::day(*now) < DateQVAdd::day(*birthday_))) --years;
+    age_ = static_cast<std::int32_t>(years);
 }
 
 std::string QVUserCards::intro() const { return city ? city->utf8() : userCardsLocalized("火星"); }

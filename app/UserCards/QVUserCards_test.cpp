@@ -14,6 +14,8 @@
 #include "platform/base/KeyValueCoding.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/Number.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/base/URL.h"
 
@@ -114,14 +116,26 @@ TEST_F(UserCardsTest, HttpFormDefaults) {
     EXPECT_EQ(noSlash->roomID->utf8(), "8802");
 }
 
-TEST_F(UserCardsTest, BirthdaySetsTheAgeFromTheYearAlone) {
-    auto now = base::Date::now();
-    double thirtyYearsAgo = now->timeIntervalSince1970() - 30.0 * 365.25 * 86400;
-    auto card = QVUserCards::initWithDictionary(
-        userCardsJson("{\"birthday\": " + std::to_string(static_cast<long long>(thirtyYearsAgo * 1000)) + "}"));
-    ASSERT_NE(card->birthday(), nullptr);
-    EXPECT_EQ(card->age(), DateQVAdd::year(*now) - DateQVAdd::year(*card->birthday()));
+TEST_F(UserCardsTest, BirthdayCountsWholeYearsUpToThisYearsBirthday) {
+    base::ScopedVirtualClock clock;
+    // 2026-06-15 12:00 UTC.
+    clock->setWallTime(base::WallTime(std::chrono::seconds(1781524800)));
+    struct Case {
+        const char* born;  // milliseconds since 1970, UTC midnight
+        int age;
+    } cases[] = {
+        {"644976000000", 36},  // 1990-06-10: birthday already past
+        {"645408000000", 36},  // 1990-06-15: today
+        {"645494400000", 35},  // 1990-06-16: tomorrow, one less
+        {"660787200000", 35},  // 1990-12-10: later this year
+    };
+    for (const auto& c : cases) {
+        auto card = QVUserCards::initWithDictionary(userCardsJson(std::string("{\"birthday\": ") + c.born + "}"));
+        ASSERT_NE(card->birthday(), nullptr) << c.born;
+        EXPECT_EQ(card->age(), c.age) << c.born;
+    }
     // The same date again changes nothing, even an age set by hand.
+    auto card = QVUserCards::initWithDictionary(userCardsJson(R"({"birthday": 644976000000})"));
     card->setAge(3);
     card->setBirthday(base::Date::make(card->birthday()->timeIntervalSince1970()));
     EXPECT_EQ(card->age(), 3);

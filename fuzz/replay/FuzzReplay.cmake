@@ -32,7 +32,7 @@ add_executable(fuzz_replay ${CMAKE_CURRENT_SOURCE_DIR}/replay/MutationDriver.cpp
   ${PROJECT_SOURCE_DIR}/app/Tools/Category/testing/MapperSink.cpp
   ${PROJECT_SOURCE_DIR}/app/Tools/Category/testing/RoomListFixture.cpp)
 target_include_directories(fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(fuzz_replay PRIVATE qv_app_room qv_app_broadcast qv_app_emoticons qv_app_loginguide
+target_link_libraries(fuzz_replay PRIVATE qv_app_usercards qv_app_room qv_app_broadcast qv_app_emoticons qv_app_loginguide
   qv_app_network qv_app_qvcore qv_app_tools qv_outside qv_net qv_gfx qv_base)
 
 foreach(name ${names})

@@ -190,7 +190,7 @@ void CollectionView::loadCounts() {
     }
     layout_->invalidateLayout();
     layout_->prepareIfNeeded();
-    laidOutSize_ = bounds().size;
+    laidOutBounds_ = bounds();
     setContentSize(layout_->collectionViewContentSize());
 }
 
@@ -216,10 +216,10 @@ void CollectionView::layoutSubviews() {
     if (!loaded_) {
         reloadData();
     } else if (layout_->needsPrepare() ||
-               (bounds().size != laidOutSize_ && layout_->shouldInvalidateLayoutForBoundsChange(bounds()))) {
+               (bounds() != laidOutBounds_ && layout_->shouldInvalidateLayoutForBoundsChange(bounds()))) {
         layout_->invalidateLayout();
         layout_->prepareIfNeeded();
-        laidOutSize_ = bounds().size;
+        laidOutBounds_ = bounds();
         setContentSize(layout_->collectionViewContentSize());
     }
     tile();
@@ -241,7 +241,7 @@ void CollectionView::tile() {
     for (const auto& [key, attributes] : byKey) {
         auto found = visible_.find(key);
         if (found != visible_.end()) {
-            if (found->second->frame() != attributes->frame) found->second->setFrame(attributes->frame);
+            placeElement(*found->second, *attributes);
             continue;
         }
         if (auto view = makeElement(*attributes)) visible_.emplace(key, view);
@@ -267,7 +267,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeElement(const Collec
         if (!view) return nullptr;
     }
     View::performWithoutAnimation([&] {
-        view->setFrame(a.frame);
+        placeElement(*view, a);
         view->setAlpha(a.alpha);
         view->setZPosition(a.zIndex);
         view->setHidden(false);
@@ -276,6 +276,16 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeElement(const Collec
     if (a.isCell())
         if (auto d = delegate()) d->willDisplayCell(*this, static_cast<CollectionViewCell&>(*view), a.indexPath);
     return view;
+}
+
+// The frame is laid out untransformed, then the transform goes on about its centre.
+void CollectionView::placeElement(CollectionReusableView& view, const CollectionViewLayoutAttributes& a) {
+    const gfx::AffineTransform transform = layout_->transformForElement(a);
+    const bool transformed = !view.transform().isIdentity();
+    if (!transformed && view.frame() == a.frame && transform.isIdentity()) return;
+    if (transformed) view.setTransform(gfx::AffineTransform::identity());
+    if (view.frame() != a.frame) view.setFrame(a.frame);
+    if (!transform.isIdentity()) view.setTransform(transform);
 }
 
 void CollectionView::recycle(const ElementKey& key, const std::shared_ptr<CollectionReusableView>& view) {

@@ -192,6 +192,7 @@ private:
     void tile();
     std::shared_ptr<CollectionReusableView> makeElement(const CollectionViewLayoutAttributes& attributes);
     void recycle(const ElementKey& key, const std::shared_ptr<CollectionReusableView>& view);
+    void placeElement(CollectionReusableView& view, const CollectionViewLayoutAttributes& a);
     void enqueue(const std::shared_ptr<CollectionReusableView>& view, const std::string& kind);
     void applyChanges(std::vector<Change> changes, std::function<void(bool)> completion);
     void change(Change::Kind kind, const std::vector<IndexPath>& paths);
@@ -204,7 +205,7 @@ private:
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
     bool loaded_ = false;
-    gfx::Size laidOutSize_;
+    gfx::Rect laidOutBounds_;
     std::vector<int> counts_;
     std::map<ElementKey, std::shared_ptr<CollectionReusableView>> visible_;
     // Waiting for reuse, by kind and identifier.

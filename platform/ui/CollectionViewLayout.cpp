@@ -128,17 +128,17 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
         if (!section.extent.intersects(rect) && !section.extent.isEmpty()) continue;
         int sectionIndex = static_cast<int>(s);
         if (!section.header.isEmpty() && section.header.intersects(rect))
-            found.push_back({{sectionIndex, 0}, section.header, kCollectionElementKindSectionHeader, 1, 10});
+            found.push_back({{sectionIndex, 0}, section.header, kCollectionElementKindSectionHeader, 1, 10, {}});
         // Items are in order along the scrolling direction: skip to the first that may show.
         double start = vertical ? rect.minY() : rect.minX();
         auto line = std::lower_bound(section.lineStarts.begin(), section.lineStarts.end(), start - section.deepest);
         for (auto it = section.items.begin() + (line - section.lineStarts.begin()); it != section.items.end(); ++it) {
             if ((vertical ? it->minY() : it->minX()) > (vertical ? rect.maxY() : rect.maxX())) break;
             if (it->intersects(rect))
-                found.push_back({{sectionIndex, static_cast<int>(it - section.items.begin())}, *it, {}, 1, 0});
+                found.push_back({{sectionIndex, static_cast<int>(it - section.items.begin())}, *it, {}, 1, 0, {}});
         }
         if (!section.footer.isEmpty() && section.footer.intersects(rect))
-            found.push_back({{sectionIndex, 0}, section.footer, kCollectionElementKindSectionFooter, 1, 10});
+            found.push_back({{sectionIndex, 0}, section.footer, kCollectionElementKindSectionFooter, 1, 10, {}});
     }
     return found;
 }
@@ -148,7 +148,7 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAt
     if (path.section < 0 || path.section >= int(sections_.size())) return std::nullopt;
     const auto& items = sections_[std::size_t(path.section)].items;
     if (path.row < 0 || path.row >= int(items.size())) return std::nullopt;
-    return CollectionViewLayoutAttributes{path, items[std::size_t(path.row)], {}, 1, 0};
+    return CollectionViewLayoutAttributes{path, items[std::size_t(path.row)], {}, 1, 0, {}};
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForSupplementaryView(
@@ -159,7 +159,7 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAt
                       : kind == kCollectionElementKindSectionFooter ? section.footer
                                                                      : gfx::Rect{};
     if (frame.isEmpty()) return std::nullopt;
-    return CollectionViewLayoutAttributes{{path.section, 0}, frame, kind, 1, 10};
+    return CollectionViewLayoutAttributes{{path.section, 0}, frame, kind, 1, 10, {}};
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/EdgeInsets.h"
 #include "platform/gfx/Rect.h"
 #include "platform/ui/IndexPath.h"
@@ -24,6 +25,8 @@ struct CollectionViewLayoutAttributes {
     std::string kind;
     double alpha = 1;
     double zIndex = 0;
+    // Drawn with this transform about the frame's centre (a fly-in's start).
+    gfx::AffineTransform transform;
     bool isCell() const { return kind.empty(); }
 };
 
@@ -46,11 +49,17 @@ public:
                                                                                             const IndexPath&) const {
         return std::nullopt;
     }
+    // The transform an element is drawn with, about its frame's centre (a
+    // carousel's scale); asked whenever the element is placed.
+    virtual gfx::AffineTransform transformForElement(const CollectionViewLayoutAttributes& attributes) const {
+        return attributes.transform;
+    }
     // Where a fling that would stop at `proposed` should stop instead.
     virtual gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point /*velocity*/) const {
         return proposed;
     }
-    // Whether a change of the bounds (not only scrolling) needs a new layout.
+    // Whether a change of the bounds needs a new layout; asked for every
+    // change, scrolling included.
     virtual bool shouldInvalidateLayoutForBoundsChange(const gfx::Rect& newBounds) const;
 
     // ---- For the collection view.

@@ -189,11 +189,11 @@ public:
     std::vector<CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const gfx::Rect& rect) const override {
         std::vector<CollectionViewLayoutAttributes> found;
         for (int i = 0; collectionView() && i < collectionView()->numberOfItemsInSection(0); ++i)
-            if (frameOf(i).intersects(rect)) found.push_back({IndexPath::forItem(i, 0), frameOf(i), {}, 1, 0});
+            if (frameOf(i).intersects(rect)) found.push_back({IndexPath::forItem(i, 0), frameOf(i), {}, 1, 0, {}});
         return found;
     }
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& p) const override {
-        return CollectionViewLayoutAttributes{p, frameOf(p.item()), {}, 1, 0};
+        return CollectionViewLayoutAttributes{p, frameOf(p.item()), {}, 1, 0, {}};
     }
     gfx::Point targetContentOffsetForProposedContentOffset(gfx::Point proposed, gfx::Point) const override {
         double step = std::round(proposed.y / 100) * 100;

@@ -235,6 +235,15 @@ void View::setContentsScale(double scale) {
 
 void View::setContentsRect(const gfx::Rect& rect) { changeLayerValue("contentsRect", rect); }
 
+bool View::isTintDimmed() const {
+    if (tintAdjustmentMode_ != TintAdjustmentMode::Automatic) return tintAdjustmentMode_ == TintAdjustmentMode::Dimmed;
+    for (auto view = superview(); view; view = view->superview()) {
+        if (view->tintAdjustmentMode_ != TintAdjustmentMode::Automatic)
+            return view->tintAdjustmentMode_ == TintAdjustmentMode::Dimmed;
+    }
+    return false;
+}
+
 std::shared_ptr<View> View::viewWithTag(std::int64_t tag) {
     if (tag_ == tag) return sharedView();
     for (const auto& subview : subviews_)

@@ -122,6 +122,14 @@ public:
 
     std::int64_t tag() const { return tag_; }
     void setTag(std::int64_t tag) { tag_ = tag; }
+
+    // Whether tinted parts draw dimmed: Automatic follows the superview, so a
+    // presenter that dims its view dims everything in it.
+    enum class TintAdjustmentMode { Automatic, Normal, Dimmed };
+    TintAdjustmentMode tintAdjustmentMode() const { return tintAdjustmentMode_; }
+    void setTintAdjustmentMode(TintAdjustmentMode mode) { tintAdjustmentMode_ = mode; }
+    // The mode in force here: the nearest one up the tree that is not Automatic.
+    bool isTintDimmed() const;
     // This view or the first descendant, depth first, with the tag.
     std::shared_ptr<View> viewWithTag(std::int64_t tag);
 
@@ -349,6 +357,7 @@ private:
     std::optional<gfx::Path> shadowPath_;
     std::shared_ptr<View> mask_;
     std::int64_t tag_ = 0;
+    TintAdjustmentMode tintAdjustmentMode_ = TintAdjustmentMode::Automatic;
     bool shouldRasterize_ = false;
     double rasterizationScale_ = 1;
     std::weak_ptr<ViewController> controller_;

@@ -12,6 +12,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewControllerTransitioning.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -190,6 +191,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
                      presenter->presented_->description(), controller->description());
         return;
     }
+    if (controller->modalPresentationStyle_ == ModalPresentationStyle::Custom) {
+        auto delegate = controller->transitioningDelegate();
+        auto animator = delegate ? delegate->animationControllerForPresentedController(controller, presenter) : nullptr;
+        presenter->presentCustom(controller, animator, animated, std::move(completion));
+        return;
+    }
     auto window = presenter->viewWindow();
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
@@ -254,6 +261,10 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         return;
     }
     if (presented->beingDismissed_) return;
+    if (presented->transitionContainer_) {
+        dismissCustom(presented, animated, std::move(completion));
+        return;
+    }
     presented->beingDismissed_ = true;
     if (view_) view_->setHidden(false);
     presented->beginAppearanceTransition(false, animated);

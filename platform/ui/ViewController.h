@@ -15,8 +15,16 @@ class NavigationController;
 class NavigationItem;
 class TabBarController;
 class TabBarItem;
+class TransitionContext;
 class View;
+class ViewControllerAnimatedTransitioning;
+class ViewControllerTransitioningDelegate;
 class Window;
+
+// FullScreen covers the presenter (hidden once covered); Custom lays the
+// presented view in a container over the presenter, which stays shown, and
+// lets the transitioning delegate's animators move it.
+enum class ModalPresentationStyle { FullScreen, Custom };
 
 // Which edges a controller's view reaches under the bars (RectEdge bits).
 using ExtendedEdges = unsigned;
@@ -106,6 +114,16 @@ public:
     bool isBeingPresented() const { return beingPresented_; }
     bool isBeingDismissed() const { return beingDismissed_; }
     static constexpr double kPresentDuration = 0.35;
+    ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
+    std::shared_ptr<ViewControllerTransitioningDelegate> transitioningDelegate() const {
+        return transitioningDelegate_.lock();
+    }
+    void setTransitioningDelegate(std::weak_ptr<ViewControllerTransitioningDelegate> delegate) {
+        transitioningDelegate_ = std::move(delegate);
+    }
+    // The custom presentation or dismissal of this controller in progress.
+    const std::shared_ptr<TransitionContext>& activeTransition() const { return activeTransition_; }
 
     // ---- Orientation and the status bar
     virtual InterfaceOrientationMask supportedInterfaceOrientations() const { return OrientationMask::Portrait; }
@@ -142,6 +160,11 @@ private:
     friend class Window;
     void setPresenting(const std::weak_ptr<ViewController>& presenting) { presenting_ = presenting; }
     void dismissPresented(bool animated, std::function<void()> completion);
+    void presentCustom(const std::shared_ptr<ViewController>& controller,
+                       const std::shared_ptr<ViewControllerAnimatedTransitioning>& animator, bool animated,
+                       std::function<void()> completion);
+    void dismissCustom(const std::shared_ptr<ViewController>& presented, bool animated,
+                       std::function<void()> completion);
 
     std::string nibName_;
     std::string title_;
@@ -160,6 +183,10 @@ private:
     std::weak_ptr<ViewController> presenting_;
     bool beingPresented_ = false;
     bool beingDismissed_ = false;
+    ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
+    std::weak_ptr<ViewControllerTransitioningDelegate> transitioningDelegate_;
+    std::shared_ptr<TransitionContext> activeTransition_;
+    std::shared_ptr<View> transitionContainer_;
 };
 
 } // namespace ui

@@ -24,6 +24,8 @@ const SEED_USERS = [
   // The show room's viewers: levels and worn medals of each kind (picture 101,
   // active-level 102, picture 103); the first has coins for a peer's gifts and horns.
   { id: 10241, nickName: '路过的小李', isAnchor: 0, level: 12, medals: ['101', '102', '103'], gender: 0, coins: 200000, phone: '13700000241', password: 'show-viewer-01' },
+  // A user in invisible mode, in the show room 20001.
+  { id: 10251, nickName: '隐身的神秘人', isAnchor: 0, level: 4, medals: [], gender: 0, coins: 0, ghost: 1, phone: '13700000251', password: 'ghost-viewer-01' },
   { id: 10242, nickName: '老观众阿强', isAnchor: 0, level: 5, medals: ['103'], gender: 1, coins: 0, phone: '13700000242', password: 'show-viewer-02' },
 ];
 
@@ -95,7 +97,8 @@ function world(state) {
         { id: 5041, description: '是', url: '', num: 9 }] },
     ]]]),
     freeVoted: new Set(),     // `${voteId}:${uid}`
-    patrons: new Map(),       // `${anchorId}:${uid}` -> months
+    // Guardian days seeded (lib/guardian-world takes them over): 看客老王 guards 20001's anchor.
+    guardianDays: new Map([['10001:10101', 3]]),
     pending: new Set(),       // `${rid}:${uid}`
     stars: new Map(),         // uid -> free-star status (starsOf), on the star clock
     starNotReady: 0,          // how many star status requests answer a negative "starAvail"

@@ -5,6 +5,7 @@
 //   POST __test/chat/drop       {roomId?}              cut the clients' connections
 //   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
 //   POST __test/chat/emit       {roomId, event, data}  emit an event to a room
+//   POST __test/chat/reply      {event, body, count?}  answer the next requests of an event with this body
 //   POST __test/chat/push       {roomId, count}        push chat lines as fast as possible
 //   POST __test/chat/raw        {roomId?, frames: [...]} write frames as they stand
 //   POST __test/chat/silence    {silent}               stop heartbeats (and poll no-ops)
@@ -46,6 +47,11 @@ function install(router, state) {
     chat.stalled = Boolean(body.stalled);
     chat.replyDelayMs = Number(body.delayMs) || 0;
     return { json: success({ stalled: chat.stalled, delayMs: chat.replyDelayMs }) };
+  }));
+  router.post('__test/chat/reply', withChat((chat, body) => {
+    if (!body.event || typeof body.body !== 'object' || body.body === null) return { status: 400, json: failure('BAD_BODY', 'event and body') };
+    chat.replyOverrides.set(String(body.event), { body: body.body, count: Math.max(1, Number(body.count) || 1) });
+    return { json: success({ event: body.event }) };
   }));
   router.post('__test/chat/emit', withChat((chat, body) => {
     if (body.roomId === undefined || !body.event) return { status: 400, json: failure('BAD_BODY', 'roomId and event') };

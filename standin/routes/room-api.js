@@ -1,6 +1,6 @@
 'use strict';
 // The room API around a room: administration (status, silence, kick-out,
-// managers), votes, guardians, presence, ranks, artists cards, recommendations,
+// managers), votes, presence, ranks, artists cards, recommendations,
 // impressions, activities, show-end statistics, and the HTTP room actions and
 // items. Rights and balances are enforced as a server would.
 //
@@ -20,6 +20,8 @@
 const { success, failure } = require('../lib/envelope');
 const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
+const userCards = require('../lib/user-cards');
+const honor = require('../lib/honor-boards');
 
 const NO_RIGHT = ['NO_RIGHT', '没有权限'];
 const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
@@ -135,23 +137,7 @@ function install(router, state) {
     return { json: success({}) };
   }, { login: true }));
 
-  const buyPatron = (ctx, months) => {
-    const anchorId = Number(params(ctx).anchorId);
-    if (!rw.userOf(ctx.state, anchorId)) return { json: failure('USER_NOT_EXIST', '用户不存在') };
-    if (!Number.isInteger(months) || months < 1) return { json: failure('PARAM_ERROR', '参数错误') };
-    const cost = months >= 12 ? rw.PATRON.yearPrice * Math.floor(months / 12) + rw.PATRON.price * (months % 12)
-      : rw.PATRON.price * months;
-    if (!rw.charge(ctx.state, ctx.user.id, cost)) return { json: failure(...SHORT) };
-    const key = `${anchorId}:${ctx.user.id}`;
-    const w = rw.world(ctx.state);
-    w.patrons.set(key, (w.patrons.get(key) || 0) + months);
-    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, anchorId, months, cost });
-    return { json: success({ months: w.patrons.get(key), coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
-  };
-  router.post('v1/room/patronsaint/buy', authed((ctx) => buyPatron(ctx, 1), { login: true }));
-  router.post('v2/room/patronsaint/buy', authed((ctx) => buyPatron(ctx, Number(params(ctx).count)), { login: true }));
-  router.post('v1/patronsaint/config/get', authed(() => ({ json: success({ ...rw.PATRON }) })));
-  router.post('v1/room/patronsaint/prompt', authed(() => ({ json: success({}) }), { login: true }));
+  // Guardian purchases, prices and prompts: routes/guardian.js.
   router.post('v1/room/pending', authed((ctx) => {
     const rid = String(params(ctx).rid || '');
     const room = people(ctx.state).rooms.get(rid);
@@ -195,6 +181,15 @@ function install(router, state) {
   // One card per anchor of the live house, the room's owner marked; the
   // caller's rights in the room ride on every card. Fans' levels come as
   // numbers and as texts, as the platform sends both.
+  // The older card of one user, read from the same world as the socket card;
+  // "rights" and "role" are the caller's in the room.
+  router.get('v2/card/get', authed((ctx) => {
+    const p = params(ctx);
+    const target = userCards.existingUser(ctx.state, p.targetUserId);
+    if (!target) return { json: failure('USER_NOT_EXIST', '用户不存在') };
+    const viewerId = ctx.user ? ctx.user.id : 0;
+    return { json: success(userCards.httpCard(ctx.state, baseUrlOf(ctx), String(p.roomId || ''), viewerId, target, p.anchorId)) };
+  }));
   router.get('v2/card/multisend', authed((ctx) => {
     const rid = String(params(ctx).roomId || '');
     const room = people(ctx.state).rooms.get(rid);
@@ -289,6 +284,7 @@ function install(router, state) {
     if (!Number.isInteger(count) || count < 1) return { json: failure('PARAM_ERROR', '参数错误') };
     if (!rw.charge(ctx.state, ctx.user.id, price * count)) return { json: failure(...SHORT) };
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, giftId: p.giftId, count, rid: p.roomId });
+    honor.gift(ctx.state, p.roomId, ctx.user.id, price * count);
     return { json: success({ coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
   }, { login: true }));
   router.post('v1/pack/use', authed((ctx) => {

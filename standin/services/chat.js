@@ -18,6 +18,9 @@ const roomWorld = require('../lib/room-world');
 const { people } = require('../lib/accounts');
 const shareClaims = require('../lib/share-claims');
 const redpack = require('../lib/redpack-world');
+const userCards = require('../lib/user-cards');
+const guardians = require('../lib/guardian-world');
+const honor = require('../lib/honor-boards');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -106,6 +109,7 @@ async function start({ state, args, baseUrl }) {
     transports: options['chat-transports'] ? options['chat-transports'].split(',') : ALL_TRANSPORTS.slice(),
     stalled: false,         // requests get no answer
     replyDelayMs: 0,        // answers wait this long
+    replyOverrides: new Map(), // event -> {body, count}: answers a test wrote
     log: [],                // what clients sent: {event, data, at}
     refusedUpgrades: 0,
     // Peers that cannot set cookies (the Node client in the benchmark) may
@@ -335,6 +339,13 @@ async function start({ state, args, baseUrl }) {
   }
 
   function answer(socket, event, data, extra = {}) {
+    // A test may put its own body in place of the next answers to an event.
+    const override = chat.replyOverrides.get(event);
+    if (override && override.count > 0) {
+      override.count -= 1;
+      if (override.count === 0) chat.replyOverrides.delete(event);
+      extra = override.body;
+    }
     const send = () => socket.emit(`${event}_response`, {
       roomid: socket.chatUser ? roomIdNumber(socket.chatUser.roomId) : undefined,
       body: { _sid: data._sid, cd: 0, m: '', ...extra },
@@ -370,6 +381,13 @@ async function start({ state, args, baseUrl }) {
       socket.emit('result', { command: 'enter', cd: 0, uc: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('enterMessage', { roomid: roomIdNumber(roomId), body: profileOf(socket.chatUser) });
+      guardians.presenceChanged(state, roomId, userId);
+    });
+
+    // A guardian leaving changes the room's list once the socket has left it.
+    socket.on('disconnect', () => {
+      const user = socket.chatUser;
+      if (user) setImmediate(() => guardians.presenceChanged(state, user.roomId, user.userId));
     });
 
     socket.on('userlist', (data) => {
@@ -383,8 +401,9 @@ async function start({ state, args, baseUrl }) {
 
     socket.on('PatronSaint', (data) => {
       chat.log.push({ event: 'PatronSaint', data, at: Date.now() });
-      if (!socket.chatUser) return;
-      socket.emit('psUpdate', { roomid: roomIdNumber(socket.chatUser.roomId), body: { list: [] } });
+      // Only the socket's own room is answered.
+      if (!socket.chatUser || !data || String(data.rid) !== String(socket.chatUser.roomId)) return;
+      socket.emit('psUpdate', guardians.psUpdate(state, socket.chatUser.roomId, baseUrl));
     });
 
     // Every other event: answered when it carries "_sid"; chat lines go to the room.
@@ -398,6 +417,17 @@ async function start({ state, args, baseUrl }) {
           if (data._sid !== undefined) answer(socket, name, data, reply);
           return $emit.call(this, name, ...params);
         }
+        // User cards and the administration a card sends (lib/user-cards).
+        const cardReply = userCards.cardInfo(state, socket.chatUser, name, data)
+          || userCards.administer(state, socket.chatUser, name, data, (event, body) => {
+            const room = String(socket.chatUser.roomId);
+            io.sockets.in(room).emit(event, { roomid: roomIdNumber(room), body });
+          });
+        if (cardReply) {
+          chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: cardReply.cd ? cardReply : undefined });
+          if (data._sid !== undefined) answer(socket, name, data, cardReply);
+          return $emit.call(this, name, ...params);
+        }
         // Red packets: the pond, sending, grabbing and the lists (lib/redpack-world).
         const redpackReply = redpack.handle(state, socket.chatUser, name, data);
         if (redpackReply) {
@@ -406,6 +436,9 @@ async function start({ state, args, baseUrl }) {
           return $emit.call(this, name, ...params);
         }
         const refusal = checkAction(socket, name, data);
+        if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift')) {
+          honor.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
+        }
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);
         if (data._sid !== undefined) answer(socket, name, data, refusal || {});
@@ -604,6 +637,12 @@ async function start({ state, args, baseUrl }) {
   redpack.world(state).emit = (roomId, event, data) => chat.emitToRoom(roomId, event, data);
   const redpackTicks = setInterval(() => redpack.tick(state), 250);
   redpackTicks.unref();
+  // Guardian lists go to the anchor's rooms on every change, and run out on the wall clock.
+  const guardianWorld = guardians.world(state);
+  guardianWorld.emit = (roomId, event, make) => chat.emitToRoom(roomId, event, make(baseUrl));
+  guardianWorld.socketsOf = (roomId) => usersOf(roomId).map((user) => user.userId);
+  const guardianTicks = setInterval(() => guardians.tick(state), 1000);
+  guardianTicks.unref();
 
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   chat.port = server.address().port;
@@ -614,6 +653,8 @@ async function start({ state, args, baseUrl }) {
     chat.stopPeers();
     chat.stopFlood();
     clearInterval(redpackTicks);
+    clearInterval(guardianTicks);
+    guardianWorld.emit = null;
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

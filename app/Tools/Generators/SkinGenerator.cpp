@@ -1804,6 +1804,250 @@ bool writeStarImages(const fs::path& images) {
 
 // ---- end of the free stars' block ----
 
+// ---- guardians and the honor roll: privileges, length buttons, the vacant seat, close and gender marks ----
+
+// A privilege picture: a round badge with a glyph, bright when granted.
+void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted) {
+    const Rgb fill = granted ? Rgb{1.0, 0.85, 0.33} : Rgb{0.85, 0.85, 0.87};
+    const Rgb ink = granted ? Rgb{0.55, 0.33, 0.05} : Rgb{0.6, 0.6, 0.62};
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, ink);
+    cairo_set_line_width(cr, std::max(1.5, w / 22));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (glyph) {
+    case 0:  // identity: a shield
+        cairo_move_to(cr, w * 0.5, h * 0.24);
+        cairo_line_to(cr, w * 0.72, h * 0.32);
+        cairo_curve_to(cr, w * 0.72, h * 0.58, w * 0.6, h * 0.7, w * 0.5, h * 0.78);
+        cairo_curve_to(cr, w * 0.4, h * 0.7, w * 0.28, h * 0.58, w * 0.28, h * 0.32);
+        cairo_close_path(cr);
+        cairo_stroke(cr);
+        break;
+    case 1:  // present: a box with a ribbon
+        cairo_rectangle(cr, w * 0.3, h * 0.42, w * 0.4, h * 0.32);
+        cairo_move_to(cr, w * 0.26, h * 0.42);
+        cairo_line_to(cr, w * 0.74, h * 0.42);
+        cairo_move_to(cr, w * 0.5, h * 0.3);
+        cairo_line_to(cr, w * 0.5, h * 0.74);
+        cairo_stroke(cr);
+        break;
+    case 2:  // seat: a sofa
+        roundedRect(cr, w * 0.26, h * 0.36, w * 0.48, h * 0.22, w * 0.04);
+        cairo_move_to(cr, w * 0.3, h * 0.58);
+        cairo_line_to(cr, w * 0.3, h * 0.7);
+        cairo_move_to(cr, w * 0.7, h * 0.58);
+        cairo_line_to(cr, w * 0.7, h * 0.7);
+        cairo_stroke(cr);
+        break;
+    case 3:  // rank: rising bars
+        for (int i = 0; i < 3; ++i) cairo_rectangle(cr, w * (0.3 + 0.15 * i), h * (0.62 - 0.1 * i), w * 0.1, h * (0.12 + 0.1 * i));
+        cairo_fill(cr);
+        break;
+    default:  // both: two heads
+        cairo_arc(cr, w * 0.4, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_arc(cr, w * 0.6, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.28, h * 0.72);
+        cairo_line_to(cr, w * 0.72, h * 0.72);
+        cairo_stroke(cr);
+        break;
+    }
+}
+
+// A length button's face: a rounded box, outlined when normal, filled when chosen.
+void guardianLengthFace(cairo_t* cr, double w, double h, Rgb color, bool selected) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, h / 4);
+    if (selected) {
+        setColor(cr, color);
+        cairo_fill(cr);
+    } else {
+        setColor(cr, kWhite);
+        cairo_fill_preserve(cr);
+        setColor(cr, {0.8, 0.8, 0.82});
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+}
+
+bool writeGuardianImages(const fs::path& images) {
+    struct Privilege {
+        const char* key;
+        int glyph;
+        bool granted;
+    } privileges[] = {
+        {"guardian_privilege_identity_highlight", 0, true}, {"guardian_privilege_present", 1, true},
+        {"guardian_privilege_sofa", 2, true},               {"guardian_privilege_rank_normal", 3, false},
+        {"guardian_privilege_rank_highlight", 3, true},     {"guardian_privilege_both_normal", 4, false},
+        {"guardian_privilege_both_highlight", 4, true},
+    };
+    bool ok = true;
+    for (const auto& p : privileges) {
+        ok = writeScaledSet(images, p.key, 45, 45, [p](cairo_t* cr, double w, double h) { guardianPrivilege(cr, w, h, p.glyph, p.granted); }) && ok;
+    }
+    // The small badge of "特权" and "限时".
+    ok = writeScaledSet(images, "guardian_privilege_tip", 28, 14, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.99, 0.46, 0.42});
+             roundedRect(cr, 0, 0, w, h, h / 2);
+             cairo_fill(cr);
+         }) && ok;
+    const Rgb blue{0.04, 0.67, 0.82};
+    const Rgb orange{0.98, 0.67, 0.32};
+    ok = writeScaledSet(images, "guardian_product_normal_background", 30, 30,
+                        [blue](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, blue, false); }) && ok;
+    ok = writeScaledSet(images, "guardian_product_select_background", 30, 30,
+                        [blue](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, blue, true); }) && ok;
+    ok = writeScaledSet(images, "guardian_year_product_normal_background", 30, 30,
+                        [orange](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, orange, false); }) && ok;
+    ok = writeScaledSet(images, "guardian_year_product_select_background", 30, 30,
+                        [orange](cairo_t* cr, double w, double h) { guardianLengthFace(cr, w, h, orange, true); }) && ok;
+    // The older panel's four features.
+    const char* features[] = {"icon_id", "icon_colour", "icon_funs", "icon_location"};
+    for (int i = 0; i < 4; ++i) {
+        ok = writeScaledSet(images, features[i], 46, 46, [i](cairo_t* cr, double w, double h) {
+                 guardianPrivilege(cr, w, h, i == 3 ? 2 : i, true);
+             }) && ok;
+    }
+    // The vacant seat: a dashed ring with a plus.
+    ok = writeScaledSet(images, "xuweiyidai", 55, 55, [](cairo_t* cr, double w, double h) {
+             const double dash[] = {4, 3};
+             setColor(cr, {0.8, 0.8, 0.82});
+             cairo_set_line_width(cr, 1.5);
+             cairo_set_dash(cr, dash, 2, 0);
+             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+             cairo_stroke(cr);
+             cairo_set_dash(cr, nullptr, 0, 0);
+             cairo_set_line_width(cr, 2);
+             cairo_move_to(cr, w * 0.38, h / 2);
+             cairo_line_to(cr, w * 0.62, h / 2);
+             cairo_move_to(cr, w / 2, h * 0.38);
+             cairo_line_to(cr, w / 2, h * 0.62);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "boy", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.35, 0.65, 0.95}, true); }) && ok;
+    ok = writeScaledSet(images, "girl", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.98, 0.45, 0.6}, false); }) && ok;
+    return ok;
+}
+
+// ---- end of guardians' block ----
+// ---- The user cards: their buttons, badges and backgrounds, and the report
+// and block marks of their own bundle.
+constexpr Rgb kCardBlue{0.04, 0.67, 0.82};
+constexpr Rgb kCardYellow{1.0, 0.78, 0.02};
+constexpr Rgb kCardLight{0.91, 0.91, 0.91};
+
+void cardDots(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    for (int i = -1; i <= 1; ++i) cairo_arc(cr, w / 2 + i * w * 0.25, h / 2, w * 0.08, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+void cardPlus(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w * 0.2, h / 2);
+    cairo_line_to(cr, w * 0.8, h / 2);
+    cairo_move_to(cr, w / 2, h * 0.2);
+    cairo_line_to(cr, w / 2, h * 0.8);
+    cairo_stroke(cr);
+}
+
+void cardTick(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.18, h * 0.52);
+    cairo_line_to(cr, w * 0.42, h * 0.76);
+    cairo_line_to(cr, w * 0.84, h * 0.26);
+    cairo_stroke(cr);
+}
+
+void cardPill(cairo_t* cr, double w, double h, Rgb fill, bool outline) {
+    roundedRect(cr, 1, 1, w - 2, h - 2, std::min(w, h) / 2 - 1);
+    setColor(cr, fill);
+    if (outline) {
+        cairo_set_line_width(cr, 1.2);
+        cairo_stroke(cr);
+    } else {
+        cairo_fill(cr);
+    }
+}
+
+bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
+    const std::vector<Icon> icons{
+        {"user_cards_more", 22, 22, [](cairo_t* cr, double w, double h) { cardDots(cr, w, h, kGrey); }},
+        {"button_more20", 25, 25, [](cairo_t* cr, double w, double h) { cardDots(cr, w, h, kGrey); }},
+        {"goto_homepage_btn_bg_normal", 125, 30, [](cairo_t* cr, double w, double h) { cardPill(cr, w, h, kCardYellow, true); }},
+        {"follow_btn_bg_normal", 125, 30, [](cairo_t* cr, double w, double h) { cardPill(cr, w, h, kCardYellow, false); }},
+        {"follow_btn_bg_following", 125, 30, [](cairo_t* cr, double w, double h) { cardPill(cr, w, h, kCardLight, false); }},
+        {"button_background_#0AABD1", 41, 41, [](cairo_t* cr, double w, double h) { cardPill(cr, w, h, kCardBlue, false); }},
+        {"button_background_#E8E8E8", 41, 41, [](cairo_t* cr, double w, double h) { cardPill(cr, w, h, kCardLight, false); }},
+        {"btn_concern_small", 12, 12, [](cairo_t* cr, double w, double h) { cardPlus(cr, w, h, kDark); }},
+        {"btn_concern_finish", 12, 12, [](cairo_t* cr, double w, double h) { cardTick(cr, w, h, kGrey); }},
+        {"button_follow", 14, 14, [](cairo_t* cr, double w, double h) { cardPlus(cr, w, h, kWhite); }},
+        {"button_followed", 14, 14, [](cairo_t* cr, double w, double h) { cardTick(cr, w, h, kGrey); }},
+        {"button_gift_giving", 16, 16, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kWhite, kGold); }},
+        {"gift_candy_none", 60, 60, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
+        {"dynamic_sex_man", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kManBlue, true); }},
+        {"dynamic_sex_female", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kWomanPink, false); }},
+        {"fensi", 12, 12, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kBrand); }},
+        {"marker_super_fans", 14, 15, [](cairo_t* cr, double w, double h) { star(cr, w, h, kBrand); }},
+        {"guide_head_portrait", 150, 95,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kCardBlue, 0.25);
+             cairo_arc(cr, w / 2, h * 0.55, h * 0.5, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+         }},
+        {"recommend_guide_delete", 35, 35,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kGrey);
+             cairo_set_line_width(cr, 1.6);
+             cairo_move_to(cr, w * 0.35, h * 0.35);
+             cairo_line_to(cr, w * 0.65, h * 0.65);
+             cairo_move_to(cr, w * 0.65, h * 0.35);
+             cairo_line_to(cr, w * 0.35, h * 0.65);
+             cairo_stroke(cr);
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    const fs::path kit = resources / "QVUserCardsKit.bundle";
+    std::error_code ignored;
+    fs::create_directories(kit, ignored);
+    const auto flag = [](Rgb color, bool crossed) {
+        return [color, crossed](cairo_t* cr, double w, double h) {
+            setColor(cr, color);
+            cairo_set_line_width(cr, 1.5);
+            cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            if (crossed) {
+                cairo_move_to(cr, w * 0.29, h * 0.29);
+                cairo_line_to(cr, w * 0.71, h * 0.71);
+                cairo_stroke(cr);
+            }
+        };
+    };
+    ok = writeScaledSet(kit, "btn_img_report", 30, 30,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kGrey);
+                            cairo_set_line_width(cr, 1.5);
+                            cairo_move_to(cr, w * 0.35, h * 0.78);
+                            cairo_line_to(cr, w * 0.35, h * 0.22);
+                            cairo_line_to(cr, w * 0.72, h * 0.32);
+                            cairo_line_to(cr, w * 0.35, h * 0.46);
+                            cairo_stroke(cr);
+                        }) && ok;
+    ok = writeScaledSet(kit, "btn_img_block", 30, 30, flag(kGrey, true)) && ok;
+    ok = writeScaledSet(kit, "btn_img_blocked", 30, 30, flag(kBrand, true)) && ok;
+    return ok;
+}
+
+// ---- end of the user cards' images ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -1856,5 +2100,7 @@ int main(int argc, char** argv) {
     ok = writeRedPacketImages(images) && ok;
     ok = writeGiftEffectImages(images) && ok;
     ok = writeStarImages(images) && ok;
+    ok = writeGuardianImages(images) && ok;
+    ok = writeUserCardImages(resources, images) && ok;
     return ok ? 0 : 1;
 }

@@ -64,8 +64,11 @@ public:
     const std::shared_ptr<ui::View>& backView() const { return backView_; }
     const std::shared_ptr<ui::ImageView>& backgroundView() const { return backgroundView_; }
 
-private:
+protected:
+    // The base's views and recognisers; a subclass's create() runs it first.
     void setUp();
+
+private:
 
     std::shared_ptr<ui::View> backView_;
     std::shared_ptr<ui::ImageView> backgroundView_;

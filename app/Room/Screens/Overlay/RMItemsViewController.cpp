@@ -9,6 +9,9 @@
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Guardian/RMHonorRollViewController.h"
+#include "app/Room/Screens/RMRoomViewController.h"
+#include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
 #include "app/Room/Managers/RMRequestManager.h"
 #include "app/Room/Message/ObjectRMMessage.h"
@@ -93,6 +96,12 @@ public:
 
 void RMItemsViewController::setReportScreenFactory(ReportScreenFactory factory) {
     itemsReportScreenFactory() = std::move(factory);
+}
+
+std::shared_ptr<ui::ViewController> RMItemsViewController::makeReportScreen(const std::string& showText,
+                                                                            const std::string& postText) {
+    auto& factory = itemsReportScreenFactory();
+    return factory ? factory(showText, postText) : nullptr;
 }
 
 std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(std::uint64_t roomType, bool isRecord,
@@ -457,6 +466,10 @@ void RMItemsViewController::openActivity() {
 
 void RMItemsViewController::rmUserInfoRespondForSelectedUserWithUid(const std::string& userId) {
     if (userId.empty()) return;
+    if (roomType_ == 0 || roomType_ == 8) {
+        presentUserCard(userId);
+        return;
+    }
     if (auto strong = delegate())
         strong->rmItemsOpenUserPage(*this, userId);
     else if (auto navigator = QVApp::sharedApp().navigator())
@@ -520,13 +533,29 @@ void RMItemsViewController::follow() {
 
 void RMItemsViewController::showMoreMenu() {
     std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
-    // "排行榜" and "社团" join the menu with their features.
-    auto sheet = QVBlockActionSheet::create("", {}, std::string("取消"), std::nullopt, {std::string(kReportTitle)});
+    // "社团" joins the menu with its feature.
+    auto sheet = QVBlockActionSheet::create("", {}, std::string("取消"), std::nullopt,
+                                            {std::string(kHonorRollTitle), std::string(kReportTitle)});
     sheet->clickedButtonAtIndexBlock = [weak](QVBlockActionSheet& menu, std::int64_t index) {
         auto strong = weak.lock();
-        if (strong && menu.buttonTitleAtIndex(static_cast<int>(index)) == kReportTitle) strong->showReport();
+        if (!strong) return;
+        const auto title = menu.buttonTitleAtIndex(static_cast<int>(index));
+        if (title == kReportTitle) strong->showReport();
+        else if (title == kHonorRollTitle) strong->showHonorRoll();
     };
     sheet->showInView(view());
+}
+
+void RMItemsViewController::showHonorRoll() {
+    auto room = RMMessageManager::sharedManager().room();
+    if (!room) return;
+    auto roll = RMHonorRollViewController::create();
+    roll->roomObject = room;
+    std::weak_ptr<RMRoomViewController> host = std::dynamic_pointer_cast<RMRoomViewController>(hostController());
+    roll->leaveRoomBlock = [host] {
+        if (auto screen = host.lock()) screen->closeRoom();
+    };
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToViewController(roll, true);
 }
 
 void RMItemsViewController::showReportForUser(const std::string& userId, const std::string& name,

@@ -66,6 +66,7 @@ public:
     static constexpr double kActivityWidth = 94;
     static constexpr double kActivityHeight = 70;
     static constexpr const char* kReportTitle = "举报";
+    static constexpr const char* kHonorRollTitle = "排行榜";
     static constexpr const char* kAtFormat = "@%@ ";
     static constexpr const char* kGiftConnectionText = "网络问题，请稍后重试";
 
@@ -120,8 +121,14 @@ public:
     bool isDisplayingRedEnvelope() const;
 
     // ---- actions
-    // The anchor's avatar or a name in the chat: the user's page.
+    // The anchor's avatar or a name in the chat: the user's card in show
+    // rooms and phone broadcasts, the user's page elsewhere.
     void rmUserInfoRespondForSelectedUserWithUid(const std::string& userId);
+    // The current user card of a user over the room; closing dismisses it,
+    // its homepage and report go onto the room's navigation.
+    void presentUserCard(const std::string& userId);
+    // The report screen for a user's card.
+    void showReportForCardUser(const std::string& nickname);
     // "@Ta" in a chat row: the input toolbar with "@name " appended.
     void atUser(const std::string& userId, const std::string& userName);
     void showInputToolbar();
@@ -132,6 +139,8 @@ public:
     void follow();
     void showMoreMenu();
     void showReport();
+    // The honor roll of the bus's room, pushed.
+    void showHonorRoll();
     // The stored activity of today, in a show room (the activity list's
     // answer calls it).
     void showTodaysActivity();
@@ -161,6 +170,8 @@ public:
     using ReportScreenFactory = std::function<std::shared_ptr<ui::ViewController>(const std::string& showText,
                                                                                   const std::string& postText)>;
     static void setReportScreenFactory(ReportScreenFactory factory);
+    // A report screen from the factory (none without one).
+    static std::shared_ptr<ui::ViewController> makeReportScreen(const std::string& showText, const std::string& postText);
 
 private:
     void buildViews();

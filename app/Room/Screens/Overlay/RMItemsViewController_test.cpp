@@ -44,6 +44,7 @@
 #include "app/Room/Views/RMStarView.h"
 #include "app/Tools/QVTimerCounter.h"
 #include "app/Tools/QVWebImageView.h"
+#include "app/UserCards/QVUserCardsViewControllerV2.h"
 #include "platform/base/Array.h"
 #include "platform/base/Json.h"
 #include "platform/base/Number.h"
@@ -285,11 +286,24 @@ TEST_F(RMItemsTest, InformationBarShowsTheAnchorCountAndFollowState) {
     EXPECT_TRUE(anchor->infoBar()->followButton()->hidden());
     anchor->setRoom(nullptr);
 
-    // The avatar opens the anchor's page (the delegate's default).
+    // The avatar opens the anchor's card over the room (none without a room).
     itemsTap(std::dynamic_pointer_cast<ui::Button>(items->infoBar()->avatarView()->superview()->subviews().at(1)));
+    EXPECT_FALSE(items->presentedViewController());
     items->setRoom(itemsRoom("20004", false));
     itemsTap(std::dynamic_pointer_cast<ui::Button>(items->infoBar()->avatarView()->superview()->subviews().at(1)));
-    EXPECT_EQ(calls_.calls, (std::vector<std::string>{"user 10004"}));
+    auto card = std::dynamic_pointer_cast<QVUserCardsViewControllerV2>(items->presentedViewController());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->type(), "PeopleLiveCardInfo");
+    EXPECT_EQ(card->userID(), "10004");
+    EXPECT_EQ(card->roomID(), "20004");
+    EXPECT_EQ(card->roomAuthorID(), "10004");
+    EXPECT_EQ(userCardsViewController(*items), card);
+    EXPECT_TRUE(calls_.calls.empty());
+    // Its close block takes it down again.
+    card->clickedCloseBlock(card->view());
+    frames(30);
+    EXPECT_FALSE(items->presentedViewController());
+    EXPECT_FALSE(userCardsViewController(*items));
     items->setRoom(nullptr);
 }
 
@@ -465,14 +479,14 @@ TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
 
     items->showMoreMenu();
     frames(30);
-    // Only "举报" until the rank and community features add theirs.
+    // The honor roll's entry, then "举报" (the community adds its own later).
     std::vector<std::string> titles;
     std::shared_ptr<ui::Button> report;
     for (const auto& button : itemsAlertButtons()) {
         titles.push_back(button->currentTitle());
         if (button->currentTitle() == "举报") report = button;
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"举报", "取消"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"排行榜", "举报", "取消"}));
     itemsTap(report);
     frames(40);
     ASSERT_EQ(nav->viewControllers().size(), 2u);

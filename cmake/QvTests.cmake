@@ -14,8 +14,8 @@
 # failed check).
 # TIMEOUT is per case; an executable as a whole gets QV_TEST_EXECUTABLE_TIMEOUT.
 # LABELS (e.g. "links", so `ctest -L links` runs one feature's tests) and any
-# further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode; a
-# RUN_SERIAL one adds the label "serial".
+# further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode; with
+# QV_TEST_PER_EXECUTABLE a RUN_SERIAL one adds the label "serial".
 # Test code itself does little work (the libraries it links do), and
 # optimising GoogleTest's macros was half of an optimised build's compile time.
 option(QV_OPTIMISE_TEST_CODE "Compile test executables' own sources with the build's optimisation" OFF)
@@ -30,10 +30,12 @@ function(qv_add_gtests target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  # Tests that run alone also carry the label "serial": scripts/test runs
-  # them once nothing else runs on the machine (`ctest -L serial`).
+  # A whole executable that runs alone also carries the label "serial":
+  # scripts/test runs those once nothing else runs (`ctest -L serial`). (Only
+  # there: discovered cases take one label, a list would spill into the
+  # properties after it.)
   list(FIND ARG_PROPERTIES RUN_SERIAL serial_at)
-  if(serial_at GREATER -1)
+  if(serial_at GREATER -1 AND QV_TEST_PER_EXECUTABLE)
     list(APPEND ARG_LABELS serial)
   endif()
   if(NOT QV_OPTIMISE_TEST_CODE)

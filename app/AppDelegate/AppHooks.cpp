@@ -8,6 +8,7 @@
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/QVCore/QVRouter.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
 #include "app/Room/Views/QVLHChatViewCell.h"
@@ -85,6 +86,9 @@ void installAppHooks() {
          },
          [] { GiftCacheManager::shareInstance().getGiftConfigure([](const base::ObjectPtr&) {}, [](const base::Error&) {}); }});
     AppDelegate::setLevelImageCheck([] { LevelImageManager::checkUpdateLevelImage(); });
+    RMLivehouseViewController::setFullScreenAllowance([](bool allowed) {
+        if (auto delegate = AppDelegate::current()) delegate->setIsSupportFullScreen(allowed);
+    });
     // QQ returns from a share by a link: the share manager sees every link first.
     AppDelegate::setShareLinkObserver([](const std::string& url) {
         UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));

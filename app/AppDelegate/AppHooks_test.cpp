@@ -7,8 +7,10 @@
 #include "app/NetWork/BaseRequestEnvironment.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Shell/AppDelegate.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
@@ -120,4 +122,17 @@ TEST(AppHooks, AnInvalidTokenSignsOutThroughTheLoginManager) {
     EXPECT_EQ(signOuts, 1);
     EXPECT_FALSE(QVAccessToken::currentAccessToken());
     baseRequestEnvironment().logOut = {};
+}
+
+TEST(AppHooks, ALiveHouseAllowsLandscapeOnlyWhileItShows) {
+    installAppHooks();
+    auto delegate = std::make_shared<AppDelegate>();
+    AppDelegate::setCurrent(delegate);
+    auto room = std::make_shared<RMLivehouseViewController>();
+    room->viewWillAppear(false);
+    EXPECT_EQ(delegate->supportedInterfaceOrientationsForWindow(), ui::OrientationMask::AllButUpsideDown);
+    room->viewWillDisappear(false);
+    EXPECT_EQ(delegate->supportedInterfaceOrientationsForWindow(), ui::OrientationMask::Portrait);
+    AppDelegate::setCurrent(nullptr);
+    RMLivehouseViewController::setFullScreenAllowance({});
 }

@@ -1,10 +1,14 @@
 #include "app/AppDelegate/AppHooks.h"
 
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
 #include "app/LiveHouse/Managers/LiveHouseUserManager.h"
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
+#include "app/QVCore/QVRouter.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
 #include "app/Room/Views/QVLHChatViewCell.h"
@@ -13,9 +17,7 @@
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Shell/QVRateAppManager.h"
-#include "app/Shell/QVRouter.h"
 #include "app/Tools/Category/UIKitQVAdd.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
@@ -49,6 +51,7 @@ void installAppHooks() {
     // that nothing names is left out of the link, and its hooks with it.
     installNavigationControllerQVAddHooks();
     installButtonEnlargeEdgeHook();
+    QVLoginManagerV3::installInvalidTokenSignOut();
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVRateAppManager::setFeedbackScreenFactory(
@@ -83,6 +86,9 @@ void installAppHooks() {
          },
          [] { GiftCacheManager::shareInstance().getGiftConfigure([](const base::ObjectPtr&) {}, [](const base::Error&) {}); }});
     AppDelegate::setLevelImageCheck([] { LevelImageManager::checkUpdateLevelImage(); });
+    RMLivehouseViewController::setFullScreenAllowance([](bool allowed) {
+        if (auto delegate = AppDelegate::current()) delegate->setIsSupportFullScreen(allowed);
+    });
     // QQ returns from a share by a link: the share manager sees every link first.
     AppDelegate::setShareLinkObserver([](const std::string& url) {
         UMShareManager::shareManager()->getShareToQQMsgWithUrl(base::URL::URLWithString(url));

@@ -7,6 +7,7 @@
 // feedback screen, and the broadcast's unsteady-network banner and the photo
 // picker's messages are the in-app notification bar; the app shell's login
 // root is the login screen, its start-up checks the gift catalogue and the
-// level badges, and the share manager sees every opened link first. Called
+// level badges, the share manager sees every opened link first, and a reply
+// with an invalid token signs the user out through the login manager. Called
 // once at start-up, on the main thread.
 void installAppHooks();

@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginScreens/QVLoginViewController.h"
+#include "app/NetWork/BaseRequestEnvironment.h"
+#include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Shell/AppDelegate.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
 #include "app/Tools/Category/UIKitQVAdd.h"
+#include "platform/base/Date.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -92,4 +101,38 @@ TEST(AppHooks, TheRoomOverlaysReportIsTheFeedbackScreenInReportMode) {
     EXPECT_EQ(report->postText().rfind("举报频道20001 \n时间:", 0), 0u);
     window->setHidden(true);
     RMItemsViewController::setReportScreenFactory(nullptr);
+}
+
+TEST(AppHooks, AnInvalidTokenSignsOutThroughTheLoginManager) {
+    base::testing::ScopedDataRoot root;
+    // The request layer alone does nothing: the account layer's handler comes with start-up.
+    baseRequestEnvironment().logOut = {};
+    EXPECT_FALSE(defaultBaseRequestEnvironment().logOut);
+    installAppHooks();
+    ASSERT_TRUE(baseRequestEnvironment().logOut);
+    QVAccessToken::setCurrentAccessToken(
+        QVAccessToken::create(base::String::make("10102"), base::String::make("0"), base::String::make("token"),
+                              base::String::make("secret"), nullptr, base::Date::distantFuture(), base::Date::now()),
+        false);
+    int signOuts = 0;
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(QVLoginSignOutCompletionNotification), nullptr, [&](const base::Notification&) { ++signOuts; });
+    baseRequestEnvironment().logOut();
+    base::RunLoop::main().runPending();
+    EXPECT_EQ(signOuts, 1);
+    EXPECT_FALSE(QVAccessToken::currentAccessToken());
+    baseRequestEnvironment().logOut = {};
+}
+
+TEST(AppHooks, ALiveHouseAllowsLandscapeOnlyWhileItShows) {
+    installAppHooks();
+    auto delegate = std::make_shared<AppDelegate>();
+    AppDelegate::setCurrent(delegate);
+    auto room = std::make_shared<RMLivehouseViewController>();
+    room->viewWillAppear(false);
+    EXPECT_EQ(delegate->supportedInterfaceOrientationsForWindow(), ui::OrientationMask::AllButUpsideDown);
+    room->viewWillDisappear(false);
+    EXPECT_EQ(delegate->supportedInterfaceOrientationsForWindow(), ui::OrientationMask::Portrait);
+    AppDelegate::setCurrent(nullptr);
+    RMLivehouseViewController::setFullScreenAllowance({});
 }

@@ -8,7 +8,7 @@
 
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
-#include "app/Shell/QVRouter.h"
+#include "app/QVCore/QVRouter.h"
 
 DCLinkOpener::Kind DCLinkOpener::kindOfLink(std::string_view link) {
     const auto colon = link.find(':');

@@ -8,6 +8,7 @@
 #include "app/LoginGuide/QVTPPTencentQQ.h"
 #include "app/LoginGuide/QVTPPWeChat.h"
 #include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/BaseRequestEnvironment.h"
 #include "app/NetWork/QVError.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVProfile.h"
@@ -274,6 +275,10 @@ void QVLoginManagerV3::signUpResultWithAccessTokenInfo(const base::ObjectPtr& da
             });
             if (!profile->userIDText().empty()) QVCampaignTracker::shared().onRegister(profile->userIDText());
         });
+}
+
+void QVLoginManagerV3::installInvalidTokenSignOut() {
+    baseRequestEnvironment().logOut = [] { defaultManager().logOut(); };
 }
 
 void QVLoginManagerV3::logOut() {

@@ -63,6 +63,11 @@ public:
     // The login history and other preferences stay.
     void logOut();
 
+    // Makes the request layer sign the user out through this manager when a
+    // reply says the token is invalid. Called once at start-up, on the main
+    // thread (the request layer cannot call up into this one).
+    static void installInvalidTokenSignOut();
+
     static std::string messageWithSinaWeiboCode(int code);
 
     // Tests: the history is read again from the current data root at next use.

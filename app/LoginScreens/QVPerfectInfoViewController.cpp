@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/BaseUI/RootNavigationHook.h"
 #include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
 #include "app/LoginGuide/QVLoginUtility.h"
-#include "app/LoginScreens/RootNavigationHook.h"
 #include "app/LoginScreens/SignInFormKit.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVError.h"

@@ -1,10 +1,10 @@
 #include "app/LoginScreens/QVSignUpViewController.h"
 
+#include "app/BaseUI/RootNavigationHook.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/QVLoginUtility.h"
 #include "app/LoginScreens/QVPerfectInfoViewController.h"
 #include "app/LoginScreens/QVPhoneRegisterView.h"
-#include "app/LoginScreens/RootNavigationHook.h"
 #include "app/LoginScreens/SignInFormKit.h"
 #include "app/NetWork/QVError.h"
 #include "app/QVCore/AppConfig.h"

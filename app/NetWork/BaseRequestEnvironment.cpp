@@ -3,7 +3,6 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
-#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/QVCore/VersionUpdateObject.h"
 #include "platform/base/Bundle.h"
@@ -27,7 +26,6 @@ BaseRequestEnvironment defaultBaseRequestEnvironment() {
     environment.appUUID = [] { return UserGlobalSetting::getAppUUID(); };
     environment.clearCurrentProfile = [] { QVProfile::setCurrentProfile(nullptr); };
     environment.clearLastLoginUserID = [] { UserGlobalSetting::setLastLoginUserID(0); };
-    environment.logOut = [] { QVLoginManagerV3::defaultManager().logOut(); };
     environment.recordVersionUpgrade = [](const base::ObjectPtr& data) {
         QVApp::sharedApp().setVersionUpdateObj(VersionUpdateObject::initWithDic(base::as<base::Dictionary>(data)));
     };

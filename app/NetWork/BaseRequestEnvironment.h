@@ -27,6 +27,8 @@ struct BaseRequestEnvironment {
     std::function<std::string()> appUUID;       // stored, or made and stored
     std::function<void()> clearCurrentProfile;
     std::function<void()> clearLastLoginUserID;
+    // Signs the user out after an invalid token; the account layer installs
+    // it at start-up (the request layer sits below it).
     std::function<void()> logOut;
     // The server's update offer of a VERSION_UPGRAD reply ("response"."data").
     std::function<void(const base::ObjectPtr& data)> recordVersionUpgrade;
@@ -36,8 +38,8 @@ struct BaseRequestEnvironment {
 };
 
 // The process-wide environment, filled on first use from the app object's
-// configuration, the preference store and the login manager. Tests may
-// replace hooks on the main thread before their requests.
+// configuration and the preference store. Tests may replace hooks on the
+// main thread before their requests.
 BaseRequestEnvironment& baseRequestEnvironment();
 // The hooks as the app wires them.
 BaseRequestEnvironment defaultBaseRequestEnvironment();

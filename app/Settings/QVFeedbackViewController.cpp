@@ -4,10 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LoginGuide/QVTPPIdentifiers.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Tools/Category/BarButtonItemCustomImage.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/StringQVAdd.h"

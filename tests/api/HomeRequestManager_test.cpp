@@ -49,14 +49,14 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Manager = HomeRequestManager;
+using HomeManager = HomeRequestManager;
 
 constexpr auto kGuard = 20s;
 
-std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
+std::string utf8OrNull(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
 
 // Runs the main loop until `done` holds.
-bool runUntil(const std::function<bool()>& done) { return testing_support::runUntil(done, kGuard); }
+bool runGuarded(const std::function<bool()>& done) { return testing_support::runUntil(done, kGuard); }
 
 struct Failed {
     std::optional<base::Error> error;
@@ -97,20 +97,20 @@ protected:
     std::string solveCaptcha() const {
         std::shared_ptr<gfx::Image> image;
         bool done = false;
-        Manager::getCaptcha(
+        HomeManager::getCaptcha(
             [&](const std::shared_ptr<gfx::Image>& picture) {
                 image = picture;
                 done = true;
             },
             [&](const base::Error&) { done = true; });
-        EXPECT_TRUE(runUntil([&] { return done; }));
+        EXPECT_TRUE(runGuarded([&] { return done; }));
         EXPECT_TRUE(image) << "the captcha reply should be a picture";
         EXPECT_TRUE(RequestHelper::shareInstance().cookie().has_value());
-        return text(stringForKey(hook("__test/captcha", kQVRequestTypeGet | kQVRequestTypeSendCookie), "code"));
+        return utf8OrNull(stringForKey(hook("__test/captcha", kQVRequestTypeGet | kQVRequestTypeSendCookie), "code"));
     }
 
     std::string smsCodeFor(std::string_view phone) const {
-        return text(stringForKey(hook("__test/sms?phone=" + std::string(phone)), "code"));
+        return utf8OrNull(stringForKey(hook("__test/sms?phone=" + std::string(phone)), "code"));
     }
 
     static std::unique_ptr<testing_support::StandIn> standIn_;
@@ -122,13 +122,13 @@ std::unique_ptr<testing_support::StandIn> HomeRequestManagerStandIn::standIn_;
 TEST_F(HomeRequestManagerStandIn, TouristTokenBecomesCurrentWithoutProfile) {
     std::shared_ptr<AppUser> user;
     Failed failed;
-    Manager::getTouristToken([&](const std::shared_ptr<AppUser>& made) { user = made; },
+    HomeManager::getTouristToken([&](const std::shared_ptr<AppUser>& made) { user = made; },
                              [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return user || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return user || failed.called; }));
     ASSERT_TRUE(user);
     auto token = QVAccessToken::currentAccessToken();
     ASSERT_TRUE(token);
-    EXPECT_EQ(text(token->platform()), kQVAccessTokenPlatformTourist);
+    EXPECT_EQ(utf8OrNull(token->platform()), kQVAccessTokenPlatformTourist);
     EXPECT_TRUE(token->canSignRequests());
     EXPECT_FALSE(token->userID());
     EXPECT_FALSE(QVProfile::currentProfile());
@@ -141,18 +141,18 @@ TEST_F(HomeRequestManagerStandIn, CaptchaCookieCarriesTheSignUpCode) {
 
     std::optional<std::int64_t> wait;
     Failed failed;
-    Manager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
+    HomeManager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
                                 [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return wait || failed.called; }));
     ASSERT_TRUE(wait) << titleForError(*failed.error);
     EXPECT_EQ(*wait, 60);
     EXPECT_EQ(smsCodeFor(phone).size(), 6u);
 
     // A captcha is good for one try, and a wrong one is refused.
     wait.reset();
-    Manager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
+    HomeManager::getRegisterByPhone(phone, code, [&](std::int64_t seconds) { wait = seconds; },
                                 [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return wait || failed.called; }));
     ASSERT_TRUE(failed.called);
     EXPECT_EQ(codeForError(*failed.error), "CAPTCHA_INNEED");
 }
@@ -161,9 +161,9 @@ TEST_F(HomeRequestManagerStandIn, PasswordResetWithTheTextedCode) {
     const std::string phone = "13900000101";
     std::optional<std::int64_t> wait;
     Failed failed;
-    Manager::getFindPasswordByPhone(phone, solveCaptcha(), [&](std::int64_t seconds) { wait = seconds; },
+    HomeManager::getFindPasswordByPhone(phone, solveCaptcha(), [&](std::int64_t seconds) { wait = seconds; },
                                     [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return wait || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return wait || failed.called; }));
     ASSERT_TRUE(wait);
     const std::string sms = smsCodeFor(phone);
 
@@ -175,9 +175,9 @@ TEST_F(HomeRequestManagerStandIn, PasswordResetWithTheTextedCode) {
     for (const auto& c : cases) {
         bool done = false;
         failed = {};
-        Manager::sendFindPassWorld(phone, c.code, "new-secret-1", [&] { done = true; },
+        HomeManager::sendFindPassWorld(phone, c.code, "new-secret-1", [&] { done = true; },
                                    [&](const base::Error& error) { failed = {error, true}; });
-        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        ASSERT_TRUE(runGuarded([&] { return done || failed.called; }));
         if (c.expectedError) {
             ASSERT_TRUE(failed.called) << c.code;
             EXPECT_EQ(codeForError(*failed.error), c.expectedError);
@@ -196,9 +196,9 @@ TEST_F(HomeRequestManagerStandIn, RegistrationSendsThePasswordDigestInTheSignedQ
     auto observer = base::NotificationCenter::defaultCenter().addObserver(
         "com.korvu.quenvar.QVLoginSignInCompletionNotification", nullptr,
         [&](const base::Notification&) { ++signIns; });
-    Manager::sendRegister("新人", "new@example.com", "0123456789abcdef0123456789abcdef", captcha, [&] { done = true; },
+    HomeManager::sendRegister("新人", "new@example.com", "0123456789abcdef0123456789abcdef", captcha, [&] { done = true; },
                           [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return done || failed.called; }));
     EXPECT_TRUE(done) << (failed.error ? titleForError(*failed.error) : "");
     EXPECT_EQ(signIns, 1);
 }
@@ -218,19 +218,19 @@ TEST_F(HomeRequestManagerStandIn, ProfileEditChangesTheUserOnlyOnSuccess) {
         bool done = false;
         Failed failed;
         bool changedBeforeSuccess = false;
-        Manager::sendChangeName(
+        HomeManager::sendChangeName(
             c.name,
             [&] {
-                changedBeforeSuccess = text(QVApp::sharedApp().currentUser()->userName()) == c.name;
+                changedBeforeSuccess = utf8OrNull(QVApp::sharedApp().currentUser()->userName()) == c.name;
                 done = true;
             },
             [&](const base::Error& error) { failed = {error, true}; });
-        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        ASSERT_TRUE(runGuarded([&] { return done || failed.called; }));
         EXPECT_EQ(done, c.accepted) << c.name;
         if (c.accepted) {
             EXPECT_TRUE(changedBeforeSuccess);
         }
-        EXPECT_EQ(text(QVApp::sharedApp().currentUser()->userName()), "新名字");
+        EXPECT_EQ(utf8OrNull(QVApp::sharedApp().currentUser()->userName()), "新名字");
     }
     EXPECT_EQ(announcements, 1);
 }
@@ -251,18 +251,18 @@ TEST_F(HomeRequestManagerStandIn, SmallAvatarIsRefusedByTheServerAndScaledByTheC
             refusal = error;
             done = true;
         });
-    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(runGuarded([&] { return done; }));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(codeForError(*refusal), "IMAGE_TOO_SMALL");
 
     // Through the manager it is first scaled up, and accepted.
     base::ObjectPtr reply;
     Failed failed;
-    Manager::sendUploadAvatarRequestWithImage(square(100), "new", [&](const base::ObjectPtr& data) { reply = data; },
+    HomeManager::sendUploadAvatarRequestWithImage(square(100), "new", [&](const base::ObjectPtr& data) { reply = data; },
                                               [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return reply || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return reply || failed.called; }));
     ASSERT_TRUE(reply) << titleForError(*failed.error);
-    EXPECT_NE(text(stringForKey(reply, "faceUrl")).find("img/upload/"), std::string::npos);
+    EXPECT_NE(utf8OrNull(stringForKey(reply, "faceUrl")).find("img/upload/"), std::string::npos);
 }
 
 TEST_F(HomeRequestManagerStandIn, GoLiveCheckReachesACallbackForEveryOutcome) {
@@ -285,20 +285,20 @@ TEST_F(HomeRequestManagerStandIn, GoLiveCheckReachesACallbackForEveryOutcome) {
         bool succeeded = false;
         base::ObjectPtr refusal;
         Failed failed;
-        Manager::sendCheckLive(
+        HomeManager::sendCheckLive(
             [&](const base::ObjectPtr& data) {
                 refusal = data;
                 succeeded = true;
             },
             [&](const base::Error& error) { failed = {error, true}; });
-        ASSERT_TRUE(runUntil([&] { return succeeded || failed.called; })) << (c.userId ? c.userId : "tourist");
+        ASSERT_TRUE(runGuarded([&] { return succeeded || failed.called; })) << (c.userId ? c.userId : "tourist");
         EXPECT_EQ(succeeded, c.expectSuccess);
         if (failed.called) {
             EXPECT_EQ(codeForError(*failed.error), c.expectedCode);
         }
         EXPECT_EQ(refusal != nullptr, c.expectRefusalData);
         if (c.expectRefusalData) {
-            EXPECT_EQ(text(stringForKey(refusal, "reason")), "实名认证审核中");
+            EXPECT_EQ(utf8OrNull(stringForKey(refusal, "reason")), "实名认证审核中");
         }
     }
 }
@@ -306,27 +306,27 @@ TEST_F(HomeRequestManagerStandIn, GoLiveCheckReachesACallbackForEveryOutcome) {
 TEST_F(HomeRequestManagerStandIn, PreviewDeliversTheStreamOrTheRefusal) {
     signInAs("10101");
     std::shared_ptr<QVLiveStream> stream;
-    std::optional<Manager::PreviewFailure> failure;
-    Manager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
-                             [&](const Manager::PreviewFailure& f) { failure = f; });
-    ASSERT_TRUE(runUntil([&] { return stream || failure; }));
+    std::optional<HomeManager::PreviewFailure> failure;
+    HomeManager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
+                             [&](const HomeManager::PreviewFailure& f) { failure = f; });
+    ASSERT_TRUE(runGuarded([&] { return stream || failure; }));
     ASSERT_TRUE(stream);
-    EXPECT_FALSE(text(stream->roomId).empty());
-    EXPECT_EQ(text(stream->userId), "10101");
-    EXPECT_NE(text(stream->url).find("http://"), std::string::npos);
+    EXPECT_FALSE(utf8OrNull(stream->roomId).empty());
+    EXPECT_EQ(utf8OrNull(stream->userId), "10101");
+    EXPECT_NE(utf8OrNull(stream->url).find("http://"), std::string::npos);
 
     // Starting and stopping the room the preview gave.
     for (bool start : {true, false}) {
         bool done = false;
         Failed failed;
         if (start) {
-            Manager::sendStartLive("uk-1", text(stream->roomId), [&] { done = true; },
+            HomeManager::sendStartLive("uk-1", utf8OrNull(stream->roomId), [&] { done = true; },
                                    [&](const base::Error& error) { failed = {error, true}; });
         } else {
-            Manager::sendStoptLive(text(stream->roomId), [&] { done = true; },
+            HomeManager::sendStoptLive(utf8OrNull(stream->roomId), [&] { done = true; },
                                    [&](const base::Error& error) { failed = {error, true}; });
         }
-        ASSERT_TRUE(runUntil([&] { return done || failed.called; }));
+        ASSERT_TRUE(runGuarded([&] { return done || failed.called; }));
         EXPECT_TRUE(done) << (failed.error ? titleForError(*failed.error) : "");
     }
 
@@ -334,12 +334,12 @@ TEST_F(HomeRequestManagerStandIn, PreviewDeliversTheStreamOrTheRefusal) {
     signInAs("10103");
     stream.reset();
     failure.reset();
-    Manager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
-                             [&](const Manager::PreviewFailure& f) { failure = f; });
-    ASSERT_TRUE(runUntil([&] { return stream || failure; }));
+    HomeManager::sendLivePreView("1", "0", "24", [&](const std::shared_ptr<QVLiveStream>& s) { stream = s; },
+                             [&](const HomeManager::PreviewFailure& f) { failure = f; });
+    ASSERT_TRUE(runGuarded([&] { return stream || failure; }));
     ASSERT_TRUE(failure);
     EXPECT_FALSE(failure->error);
-    EXPECT_EQ(text(stringForKey(failure->refusal, "reason")), "实名认证审核中");
+    EXPECT_EQ(utf8OrNull(stringForKey(failure->refusal, "reason")), "实名认证审核中");
 }
 
 TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
@@ -357,17 +357,17 @@ TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
         failureTexts += titleForError(error) + " (" + codeForError(error).value_or("") + ") ";
     };
 
-    Manager::sendGetSearch("小", 1, [&](const auto& page) { search = page; }, fail);
-    Manager::getFollowLivingUsers([&](const auto& items) { living = items; }, fail);
-    Manager::getUserPacks([&](const auto& items) { packs = items; }, fail);
-    Manager::getCommunityGoldRankWithAnchorId("10001", [&](const auto& rows) { goldRank = rows; }, fail);
-    Manager::getMedalConfig([&](const auto& table) { medals = table; }, fail);
-    Manager::getAttentionCheck("10001", [&](bool value) { followed = value; }, fail);
-    Manager::getVersionUpdate([&](const auto& record) { version = record; }, fail);
-    Manager::getHomeListWithFeedID(std::nullopt, 20, 1, std::nullopt, true, std::nullopt,
+    HomeManager::sendGetSearch("小", 1, [&](const auto& page) { search = page; }, fail);
+    HomeManager::getFollowLivingUsers([&](const auto& items) { living = items; }, fail);
+    HomeManager::getUserPacks([&](const auto& items) { packs = items; }, fail);
+    HomeManager::getCommunityGoldRankWithAnchorId("10001", [&](const auto& rows) { goldRank = rows; }, fail);
+    HomeManager::getMedalConfig([&](const auto& table) { medals = table; }, fail);
+    HomeManager::getAttentionCheck("10001", [&](bool value) { followed = value; }, fail);
+    HomeManager::getVersionUpdate([&](const auto& record) { version = record; }, fail);
+    HomeManager::getHomeListWithFeedID(std::nullopt, 20, 1, std::nullopt, true, std::nullopt,
                                    [&](const base::ObjectPtr& data) { feed = data; }, fail);
-    EXPECT_FALSE(Manager::getCommunityActiveRankWithAnchorId(std::nullopt, nullptr, nullptr));
-    ASSERT_TRUE(runUntil([&] {
+    EXPECT_FALSE(HomeManager::getCommunityActiveRankWithAnchorId(std::nullopt, nullptr, nullptr));
+    ASSERT_TRUE(runGuarded([&] {
         return failures > 0 || (search && living && packs && goldRank && medals && followed && version && feed);
     }));
     ASSERT_EQ(failures, 0) << failureTexts;
@@ -386,8 +386,8 @@ TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
     EXPECT_EQ(base::as<QVCommunityMedalConfigObject>(medals->objectForKey("102"))->type, 2u);
     EXPECT_TRUE(*followed);
     EXPECT_EQ(version->type, 1);
-    EXPECT_EQ(text(stringForKey(feed, "fid")), "-1");
-    EXPECT_EQ(text(stringForKey(feed, "anchorIds")), "");
+    EXPECT_EQ(utf8OrNull(stringForKey(feed, "fid")), "-1");
+    EXPECT_EQ(utf8OrNull(stringForKey(feed, "anchorIds")), "");
 }
 
 // The medal table is asked for with the stored sign; the server's "C304"
@@ -398,16 +398,16 @@ TEST_F(HomeRequestManagerStandIn, MedalConfigSendsTheStoredSignAndKeepsTheStored
         std::vector<std::string> signs;
         auto list = qv_objectForKey<base::Array>(ModelValueDictionary(hook("__test/medals/signs")), "signs");
         if (list) {
-            for (const auto& entry : *list) signs.push_back(text(base::as<base::String>(entry)));
+            for (const auto& entry : *list) signs.push_back(utf8OrNull(base::as<base::String>(entry)));
         }
         return signs;
     };
     const auto fetch = [&] {
         std::optional<std::shared_ptr<base::Dictionary>> table;
         Failed failed;
-        Manager::getMedalConfig([&](const std::shared_ptr<base::Dictionary>& made) { table = made; },
+        HomeManager::getMedalConfig([&](const std::shared_ptr<base::Dictionary>& made) { table = made; },
                                 [&](const base::Error& error) { failed = {error, true}; });
-        EXPECT_TRUE(runUntil([&] { return table.has_value() || failed.called; }));
+        EXPECT_TRUE(runGuarded([&] { return table.has_value() || failed.called; }));
         EXPECT_FALSE(failed.called) << (failed.error ? titleForError(*failed.error) : "");
         return table.value_or(nullptr);
     };
@@ -427,11 +427,11 @@ TEST_F(HomeRequestManagerStandIn, MedalConfigSendsTheStoredSignAndKeepsTheStored
     ASSERT_TRUE(kept) << "the stored table answers C304";
     EXPECT_EQ(kept->count(), fresh->count());
     for (const auto& entry : fresh->entries()) {
-        const std::string medalId = text(base::as<base::String>(entry.first));
+        const std::string medalId = utf8OrNull(base::as<base::String>(entry.first));
         auto stored = base::as<QVCommunityMedalConfigObject>(kept->objectForKey(medalId));
         ASSERT_TRUE(stored) << medalId;
         auto made = base::as<QVCommunityMedalConfigObject>(entry.second);
-        EXPECT_EQ(text(stored->url), text(made->url)) << medalId;
+        EXPECT_EQ(utf8OrNull(stored->url), utf8OrNull(made->url)) << medalId;
         EXPECT_EQ(stored->type, made->type) << medalId;
     }
 
@@ -448,11 +448,11 @@ TEST_F(HomeRequestManagerStandIn, AnchorInfoOfTheSignedInAnchor) {
     signInAs("10001", true);
     std::shared_ptr<UserAnchorInfoObject> info;
     Failed failed;
-    Manager::getMyAnchorInfo([&](const auto& made) { info = made; },
+    HomeManager::getMyAnchorInfo([&](const auto& made) { info = made; },
                              [&](const base::Error& error) { failed = {error, true}; });
-    ASSERT_TRUE(runUntil([&] { return info || failed.called; }));
+    ASSERT_TRUE(runGuarded([&] { return info || failed.called; }));
     ASSERT_TRUE(info);
-    EXPECT_EQ(text(info->aid), "10001");
+    EXPECT_EQ(utf8OrNull(info->aid), "10001");
     EXPECT_EQ(info->anchorLevel, 12u);
     ASSERT_TRUE(info->patrons);
     EXPECT_GE(info->patrons->count(), 1u);
@@ -463,13 +463,13 @@ TEST_F(HomeRequestManagerStandIn, ZTransportFailureStillReachesTheCallbacks) {
     signInAs("10101");
     standIn_->stop();
     Failed checkFailed;
-    std::optional<Manager::PreviewFailure> previewFailed;
-    Manager::sendCheckLive([](const base::ObjectPtr&) { ADD_FAILURE() << "no success without a server"; },
+    std::optional<HomeManager::PreviewFailure> previewFailed;
+    HomeManager::sendCheckLive([](const base::ObjectPtr&) { ADD_FAILURE() << "no success without a server"; },
                            [&](const base::Error& error) { checkFailed = {error, true}; });
-    Manager::sendLivePreView("1", "0", "24",
+    HomeManager::sendLivePreView("1", "0", "24",
                              [](const std::shared_ptr<QVLiveStream>&) { ADD_FAILURE() << "no stream without a server"; },
-                             [&](const Manager::PreviewFailure& f) { previewFailed = f; });
-    ASSERT_TRUE(runUntil([&] { return checkFailed.called && previewFailed; }));
+                             [&](const HomeManager::PreviewFailure& f) { previewFailed = f; });
+    ASSERT_TRUE(runGuarded([&] { return checkFailed.called && previewFailed; }));
     EXPECT_EQ(titleForError(*checkFailed.error), kQVNetworkFailureText);
     ASSERT_TRUE(previewFailed->error);
     EXPECT_FALSE(previewFailed->refusal);

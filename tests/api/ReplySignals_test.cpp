@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/BaseRequestEnvironment.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -39,8 +40,15 @@ struct Outcome {
 
 class ReplySignals : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    static void SetUpTestSuite() {
+        standIn_ = std::make_unique<testing_support::StandIn>();
+        // As the app's start-up does.
+        QVLoginManagerV3::installInvalidTokenSignOut();
+    }
+    static void TearDownTestSuite() {
+        baseRequestEnvironment().logOut = {};
+        standIn_.reset();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ok()) << "the stand-in did not start";

@@ -26,9 +26,9 @@
 
 namespace {
 
-constexpr auto kTick = std::chrono::microseconds(16667);
+constexpr auto kFrameTick = std::chrono::microseconds(16667);
 
-std::shared_ptr<gfx::Image> picture(int height) {
+std::shared_ptr<gfx::Image> squarePicture(int height) {
     gfx::Bitmap bitmap(height, height);
     bitmap.fill(gfx::Color{1, 0.5, 0});
     return gfx::Image::withBitmap(std::move(bitmap));
@@ -42,7 +42,7 @@ TEST(ParticleBurst, TypesAndDurations) {
     const std::pair<std::uint64_t, double> durations[] = {{0, 0.1}, {7, 0.1},    {10, 0.2},    {66, 0.3},
                                                           {99, 0.4}, {188, 1.7}, {520, 2.2}, {1314, 2.9}, {3344, 3.8}};
     for (auto [type, seconds] : durations) EXPECT_DOUBLE_EQ(QVParticleEffectView::durationForType(type), seconds) << type;
-    EXPECT_EQ(QVParticleEffectView::create({0, 0, 375, 667}, picture(0), 10), nullptr);
+    EXPECT_EQ(QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(0), 10), nullptr);
 }
 
 TEST(ParticleBurst, ScaleVisibilityAndPlace) {
@@ -54,7 +54,7 @@ TEST(ParticleBurst, ScaleVisibilityAndPlace) {
     } cases[] = {{10, 0.5, 0.05}, {188, 0.4, 0.7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        auto burst = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), c.type);
+        auto burst = QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(56), c.type);
         ASSERT_NE(burst, nullptr);
         burst->play();
         auto& cells = burst->emitterLayer()->emitterCells();
@@ -72,8 +72,8 @@ TEST(ParticleBurst, ScaleVisibilityAndPlace) {
         burst->stop();
         EXPECT_DOUBLE_EQ(burst->emitterLayer()->emitterCells()[0].color.alpha, 0);
     }
-    auto a = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), 66);
-    auto b = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), 66);
+    auto a = QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(56), 66);
+    auto b = QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(56), 66);
     EXPECT_NE(a->emitterLayer()->emitterPosition, b->emitterLayer()->emitterPosition);
     for (const auto& burst : {a, b}) {
         const auto p = burst->emitterLayer()->emitterPosition;
@@ -82,7 +82,7 @@ TEST(ParticleBurst, ScaleVisibilityAndPlace) {
         EXPECT_GE(p.y, 0.2 * 667);
         EXPECT_LT(p.y, 0.68 * 667);
     }
-    auto big = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), 520);
+    auto big = QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(56), 520);
     EXPECT_NEAR(big->emitterLayer()->emitterPosition.x, 187.5, 1e-9);
     EXPECT_NEAR(big->emitterLayer()->emitterPosition.y, 389.85, 1e-9);
     EXPECT_EQ(big->emitterLayer()->emitterSize, (gfx::Size{25, 10}));
@@ -97,7 +97,7 @@ TEST(EmitterLayerTest, RepeatableForASeedAndCellsReplacedForNewBirthsOnly) {
         layer->emitterSize = {25, 10};
         layer->setSeed(42);
         ui::EmitterCell cell;
-        cell.contents = picture(40);
+        cell.contents = squarePicture(40);
         cell.birthRate = 120;
         cell.lifetime = 3.5;
         cell.lifetimeRange = 2;
@@ -147,7 +147,7 @@ protected:
             return info;
         });
         layer_->setImageFetch([](const std::string&, std::function<void(std::shared_ptr<gfx::Image>)> done) {
-            done(picture(56));
+            done(squarePicture(56));
         });
         layer_->setEffectProvider([](const std::string&, double, QVEffectView::EffectFinish finish) {
             auto element = base::Json::parse(
@@ -162,7 +162,7 @@ protected:
             });
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) clock_.advance(kTick);
+        for (int i = 0; i < n; ++i) clock_.advance(kFrameTick);
     }
 
     base::ScopedVirtualClock clock_;
@@ -278,11 +278,11 @@ TEST(ParticleBurst, ParticlesAndTheBoxDrawOverTheRoom) {
     base::ScopedVirtualClock clock;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->setBackgroundColor(gfx::Color::blackColor());
-    auto burst = QVParticleEffectView::create({0, 0, 375, 667}, picture(56), 520);
+    auto burst = QVParticleEffectView::create({0, 0, 375, 667}, squarePicture(56), 520);
     window->addSubview(burst);
     auto before = window->snapshot(true);
     burst->play();
-    for (int i = 0; i < 60; ++i) clock.advance(kTick);  // a second: the particles show, the box opened
+    for (int i = 0; i < 60; ++i) clock.advance(kFrameTick);  // a second: the particles show, the box opened
     auto during = window->snapshot(true);
     ASSERT_TRUE(before && during);
     const auto& a = before->bitmap();
@@ -309,7 +309,7 @@ TEST(GiftEffectCopy, ItsSwitchClearsAndSaysNo) {
     EXPECT_TRUE(copy->isEffectEnabled());
     EXPECT_EQ(copy->phyxView(), nullptr);
     copy->setIsEffectEnabled(false);
-    clock.advance(kTick);
+    clock.advance(kFrameTick);
     EXPECT_EQ(posted, (std::vector<bool>{false}));
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseUI/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LaunchScreen/AppDelegateQVLaunchScreen.h"
 #include "app/LaunchScreen/QVLPlayerView.h"
 #include "app/LaunchScreen/QVLRootView.h"
@@ -22,10 +24,8 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVRouter.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
-#include "app/Shell/QVNotificationBar.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
-#include "app/Shell/QVRouter.h"
 #include "app/Web/QVShareObject.h"
 #include "app/Web/QVWebSharePresenter.h"
 #include "app/Web/WebViewController.h"

@@ -34,9 +34,9 @@ using namespace std::chrono_literals;
 using base::Dictionary;
 using base::String;
 
-constexpr auto kGuard = 20s;
+constexpr auto kReplyGuard = 20s;
 
-struct Outcome {
+struct ReplyOutcome {
     base::ObjectPtr data;
     std::optional<base::Error> error;
     int calls = 0;
@@ -79,8 +79,8 @@ protected:
     }
 
     // Runs the main loop until the completion has run.
-    static Outcome wait(const std::function<BaseRequest::Pointer(BaseRequest::CompleteBlock)>& start) {
-        auto outcome = std::make_shared<Outcome>();
+    static ReplyOutcome wait(const std::function<BaseRequest::Pointer(BaseRequest::CompleteBlock)>& start) {
+        auto outcome = std::make_shared<ReplyOutcome>();
         start([outcome](const base::ObjectPtr& context, const base::ObjectPtr& data,
                         const std::optional<base::Error>& error) {
             EXPECT_EQ(context, nullptr);
@@ -88,11 +88,11 @@ protected:
             outcome->error = error;
             ++outcome->calls;
         });
-        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return outcome->calls > 0; }, kGuard));
+        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return outcome->calls > 0; }, kReplyGuard));
         return *outcome;
     }
 
-    static Outcome get(std::string_view path, std::shared_ptr<Dictionary> parameters = nullptr,
+    static ReplyOutcome get(std::string_view path, std::shared_ptr<Dictionary> parameters = nullptr,
                        std::uint32_t type = kQVRequestTypeGet) {
         return wait([&](BaseRequest::CompleteBlock done) {
             return BaseRequest::sendGetRequestWithMethod(path, parameters, type, std::move(done));
@@ -383,7 +383,7 @@ int arrivals(const testing_support::StandIn& standIn, const std::string& path) {
                                            count = number ? static_cast<int>(number->longLongValue()) : -1;
                                        });
     request->run();
-    base::RunLoop::main().runUntil([&] { return count.has_value(); }, kGuard);
+    base::RunLoop::main().runUntil([&] { return count.has_value(); }, kReplyGuard);
     return count.value_or(-1);
 }
 
@@ -409,7 +409,7 @@ TEST_F(BaseRequestStandIn, ACancelInFlightNeverCompletesAndFreesTheRequest) {
     // Outlive the stalled reply: a later stall that ends after it comes back alone.
     auto later = get("__test/net/stall", Dictionary::make({{"ms", String::make("1100")}}));
     EXPECT_FALSE(later.error);
-    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, kGuard));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, kReplyGuard));
     base::RunLoop::main().runPending();
     EXPECT_EQ(calls, 0);
 }
@@ -474,7 +474,7 @@ TEST_F(BaseRequestStandIn, DownloadsStreamToFilesUnderTheirOwnCap) {
         request.maxBodyBytes = c.cap;
         std::optional<net::HttpResponse> response;
         net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse r) { response = std::move(r); });
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return response.has_value(); }, kGuard)) << c.query;
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return response.has_value(); }, kReplyGuard)) << c.query;
         EXPECT_EQ(response->error, c.expected) << c.query << " " << response->errorText;
         EXPECT_TRUE(response->body.empty());
         if (c.expected == net::HttpErrorKind::None) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseUI/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Settings/QVFeedbackViewController.h"
-#include "app/Shell/QVNotificationBar.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"

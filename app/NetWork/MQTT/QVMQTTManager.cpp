@@ -7,7 +7,6 @@
 #include "app/NetWork/MQTT/QVMQTTEventItems.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
-#include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
@@ -25,6 +24,10 @@
 QV_REGISTER_CLASS(QVMQTTManager, QV_METHOD(startUp), QV_METHOD(forceClose))
 
 namespace {
+
+// The login manager's notifications (the account layer sits above this one).
+constexpr std::string_view kMQTTSignInNotification = "com.korvu.quenvar.QVLoginSignInCompletionNotification";
+constexpr std::string_view kMQTTSignOutNotification = "com.korvu.quenvar.QVLoginSignOutCompletionNotification";
 
 std::mutex& policyMutex() {
     static std::mutex mutex;
@@ -85,9 +88,9 @@ void QVMQTTManager::observeLifecycle() {
             if (auto manager = weakSelf.lock()) ((*manager).*method)();
         };
     };
-    signInObserver_ = center.addObserver(std::string(QVLoginSignInCompletionNotification), nullptr,
+    signInObserver_ = center.addObserver(std::string(kMQTTSignInNotification), nullptr,
                                          on(&QVMQTTManager::startUp));
-    signOutObserver_ = center.addObserver(std::string(QVLoginSignOutCompletionNotification), nullptr,
+    signOutObserver_ = center.addObserver(std::string(kMQTTSignOutNotification), nullptr,
                                           on(&QVMQTTManager::forceClose));
     resignActiveObserver_ = center.addObserver(base::ApplicationWillResignActiveNotification, nullptr,
                                                on(&QVMQTTManager::applicationWillResignActive));

@@ -18,7 +18,6 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Models/RoomUserObject.h"
 #include "app/Room/Views/PresentVerticalView.h"
-#include "app/Shell/AppDelegate.h"
 #include "app/Tools/ToolsHelper.h"
 #include "app/Tools/Views/QVPopContainerView.h"
 #include "platform/base/DispatchQueue.h"
@@ -35,6 +34,11 @@
 namespace {
 
 std::string screenText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+std::function<void(bool)>& livehouseFullScreenAllowance() {
+    static std::function<void(bool)> allowance;
+    return allowance;
+}
 
 } // namespace
 
@@ -75,7 +79,7 @@ void RMLivehouseViewController::toggleFullScreen() {
 
 void RMLivehouseViewController::viewWillAppear(bool animated) {
     RMRoomViewController::viewWillAppear(animated);
-    if (auto delegate = AppDelegate::current()) delegate->setIsSupportFullScreen(true);
+    if (auto& allowance = livehouseFullScreenAllowance()) allowance(true);
 }
 
 void RMLivehouseViewController::viewWillDisappear(bool animated) {
@@ -83,7 +87,11 @@ void RMLivehouseViewController::viewWillDisappear(bool animated) {
     if (starManager_) starManager_->clearMemory();
     // The manager keeps reporting to the room while it shows again.
     if (starManager_) starManager_->setStarDelegate(std::static_pointer_cast<QVStarDelegate>(selfPtr()));
-    if (auto delegate = AppDelegate::current()) delegate->setIsSupportFullScreen(false);
+    if (auto& allowance = livehouseFullScreenAllowance()) allowance(false);
+}
+
+void RMLivehouseViewController::setFullScreenAllowance(std::function<void(bool allowed)> allowance) {
+    livehouseFullScreenAllowance() = std::move(allowance);
 }
 
 // ---- text messages

@@ -83,6 +83,9 @@ public:
 
     // A live house, or (the older screen only) a show room.
     virtual bool isLiveHouse() const { return true; }
+    // Told true while a live house shows, false once it goes: the app shell
+    // allows landscape meanwhile. Installed at start-up (rooms link no shell).
+    static void setFullScreenAllowance(std::function<void(bool allowed)> allowance);
 
     std::vector<std::string> summaryLines() const override { return {}; }
     void viewDidLoad() override;

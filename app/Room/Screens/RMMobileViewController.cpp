@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/RMMessageBaseObject.h"
@@ -18,7 +19,6 @@
 #include "app/Room/Screens/GoLive/RMLiveBroadcast.h"
 #include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"

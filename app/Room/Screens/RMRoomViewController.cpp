@@ -7,13 +7,13 @@
 #include <spdlog/spdlog.h>
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/Reachability.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Models/RoomObject.h"
-#include "app/Shell/QVNotificationDisplayManager.h"
 #include "app/Tools/Category/UIKitQVAdd.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/Dictionary.h"

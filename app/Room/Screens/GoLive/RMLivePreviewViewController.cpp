@@ -4,11 +4,11 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/BaseUI/RootNavigationHook.h"
 #include "app/Broadcast/QVLiveStream.h"
 #include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LoginGuide/UMShareManager.h"
-#include "app/LoginScreens/RootNavigationHook.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"

@@ -1,4 +1,4 @@
-#include "app/Shell/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationBar.h"
 
 #include <algorithm>
 

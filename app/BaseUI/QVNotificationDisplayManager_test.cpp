@@ -1,8 +1,8 @@
-#include "app/Shell/QVNotificationDisplayManager.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 
 #include <gtest/gtest.h>
 
-#include "app/Shell/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationBar.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"

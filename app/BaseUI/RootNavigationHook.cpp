@@ -1,4 +1,4 @@
-#include "app/LoginScreens/RootNavigationHook.h"
+#include "app/BaseUI/RootNavigationHook.h"
 
 #include "platform/ui/NavigationController.h"
 

@@ -1,10 +1,10 @@
-#include "app/Shell/QVNotificationDisplayManager.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 
-#include "app/Shell/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationBar.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/Timer.h"
 #include "platform/typeset/Font.h"

@@ -1,4 +1,4 @@
-#include "app/Shell/QVRouter.h"
+#include "app/QVCore/QVRouter.h"
 
 #include <gtest/gtest.h>
 

@@ -36,6 +36,7 @@
 #include "platform/base/testing/TempFolder.h"
 #include "tests/gifts/GiftTesting.h"
 #include "tests/support/DemoRun.h"
+#include "tests/support/HeadlessApp.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
@@ -123,18 +124,11 @@ protected:
     }
     void TearDown() override {
         post("__test/fault/clear", "{}");
-        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-            std::error_code ignored;
-            for (const auto& dir : fs::directory_iterator(folder_.path(), ignored)) {
-                if (!dir.is_directory()) continue;
-                const fs::path to = fs::path(keep) / dir.path().filename();
-                fs::create_directories(to, ignored);
-                for (const auto& entry : fs::directory_iterator(dir.path(), ignored))
-                    if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
-                        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing,
-                                      ignored);
-            }
-        }
+        if (!std::getenv("QV_KEEP_SHOTS")) return;
+        std::error_code ignored;
+        for (const auto& dir : fs::directory_iterator(folder_.path(), ignored))
+            if (dir.is_directory())
+                testing_support::keepShots("QV_KEEP_SHOTS", dir.path(), {".png", ".log"}, dir.path().filename());
     }
     base::ObjectPtr post(const std::string& path, const std::string& json) {
         return gift_standin::postJson(standIn_->baseUrl(), path, json);

@@ -10,12 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -23,8 +18,9 @@
 #include "platform/base/testing/TempFolder.h"
 #include "tests/gifts/GiftTesting.h"
 #include "tests/support/DemoRun.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -62,29 +58,13 @@ protected:
             dir, output);
         EXPECT_EQ(code, 0) << output;
         // QV_KEEP_SHOTS=DIR keeps the screenshots for a look.
-        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-            std::error_code ignored;
-            fs::create_directories(fs::path(keep) / page, ignored);
-            for (const auto& entry : fs::directory_iterator(dir))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), fs::path(keep) / page / entry.path().filename(),
-                                  fs::copy_options::overwrite_existing, ignored);
-        }
+        testing_support::keepShots("QV_KEEP_SHOTS", dir, {".png"}, page);
         return dir;
     }
     // A home as a launch after signing in finds it.
     fs::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
         const auto home = folder_.path() / name;
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
         return home;
     }
     std::string statsUrl() {

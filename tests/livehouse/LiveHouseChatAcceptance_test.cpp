@@ -19,19 +19,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
-#include "tests/support/StandInSession.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
 #include "platform/net/HttpExchange.h"
 #include "platform/net/IoThread.h"
 #include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/ShotPixels.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 
 extern char** environ;
@@ -125,18 +122,9 @@ std::string postControl(const testing_support::StandIn& standIn, const std::stri
     return future.get();
 }
 
-// How many pixels of a region are near a colour.
-int pixelsNear(const gfx::Bitmap& shot, const gfx::Rect& points, gfx::Color color, double scale = 2,
-               double tolerance = 0.12) {
-    int count = 0;
-    for (int y = int(points.minY() * scale); y < int(points.maxY() * scale) && y < shot.height(); ++y)
-        for (int x = int(points.minX() * scale); x < int(points.maxX() * scale) && x < shot.width(); ++x) {
-            const gfx::Color c = shot.pixel(x, y);
-            if (std::abs(c.red - color.red) < tolerance && std::abs(c.green - color.green) < tolerance &&
-                std::abs(c.blue - color.blue) < tolerance)
-                ++count;
-        }
-    return count;
+// How many pixels of a region (points) are near a colour.
+int pixelsNear(const gfx::Bitmap& shot, const gfx::Rect& points, gfx::Color color, double tolerance = 0.12) {
+    return testing_support::pixelsLike(shot, color, points, tolerance);
 }
 
 class LiveHouseChatAcceptance : public ::testing::Test {
@@ -146,14 +134,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(standIn_->ready()); }
     // QV_LIVEHOUSE_KEEP=DIR keeps the screenshots and the demo's log for looking at.
     void TearDown() override {
-        if (const char* keep = std::getenv("QV_LIVEHOUSE_KEEP")) {
-            std::error_code ignored;
-            fs::create_directories(keep, ignored);
-            for (const auto& entry : fs::directory_iterator(folder.path(), ignored))
-                if (entry.is_regular_file())
-                    fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(),
-                                  fs::copy_options::overwrite_existing, ignored);
-        }
+        testing_support::keepShots("QV_LIVEHOUSE_KEEP", folder.path(), {});
     }
     std::string post(const std::string& path, const std::string& json) {
         return postControl(*standIn_, path, json);
@@ -165,17 +146,8 @@ protected:
     }
     // A data root as a returning viewer leaves it.
     fs::path signedInHome(const std::string& userId) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
         const auto home = folder.path() / "home";
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
         return home;
     }
     static std::string line(int n) { return "第" + std::to_string(n) + "句"; }
@@ -273,10 +245,10 @@ TEST_F(LiveHouseChatAcceptance, TheCommentBarRidesTheKeyboardGrowsSwapsDeletesAn
     auto keyboard = shot("c1-keyboard.png");
     ASSERT_TRUE(keyboard);
     // The white bar rests on the keyboard's top (451): its field's border shows just above.
-    EXPECT_GT(pixelsNear(*keyboard, {15, 411, 300, 40}, gfx::Color::whiteColor(), 2, 0.02), 1000);
+    EXPECT_GT(pixelsNear(*keyboard, {15, 411, 300, 40}, gfx::Color::whiteColor(), 0.02), 1000);
     auto grown = shot("c2-grown.png");
     ASSERT_TRUE(grown);
-    EXPECT_GT(pixelsNear(*grown, {15, 380, 300, 70}, gfx::Color::whiteColor(), 2, 0.02), 4000);
+    EXPECT_GT(pixelsNear(*grown, {15, 380, 300, 70}, gfx::Color::whiteColor(), 0.02), 4000);
 }
 
 } // namespace

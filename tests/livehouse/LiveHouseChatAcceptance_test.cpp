@@ -4,17 +4,12 @@
 // (paced by the screenshots the script writes and its awaits).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <future>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,82 +21,19 @@
 #include "platform/net/HttpExchange.h"
 #include "platform/net/IoThread.h"
 #include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/DemoProcess.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/ShotPixels.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// The demo as a child process of its own, its output in demo.log.
-class DemoProcess {
-public:
-    DemoProcess(const std::vector<std::string>& arguments, const fs::path& folder,
-                const std::string& program = QV_LIVEHOUSE_CHAT_DEMO)
-        : folder_(folder) {
-        std::vector<std::string> args{program};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const fs::path log = folder / "demo.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~DemoProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() {
-        if (pid_ <= 0 || exited_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return false;
-        }
-        return true;
-    }
-    // Waits for a file the script writes; false when the demo ended first or time ran out.
-    bool waitForFile(const std::string& name, std::chrono::seconds limit = 90s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(folder_ / name) && fs::file_size(folder_ / name) > 0) return true;
-            if (!running()) return fs::exists(folder_ / name);
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-    int wait(std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-        return exited_ ? code_ : -1;
-    }
-    std::string log() const {
-        std::ifstream in(folder_ / "demo.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int code_ = -1;
-};
+// How long the demo (or the app) may take for a file its script writes, and for its run.
+constexpr testing_support::DemoProcess::Limits kDemoLimits{90s, 120s};
 
 // A POST to one of the stand-in's test controls; the reply's body.
 std::string postControl(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
@@ -183,9 +115,10 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     post("__test/room/balance", R"({"uid":10231,"coins":50000})");
     post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
     const auto home = signedInHome("10231");
-    DemoProcess demo({"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--script",
-                      std::string(QV_LIVEHOUSE_SCRIPTS) + "/chat-room.script"},
-                     folder.path(), QV_QUENVAR_PATH);
+    testing_support::DemoProcess demo(QV_QUENVAR_PATH,
+                                      {"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--script",
+                                       std::string(QV_LIVEHOUSE_SCRIPTS) + "/chat-room.script"},
+                                      folder.path(), kDemoLimits);
     ASSERT_TRUE(demo.waitForFile("01-room.png")) << demo.log();
     // The peer enters and says hello.
     post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":300,"event":"Chat",)"
@@ -238,9 +171,11 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
 }
 
 TEST_F(LiveHouseChatAcceptance, TheCommentBarRidesTheKeyboardGrowsSwapsDeletesAndSends) {
-    DemoProcess demo({"--headless", "--home", (folder.path() / "home").string(), "--api", standIn_->baseUrl(), "--page",
-                      "comment", "--script", std::string(QV_LIVEHOUSE_SCRIPTS) + "/comment.script"},
-                     folder.path());
+    testing_support::DemoProcess demo(QV_LIVEHOUSE_CHAT_DEMO,
+                                      {"--headless", "--home", (folder.path() / "home").string(), "--api",
+                                       standIn_->baseUrl(), "--page", "comment", "--script",
+                                       std::string(QV_LIVEHOUSE_SCRIPTS) + "/comment.script"},
+                                      folder.path(), kDemoLimits);
     ASSERT_EQ(demo.wait(), 0) << demo.log();
     auto keyboard = shot("c1-keyboard.png");
     ASSERT_TRUE(keyboard);

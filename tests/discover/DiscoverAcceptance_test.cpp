@@ -20,10 +20,10 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -76,30 +76,11 @@ bool discoverOnScreen(const std::string& dump, const std::string& text) {
     return false;
 }
 
-class DiscoverAcceptance : public ::testing::Test {
+class DiscoverAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    // A home as a launch after signing in finds it.
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file,
-                                                             testing_support::withStandInHosts(*standIn_));
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (name + ".log"),
-                                             testing_support::LogFile::Append);
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, testing_support::withStandInHosts(*standIn_));
     }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& name) const {
-        return testing_support::readTextFile(folder_.path() / (name + ".log"));
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void post(const std::string& path, const std::string& json) const {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -129,11 +110,7 @@ protected:
     // QV_DISCOVER_SHOTS=DIR keeps the screenshots there, to look at by eye.
     void TearDown() override { testing_support::keepShots("QV_DISCOVER_SHOTS", folder_.path()); }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> DiscoverAcceptance::standIn_;
 
 TEST_F(DiscoverAcceptance, ColdStartBrowsesOpensARoomSearchesAndMeetsTheForcedUpdate) {
     ASSERT_TRUE(standIn_->ready());

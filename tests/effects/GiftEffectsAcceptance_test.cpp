@@ -28,10 +28,10 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/effects/EffectsTesting.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
@@ -60,10 +60,9 @@ int effectsGoldPixels(const gfx::Bitmap& shot, int x0, int y0, int x1, int y1) {
     return gold;
 }
 
-class GiftEffectsAcceptance : public ::testing::Test {
+class GiftEffectsAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    GiftEffectsAcceptance() : HeadlessAppTest("qv-effects-acceptance") {}
 
     const std::string& api() const { return standIn_->baseUrl(); }
     long post(const std::string& path, const std::string& json) const {
@@ -72,35 +71,16 @@ protected:
     base::ObjectPtr get(const std::string& path) const { return effects_testing::getData(api(), path); }
 
     fs::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / "homes" / name;
-        fs::create_directories(home.parent_path());
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
+        fs::create_directories(folder_.path() / "homes");
+        const auto home = HeadlessAppTest::signedInHome(userId, "homes/" + name);
         // The device is on Wi-Fi.
-        fs::create_directories(home / "Library" / "Preferences");
-        std::ofstream(home / "Library" / "Preferences" / "device.plist")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-               "<key>networkType</key><string>wifi</string></dict></plist>\n";
+        testing_support::setDeviceNetworkType(home, "wifi");
         return home;
     }
-    std::string statsUrl() const {
-        auto stats = base::as<base::Dictionary>(get("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    pid_t startScript(const fs::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        const auto statsAndHosts = testing_support::withStandInHosts(*standIn_, {"--stats", statsUrl()});
-        const auto args = testing_support::headlessArguments(home, api(), file, statsAndHosts, extra);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (name + ".log"),
-                                             testing_support::LogFile::Append);
-    }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& name) const {
-        return testing_support::readTextFile(folder_.path() / (name + ".log"));
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
     void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
         post("__test/chat/emit", R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
     }
@@ -137,11 +117,7 @@ protected:
         testing_support::keepShots("QV_EFFECTS_SHOTS", folder_.path(), {});
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"qv-effects-acceptance"};
 };
-
-std::unique_ptr<testing_support::StandIn> GiftEffectsAcceptance::standIn_;
 
 TEST_F(GiftEffectsAcceptance, PacksGiftsStarsLikesAndADrop) {
     ASSERT_TRUE(standIn_->ready());

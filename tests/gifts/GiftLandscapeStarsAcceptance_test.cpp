@@ -22,11 +22,11 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "tests/gifts/GiftTesting.h"
 #include "tests/support/DemoProcess.h"
 #include "tests/support/DemoRun.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 
@@ -41,10 +41,9 @@ std::string starsText(const base::ObjectPtr& value) {
     return number ? std::to_string(number->longLongValue()) : std::string();
 }
 
-class GiftLandscapeStarsAcceptance : public ::testing::Test {
+class GiftLandscapeStarsAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    GiftLandscapeStarsAcceptance() : HeadlessAppTest("gift-landscape-stars") {}
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
         post("__test/fault/clear", "{}");
@@ -95,11 +94,7 @@ protected:
         return longLongForKey(ModelValueDictionary(state), "coins", -1);
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"gift-landscape-stars"};
 };
-
-std::unique_ptr<testing_support::StandIn> GiftLandscapeStarsAcceptance::standIn_;
 
 TEST_F(GiftLandscapeStarsAcceptance, TheLandscapePanelSendsAGiftToTheChosenAnchorAndTheBarShowsTheNewBalance) {
     post("__test/room/balance", R"({"uid": 10231, "coins": 8800})");
@@ -188,14 +183,9 @@ TEST_F(GiftLandscapeStarsAcceptance, TheAppsPhoneRoomShowsTheStarButtonWithItsBa
                              "drag 330 420 40 420 0.3\nwait 1\nsettle\nawait \"手机主播小叶\" 30\nwait 1\nsettle\n"
                              "tap \"手机主播小叶\"\nwait 3\nsettle\nawait \"7\" 30\nwait 0.5\n"
                              "dump room.json\nscreenshot room.png\n";
-    auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
-    auto statsUrl = stringForKey(ModelValueDictionary(stats), "url");
     std::string output;
     const int code = testing_support::runDemoProgram(
-        QV_QUENVAR_PATH,
-        {"--headless", "--home", (dir / "home").string(), "--api", standIn_->baseUrl(), "--stats",
-         statsUrl ? statsUrl->utf8() : std::string(), "--host", "cms=" + standIn_->host("cms"), "--host",
-         "bind=" + standIn_->host("bind"), "--script", script.string()},
+        QV_QUENVAR_PATH, testing_support::headlessArguments(dir / "home", standIn_->baseUrl(), script, statsAndHosts()),
         dir, output);
     EXPECT_EQ(code, 0) << output;
     const std::string text = testing_support::readTextFile(dir / "room.json");

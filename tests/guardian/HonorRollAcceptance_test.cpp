@@ -22,9 +22,9 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -39,10 +39,9 @@ constexpr const char* kMoreButton = "tap 307 42";
 constexpr const char* kRobButton = "tap 42 162";
 constexpr const char* kReportFlag = "tap 311 506";
 
-class HonorRollAcceptance : public ::testing::Test {
+class HonorRollAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    HonorRollAcceptance() : HeadlessAppTest("honor-roll-acceptance") {}
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
@@ -63,31 +62,9 @@ protected:
         testing_support::StandInSession session(*standIn_);
         return session.hook(path);
     }
-    fs::path signedInHome(const std::string& userId, const std::string& name, const std::string& displayName) {
-        // As a full sign-in leaves it: the profile knows the user's name.
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home, displayName));
-        return home;
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts());
     }
-    std::string statsUrl() {
-        auto stats = base::as<base::Dictionary>(read("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
-    pid_t startScript(const fs::path& home, const std::string& name, const std::string& script) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        const auto statsAndHosts = testing_support::withStandInHosts(*standIn_, {"--stats", statsUrl()});
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file, statsAndHosts);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (name + ".log"),
-                                             testing_support::LogFile::Append);
-    }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& name) const {
-        return testing_support::readTextFile(folder_.path() / (name + ".log"));
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
-    std::string shotPath(const std::string& name) const { return shot(name).string(); }
     std::int64_t coinsOf(const std::string& uid) {
         return longLongForKey(ModelValueDictionary(read("__test/room/state?uid=" + uid)), "coins", -1);
     }
@@ -107,11 +84,7 @@ protected:
                "\nawait \"排行榜\" 20\nwait 0.5\ntap \"排行榜\"\n";
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"honor-roll-acceptance"};
 };
-
-std::unique_ptr<testing_support::StandIn> HonorRollAcceptance::standIn_;
 
 TEST_F(HonorRollAcceptance, AGuardianReadsTheRollExtendsHisSeatAndOpensTheActiveBoard) {
     const auto home = signedInHome("10101", "wang", "看客老王");

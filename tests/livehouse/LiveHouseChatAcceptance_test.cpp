@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
@@ -23,6 +22,7 @@
 #include "tests/realtime/RealtimeFixture.h"
 #include "tests/support/DemoProcess.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/ShotPixels.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
@@ -59,28 +59,20 @@ int pixelsNear(const gfx::Bitmap& shot, const gfx::Rect& points, gfx::Color colo
     return testing_support::pixelsLike(shot, color, points, tolerance);
 }
 
-class LiveHouseChatAcceptance : public ::testing::Test {
+class LiveHouseChatAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
     void SetUp() override { ASSERT_TRUE(standIn_->ready()); }
     // QV_LIVEHOUSE_KEEP=DIR keeps the screenshots and the demo's log for looking at.
     void TearDown() override {
-        testing_support::keepShots("QV_LIVEHOUSE_KEEP", folder.path(), {});
+        testing_support::keepShots("QV_LIVEHOUSE_KEEP", folder_.path(), {});
     }
     std::string post(const std::string& path, const std::string& json) {
         return postControl(*standIn_, path, json);
     }
     std::optional<gfx::Bitmap> shot(const std::string& name) {
-        auto bitmap = gfx::Bitmap::readPng(folder.path() / name);
+        auto bitmap = gfx::Bitmap::readPng(folder_.path() / name);
         if (!bitmap) return std::nullopt;
         return std::optional<gfx::Bitmap>(std::move(*bitmap));
-    }
-    // A data root as a returning viewer leaves it.
-    fs::path signedInHome(const std::string& userId) {
-        const auto home = folder.path() / "home";
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
     }
     static std::string line(int n) { return "第" + std::to_string(n) + "句"; }
     void emitLines(int from, int to) {
@@ -102,23 +94,18 @@ protected:
         }
         return false;
     }
-
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder;
 };
-
-std::unique_ptr<testing_support::StandIn> LiveHouseChatAcceptance::standIn_;
 
 // In the app: 观众甲 opens live house 30001 from Discover's search.
 TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanmaku) {
     post("__test/chat/peer/stop", "{}");
     post("__test/room/balance", R"({"uid":10231,"coins":50000})");
     post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
-    const auto home = signedInHome("10231");
+    const auto home = signedInHome("10231", "home");
     testing_support::DemoProcess demo(QV_QUENVAR_PATH,
                                       {"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--script",
                                        std::string(QV_LIVEHOUSE_SCRIPTS) + "/chat-room.script"},
-                                      folder.path(), kDemoLimits);
+                                      folder_.path(), kDemoLimits);
     ASSERT_TRUE(demo.waitForFile("01-room.png")) << demo.log();
     // The peer enters and says hello.
     post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":300,"event":"Chat",)"
@@ -172,10 +159,10 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
 
 TEST_F(LiveHouseChatAcceptance, TheCommentBarRidesTheKeyboardGrowsSwapsDeletesAndSends) {
     testing_support::DemoProcess demo(QV_LIVEHOUSE_CHAT_DEMO,
-                                      {"--headless", "--home", (folder.path() / "home").string(), "--api",
+                                      {"--headless", "--home", (folder_.path() / "home").string(), "--api",
                                        standIn_->baseUrl(), "--page", "comment", "--script",
                                        std::string(QV_LIVEHOUSE_SCRIPTS) + "/comment.script"},
-                                      folder.path(), kDemoLimits);
+                                      folder_.path(), kDemoLimits);
     ASSERT_EQ(demo.wait(), 0) << demo.log();
     auto keyboard = shot("c1-keyboard.png");
     ASSERT_TRUE(keyboard);

@@ -20,11 +20,11 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/ShotPixels.h"
 #include "tests/support/SignedInHome.h"
@@ -50,34 +50,17 @@ int lhPixelsChanged(const gfx::Bitmap& a, const gfx::Bitmap& b, gfx::Rect area) 
     return count;
 }
 
-class LiveHouseRoomAcceptance : public ::testing::Test {
+class LiveHouseRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     fs::path signedInHome(const std::string& userId, const std::string& name,
                           const std::optional<std::string>& networkType = std::nullopt) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        if (networkType) {
-            fs::create_directories(home / "Library" / "Preferences");
-            std::ofstream(home / "Library" / "Preferences" / "device.plist")
-                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>networkType</key><string>"
-                << *networkType << "</string></dict></plist>\n";
-        }
+        const auto home = HeadlessAppTest::signedInHome(userId, name);
+        if (networkType) testing_support::setDeviceNetworkType(home, *networkType);
         return home;
     }
     pid_t startScript(const fs::path& home, const std::string& scriptName) {
-        const auto file = testing_support::scriptWithShotsIn(fs::path(QV_LIVEHOUSE_SCRIPTS) / scriptName, folder_.path());
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (scriptName + ".log"),
-                                             testing_support::LogFile::Append);
+        return startScriptFile(QV_QUENVAR_PATH, home, fs::path(QV_LIVEHOUSE_SCRIPTS) / scriptName);
     }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& scriptName) const {
-        return testing_support::readTextFile(folder_.path() / (scriptName + ".log"));
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
     void control(const std::string& path, const std::string& json) {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -162,11 +145,7 @@ protected:
         testing_support::keepShots("QV_LIVEHOUSE_SHOTS", folder_.path(), {".png", ".log", ".json"});
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> LiveHouseRoomAcceptance::standIn_;
 
 TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersThenIsKickedOut) {
     ASSERT_TRUE(standIn_->ready());

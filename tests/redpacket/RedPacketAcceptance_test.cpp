@@ -22,10 +22,10 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
@@ -47,10 +47,8 @@ double redPacketRedShare(const gfx::Bitmap& shot) {
     return total ? static_cast<double>(red) / total : 0;
 }
 
-class RedPacketAcceptance : public ::testing::Test {
+class RedPacketAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
@@ -79,32 +77,10 @@ protected:
         }
         return from;
     }
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
-    }
-    std::string statsUrl() {
-        testing_support::StandInSession session(*standIn_);
-        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        const auto statsAndHosts = testing_support::withStandInHosts(*standIn_, {"--stats", statsUrl()});
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file, statsAndHosts, extra);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (name + ".log"),
-                                             testing_support::LogFile::Append);
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& name) const {
-        return testing_support::readTextFile(folder_.path() / (name + ".log"));
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
-    std::string shotPath(const std::string& name) const { return shot(name).string(); }
     void count(const std::string& roomId, int users) {
         post("__test/chat/emit", R"({"roomId":")" + roomId + R"(","event":"usercount","data":{"roomid":)" + roomId +
                                      R"(,"usercount":)" + std::to_string(users) + "}}");
@@ -117,11 +93,7 @@ protected:
         return list;
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> RedPacketAcceptance::standIn_;
 
 std::int64_t dictNumber(const std::shared_ptr<base::Dictionary>& d, const char* key) {
     return longLongForKey(ModelValueDictionary(d), key, -1);

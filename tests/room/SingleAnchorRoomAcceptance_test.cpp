@@ -22,11 +22,11 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/capture/CaptureFilters.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
@@ -56,23 +56,9 @@ double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
     return total ? static_cast<double>(skin) / total : 0;
 }
 
-class SingleAnchorRoomAcceptance : public ::testing::Test {
+class SingleAnchorRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
 
-    // A home as a launch after signing in finds it.
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
-    }
-    std::string statsUrl() const {
-        testing_support::StandInSession session(*standIn_);
-        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
     // The play records the statistics host holds for a room, by kind.
     // Whether the stand-in has taken a request to this path.
     bool standInTook(const std::string& path) const {
@@ -99,29 +85,15 @@ protected:
         return kinds;
     }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        const auto statsAndHosts = testing_support::withStandInHosts(*standIn_, {"--stats", statsUrl()});
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file, statsAndHosts, extra);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (name + ".log"),
-                                             testing_support::LogFile::Append);
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& name) const {
-        return testing_support::readTextFile(folder_.path() / (name + ".log"));
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
         links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/emit",
                                      R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> SingleAnchorRoomAcceptance::standIn_;
 
 TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeavesAndComesBack) {
     ASSERT_TRUE(standIn_->ready());

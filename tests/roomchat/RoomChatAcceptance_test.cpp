@@ -22,11 +22,11 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/ShotPixels.h"
 #include "tests/support/SignedInHome.h"
@@ -42,27 +42,12 @@ int roomChatPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area
     return testing_support::pixelsLike(shot, color, area, 0.06);
 }
 
-class RoomChatAcceptance : public ::testing::Test {
+class RoomChatAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
+    pid_t startScript(const std::filesystem::path& home, const std::string& scriptName,
+                      const std::vector<std::string>& extra = {}) {
+        return startScriptFile(QV_QUENVAR_PATH, home, std::filesystem::path(QV_ROOMCHAT_SCRIPTS) / scriptName, extra);
     }
-    pid_t startScript(const std::filesystem::path& home, const std::string& scriptName, std::vector<std::string> extra = {}) {
-        const auto file = testing_support::scriptWithShotsIn(std::filesystem::path(QV_ROOMCHAT_SCRIPTS) / scriptName, folder_.path());
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file, {}, extra);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (scriptName + ".log"),
-                                             testing_support::LogFile::Append);
-    }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& scriptName) const {
-        return testing_support::readTextFile(folder_.path() / (scriptName + ".log"));
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void control(const std::string& path, const std::string& json) {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -102,11 +87,7 @@ protected:
     // Keeps the screenshots for a look by eye when QV_ROOMCHAT_SHOTS names a folder.
     void TearDown() override { testing_support::keepShots("QV_ROOMCHAT_SHOTS", folder_.path()); }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> RoomChatAcceptance::standIn_;
 
 std::string roomChatHan(int n) {
     std::string out;

@@ -19,10 +19,10 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
@@ -55,11 +55,8 @@ int shellAcceptanceSelectedTab(const gfx::Bitmap& shot) {
     return best;
 }
 
-class ShellAcceptanceTest : public ::testing::Test {
+class ShellAcceptanceTest : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     // A home folder as a launch after signing in finds it: the token in the
     // keychain, the profile and the seen guide in the defaults.
     void prepareSignedInHome() { EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, "10003", home())); }
@@ -80,9 +77,7 @@ protected:
     int runScript(const std::string& script, std::vector<std::string> extra = {}) {
         return finishScript(startScript(script, std::move(extra)));
     }
-    std::string appLog() const {
-        return testing_support::readTextFile(folder_.path() / "quenvar.log");
-    }
+    std::string appLog() const { return testing_support::readTextFile(folder_.path() / "quenvar.log"); }
     void switches(const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", json); }
     // The requests the content or binding host was sent.
     std::shared_ptr<base::Array> hostRecords(const char* host) {
@@ -92,11 +87,7 @@ protected:
         return list ? list : base::Array::make();
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> ShellAcceptanceTest::standIn_;
 
 TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOpensTheGoLiveScreen) {
     ASSERT_TRUE(standIn_->ready());

@@ -93,6 +93,13 @@ bool awaitFile(const fs::path& file, std::chrono::milliseconds timeout, pid_t ap
     return found;
 }
 
+void setDeviceNetworkType(const fs::path& home, const std::string& type) {
+    fs::create_directories(home / "Library" / "Preferences");
+    std::ofstream(home / "Library" / "Preferences" / "device.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>networkType</key><string>"
+        << type << "</string></dict></plist>\n";
+}
+
 std::string readTextFile(const fs::path& file) {
     std::ifstream in(file);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

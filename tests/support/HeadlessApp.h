@@ -42,6 +42,9 @@ int waitForExit(pid_t pid);
 // a script that failed writes nothing more.
 bool awaitFile(const std::filesystem::path& file, std::chrono::milliseconds timeout, pid_t app = -1);
 
+// Makes the app over `home` find the device on this network ("wifi", "4g"...).
+void setDeviceNetworkType(const std::filesystem::path& home, const std::string& type);
+
 // The whole of a text file (a log, a dump); empty when there is none.
 std::string readTextFile(const std::filesystem::path& file);
 

@@ -22,11 +22,11 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/ShotPixels.h"
 #include "tests/support/SignedInHome.h"
@@ -42,28 +42,12 @@ int cardsPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area, d
     return testing_support::pixelsLike(shot, color, area, tolerance);
 }
 
-class UserCardsAcceptance : public ::testing::Test {
+class UserCardsAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        const auto home = folder_.path() / name;
-        EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, userId, home));
-        return home;
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& scriptName, const std::string& link) {
-        const auto file = testing_support::scriptWithShotsIn(std::filesystem::path(QV_USERCARDS_SCRIPTS) / scriptName, folder_.path());
-        const auto args = testing_support::headlessArguments(home, standIn_->baseUrl(), file,
-                                                             {}, {"--launch-url", link});
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / (scriptName + ".log"),
-                                             testing_support::LogFile::Append);
+        return startScriptFile(QV_QUENVAR_PATH, home, std::filesystem::path(QV_USERCARDS_SCRIPTS) / scriptName,
+                               {"--launch-url", link});
     }
-    static int finish(pid_t pid) { return testing_support::waitForExit(pid); }
-    std::string log(const std::string& scriptName) const {
-        return testing_support::readTextFile(folder_.path() / (scriptName + ".log"));
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void control(const std::string& path, const std::string& json) {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -94,11 +78,7 @@ protected:
         testing_support::keepShots("QV_USERCARDS_SHOTS", folder_.path(), {".png", ".json", ".log"});
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> UserCardsAcceptance::standIn_;
 
 TEST_F(UserCardsAcceptance, AnAdministratorBansFromTheCardAndAViewerFollowsThenOpensTheLiveHouseCards) {
     ASSERT_TRUE(standIn_->ready());

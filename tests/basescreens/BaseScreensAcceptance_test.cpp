@@ -61,8 +61,8 @@ protected:
 
     int runScript(const std::string& page, const std::string& script, std::string* output) {
         ChildProcess demo({QV_BASE_SCREENS_DEMO, "--headless", "--home", (temp / "home").string(), "--api",
-                               standIn_->baseUrl(), "--page", page, "--script", (kBaseScreensScripts / script).string()},
-                              temp.path(), page + ".log");
+                           standIn_->baseUrl(), "--page", page, "--script", (kBaseScreensScripts / script).string()},
+                          temp.path(), page + ".log");
         int code = demo.wait();
         *output = demo.output();
         return code;
@@ -149,37 +149,15 @@ TEST_F(BaseScreensAcceptanceTest, InAWindowUnderXvfbTheMousePullsTheListToRefres
     // slowly to follow it. The scripted pulls run there instead.
     GTEST_SKIP() << "a real-time mouse drag needs an optimised build";
 #endif
-    std::unique_ptr<ChildProcess> xvfb;
     std::string display;
     auto xdotool = [&](const std::vector<std::string>& arguments, std::string* out = nullptr) {
-        static int calls = 0;
-        std::vector<std::string> argv{"timeout", "20", "xdotool"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        ChildProcess child(argv, temp.path(), "xdotool-" + std::to_string(++calls) + ".log",
-                               {"DISPLAY=" + display});
-        bool ok = child.wait() == 0;
-        if (out) *out = child.output();
-        return ok;
+        return testing_support::runXdotool(arguments, display, temp.path(), out);
     };
-    for (int attempt = 0; attempt < 5 && !xvfb; ++attempt) {
-        display = ":" + std::to_string(90 + (getpid() + attempt * 137 + 61) % 800);
-        auto server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(),
-            "xvfb.log");
-        if (!server->started()) continue;
-        for (int i = 0; i < 50; ++i) {
-            if (!server->running()) break;
-            if (xdotool({"getdisplaygeometry"}) && server->running()) {
-                xvfb = std::move(server);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    const auto xvfb = testing_support::startXvfb(temp.path(), 137, 61, display);
     ASSERT_TRUE(xvfb) << "no Xvfb display could be started";
 
     ChildProcess demo({QV_BASE_SCREENS_DEMO, "--home", (temp / "home").string(), "--api", standIn_->baseUrl()},
-                          temp.path(), "demo.log", {"DISPLAY=" + display});
+                      temp.path(), "demo.log", {"DISPLAY=" + display});
     ASSERT_TRUE(demo.waitForLine("anchors page 1 20", 30s)) << demo.output();
     std::string found;
     ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "base_screens_demo"}, &found)) << found;

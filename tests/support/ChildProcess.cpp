@@ -96,4 +96,33 @@ std::optional<std::smatch> ChildProcess::waitForLine(const std::string& pattern,
     return std::nullopt;
 }
 
+bool runXdotool(const std::vector<std::string>& arguments, const std::string& display,
+                const std::filesystem::path& folder, std::string* output) {
+    static int calls = 0;
+    std::vector<std::string> argv{"timeout", "20", "xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
+    const bool ok = child.wait() == 0;
+    if (output) *output = child.output();
+    return ok;
+}
+
+std::unique_ptr<ChildProcess> startXvfb(const std::filesystem::path& folder, int stride, int offset,
+                                        std::string& display) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        display = ":" + std::to_string(90 + (getpid() + attempt * stride + offset) % 800);
+        auto server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, folder,
+            "xvfb.log");
+        if (!server->started()) continue;
+        // A server that found its display taken quits; one that answers is ours.
+        for (int i = 0; i < 50; ++i) {
+            if (!server->running()) break;
+            if (runXdotool({"getdisplaygeometry"}, display, folder) && server->running()) return server;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    return nullptr;
+}
+
 } // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -43,5 +44,16 @@ private:
     std::filesystem::path logPath_;
     std::string searched_;
 };
+
+// Runs xdotool with `arguments` on `display`; true when it succeeded. Never
+// waits for ever: a window that does not show would hang a search.
+bool runXdotool(const std::vector<std::string>& arguments, const std::string& display,
+                const std::filesystem::path& folder, std::string* output = nullptr);
+
+// Starts an Xvfb display of the test's own, trying numbers picked from the
+// process id (`stride` and `offset` keep two tests of one process apart);
+// null when none would start. `display` gets its name (":N").
+std::unique_ptr<ChildProcess> startXvfb(const std::filesystem::path& folder, int stride, int offset,
+                                        std::string& display);
 
 } // namespace testing_support

@@ -102,47 +102,21 @@ TEST(ToolkitAcceptanceTest, AFailedCheckOrABadLineEndsTheRunNamingTheLine) {
     EXPECT_NE(runDemo({"--page", "nowhere"}, temp.path(), &output), 0);
 }
 
-// Runs xdotool with `arguments` on `display`; true when it succeeded.
-bool xdotool(const std::vector<std::string>& arguments, const std::string& display,
-             const std::filesystem::path& folder, std::string* output = nullptr) {
-    static int calls = 0;
-    // Never waits for ever (a window that does not show would hang a search).
-    std::vector<std::string> argv{"timeout", "20", "xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ChildProcess child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
-    bool ok = child.wait() == 0;
-    if (output) *output = child.output();
-    return ok;
-}
-
 TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButton) {
     base::testing::TempFolder temp("qv-toolkit");
     // A display of our own: the first free number from one this process picks.
-    std::unique_ptr<ChildProcess> xvfb;
     std::string display;
-    for (int attempt = 0; attempt < 5 && !xvfb; ++attempt) {
-        display = ":" + std::to_string(90 + (getpid() + attempt * 131) % 800);
-        auto server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(),
-            "xvfb.log");
-        if (!server->started()) continue;
-        for (int i = 0; i < 50; ++i) {
-            if (!server->running()) break;
-            if (xdotool({"getdisplaygeometry"}, display, temp.path()) && server->running()) {
-                xvfb = std::move(server);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    const auto xvfb = testing_support::startXvfb(temp.path(), 131, 0, display);
     ASSERT_TRUE(xvfb) << "no Xvfb display could be started";
+    auto xdotool = [&](const std::vector<std::string>& arguments, std::string* out = nullptr) {
+        return testing_support::runXdotool(arguments, display, temp.path(), out);
+    };
 
     ChildProcess demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
-               {"DISPLAY=" + display});
+                      {"DISPLAY=" + display});
     ASSERT_TRUE(demo.waitForLine("ready", 20s)) << demo.output();
     std::string found;
-    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, display, temp.path(), &found))
-        << found;
+    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, &found)) << found;
     std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty());
 
@@ -152,15 +126,15 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
         drag.insert(drag.end(), {"sleep", "0.02", "mousemove", "--window", window, "180", std::to_string(y)});
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
-    ASSERT_TRUE(xdotool(drag, display, temp.path()));
+    ASSERT_TRUE(xdotool(drag));
     auto rest = demo.waitForLine("list rest ([0-9]+)", 20s);
     ASSERT_TRUE(rest) << demo.output() << "\nwindow " << window;
     EXPECT_GT(std::stoi((*rest)[1]), 200);
 
     // The controls tab, then the button.
-    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "281", "642", "click", "1"}, display, temp.path()));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "281", "642", "click", "1"}));
     ASSERT_TRUE(demo.waitForLine("page controls", 20s)) << demo.output();
-    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}, display, temp.path()));
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}));
     EXPECT_TRUE(demo.waitForLine("submit 1", 20s)) << demo.output();
     demo.stop();
     xvfb->stop();

@@ -4,13 +4,10 @@
 // searches with their history surviving a relaunch, and the forced-update
 // alert a refused search brings. The test posts to the stand-in between the
 // script's steps, paced by the screenshots the script writes.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +21,6 @@
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

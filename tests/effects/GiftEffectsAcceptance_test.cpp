@@ -10,15 +10,12 @@
 //    recorded, and the popup shows its message 2 s later.
 // The test posts to the stand-in between the script's steps, paced by the
 // screenshots the script writes and its `await`.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,7 +30,6 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 
 namespace {

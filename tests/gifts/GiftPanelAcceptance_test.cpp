@@ -19,7 +19,6 @@
 #include "tests/support/DemoRun.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 
 namespace {

@@ -6,7 +6,6 @@
 // asks to be told of a seat in the full room; the anchor cannot buy her own.
 // The test posts to the stand-in between the script's steps, paced by the
 // screenshots the script writes. QV_KEEP_SHOTS=DIR keeps them for a look.
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,6 @@
 #include "tests/links/LinksPushSupport.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

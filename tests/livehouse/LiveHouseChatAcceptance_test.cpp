@@ -4,12 +4,9 @@
 // (paced by the screenshots the script writes and its awaits).
 #include <gtest/gtest.h>
 
-
 #include <chrono>
-#include <cstdlib>
 #include <future>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +21,6 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/ShotPixels.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 
 namespace {

@@ -6,15 +6,11 @@
 // goes through after it, and an open envelope expires with the stand-in's
 // clock. The test posts to the stand-in between the script's steps, paced by
 // the screenshots the script writes and its `await`.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -27,7 +23,6 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

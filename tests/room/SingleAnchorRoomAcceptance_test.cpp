@@ -4,8 +4,6 @@
 // brings the live-over page and coming back plays again. The test posts to
 // the stand-in between the script's steps, paced by the screenshots the
 // script writes and its `await`.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -15,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +25,6 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

@@ -6,15 +6,11 @@
 // goes back down; a long press offers the menu. Then the phone broadcast
 // 20004: no band, no menu. The test posts to the stand-in between the
 // script's steps, paced by the screenshots the script writes.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +25,6 @@
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/ShotPixels.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

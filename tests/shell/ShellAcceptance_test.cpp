@@ -2,8 +2,6 @@
 // relaunch lands on the tab bar with each tab's root, the centre button opens
 // the go-live screen, and a forced-update answer shows its alert at once and
 // again after the next foreground entry.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 

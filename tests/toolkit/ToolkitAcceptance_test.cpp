@@ -1,9 +1,6 @@
 // The toolkit demo run as a user would: scripted offscreen, and in a real
 // window under Xvfb driven by X pointer events (xdotool).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,9 +8,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/testing/TempFolder.h"

@@ -5,8 +5,6 @@
 // 30001 观众甲 opens the artists carousel on 鼓手大熊 and the older card of
 // 观众乙. The test posts to the stand-in between the script's steps, paced by
 // the screenshots the script writes, and checks the shots' pixels.
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +27,6 @@
 #include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/ShotPixels.h"
-#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 

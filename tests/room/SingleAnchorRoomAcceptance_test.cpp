@@ -54,7 +54,6 @@ double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
 
 class SingleAnchorRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
-
     // The play records the statistics host holds for a room, by kind.
     // Whether the stand-in has taken a request to this path.
     bool standInTook(const std::string& path) const {

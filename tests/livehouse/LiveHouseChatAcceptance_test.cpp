@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <future>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -14,8 +13,6 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
-#include "platform/net/HttpExchange.h"
-#include "platform/net/IoThread.h"
 #include "tests/realtime/RealtimeFixture.h"
 #include "tests/support/DemoProcess.h"
 #include "tests/support/HeadlessApp.h"
@@ -31,25 +28,6 @@ namespace fs = std::filesystem;
 // How long the demo (or the app) may take for a file its script writes, and for its run.
 constexpr testing_support::DemoProcess::Limits kDemoLimits{90s, 120s};
 
-// A POST to one of the stand-in's test controls; the reply's body.
-std::string postControl(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
-    static auto io = net::IoThread::create("livehouse-test-http");
-    net::HttpExchangeRequest request;
-    request.method = "POST";
-    request.host = "127.0.0.1";
-    request.port = static_cast<std::uint16_t>(standIn.port());
-    request.target = "/" + path;
-    request.body = json;
-    request.headers.emplace_back("Content-Type", "application/json");
-    request.timeout = std::chrono::seconds(20);
-    std::promise<std::string> reply;
-    auto future = reply.get_future();
-    auto running = net::HttpExchange::start(io, std::move(request), [&reply](net::HttpExchangeResponse response) {
-        reply.set_value(response.error ? std::string() : response.body);
-    });
-    return future.get();
-}
-
 // How many pixels of a region (points) are near a colour.
 int pixelsNear(const gfx::Bitmap& shot, const gfx::Rect& points, gfx::Color color, double tolerance = 0.12) {
     return testing_support::pixelsLike(shot, color, points, tolerance);
@@ -63,7 +41,7 @@ protected:
         testing_support::keepShots("QV_LIVEHOUSE_KEEP", folder_.path(), {});
     }
     std::string post(const std::string& path, const std::string& json) {
-        return postControl(*standIn_, path, json);
+        return realtime_testing::post(*standIn_, path, json);
     }
     std::optional<gfx::Bitmap> shot(const std::string& name) {
         auto bitmap = gfx::Bitmap::readPng(folder_.path() / name);

@@ -243,7 +243,8 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
                        "expect-no \"选择登录方式\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("relaunch.png") + "\n");
     switches("{}");
     ASSERT_EQ(result, 0) << appLog();
-    EXPECT_EQ(testing_support::readTextFile(shot("cover.json")).find("QVLPlayerView"), std::string::npos) << "the guide plays once";
+    EXPECT_EQ(testing_support::readTextFile(shot("cover.json")).find("QVLPlayerView"), std::string::npos)
+        << "the guide plays once";
     auto cover = gfx::Bitmap::readPng(shot("cover.png"));
     ASSERT_TRUE(cover.ok());
     const gfx::Color coverColour = cover->pixel(375, 100);

@@ -66,8 +66,7 @@ protected:
         std::ofstream(file) << script;
         const auto args = testing_support::headlessArguments(home(), standIn_->baseUrl(), file,
                                                              testing_support::withStandInHosts(*standIn_), extra);
-        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / "quenvar.log",
-                                             testing_support::LogFile::Append);
+        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / "quenvar.log");
     }
     // The exit code of a started app (the script's result).
     static int finishScript(pid_t pid) { return testing_support::waitForExit(pid); }

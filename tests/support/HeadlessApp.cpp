@@ -22,8 +22,7 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-pid_t startWithLog(const std::string& program, const std::vector<std::string>& arguments, const fs::path& log,
-                   LogFile mode) {
+pid_t startWithLog(const std::string& program, const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -31,8 +30,7 @@ pid_t startWithLog(const std::string& program, const std::vector<std::string>& a
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const int flags = O_WRONLY | O_CREAT | (mode == LogFile::Append ? O_APPEND : O_TRUNC);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), flags, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);

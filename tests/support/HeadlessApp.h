@@ -15,13 +15,11 @@ namespace testing_support {
 
 class StandIn;
 
-// Whether a child's log starts empty or goes on after what an earlier run wrote.
-enum class LogFile { Append, Truncate };
-
-// Starts `program` with `arguments`, its stdout and stderr into `log`. The
-// process id, or -1 when it did not start.
+// Starts `program` with `arguments`, its stdout and stderr appended to `log`
+// (a second run under one name keeps the first one's lines). The process id,
+// or -1 when it did not start.
 pid_t startWithLog(const std::string& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& log, LogFile mode);
+                   const std::filesystem::path& log);
 
 // "--headless --home HOME --api API [between...] --script SCRIPT [after...]":
 // the arguments of a scripted headless run.

@@ -34,14 +34,14 @@ pid_t HeadlessAppTest::startNamedScript(const std::string& app, const fs::path& 
     const auto file = folder_.path() / (name + ".script");
     std::ofstream(file) << script;
     return startWithLog(app, headlessArguments(home, standIn_->baseUrl(), file, between, after),
-                        folder_.path() / (name + ".log"), LogFile::Append);
+                        folder_.path() / (name + ".log"));
 }
 
 pid_t HeadlessAppTest::startScriptFile(const std::string& app, const fs::path& home, const fs::path& script,
                                        const std::vector<std::string>& after) {
     const auto file = scriptWithShotsIn(script, folder_.path());
     return startWithLog(app, headlessArguments(home, standIn_->baseUrl(), file, {}, after),
-                        folder_.path() / (script.filename().string() + ".log"), LogFile::Append);
+                        folder_.path() / (script.filename().string() + ".log"));
 }
 
 } // namespace testing_support

@@ -3,119 +3,26 @@
 // tap, check themselves and write screenshots; and in a real window under
 // Xvfb driven by X pointer events.
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/StandIn.h"
-
-extern char** environ;
 
 namespace {
 
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+
 const std::filesystem::path kBaseScreensScripts = QV_BASE_SCREENS_SCRIPTS;
-
-// A child process with its output in a file of `folder`, started there.
-class BaseScreensChild {
-public:
-    BaseScreensChild(const std::vector<std::string>& argv, const std::filesystem::path& folder, const std::string& log,
-                     const std::vector<std::string>& extraEnvironment = {}) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string variable = *entry;
-            bool replaced = false;
-            for (const auto& extra : extraEnvironment)
-                replaced |= variable.substr(0, variable.find('=')) == extra.substr(0, extra.find('='));
-            if (!replaced && !variable.starts_with("WAYLAND_DISPLAY=")) environment.push_back(variable);
-        }
-        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-        auto pointers = [](std::vector<std::string>& strings) {
-            std::vector<char*> result;
-            for (auto& s : strings) result.push_back(s.data());
-            result.push_back(nullptr);
-            return result;
-        };
-        std::vector<std::string> args = argv;
-        auto argvPointers = pointers(args);
-        auto envPointers = pointers(environment);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        logPath_ = folder / log;
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data()) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~BaseScreensChild() { stop(); }
-
-    bool started() const { return pid_ > 0; }
-    bool running() {
-        if (pid_ <= 0) return false;
-        if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
-        pid_ = 0;
-        return false;
-    }
-    int wait() {
-        if (pid_ <= 0) return -1;
-        int status = 0;
-        pid_t waited = waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = 0;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-    std::string output() const {
-        std::ifstream in(logPath_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Polls the output (the child runs in real time) until a line matches.
-    bool waitForLine(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(30)) {
-        std::regex re(pattern);
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::regex_search(output(), re)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::filesystem::path logPath_;
-};
 
 std::size_t discardBaseScreensReply(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
@@ -146,9 +53,9 @@ protected:
     }
 
     int runScript(const std::string& page, const std::string& script, std::string* output) {
-        BaseScreensChild demo({QV_BASE_SCREENS_DEMO, "--headless", "--home", (temp / "home").string(), "--api",
-                               standIn_->baseUrl(), "--page", page, "--script", (kBaseScreensScripts / script).string()},
-                              temp.path(), page + ".log");
+        ChildProcess demo({QV_BASE_SCREENS_DEMO, "--headless", "--home", (temp / "home").string(), "--api",
+                           standIn_->baseUrl(), "--page", page, "--script", (kBaseScreensScripts / script).string()},
+                          temp.path(), page + ".log");
         int code = demo.wait();
         *output = demo.output();
         return code;
@@ -235,38 +142,16 @@ TEST_F(BaseScreensAcceptanceTest, InAWindowUnderXvfbTheMousePullsTheListToRefres
     // slowly to follow it. The scripted pulls run there instead.
     GTEST_SKIP() << "a real-time mouse drag needs an optimised build";
 #endif
-    std::unique_ptr<BaseScreensChild> xvfb;
     std::string display;
     auto xdotool = [&](const std::vector<std::string>& arguments, std::string* out = nullptr) {
-        static int calls = 0;
-        std::vector<std::string> argv{"timeout", "20", "xdotool"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        BaseScreensChild child(argv, temp.path(), "xdotool-" + std::to_string(++calls) + ".log",
-                               {"DISPLAY=" + display});
-        bool ok = child.wait() == 0;
-        if (out) *out = child.output();
-        return ok;
+        return testing_support::runXdotool(arguments, display, temp.path(), out);
     };
-    for (int attempt = 0; attempt < 5 && !xvfb; ++attempt) {
-        display = ":" + std::to_string(90 + (getpid() + attempt * 137 + 61) % 800);
-        auto server = std::make_unique<BaseScreensChild>(
-            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(),
-            "xvfb.log");
-        if (!server->started()) continue;
-        for (int i = 0; i < 50; ++i) {
-            if (!server->running()) break;
-            if (xdotool({"getdisplaygeometry"}) && server->running()) {
-                xvfb = std::move(server);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    const auto xvfb = testing_support::startXvfb(temp.path(), 137, 61, display);
     ASSERT_TRUE(xvfb) << "no Xvfb display could be started";
 
-    BaseScreensChild demo({QV_BASE_SCREENS_DEMO, "--home", (temp / "home").string(), "--api", standIn_->baseUrl()},
-                          temp.path(), "demo.log", {"DISPLAY=" + display});
-    ASSERT_TRUE(demo.waitForLine("anchors page 1 20")) << demo.output();
+    ChildProcess demo({QV_BASE_SCREENS_DEMO, "--home", (temp / "home").string(), "--api", standIn_->baseUrl()},
+                      temp.path(), "demo.log", {"DISPLAY=" + display});
+    ASSERT_TRUE(demo.waitForLine("anchors page 1 20", 30s)) << demo.output();
     std::string found;
     ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "base_screens_demo"}, &found)) << found;
     std::string window = found.substr(0, found.find('\n'));
@@ -277,8 +162,8 @@ TEST_F(BaseScreensAcceptanceTest, InAWindowUnderXvfbTheMousePullsTheListToRefres
         pull.insert(pull.end(), {"sleep", "0.02", "mousemove", "--window", window, "187", std::to_string(y)});
     pull.insert(pull.end(), {"sleep", "0.3", "mouseup", "1"});
     ASSERT_TRUE(xdotool(pull));
-    EXPECT_TRUE(demo.waitForLine("anchors refresh")) << demo.output();
-    EXPECT_TRUE(demo.waitForLine("anchors refresh\n(.|\n)*anchors page 1 20")) << demo.output();
+    EXPECT_TRUE(demo.waitForLine("anchors refresh", 30s)) << demo.output();
+    EXPECT_TRUE(demo.waitForLine("anchors refresh\n(.|\n)*anchors page 1 20", 30s)) << demo.output();
     demo.stop();
     xvfb->stop();
 }

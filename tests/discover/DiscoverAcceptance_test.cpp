@@ -4,61 +4,29 @@
 // searches with their history surviving a relaunch, and the forced-update
 // alert a refused search brings. The test posts to the stand-in between the
 // script's steps, paced by the screenshots the script writes.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// Blocks until another process has written and closed `file`, or the time is up.
-bool discoverAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
 
 // Share of sampled pixels in a rectangle (in pixels) that are neither the
 // page's grey nor white: pictures are there.
@@ -104,56 +72,11 @@ bool discoverOnScreen(const std::string& dump, const std::string& text) {
     return false;
 }
 
-class DiscoverAcceptance : public ::testing::Test {
+class DiscoverAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    // A home as a launch after signing in finds it.
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
-        return home;
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--host", "cms=" + standIn_->host("cms"), "--host",
-                                         "bind=" + standIn_->host("bind"), "--script", file.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, testing_support::withStandInHosts(*standIn_));
     }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void post(const std::string& path, const std::string& json) const {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -181,22 +104,9 @@ protected:
     }
 
     // QV_DISCOVER_SHOTS=DIR keeps the screenshots there, to look at by eye.
-    void TearDown() override {
-        const char* keep = std::getenv("QV_DISCOVER_SHOTS");
-        if (!keep) return;
-        std::error_code ignored;
-        std::filesystem::create_directories(keep, ignored);
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path(), ignored))
-            if (entry.path().extension() == ".png")
-                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing, ignored);
-    }
+    void TearDown() override { testing_support::keepShots("QV_DISCOVER_SHOTS", folder_.path()); }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> DiscoverAcceptance::standIn_;
 
 TEST_F(DiscoverAcceptance, ColdStartBrowsesOpensARoomSearchesAndMeetsTheForcedUpdate) {
     ASSERT_TRUE(standIn_->ready());
@@ -257,7 +167,7 @@ TEST_F(DiscoverAcceptance, ColdStartBrowsesOpensARoomSearchesAndMeetsTheForcedUp
         "type \"小叶\"\nkey return\nawait \"您需要更新岚屿到最新版本才可继续使用\" 60\nsettle\n"
         "screenshot " + s("forced.png") + "\n");
     ASSERT_GT(second, 0);
-    const bool sawHistory = discoverAwaitFile(shot("history.png"), 90s);
+    const bool sawHistory = testing_support::awaitFile(shot("history.png"), 90s);
     post("__test/version-upgrade", R"({"on":true})");
     const int secondResult = finish(second);
     post("__test/version-upgrade?on=0", "{}");

@@ -10,64 +10,32 @@
 //    recorded, and the popup shows its message 2 s later.
 // The test posts to the stand-in between the script's steps, paced by the
 // screenshots the script writes and its `await`.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/effects/EffectsTesting.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool effectsAwaitFile(const fs::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = fs::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = fs::exists(file);
-    }
-    close(watch);
-    return found;
-}
 
 // Sampled pixels that differ between two shots inside a rectangle (pixels).
 int effectsChangedPixels(const gfx::Bitmap& a, const gfx::Bitmap& b, int x0, int y0, int x1, int y1) {
@@ -88,10 +56,9 @@ int effectsGoldPixels(const gfx::Bitmap& shot, int x0, int y0, int x1, int y1) {
     return gold;
 }
 
-class GiftEffectsAcceptance : public ::testing::Test {
+class GiftEffectsAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    GiftEffectsAcceptance() : HeadlessAppTest("qv-effects-acceptance") {}
 
     const std::string& api() const { return standIn_->baseUrl(); }
     long post(const std::string& path, const std::string& json) const {
@@ -100,62 +67,16 @@ protected:
     base::ObjectPtr get(const std::string& path) const { return effects_testing::getData(api(), path); }
 
     fs::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / "homes" / name;
-        fs::create_directories(home.parent_path());
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        fs::create_directories(folder_.path() / "homes");
+        const auto home = HeadlessAppTest::signedInHome(userId, "homes/" + name);
         // The device is on Wi-Fi.
-        fs::create_directories(home / "Library" / "Preferences");
-        std::ofstream(home / "Library" / "Preferences" / "device.plist")
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-               "<key>networkType</key><string>wifi</string></dict></plist>\n";
+        testing_support::setDeviceNetworkType(home, "wifi");
         return home;
     }
-    std::string statsUrl() const {
-        auto stats = base::as<base::Dictionary>(get("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    pid_t startScript(const fs::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api", api(),
-                                         "--stats", statsUrl(), "--host", "cms=" + standIn_->host("cms"), "--host",
-                                         "bind=" + standIn_->host("bind"), "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
     void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
         post("__test/chat/emit", R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
     }
@@ -189,20 +110,10 @@ protected:
 
     void TearDown() override {
         // QV_EFFECTS_SHOTS=DIR keeps the screenshots and logs for a look by eye.
-        if (const char* keep = std::getenv("QV_EFFECTS_SHOTS")) {
-            std::error_code error;
-            fs::create_directories(keep, error);
-            for (const auto& item : fs::directory_iterator(folder_.path(), error))
-                if (item.is_regular_file()) fs::copy_file(item.path(), fs::path(keep) / item.path().filename(),
-                                                          fs::copy_options::overwrite_existing, error);
-        }
+        testing_support::keepShots("QV_EFFECTS_SHOTS", folder_.path(), {});
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"qv-effects-acceptance"};
 };
-
-std::unique_ptr<testing_support::StandIn> GiftEffectsAcceptance::standIn_;
 
 TEST_F(GiftEffectsAcceptance, PacksGiftsStarsLikesAndADrop) {
     ASSERT_TRUE(standIn_->ready());
@@ -221,7 +132,7 @@ TEST_F(GiftEffectsAcceptance, PacksGiftsStarsLikesAndADrop) {
             shot("gift.png").string() + "\nawait \"1540\" 60\nwait 2.5\nscreenshot " + shot("stars.png").string() +
             "\n");
     ASSERT_GT(first, 0);
-    bool inRoom = effectsAwaitFile(shot("room.png"), 90s);
+    bool inRoom = testing_support::awaitFile(shot("room.png"), 90s);
     bool gifted = false, rained = false;
     if (inRoom) {
         post("__test/chat/peer", R"({"roomId":"20001","userId":10102,"events":[{"afterMs":300,"event":"SendGift",)"
@@ -231,12 +142,12 @@ TEST_F(GiftEffectsAcceptance, PacksGiftsStarsLikesAndADrop) {
             return false;
         }, 30s);
         if (gifted) count("20001", 1530);
-        gifted = gifted && effectsAwaitFile(shot("gift.png"), 60s);
+        gifted = gifted && testing_support::awaitFile(shot("gift.png"), 60s);
         if (gifted) {
             emit("20001", "sendStar", R"({"roomid":20001,"body":{"i":"10102","n":"被禁的小号","q":20}})");
             count("20001", 1540);
         }
-        rained = gifted && effectsAwaitFile(shot("stars.png"), 60s);
+        rained = gifted && testing_support::awaitFile(shot("stars.png"), 60s);
     }
     post("__test/chat/peer/stop", "{}");
     const int firstResult = finish(first);
@@ -306,7 +217,7 @@ TEST_F(GiftEffectsAcceptance, PacksGiftsStarsLikesAndADrop) {
         testing_support::runFor(500ms);
         count("20004", 4321);
     }
-    const bool popped = liked && effectsAwaitFile(shot("popup.png"), 60s);
+    const bool popped = liked && testing_support::awaitFile(shot("popup.png"), 60s);
     const int secondResult = finish(second);
     post("__test/shell/switches", "{}");
     post("__test/effects", R"({"list":"normal"})");

@@ -7,37 +7,27 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "tests/gifts/GiftTesting.h"
+#include "tests/support/DemoProcess.h"
 #include "tests/support/DemoRun.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -50,91 +40,20 @@ std::string starsText(const base::ObjectPtr& value) {
     return number ? std::to_string(number->longLongValue()) : std::string();
 }
 
-// The demo as a child that runs while the test moves the stand-in.
-class StarsDemoRun {
-public:
-    StarsDemoRun(const std::vector<std::string>& arguments, const fs::path& folder) : folder_(folder) {
-        std::vector<std::string> args{QV_GIFT_DEMO};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const fs::path log = folder / "demo.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~StarsDemoRun() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() {
-        if (pid_ <= 0 || exited_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return false;
-        }
-        return true;
-    }
-    // A file the script writes; false when the demo ended first or time ran out.
-    bool waitForFile(const std::string& name, std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(folder_ / name) && fs::file_size(folder_ / name) > 0) return true;
-            if (!running()) return fs::exists(folder_ / name);
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-    int wait(std::chrono::seconds limit = 180s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-        return exited_ ? code_ : -1;
-    }
-    std::string log() const {
-        std::ifstream in(folder_ / "demo.log");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int code_ = -1;
-};
-
-class GiftLandscapeStarsAcceptance : public ::testing::Test {
+class GiftLandscapeStarsAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    GiftLandscapeStarsAcceptance() : HeadlessAppTest("gift-landscape-stars") {}
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
         post("__test/fault/clear", "{}");
     }
     void TearDown() override {
         post("__test/fault/clear", "{}");
-        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-            std::error_code ignored;
-            for (const auto& dir : fs::directory_iterator(folder_.path(), ignored)) {
-                if (!dir.is_directory()) continue;
-                const fs::path to = fs::path(keep) / dir.path().filename();
-                fs::create_directories(to, ignored);
-                for (const auto& entry : fs::directory_iterator(dir.path(), ignored))
-                    if (entry.path().extension() == ".png" || entry.path().extension() == ".log")
-                        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing,
-                                      ignored);
-            }
-        }
+        if (!std::getenv("QV_KEEP_SHOTS")) return;
+        std::error_code ignored;
+        for (const auto& dir : fs::directory_iterator(folder_.path(), ignored))
+            if (dir.is_directory())
+                testing_support::keepShots("QV_KEEP_SHOTS", dir.path(), {".png", ".log"}, dir.path().filename());
     }
     base::ObjectPtr post(const std::string& path, const std::string& json) {
         return gift_standin::postJson(standIn_->baseUrl(), path, json);
@@ -149,11 +68,13 @@ protected:
         fs::create_directories(dir / "home");
         return dir;
     }
-    std::unique_ptr<StarsDemoRun> start(const fs::path& dir, const std::string& page, const std::string& script) {
-        return std::make_unique<StarsDemoRun>(
+    std::unique_ptr<testing_support::DemoProcess> start(const fs::path& dir, const std::string& page,
+                                                        const std::string& script) {
+        return std::make_unique<testing_support::DemoProcess>(
+            QV_GIFT_DEMO,
             std::vector<std::string>{"--headless", "--home", (dir / "home").string(), "--api", standIn_->baseUrl(),
                                      "--script", std::string(QV_GIFT_SCRIPTS) + "/" + script, "--page", page},
-            dir);
+            dir, testing_support::DemoProcess::Limits{120s, 180s});
     }
     // The stand-in's records of an action by a user, oldest first.
     std::vector<std::shared_ptr<base::Dictionary>> actionsOf(const std::string& uid, const std::string& name) {
@@ -172,11 +93,7 @@ protected:
         return longLongForKey(ModelValueDictionary(state), "coins", -1);
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"gift-landscape-stars"};
 };
-
-std::unique_ptr<testing_support::StandIn> GiftLandscapeStarsAcceptance::standIn_;
 
 TEST_F(GiftLandscapeStarsAcceptance, TheLandscapePanelSendsAGiftToTheChosenAnchorAndTheBarShowsTheNewBalance) {
     post("__test/room/balance", R"({"uid": 10231, "coins": 8800})");
@@ -239,11 +156,8 @@ TEST_F(GiftLandscapeStarsAcceptance, TheLiveHouseStarSendsTenAndWordsTheWaitThen
     ASSERT_EQ(sends.size(), sendsBefore + 3);
     EXPECT_EQ(starsText(sends[sendsBefore]->objectForKey("q")), "10");
     // None left with today's pool not used up: the wait in whole seconds.
-    std::ifstream dump(dir / "04-wait.json");
-    std::stringstream tree;
-    tree << dump.rdbuf();
     std::smatch wait;
-    const std::string text = tree.str();
+    const std::string text = testing_support::readTextFile(dir / "04-wait.json");
     ASSERT_TRUE(std::regex_search(text, wait, std::regex("\"([0-9]+)秒后获得下一颗星星\""))) << text;
     EXPECT_LE(std::stoi(wait[1]), 30);
     // The daily cap reached: the next tap says so.
@@ -259,38 +173,21 @@ TEST_F(GiftLandscapeStarsAcceptance, TheLiveHouseStarSendsTenAndWordsTheWaitThen
 TEST_F(GiftLandscapeStarsAcceptance, TheAppsPhoneRoomShowsTheStarButtonWithItsBadge) {
     post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
     post("__test/room/stars", R"({"uid": 10101, "stars": 7})");
-    testing_support::StandInSession session(*standIn_);
-    session.signInAs("10101");
-    auto token = QVAccessToken::currentAccessToken();
-    QVAccessToken::setCurrentAccessToken(nullptr, false);
-    QVAccessToken::setCurrentAccessToken(
-        QVAccessToken::make("10101", "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-    QVProfile::cacheProfile(QVProfile::currentProfile());
-    UserGlobalSetting::setIsFirstOpened(true);
-    base::UserDefaults::standard().synchronize();
     const fs::path dir = folderFor("app");
     fs::remove_all(dir / "home");
-    fs::copy(base::AppFolders::dataRoot(), dir / "home", fs::copy_options::recursive);
+    ASSERT_TRUE(testing_support::makeSignedInHome(*standIn_, "10101", dir / "home"));
     const fs::path script = dir / "app.script";
     // Discover's phone page (a drag from the recommendations), 手机主播小叶's room.
     std::ofstream(script) << "wait 2\nsettle\nawait \"星光小鹿\" 30\nwait 1\nsettle\n"
                              "drag 330 420 40 420 0.3\nwait 1\nsettle\nawait \"手机主播小叶\" 30\nwait 1\nsettle\n"
                              "tap \"手机主播小叶\"\nwait 3\nsettle\nawait \"7\" 30\nwait 0.5\n"
                              "dump room.json\nscreenshot room.png\n";
-    auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
-    auto statsUrl = stringForKey(ModelValueDictionary(stats), "url");
     std::string output;
     const int code = testing_support::runDemoProgram(
-        QV_QUENVAR_PATH,
-        {"--headless", "--home", (dir / "home").string(), "--api", standIn_->baseUrl(), "--stats",
-         statsUrl ? statsUrl->utf8() : std::string(), "--host", "cms=" + standIn_->host("cms"), "--host",
-         "bind=" + standIn_->host("bind"), "--script", script.string()},
+        QV_QUENVAR_PATH, testing_support::headlessArguments(dir / "home", standIn_->baseUrl(), script, statsAndHosts()),
         dir, output);
     EXPECT_EQ(code, 0) << output;
-    std::ifstream dump(dir / "room.json");
-    std::stringstream tree;
-    tree << dump.rdbuf();
-    const std::string text = tree.str();
+    const std::string text = testing_support::readTextFile(dir / "room.json");
     const auto star = text.find("\"RMStarView\"");
     ASSERT_NE(star, std::string::npos);
     EXPECT_NE(text.find("\"text\": \"7\"", star), std::string::npos);

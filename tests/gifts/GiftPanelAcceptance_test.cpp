@@ -10,21 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
-#include "platform/base/testing/TempFolder.h"
 #include "tests/gifts/GiftTesting.h"
 #include "tests/support/DemoRun.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/StandIn.h"
-#include "tests/support/StandInSession.h"
 
 namespace {
 
@@ -36,10 +31,9 @@ std::string acceptanceText(const base::ObjectPtr& value) {
     return number ? std::to_string(number->longLongValue()) : std::string();
 }
 
-class GiftPanelAcceptance : public ::testing::Test {
+class GiftPanelAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    GiftPanelAcceptance() : HeadlessAppTest("gift-acceptance") {}
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
         // As seeded: 8800 coins and three lollipops.
@@ -62,46 +56,15 @@ protected:
             dir, output);
         EXPECT_EQ(code, 0) << output;
         // QV_KEEP_SHOTS=DIR keeps the screenshots for a look.
-        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-            std::error_code ignored;
-            fs::create_directories(fs::path(keep) / page, ignored);
-            for (const auto& entry : fs::directory_iterator(dir))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), fs::path(keep) / page / entry.path().filename(),
-                                  fs::copy_options::overwrite_existing, ignored);
-        }
+        testing_support::keepShots("QV_KEEP_SHOTS", dir, {".png"}, page);
         return dir;
-    }
-    // A home as a launch after signing in finds it.
-    fs::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
-        return home;
-    }
-    std::string statsUrl() {
-        auto stats = gift_standin::getJson(standIn_->baseUrl(), "__test/stats");
-        auto url = stringForKey(ModelValueDictionary(stats), "url");
-        return url ? url->utf8() : std::string();
     }
     std::int64_t coinsOf(const std::string& uid) {
         auto state = gift_standin::getJson(standIn_->baseUrl(), "__test/room/state?uid=" + uid);
         return longLongForKey(ModelValueDictionary(state), "coins", -1);
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"gift-acceptance"};
 };
-
-std::unique_ptr<testing_support::StandIn> GiftPanelAcceptance::standIn_;
 
 TEST_F(GiftPanelAcceptance, AViewerInThePhoneRoomSendsAGiftTenTimesTypesACountAndUsesAPacketItem) {
     const auto before = gift_standin::sentEvents(standIn_->baseUrl(), "PeopleLiveSendGift").size();
@@ -164,18 +127,9 @@ TEST_F(GiftPanelAcceptance, TheAppsShowRoomSendsAGiftFromItsGiftButton) {
     std::string output;
     const int code = testing_support::runDemoProgram(
         QV_QUENVAR_PATH,
-        {"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--stats", statsUrl(), "--host",
-         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"), "--script", script.string()},
-        dir, output);
+        testing_support::headlessArguments(home, standIn_->baseUrl(), script, statsAndHosts()), dir, output);
     EXPECT_EQ(code, 0) << output;
-    if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-        std::error_code ignored;
-        fs::create_directories(fs::path(keep) / "app", ignored);
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".png")
-                fs::copy_file(entry.path(), fs::path(keep) / "app" / entry.path().filename(),
-                              fs::copy_options::overwrite_existing, ignored);
-    }
+    testing_support::keepShots("QV_KEEP_SHOTS", dir, {".png"}, "app");
     auto sent = gift_standin::sentEvents(standIn_->baseUrl(), "SendGift");
     ASSERT_EQ(sent.size(), before + 1);
     EXPECT_EQ(acceptanceText(sent.back()->objectForKey("g")), "10");

@@ -6,11 +6,6 @@
 // asks to be told of a seat in the full room; the anchor cannot buy her own.
 // The test posts to the stand-in between the script's steps, paced by the
 // screenshots the script writes. QV_KEEP_SHOTS=DIR keeps them for a look.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,25 +13,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
@@ -48,31 +36,9 @@ constexpr const char* kMoreButton = "tap 307 42";
 constexpr const char* kRobButton = "tap 42 162";
 constexpr const char* kReportFlag = "tap 311 506";
 
-// Blocks until the app has written `file`, has ended, or the time is up.
-bool honorAwaitFile(const fs::path& file, pid_t app, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = fs::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(app), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == app) break;
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, 500) < 0) break;
-        if (!(ready.revents & POLLIN)) continue;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = fs::exists(file);
-    }
-    close(watch);
-    return found;
-}
-
-class HonorRollAcceptance : public ::testing::Test {
+class HonorRollAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
+    HonorRollAcceptance() : HeadlessAppTest("honor-roll-acceptance") {}
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
@@ -83,10 +49,7 @@ protected:
     }
     void TearDown() override {
         hook("__test/shell/switches", "{}");
-        if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-            std::error_code ignored;
-            fs::copy(folder_.path(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ignored);
-        }
+        testing_support::keepFolder("QV_KEEP_SHOTS", folder_.path());
     }
 
     base::ObjectPtr hook(const std::string& path, const std::string& json) {
@@ -96,60 +59,9 @@ protected:
         testing_support::StandInSession session(*standIn_);
         return session.hook(path);
     }
-    fs::path signedInHome(const std::string& userId, const std::string& name, const std::string& displayName) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        // As a full sign-in leaves it: the profile knows the user's name.
-        auto profile = QVProfile::currentProfile();
-        profile->username = base::String::make(displayName);
-        QVProfile::cacheProfile(profile);
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
-        return home;
+    pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts());
     }
-    std::string statsUrl() {
-        auto stats = base::as<base::Dictionary>(read("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
-    pid_t startScript(const fs::path& home, const std::string& name, const std::string& script) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--stats", statsUrl(), "--host",
-                                         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
-                                         "--script", file.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
-    std::string shotPath(const std::string& name) const { return shot(name).string(); }
     std::int64_t coinsOf(const std::string& uid) {
         return longLongForKey(ModelValueDictionary(read("__test/room/state?uid=" + uid)), "coins", -1);
     }
@@ -169,11 +81,7 @@ protected:
                "\nawait \"排行榜\" 20\nwait 0.5\ntap \"排行榜\"\n";
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_{"honor-roll-acceptance"};
 };
-
-std::unique_ptr<testing_support::StandIn> HonorRollAcceptance::standIn_;
 
 TEST_F(HonorRollAcceptance, AGuardianReadsTheRollExtendsHisSeatAndOpensTheActiveBoard) {
     const auto home = signedInHome("10101", "wang", "看客老王");
@@ -193,9 +101,9 @@ TEST_F(HonorRollAcceptance, AGuardianReadsTheRollExtendsHisSeatAndOpensTheActive
         "tap 200 380\nawait \"去主页\" 20\nwait 1\nexpect \"北京\"\nscreenshot " + shotPath("07-card.png") + "\n" +
         kReportFlag + "\nwait 1\nsettle\nexpect \"举报\"\nexpect-no \"去主页\"\nexpect \"举报人:看客老王\\n被举报用户:观众甲\"\nscreenshot " + shotPath("08-report.png") + "\n");
     ASSERT_GT(app, 0);
-    const bool bought = honorAwaitFile(shot("05-after.png"), app, 180s);
-    const bool active = bought && honorAwaitFile(shot("06-active.png"), app, 60s);
-    const bool reported = active && honorAwaitFile(shot("08-report.png"), app, 60s);
+    const bool bought = testing_support::awaitFile(shot("05-after.png"), 180s, app);
+    const bool active = bought && testing_support::awaitFile(shot("06-active.png"), 60s, app);
+    const bool reported = active && testing_support::awaitFile(shot("08-report.png"), 60s, app);
     const int result = finish(app);
     ASSERT_TRUE(bought) << log("wang");
     ASSERT_TRUE(active) << log("wang");

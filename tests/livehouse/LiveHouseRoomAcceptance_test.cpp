@@ -3,83 +3,38 @@
 // test drives the stand-in between the script's steps, paced by the
 // screenshots the script writes, and checks the shots and what the stand-in
 // recorded.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
+#include "tests/support/ShotPixels.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Blocks until the app has written `file`, or has ended, or the time is up.
-bool lhAwaitFile(const fs::path& file, std::chrono::seconds timeout, pid_t app = -1) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = fs::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        if (app > 0) {
-            siginfo_t info{};
-            if (waitid(P_PID, static_cast<id_t>(app), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == app) break;
-        }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        const auto slice = std::min<long long>(left.count(), 500);
-        if (poll(&ready, 1, static_cast<int>(slice)) < 0) break;
-        if (!(ready.revents & POLLIN)) {
-            found = fs::exists(file);
-            continue;
-        }
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = fs::exists(file);
-    }
-    close(watch);
-    return found;
-}
-
-// How many pixels of an area (points; shots are at 2x) are close to `color`.
+// How many pixels of an area (points) are close to `color`.
 int lhPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area, double tolerance = 0.12) {
-    int count = 0;
-    for (int y = int(area.minY() * 2); y < int(area.maxY() * 2) && y < shot.height(); ++y)
-        for (int x = int(area.minX() * 2); x < int(area.maxX() * 2) && x < shot.width(); ++x)
-            count += shot.pixel(x, y).isClose(color, tolerance) ? 1 : 0;
-    return count;
+    return testing_support::pixelsLike(shot, color, area, tolerance);
 }
 
 // How many pixels differ between two shots in an area.
@@ -91,64 +46,17 @@ int lhPixelsChanged(const gfx::Bitmap& a, const gfx::Bitmap& b, gfx::Rect area) 
     return count;
 }
 
-class LiveHouseRoomAcceptance : public ::testing::Test {
+class LiveHouseRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     fs::path signedInHome(const std::string& userId, const std::string& name,
                           const std::optional<std::string>& networkType = std::nullopt) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
-        if (networkType) {
-            fs::create_directories(home / "Library" / "Preferences");
-            std::ofstream(home / "Library" / "Preferences" / "device.plist")
-                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>networkType</key><string>"
-                << *networkType << "</string></dict></plist>\n";
-        }
+        const auto home = HeadlessAppTest::signedInHome(userId, name);
+        if (networkType) testing_support::setDeviceNetworkType(home, *networkType);
         return home;
     }
     pid_t startScript(const fs::path& home, const std::string& scriptName) {
-        std::ifstream in(fs::path(QV_LIVEHOUSE_SCRIPTS) / scriptName);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        text = std::regex_replace(text, std::regex("SHOTS"), folder_.path().string());
-        const auto file = folder_.path() / scriptName;
-        std::ofstream(file) << text;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--script", file.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string logFile = (folder_.path() / (scriptName + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+        return startScriptFile(QV_QUENVAR_PATH, home, fs::path(QV_LIVEHOUSE_SCRIPTS) / scriptName);
     }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& scriptName) const {
-        std::ifstream in(folder_.path() / (scriptName + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    fs::path shot(const std::string& name) const { return folder_.path() / name; }
     void control(const std::string& path, const std::string& json) {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -230,19 +138,10 @@ protected:
 
     // Keeps the screenshots for a look by eye when QV_LIVEHOUSE_SHOTS names a folder.
     void TearDown() override {
-        const char* keep = std::getenv("QV_LIVEHOUSE_SHOTS");
-        if (!keep) return;
-        fs::create_directories(keep);
-        for (const auto& entry : fs::directory_iterator(folder_.path()))
-            if (entry.path().extension() == ".png" || entry.path().extension() == ".log" || entry.path().extension() == ".json")
-                fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing);
+        testing_support::keepShots("QV_LIVEHOUSE_SHOTS", folder_.path(), {".png", ".log", ".json"});
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> LiveHouseRoomAcceptance::standIn_;
 
 TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersThenIsKickedOut) {
     ASSERT_TRUE(standIn_->ready());
@@ -253,13 +152,13 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     const pid_t app = startScript(home, "lh-room.script");
     ASSERT_GT(app, 0);
 
-    bool ok = lhAwaitFile(shot("00-entered.png"), 120s, app) && countOnceFlowing(90);
-    ok = ok && lhAwaitFile(shot("01-open.png"), 60s, app);
+    bool ok = testing_support::awaitFile(shot("00-entered.png"), 120s, app) && countOnceFlowing(90);
+    ok = ok && testing_support::awaitFile(shot("01-open.png"), 60s, app);
     if (ok) {
         std::this_thread::sleep_for(1s);
         userCount(91);
     }
-    ok = ok && lhAwaitFile(shot("05-star.png"), 120s, app);
+    ok = ok && testing_support::awaitFile(shot("05-star.png"), 120s, app);
     std::vector<std::string> beforeSwitch;
     if (ok) {
         beforeSwitch = roomRequests();
@@ -268,24 +167,24 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
         std::this_thread::sleep_for(1s);
         userCount(92);
     }
-    ok = ok && lhAwaitFile(shot("06-stopped.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("06-stopped.png"), 60s, app);
     if (ok) {
         emit("flashinfo", R"({"m":"start"})");
         ok = countOnceFlowing(96);
     }
-    ok = ok && lhAwaitFile(shot("08-fullscreen.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("08-fullscreen.png"), 60s, app);
     if (ok) {
         emit("chatMessage", R"({"i":"10232","n":"观众乙","m":"飞过去的一句话","l":3})");
         userCount(93);
     }
-    ok = ok && lhAwaitFile(shot("10-portrait.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("10-portrait.png"), 60s, app);
     if (ok) control("__test/redpack/assign", R"({"roomId":"30001","coins":100,"parts":5,"slogan":"周末现场的红包"})");
-    ok = ok && lhAwaitFile(shot("11-envelope.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("11-envelope.png"), 60s, app);
     if (ok) {
         control("__test/redpack/clock", R"({"advanceMs":5000})");
         userCount(97);
     }
-    ok = ok && lhAwaitFile(shot("12-grabbed.png"), 90s, app);
+    ok = ok && testing_support::awaitFile(shot("12-grabbed.png"), 90s, app);
     std::vector<std::string> beforeBackground;
     if (ok) {
         beforeBackground = roomRequests();
@@ -293,12 +192,12 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
         ok = testing_support::runUntil([&] { return countStarting(roomRequests(), "v1/room/get?") > 1; }, 60s) &&
              countOnceFlowing(94);
     }
-    ok = ok && lhAwaitFile(shot("13-reopened.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("13-reopened.png"), 60s, app);
     if (ok) {
         control("__test/chat/emit",
                 R"({"roomId":"30001","event":"userRoomKickout","data":{"roomid":30001,"targetuserid":"10231","body":{}}})");
     }
-    ok = ok && lhAwaitFile(shot("15-left.png"), 60s, app);
+    ok = ok && testing_support::awaitFile(shot("15-left.png"), 60s, app);
     const int result = finish(app);
     ASSERT_TRUE(ok) << log("lh-room.script");
     EXPECT_EQ(result, 0) << log("lh-room.script");
@@ -366,8 +265,8 @@ TEST_F(LiveHouseRoomAcceptance, OnAMobileNetworkTheViewerChoosesTheSoundAlone) {
     const pid_t app = startScript(home, "lh-cellular.script");
     ASSERT_GT(app, 0);
     // The sound alone flows from its own address before the script hears of it.
-    bool ok = lhAwaitFile(shot("c1-question.png"), 120s, app) && countOnceFlowing(95, true);
-    ok = ok && lhAwaitFile(shot("c2-sound.png"), 60s, app);
+    bool ok = testing_support::awaitFile(shot("c1-question.png"), 120s, app) && countOnceFlowing(95, true);
+    ok = ok && testing_support::awaitFile(shot("c2-sound.png"), 60s, app);
     const int result = finish(app);
     ASSERT_TRUE(ok) << log("lh-cellular.script");
     EXPECT_EQ(result, 0) << log("lh-cellular.script");

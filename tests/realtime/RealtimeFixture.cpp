@@ -34,8 +34,12 @@ std::string exchange(const testing_support::StandIn& standIn, const std::string&
 
 } // namespace
 
+std::string post(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
+    return exchange(standIn, "POST", path, json);
+}
+
 std::string control(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
-    return exchange(standIn, "POST", "__test/chat/" + path, json);
+    return post(standIn, "__test/chat/" + path, json);
 }
 
 std::string get(const testing_support::StandIn& standIn, const std::string& path) {

@@ -15,7 +15,9 @@ class RoomObject;
 
 namespace realtime_testing {
 
-// POSTs JSON to a test control of the stand-in; the reply's body ("" on failure).
+// POSTs JSON to a path of the stand-in; the reply's body ("" on failure).
+std::string post(const testing_support::StandIn& standIn, const std::string& path, const std::string& json);
+// POSTs JSON to a test control of the stand-in's chat server; the reply's body ("" on failure).
 std::string control(const testing_support::StandIn& standIn, const std::string& path, const std::string& json);
 std::string get(const testing_support::StandIn& standIn, const std::string& path);
 // The chat server's loopback port, read from the stand-in.

@@ -6,62 +6,29 @@
 // goes through after it, and an open envelope expires with the stand-in's
 // clock. The test posts to the stand-in between the script's steps, paced by
 // the screenshots the script writes and its `await`.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// Blocks until another process has written and closed `file`, or the time is up.
-bool redPacketAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
 
 // Share of the shot's pixels near the envelope's red, in the middle of the screen.
 double redPacketRedShare(const gfx::Bitmap& shot) {
@@ -75,10 +42,8 @@ double redPacketRedShare(const gfx::Bitmap& shot) {
     return total ? static_cast<double>(red) / total : 0;
 }
 
-class RedPacketAcceptance : public ::testing::Test {
+class RedPacketAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
 
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
@@ -107,60 +72,10 @@ protected:
         }
         return from;
     }
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
-        return home;
-    }
-    std::string statsUrl() {
-        testing_support::StandInSession session(*standIn_);
-        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--stats", statsUrl(), "--host",
-                                         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
-                                         "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
-    std::string shotPath(const std::string& name) const { return shot(name).string(); }
     void count(const std::string& roomId, int users) {
         post("__test/chat/emit", R"({"roomId":")" + roomId + R"(","event":"usercount","data":{"roomid":)" + roomId +
                                      R"(,"usercount":)" + std::to_string(users) + "}}");
@@ -173,11 +88,7 @@ protected:
         return list;
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> RedPacketAcceptance::standIn_;
 
 std::int64_t dictNumber(const std::shared_ptr<base::Dictionary>& d, const char* key) {
     return longLongForKey(ModelValueDictionary(d), key, -1);
@@ -207,25 +118,22 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
         "await \"观众乙\" 30\nexpect \"观众甲\"\nexpect \"看客老王\"\nwait 1\n"
         "screenshot " + shotPath("list.png") + "\n");
     ASSERT_GT(app, 0);
-    bool counted = redPacketAwaitFile(shot("count-1.png"), 150s);
+    bool counted = testing_support::awaitFile(shot("count-1.png"), 150s);
     std::vector<std::shared_ptr<base::Dictionary>> sent;
     if (counted) {
         sent = packets("20001");
         post("__test/redpack/clock", R"({"advanceMs":3000})");
         count("20001", 1600);
     }
-    const bool grabbed = counted && redPacketAwaitFile(shot("grabbed.png"), 60s);
+    const bool grabbed = counted && testing_support::awaitFile(shot("grabbed.png"), 60s);
     if (grabbed) {
         post("__test/redpack/grab", R"({"roomId":"20001","userId":10231})");
         post("__test/redpack/grab", R"({"roomId":"20001","userId":10232})");
         count("20001", 1601);
     }
-    const bool listed = grabbed && redPacketAwaitFile(shot("list.png"), 60s);
+    const bool listed = grabbed && testing_support::awaitFile(shot("list.png"), 60s);
     const int result = finish(app);
-    if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-        std::filesystem::copy(folder_.path(), keep,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
+    testing_support::keepFolder("QV_KEEP_SHOTS", folder_.path());
     ASSERT_TRUE(counted) << log("viewer");
     ASSERT_TRUE(grabbed) << log("viewer");
     ASSERT_TRUE(listed) << log("viewer");
@@ -272,29 +180,26 @@ TEST_F(RedPacketAcceptance, APhoneBroadcastGrabAsksForAShareAndAnOpenEnvelopeExp
         "await \"已过期\" 60\nexpect \"红包\"\nwait 0.5\nscreenshot " + shotPath("expired.png") + "\n",
         {"--launch-url", "qv://room/20004?rt=8"});
     ASSERT_GT(app, 0);
-    bool shown = redPacketAwaitFile(shot("entered.png"), 120s);
+    bool shown = testing_support::awaitFile(shot("entered.png"), 120s);
     if (shown) post("__test/redpack/assign", R"({"roomId":"20004","coins":30,"parts":3,"type":1,"slogan":"分享领红包"})");
-    shown = shown && redPacketAwaitFile(shot("share-envelope.png"), 60s);
+    shown = shown && testing_support::awaitFile(shot("share-envelope.png"), 60s);
     if (shown) {
         post("__test/redpack/clock", R"({"advanceMs":3000})");
         count("20004", 50);
     }
-    const bool shared = shown && redPacketAwaitFile(shot("shared-grab.png"), 120s);
+    const bool shared = shown && testing_support::awaitFile(shot("shared-grab.png"), 120s);
     bool expired = false;
-    if (shared && redPacketAwaitFile(shot("closed.png"), 30s)) {
+    if (shared && testing_support::awaitFile(shot("closed.png"), 30s)) {
         // The first packet's validity ends; the next one opens and ends with the clock.
         post("__test/redpack/clock", R"({"advanceMs":61000})");
         post("__test/redpack/assign", R"({"roomId":"20004","coins":30,"parts":3,"type":1,"slogan":"再来一个"})");
-        if (redPacketAwaitFile(shot("open.png"), 60s)) {
+        if (testing_support::awaitFile(shot("open.png"), 60s)) {
             post("__test/redpack/clock", R"({"advanceMs":61000})");
-            expired = redPacketAwaitFile(shot("expired.png"), 60s);
+            expired = testing_support::awaitFile(shot("expired.png"), 60s);
         }
     }
     const int result = finish(app);
-    if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
-        std::filesystem::copy(folder_.path(), keep,
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    }
+    testing_support::keepFolder("QV_KEEP_SHOTS", folder_.path());
     ASSERT_TRUE(shown) << log("phone");
     ASSERT_TRUE(shared) << log("phone");
     ASSERT_TRUE(expired) << log("phone");

@@ -4,12 +4,6 @@
 // brings the live-over page and coming back plays again. The test posts to
 // the stand-in between the script's steps, paced by the screenshots the
 // script writes and its `await`.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -19,50 +13,24 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/capture/CaptureFilters.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
-
-// Blocks until another process has written and closed `file`, or the time is up.
-bool roomAcceptanceAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
 
 // How many sampled pixels of the video's middle differ between two shots.
 int roomAcceptanceChangedPixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
@@ -84,32 +52,8 @@ double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
     return total ? static_cast<double>(skin) / total : 0;
 }
 
-class SingleAnchorRoomAcceptance : public ::testing::Test {
+class SingleAnchorRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    // A home as a launch after signing in finds it.
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
-        return home;
-    }
-    std::string statsUrl() const {
-        testing_support::StandInSession session(*standIn_);
-        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
     // The play records the statistics host holds for a room, by kind.
     // Whether the stand-in has taken a request to this path.
     bool standInTook(const std::string& path) const {
@@ -136,48 +80,15 @@ protected:
         return kinds;
     }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--stats", statsUrl(), "--host",
-                                         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
-                                         "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+                      const std::vector<std::string>& extra = {}) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void emit(const std::string& roomId, const std::string& event, const std::string& dataJson) {
         links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/emit",
                                      R"({"roomId":")" + roomId + R"(","event":")" + event + R"(","data":)" + dataJson + "}");
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> SingleAnchorRoomAcceptance::standIn_;
 
 TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeavesAndComesBack) {
     ASSERT_TRUE(standIn_->ready());
@@ -203,17 +114,17 @@ TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeaves
     };
     bool watched = played(1);
     if (watched) count(1530);
-    watched = watched && roomAcceptanceAwaitFile(shot("watch-1.png"), 60s);
+    watched = watched && testing_support::awaitFile(shot("watch-1.png"), 60s);
     if (watched) count(1531);
-    watched = watched && roomAcceptanceAwaitFile(shot("watch-2.png"), 60s);
+    watched = watched && testing_support::awaitFile(shot("watch-2.png"), 60s);
     if (watched) emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"stop"}})");
-    const bool over = watched && roomAcceptanceAwaitFile(shot("over.png"), 90s);
+    const bool over = watched && testing_support::awaitFile(shot("over.png"), 90s);
     bool again = false;
     if (over) {
         emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"start"}})");
         again = played(2);
         if (again) count(1600);
-        again = again && roomAcceptanceAwaitFile(shot("again-1.png"), 60s);
+        again = again && testing_support::awaitFile(shot("again-1.png"), 60s);
         if (again) count(1601);
     }
     const int result = finish(app);
@@ -254,7 +165,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     // Live once the platform heard so (the publisher tells it a few seconds
     // after the uploader took the stream): a viewer arriving earlier finds the
     // anchor off the air.
-    const bool live = roomAcceptanceAwaitFile(shot("anchor-live.png"), 150s) &&
+    const bool live = testing_support::awaitFile(shot("anchor-live.png"), 150s) &&
                       testing_support::runUntil([&] { return standInTook("v1/people/20003/start_live"); }, 60s);
     pid_t viewer = -1;
     bool watched = false;
@@ -281,7 +192,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
         for (int i = 0; watched && i < kLooks; ++i) {
             if (i > 0 && skin <= 0.3) std::this_thread::sleep_for(1s);
             emit("20003", "usercount", fmt::format(R"({{"roomid":20003,"usercount":{}}})", 555 + i));
-            watched = roomAcceptanceAwaitFile(look(i), 60s);
+            watched = testing_support::awaitFile(look(i), 60s);
             if (!watched || skin > 0.3) continue;
             auto seen = gfx::Bitmap::readPng(look(i));
             if (seen.ok()) skin = roomAcceptanceSkinShare(*seen);

@@ -6,126 +6,43 @@
 // goes back down; a long press offers the menu. Then the phone broadcast
 // 20004: no band, no menu. The test posts to the stand-in between the
 // script's steps, paced by the screenshots the script writes.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Rect.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/MainLoopWait.h"
+#include "tests/support/ShotPixels.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Blocks until another process has written and closed `file`, or the time is up.
-bool roomChatAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
-
-// How many pixels of a shot's area (points; the shot is at 2x) are close to `color`.
+// How many pixels of a shot's area (points) are close to `color`.
 int roomChatPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area) {
-    int count = 0;
-    for (int y = int(area.minY() * 2); y < int(area.maxY() * 2) && y < shot.height(); ++y)
-        for (int x = int(area.minX() * 2); x < int(area.maxX() * 2) && x < shot.width(); ++x)
-            count += shot.pixel(x, y).isClose(color, 0.06) ? 1 : 0;
-    return count;
+    return testing_support::pixelsLike(shot, color, area, 0.06);
 }
 
-class RoomChatAcceptance : public ::testing::Test {
+class RoomChatAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
-        return home;
+    pid_t startScript(const std::filesystem::path& home, const std::string& scriptName,
+                      const std::vector<std::string>& extra = {}) {
+        return startScriptFile(QV_QUENVAR_PATH, home, std::filesystem::path(QV_ROOMCHAT_SCRIPTS) / scriptName, extra);
     }
-    pid_t startScript(const std::filesystem::path& home, const std::string& scriptName, std::vector<std::string> extra = {}) {
-        std::ifstream in(std::filesystem::path(QV_ROOMCHAT_SCRIPTS) / scriptName);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        text = std::regex_replace(text, std::regex("SHOTS"), folder_.path().string());
-        const auto file = folder_.path() / scriptName;
-        std::ofstream(file) << text;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string logFile = (folder_.path() / (scriptName + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
-    }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& scriptName) const {
-        std::ifstream in(folder_.path() / (scriptName + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
     void control(const std::string& path, const std::string& json) {
         links_testing::linksPostJson(standIn_->baseUrl(), path, json);
     }
@@ -163,21 +80,9 @@ protected:
     }
 
     // Keeps the screenshots for a look by eye when QV_ROOMCHAT_SHOTS names a folder.
-    void TearDown() override {
-        const char* keep = std::getenv("QV_ROOMCHAT_SHOTS");
-        if (!keep) return;
-        std::filesystem::create_directories(keep);
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-            if (entry.path().extension() == ".png")
-                std::filesystem::copy_file(entry.path(), std::filesystem::path(keep) / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-    }
+    void TearDown() override { testing_support::keepShots("QV_ROOMCHAT_SHOTS", folder_.path()); }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> RoomChatAcceptance::standIn_;
 
 std::string roomChatHan(int n) {
     std::string out;
@@ -192,7 +97,7 @@ TEST_F(RoomChatAcceptance, AViewersShowRoomChatAndAPhoneBroadcastWithoutBandOrMe
     const pid_t app = startScript(home, "show-room.script");
     ASSERT_GT(app, 0);
 
-    bool ok = roomChatAwaitFile(shot("open.png"), 120s);
+    bool ok = testing_support::awaitFile(shot("open.png"), 120s);
     if (ok) {
         const std::string gift = R"({"g":"10","q":1,"ti":"10001","r":"20001"})";
         control("__test/chat/peer",
@@ -207,10 +112,10 @@ TEST_F(RoomChatAcceptance, AViewersShowRoomChatAndAPhoneBroadcastWithoutBandOrMe
         // A second viewer comes in right after: one entrance row for both.
         if (ok) emit("20001", "enterMessage", R"({"i":"10242","n":"老观众阿强","l":5,"oms":["103"]})");
     }
-    ok = ok && roomChatAwaitFile(shot("menu.png"), 90s);
+    ok = ok && testing_support::awaitFile(shot("menu.png"), 90s);
     if (ok) emit("20001", "chatMessage", R"({"i":"10001","n":"星光小鹿","m":"欢迎小李，谢谢支持"})");
     // Once the peer's horn went out, a count lets the script look at the band.
-    ok = ok && roomChatAwaitFile(shot("gifts.png"), 90s);
+    ok = ok && testing_support::awaitFile(shot("gifts.png"), 90s);
     ok = ok && testing_support::runUntil(
                    [&] {
                        for (const auto& [event, refusal] : sent("10241"))
@@ -219,11 +124,11 @@ TEST_F(RoomChatAcceptance, AViewersShowRoomChatAndAPhoneBroadcastWithoutBandOrMe
                    },
                    60s);
     if (ok) control("__test/chat/emit", R"({"roomId":"20001","event":"usercount","data":{"roomid":20001,"usercount":1600}})");
-    ok = ok && roomChatAwaitFile(shot("horn.png"), 90s);
+    ok = ok && testing_support::awaitFile(shot("horn.png"), 90s);
     if (ok) control("__test/chat/push", R"({"roomId":"20001","count":200})");
-    ok = ok && roomChatAwaitFile(shot("dragged.png"), 90s);
+    ok = ok && testing_support::awaitFile(shot("dragged.png"), 90s);
     if (ok) emit("20001", "chatMessage", R"({"i":"10242","n":"老观众阿强","m":"刚刚错过了什么"})");
-    ok = ok && roomChatAwaitFile(shot("back.png"), 90s);
+    ok = ok && testing_support::awaitFile(shot("back.png"), 90s);
     control("__test/chat/peer/stop", "{}");
     const int result = finish(app);
     ASSERT_TRUE(ok) << log("show-room.script");

@@ -2,12 +2,6 @@
 // relaunch lands on the tab bar with each tab's root, the centre button opens
 // the go-live screen, and a forced-update answer shows its alert at once and
 // again after the next foreground entry.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,44 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
+#include "tests/support/SignedInHome.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
-extern char** environ;
-
 namespace {
-
-// Blocks until `file` has been written and closed by another process, or the
-// time is up; watches its folder rather than polling.
-bool shellAcceptanceAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
 
 // The summed brightness of a tab item's area of the bar (2x pixels): the
 // selected item is drawn white, the others grey.
@@ -84,68 +53,28 @@ int shellAcceptanceSelectedTab(const gfx::Bitmap& shot) {
     return best;
 }
 
-std::string shellAcceptanceRead(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class ShellAcceptanceTest : public ::testing::Test {
+class ShellAcceptanceTest : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     // A home folder as a launch after signing in finds it: the token in the
     // keychain, the profile and the seen guide in the defaults.
-    void prepareSignedInHome() {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs("10003");
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make("10003", "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        std::filesystem::copy(base::AppFolders::dataRoot(), home(), std::filesystem::copy_options::recursive);
-    }
+    void prepareSignedInHome() { EXPECT_TRUE(testing_support::makeSignedInHome(*standIn_, "10003", home())); }
     std::filesystem::path home() const { return folder_.path() / "home"; }
 
     // Starts the app with a script; its process id (-1 when it did not start).
     pid_t startScript(const std::string& script, std::vector<std::string> extra = {}) {
         const auto file = folder_.path() / "session.script";
         std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home().string(), "--api",
-                                         standIn_->baseUrl(), "--host", "cms=" + standIn_->host("cms"),
-                                         "--host", "bind=" + standIn_->host("bind"), "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / "quenvar.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+        const auto args = testing_support::headlessArguments(home(), standIn_->baseUrl(), file,
+                                                             testing_support::withStandInHosts(*standIn_), extra);
+        return testing_support::startWithLog(QV_QUENVAR_PATH, args, folder_.path() / "quenvar.log");
     }
     // The exit code of a started app (the script's result).
-    static int finishScript(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    static int finishScript(pid_t pid) { return testing_support::waitForExit(pid); }
     // Runs the app with a script; its exit code.
     int runScript(const std::string& script, std::vector<std::string> extra = {}) {
         return finishScript(startScript(script, std::move(extra)));
     }
-    std::string appLog() const {
-        std::ifstream in(folder_.path() / "quenvar.log");
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string appLog() const { return testing_support::readTextFile(folder_.path() / "quenvar.log"); }
     void switches(const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", json); }
     // The requests the content or binding host was sent.
     std::shared_ptr<base::Array> hostRecords(const char* host) {
@@ -155,11 +84,7 @@ protected:
         return list ? list : base::Array::make();
     }
 
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> ShellAcceptanceTest::standIn_;
 
 TEST_F(ShellAcceptanceTest, SignedInRelaunchLandsOnTheTabBarAndTheCentreButtonOpensTheGoLiveScreen) {
     ASSERT_TRUE(standIn_->ready());
@@ -255,7 +180,7 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
 
     // The guide: its player over the window, the start button's white ring
     // on the video, no tab bar yet.
-    const std::string guide = shellAcceptanceRead(shot("guide.json"));
+    const std::string guide = testing_support::readTextFile(shot("guide.json"));
     EXPECT_NE(guide.find("QVLPlayerView"), std::string::npos);
     EXPECT_EQ(guide.find("TabBar"), std::string::npos);
     auto guideShot = gfx::Bitmap::readPng(shot("guide.png"));
@@ -294,7 +219,7 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
         EXPECT_TRUE(bitmap->pixel(375, 1300).isClose(gfx::Color::fromRgb(0xA7A3A9), 0.08)) << "the centre button";
     }
     // The message box's root: its title in the bar above the list.
-    const std::string messages = shellAcceptanceRead(shot("tab-3.json"));
+    const std::string messages = testing_support::readTextFile(shot("tab-3.json"));
     const std::regex title(R"re("frame": \[[0-9.]+, ([0-9.]+), [^\]]*\][^\n]*"text": "消息")re");
     bool titled = false;
     for (auto it = std::sregex_iterator(messages.begin(), messages.end(), title); it != std::sregex_iterator(); ++it)
@@ -317,7 +242,8 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
                        "expect-no \"选择登录方式\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("relaunch.png") + "\n");
     switches("{}");
     ASSERT_EQ(result, 0) << appLog();
-    EXPECT_EQ(shellAcceptanceRead(shot("cover.json")).find("QVLPlayerView"), std::string::npos) << "the guide plays once";
+    EXPECT_EQ(testing_support::readTextFile(shot("cover.json")).find("QVLPlayerView"), std::string::npos)
+        << "the guide plays once";
     auto cover = gfx::Bitmap::readPng(shot("cover.png"));
     ASSERT_TRUE(cover.ok());
     const gfx::Color coverColour = cover->pixel(375, 100);
@@ -347,7 +273,7 @@ TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
                                   "await \"关注\" 60\nsettle\n"
                                   "screenshot " + roomShot.string() + "\ndump " + room.string() + "\n");
     ASSERT_GT(app, 0);
-    const bool inBackground = shellAcceptanceAwaitFile(background, std::chrono::seconds(60));
+    const bool inBackground = testing_support::awaitFile(background, std::chrono::seconds(60));
     std::string deviceId;
     if (auto now = registrations(); now && now->count() > known) {
         auto last = base::as<base::Dictionary>(now->objectAtIndex(now->count() - 1));
@@ -362,7 +288,7 @@ TEST_F(ShellAcceptanceTest, APushTappedInTheBackgroundOpensItsRoom) {
     ASSERT_FALSE(deviceId.empty()) << "the app registered its device";
     ASSERT_TRUE(delivered) << appLog();
     EXPECT_EQ(result, 0) << appLog();
-    const std::string tree = shellAcceptanceRead(room);
+    const std::string tree = testing_support::readTextFile(room);
     EXPECT_NE(tree.find("RMRoomInfoBar"), std::string::npos) << "the room's information bar";
     EXPECT_NE(tree.find("手机主播小叶"), std::string::npos);
     EXPECT_EQ(tree.find("TabBarButton"), std::string::npos) << "the room covers the tab bar";

@@ -4,13 +4,15 @@
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVProfile.h"
 #include "platform/base/AppFolders.h"
+#include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
 
 namespace testing_support {
 
-bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const std::filesystem::path& home) {
+bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const std::filesystem::path& home,
+                      const std::string& displayName) {
     StandInSession session(standIn);
     session.signInAs(userId);
     auto token = QVAccessToken::currentAccessToken();
@@ -18,7 +20,9 @@ bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const s
     QVAccessToken::setCurrentAccessToken(nullptr, false);
     QVAccessToken::setCurrentAccessToken(
         QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-    QVProfile::cacheProfile(QVProfile::currentProfile());
+    auto profile = QVProfile::currentProfile();
+    if (profile && !displayName.empty()) profile->username = base::String::make(displayName);
+    QVProfile::cacheProfile(profile);
     UserGlobalSetting::setIsFirstOpened(true);
     base::UserDefaults::standard().synchronize();
     // Copied out before the session's folder goes with the session.

@@ -1,11 +1,6 @@
 // The toolkit demo run as a user would: scripted offscreen, and in a real
 // window under Xvfb driven by X pointer events (xdotool).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,115 +8,24 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+
 const std::filesystem::path kScripts = QV_TOOLKIT_SCRIPTS;
-
-// A child process with its output in a file.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::filesystem::path& folder, const std::string& log,
-          const std::vector<std::string>& extraEnvironment = {}) {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            std::string variable = *entry;
-            bool replaced = false;
-            for (const auto& extra : extraEnvironment)
-                replaced |= variable.substr(0, variable.find('=')) == extra.substr(0, extra.find('='));
-            if (!replaced && !variable.starts_with("WAYLAND_DISPLAY=")) environment.push_back(variable);
-        }
-        environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
-        auto pointers = [](std::vector<std::string>& strings) {
-            std::vector<char*> result;
-            for (auto& s : strings) result.push_back(s.data());
-            result.push_back(nullptr);
-            return result;
-        };
-        std::vector<std::string> args = argv;
-        auto argvPointers = pointers(args);
-        auto envPointers = pointers(environment);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        logPath_ = folder / log;
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr, argvPointers.data(), envPointers.data()) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() { stop(); }
-
-    bool started() const { return pid_ > 0; }
-    // Still running (a server that found its display taken has quit).
-    bool running() {
-        if (pid_ <= 0) return false;
-        if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
-        pid_ = 0;
-        return false;
-    }
-    // Waits for the child to end; its exit code, or -1.
-    int wait() {
-        if (pid_ <= 0) return -1;
-        int status = 0;
-        pid_t waited = waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = 0;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-    std::string output() const {
-        std::ifstream in(logPath_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    // Polls the output (the child runs on its own clock, in real time) until a line matches.
-    std::optional<std::smatch> waitForLine(const std::string& pattern, std::chrono::seconds limit = std::chrono::seconds(20)) {
-        std::regex re(pattern);
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            static std::string text;
-            text = output();
-            std::smatch match;
-            if (std::regex_search(text, match, re)) return match;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::nullopt;
-    }
-
-private:
-    pid_t pid_ = 0;
-    std::filesystem::path logPath_;
-};
 
 int runDemo(const std::vector<std::string>& arguments, const std::filesystem::path& folder, std::string* output) {
     std::vector<std::string> argv{QV_TOOLKIT_DEMO};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Child child(argv, folder, "demo.log");
+    ChildProcess child(argv, folder, "demo.log");
     int code = child.wait();
     if (output) *output = child.output();
     return code;
@@ -193,47 +97,21 @@ TEST(ToolkitAcceptanceTest, AFailedCheckOrABadLineEndsTheRunNamingTheLine) {
     EXPECT_NE(runDemo({"--page", "nowhere"}, temp.path(), &output), 0);
 }
 
-// Runs xdotool with `arguments` on `display`; true when it succeeded.
-bool xdotool(const std::vector<std::string>& arguments, const std::string& display,
-             const std::filesystem::path& folder, std::string* output = nullptr) {
-    static int calls = 0;
-    // Never waits for ever (a window that does not show would hang a search).
-    std::vector<std::string> argv{"timeout", "20", "xdotool"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    Child child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
-    bool ok = child.wait() == 0;
-    if (output) *output = child.output();
-    return ok;
-}
-
 TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButton) {
     base::testing::TempFolder temp("qv-toolkit");
     // A display of our own: the first free number from one this process picks.
-    std::unique_ptr<Child> xvfb;
     std::string display;
-    for (int attempt = 0; attempt < 5 && !xvfb; ++attempt) {
-        display = ":" + std::to_string(90 + (getpid() + attempt * 131) % 800);
-        auto server = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, temp.path(),
-            "xvfb.log");
-        if (!server->started()) continue;
-        for (int i = 0; i < 50; ++i) {
-            if (!server->running()) break;
-            if (xdotool({"getdisplaygeometry"}, display, temp.path()) && server->running()) {
-                xvfb = std::move(server);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    }
+    const auto xvfb = testing_support::startXvfb(temp.path(), 131, 0, display);
     ASSERT_TRUE(xvfb) << "no Xvfb display could be started";
+    auto xdotool = [&](const std::vector<std::string>& arguments, std::string* out = nullptr) {
+        return testing_support::runXdotool(arguments, display, temp.path(), out);
+    };
 
-    Child demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
-               {"DISPLAY=" + display});
-    ASSERT_TRUE(demo.waitForLine("ready")) << demo.output();
+    ChildProcess demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
+                      {"DISPLAY=" + display});
+    ASSERT_TRUE(demo.waitForLine("ready", 20s)) << demo.output();
     std::string found;
-    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, display, temp.path(), &found))
-        << found;
+    ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, &found)) << found;
     std::string window = found.substr(0, found.find('\n'));
     ASSERT_FALSE(window.empty());
 
@@ -243,16 +121,16 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
         drag.insert(drag.end(), {"sleep", "0.02", "mousemove", "--window", window, "180", std::to_string(y)});
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
-    ASSERT_TRUE(xdotool(drag, display, temp.path()));
-    auto rest = demo.waitForLine("list rest ([0-9]+)");
+    ASSERT_TRUE(xdotool(drag));
+    auto rest = demo.waitForLine("list rest ([0-9]+)", 20s);
     ASSERT_TRUE(rest) << demo.output() << "\nwindow " << window;
     EXPECT_GT(std::stoi((*rest)[1]), 200);
 
     // The controls tab, then the button.
-    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "281", "642", "click", "1"}, display, temp.path()));
-    ASSERT_TRUE(demo.waitForLine("page controls")) << demo.output();
-    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}, display, temp.path()));
-    EXPECT_TRUE(demo.waitForLine("submit 1")) << demo.output();
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "281", "642", "click", "1"}));
+    ASSERT_TRUE(demo.waitForLine("page controls", 20s)) << demo.output();
+    ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}));
+    EXPECT_TRUE(demo.waitForLine("submit 1", 20s)) << demo.output();
     demo.stop();
     xvfb->stop();
 }

@@ -98,6 +98,7 @@ private:
     std::vector<CURL*> idleHandles_;
     // Past the limit, tasks wait here in order (network thread only).
     std::size_t maxActive_ = 0;
+    std::size_t limit_ = 0;  // the same, under mutex_ for add()
     std::deque<std::shared_ptr<Task>> waiting_;
     DeliveryBatch finished_;  // network thread only
     std::shared_ptr<DeliveryMailbox> mailbox_ = std::make_shared<DeliveryMailbox>();
@@ -267,8 +268,10 @@ void HttpClientEngine::add(std::shared_ptr<Task> task) {
         }
         // A network thread that is awake looks for commands before it sleeps,
         // and one already woken needs no second wake-up: a burst of requests
-        // costs one at most.
-        wake = std::exchange(wakeNeeded_, false);
+        // costs one at most. Past the limit the request can only start once
+        // a transfer ends, which wakes the thread anyway.
+        const bool full = limit_ > 0 && active_.load() >= limit_;
+        wake = !full && std::exchange(wakeNeeded_, false);
         commands_.emplace_back([this, task] { startOrQueue(task); });
         ++active_;
     }
@@ -300,6 +303,7 @@ void HttpClientEngine::setMaximumActive(std::size_t count) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
+        limit_ = count;
         commands_.emplace_back([this, count] { maxActive_ = count; });
     }
     wake();

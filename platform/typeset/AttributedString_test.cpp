@@ -60,7 +60,9 @@ TEST(AttributedStringTest, ReplaceEachMatchesOneReplacementAtATime) {
         AttributedString oneByOne = original;
         for (std::size_t i = c.ranges.size(); i-- > 0;) {
             ASSERT_TRUE(oneByOne.replaceCharacters(c.ranges[i], std::u16string_view(c.texts[i])));
-            if (!c.texts[i].empty()) ASSERT_TRUE(oneByOne.setAttributes({c.ranges[i].location, c.texts[i].size()}, blue));
+            if (!c.texts[i].empty()) {
+                ASSERT_TRUE(oneByOne.setAttributes({c.ranges[i].location, c.texts[i].size()}, blue));
+            }
         }
         std::vector<AttributedString::Replacement> replacements;
         for (std::size_t i = 0; i < c.ranges.size(); ++i) replacements.push_back({c.ranges[i], c.texts[i], blue});

@@ -23,6 +23,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include "LongInput.h"
 #include "app/Broadcast/FlvPackage.h"
 #include "app/Broadcast/QVLiveFrame.h"
 #include "tests/broadcast/FlvClipFrames.h"
@@ -217,6 +218,48 @@ std::vector<std::vector<std::uint8_t>> readBack(const std::vector<std::uint8_t>&
     return payloads;
 }
 
+// A long input: the tag stream of one second of the clip against 1,000
+// seconds of it (the same frames again with later timestamps; a frame itself
+// is capped well below 1,000 times its usual size). Each tag goes to the same
+// place, as to a socket; cost per byte.
+bench_long::Growth flvGrowth(const Frames& frames, const broadcast_testing::FlvClip& clip) {
+    Frames second;
+    for (const auto& frame : frames)
+        if (frame->timestamp - frames.front()->timestamp < 1000) second.push_back(frame);
+    const QVLiveFrame& firstVideo = *clip.video.front();
+    FlvPackage package;
+    package.setVideoSize({1280, 720});
+    package.initVideoInfo(firstVideo.exData1->bytes(), static_cast<std::int32_t>(firstVideo.exData1->length()),
+                          firstVideo.exData2->bytes(), static_cast<std::int32_t>(firstVideo.exData2->length()));
+    package.initAudioInfo(clip.audio.front()->exData1->bytes(),
+                          static_cast<std::int32_t>(clip.audio.front()->exData1->length()));
+    std::vector<std::uint8_t> out(FlvPackage::kMaxPacketSize);
+    std::uint64_t written = 0;
+    auto send = [&](const std::uint8_t* bytes, std::size_t length) {
+        std::memcpy(out.data(), bytes, length);
+        written += length;
+    };
+    std::uint64_t base = 0;
+    auto stream = [&](int seconds) {
+        const std::uint64_t before = written;
+        double bytes = 0;
+        for (int i = 0; i < seconds; ++i, base += 1000) {
+            for (const auto& frame : second) {
+                const auto len = static_cast<std::int32_t>(frame->data->length());
+                const std::uint64_t timestamp = base + frame->timestamp;
+                if (frame->isVideo())
+                    package.writeH264Packet(frame->frameType == QVLiveFrame::kVideoKeyFrame, frame->data->bytes(), len,
+                                            timestamp, send);
+                else
+                    package.writeAACPacket(frame->data->bytes(), len, timestamp, send);
+                bytes += len;
+            }
+        }
+        return written > before + static_cast<std::uint64_t>(bytes) ? bytes : 0.0;
+    };
+    return bench_long::growthPerUnit([&] { return stream(1); }, [&] { return stream(1000); }, 1000, 7);
+}
+
 }  // namespace
 
 int main() {
@@ -264,5 +307,8 @@ int main() {
                 static_cast<double>(allocations) / static_cast<double>(frames.size() - 1));
     std::printf("ffmpeg: %.2f ms, %.0f packets/s\n", bestTheirs * 1e3, static_cast<double>(frames.size()) / bestTheirs);
     std::printf("RATIO flv_mux_vs_ffmpeg %.3f\n", bestOurs / bestTheirs);
+    const auto growth = flvGrowth(frames, clip);
+    bench_long::printGrowth("a tag stream of 1,000 s against one of 1 s, per byte", growth);
+    std::printf("RATIO flv_1000x_per_byte_vs_usual %.3f\n", growth.median);
     return 0;
 }

@@ -1,5 +1,7 @@
 // Signed GETs through BaseRequest (8 in flight on the network thread's multi
-// handle, replies on the main queue) against raw libcurl on a multi handle
+// handle, 8 more waiting in the client, which starts the next as one finishes;
+// replies on the main queue, which tops the waiting ones up) against raw
+// libcurl on a multi handle
 // with 8 in flight, both to the stand-in's same signed endpoint with the same
 // header fields, so both get the same checks and the same reply. The peer
 // signs each request itself (nettle's MD5), as a hand-written client would.
@@ -26,6 +28,7 @@
 #include "platform/base/Number.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
+#include "platform/net/HttpClient.h"
 #include "tests/support/StandIn.h"
 
 namespace {
@@ -109,8 +112,10 @@ Figures runOurs() {
     auto systemBegin = processSystemMicros();
     auto switchesBegin = voluntarySwitches();
     auto begin = Clock::now();
-    for (int i = 0; i < kInFlight; ++i) startOne();
+    net::HttpClient::shared().setMaximumActiveTransfers(kInFlight);
+    for (int i = 0; i < 2 * kInFlight; ++i) startOne();
     base::RunLoop::main().runUntil([&] { return finished == kRequests; }, std::chrono::seconds(120));
+    net::HttpClient::shared().setMaximumActiveTransfers(0);
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures.meanLatencyMs = latencySum / kRequests;
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
@@ -298,7 +303,9 @@ int main() {
     print("BaseRequest (8 in flight)", ours);
     print("libcurl multi (8 in flight)", curl);
     print("libcurl multi (1 in flight)", single);
-    std::printf("added latency per request: %.3f ms\n", ours.meanLatencyMs - curl.meanLatencyMs);
+    // Ours counts from the call, its time waiting in the client included.
+    std::printf("added latency per request (ours from the call, waiting included): %.3f ms\n",
+                ours.meanLatencyMs - curl.meanLatencyMs);
     // The goal: our CPU per request against the same work done by hand.
     std::printf("RATIO baserequest_cpu_vs_curl %.3f\n", ours.cpuMicrosPerRequest / curl.cpuMicrosPerRequest);
     // Beside it, the wall time of the same runs (bound mostly by the stand-in).

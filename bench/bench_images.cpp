@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "ImageBenchHelpers.h"
+#include "LongInput.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/testing/ImageFixtures.h"
@@ -136,6 +137,20 @@ int libavcodecDecodeGif(const std::vector<std::uint8_t>& data) {
     return frames;
 }
 
+// A long input: a JPEG of 1,000 times a 256 x 256 cover's pixels (8096 x
+// 8095, under the decoder's pixel cap) against the cover; cost per pixel.
+bench_long::Growth jpegGrowth() {
+    const auto usual = image_bench::photoLikeJpeg(256, 256);
+    const auto large = image_bench::photoLikeJpeg(8096, 8095);
+    auto decode = [](const std::vector<std::uint8_t>& data) {
+        auto image = gfx::Image::fromData(data);
+        if (!image.ok()) return 0.0;
+        const gfx::Size size = (*image)->pixelSize();
+        return size.width * size.height;
+    };
+    return bench_long::growthPerUnit([&] { return decode(usual); }, [&] { return decode(large); }, 1000, 3);
+}
+
 } // namespace
 
 int main() {
@@ -158,5 +173,8 @@ int main() {
     std::printf("gif frames: ours %zu, libavcodec %d\n", ourFrames, peerFrames);
     std::printf("RATIO jpeg_vs_libjpeg %.3f\n", jpegTiming.ours.median / jpegTiming.peer.median);
     std::printf("RATIO gif_vs_libavcodec %.3f\n", gifTiming.ours.median / gifTiming.peer.median);
+    const auto growth = jpegGrowth();
+    bench_long::printGrowth("a JPEG of 8096 x 8095 against one of 256 x 256, per pixel", growth);
+    std::printf("RATIO jpeg_1000x_per_pixel_vs_usual %.3f\n", growth.median);
     return 0;
 }

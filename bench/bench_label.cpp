@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "LongInput.h"
 #include "app/Emoticons/EmoticonTables.h"
 #include "app/Emoticons/RMChatTextParser.h"
 #include "app/Tools/Text/AttributedStringQVText.h"
@@ -264,6 +265,23 @@ std::vector<double> scrollLabels(const std::vector<std::shared_ptr<QVTextLayout>
     return frames;
 }
 
+// A long input: one chat line whose text is 1,000 usual lines' run together,
+// parsed and laid out in the chat column, against the usual lines; cost per
+// UTF-16 unit.
+bench_long::Growth labelGrowth(const std::vector<ChatMessage>& messages) {
+    ChatMessage large;
+    large.text = messages[0].text;
+    large.nameLength = messages[0].nameLength;
+    for (std::size_t i = 1; i < 1000; ++i) large.text += messages[i].text.substr(messages[i].text.find("：") + 3);
+    std::size_t next = 0;
+    auto layOut = [](const ChatMessage& message) {
+        auto layout = ourChatLayout(message);
+        return layout && !layout->lines().empty() ? static_cast<double>(typeset::toUtf16(message.text).size()) : 0.0;
+    };
+    return bench_long::growthPerUnit([&] { return layOut(messages[(next++) % 1000]); }, [&] { return layOut(large); },
+                                     1000, 5);
+}
+
 } // namespace
 
 int main() {
@@ -336,6 +354,9 @@ int main() {
                 kScrollFrames, sorted[sorted.size() / 2], p99, sorted.back(), mainLayouts);
     std::printf("label list: main-thread CPU p99 %.2f ms\n", cpuP99);
     std::printf("RATIO chat_parse_layout_vs_pango %.3f\n", oursBest / pangoBest);
+    const auto growth = labelGrowth(messages);
+    bench_long::printGrowth("a chat line of 1,000 lines' text against the usual lines, per UTF-16 unit", growth);
+    std::printf("RATIO label_1000x_per_unit_vs_usual %.3f\n", growth.median);
     std::printf("RATIO label_scroll_p99_vs_4ms %.3f\n", p99 / 4.0);
     // The main thread's own CPU time: what a frame costs us, without time other processes take.
     std::printf("RATIO label_scroll_cpu_p99_vs_4ms %.3f\n", cpuP99 / 4.0);

@@ -20,6 +20,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "LongInput.h"
 #include "app/Tools/Category/QVModel.h"
 #include "app/Tools/Category/testing/RoomListFixture.h"
 #include "platform/base/Json.h"
@@ -378,6 +379,28 @@ public:
     std::map<std::string, double> seconds;
 };
 
+// A long input: a list reply of one page (20 rooms) against one 1,000 times
+// as long, mapped from bytes to models; cost per byte. The models are kept
+// as a screen keeps them, and dropped outside the clock.
+bench_long::Growth modelGrowth() {
+    const std::string usual = qv::testing::makeRoomListJson(20);
+    const std::string large = qv::testing::makeRoomListJson(20000);
+    std::vector<std::shared_ptr<base::MutableArray>> kept;
+    kept.reserve(1001);
+    auto map = [&](const std::string& text, std::size_t items) {
+        auto models = decodeWithMapper(text);
+        const bool ok = models && models->count() == items;
+        kept.push_back(std::move(models));
+        return ok ? static_cast<double>(text.size()) : 0.0;
+    };
+    const std::string middle = qv::testing::makeRoomListJson(2000);
+    bench_long::printGrowth("a list reply of 20,000 rooms against one of 2,000, per byte",
+                            bench_long::growthPerUnit([&] { return map(middle, 2000); },
+                                                      [&] { return map(large, 20000); }, 10, 5, [&] { kept.clear(); }));
+    return bench_long::growthPerUnit([&] { return map(usual, 20); }, [&] { return map(large, 20000); }, 1000, 5,
+                                     [&] { kept.clear(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -409,5 +432,8 @@ int main(int argc, char** argv) {
                 ratio("BM_DecodeMapperViaDictionaries", "BM_DecodeRapidJson"));
     std::printf("RATIO mapper_vs_nlohmann %.3f\n", ratio("BM_DecodeMapper", "BM_DecodeNlohmann"));
     std::printf("RATIO mapper_vs_rapidjson %.3f\n", ratio("BM_DecodeMapper", "BM_DecodeRapidJson"));
+    const auto growth = modelGrowth();
+    bench_long::printGrowth("a list reply of 20,000 rooms against one page of 20, per byte", growth);
+    std::printf("RATIO models_1000x_per_byte_vs_usual %.3f\n", growth.median);
     return 0;
 }

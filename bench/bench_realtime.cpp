@@ -127,11 +127,13 @@ private:
     std::vector<std::shared_ptr<net::HttpExchange>> running_;
 };
 
-std::string pushBody(int count) {
-    return std::string("{\"roomId\":\"") + kRoomId + "\",\"count\":" + std::to_string(count) + "}";
+// `size` > 0: each line's text that many characters long.
+std::string pushBody(int count, int size = 0) {
+    return std::string("{\"roomId\":\"") + kRoomId + "\",\"count\":" + std::to_string(count) +
+           ",\"size\":" + std::to_string(size) + "}";
 }
 
-Figures runOurs(Control& control, int chatPort, int events) {
+Figures runOurs(Control& control, int chatPort, int events, int size = 0) {
     auto& center = SocketIOCenter::getInstance();
     center.setGateLookup([chatPort](const std::string&, const std::string&, auto completion, auto) {
         completion("127.0.0.1:" + std::to_string(chatPort));
@@ -178,7 +180,7 @@ Figures runOurs(Control& control, int chatPort, int events) {
     });
     auto startCpu = cpuSeconds(RUSAGE_SELF);
     auto startUs = nowUs();
-    auto pushed = control.post("push", pushBody(events));
+    auto pushed = control.post("push", pushBody(events, size));
     base::RunLoop::main().runUntil([&] { return static_cast<int>(latencies.size()) >= events; }, 300s);
     auto cpu = cpuSeconds(RUSAGE_SELF) - startCpu;
     pushed.wait();
@@ -266,6 +268,44 @@ void print(const char* who, const Figures& figures) {
                 figures.received ? figures.cpuSeconds / figures.received * 1e6 : 0.0);
 }
 
+// The frame the stand-in sends for one chat line with a text of `size`
+// characters (0: the usual "line N"), to count bytes by.
+std::size_t chatFrameBytes(int size) {
+    std::string text = "line 12345";
+    if (size > 0) {
+        text.clear();
+        for (int i = 0; i < size; ++i) text += "弹";
+    }
+    return std::string("5:::{\"name\":\"chatMessage\",\"args\":[{\"roomid\":9001,\"body\":{\"i\":\"10001\","
+                       "\"n\":\"bench\",\"m\":\"" + text + "\",\"seq\":12345,\"ts\":1234567890123}}]}")
+        .size();
+}
+
+// A long input: chat lines whose frames are 1,000 times the usual one's,
+// through our client, core and bus, against as many bytes of usual lines;
+// the process's CPU time per byte, median of rounds.
+double longLineGrowth(Control& control, int chatPort) {
+    constexpr int kUsualEvents = 20000;
+    const std::size_t usualBytes = chatFrameBytes(0);
+    const int size = static_cast<int>(usualBytes * 1000 / 3);  // Han characters are three bytes each
+    const std::size_t largeBytes = chatFrameBytes(size);
+    const int largeEvents = static_cast<int>(usualBytes * kUsualEvents / largeBytes) + 1;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        auto usual = runOurs(control, chatPort, kUsualEvents);
+        auto large = runOurs(control, chatPort, largeEvents, size);
+        if (usual.received < kUsualEvents || large.received < largeEvents || usual.cpuSeconds <= 0) return -1;
+        ratios.push_back((large.cpuSeconds / static_cast<double>(largeBytes * largeEvents)) /
+                         (usual.cpuSeconds / static_cast<double>(usualBytes * kUsualEvents)));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("long input: %d chat frames of %zu bytes against %d of %zu, per byte %.3f of the usual (%.3f-%.3f "
+                "over %zu rounds)\n",
+                largeEvents, largeBytes, kUsualEvents, usualBytes, ratios[ratios.size() / 2], ratios.front(),
+                ratios.back(), ratios.size());
+    return ratios[ratios.size() / 2];
+}
+
 } // namespace
 
 int main() {
@@ -327,5 +367,6 @@ int main() {
     std::printf("ours median p50 %.3f ms, median p99 %.3f ms\n", median(oursP50), median(oursP99));
     std::printf("RATIO socketio_per_event_vs_node %.3f\n", median(oursPerEvent) / median(peerPerEvent));
     std::printf("RATIO socketio_p99_vs_50ms %.3f\n", median(oursP99) / 50.0);
+    std::printf("RATIO socketio_1000x_per_byte_vs_usual %.3f\n", longLineGrowth(control, chatPort));
     return 0;
 }

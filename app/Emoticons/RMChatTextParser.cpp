@@ -84,10 +84,15 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
 
     base::Range selection = selectedRange ? *selectedRange : base::Range{0, 0};
     std::size_t shift = 0;
+    // Every code found is replaced in one pass at the end: a replacement at a
+    // time re-copies the whole text each, which a long line cannot afford.
+    std::vector<std::shared_ptr<typeset::AttributedString>> attachments;
+    std::vector<typeset::AttributedString::Replacement> replacements;
+    const auto& discontinuous = QVTextAllDiscontinuousAttributeKeys();
     for (const auto& match : matches) {
         const std::size_t length = match.length;
         if (length == 0) continue;
-        const std::size_t place = match.location - shift;
+        const std::size_t place = match.location;
         std::u16string code = text.utf16().substr(place, length);
         auto found = table.find(code);
         if (found == table.end()) continue;
@@ -101,19 +106,19 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
         const base::Range whole{0, attachment->length()};
         QVTextSetTextBackedString(*attachment, QVTextBackedString::stringWithString(typeset::toUtf8(code)), whole);
 
-        const base::Range replaced{place, attachment->length()};
-        text.replaceCharacters({place, length}, std::u16string_view(attachment->utf16()));
-        // The new character took the code's attributes; only those that belong to their own characters go.
-        if (auto taken = text.attributesAt(place)) {
-            const auto& keys = QVTextAllDiscontinuousAttributeKeys();
-            if (std::any_of(keys.begin(), keys.end(), [&](std::string_view key) { return taken->get(key) != nullptr; }))
-                QVTextRemoveDiscontinuousAttributesInRange(text, replaced);
-        }
-        if (auto attributes = attachment->attributesAt(0)) text.addAttributes(*attributes, replaced);
+        // The new character takes the code's attributes, less those that
+        // belong to their own characters, under the attachment's own.
+        typeset::TextAttributes attributes = text.attributesAt(place).value_or(typeset::TextAttributes{});
+        for (std::string_view key : discontinuous) attributes.remove(key);
+        if (auto own = attachment->attributesAt(0)) attributes.merge(*own);
+        replacements.push_back({{place, length}, std::u16string_view(attachment->utf16()), std::move(attributes)});
+        attachments.push_back(std::move(attachment));
 
-        selection = _replaceTextInRange({place, length}, attachment->length(), selection);
-        shift += length - attachment->length();
+        const std::size_t newLength = attachments.back()->length();
+        selection = _replaceTextInRange({place - shift, length}, newLength, selection);
+        shift += length - newLength;
     }
+    text.replaceEach(replacements);
     if (selectedRange) *selectedRange = selection;
     return true;
 }

@@ -64,6 +64,7 @@ public:
 
     void add(std::shared_ptr<Task> task);
     void cancel(const std::shared_ptr<Task>& task);
+    void setMaximumActive(std::size_t count);
     void clearCookies();
     std::size_t activeCount() const { return active_.load(); }
     void stop();
@@ -72,6 +73,9 @@ private:
     struct Transfer;
     void loop();
     void wake();
+    void startOrQueue(const std::shared_ptr<Task>& task);
+    // Starts waiting tasks while the limit allows; whether any started.
+    bool startWaiting();
     void startTransfer(const std::shared_ptr<Task>& task);
     void finishTransfer(CURL* easy, CURLcode code);
     void dropTransfer(CURL* easy);
@@ -92,6 +96,10 @@ private:
     bool wakeNeeded_ = true;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<CURL*> idleHandles_;
+    // Past the limit, tasks wait here in order (network thread only).
+    std::size_t maxActive_ = 0;
+    std::size_t limit_ = 0;  // the same, under mutex_ for add()
+    std::deque<std::shared_ptr<Task>> waiting_;
     DeliveryBatch finished_;  // network thread only
     std::shared_ptr<DeliveryMailbox> mailbox_ = std::make_shared<DeliveryMailbox>();
     std::atomic<std::size_t> active_{0};
@@ -260,9 +268,11 @@ void HttpClientEngine::add(std::shared_ptr<Task> task) {
         }
         // A network thread that is awake looks for commands before it sleeps,
         // and one already woken needs no second wake-up: a burst of requests
-        // costs one at most.
-        wake = std::exchange(wakeNeeded_, false);
-        commands_.emplace_back([this, task] { startTransfer(task); });
+        // costs one at most. Past the limit the request can only start once
+        // a transfer ends, which wakes the thread anyway.
+        const bool full = limit_ > 0 && active_.load() >= limit_;
+        wake = !full && std::exchange(wakeNeeded_, false);
+        commands_.emplace_back([this, task] { startOrQueue(task); });
         ++active_;
     }
     if (wake) this->wake();
@@ -280,7 +290,21 @@ void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
                     return;
                 }
             }
+            if (auto it = std::find(waiting_.begin(), waiting_.end(), task); it != waiting_.end()) {
+                waiting_.erase(it);
+                --active_;
+            }
         });
+    }
+    wake();
+}
+
+void HttpClientEngine::setMaximumActive(std::size_t count) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        limit_ = count;
+        commands_.emplace_back([this, count] { maxActive_ = count; });
     }
     wake();
 }
@@ -319,10 +343,12 @@ void HttpClientEngine::loop() {
         while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
             if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
         }
+        // The next waiting requests go out before the replies are handed on.
+        const bool started = startWaiting();
         sendDeliveries();
         {
             std::lock_guard lock(mutex_);
-            if (!commands_.empty()) continue;
+            if (started || !commands_.empty()) continue;
             wakeNeeded_ = true;
         }
         // Sleeps until a socket is ready, a time-out is due or wake().
@@ -334,6 +360,11 @@ void HttpClientEngine::loop() {
         }
     }
     // Shutting down: nobody is left to hear about the transfers still open.
+    for (auto& task : waiting_) {
+        task->take().discard();
+        --active_;
+    }
+    waiting_.clear();
     while (!transfers_.empty()) {
         auto it = transfers_.begin();
         it->second->task->take().discard();
@@ -343,6 +374,25 @@ void HttpClientEngine::loop() {
     idleHandles_.clear();
     std::lock_guard lock(mutex_);
     commands_.clear();
+}
+
+void HttpClientEngine::startOrQueue(const std::shared_ptr<Task>& task) {
+    if (maxActive_ > 0 && (transfers_.size() >= maxActive_ || !waiting_.empty())) {
+        waiting_.push_back(task);
+        return;
+    }
+    startTransfer(task);
+}
+
+bool HttpClientEngine::startWaiting() {
+    bool started = false;
+    while (!waiting_.empty() && (maxActive_ == 0 || transfers_.size() < maxActive_)) {
+        auto task = std::move(waiting_.front());
+        waiting_.pop_front();
+        startTransfer(task);
+        started = true;
+    }
+    return started;
 }
 
 void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
@@ -548,6 +598,8 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, HttpCompletion 
 std::chrono::milliseconds HttpClient::defaultTimeout() { return std::chrono::milliseconds(gDefaultTimeoutMs.load()); }
 
 void HttpClient::setDefaultTimeout(std::chrono::milliseconds timeout) { gDefaultTimeoutMs = timeout.count(); }
+
+void HttpClient::setMaximumActiveTransfers(std::size_t count) { engine_->setMaximumActive(count); }
 
 void HttpClient::clearCookies() { engine_->clearCookies(); }
 

@@ -45,9 +45,13 @@ public:
     static std::chrono::milliseconds defaultTimeout();
     static void setDefaultTimeout(std::chrono::milliseconds timeout);
 
+    // At most `count` transfers at once (0: no limit, the default); the
+    // rest wait in the order they were started, and the network thread
+    // starts the next as one finishes, without waiting for the main queue.
+    void setMaximumActiveTransfers(std::size_t count);
     // Forget every kept cookie.
     void clearCookies();
-    // Transfers in flight.
+    // Transfers started and not finished, waiting ones included.
     std::size_t activeCount() const;
 
 private:

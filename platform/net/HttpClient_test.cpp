@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,6 +142,127 @@ TEST(HttpClient, ABurstOfTransfersEachCompletesOnceWithItsOwnReply) {
         EXPECT_EQ(bodies[index], "/n" + std::to_string(index));
     }
     EXPECT_EQ(client.activeCount(), 0u);
+}
+
+// A server that holds every request until the test lets the oldest held one go.
+class HoldingServer {
+public:
+    HoldingServer()
+        : server_([this](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+              std::unique_lock lock(mutex_);
+              const int arrival = static_cast<int>(arrivals_.size());
+              arrivals_.push_back(request.target);
+              mostHeld_ = std::max(mostHeld_, ++held_);
+              changed_.wait(lock, [&] { return released_ > arrival; });
+              --held_;
+              ++answered_;
+              return LocalHttpServer::reply(200, request.target);
+          }) {}
+    ~HoldingServer() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = 1 << 20;
+        }
+        changed_.notify_all();
+        server_.stop();
+    }
+    std::string url(std::string_view path) const { return server_.url(path); }
+    int held() {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    // Every released request answered and at least `count` arrived.
+    bool settled(int count) {
+        std::lock_guard lock(mutex_);
+        return answered_ == released_ && static_cast<int>(arrivals_.size()) >= count;
+    }
+    void releaseOldest() {
+        {
+            std::lock_guard lock(mutex_);
+            ++released_;
+        }
+        changed_.notify_all();
+    }
+    std::vector<std::string> arrivals() {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
+    int mostHeld() {
+        std::lock_guard lock(mutex_);
+        return mostHeld_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> arrivals_;
+    int held_ = 0, mostHeld_ = 0, released_ = 0, answered_ = 0;
+    LocalHttpServer server_;
+};
+
+TEST(HttpClient, PastTheLimitRequestsWaitAndStartInOrder) {
+    constexpr int kCount = 5;
+    for (int limit : {1, 2}) {
+        SCOPED_TRACE(limit);
+        HoldingServer server;
+        HttpClient client;
+        client.setMaximumActiveTransfers(static_cast<std::size_t>(limit));
+        std::vector<std::string> bodies(kCount);
+        int finished = 0;
+        for (int index = 0; index < kCount; ++index) {
+            HttpRequest request;
+            request.url = server.url(std::to_string(index));
+            client.start(std::move(request), [&, index](HttpResponse response) {
+                EXPECT_TRUE(base::RunLoop::isMainThread());
+                bodies[static_cast<std::size_t>(index)] = response.body;
+                ++finished;
+            });
+        }
+        EXPECT_EQ(client.activeCount(), static_cast<std::size_t>(kCount));
+        // The server lets one go only once as many as the limit allows are held.
+        for (int released = 0; released < kCount; ++released) {
+            const int expected = std::min(limit, kCount - released);
+            ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return server.settled(released + expected); }, kHttpGuard));
+            EXPECT_EQ(server.held(), expected);
+            server.releaseOldest();
+        }
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return finished == kCount; }, kHttpGuard));
+        EXPECT_EQ(server.mostHeld(), limit);
+        auto arrivals = server.arrivals();
+        ASSERT_EQ(arrivals.size(), static_cast<std::size_t>(kCount));
+        // The first `limit` go out together; each later one as one finishes, in order.
+        std::sort(arrivals.begin(), arrivals.begin() + limit);
+        for (int index = 0; index < kCount; ++index) {
+            EXPECT_EQ(arrivals[static_cast<std::size_t>(index)], "/" + std::to_string(index));
+            EXPECT_EQ(bodies[static_cast<std::size_t>(index)], "/" + std::to_string(index));
+        }
+        EXPECT_EQ(client.activeCount(), 0u);
+    }
+}
+
+TEST(HttpClient, AWaitingRequestCancelledNeverGoesOut) {
+    HoldingServer server;
+    HttpClient client;
+    client.setMaximumActiveTransfers(1);
+    std::vector<std::string> completed;
+    auto start = [&](const std::string& name) {
+        HttpRequest request;
+        request.url = server.url(name);
+        return client.start(std::move(request), [&, name](HttpResponse) { completed.push_back(name); });
+    };
+    auto first = start("first");
+    auto second = start("second");
+    auto third = start("third");
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return server.settled(1); }, kHttpGuard));
+    second->cancel();
+    EXPECT_TRUE(second->finished());
+    server.releaseOldest();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return server.settled(2); }, kHttpGuard));
+    server.releaseOldest();
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return completed.size() == 2; }, kHttpGuard));
+    EXPECT_EQ(completed, (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(server.arrivals(), (std::vector<std::string>{"/first", "/third"}));
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return client.activeCount() == 0; }, kHttpGuard));
 }
 
 TEST(HttpClient, FollowsRedirectsAndKeepsCookiesInTheJar) {

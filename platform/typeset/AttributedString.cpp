@@ -358,6 +358,46 @@ void AttributedString::mergeNeighbours() {
 
 void AttributedString::append(const AttributedString& other) { replaceCharacters({length(), 0}, other); }
 
+bool AttributedString::replaceEach(const std::vector<Replacement>& replacements) {
+    std::size_t previousEnd = 0;
+    for (const Replacement& replacement : replacements) {
+        if (!replacement.range.fitsIn(length()) || replacement.range.location < previousEnd) return false;
+        previousEnd = replacement.range.end();
+    }
+    std::u16string text;
+    text.reserve(text_.size());
+    std::vector<AttributeRun> runs;
+    runs.reserve(runs_.size() + 2 * replacements.size());
+    std::size_t runIndex = 0;
+    // Old units [from, to) with their runs, at the end of the new text.
+    auto keep = [&](std::size_t from, std::size_t to) {
+        if (from >= to) return;
+        const std::size_t at = text.size();
+        text.append(text_, from, to - from);
+        while (runIndex < runs_.size() && runs_[runIndex].range.end() <= from) ++runIndex;
+        for (std::size_t i = runIndex; i < runs_.size() && runs_[i].range.location < to; ++i) {
+            const std::size_t start = std::max(from, runs_[i].range.location);
+            const std::size_t end = std::min(to, runs_[i].range.end());
+            runs.push_back({{at + start - from, end - start}, runs_[i].attributes});
+        }
+    };
+    std::size_t cursor = 0;
+    for (const Replacement& replacement : replacements) {
+        keep(cursor, replacement.range.location);
+        if (!replacement.text.empty()) {
+            runs.push_back({{text.size(), replacement.text.size()}, replacement.attributes});
+            text.append(replacement.text);
+        }
+        cursor = replacement.range.end();
+    }
+    keep(cursor, text_.size());
+    text_ = std::move(text);
+    runs_ = std::move(runs);
+    utf8_ = toUtf8(text_);
+    mergeNeighbours();
+    return true;
+}
+
 void AttributedString::append(std::string_view text, TextAttributes attributes) {
     append(AttributedString(text, std::move(attributes)));
 }

@@ -42,6 +42,9 @@ struct AttributeRun {
 //   replaceCharacters(range, text): the new characters take the attributes of
 //     the first replaced character, else of the one before, else of the one after
 //   replaceCharacters(range, attributedString), insert, deleteCharacters, append
+//   replaceEach(replacements): many replacements in one pass, each text with
+//     its own attributes; the ranges (of the text before any of them) in order
+//     and apart
 //   setAttributes(range, attrs), addAttribute(name, value, range) (null removes),
 //   addAttributes(attrs, range), removeAttribute(name, range),
 //   setFont(range, font), setForegroundColor(range, colour)
@@ -96,6 +99,14 @@ public:
     bool deleteCharacters(base::Range range) { return replaceCharacters(range, std::u16string_view{}); }
     void append(const AttributedString& other);
     void append(std::string_view text, TextAttributes attributes = {});
+    struct Replacement {
+        base::Range range;
+        std::u16string_view text;
+        TextAttributes attributes;
+    };
+    // Costs one pass over the text whatever the number of replacements
+    // (a replacement at a time costs one each).
+    bool replaceEach(const std::vector<Replacement>& replacements);
 
     bool setAttributes(base::Range range, const TextAttributes& attributes);
     bool addAttribute(std::string_view name, base::ConstObjectPtr value, base::Range range);

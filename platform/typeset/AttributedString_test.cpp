@@ -35,6 +35,53 @@ TEST(AttributedStringTest, ColouringARangeSplitsAndMergesRuns) {
     EXPECT_EQ(text.runs()[0].range, (base::Range{0, 8}));
 }
 
+// Many replacements in one pass end as the same replacements made one at a
+// time from the last (whose ranges the earlier ones do not move).
+TEST(AttributedStringTest, ReplaceEachMatchesOneReplacementAtATime) {
+    auto font = Font::systemFont(14);
+    const TextAttributes blue{font, kBlue};
+    struct Case {
+        const char* name;
+        std::vector<base::Range> ranges;
+        std::vector<std::u16string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"at the start, middle and end", {{0, 2}, {5, 3}, {11, 1}}, {u"\uFFFC", u"xy", u"\uFFFC"}},
+        {"next to each other", {{4, 1}, {5, 2}}, {u"\uFFFC", u"\uFFFC"}},
+        {"insertions and a deletion", {{0, 0}, {6, 2}, {12, 0}}, {u"<", u"", u">"}},
+        {"across a colour's edge", {{1, 3}}, {u"\uFFFC"}},
+        {"the whole text", {{0, 13}}, {u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString original("ab\U0001F600cdefghijk", {font, std::nullopt});
+        ASSERT_TRUE(original.setForegroundColor({2, 4}, kRed));
+        AttributedString oneByOne = original;
+        for (std::size_t i = c.ranges.size(); i-- > 0;) {
+            ASSERT_TRUE(oneByOne.replaceCharacters(c.ranges[i], std::u16string_view(c.texts[i])));
+            if (!c.texts[i].empty()) {
+                ASSERT_TRUE(oneByOne.setAttributes({c.ranges[i].location, c.texts[i].size()}, blue));
+            }
+        }
+        std::vector<AttributedString::Replacement> replacements;
+        for (std::size_t i = 0; i < c.ranges.size(); ++i) replacements.push_back({c.ranges[i], c.texts[i], blue});
+        AttributedString together = original;
+        ASSERT_TRUE(together.replaceEach(replacements));
+        EXPECT_TRUE(together.isEqual(oneByOne));
+        EXPECT_EQ(together.runs(), oneByOne.runs());
+        EXPECT_EQ(together.string(), oneByOne.string());
+    }
+    // Ranges out of order, overlapping or past the end change nothing.
+    AttributedString text("abcdef");
+    for (const auto& ranges : std::vector<std::vector<base::Range>>{{{3, 1}, {1, 1}}, {{1, 3}, {2, 1}}, {{4, 3}}}) {
+        std::vector<AttributedString::Replacement> replacements;
+        for (base::Range range : ranges) replacements.push_back({range, u"x", blue});
+        EXPECT_FALSE(text.replaceEach(replacements));
+        EXPECT_EQ(text.string(), "abcdef");
+    }
+}
+
 TEST(AttributedStringTest, RangesCountUtf16UnitsAndOutOfRangeChangesNothing) {
     AttributedString text("a\U0001F600b");  // the emoji takes two UTF-16 units
     EXPECT_EQ(text.length(), 4u);

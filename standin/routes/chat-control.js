@@ -6,7 +6,7 @@
 //   POST __test/chat/stall      {stalled, delayMs?}    leave requests unanswered / answer late
 //   POST __test/chat/emit       {roomId, event, data}  emit an event to a room
 //   POST __test/chat/reply      {event, body, count?}  answer the next requests of an event with this body
-//   POST __test/chat/push       {roomId, count}        push chat lines as fast as possible
+//   POST __test/chat/push       {roomId, count, size?} push chat lines as fast as possible (texts of `size` characters)
 //   POST __test/chat/raw        {roomId?, frames: [...]} write frames as they stand
 //   POST __test/chat/silence    {silent}               stop heartbeats (and poll no-ops)
 //   POST __test/chat/handshake  {hang}                 leave handshakes unanswered
@@ -59,7 +59,8 @@ function install(router, state) {
   }));
   router.post('__test/chat/push', withChat(async (chat, body) => {
     const count = Math.max(0, Math.min(Number(body.count) || 0, 1000000));
-    return { json: success({ sent: await chat.pushChat(body.roomId, count) }) };
+    const size = Math.max(0, Math.min(Number(body.size) || 0, 1 << 20));
+    return { json: success({ sent: await chat.pushChat(body.roomId, count, size) }) };
   }));
   router.post('__test/chat/raw', withChat((chat, body) => {
     if (!Array.isArray(body.frames)) return { status: 400, json: failure('BAD_BODY', 'frames') };

@@ -483,16 +483,19 @@ async function start({ state, args, baseUrl }) {
     return io.sockets.clients(String(roomId)).length;
   };
   // The benchmark stream: `count` chat events, each stamped with its send time.
-  chat.pushChat = (roomId, count) => new Promise((resolve) => {
+  // `size` > 0 pads each line's text with Han characters to that many.
+  chat.pushChat = (roomId, count, size = 0) => new Promise((resolve) => {
     const room = String(roomId);
     const rid = roomIdNumber(room);
+    const padding = size > 0 ? '弹'.repeat(size) : '';
     let sent = 0;
     const batch = () => {
       const end = Math.min(count, sent + 500);
       for (; sent < end; sent++) {
+        const m = padding ? `line ${sent} ${padding}`.slice(0, size) : `line ${sent}`;
         io.sockets.in(room).emit('chatMessage', {
           roomid: rid,
-          body: { i: '10001', n: 'bench', m: `line ${sent}`, seq: sent, ts: Number(process.hrtime.bigint() / 1000n) },
+          body: { i: '10001', n: 'bench', m, seq: sent, ts: Number(process.hrtime.bigint() / 1000n) },
         });
       }
       if (sent < count) setImmediate(batch);

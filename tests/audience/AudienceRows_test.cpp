@@ -6,6 +6,8 @@
 #include "app/Room/Audience/OnlineUserObject.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
 #include "app/Room/Audience/QVAudienceUcShowCell.h"
+#include "app/Room/Audience/QVAudienceHotCell.h"
+#include "app/Room/Audience/QVAudienceBaseModel.h"
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Json.h"
 #include "platform/base/String.h"
@@ -147,6 +149,32 @@ TEST(AudienceRows, TheEmptyRowCentresItsPictureAndText) {
     EXPECT_DOUBLE_EQ(image.minY(), 200 - (image.height() + 26 + 35) / 2);
     EXPECT_EQ(cell->nullLabel()->text(), "暂无观众详情");
     EXPECT_DOUBLE_EQ(cell->nullLabel()->frame().minY(), image.maxY() + 12);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudienceRows, TheHotnessRowShowsOnlyHotnessModels) {
+    auto cell = std::dynamic_pointer_cast<QVAudienceHotCell>(
+        QVBaseAudienceCell::cellWithGroup(QVAudienceGroup::initWithType(4), {}));
+    ASSERT_TRUE(cell);
+    cell->setFrame({0, 0, 375, 35});
+    cell->setModels(std::make_shared<QVAudienceBaseModel>());
+    EXPECT_EQ(cell->hotLabel()->text(), "");
+    struct Case {
+        std::int64_t hot;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, "(0)"}, Case{123456789, "(123456789)"}}) {
+        cell->setModels(QVAudienceHotModel::withValue(c.hot));
+        EXPECT_EQ(cell->hotLabel()->text(), c.shown);
+        EXPECT_EQ(cell->titleLabel()->text(), "本场热度");
+        EXPECT_DOUBLE_EQ(cell->hotLabel()->frame().minX(), cell->titleLabel()->frame().maxX() + 2);
+        EXPECT_DOUBLE_EQ(cell->hotLabel()->frame().maxY(), cell->titleLabel()->frame().maxY());
+    }
+    cell->setModels(std::make_shared<QVAudienceBaseModel>());
+    EXPECT_EQ(cell->hotLabel()->text(), "(123456789)");
 }
 
 } // namespace

@@ -34,6 +34,13 @@ public:
                                                                           const base::ObjectPtr& /*item*/) {}
 };
 
+// A contribution rank card of an ordinary room shows the room's hotness.
+class QVAudienceHotValueShowing {
+public:
+    virtual ~QVAudienceHotValueShowing() = default;
+    virtual void setHotStr(const std::string& hot) = 0;
+};
+
 class QVBaseAudienceCell : public ui::TableViewCell {
     QV_CLASS(QVBaseAudienceCell, ui::TableViewCell)
 public:

@@ -2,6 +2,10 @@
 // boards it asks for in each kind of room.
 #include <gtest/gtest.h>
 
+#include "app/Room/Audience/QVAudienceAnchorRankShowCell.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
+#include "app/Room/Audience/QVAudienceBaseModel.h"
 #include "app/Room/Audience/QVAudienceFansRankShowCell.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
 #include "app/Room/Audience/QVAudienceView.h"
@@ -14,7 +18,9 @@
 #include "platform/base/Json.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/String.h"
+#include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/Label.h"
+#include <tuple>
 #include "tests/guardian/GuardianTesting.h"
 
 namespace {
@@ -197,6 +203,75 @@ TEST_F(AudienceBoardsTest, EachSegmentAsksItsBoardAndAFailedBoardEmptiesTheCard)
         ASSERT_TRUE(until([&] { return rankCard()->modelArr()->count() == 0; })) << c.roomId;
         room_actions_testing::leaveRoom();
     }
+}
+
+} // namespace
+
+namespace {
+
+class AnchorTaps : public QVBaseAudienceCellDelegate {
+public:
+    std::vector<std::tuple<std::string, std::string, std::uint64_t>> taps;
+    void audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const base::ObjectPtr& model, const base::ObjectPtr& item,
+                                                                      std::uint64_t index) override {
+        taps.emplace_back(base::as<QVAudienceAnchorRankShowItem>(model)->anchorId->utf8(),
+                          base::as<QVAudienceAnchorRankShowItem>(item)->anchorId->utf8(), index);
+    }
+};
+
+std::shared_ptr<QVAudienceAnchorRankShowCell> anchorCard(std::size_t anchors, const std::shared_ptr<AnchorTaps>& delegate) {
+    auto cell = std::dynamic_pointer_cast<QVAudienceAnchorRankShowCell>(
+        QVBaseAudienceCell::cellWithGroup(QVAudienceGroup::initWithType(0), delegate));
+    std::string rank;
+    for (std::size_t i = 0; i < anchors; ++i)
+        rank += (i ? "," : "") + std::string(R"({"anchorId":")") + std::to_string(10201 + i) + R"(","anchorName":"艺人)" +
+                std::to_string(i + 1) + R"(","anchorCoin":)" + std::to_string(9000 - 100 * i) + "}";
+    cell->setFrame({0, 0, 375, 383});
+    if (anchors > 0) {
+        auto model = QVAudienceAnchorRankShowModel::withData(json(R"({"title":"艺人榜","rank":[)" + rank + "]}"));
+        cell->setModels(base::MutableArray::make({model}));
+    }
+    cell->layoutIfNeeded();
+    cell->collectionView()->layoutIfNeeded();
+    return cell;
+}
+
+TEST(AudienceAnchorCard, FiveAnchorsFillTwoLinesWithMedalsForTheFirstThree) {
+    auto delegate = std::make_shared<AnchorTaps>();
+    auto cell = anchorCard(5, delegate);
+    EXPECT_EQ(cell->titleLabel()->text(), "艺人榜");
+    EXPECT_DOUBLE_EQ(cell->collectionView()->frame().minY(), 30);
+    EXPECT_DOUBLE_EQ(cell->collectionView()->frame().height(), 383 - 35);
+    std::vector<double> tops;
+    for (int i = 0; i < 5; ++i) {
+        auto grid = std::dynamic_pointer_cast<QVAudienceAnchorCollectionViewCell>(
+            cell->cellForItemAtIndexPath(*cell->collectionView(), ui::IndexPath::forItem(i, 0)));
+        ASSERT_TRUE(grid);
+        const bool medal = i < 3;
+        EXPECT_EQ(grid->index, i + 1);
+        EXPECT_EQ(grid->numImageView()->hidden(), !medal) << i;
+        EXPECT_EQ(grid->numFirstBgView()->hidden(), medal) << i;
+        EXPECT_EQ(grid->faceBgView()->backgroundColor(), medal ? gfx::Color::fromRgb(0xF0717E) : gfx::Color::whiteColor()) << i;
+        if (!medal) EXPECT_EQ(grid->numLabel()->text(), std::to_string(i + 1));
+        else EXPECT_TRUE(grid->numImageView()->image());
+        const char* coins[] = {"9,000星币", "8,900星币", "8,800星币", "8,700星币", "8,600星币"};
+        EXPECT_EQ(grid->priceLabel()->text(), coins[i]);
+        auto attributes = cell->collectionView()->collectionViewLayout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(i, 0));
+        ASSERT_TRUE(attributes);
+        tops.push_back(attributes->frame.minY());
+    }
+    EXPECT_EQ(tops, (std::vector<double>{10, 10, 10, 179, 179}));
+    cell->didSelectItemAtIndexPath(*cell->collectionView(), ui::IndexPath::forItem(3, 0));
+    ASSERT_EQ(delegate->taps.size(), 1u);
+    EXPECT_EQ(delegate->taps[0], std::make_tuple(std::string("10201"), std::string("10204"), std::uint64_t{3}));
+}
+
+TEST(AudienceAnchorCard, WithoutABoardNothingIsLaidOut) {
+    auto cell = anchorCard(0, nullptr);
+    EXPECT_TRUE(cell->collectionView()->frame().isEmpty());
+    EXPECT_TRUE(cell->titleView()->frame().isEmpty());
+    cell->setModels(base::MutableArray::make({std::make_shared<QVAudienceBaseModel>()}));
+    EXPECT_FALSE(cell->model());
 }
 
 } // namespace

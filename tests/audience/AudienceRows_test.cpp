@@ -7,6 +7,8 @@
 #include "app/Room/Audience/QVAudienceGroup.h"
 #include "app/Room/Audience/QVAudienceUcShowCell.h"
 #include "app/Room/Audience/QVAudienceHotCell.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowCell.h"
+#include "app/Room/Audience/QVAudienceFansRankShowCell.h"
 #include "app/Room/Audience/QVAudienceBaseModel.h"
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Json.h"
@@ -55,7 +57,9 @@ TEST(AudienceRows, TheRowKindsHaveTheirCellsAndReuseIds) {
         const base::Class* cls;
     };
     auto delegate = std::make_shared<RecordingCellDelegate>();
-    for (const Case& c : {Case{2, &QVAudienceTitleCell::classObject()}, Case{3, &QVAudienceUcShowCell::classObject()},
+    for (const Case& c : {Case{0, &QVAudienceAnchorRankShowCell::classObject()},
+                          Case{1, &QVAudienceFansRankShowCell::classObject()}, Case{2, &QVAudienceTitleCell::classObject()},
+                          Case{3, &QVAudienceUcShowCell::classObject()}, Case{4, &QVAudienceHotCell::classObject()},
                           Case{5, &QVAudienceNullCell::classObject()}}) {
         EXPECT_EQ(QVBaseAudienceCell::clsForType(c.kind), c.cls) << c.kind;
         auto cell = QVBaseAudienceCell::cellWithGroup(QVAudienceGroup::initWithType(c.kind), delegate);

@@ -117,7 +117,9 @@ TEST(AudienceRankCard, HeaderHeightAndHotnessFollowTheBoard) {
         EXPECT_FALSE(cell->titleLabel()->hidden());
         EXPECT_EQ(cell->titleLabel()->text(), c.title);
         EXPECT_EQ(!cell->hotNumLabel()->hidden(), c.hotShown) << c.title;
-        if (c.hotShown) EXPECT_EQ(cell->hotNumLabel()->text(), "(321)");
+        if (c.hotShown) {
+            EXPECT_EQ(cell->hotNumLabel()->text(), "(321)");
+        }
     }
 }
 
@@ -252,8 +254,11 @@ TEST(AudienceAnchorCard, FiveAnchorsFillTwoLinesWithMedalsForTheFirstThree) {
         EXPECT_EQ(grid->numImageView()->hidden(), !medal) << i;
         EXPECT_EQ(grid->numFirstBgView()->hidden(), medal) << i;
         EXPECT_EQ(grid->faceBgView()->backgroundColor(), medal ? gfx::Color::fromRgb(0xF0717E) : gfx::Color::whiteColor()) << i;
-        if (!medal) EXPECT_EQ(grid->numLabel()->text(), std::to_string(i + 1));
-        else EXPECT_TRUE(grid->numImageView()->image());
+        if (!medal) {
+            EXPECT_EQ(grid->numLabel()->text(), std::to_string(i + 1));
+        } else {
+            EXPECT_TRUE(grid->numImageView()->image());
+        }
         const char* coins[] = {"9,000星币", "8,900星币", "8,800星币", "8,700星币", "8,600星币"};
         EXPECT_EQ(grid->priceLabel()->text(), coins[i]);
         auto attributes = cell->collectionView()->collectionViewLayout()->layoutAttributesForItemAtIndexPath(ui::IndexPath::forItem(i, 0));

@@ -86,7 +86,9 @@ TEST(AudienceRows, BadgesAndThePresenceMarkFollowTheName) {
         ASSERT_TRUE(cell->userYingImgView()->image()) << c.entry;
         EXPECT_DOUBLE_EQ(cell->userYingImgView()->frame().minX() - nameRight, c.presence) << c.entry;
         EXPECT_EQ(static_cast<bool>(cell->userLevelImgView()->image()), c.userBadge.has_value()) << c.entry;
-        if (c.userBadge) EXPECT_DOUBLE_EQ(cell->userLevelImgView()->frame().minX() - nameRight, *c.userBadge) << c.entry;
+        if (c.userBadge) {
+            EXPECT_DOUBLE_EQ(cell->userLevelImgView()->frame().minX() - nameRight, *c.userBadge) << c.entry;
+        }
     }
 }
 

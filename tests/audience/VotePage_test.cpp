@@ -1,0 +1,230 @@
+// The vote page: headers' badges, option rows' buttons and bars, the
+// viewer's own counts, the paid hold counter, and the list against the
+// stand-in.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/Room/Audience/VoteInfoObject.h"
+#include "app/Room/Audience/VoteOptionsInfoObject.h"
+#include "app/Room/Vote/QVProgressView.h"
+#include "app/Room/Vote/VoteBaseTableViewCell.h"
+#include "app/Room/Vote/VoteChargeTableViewCell.h"
+#include "app/Room/Vote/VoteMainView.h"
+#include "app/Room/Vote/VoteTitleView.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "tests/guardian/GuardianTesting.h"
+#include "tests/support/MainLoopWait.h"
+
+namespace {
+
+base::ObjectPtr json(const std::string& text) {
+    auto parsed = base::Json::parse(text);
+    return parsed ? parsed.value() : nullptr;
+}
+
+std::shared_ptr<VoteInfoObject> vote(std::int64_t id, int status, bool free, bool voted, bool show, std::int64_t price = 10) {
+    return VoteInfoObject::initWithDic(json(R"({"id":)" + std::to_string(id) + R"(,"title":"下一首唱什么","isFree":)" +
+                                            (free ? "1" : "0") + R"(,"price":)" + std::to_string(price) + R"(,"status":)" +
+                                            std::to_string(status) + R"(,"voted":)" + (voted ? "1" : "0") + R"(,"show":)" +
+                                            (show ? "1" : "0") + "}"));
+}
+
+std::shared_ptr<VoteOptionsInfoObject> option(std::int64_t id, std::int64_t own, double percent, const char* name = "晴天") {
+    return VoteOptionsInfoObject::initWithDic(json(R"({"id":)" + std::to_string(id) + R"(,"num":3,"quantity":)" +
+                                                   std::to_string(own) + R"(,"percent":)" + std::to_string(percent) +
+                                                   R"(,"description":")" + name + "\"}"));
+}
+
+template <class Cell>
+std::shared_ptr<Cell> row(const std::shared_ptr<VoteInfoObject>& v, std::size_t index) {
+    auto cell = std::make_shared<Cell>();
+    cell->didCreate();
+    cell->setFrame({0, 0, 375, 68});
+    cell->setSectionObject(v);
+    cell->setIndexPath(ui::IndexPath{0, static_cast<int>(index)});
+    cell->setObject(v->items()[index]);
+    return cell;
+}
+
+TEST(VotePage, HeaderBadgesFollowStatusAndKind) {
+    struct Case {
+        int status;
+        bool free;
+        bool voted;
+        const char* badge;
+    };
+    auto header = std::make_shared<VoteTitleView>(gfx::Rect{0, 0, 375, 50});
+    for (const Case& c : {Case{2, true, true, "已投"}, Case{2, true, false, "免费"}, Case{2, false, false, "付费"},
+                          Case{3, true, true, "结束"}, Case{3, false, false, "结束"}}) {
+        header->setVoteStatus(vote(501, c.status, c.free, c.voted, false));
+        EXPECT_EQ(header->statusText(), c.badge) << c.status << c.free << c.voted;
+    }
+    header->setVoteStatus(vote(501, 7, true, false, false));
+    EXPECT_EQ(header->statusText(), "结束");  // another status leaves the badge
+    header->setUI(vote(501, 2, true, false, false), 1);
+    EXPECT_EQ(header->numberLabel()->text(), "2");
+    EXPECT_EQ(header->titleLabel()->text(), "下一首唱什么");
+}
+
+TEST(VotePage, RowButtonsFollowTheVoteAndTheViewersVotes) {
+    struct Case {
+        int status;
+        bool free;
+        bool voted;
+        std::int64_t own;
+        const char* title;  // "" for the voted look or an inactive button
+        bool touches;
+    };
+    const Case cases[] = {
+        {2, true, true, 1, "", false},          // the voted look
+        {2, true, true, 0, "已投票", false},
+        {2, true, false, 0, "投票", true},
+        {2, false, true, 3, "投票", true},      // a paid vote stays open
+        {3, true, true, 1, "", false},          // ended, the viewer's choice
+        {3, true, true, 0, "已结束", false},
+        {3, false, true, 3, "已结束", false},
+        {7, true, false, 0, "", false},
+    };
+    for (const Case& c : cases) {
+        auto v = vote(501, c.status, c.free, c.voted, true);
+        v->setItems({option(5011, c.own, 50)});
+        auto cell = c.free ? std::static_pointer_cast<VoteBaseTableViewCell>(row<VoteFreeTableViewCell>(v, 0))
+                           : std::static_pointer_cast<VoteBaseTableViewCell>(row<VoteChargeTableViewCell>(v, 0));
+        EXPECT_EQ(cell->voteButtonTitle(), c.title) << c.status << c.free << c.voted << c.own;
+        EXPECT_EQ(cell->voteButtonTakesTouches(), c.touches) << c.status << c.free << c.voted << c.own;
+        EXPECT_EQ(cell->coinLabel()->text(), c.free ? "免费" : "10 星币");
+    }
+}
+
+TEST(VotePage, BarsShowTheShareAndLettersStandInForPictures) {
+    auto v = vote(501, 2, true, false, true);
+    v->setItems({option(5011, 0, 0, "晴天"), option(5012, 0, 100, "夜曲")});
+    auto empty = row<VoteFreeTableViewCell>(v, 0);
+    auto full = row<VoteFreeTableViewCell>(v, 1);
+    EXPECT_EQ(empty->avatarTitle(), "A");
+    EXPECT_EQ(full->avatarTitle(), "B");
+    EXPECT_DOUBLE_EQ(empty->progressView()->frame().width(), 0);
+    EXPECT_DOUBLE_EQ(full->countLabel()->frame().maxX(), full->voteButton()->frame().minX());
+    EXPECT_DOUBLE_EQ(full->bottomLineView()->frame().minX(), 0);
+    EXPECT_DOUBLE_EQ(empty->bottomLineView()->frame().minX(), 70);
+    auto hidden = vote(502, 2, true, false, false);
+    hidden->setItems({option(5021, 0, 40)});
+    auto noResults = row<VoteFreeTableViewCell>(hidden, 0);
+    EXPECT_TRUE(noResults->progressView()->hidden());
+    EXPECT_TRUE(noResults->countLabel()->hidden());
+}
+
+TEST(VotePage, TheViewersOwnCountGrowsWithItsRowOffScreen) {
+    guardian_testing::SignedIn viewer("10231", 50000);
+    auto page = VoteMainView::create({0, 0, 375, 400});
+    auto v = vote(502, 2, false, false, false);
+    v->setItems({option(5021, 0, 0), option(5022, 0, 0)});
+    page->voteDataSource()->sections = {v};
+    page->reloadData();  // its header is closed: no row is on screen
+    page->updateVoteCountChanged(base::as<base::Dictionary>(json(
+        R"({"vi":502,"pi":5021,"u":10231,"q":6,"oq":6,"options":[{"oi":5021,"q":6,"pc":100},{"oi":5022,"q":0,"pc":0}]})")));
+    auto own = base::as<VoteOptionsInfoObject>(v->items()[0]);
+    EXPECT_EQ(own->voteNumberOfPerson, 6);
+    EXPECT_EQ(own->num, 6);
+    EXPECT_DOUBLE_EQ(own->percent, 100);
+    EXPECT_EQ(base::as<VoteOptionsInfoObject>(v->items()[1])->voteNumberOfPerson, 0);
+    EXPECT_TRUE(v->isVoted);
+    EXPECT_TRUE(v->isShowResult);
+    // Someone else's vote changes the counts only.
+    page->updateVoteCountChanged(base::as<base::Dictionary>(json(
+        R"({"vi":502,"pi":5022,"u":10232,"q":8,"oq":2,"options":[{"oi":5021,"q":6,"pc":75},{"oi":5022,"q":2,"pc":25}]})")));
+    EXPECT_EQ(base::as<VoteOptionsInfoObject>(v->items()[1])->voteNumberOfPerson, 0);
+    EXPECT_EQ(base::as<VoteOptionsInfoObject>(v->items()[1])->num, 2);
+}
+
+TEST(VotePage, MessagesMoveEndAndRemoveVotes) {
+    auto page = VoteMainView::create({0, 0, 375, 400});
+    auto a = vote(501, 2, true, false, false);
+    auto b = vote(502, 2, false, false, false);
+    auto c = vote(504, 3, true, false, false);
+    for (const auto& v : {a, b, c}) v->setItems({option(v->voteId * 10 + 1, 0, 0)});
+    page->voteDataSource()->sections = {a, b, c};
+    page->reloadData();
+    auto ids = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& v : page->voteDataSource()->sections) out.push_back(v->voteId);
+        return out;
+    };
+    auto message = [&](const char* type, const std::string& body) {
+        page->receiveVoteMessage(type, base::as<base::Dictionary>(json(R"({"body":)" + body + "}")));
+    };
+    message("voteTop", R"({"vi":501})");
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{501, 502, 504}));
+    message("voteTop", R"({"vi":504})");
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{504, 501, 502}));
+    message("voteStatus", R"({"vi":504,"st":2,"v":{"id":504,"status":2}})");
+    EXPECT_EQ(c->status, 2u);
+    EXPECT_EQ(c->items().size(), 1u);  // a listed vote keeps its options
+    message("voteStatus", R"({"vi":501,"st":3})");
+    EXPECT_EQ(a->status, 3u);
+    message("voteStatus", R"({"vi":502,"st":9})");
+    message("voteStatus", R"({"vi":999,"st":4})");
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{504, 501}));
+    message("voteStatus", R"({"vi":501,"st":4})");
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{504}));
+    // The one vote left opens.
+    auto header = page->voteDataSource()->getSectionTitleView(504);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isExpand());
+    EXPECT_FALSE(page->emptyView()->hidden() && page->voteDataSource()->sections.empty());
+    message("voteStatus", R"({"vi":504,"st":4})");
+    EXPECT_FALSE(page->emptyView()->hidden());
+}
+
+TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
+    struct Case {
+        std::int64_t coins;
+        std::vector<std::pair<double, std::int64_t>> marks;  // seconds held, count shown
+    };
+    const Case cases[] = {
+        {50000, {{0.9, 0}, {1.0, 1}, {2.0, 2}, {3.0, 3}, {4.5, 6}, {5.3, 10}}},
+        {40, {{3.0, 3}, {4.0, 4}, {8.0, 4}}},
+    };
+    for (const Case& c : cases) {
+        base::ScopedVirtualClock clock;
+        guardian_testing::SignedIn viewer("10231", c.coins);
+        auto page = VoteMainView::create({0, 0, 375, 600});
+        auto v = vote(502, 2, false, false, false);
+        v->setItems({option(5021, 0, 0, "加一首")});
+        page->voteDataSource()->sections = {v};
+        page->reloadData();
+        auto header = page->voteDataSource()->getSectionTitleView(502);
+        ASSERT_TRUE(header);
+        page->headerTapped(*header);
+        ASSERT_TRUE(header->isExpand());
+        page->tableView()->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<VoteChargeTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(cell);
+        cell->voteClipBtnPressed();
+        ASSERT_TRUE(cell->timerRunning());
+        double held = 0;
+        for (const auto& [at, count] : c.marks) {
+            while (held + 0.05 < at + 1e-9) {
+                clock.advance(std::chrono::milliseconds(50));
+                held += 0.05;
+                base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0));
+            }
+            EXPECT_EQ(cell->countOfPerson(), count) << c.coins << " at " << at;
+        }
+        cell->closeTimer();
+        EXPECT_FALSE(cell->timerRunning());
+        EXPECT_FALSE(cell->popView() && cell->popView()->superview());
+    }
+}
+
+} // namespace

@@ -19,6 +19,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/base/UserDefaults.h"
+#include "app/Room/Models/RoomObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
@@ -225,6 +227,104 @@ TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
         EXPECT_FALSE(cell->timerRunning());
         EXPECT_FALSE(cell->popView() && cell->popView()->superview());
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- Against the stand-in
+
+class VoteStandInTest : public guardian_testing::GuardianTest {
+protected:
+    std::shared_ptr<VoteMainView> openPage() {
+        roomObject_ = enter("30001", "10231");
+        EXPECT_TRUE(roomObject_);
+        auto page = VoteMainView::create({0, 0, 375, 600});
+        page->setRoomId("30001");
+        page->loadData();
+        EXPECT_TRUE(until([&] { return page->voteDataSource()->sections.size() == 3; }));
+        return page;
+    }
+    std::shared_ptr<VoteChargeTableViewCell> openPaidRow(VoteMainView& page) {
+        auto header = page.voteDataSource()->getSectionTitleView(502);
+        if (!header) return nullptr;
+        page.headerTapped(*header);
+        auto v = page.voteDataSource()->getSectionObjectById(502);
+        if (!until([&] { return !v->items().empty(); })) return nullptr;
+        page.tableView()->layoutIfNeeded();
+        const auto section = page.voteDataSource()->indexOfVote(502);
+        return std::dynamic_pointer_cast<VoteChargeTableViewCell>(page.tableView()->cellForRowAtIndexPath({static_cast<int>(section), 0}));
+    }
+    // Holds for `seconds` on the virtual clock, running the main loop between ticks.
+    static void hold(base::ScopedVirtualClock& clock, double seconds) {
+        for (double held = 0; held + 1e-9 < seconds; held += 0.05) {
+            clock.advance(std::chrono::milliseconds(50));
+            base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0));
+        }
+    }
+    std::shared_ptr<RoomObject> roomObject_;
+};
+
+TEST_F(VoteStandInTest, TheListLeavesClosedVotesOutAndOpensNoneOfSeveral) {
+    auto page = openPage();
+    std::vector<std::int64_t> ids;
+    for (const auto& v : page->voteDataSource()->sections) ids.push_back(v->voteId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{501, 502, 504}));
+    for (auto id : ids) {
+        auto header = page->voteDataSource()->getSectionTitleView(id);
+        EXPECT_TRUE(!header || !header->isExpand()) << id;
+    }
+    EXPECT_TRUE(page->emptyView()->hidden());
+}
+
+TEST_F(VoteStandInTest, CoinsForFourStopTheCountAtFourAndSendFour) {
+    base::ScopedVirtualClock clock;
+    auto page = openPage();
+    room_actions_testing::control(*session_, "balance?uid=10231&coins=40");
+    QVApp::sharedApp().currentUser()->setCoins(40);
+    auto cell = openPaidRow(*page);
+    ASSERT_TRUE(cell);
+    cell->voteClipBtnPressed();
+    hold(clock, 8);
+    EXPECT_EQ(cell->countOfPerson(), 4);
+    EXPECT_EQ(cell->popLabel()->text(), "+4");
+    // Letting go outside the button sends like inside.
+    cell->voteButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpOutside);
+    EXPECT_FALSE(cell->timerRunning());
+    ASSERT_TRUE(until([&] { return room_actions_testing::standInCoins(*session_, "10231") == 0; }));
+    ASSERT_TRUE(until([] { return QVApp::sharedApp().currentUser()->coins() == 0; }));
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(base::UserDefaults::standard().integerForKey(VoteChargeTableViewCell::kTipsCountKey), 4);
+}
+
+TEST_F(VoteStandInTest, QuickVotesShowTheTipThreeTimesAndARefusalNone) {
+    base::ScopedVirtualClock clock;
+    auto page = openPage();
+    base::UserDefaults::standard().removeObjectForKey(VoteChargeTableViewCell::kTipsCountKey);
+    room_actions_testing::control(*session_, "balance?uid=10231&coins=1000");
+    QVApp::sharedApp().currentUser()->setCoins(1000);
+    auto cell = openPaidRow(*page);
+    ASSERT_TRUE(cell);
+    for (int vote = 1; vote <= 4; ++vote) {
+        cell->voteClipBtnPressed();
+        cell->voteBtnClipBtnUp();
+        ASSERT_TRUE(until([&] { return QVApp::sharedApp().currentUser()->coins() == 1000 - 10 * vote; })) << vote;
+        base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
+        const bool tip = cell->tipView() && cell->tipView()->superview();
+        EXPECT_EQ(tip, vote <= 3) << vote;
+        EXPECT_EQ(base::UserDefaults::standard().integerForKey(VoteChargeTableViewCell::kTipsCountKey), std::min(vote, 3));
+        hold(clock, 1.1);  // the tip goes after a second
+    }
+    EXPECT_EQ(room_actions_testing::standInCoins(*session_, "10231"), 960);
+    // The server refuses (no coins there): nothing is deducted and no tip shows.
+    base::UserDefaults::standard().removeObjectForKey(VoteChargeTableViewCell::kTipsCountKey);
+    room_actions_testing::control(*session_, "balance?uid=10231&coins=0");
+    cell->voteClipBtnPressed();
+    cell->voteBtnClipBtnUp();
+    until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(QVApp::sharedApp().currentUser()->coins(), 960);
+    EXPECT_FALSE(base::UserDefaults::standard().objectForKey(VoteChargeTableViewCell::kTipsCountKey));
 }
 
 } // namespace

@@ -24,6 +24,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "app/Recharge/InAppPurchasesViewController.h"
 #include "tests/guardian/GuardianTesting.h"
 #include "tests/support/MainLoopWait.h"
 
@@ -325,6 +330,68 @@ TEST_F(VoteStandInTest, QuickVotesShowTheTipThreeTimesAndARefusalNone) {
     until([] { return false; }, std::chrono::milliseconds(500));
     EXPECT_EQ(QVApp::sharedApp().currentUser()->coins(), 960);
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey(VoteChargeTableViewCell::kTipsCountKey));
+}
+
+} // namespace
+
+namespace {
+
+class PushingRoom : public VoteMainViewDelegate {
+public:
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::NavigationController> voteNavigationController() override { return navigation; }
+};
+
+TEST(VotePage, ShortOfCoinsTheAlertOffersRechargeAndADisconnectionDismissesIt) {
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto root = std::make_shared<ui::ViewController>();
+    auto navigation = std::make_shared<ui::NavigationController>(root);
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    guardian_testing::SignedIn viewer("10232", 5);
+    auto room = std::make_shared<PushingRoom>();
+    room->navigation = navigation;
+    auto page = VoteMainView::create({0, 0, 375, 600});
+    page->setDelegate(room);
+    root->view()->addSubview(page);
+    auto v = vote(502, 2, false, false, false);
+    v->setItems({option(5021, 0, 0)});
+    page->voteDataSource()->sections = {v};
+    page->reloadData();
+    page->headerTapped(*page->voteDataSource()->getSectionTitleView(502));
+    page->tableView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<VoteChargeTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    cell->voteClipBtnPressed();
+    EXPECT_FALSE(cell->timerRunning());
+    ASSERT_EQ(page->voteDataSource()->alertViewArray.size(), 1u);
+    auto alert = page->voteDataSource()->alertViewArray[0];
+    EXPECT_EQ(alert->title(), "剩余星币不足");
+    // "去充值" pushes the recharge screen.
+    cell->clickedButtonAtIndex(*alert, 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<InAppPurchasesViewController>(navigation->topViewController()));
+    cell->voteClipBtnPressed();
+    ASSERT_EQ(page->voteDataSource()->alertViewArray.size(), 2u);
+    page->socketDisconnected();
+    EXPECT_TRUE(page->voteDataSource()->alertViewArray.empty());
+    EXPECT_FALSE(alert->isVisible());
+}
+
+TEST(VotePage, ASignedOutViewerCountsNothing) {
+    auto page = VoteMainView::create({0, 0, 375, 600});
+    auto v = vote(502, 2, false, false, false);
+    v->setItems({option(5021, 0, 0)});
+    page->voteDataSource()->sections = {v};
+    page->reloadData();
+    page->headerTapped(*page->voteDataSource()->getSectionTitleView(502));
+    page->tableView()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<VoteChargeTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    cell->voteClipBtnPressed();
+    EXPECT_FALSE(cell->isLogined());
+    EXPECT_FALSE(cell->timerRunning());
+    EXPECT_TRUE(page->voteDataSource()->alertViewArray.empty());
 }
 
 } // namespace

@@ -148,6 +148,37 @@ function install(router, state) {
     return { json: success(votes_.listed(ctx.state, vote, 0)) };
   });
 
+  // A steady stream of "vote" messages for one vote (one in `ownEvery` cast by
+  // `ownUid`), at `perSecond` for `count` messages; for the benchmark.
+  router.post('__test/room/vote-flood', (ctx) => {
+    const body = bodyJson(ctx);
+    if (!body || body.roomId === undefined || body.voteId === undefined) {
+      return { status: 400, json: failure('BAD_BODY', 'roomId and voteId') };
+    }
+    const rid = String(body.roomId);
+    const found = votes_.find(ctx.state, (v, vrid) => vrid === rid && String(v.id) === String(body.voteId));
+    if (!found || !found.vote.options.length || !ctx.state.chat) return { json: failure(...VOTE_MISSING) };
+    const count = Math.max(0, Math.min(Number(body.count) || 0, 100000));
+    const perSecond = Math.max(1, Math.min(Number(body.perSecond) || 200, 5000));
+    const ownEvery = Math.max(1, Number(body.ownEvery) || 10);
+    let sent = 0;
+    const w = rw.world(ctx.state);
+    if (w.voteFlood) clearInterval(w.voteFlood);
+    const tick = Math.max(1, Math.round(1000 / perSecond));
+    const batch = Math.max(1, Math.round(perSecond * tick / 1000));
+    w.voteFlood = setInterval(() => {
+      for (let i = 0; i < batch && sent < count; i += 1, sent += 1) {
+        const { vote } = found;
+        const option = vote.options[sent % vote.options.length];
+        option.num += 1;
+        const uid = sent % ownEvery === 0 ? Number(body.ownUid) || 0 : 99999;
+        ctx.state.chat.emitToRoom(rid, 'vote', { roomid: Number(rid), body: votes_.countMessage(vote, option, uid, 1) });
+      }
+      if (sent >= count) { clearInterval(w.voteFlood); w.voteFlood = null; }
+    }, tick);
+    return { json: success({ count }) };
+  });
+
   // Guardian purchases, prices and prompts: routes/guardian.js.
   router.post('v1/room/pending', authed((ctx) => {
     const rid = String(params(ctx).rid || '');

@@ -12,6 +12,7 @@
 #include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
 #include "app/Room/Audience/QVAudienceView.h"
+#include "app/Room/Audience/QVAudienceHotCell.h"
 #include "app/BaseUI/QVVUNRefreshTableHeaderView.h"
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Array.h"
@@ -232,6 +233,28 @@ TEST_F(AudiencePagingTest, PagesOfTheSeededAudienceComeInTwentiesUntilTheLastSho
     EXPECT_EQ(view->loadMoreTableFooterView()->statusLabel()->text(), "已全部加载完毕");
     until([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(userlistRequests(*standIn_) - before, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudienceView, HotValuesReachTheHotnessRowAndOnlineCountsOnlyOrdinaryRooms) {
+    auto delegate = std::make_shared<RecordingAudienceDelegate>();
+    auto view = page(room(R"({"id":"30001","type":3,"hotShow":true})"), delegate);
+    view->rootTableView()->layoutIfNeeded();
+    std::shared_ptr<QVAudienceHotCell> hot;
+    for (const auto& cell : view->cellArr())
+        if (auto found = std::dynamic_pointer_cast<QVAudienceHotCell>(cell)) hot = found;
+    ASSERT_TRUE(hot);
+    EXPECT_EQ(hot->hotLabel()->text(), "(7)");
+    view->setCurHotValue(5);
+    EXPECT_EQ(hot->hotLabel()->text(), "(12)");
+    view->setCurHotValue(0);
+    EXPECT_EQ(hot->hotLabel()->text(), "(0)");
+    EXPECT_EQ(view->liveHouseObject()->hotValue, 0);
+    view->setCurOnlineNum(99);  // a live house has no title row to tell
+    EXPECT_EQ(view->liveHouseObject()->onlineNum, 45);
 }
 
 } // namespace

@@ -395,3 +395,35 @@ TEST(VotePage, ASignedOutViewerCountsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VotePage, TheViewersFreeVoteFlipsItsRowAndClosesTheOthers) {
+    base::ScopedVirtualClock clock;
+    guardian_testing::SignedIn viewer("10231", 0);
+    auto page = VoteMainView::create({0, 0, 375, 600});
+    auto v = vote(501, 2, true, false, false);
+    v->setItems({option(5011, 0, 75, "晴天"), option(5012, 0, 25, "夜曲")});
+    page->voteDataSource()->sections = {v};
+    page->reloadData();
+    page->headerTapped(*page->voteDataSource()->getSectionTitleView(501));
+    page->tableView()->layoutIfNeeded();
+    auto first = std::dynamic_pointer_cast<VoteBaseTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto second = std::dynamic_pointer_cast<VoteBaseTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->voteButtonTitle(), "投票");
+    page->receiveVoteMessage("vote", base::as<base::Dictionary>(json(
+        R"({"body":{"vi":501,"pi":5011,"u":10231,"q":5,"oq":1,"options":[{"oi":5011,"q":4,"pc":80},{"oi":5012,"q":1,"pc":20}]}})")));
+    EXPECT_EQ(second->voteButtonTitle(), "已投票");
+    // The flip turns the button edge-on and back over 0.6 s, then it is closed.
+    for (int step = 0; step < 20; ++step) {
+        clock.advance(std::chrono::milliseconds(50));
+        base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0));
+    }
+    EXPECT_EQ(first->voteButtonTitle(), "");
+    EXPECT_FALSE(first->voteButtonTakesTouches());
+    EXPECT_EQ(page->voteDataSource()->getSectionTitleView(501)->statusText(), "已投");
+    EXPECT_FALSE(first->countLabel()->hidden());
+}
+
+} // namespace

@@ -91,6 +91,8 @@ TEST(AudienceRankCard, TenPlacesFilledInOrderAndPlaceholdersAfter) {
             const bool face = row < 3;
             EXPECT_EQ(rowCell->faceImageView()->frame().width(), face ? 26 : 0) << row;
             EXPECT_DOUBLE_EQ(rowCell->priceLabel()->frame().maxX(), 365);
+            // The coins are shown whole, not cut to the placeholder's width.
+            EXPECT_LE(rowCell->priceLabel()->sizeThatFits({1000, 100}).width, rowCell->priceLabel()->frame().width() + 0.5) << row;
         }
     }
 }

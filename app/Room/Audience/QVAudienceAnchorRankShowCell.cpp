@@ -96,10 +96,12 @@ void QVAudienceAnchorCollectionViewCell::layoutSubviews() {
     numImageView_->setFrame({60, 55, 20, 25});
     numFirstBgView_->setFrame({56, 56, 22, 22});
     numLabel_->setFrame({1.5, 1.5, 19, 19});
+    nameLabel_->setFrame({});
     nameLabel_->sizeToFit();
     const gfx::Size name = nameLabel_->frame().size;
     nameLabel_->setFrame({40 - name.width / 2, faceBgView_->frame().maxY() + 8, name.width, name.height});
     desLabel_->setFrame({-5, nameLabel_->frame().maxY() + 3, 90, 25});
+    priceLabel_->setFrame({});
     priceLabel_->sizeToFit();
     const double priceHeight = priceLabel_->frame().height();
     priceLabel_->setFrame({0, desLabel_->frame().maxY() + 2, 80, priceHeight});
@@ -165,6 +167,7 @@ void QVAudienceAnchorRankShowCell::layoutSubviews() {
     const gfx::Rect content = contentView()->bounds();
     collectionView_->setFrame({0, 30, bounds().width(), bounds().height() - 35});
     titleView_->setFrame({0, 0, content.width(), 30});
+    titleLabel_->setFrame({});
     titleLabel_->sizeToFit();
     const double titleHeight = titleLabel_->frame().height();
     titleLabel_->setFrame({10, (30 - titleHeight) / 2, content.width() - 20, titleHeight});

@@ -35,7 +35,9 @@ const gfx::Color kRankLine = gfx::Color::fromRgb(0xF1F1F1);
 
 std::string rankText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
+// Sized to its text anew (a label sizes within its current frame otherwise).
 gfx::Size fitted(const std::shared_ptr<ui::Label>& label) {
+    label->setFrame({});
     label->sizeToFit();
     return label->frame().size;
 }
@@ -227,7 +229,7 @@ void QVAudienceFansRankShowCell::setHotStr(const std::string& hot) {
     if (!liveHouseObject) return;
     liveHouseObject->hotValue = std::atoll(hot.c_str());
     hotNumLabel_->setText("(" + std::to_string(liveHouseObject->hotValue) + ")");
-    hotNumLabel_->sizeToFit();
+    fitted(hotNumLabel_);
 }
 
 bool QVAudienceFansRankShowCell::segmentAll() const {

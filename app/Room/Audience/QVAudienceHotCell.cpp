@@ -44,6 +44,7 @@ void QVAudienceHotCell::setModels(base::ObjectPtr models) {
     if (!text) return;
     QVBaseAudienceCell::setModels(models);
     hotLabel_->setText(*text);
+    hotLabel_->setFrame({});
     hotLabel_->sizeToFit();
     setNeedsLayout();
     layoutIfNeeded();
@@ -52,9 +53,11 @@ void QVAudienceHotCell::setModels(base::ObjectPtr models) {
 void QVAudienceHotCell::layoutSubviews() {
     QVBaseAudienceCell::layoutSubviews();
     const gfx::Rect content = contentView()->bounds();
+    titleLabel_->setFrame({});
     titleLabel_->sizeToFit();
     const gfx::Size title = titleLabel_->frame().size;
     titleLabel_->setFrame({10, (content.height() - title.height) / 2, title.width, title.height});
+    hotLabel_->setFrame({});
     hotLabel_->sizeToFit();
     const gfx::Size hot = hotLabel_->frame().size;
     hotLabel_->setFrame({titleLabel_->frame().maxX() + 2, titleLabel_->frame().maxY() - hot.height, hot.width, hot.height});
@@ -72,6 +75,7 @@ void QVAudienceHotView::setModels(const base::ObjectPtr& models) {
     auto text = hotText(models);
     if (!text) return;
     hotLabel_->setText(*text);
+    hotLabel_->setFrame({});
     hotLabel_->sizeToFit();
     setNeedsLayout();
     layoutIfNeeded();
@@ -79,9 +83,11 @@ void QVAudienceHotView::setModels(const base::ObjectPtr& models) {
 
 void QVAudienceHotView::layoutSubviews() {
     ui::View::layoutSubviews();
+    titleLabel_->setFrame({});
     titleLabel_->sizeToFit();
     const gfx::Size title = titleLabel_->frame().size;
     titleLabel_->setFrame({10, (bounds().height() - title.height) / 2, title.width, title.height});
+    hotLabel_->setFrame({});
     hotLabel_->sizeToFit();
     const gfx::Size hot = hotLabel_->frame().size;
     hotLabel_->setFrame({titleLabel_->frame().maxX() + 2, titleLabel_->frame().minY(), hot.width, hot.height});

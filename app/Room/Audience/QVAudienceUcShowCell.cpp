@@ -212,18 +212,21 @@ void QVAudienceTitleCell::didCreate() {
 
 void QVAudienceTitleCell::setOnlineNum(std::int64_t number) {
     headerOnlineNumLabel_->setText("(" + std::to_string(number) + ")");
+    headerOnlineNumLabel_->setFrame({});
     headerOnlineNumLabel_->sizeToFit();
 }
 
 void QVAudienceTitleCell::layoutSubviews() {
     QVBaseAudienceCell::layoutSubviews();
     const gfx::Rect content = contentView()->bounds();
+    headerTitleLabel_->setFrame({});
     headerTitleLabel_->sizeToFit();
     gfx::Rect title = headerTitleLabel_->frame();
     title = {10, (content.height() - title.height()) / 2, title.width(), title.height()};
     headerTitleLabel_->setFrame(title);
     leftImageView_->setFrame({0, title.minY() - 1, 5, title.height() + 2});
     headerOnlineNumLabel_->setText("(" + std::to_string(liveHouseObject ? liveHouseObject->onlineNum : 0) + ")");
+    headerOnlineNumLabel_->setFrame({});
     headerOnlineNumLabel_->sizeToFit();
     const gfx::Size count = headerOnlineNumLabel_->frame().size;
     headerOnlineNumLabel_->setFrame({title.maxX() + 2, title.maxY() - count.height, count.width, count.height});
@@ -251,6 +254,7 @@ void QVAudienceNullCell::layoutSubviews() {
     const gfx::Size image = nullImageView_->image() ? nullImageView_->image()->size() : gfx::Size{};
     const double top = bounds().height() / 2 - (image.height + 26 + 35) / 2;
     nullImageView_->setFrame({(content.width() - image.width) / 2, top, image.width, image.height});
+    nullLabel_->setFrame({});
     nullLabel_->sizeToFit();
     const gfx::Size label = nullLabel_->frame().size;
     nullLabel_->setFrame({(content.width() - label.width) / 2, nullImageView_->frame().maxY() + 12, label.width,

@@ -427,3 +427,17 @@ TEST(VotePage, TheViewersFreeVoteFlipsItsRowAndClosesTheOthers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(VotePage, AnOptionPictureThatCannotLoadLeavesTheLetter) {
+    auto v = vote(501, 2, true, false, false);
+    auto pictured = VoteOptionsInfoObject::initWithDic(json(R"({"id":5011,"description":"晴天","url":"ftp://127.0.0.1/none.png"})"));
+    v->setItems({option(5010, 0, 0), pictured});
+    auto cell = row<VoteFreeTableViewCell>(v, 1);
+    EXPECT_EQ(cell->avatarTitle(), "");
+    ASSERT_TRUE(testing_support::runUntil([&] { return !cell->avatarTitle().empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(cell->avatarTitle(), "B");
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/webimage/ImageManager.h"
 
 QV_REGISTER_CLASS(VoteBaseTableViewCell)
 QV_REGISTER_CLASS(VoteFreeTableViewCell)
@@ -234,8 +235,27 @@ void VoteBaseTableViewCell::showAnimation(bool animated) {
 void VoteBaseTableViewCell::setHeaderImageFromUrl(const std::string& url) {
     auto opt = option();
     if (opt) opt->url = base::String::make(url);
-    // The picture loads through the web image cache; until it comes the letter shows.
-    showLetter();
+    auto& images = webimage::ImageManager::shared();
+    const std::string key = images.cacheKey(url);
+    auto cached = images.imageFromMemoryCache(key);
+    if (!cached && images.diskImageExists(key)) cached = images.imageFromDiskCache(key);
+    if (cached) {
+        avatarButton_->setBackgroundImage(cached);
+        return;
+    }
+    std::weak_ptr<VoteBaseTableViewCell> weak = std::static_pointer_cast<VoteBaseTableViewCell>(sharedView());
+    images.loadImage(url, webimage::ImageManager::RetryFailed,
+                     [weak, url](std::shared_ptr<gfx::Image> image, std::optional<base::Error>, webimage::CacheKind, const std::string&) {
+                         auto cell = weak.lock();
+                         if (!cell) return;
+                         auto current = cell->option();
+                         // A reused row shows another option by now.
+                         if (image && current && current->url && current->url->utf8() == url) {
+                             cell->avatarButton_->setBackgroundImage(image);
+                         } else {
+                             cell->showLetter();
+                         }
+                     });
 }
 
 // ---- Hold counter

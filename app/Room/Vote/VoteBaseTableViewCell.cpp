@@ -232,7 +232,9 @@ void VoteBaseTableViewCell::showAnimation(bool animated) {
         });
 }
 
-void VoteBaseTableViewCell::setHeaderImageFromUrl(const std::string& url) {
+void VoteBaseTableViewCell::setHeaderImageFromUrl(const std::string& address) {
+    // A copy: the text may belong to the option's old address, replaced here.
+    const std::string url = address;
     auto opt = option();
     if (opt) opt->url = base::String::make(url);
     auto& images = webimage::ImageManager::shared();

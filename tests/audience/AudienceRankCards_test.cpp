@@ -22,6 +22,9 @@
 #include "platform/ui/Label.h"
 #include <tuple>
 #include "tests/guardian/GuardianTesting.h"
+#include "app/Room/Audience/LoadMoreTableFooterView.h"
+#include "app/Room/Vote/QVProgressView.h"
+#include "app/Room/Vote/VoteTitleView.h"
 
 namespace {
 
@@ -279,6 +282,35 @@ TEST(AudienceAnchorCard, WithoutABoardNothingIsLaidOut) {
     EXPECT_TRUE(cell->titleView()->frame().isEmpty());
     cell->setModels(base::MutableArray::make({std::make_shared<QVAudienceBaseModel>()}));
     EXPECT_FALSE(cell->model());
+}
+
+// Every part of the page's views knows the view it was added to: taps,
+// the window and positions on screen go up through that link (parts added
+// in a constructor had none, so a script could not find the anchors' names).
+TEST(AudienceParts, EveryPartKnowsItsSuperview) {
+    auto title = std::make_shared<VoteTitleView>(gfx::Rect{0, 0, 375, 50});
+    title->didCreate();
+    const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views = {
+        {"anchor card", QVBaseAudienceCell::cellWithGroup(QVAudienceGroup::initWithType(0), {})},
+        {"vote header", title},
+        {"vote bar", QVProgressView::create({0, 0, 100, 4})},
+        {"load-more footer", LoadMoreTableFooterView::create({0, 0, 375, 400})},
+    };
+    for (const auto& [name, view] : views) {
+        ASSERT_TRUE(view) << name;
+        std::vector<std::shared_ptr<ui::View>> parents = {view};
+        std::size_t parts = 0;
+        while (!parents.empty()) {
+            auto parent = parents.back();
+            parents.pop_back();
+            for (const auto& part : parent->subviews()) {
+                EXPECT_EQ(part->superview(), parent) << name << " " << part->dumpClassName();
+                parents.push_back(part);
+                ++parts;
+            }
+        }
+        EXPECT_GE(parts, 3u) << name;
+    }
 }
 
 } // namespace

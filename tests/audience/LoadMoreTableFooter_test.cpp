@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         scroll = std::make_shared<ui::ScrollView>(gfx::Rect{0, 0, 375, 400});
         scroll->setContentSize({375, 500});
-        footer = std::make_shared<LoadMoreTableFooterView>(gfx::Rect{0, 500, 375, 400});
+        footer = LoadMoreTableFooterView::create(gfx::Rect{0, 500, 375, 400});
         footer->setDelegate(delegate);
         scroll->addSubview(footer);
     }

@@ -71,6 +71,7 @@ TEST(VotePage, HeaderBadgesFollowStatusAndKind) {
         const char* badge;
     };
     auto header = std::make_shared<VoteTitleView>(gfx::Rect{0, 0, 375, 50});
+    header->didCreate();
     for (const Case& c : {Case{2, true, true, "已投"}, Case{2, true, false, "免费"}, Case{2, false, false, "付费"},
                           Case{3, true, true, "结束"}, Case{3, false, false, "结束"}}) {
         header->setVoteStatus(vote(501, c.status, c.free, c.voted, false));

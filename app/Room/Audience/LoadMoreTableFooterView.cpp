@@ -21,6 +21,14 @@ constexpr double kFooterFlipSeconds = 0.18;
 
 } // namespace
 
+std::shared_ptr<LoadMoreTableFooterView> LoadMoreTableFooterView::create(const gfx::Rect& frame) {
+    auto footer = std::make_shared<LoadMoreTableFooterView>(frame);
+    footer->addSubview(footer->statusLabel_);
+    footer->addSubview(footer->arrowImage_);
+    footer->addSubview(footer->activityView_);
+    return footer;
+}
+
 LoadMoreTableFooterView::LoadMoreTableFooterView(const gfx::Rect& frame)
     : LoadMoreTableFooterView(frame, "blueArrowLoadMore.png", gfx::Color::fromRgb(0x576C89)) {}
 
@@ -39,18 +47,15 @@ void LoadMoreTableFooterView::build(const std::string& arrowImageName, const gfx
     statusLabel_->setShadowOffset({0, 1});
     statusLabel_->setBackgroundColor(gfx::Color::clearColor());
     statusLabel_->setTextAlignment(ui::TextAlignment::Center);
-    addSubview(statusLabel_);
 
     arrowImage_ = std::make_shared<ui::View>(gfx::Rect{25, 0, 30, 55});
     arrowImage_->setContentMode(ui::ContentMode::ScaleAspectFit);
     std::string name = arrowImageName;
     if (name.size() > 4 && name.ends_with(".png")) name.resize(name.size() - 4);
     arrowImage_->setContents(ImageResource::imageForKey(name));
-    addSubview(arrowImage_);
 
     activityView_ = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::Gray);
     activityView_->setFrame({25, 17, 20, 20});
-    addSubview(activityView_);
     setState(kNormal);
 }
 

@@ -30,6 +30,8 @@ public:
     enum : int { kPulling = 0, kNormal = 1, kLoading = 2, kFinished = 3 };
     static constexpr double kBeyondEnd = 5;
 
+    // The footer with its parts added (the constructors only make them).
+    static std::shared_ptr<LoadMoreTableFooterView> create(const gfx::Rect& frame);
     explicit LoadMoreTableFooterView(const gfx::Rect& frame);
     LoadMoreTableFooterView(const gfx::Rect& frame, const std::string& arrowImageName, const gfx::Color& textColor);
 

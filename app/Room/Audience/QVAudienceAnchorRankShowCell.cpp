@@ -140,11 +140,12 @@ QVAudienceAnchorRankShowCell::QVAudienceAnchorRankShowCell(ui::TableViewCellStyl
     collectionView_->setBackgroundColor(gfx::Color::whiteColor());
     collectionView_->setScrollEnabled(false);
     collectionView_->registerClass([] { return std::make_shared<QVAudienceAnchorCollectionViewCell>(); }, kAnchorCellReuse);
-    addSubview(collectionView_);
 }
 
 void QVAudienceAnchorRankShowCell::didCreate() {
     auto me = std::static_pointer_cast<QVAudienceAnchorRankShowCell>(sharedView());
+    // Added once owned: a view added in the constructor would not know its superview.
+    addSubview(collectionView_);
     collectionView_->setDataSource(std::weak_ptr<ui::CollectionViewDataSource>(me));
     collectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(me));
 }

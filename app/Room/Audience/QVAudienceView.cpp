@@ -84,7 +84,7 @@ void QVAudienceView::build() {
     refreshHeaderView_->setDelegate(std::weak_ptr<VUNRefreshTableHeaderDelegate>(me));
     rootTableView_->addSubview(refreshHeaderView_);
 
-    loadMoreTableFooterView_ = std::make_shared<LoadMoreTableFooterView>(
+    loadMoreTableFooterView_ = LoadMoreTableFooterView::create(
         gfx::Rect{0, rootTableView_->contentSize().height, b.width(), list.height()});
     loadMoreTableFooterView_->setDelegate(std::weak_ptr<LoadMoreTableFooterDelegate>(me));
     loadMoreTableFooterView_->setHidden(true);

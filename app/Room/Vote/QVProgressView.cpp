@@ -5,6 +5,14 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/ui/ImageView.h"
 
+std::shared_ptr<QVProgressView> QVProgressView::create(const gfx::Rect& frame) {
+    auto view = std::make_shared<QVProgressView>(frame);
+    view->addSubview(view->trackView_);
+    view->addSubview(view->progressView_);
+    view->addSubview(view->progressImageView_);
+    return view;
+}
+
 QVProgressView::QVProgressView(const gfx::Rect& frame) : ui::View(frame) {
     const double h = frame.height();
     trackView_ = std::make_shared<ui::View>(bounds());
@@ -13,9 +21,6 @@ QVProgressView::QVProgressView(const gfx::Rect& frame) : ui::View(frame) {
     progressView_->setCornerRadius(h / 2);
     progressImageView_ = std::make_shared<ui::ImageView>(gfx::Rect{0, (h - 7) / 2, 2, 7});
     progressImageView_->setImage(ImageResource::imageForKey("vote_progress"));
-    addSubview(trackView_);
-    addSubview(progressView_);
-    addSubview(progressImageView_);
     setCornerRadius(h / 2);
     setBackgroundColor(gfx::Color::clearColor());
 }

@@ -13,6 +13,8 @@ class ImageView;
 
 class QVProgressView : public ui::View {
 public:
+    // The bar with its parts added (the constructor only makes them).
+    static std::shared_ptr<QVProgressView> create(const gfx::Rect& frame);
     explicit QVProgressView(const gfx::Rect& frame = {});
     void setProgress(float progress);
     void setProgressTintColor(const gfx::Color& color);

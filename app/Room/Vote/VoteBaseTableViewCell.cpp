@@ -58,7 +58,7 @@ VoteBaseTableViewCell::VoteBaseTableViewCell(ui::TableViewCellStyle style, std::
     titleLabel_->setFont(typeset::Font::systemFont(12));
     titleLabel_->setNumberOfLines(2);
     titleLabel_->setLineBreakMode(typeset::LineBreakMode::TruncateTail);
-    progressView_ = std::make_shared<QVProgressView>(gfx::Rect{kBarLeft, kBarTop, 0, kBarHeight});
+    progressView_ = QVProgressView::create(gfx::Rect{kBarLeft, kBarTop, 0, kBarHeight});
     progressView_->setProgress(1);
     progressView_->setProgressTintColor(rgb(kVoteOrange));
     progressView_->setTrackTintColor(rgb(0xEC6941));

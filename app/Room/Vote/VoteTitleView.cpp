@@ -28,7 +28,6 @@ VoteTitleView::VoteTitleView(const gfx::Rect& frame) : ui::View(frame) {
     mainView_->setBackgroundColor(gfx::Color::whiteColor());
     mainView_->setBorderWidth(0.5);
     mainView_->setBorderColor(kVoteBorder);
-    addSubview(mainView_);
     numberLabel_ = std::make_shared<ui::Label>(gfx::Rect{10, 7, 17, 30});
     numberLabel_->setFont(typeset::Font::systemFont(14));
     numberLabel_->setTextColor(kVoteText);
@@ -53,6 +52,9 @@ VoteTitleView::VoteTitleView(const gfx::Rect& frame) : ui::View(frame) {
 }
 
 void VoteTitleView::didCreate() {
+    // Added once owned: a view added in the constructor would not know its superview.
+    addSubview(mainView_);
+    addSubview(dashLinesImageView_);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     std::weak_ptr<VoteTitleView> weak = std::static_pointer_cast<VoteTitleView>(sharedView());
     tap->addHandler([weak](ui::GestureRecognizer& recognizer) {
@@ -107,7 +109,6 @@ void VoteTitleView::drawDashLineImageView() {
     auto image = canvas.image();
     dashLinesImageView_ = std::make_shared<ui::ImageView>(gfx::Rect{6.5, mainView_->frame().maxY() - 0.5, boxWidth - 1, 0.5});
     dashLinesImageView_->setImage(image);
-    addSubview(dashLinesImageView_);
 }
 
 void VoteTitleView::showWaitingView(bool show) {

@@ -21,7 +21,7 @@ public:
     static constexpr double kHeight = 50;
 
     explicit VoteTitleView(const gfx::Rect& frame);
-    // Builds the tap handler once the header is owned.
+    // Adds the parts and the tap handler once the header is owned.
     void didCreate();
     void setUI(const std::shared_ptr<VoteInfoObject>& vote, std::int64_t index);
     void setVoteStatus(const std::shared_ptr<VoteInfoObject>& vote);

@@ -198,10 +198,12 @@ TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
     struct Case {
         std::int64_t coins;
         std::vector<std::pair<double, std::int64_t>> marks;  // seconds held, count shown
+        bool fingerOnList;  // the finger rests on the list, which runs the loop in its tracking mode
     };
     const Case cases[] = {
-        {50000, {{0.9, 0}, {1.0, 1}, {2.0, 2}, {3.0, 3}, {4.5, 6}, {5.3, 10}}},
-        {40, {{3.0, 3}, {4.0, 4}, {8.0, 4}}},
+        {50000, {{0.9, 0}, {1.0, 1}, {2.0, 2}, {3.0, 3}, {4.5, 6}, {5.3, 10}}, false},
+        {40, {{3.0, 3}, {4.0, 4}, {8.0, 4}}, false},
+        {50000, {{1.0, 1}, {4.5, 6}}, true},
     };
     for (const Case& c : cases) {
         base::ScopedVirtualClock clock;
@@ -218,6 +220,7 @@ TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
         page->tableView()->layoutIfNeeded();
         auto cell = std::dynamic_pointer_cast<VoteChargeTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
         ASSERT_TRUE(cell);
+        if (c.fingerOnList) page->tableView()->trackingBegan();
         cell->voteClipBtnPressed();
         ASSERT_TRUE(cell->timerRunning());
         double held = 0;
@@ -227,8 +230,12 @@ TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
                 held += 0.05;
                 base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(0));
             }
-            EXPECT_EQ(cell->countOfPerson(), count) << c.coins << " at " << at;
+            EXPECT_EQ(cell->countOfPerson(), count) << c.coins << " at " << at << (c.fingerOnList ? " on the list" : "");
         }
+        if (c.fingerOnList) page->tableView()->trackingEnded();
+        // The count's pop-up stands over the list's section headers.
+        ASSERT_TRUE(cell->popView() && cell->popView()->superview());
+        EXPECT_GT(cell->popView()->zPosition(), header->zPosition());
         cell->closeTimer();
         EXPECT_FALSE(cell->timerRunning());
         EXPECT_FALSE(cell->popView() && cell->popView()->superview());

@@ -180,11 +180,41 @@ TEST_F(AudienceVoteAcceptance, AViewerSeesTheAudienceThenVotesFreeAndByHolding) 
     const std::int64_t before = coins("10231");
     const pid_t app = startScript(home, "audience-vote.script", "qv://room/30001?rt=3");
     ASSERT_GT(app, 0);
-    const bool ok = audienceAwaitFile(shot("03-free-open.png"), 240s, app);
+    bool ok = audienceAwaitFile(shot("04-free-voted.png"), 240s, app);
+    // The free vote cost nothing; the paid hold was charged in one request.
+    const std::int64_t afterFree = ok ? coins("10231") : -1;
+    ok = ok && audienceAwaitFile(shot("07-paid.png"), 120s, app);
+    const std::vector<std::int64_t> taken = votesTaken("10231");
+    const std::int64_t afterPaid = coins("10231");
+    if (ok) {
+        control("__test/room/vote", R"({"roomId":"30001","vote":{"id":501,"status":3}})");
+        control("__test/chat/emit", R"({"roomId":"30001","event":"usercount","data":{"roomid":30001,"usercount":95}})");
+    }
+    ok = ok && audienceAwaitFile(shot("08-ended.png"), 60s, app);
     const int result = finish(app);
     ASSERT_TRUE(ok) << log("audience-vote.script");
     EXPECT_EQ(result, 0) << log("audience-vote.script");
     EXPECT_EQ(before, 50000);
+    EXPECT_EQ(afterFree, 50000);
+    EXPECT_EQ(taken, (std::vector<std::int64_t>{1, 6}));
+    EXPECT_EQ(afterPaid, 49940);
+
+    // Both ended votes wear the "结束" badge.
+    std::ifstream dumped(shot("08-ended.json"));
+    const std::string tree{std::istreambuf_iterator<char>(dumped), std::istreambuf_iterator<char>()};
+    std::size_t badges = 0;
+    for (auto at = tree.find("\"text\": \"结束\""); at != std::string::npos; at = tree.find("\"text\": \"结束\"", at + 1)) ++badges;
+    EXPECT_GE(badges, 2u);
+
+    // The anchors' grid: pink rings round the faces, the place medals beside them.
+    auto grid = gfx::Bitmap::readPng(shot("01-grid.png"));
+    ASSERT_TRUE(grid.ok());
+    EXPECT_GT(audiencePixelsLike(*grid, gfx::Color::fromRgb(0xEC6E7C), {0, 400, 375, 200}), 500);
+    // The voted option's button turns orange; the held count's pop-up shows over the paid row.
+    auto voted = gfx::Bitmap::readPng(shot("04-free-voted.png"));
+    auto held = gfx::Bitmap::readPng(shot("06-held.png"));
+    ASSERT_TRUE(voted.ok() && held.ok());
+    EXPECT_GT(audiencePixelsLike(*voted, gfx::Color::fromRgb(0xFCB14F), {299, 305, 60, 30}), 1500);
 }
 
 } // namespace

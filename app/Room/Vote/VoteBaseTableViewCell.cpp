@@ -32,6 +32,7 @@ constexpr std::uint32_t kVoteTeal = 0x0BA9B1;
 constexpr std::uint32_t kVoteOrange = 0xFCB14F;
 constexpr std::uint32_t kVoteGrey = 0x828282;
 constexpr double kCountWidth = 80;
+constexpr double kPopViewZ = 50;
 constexpr double kBarLeft = 68;
 constexpr double kBarTop = 49;
 constexpr double kBarHeight = 4;
@@ -276,10 +277,12 @@ void VoteBaseTableViewCell::openTimer() {
 void VoteBaseTableViewCell::startTimer() {
     stopTimer();
     std::weak_ptr<VoteBaseTableViewCell> weak = std::static_pointer_cast<VoteBaseTableViewCell>(sharedView());
+    // Common modes: the finger holding the button rests on the list, which runs the loop in its tracking mode.
     timer_ = base::Timer::scheduled(std::chrono::duration_cast<base::Duration>(std::chrono::duration<double>(timeInterval_)), true,
                                     [weak](base::Timer&) {
                                         if (auto cell = weak.lock()) cell->handleTimer();
-                                    });
+                                    },
+                                    base::RunLoopMode::Common);
 }
 
 void VoteBaseTableViewCell::stopTimer() {
@@ -319,6 +322,8 @@ void VoteBaseTableViewCell::showPopView() {
         popLabel_->setTextAlignment(ui::TextAlignment::Center);
         popLabel_->setBackgroundColor(gfx::Color::clearColor());
         popView_->addSubview(popLabel_);
+        // Over the list's section headers, which stand above its rows.
+        popView_->setZPosition(kPopViewZ);
     }
     if (popView_->superview()) return;
     auto table = getSuperView();

@@ -150,6 +150,12 @@ void QVAudienceAnchorRankShowCell::didCreate() {
     collectionView_->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(me));
 }
 
+// The content view goes in once the cell is placed; the grid stays over it and takes the taps.
+void QVAudienceAnchorRankShowCell::didMoveToSuperview() {
+    QVBaseAudienceCell::didMoveToSuperview();
+    if (superview()) addSubview(collectionView_);
+}
+
 void QVAudienceAnchorRankShowCell::setModels(base::ObjectPtr models) {
     auto list = base::as<base::Array>(models);
     auto board = list && list->count() > 0 ? base::as<QVAudienceAnchorRankShowModel>(list->objectAtIndex(0)) : nullptr;

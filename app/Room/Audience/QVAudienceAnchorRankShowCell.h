@@ -60,6 +60,7 @@ public:
     explicit QVAudienceAnchorRankShowCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
                                           std::string reuseIdentifier = {});
     void didCreate() override;
+    void didMoveToSuperview() override;
     // A list whose first element is an anchor board; anything else is ignored.
     void setModels(base::ObjectPtr models) override;
     void layoutSubviews() override;

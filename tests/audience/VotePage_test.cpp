@@ -340,6 +340,63 @@ TEST_F(VoteStandInTest, QuickVotesShowTheTipThreeTimesAndARefusalNone) {
     EXPECT_FALSE(base::UserDefaults::standard().objectForKey(VoteChargeTableViewCell::kTipsCountKey));
 }
 
+// A vote held to a count stores 4 under "voteTipsCount" and shows no tip.
+TEST_F(VoteStandInTest, AHeldVoteStoresFourAndShowsNoTip) {
+    base::ScopedVirtualClock clock;
+    auto page = openPage();
+    base::UserDefaults::standard().removeObjectForKey(VoteChargeTableViewCell::kTipsCountKey);
+    room_actions_testing::control(*session_, "balance?uid=10231&coins=1000");
+    QVApp::sharedApp().currentUser()->setCoins(1000);
+    auto cell = openPaidRow(*page);
+    ASSERT_TRUE(cell);
+    cell->voteClipBtnPressed();
+    hold(clock, 2.05);
+    ASSERT_EQ(cell->countOfPerson(), 2);
+    cell->voteBtnClipBtnUp();
+    ASSERT_TRUE(until([&] { return QVApp::sharedApp().currentUser()->coins() == 980; }));
+    base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(base::UserDefaults::standard().integerForKey(VoteChargeTableViewCell::kTipsCountKey), 4);
+    EXPECT_FALSE(cell->tipView() && cell->tipView()->superview());
+    EXPECT_EQ(room_actions_testing::standInCoins(*session_, "10231"), 980);
+}
+
+// Opening a vote closes the one open before; a vote the server starts comes
+// in on top once its options are fetched, and not at all when they cannot be.
+TEST_F(VoteStandInTest, OneVoteOpenAtATimeAndANewVoteNeedsItsOptions) {
+    auto page = openPage();
+    auto first = page->voteDataSource()->getSectionTitleView(501);
+    auto second = page->voteDataSource()->getSectionTitleView(502);
+    ASSERT_TRUE(first && second);
+    page->headerTapped(*first);
+    ASSERT_TRUE(until([&] { return first->isExpand(); }));
+    page->headerTapped(*second);
+    ASSERT_TRUE(until([&] { return second->isExpand(); }));
+    EXPECT_FALSE(first->isExpand());
+
+    auto ids = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& v : page->voteDataSource()->sections) out.push_back(v->voteId);
+        return out;
+    };
+    auto startVote = [&](std::int64_t id, int status) {
+        guardian_testing::post(*standIn_, "__test/room/vote",
+                               R"({"roomId":"30001","vote":{"id":)" + std::to_string(id) +
+                                   R"(,"owner":10201,"title":"加场投票","isFree":1,"price":0,"status":)" + std::to_string(status) +
+                                   R"(,"options":[{"id":)" + std::to_string(id * 10 + 1) + R"(,"description":"好","url":"","num":0}]}})");
+    };
+    const auto asked = guardian_testing::requestsUnder(*standIn_, "v1/vote/list_options");
+    guardian_testing::post(*standIn_, "__test/fault", R"({"path":"v1/vote/list_options","mode":"status","status":500,"count":1})");
+    startVote(505, 2);
+    ASSERT_TRUE(until([&] { return guardian_testing::requestsUnder(*standIn_, "v1/vote/list_options") > asked; }));
+    startVote(506, 2);
+    ASSERT_TRUE(until([&] { return !ids().empty() && ids().front() == 506; }));
+    EXPECT_EQ(ids(), (std::vector<std::int64_t>{506, 501, 502, 504}));
+    // The stand-in's list as the other tests know it.
+    startVote(505, 4);
+    startVote(506, 4);
+    EXPECT_TRUE(until([&] { return ids().size() == 3; }));
+}
+
 } // namespace
 
 namespace {

@@ -199,11 +199,17 @@ TEST_F(AudienceBoardsTest, EachSegmentAsksItsBoardAndAFailedBoardEmptiesTheCard)
             return found && found->modelArr()->count() == 3;
         })) << c.roomId;
         EXPECT_EQ(guardian_testing::requestsUnder(*standIn_, c.current) - currentBefore, 1) << c.roomId;
+        // A row of another section stays selected: the segment's reply reloads the rank section alone.
+        const auto other = view->sectionOfKind(std::string(c.roomId) == "30001" ? 4 : 2);
+        ASSERT_GE(other, 0) << c.roomId;
+        const ui::IndexPath otherRow{static_cast<int>(other), 0};
+        view->rootTableView()->selectRowAtIndexPath(otherRow, false, ui::TableViewScrollPosition::None);
         view->didTapSegementWithTag(QVAudienceFansRankShowCell::kAllTag);
         EXPECT_TRUE(view->isALLSeg());
         ASSERT_TRUE(until([&] { return guardian_testing::requestsUnder(*standIn_, c.all) - allBefore == 1; })) << c.roomId;
         until([] { return false; }, std::chrono::milliseconds(200));
         EXPECT_EQ(view->segTmp(), 1);
+        EXPECT_EQ(view->rootTableView()->indexPathForSelectedRow(), std::optional<ui::IndexPath>(otherRow)) << c.roomId;
         // The board fails: the card empties.
         guardian_testing::post(*standIn_, "__test/fault", std::string(R"({"path":")") + c.current + R"(","mode":"status","status":500,"count":1})");
         view->didTapSegementWithTag(QVAudienceFansRankShowCell::kCurrentTag);

@@ -194,6 +194,29 @@ TEST(VotePage, MessagesMoveEndAndRemoveVotes) {
     EXPECT_FALSE(page->emptyView()->hidden());
 }
 
+// The only vote opens once: closed by the viewer, a later reload leaves it closed.
+TEST(VotePage, TheOnlyVoteOpensOnce) {
+    auto page = VoteMainView::create({0, 0, 375, 400});
+    auto only = vote(501, 2, true, false, false);
+    only->setItems({option(5011, 0, 0)});
+    page->voteDataSource()->sections = {only};
+    page->reloadData();
+    auto header = page->voteDataSource()->getSectionTitleView(501);
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->isExpand());  // nothing asked it to open
+    // Started again by the server, the listed vote moves up and opens.
+    page->receiveVoteMessage("voteStatus", base::as<base::Dictionary>(json(R"({"body":{"vi":501,"st":2,"v":{"id":501,"status":2}}})")));
+    header = page->voteDataSource()->getSectionTitleView(501);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isExpand());
+    page->headerTapped(*header);
+    EXPECT_FALSE(header->isExpand());
+    page->reloadData();
+    header = page->voteDataSource()->getSectionTitleView(501);
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->isExpand());
+}
+
 TEST(VotePage, HoldingCountsFasterTheLongerItIsHeldUpToTheCoins) {
     struct Case {
         std::int64_t coins;

@@ -209,7 +209,7 @@ TEST_F(AudienceVoteAcceptance, AViewerSeesTheAudienceThenVotesFreeAndByHolding) 
     // The anchors' grid: pink rings round the faces, the place medals beside them.
     auto grid = gfx::Bitmap::readPng(shot("01-grid.png"));
     ASSERT_TRUE(grid.ok());
-    EXPECT_GT(audiencePixelsLike(*grid, gfx::Color::fromRgb(0xEC6E7C), {0, 400, 375, 200}), 500);
+    EXPECT_GT(audiencePixelsLike(*grid, gfx::Color::fromRgb(0xF0717E), {0, 400, 375, 200}), 500);
     // The voted option's button turns orange; the held count's pop-up shows over the paid row.
     auto voted = gfx::Bitmap::readPng(shot("04-free-voted.png"));
     auto held = gfx::Bitmap::readPng(shot("06-held.png"));

@@ -2116,7 +2116,8 @@ bool writeAudienceVoteImages(const fs::path& images) {
              cairo_line_to(cr, w * 0.75, h * 0.4);
              cairo_stroke(cr);
          }) && ok;
-    ok = writeScaledSet(images, "segBg", 60, 30, [lineGrey](cairo_t* cr, double w, double h) {
+    // As wide as the segments stand on a 375-point screen: stretched, the rounded ends went oval.
+    ok = writeScaledSet(images, "segBg", 355, 30, [lineGrey](cairo_t* cr, double w, double h) {
              setColor(cr, kWhite);
              roundedRect(cr, 0.25, 0.25, w - 0.5, h - 0.5, 3);
              cairo_fill_preserve(cr);

@@ -229,8 +229,11 @@ TEST_F(LiveHouseRoomTest, OneOpeningThenTheRoomsMessages) {
     emitBody("flashinfo", R"({"m":"stop"})");
     EXPECT_TRUE(until([&] { return room->playerView()->isRecommendVisible(); }));
     EXPECT_TRUE(room->videoStreamAddress().empty());
+    const auto refreshes = room->audienceView()->refreshGeneration();
     emitBody("flashinfo", R"({"m":"start"})");
     EXPECT_TRUE(until([&] { return requests("v2/stream/get") == 2 && !room->videoStreamAddress().empty(); }));
+    // ... and the audience page loads again for the new programme.
+    EXPECT_EQ(room->audienceView()->refreshGeneration(), refreshes + 1);
 
     // Another viewer's kick-out leaves this one alone; this viewer's ends the visit.
     emit("userRoomKickout", R"({"roomid":30001,"targetuserid":"10232","body":{}})");

@@ -8,6 +8,7 @@
 #include "app/Room/Audience/QVAudienceBaseModel.h"
 #include "app/Room/Audience/QVAudienceFansRankShowCell.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
+#include "app/Room/Audience/QVAudienceHotCell.h"
 #include "app/Room/Audience/QVAudienceView.h"
 #include "app/Room/Audience/QVContributeRankModels.h"
 #include "app/NetWork/Reachability.h"
@@ -319,6 +320,8 @@ TEST(AudienceParts, EveryPartKnowsItsSuperview) {
         {"vote header", title},
         {"vote bar", QVProgressView::create({0, 0, 100, 4})},
         {"load-more footer", LoadMoreTableFooterView::create({0, 0, 375, 400})},
+        {"hotness row", QVAudienceHotView::create({0, 0, 375, 35})},
+        {"anchor face", QVAudienceAnchorFaceView::create({0, 0, 80, 149})},
     };
     for (const auto& [name, view] : views) {
         ASSERT_TRUE(view) << name;

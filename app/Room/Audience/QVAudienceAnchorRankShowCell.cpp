@@ -229,10 +229,15 @@ QVAudienceAnchorFaceView::QVAudienceAnchorFaceView(const gfx::Rect& frame) : ui:
     desLabel_->setLineBreakMode(typeset::LineBreakMode::TruncateTail);
     priceLabel_ = anchorLabel(9, gfx::Color::blackColor());
     faceBtn_ = ui::Button::create(ui::ButtonType::Custom);
+}
+
+std::shared_ptr<QVAudienceAnchorFaceView> QVAudienceAnchorFaceView::create(const gfx::Rect& frame) {
+    auto face = std::make_shared<QVAudienceAnchorFaceView>(frame);
     for (const std::shared_ptr<ui::View>& view :
-         {faceBgView_, std::static_pointer_cast<ui::View>(faceImageView_), numFirstBgView_,
-          std::static_pointer_cast<ui::View>(numImageView_), std::static_pointer_cast<ui::View>(nameLabel_),
-          std::static_pointer_cast<ui::View>(desLabel_), std::static_pointer_cast<ui::View>(priceLabel_),
-          std::static_pointer_cast<ui::View>(faceBtn_)})
-        addSubview(view);
+         {face->faceBgView_, std::static_pointer_cast<ui::View>(face->faceImageView_), face->numFirstBgView_,
+          std::static_pointer_cast<ui::View>(face->numImageView_), std::static_pointer_cast<ui::View>(face->nameLabel_),
+          std::static_pointer_cast<ui::View>(face->desLabel_), std::static_pointer_cast<ui::View>(face->priceLabel_),
+          std::static_pointer_cast<ui::View>(face->faceBtn_)})
+        face->addSubview(view);
+    return face;
 }

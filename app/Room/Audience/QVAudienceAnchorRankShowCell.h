@@ -88,6 +88,8 @@ private:
 // The same parts as a grid cell in a plain view; it cannot be given data.
 class QVAudienceAnchorFaceView : public ui::View {
 public:
+    // The face with its parts added (the constructor only makes them).
+    static std::shared_ptr<QVAudienceAnchorFaceView> create(const gfx::Rect& frame);
     explicit QVAudienceAnchorFaceView(const gfx::Rect& frame = {});
 
 private:

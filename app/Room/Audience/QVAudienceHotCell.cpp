@@ -67,8 +67,13 @@ QVAudienceHotView::QVAudienceHotView(const gfx::Rect& frame) : ui::View(frame) {
     setBackgroundColor(gfx::Color::whiteColor());
     titleLabel_ = hotRowLabel("本场热度");
     hotLabel_ = hotRowLabel("");
-    addSubview(titleLabel_);
-    addSubview(hotLabel_);
+}
+
+std::shared_ptr<QVAudienceHotView> QVAudienceHotView::create(const gfx::Rect& frame) {
+    auto view = std::make_shared<QVAudienceHotView>(frame);
+    view->addSubview(view->titleLabel_);
+    view->addSubview(view->hotLabel_);
+    return view;
 }
 
 void QVAudienceHotView::setModels(const base::ObjectPtr& models) {

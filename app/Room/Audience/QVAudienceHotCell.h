@@ -30,6 +30,8 @@ private:
 
 class QVAudienceHotView : public ui::View {
 public:
+    // The row with its labels added (the constructor only makes them).
+    static std::shared_ptr<QVAudienceHotView> create(const gfx::Rect& frame);
     explicit QVAudienceHotView(const gfx::Rect& frame = {});
     void setModels(const base::ObjectPtr& models);
     void layoutSubviews() override;

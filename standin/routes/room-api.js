@@ -22,10 +22,13 @@ const { authed, params, people, avatarUrl, baseUrlOf } = require('../lib/account
 const rw = require('../lib/room-world');
 const userCards = require('../lib/user-cards');
 const honor = require('../lib/honor-boards');
+const votes_ = require('../lib/votes');
+const audience = require('../lib/audience');
 
 const NO_RIGHT = ['NO_RIGHT', '没有权限'];
 const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
 const SHORT = ['COINS_NOT_ENOUGH', '余额不足'];
+const VOTE_MISSING = ['VOTE_NOT_EXIST', '投票不存在'];
 
 // What __test/room/state lists of the app's requests around opening a room.
 const ROOM_REQUESTS = new Set(['v1/tj_a', 'v1/room/get', 'v1/fw/enter', 'v2/stream/get', 'lh/resolve', 'v1/room/enter',
@@ -35,11 +38,6 @@ const ROOM_REQUESTS = new Set(['v1/tj_a', 'v1/room/get', 'v1/fw/enter', 'v2/stre
 function bodyJson(ctx) {
   if (!ctx.body || ctx.body.length === 0) return {};
   try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
-}
-
-function rankUser(ctx, user, coins) {
-  return { userId: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), gender: user.gender || 0,
-    level: user.guizuLevel || 0, coins };
 }
 
 // An administration action: the caller needs `right` in the room, and the
@@ -102,45 +100,89 @@ function install(router, state) {
   router.get('v1/vote/list_cons', authed((ctx) => {
     const votes = rw.world(ctx.state).votes.get(String(params(ctx).roomId)) || [];
     const uid = ctx.user ? ctx.user.id : 0;
-    return {
-      json: success(votes.map(({ options, ...vote }) => ({
-        ...vote, voted: rw.world(ctx.state).freeVoted.has(`${vote.id}:${uid}`) ? 1 : 0, show: 0,
-      }))),
-    };
+    return { json: success(votes.map((vote) => votes_.listed(ctx.state, vote, uid))) };
   }));
-  const findVote = (s, test) => {
-    for (const votes of rw.world(s).votes.values()) for (const vote of votes) if (test(vote)) return vote;
-    return undefined;
-  };
   router.get('v1/vote/list_options', authed((ctx) => {
-    const vote = findVote(ctx.state, (v) => String(v.id) === String(params(ctx).voteId));
-    if (!vote) return { json: failure('VOTE_NOT_EXIST', '投票不存在') };
-    const total = vote.options.reduce((sum, o) => sum + o.num, 0);
-    return {
-      json: success({
-        totalNum: total,
-        options: vote.options.map((o) => ({ ...o, quantity: 0, percent: total ? (o.num * 100) / total : 0 })),
-      }),
-    };
+    const found = votes_.find(ctx.state, (v) => String(v.id) === String(params(ctx).voteId));
+    if (!found) return { json: failure(...VOTE_MISSING) };
+    return { json: success(votes_.optionsReply(ctx.state, found.vote, ctx.user ? ctx.user.id : 0)) };
   }));
+  // Checked as a server would: the option belongs to a vote of the named
+  // room, the vote runs, a free vote takes one vote per user, a paid one is
+  // charged in full or not at all. Each accepted vote goes to the room.
   router.post('v1/vote/do', authed((ctx) => {
     const p = params(ctx);
+    const rid = String(p.roomId || '');
+    const found = votes_.find(ctx.state, (v, vrid) => vrid === rid && v.options.some((o) => String(o.id) === String(p.optionId)));
+    if (!found || String(p.optionId || '') === '') return { json: failure(...VOTE_MISSING) };
+    const { vote } = found;
+    if (vote.status !== 2) return { json: failure('VOTE_CLOSED', '投票已结束') };
     const quantity = Number(p.quantity);
-    const vote = findVote(ctx.state, (v) => v.options.some((o) => String(o.id) === String(p.optionId)));
-    if (!vote || vote.status !== 2) return { json: failure('VOTE_CLOSED', '投票已结束') };
-    if (!Number.isInteger(quantity) || quantity < 1) return { json: failure('PARAM_ERROR', '参数错误') };
+    const free = vote.isFree === 1;
+    if (!Number.isInteger(quantity) || quantity < 1 || (free && quantity !== 1) || quantity > votes_.MAX_QUANTITY) {
+      return { json: failure('PARAM_ERROR', '参数错误') };
+    }
+    const w = rw.world(ctx.state);
     const key = `${vote.id}:${ctx.user.id}`;
-    if (vote.isFree === 1) {
-      if (rw.world(ctx.state).freeVoted.has(key)) return { json: failure('VOTED', '您已经投过票了') };
-      rw.world(ctx.state).freeVoted.add(key);
+    if (free) {
+      if (w.freeVoted.has(key)) return { json: failure('VOTED', '您已经投过票了') };
+      w.freeVoted.add(key);
     } else if (!rw.charge(ctx.state, ctx.user.id, vote.price * quantity)) {
       return { json: failure(...SHORT) };
     }
     const option = vote.options.find((o) => String(o.id) === String(p.optionId));
-    option.num += vote.isFree === 1 ? 1 : quantity;
-    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, optionId: option.id, quantity });
+    option.num += quantity;
+    votes_.addOwn(ctx.state, option.id, ctx.user.id, quantity);
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid, voteId: vote.id, optionId: option.id, quantity });
+    if (ctx.state.chat) ctx.state.chat.emitToRoom(rid, 'vote', { roomid: Number(rid), body: votes_.countMessage(vote, option, ctx.user.id, quantity) });
     return { json: success({}) };
   }, { login: true }));
+  // Adds or changes a vote of a room and tells the room ("voteStatus").
+  router.post('__test/room/vote', (ctx) => {
+    const body = bodyJson(ctx);
+    if (!body || body.roomId === undefined || !body.vote || body.vote.id === undefined) {
+      return { status: 400, json: failure('BAD_BODY', 'roomId and vote') };
+    }
+    const rid = String(body.roomId);
+    const vote = votes_.upsert(ctx.state, rid, body.vote);
+    if (ctx.state.chat) {
+      ctx.state.chat.emitToRoom(rid, 'voteStatus', {
+        roomid: Number(rid), body: { vi: vote.id, st: vote.status, v: votes_.listed(ctx.state, vote, 0) },
+      });
+    }
+    return { json: success(votes_.listed(ctx.state, vote, 0)) };
+  });
+
+  // A steady stream of "vote" messages for one vote (one in `ownEvery` cast by
+  // `ownUid`), at `perSecond` for `count` messages; for the benchmark.
+  router.post('__test/room/vote-flood', (ctx) => {
+    const body = bodyJson(ctx);
+    if (!body || body.roomId === undefined || body.voteId === undefined) {
+      return { status: 400, json: failure('BAD_BODY', 'roomId and voteId') };
+    }
+    const rid = String(body.roomId);
+    const found = votes_.find(ctx.state, (v, vrid) => vrid === rid && String(v.id) === String(body.voteId));
+    if (!found || !found.vote.options.length || !ctx.state.chat) return { json: failure(...VOTE_MISSING) };
+    const count = Math.max(0, Math.min(Number(body.count) || 0, 100000));
+    const perSecond = Math.max(1, Math.min(Number(body.perSecond) || 200, 5000));
+    const ownEvery = Math.max(1, Number(body.ownEvery) || 10);
+    let sent = 0;
+    const w = rw.world(ctx.state);
+    if (w.voteFlood) clearInterval(w.voteFlood);
+    const tick = Math.max(1, Math.round(1000 / perSecond));
+    const batch = Math.max(1, Math.round(perSecond * tick / 1000));
+    w.voteFlood = setInterval(() => {
+      for (let i = 0; i < batch && sent < count; i += 1, sent += 1) {
+        const { vote } = found;
+        const option = vote.options[sent % vote.options.length];
+        option.num += 1;
+        const uid = sent % ownEvery === 0 ? Number(body.ownUid) || 0 : 99999;
+        ctx.state.chat.emitToRoom(rid, 'vote', { roomid: Number(rid), body: votes_.countMessage(vote, option, uid, 1) });
+      }
+      if (sent >= count) { clearInterval(w.voteFlood); w.voteFlood = null; }
+    }, tick);
+    return { json: success({ count }) };
+  });
 
   // Guardian purchases, prices and prompts: routes/guardian.js.
   router.post('v1/room/pending', authed((ctx) => {
@@ -160,17 +202,42 @@ function install(router, state) {
   }, { login: true }));
 
   // ---- ranks and artists cards ----
-  const fans = (ctx) => [10231, 10101, 10232].map((id, i) => rw.userOf(ctx.state, id))
-    .filter(Boolean).map((user, i) => rankUser(ctx, user, 3000 - i * 1000));
+  // Ranks from the accepted gifts (lib/audience), highest first, at most ten.
+  const screenBoard = (ctx, rid) => audience.givers(ctx.state, rid, false).map(({ user, coins }) => ({
+    userId: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), userLevel: Number(user.level) || 0,
+    gender: user.gender || 0, coins,
+  }));
+  const fans = (ctx) => screenBoard(ctx, '20001').map(({ userLevel, ...entry }) => ({ ...entry, level: userLevel }));
   router.get('v1/room/:rid/screen_ranking', authed((ctx) => {
     if (!people(ctx.state).rooms.has(ctx.params.rid)) return { json: success([]) };
-    return { json: success(fans(ctx)) };
+    return { json: success(screenBoard(ctx, ctx.params.rid)) };
   }));
+  router.get('v1/room/rank/consume', authed((ctx) => {
+    const aid = Number(params(ctx).aid);
+    const room = [...people(ctx.state).rooms.values()].find((r) => Number(r.anchorId) === aid);
+    if (!room) return { json: success([]) };
+    return {
+      json: success(audience.givers(ctx.state, room.rid, true).map(({ user, coins }) => ({
+        userId: user.id, nickName: user.nickName, gm: 0, am: 0, faceUrl: avatarUrl(ctx, user),
+        guizuL: Number(user.level) || 0, consumeCoin: coins, gender: user.gender || 0,
+      }))),
+    };
+  }));
+  const liveHouseBoard = (ctx, allTime) => {
+    const rid = String(params(ctx).roomId);
+    const room = people(ctx.state).rooms.get(rid);
+    if (!room || room.type !== 3) return { title: '', desc: '', rank: [] };
+    return {
+      title: allTime ? '总贡献榜' : '本场贡献榜', desc: allTime ? '' : '本场送出的星币',
+      rank: audience.givers(ctx.state, rid, allTime).map(({ user, coins }) => ({
+        userId: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), level: Number(user.level) || 0, sendCoins: coins,
+      })),
+    };
+  };
   router.get('v1/room/:rid/all_ranking', authed((ctx) => {
     if (!people(ctx.state).rooms.has(ctx.params.rid)) return { json: success([]) };
     return { json: success(fans(ctx).reverse()) };
   }));
-  router.get('v1/room/rank/consume', authed((ctx) => ({ json: success(fans(ctx)) })));
   const anchorsOf = (ctx) => {
     const room = people(ctx.state).rooms.get(String(params(ctx).roomId));
     return room && room.anchors ? room.anchors.map((id) => rw.userOf(ctx.state, id)) : [];
@@ -187,8 +254,8 @@ function install(router, state) {
     if (mode !== 'no-rank') data.rank = rank;
     return { json: success(data) };
   }));
-  router.get('v1/lh/multi/fansRank', authed((ctx) => ({ json: success(fans(ctx)) })));
-  router.get('v1/lh/multi/fansHistoryRank', authed((ctx) => ({ json: success(fans(ctx).reverse()) })));
+  router.get('v1/lh/multi/fansRank', authed((ctx) => ({ json: success(liveHouseBoard(ctx, false)) })));
+  router.get('v1/lh/multi/fansHistoryRank', authed((ctx) => ({ json: success(liveHouseBoard(ctx, true)) })));
   // One card per anchor of the live house, the room's owner marked; the
   // caller's rights in the room ride on every card. Fans' levels come as
   // numbers and as texts, as the platform sends both.

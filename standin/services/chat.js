@@ -21,6 +21,7 @@ const redpack = require('../lib/redpack-world');
 const userCards = require('../lib/user-cards');
 const guardians = require('../lib/guardian-world');
 const honor = require('../lib/honor-boards');
+const audience = require('../lib/audience');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -393,10 +394,13 @@ async function start({ state, args, baseUrl }) {
     socket.on('userlist', (data) => {
       chat.log.push({ event: 'userlist', data, at: Date.now() });
       if (!socket.chatUser || chat.stalled) return;
-      const users = usersOf(socket.chatUser.roomId).map((user) => ({
-        userId: Number(user.userId) || user.userId, nickName: user.nickName, faceUrl: '', gender: 1, level: 1,
-      }));
-      socket.emit('userlist', { batch: data && data.batch, roomid: data && data.roomid, data: users });
+      // Only the socket's own room is answered, a page of 20 at a time.
+      const rid = String(socket.chatUser.roomId);
+      if (!data || String(data.roomid) !== rid) return;
+      const ids = usersOf(rid).map((user) => user.userId);
+      const users = audience.userlistPage(state, rid, ids, data.batch, baseUrl || '');
+      if (!users) return;
+      socket.emit('userlist', { batch: data.batch, roomid: data.roomid, data: users });
     });
 
     socket.on('PatronSaint', (data) => {
@@ -438,6 +442,7 @@ async function start({ state, args, baseUrl }) {
         const refusal = checkAction(socket, name, data);
         if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift')) {
           honor.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
+          audience.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
         }
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);

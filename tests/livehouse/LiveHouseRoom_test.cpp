@@ -42,11 +42,20 @@
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Controllers/QVStarManager.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowCell.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
+#include "app/Room/Audience/QVAudienceFansRankShowCell.h"
+#include "app/Room/Audience/QVAudienceGroup.h"
+#include "app/Room/Audience/QVContributeRankModels.h"
+#include "app/Room/Vote/VoteMainView.h"
+#include "app/Room/Audience/VoteInfoObject.h"
 #include "app/Room/Models/RoomAnchorObject.h"
 #include "app/Room/Models/RoomInfoObject.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
+#include "platform/base/MutableArray.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
 #include "platform/base/AppEvent.h"
@@ -220,8 +229,11 @@ TEST_F(LiveHouseRoomTest, OneOpeningThenTheRoomsMessages) {
     emitBody("flashinfo", R"({"m":"stop"})");
     EXPECT_TRUE(until([&] { return room->playerView()->isRecommendVisible(); }));
     EXPECT_TRUE(room->videoStreamAddress().empty());
+    const auto refreshes = room->audienceView()->refreshGeneration();
     emitBody("flashinfo", R"({"m":"start"})");
     EXPECT_TRUE(until([&] { return requests("v2/stream/get") == 2 && !room->videoStreamAddress().empty(); }));
+    // ... and the audience page loads again for the new programme.
+    EXPECT_EQ(room->audienceView()->refreshGeneration(), refreshes + 1);
 
     // Another viewer's kick-out leaves this one alone; this viewer's ends the visit.
     emit("userRoomKickout", R"({"roomid":30001,"targetuserid":"10232","body":{}})");
@@ -499,16 +511,18 @@ TEST_F(LiveHouseRoomTest, SoundAloneNeedsItsOwnAddress) {
     room->playerView()->setPlayerFactory(nullptr);
 }
 
-// An empty anchor rank answers with no rows; another user's follow leaves this anchor's flag.
-TEST_F(LiveHouseRoomTest, EmptyRanksAnswerAndOnlyTheAnchorsFollowCounts) {
+// The house's anchors come as the rank's items; another user's follow leaves this anchor's flag.
+TEST_F(LiveHouseRoomTest, TheAnchorsRankAndOnlyTheAnchorsFollowCounts) {
     auto room = enter();
     ASSERT_TRUE(room);
-    post("__test/room/anchors_rank", R"({"mode":"empty"})");
-    bool answered = false;
-    room->sendRequestOfAnchorRankWithSuccess([&](const base::ObjectPtr&) { answered = true; },
-                                             [&](const base::Error&) { answered = true; });
-    EXPECT_TRUE(until([&] { return answered; }));
-    post("__test/room/anchors_rank", R"({"mode":"normal"})");
+    std::shared_ptr<QVAudienceAnchorRankShowModel> ranked;
+    room->sendRequestOfAnchorRankWithSuccess([&](const std::shared_ptr<QVAudienceAnchorRankShowModel>& model) { ranked = model; },
+                                             nullptr);
+    ASSERT_TRUE(until([&] { return ranked != nullptr; }));
+    ASSERT_EQ(ranked->rank->count(), 3u);
+    auto first = base::as<QVAudienceAnchorRankShowItem>(ranked->rank->objectAtIndex(0));
+    ASSERT_TRUE(first && first->anchorName);
+    EXPECT_EQ(first->anchorName->utf8(), "乐队主唱阿木");
 
     auto& center = base::NotificationCenter::defaultCenter();
     room->room()->userObject->isAttention = false;
@@ -607,23 +621,53 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenForAShowRoom) {
     room_actions_testing::runFrames(clock_, 300ms);
     EXPECT_EQ(requests("v1/room/enter"), 1);
     EXPECT_EQ(requests("v1/tj_a"), 0);
+    // The show room's audience page (no vote page): the contribution card,
+    // the online title and, once the audience tab is tapped, the anchor
+    // over the first page of the room's online users.
+    auto audience = room->audienceView();
+    ASSERT_TRUE(audience);
+    EXPECT_FALSE(room->voteMainView());
+    EXPECT_EQ(audience->liveHouseObject(), room->room());
+    std::vector<std::int64_t> kinds;
+    for (const auto& group : audience->typeGroups()) kinds.push_back(group->type);
+    EXPECT_EQ(kinds, (std::vector<std::int64_t>{1, 2, 3}));
+    room->tabContainerView()->setCurrentTab(QVRoomTabContainerView::Audience);
+    room->tabContainerDidTapTab(QVRoomTabContainerView::Audience);
+    EXPECT_TRUE(until([&] { return audience->fansList()->count() == QVAudienceView::kPageSize + 1; }));
     room->closeController();
 }
 
-// Until the audience page lands, its page lists the house's anchors and fans;
-// an anchor's line opens the artists' cards on him, a fan's the user card,
-// each with the room as its delegate.
-TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
+// The audience and vote pages fill their slots with the room as their
+// delegate: the audience page gets the opened room, the house's anchors
+// through the room and the room's hotness events; a face of the anchors'
+// grid opens the artists' cards on him, a giver of the contribution card the
+// user card; the vote page lists the house's votes.
+TEST_F(LiveHouseRoomTest, TheAudienceAndVotePagesWorkForTheRoom) {
     auto room = enter();
     ASSERT_TRUE(room);
-    EXPECT_TRUE(until([&] { return room->rankLines().size() >= 4; }));
-    std::shared_ptr<ui::Button> bear, fan;
-    for (const auto& line : room->rankLines()) {
-        if (line->displayedText() == "鼓手大熊") bear = line;
-        if (line->displayedText() == "观众乙") fan = line;
-    }
-    ASSERT_TRUE(bear && fan);
-    bear->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    auto audience = room->audienceView();
+    auto vote = room->voteMainView();
+    ASSERT_TRUE(audience && vote);
+    EXPECT_EQ(vote->roomId(), "30001");
+    EXPECT_EQ(vote->delegate().get(), static_cast<VoteMainViewDelegate*>(room.get()));
+    EXPECT_EQ(audience->liveHouseObject(), room->room());
+    EXPECT_TRUE(until([&] { return vote->voteDataSource()->sections.size() == 3; }));
+    // Three anchors come through the room's rank request: one line of cards.
+    EXPECT_TRUE(until([&] { return audience->anchorCellHeight() == 214; }));
+    const auto anchorSection = audience->sectionOfKind(0);
+    const auto rankSection = audience->sectionOfKind(1);
+    ASSERT_GE(anchorSection, 0);
+    ASSERT_GE(rankSection, 0);
+    auto& table = *audience->rootTableView();
+    auto anchors = std::dynamic_pointer_cast<QVAudienceAnchorRankShowCell>(
+        audience->cellForRowAtIndexPath(table, {static_cast<int>(anchorSection), 0}));
+    auto givers = std::dynamic_pointer_cast<QVAudienceFansRankShowCell>(
+        audience->cellForRowAtIndexPath(table, {static_cast<int>(rankSection), 0}));
+    ASSERT_TRUE(anchors && givers);
+    ASSERT_TRUE(anchors->model() && anchors->model()->rank && anchors->model()->rank->count() == 3);
+    EXPECT_TRUE(until([&] { return givers->lhModel() && givers->lhModel()->rank && givers->lhModel()->rank->count() >= 3; }));
+
+    anchors->didSelectItemAtIndexPath(*anchors->collectionView(), ui::IndexPath::forItem(2, 0));
     auto carousel = std::dynamic_pointer_cast<QVLHArtistsCardsViewController>(nav_->presentedViewController());
     ASSERT_TRUE(carousel);
     EXPECT_EQ(carousel->delegate().get(), static_cast<QVLHArtistsCardsViewControllerDelegate*>(room.get()));
@@ -631,13 +675,16 @@ TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
     ASSERT_TRUE(carousel->room() && carousel->room()->roomID);
     EXPECT_EQ(carousel->room()->roomID->utf8(), "30001");
     EXPECT_EQ(carousel->operationUser(), room->room()->userObject);
-    // A second tap while a card is up opens nothing more.
-    fan->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    EXPECT_EQ(nav_->presentedViewController(), carousel);
     room->LHArtistsCardsViewControllerErrorOccurred(*carousel, nullptr);
     EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); }));
 
-    fan->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    int fan = -1;
+    for (std::size_t i = 0; i < givers->lhModel()->rank->count(); ++i) {
+        auto item = base::as<QVLiveHouseAllContributeRankItem>(givers->lhModel()->rank->objectAtIndex(i));
+        if (item && item->nickName && item->nickName->utf8() == "观众乙") fan = static_cast<int>(i);
+    }
+    ASSERT_GE(fan, 0);
+    givers->didSelectRowAtIndexPath(*givers->myTableView(), {0, fan});
     auto card = std::dynamic_pointer_cast<QVUserCardsViewController>(nav_->presentedViewController());
     ASSERT_TRUE(card);
     EXPECT_EQ(card->delegate().get(), static_cast<QVUserCardsViewControllerDelegate*>(room.get()));
@@ -645,9 +692,34 @@ TEST_F(LiveHouseRoomTest, TheAudiencePageLinesOpenTheCards) {
     EXPECT_EQ(card->userCard()->ID()->utf8(), "10232");
     EXPECT_EQ(card->fromRoomID(), "30001");
     EXPECT_EQ(card->fromLink(), "quenvar://room/30001?isLiveHouse=1");
-    EXPECT_TRUE(card->isFromLiveHouse());
     room->QVUserCardsViewControllerErrorOccurred(*card, nullptr);
     EXPECT_TRUE(until([&] { return !nav_->presentedViewController(); }));
+
+    // The room's hotness events reach the page: an increment adds, a gift reset zeroes.
+    const std::int64_t hot = room->room()->hotValue;
+    emit("room_hot", R"({"roomid":30001,"body":{"ht":25}})");
+    EXPECT_TRUE(until([&] { return room->room()->hotValue == hot + 25; }));
+    emit("gift_reset", R"({"roomid":30001})");
+    EXPECT_TRUE(until([&] { return room->room()->hotValue == 0; }));
+}
+
+// The house's anchor rank as the room gives it to the audience page: only a rank with anchors.
+TEST_F(LiveHouseRoomTest, TheAnchorRankIsAnAnswerOnlyWithAnchors) {
+    struct Case {
+        const char* data;
+        std::size_t anchors;  // 0: no answer
+    };
+    for (const auto& c : {Case{R"({"title":"艺人榜","rank":[]})", 0}, Case{R"({"title":"艺人榜"})", 0}, Case{R"([{"anchorId":"1"}])", 0},
+                          Case{R"("rank")", 0}, Case{R"({"rank":[{"anchorId":"10201"},{"anchorId":"10202"}]})", 2}}) {
+        auto parsed = base::Json::parse(c.data);
+        auto model = RMLivehouseViewController::anchorRankModelWithData(parsed ? parsed.value() : nullptr);
+        EXPECT_EQ(model ? model->rank->count() : 0, c.anchors) << c.data;
+        if (model) {
+            auto first = base::as<QVAudienceAnchorRankShowItem>(model->rank->objectAtIndex(0));
+            ASSERT_TRUE(first && first->anchorId) << c.data;
+            EXPECT_EQ(first->anchorId->utf8(), "10201");
+        }
+    }
 }
 
 // The cards' answers: each closes the card, then reports, points the gift

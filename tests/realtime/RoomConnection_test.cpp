@@ -145,7 +145,7 @@ TEST_P(RoomConnectionTest, ARequestGetsItsResponseAndTheUserListItsUsers) {
 
     std::shared_ptr<base::Array> users;
     bool answered = false;
-    SocketIOCenter::getInstance().getOnlineUserList(2, [&](const std::shared_ptr<base::Array>& list) {
+    SocketIOCenter::getInstance().getOnlineUserList(0, [&](const std::shared_ptr<base::Array>& list) {
         answered = true;
         users = list;
     });

@@ -2,9 +2,10 @@
 // (tests/usercards/*.script): 一级管理员 taps 看客老王's name in show room
 // 20001, bans him for ten minutes from his card and sees the refetched menu;
 // 观众甲 sees no more button on the same card and follows him; in live house
-// 30001 观众甲 opens the artists carousel on 鼓手大熊 and the older card of
-// 观众乙. The test posts to the stand-in between the script's steps, paced by
-// the screenshots the script writes, and checks the shots' pixels.
+// 30001 观众甲 opens the artists carousel on 鼓手大熊 from the audience page's
+// grid and the older card of 观众乙 from its contribution card. The test
+// posts to the stand-in between the script's steps, paced by the
+// screenshots the script writes, and checks the shots' pixels.
 
 #include <gtest/gtest.h>
 
@@ -136,14 +137,15 @@ TEST_F(UserCardsAcceptance, AnAdministratorBansFromTheCardAndAViewerFollowsThenO
         EXPECT_GT(cardsPixelsLike(*card, gfx::Color::whiteColor(), {10, 520, 355, 120}), 40000) << name;
     }
     // The carousel's middle card is white over the dimmed room; once it
-    // closes, the room's white audience page shows undimmed below the lines.
+    // closes, the audience page's anchors' grid shows undimmed (white round
+    // the faces).
     auto carousel = gfx::Bitmap::readPng(shot("lh-carousel.png"));
     ASSERT_TRUE(carousel.ok());
     EXPECT_GT(cardsPixelsLike(*carousel, gfx::Color::whiteColor(), {80, 200, 215, 200}), 60000);
     EXPECT_LT(cardsPixelsLike(*carousel, gfx::Color::whiteColor(), {10, 530, 355, 120}), 20000);
     auto closed = gfx::Bitmap::readPng(shot("lh-closed.png"));
     ASSERT_TRUE(closed.ok());
-    EXPECT_GT(cardsPixelsLike(*closed, gfx::Color::whiteColor(), {10, 530, 355, 120}), 150000);
+    EXPECT_GT(cardsPixelsLike(*closed, gfx::Color::whiteColor(), {10, 530, 355, 120}), 100000);
     // The older card is a white panel in the middle of the screen.
     auto older = gfx::Bitmap::readPng(shot("lh-older.png"));
     ASSERT_TRUE(older.ok());

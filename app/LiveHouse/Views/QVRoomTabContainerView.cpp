@@ -147,8 +147,10 @@ void QVRoomTabContainerView::createContentSubViewForType(std::uint64_t type) {
         auto maker = tabPageMakers().find(type);
         if (maker != tabPageMakers().end() && maker->second) page = maker->second(bounds(), isLiveHouse_);
         // An empty page holds the slot until its feature fills it.
-        if (!page) page = ui::View::create(bounds());
-        page->setBackgroundColor(gfx::Color::whiteColor());
+        if (!page) {
+            page = ui::View::create(bounds());
+            page->setBackgroundColor(gfx::Color::whiteColor());
+        }
         pages_[type] = page;
     }
     if (page) contentView_->addSubview(page);

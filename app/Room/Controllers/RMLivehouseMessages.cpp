@@ -168,6 +168,8 @@ void RMLivehouseViewController::messageConrollerDidRecieveFlashInfoMessage(const
     spdlog::info("live house {}: the presenter says {}", RMRoomViewController::roomID(), what);
     if (what == "start") {
         requestAndPlayStream();
+        giveRoomToAudience();
+        if (auto audience = audienceView()) audience->setCurOnlineNum(0);
     } else if (what == "stop") {
         playerView_->setIsRecommendVisible(true);
     }

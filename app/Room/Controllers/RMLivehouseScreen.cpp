@@ -176,7 +176,10 @@ void RMLivehouseViewController::setTabTitleWithOnlineFansCount(std::int64_t coun
 void RMLivehouseViewController::tabContainerDidTapTab(std::uint64_t type) {
     if (type != 0) {
         tabContainerView_->setShowNotify(false, type);
-        if (type & QVRoomTabContainerView::Audience) spdlog::debug("liveroom_tab_audience_click");
+        if (type & QVRoomTabContainerView::Audience) {
+            giveRoomToAudience();
+            spdlog::debug("liveroom_tab_audience_click");
+        }
         if (type & QVRoomTabContainerView::Information) spdlog::debug("liveroom_tab_more_click");
     }
     hideSendStarView();

@@ -265,6 +265,7 @@ void RMLivehouseViewController::refreshUserRoleAndRight() {
             if (!roles || !self->room() || !self->room()->userObject) return;
             self->room()->userObject->roles = roles->roles;
             self->room()->userObject->rights = roles->rights;
+            if (auto audience = self->audienceView()) audience->reloadDataWithIndex(-1);
         },
         [weak](const base::Error&) {
             if (auto self = weak.lock()) self->requestLiveHouseUserRoleAndRight_ = nullptr;

@@ -21,7 +21,6 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
-#include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
 #include "app/Room/Guardian/QVPatronusDetailObj.h"
 #include "app/Room/Guardian/QVPatronusProduct.h"
 #include "app/Room/Models/RoomAnchorObject.h"
@@ -258,17 +257,6 @@ void RMLivehouseViewController::showNormalUserCardsWithUserID(const std::string&
     presentViewController(card, true);
 }
 
-namespace {
-
-// A rank's entries: the reply's list, or its "rank" list.
-std::shared_ptr<base::Array> socialRankList(const base::ObjectPtr& data) {
-    if (auto list = std::dynamic_pointer_cast<base::Array>(data)) return list;
-    auto dictionary = std::dynamic_pointer_cast<const base::Dictionary>(data);
-    return dictionary ? std::dynamic_pointer_cast<base::Array>(dictionary->objectForKey("rank")) : nullptr;
-}
-
-} // namespace
-
 void RMLivehouseViewController::audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& anchorId,
                                                                                              std::int64_t) {
     hideSendStarView();
@@ -290,66 +278,6 @@ void RMLivehouseViewController::audienceNormalRankShowCellDelegateAnchorFaceTapE
 void RMLivehouseViewController::audienceOnlineRankCellDelegateAnchorFaceTapEventWithModel(const std::string& userId,
                                                                                          bool isLogined) {
     showNormalUserCardsWithUserID(userId, RMRoomViewController::roomID(), isLogined);
-}
-
-// Anchors first, then the fans, one request after the other so the lines keep that order.
-void RMLivehouseViewController::loadRankLines() {
-    if (!rankLines_.empty() || !tabContainerView_ || !tabContainerView_->fansView()) return;
-    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
-    const std::string roomId = RMRoomViewController::roomID();
-    LiveHouseRequestManager::getLiveHouseAnchorsRankWithRoomID(
-        roomId,
-        [weak, roomId](const base::ObjectPtr& data) {
-            auto self = weak.lock();
-            if (!self || self->isRoomDestroyed()) return;
-            if (auto items = QVAudienceAnchorRankShowItem::itemsWithRank(socialRankList(data))) {
-                for (std::size_t i = 0; i < items->count(); ++i) {
-                    auto item = std::dynamic_pointer_cast<QVAudienceAnchorRankShowItem>(items->objectAtIndex(i));
-                    if (!item) continue;
-                    const std::string anchorId = socialText(item->anchorId);
-                    const auto index = static_cast<std::int64_t>(i);
-                    self->addRankLine(socialText(item->anchorName), [weak, anchorId, index] {
-                        if (auto self = weak.lock()) self->audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(anchorId, index);
-                    });
-                }
-            }
-            LiveHouseRequestManager::getLiveHouseFansRankWithRoomID(
-                roomId,
-                [weak](const base::ObjectPtr& data) {
-                    auto self = weak.lock();
-                    auto list = socialRankList(data);
-                    if (!self || self->isRoomDestroyed() || !list) return;
-                    for (std::size_t i = 0; i < list->count(); ++i) {
-                        auto entry = std::dynamic_pointer_cast<const base::Dictionary>(list->objectAtIndex(i));
-                        auto name = entry ? stringForKey(entry, "nickName") : nullptr;
-                        if (!name) continue;
-                        const std::string userId = entry->objectForKey("userId") ? entry->objectForKey("userId")->description() : "";
-                        self->addRankLine(name->utf8(), [weak, userId] {
-                            if (auto self = weak.lock()) self->audienceNormalRankShowCellDelegateAnchorFaceTapEventWithModel(userId);
-                        });
-                    }
-                },
-                nullptr);
-        },
-        nullptr);
-}
-
-void RMLivehouseViewController::addRankLine(const std::string& title, std::function<void()> action) {
-    auto page = tabContainerView_ ? tabContainerView_->fansView() : nullptr;
-    if (!page) return;
-    const double width = page->bounds().size.width;
-    constexpr double kTop = QVRoomTabContainerView::kSegmentHeight + 12;
-    constexpr double kLine = 36;
-    auto line = ui::Button::create(ui::ButtonType::Custom,
-                                   {16, kTop + kLine * static_cast<double>(rankLines_.size()), width - 32, kLine - 4});
-    line->setTitle(title);
-    line->setTitleColor(gfx::Color::fromRgb(0x2D2D2D));
-    line->titleLabel()->setFont(typeset::Font::systemFont(15));
-    line->setBackgroundColor(gfx::Color::fromRgb(0xF2F2F2));
-    line->setCornerRadius(4);
-    line->addHandler(ui::ControlEvent::TouchUpInside, [action = std::move(action)](ui::Control&) { action(); });
-    page->addSubview(line);
-    rankLines_.push_back(line);
 }
 
 void RMLivehouseViewController::reportUser(const std::string& userId, const std::string& name, const std::string& text) {
@@ -380,19 +308,6 @@ void RMLivehouseViewController::reportCardUser(const std::string& nickname) {
     feedback->setShowText("举报人:" + reporter + "\n举报:" + roomId + "频道\n被举报用户:" + nickname);
     feedback->setPostText("举报用户" + nickname + " \n时间:" + socialDate());
     pushController(feedback);
-}
-
-// An empty rank is an answer too: the audience page shows no rows.
-void RMLivehouseViewController::sendRequestOfAnchorRankWithSuccess(std::function<void(const base::ObjectPtr&)> success,
-                                                                   std::function<void(const base::Error&)> failed) {
-    LiveHouseRequestManager::getLiveHouseAnchorsRankWithRoomID(
-        room() ? socialText(room()->roomID()) : RMRoomViewController::roomID(),
-        [success](const base::ObjectPtr& data) {
-            if (success) success(data);
-        },
-        [failed](const base::Error& error) {
-            if (failed) failed(error);
-        });
 }
 
 // ---- held presence

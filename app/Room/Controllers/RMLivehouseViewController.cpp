@@ -90,6 +90,7 @@ void RMLivehouseViewController::viewDidLoad() {
 void RMLivehouseViewController::initViews() {
     const auto& root = view();
     auto self = selfPtr();
+    registerTabPages();
     tabContainerView_ = QVRoomTabContainerView::initWithLiveHouse(isLiveHouse());
     auto frame = tabContainerView_->frame();
     frame.origin.y = root->bounds().size.height - frame.size.height;
@@ -98,6 +99,7 @@ void RMLivehouseViewController::initViews() {
     tabContainerView_->setTabTypes(isLiveHouse() ? kTabTypes : kShowRoomTabTypes);
     tabContainerView_->setDelegate(self);
     tabContainerView_->setOuterDelegate(std::static_pointer_cast<QVLHChatViewDelegate>(self), self);
+    attachTabPages();
     root->addSubview(tabContainerView_);
 
     playerView_ = QVPlayerView::initWithDelegate(std::static_pointer_cast<QVPlayerViewDelegate>(self), isLiveHouse());
@@ -158,6 +160,7 @@ void RMLivehouseViewController::initComponents() {
                                                     base::DispatchQueue::main().shared_from_this());
     hongbaoController_ = QVHongbaoController::initWithRoomID(RMRoomViewController::roomID());
     hongbaoController_->setDelegate(std::static_pointer_cast<QVHongbaoControllerProtocol>(self));
+    if (auto vote = voteMainView()) vote->setRoomId(RMRoomViewController::roomID());
 
     observe(std::string(QVLoginSignInCompletionNotification),
             [](RMLivehouseViewController& room, const base::Notification&) { room.appDidChangeUserLoginStatus(); });
@@ -186,6 +189,15 @@ void RMLivehouseViewController::initComponents() {
                 else if (auto text = std::dynamic_pointer_cast<base::String>(notification.object))
                     count = std::strtoll(text->utf8().c_str(), nullptr, 10);
                 room.setTabTitleWithOnlineFansCount(count);
+                if (auto audience = room.audienceView()) audience->setCurOnlineNum(count);
+            });
+    observe(std::string(kSocketIOGiftResetNotification), [](RMLivehouseViewController& room, const base::Notification&) {
+        if (auto audience = room.audienceView()) audience->setCurHotValue(0);
+    });
+    observe(std::string(kSocketIORoomHotNumNotification),
+            [](RMLivehouseViewController& room, const base::Notification& notification) {
+                auto number = std::dynamic_pointer_cast<base::Number>(notification.object);
+                if (auto audience = room.audienceView()) audience->setCurHotValue(number ? number->longLongValue() : 0);
             });
     observe(std::string(kOutCamerStatusNotification),
             [](RMLivehouseViewController& room, const base::Notification&) { room.changeEnterCamerStatus(); });
@@ -253,6 +265,7 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     if (isRoomDestroyed() || !room) return;
     setRoom(room);
     if (room->isRoomKickedOut) userDidKickout();
+    if (auto audience = audienceView()) audience->setLiveHouseObject(room);
     std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
     if (room->anchorObject && room->anchorObject->anchorID) {
         // The anchor feed panel takes the entry once it lands; asked here as the room always did.
@@ -268,6 +281,7 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     }
     playerView_->setAnchor(room->anchorObject);
     updatePlayerView();
+    if (auto vote = voteMainView()) vote->loadData();
     playerView_->danmakuStartNotificationCheck();
     setTabTitleWithOnlineFansCount(room->onlineNum);
     if (auto chat = tabContainerView_->chatView())
@@ -275,7 +289,6 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     HomeRequestManager::getMedalConfig(nullptr, nullptr);
     if (isLogin() && !currentUserIsRoomAnchor() && starManager_) starManager_->reloadStar();
     giftViewManager_->initialDatas(isLiveHouse(), room, playerView_->size());
-    loadRankLines();
     loadActivity();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();

@@ -21,6 +21,7 @@
 #include "app/LiveHouse/Views/QVHoldOnlineView.h"
 #include "app/LiveHouse/Views/QVPlayerView.h"
 #include "app/LiveHouse/Views/QVRoomTabContainerView.h"
+#include "app/Room/Audience/QVAudienceView.h"
 #include "app/Room/Controllers/QVGiftViewManagerDelegate.h"
 #include "app/Room/Controllers/QVStarDelegate.h"
 #include "app/Room/Guardian/QVPatronusView.h"
@@ -29,6 +30,7 @@
 #include "app/Room/Views/QVLHChatView.h"
 #include "app/Room/Views/QVLHMessageController.h"
 #include "app/Room/Views/QVSendStarView.h"
+#include "app/Room/Vote/VoteMainView.h"
 #include "app/UserCards/QVLHArtistsCardsViewController.h"
 #include "app/UserCards/QVUserCardsViewController.h"
 #include "platform/base/ObserverToken.h"
@@ -52,6 +54,7 @@ class QVPopContainerView;
 class QVShareView;
 class QVStarManager;
 class QVPatronusDetailObj;
+class QVAudienceAnchorRankShowModel;
 
 class RMLivehouseViewController : public RMRoomViewController,
                                   public QVPlayerViewDelegate,
@@ -65,7 +68,9 @@ class RMLivehouseViewController : public RMRoomViewController,
                                   public QVHongbaoControllerProtocol,
                                   public QVUserCardsViewControllerDelegate,
                                   public QVLHArtistsCardsViewControllerDelegate,
-                                  public QVPatronusViewDelegate {
+                                  public QVPatronusViewDelegate,
+                                  public QVAudienceViewDelegate,
+                                  public VoteMainViewDelegate {
 public:
     static constexpr std::uint64_t kTabTypes = 7;
     static constexpr std::uint64_t kShowRoomTabTypes = 27;
@@ -169,17 +174,29 @@ public:
     void showNormalUserCardsWithUserID(const std::string& userId, const std::string& roomId, bool isLogined = true);
     void reportUser(const std::string& userId, const std::string& name, const std::string& text) override;
     void reportCardUser(const std::string& nickname);
-    void sendRequestOfAnchorRankWithSuccess(std::function<void(const base::ObjectPtr& model)> success,
-                                            std::function<void(const base::Error&)> failed);
-    void QVAudienceViewDelegateTapYingButton();
+    void sendRequestOfAnchorRankWithSuccess(AnchorRankSuccess success, AnchorRankFailed failed) override;
+    // The house's anchor rank from a reply's data; null without anchors.
+    static std::shared_ptr<QVAudienceAnchorRankShowModel> anchorRankModelWithData(const base::ObjectPtr& data);
+    void QVAudienceViewDelegateTapYingButton() override;
     // The audience page's face taps: an anchor of the house's rank opens the
     // artists' cards on him, a contributor or an online user the user card.
     void audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& anchorId, std::int64_t index);
+    void audienceAnchorRankShowCellDelegateAnchorFaceTapEventWithModel(const base::ObjectPtr& model, const base::ObjectPtr& item,
+                                                                      std::uint64_t index) override;
     void audienceNormalRankShowCellDelegateAnchorFaceTapEventWithModel(const std::string& userId);
+    void audienceNormalRankShowCellDelegateAnchorFaceTapEventWithModel(const base::ObjectPtr& model,
+                                                                      const base::ObjectPtr& item) override;
     void audienceOnlineRankCellDelegateAnchorFaceTapEventWithModel(const std::string& userId, bool isLogined);
-    // Until the audience page lands: the house's anchors and fans as plain
-    // lines on the "观众" page, each calling the face tap above.
-    const std::vector<std::shared_ptr<ui::Button>>& rankLines() const { return rankLines_; }
+    void audienceOnlineRankCellDelegateAnchorFaceTapEventWithModel(const base::ObjectPtr& model,
+                                                                  const base::ObjectPtr& item) override;
+
+    // ---- the audience and vote pages (null when the room's tabs have none)
+    std::shared_ptr<QVAudienceView> audienceView() const;
+    std::shared_ptr<VoteMainView> voteMainView() const;
+    // The vote page's errors and recharge screen.
+    using BaseViewController::dealWithError;
+    void dealWithError(const base::Error& error) override { dealWithError(&error); }
+    std::shared_ptr<ui::NavigationController> voteNavigationController() override { return navigationController(); }
 
     // ---- the cards' answers: each closes the card, then goes on
     void QVUserCardsViewControllerGotoRoomWithArtists(QVUserCardsViewController& card,
@@ -306,8 +323,11 @@ protected:
 
 private:
     void initViews();
-    void loadRankLines();
-    void addRankLine(const std::string& title, std::function<void()> action);
+    // The audience and vote pages fill their slots of the tab container.
+    static void registerTabPages();
+    void attachTabPages();
+    // The audience page learns the room and its guardians again.
+    void giveRoomToAudience();
     void initComponents();
     void firstLoaded();
     void openRoomFinished(const std::shared_ptr<RoomObject>& room);
@@ -363,5 +383,4 @@ private:
     std::shared_ptr<BaseRequest> requestLiveHouseProfile_;
     std::shared_ptr<BaseRequest> requestLiveHouseUserRoleAndRight_;
     std::vector<std::shared_ptr<QVPatronusDetailObj>> patronus_;
-    std::vector<std::shared_ptr<ui::Button>> rankLines_;
 };

@@ -861,34 +861,34 @@ constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
 // A round platform badge with a simple mark inside.
 void signInPlatformBadge(cairo_t* cr, double w, double h, Rgb fill, int mark) {
     setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     setColor(cr, kWhite);
     cairo_set_line_width(cr, 2.5);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (mark) {
     case 0:  // WeChat: two speech bubbles
-        cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * M_PI);
+        cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
-        cairo_arc(cr, w * 0.62, h * 0.58, w * 0.14, 0, 2 * M_PI);
+        cairo_arc(cr, w * 0.62, h * 0.58, w * 0.14, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
         break;
     case 1:  // QQ: a penguin's round body
-        cairo_arc(cr, w / 2, h * 0.42, w * 0.16, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h * 0.42, w * 0.16, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h * 0.64, w * 0.2, M_PI, 2 * M_PI);
+        cairo_arc(cr, w / 2, h * 0.64, w * 0.2, M_PI, 2 * std::numbers::pi);
         cairo_fill(cr);
         break;
     case 2:  // Weibo: an eye
-        cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_arc(cr, w / 2, h / 2, w * 0.07, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h / 2, w * 0.07, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
         break;
     default:  // own account: a person
-        cairo_arc(cr, w / 2, h * 0.38, w * 0.13, 0, 2 * M_PI);
+        cairo_arc(cr, w / 2, h * 0.38, w * 0.13, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h * 0.78, w * 0.24, M_PI, 2 * M_PI);
+        cairo_arc(cr, w / 2, h * 0.78, w * 0.24, M_PI, 2 * std::numbers::pi);
         cairo_fill(cr);
         break;
     }
@@ -902,7 +902,7 @@ void signInBackground(cairo_t* cr, double w, double h) {
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
     setColor(cr, kWhite, 0.12);
-    cairo_arc(cr, w * 0.7, h * 0.3, w * 0.35, 0, 2 * M_PI);
+    cairo_arc(cr, w * 0.7, h * 0.3, w * 0.35, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
 }
 
@@ -930,9 +930,9 @@ bool writeSignInScreenImages(const fs::path& images) {
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, kWhite);
                             cairo_set_line_width(cr, 2);
-                            cairo_arc(cr, w * 0.4, h * 0.34, h * 0.16, 0, 2 * M_PI);
+                            cairo_arc(cr, w * 0.4, h * 0.34, h * 0.16, 0, 2 * std::numbers::pi);
                             cairo_stroke(cr);
-                            cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * M_PI);
+                            cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * std::numbers::pi);
                             cairo_stroke(cr);
                             cairo_move_to(cr, w * 0.8, h * 0.3);
                             cairo_line_to(cr, w * 0.8, h * 0.62);
@@ -993,7 +993,7 @@ void pickerCamera(cairo_t* cr, double w, double h, Rgb color, double line) {
     cairo_stroke(cr);
     cairo_rectangle(cr, w * 0.34, h * 0.06, w * 0.32, h * 0.16);
     cairo_fill(cr);
-    cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2, h * 0.6, h * 0.2, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
 }
 
@@ -1047,7 +1047,7 @@ void shellTabGlyph(cairo_t* cr, double w, double h, int kind, bool selected) {
         cairo_line_to(cr, w * 0.75, h * 0.42);
         break;
     case 1:  // find: a compass
-        cairo_arc(cr, cx, cy, w * 0.36, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, w * 0.36, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
         cairo_move_to(cr, w * 0.65, h * 0.35);
         cairo_line_to(cr, w * 0.45, h * 0.45);
@@ -1063,9 +1063,9 @@ void shellTabGlyph(cairo_t* cr, double w, double h, int kind, bool selected) {
         cairo_line_to(cr, w * 0.5, h * 0.7);
         break;
     default:  // mine: a person
-        cairo_arc(cr, cx, h * 0.35, w * 0.18, 0, 2 * M_PI);
+        cairo_arc(cr, cx, h * 0.35, w * 0.18, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_arc(cr, cx, h * 0.95, w * 0.36, M_PI, 2 * M_PI);
+        cairo_arc(cr, cx, h * 0.95, w * 0.36, M_PI, 2 * std::numbers::pi);
         break;
     }
     cairo_stroke(cr);
@@ -2048,6 +2048,130 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
 
 // ---- end of the user cards' images ----
 
+// The audience page and the votes: presence mark and button, empty pictures,
+// place medals, the load-more arrow, the segment frame and the vote rows' parts.
+bool writeAudienceVoteImages(const fs::path& images) {
+    const Rgb teal{0.04, 0.67, 0.82};
+    const Rgb orange{0.99, 0.69, 0.31};
+    const Rgb pink{0.94, 0.44, 0.49};
+    const Rgb lineGrey{0.82, 0.83, 0.83};
+    bool ok = true;
+    ok = writeScaledSet(images, "icon_ying", 14, 14, [pink](cairo_t* cr, double w, double h) {
+             setColor(cr, pink);
+             cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
+             cairo_fill(cr);
+             star(cr, w, h, kWhite);
+         }) && ok;
+    ok = writeScaledSet(images, "btn_ying", 98, 25, [pink](cairo_t* cr, double w, double h) {
+             setColor(cr, pink);
+             roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
+             cairo_fill(cr);
+             star(cr, h, h, kWhite);
+         }) && ok;
+    ok = writeScaledSet(images, "xingxiang", 80, 80, [](cairo_t* cr, double w, double h) { face(cr, w, h, kGrey, 0.0); }) && ok;
+    ok = writeScaledSet(images, "vote_empty", 80, 80, [teal](cairo_t* cr, double w, double h) {
+             setColor(cr, teal, 0.35);
+             roundedRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.8, 6);
+             cairo_fill(cr);
+             setColor(cr, kWhite);
+             cairo_set_line_width(cr, 3);
+             cairo_move_to(cr, w * 0.32, h * 0.5);
+             cairo_line_to(cr, w * 0.45, h * 0.63);
+             cairo_line_to(cr, w * 0.68, h * 0.38);
+             cairo_stroke(cr);
+         }) && ok;
+    const Rgb medals[] = {{0.98, 0.76, 0.2}, {0.75, 0.77, 0.8}, {0.8, 0.52, 0.3}};
+    for (int place = 1; place <= 3; ++place) {
+        const Rgb color = medals[place - 1];
+        ok = writeScaledSet(images, std::to_string(place) + "ming", 20, 25, [color, place](cairo_t* cr, double w, double h) {
+                 setColor(cr, {0.9, 0.3, 0.3});
+                 cairo_move_to(cr, w * 0.3, 0);
+                 cairo_line_to(cr, w * 0.7, 0);
+                 cairo_line_to(cr, w * 0.6, h * 0.4);
+                 cairo_line_to(cr, w * 0.4, h * 0.4);
+                 cairo_close_path(cr);
+                 cairo_fill(cr);
+                 setColor(cr, color);
+                 cairo_arc(cr, w / 2, h - w / 2, w / 2, 0, 2 * std::numbers::pi);
+                 cairo_fill(cr);
+                 setColor(cr, kWhite);
+                 cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                 cairo_set_font_size(cr, w * 0.6);
+                 const std::string digit = std::to_string(place);
+                 cairo_text_extents_t extents;
+                 cairo_text_extents(cr, digit.c_str(), &extents);
+                 cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing,
+                               h - w / 2 - extents.height / 2 - extents.y_bearing);
+                 cairo_show_text(cr, digit.c_str());
+             }) && ok;
+    }
+    ok = writeScaledSet(images, "blueArrowLoadMore", 30, 55, [](cairo_t* cr, double w, double h) {
+             setColor(cr, {0.34, 0.42, 0.54});
+             cairo_set_line_width(cr, 2);
+             cairo_move_to(cr, w / 2, h * 0.2);
+             cairo_line_to(cr, w / 2, h * 0.8);
+             cairo_stroke(cr);
+             cairo_move_to(cr, w * 0.25, h * 0.4);
+             cairo_line_to(cr, w / 2, h * 0.2);
+             cairo_line_to(cr, w * 0.75, h * 0.4);
+             cairo_stroke(cr);
+         }) && ok;
+    // As wide as the segments stand on a 375-point screen: stretched, the rounded ends went oval.
+    ok = writeScaledSet(images, "segBg", 355, 30, [lineGrey](cairo_t* cr, double w, double h) {
+             setColor(cr, kWhite);
+             roundedRect(cr, 0.25, 0.25, w - 0.5, h - 0.5, 3);
+             cairo_fill_preserve(cr);
+             setColor(cr, lineGrey);
+             cairo_set_line_width(cr, 0.5);
+             cairo_stroke(cr);
+         }) && ok;
+    for (bool up : {true, false}) {
+        ok = writeScaledSet(images, up ? "list_up" : "list_down", 21, 21, [up](cairo_t* cr, double w, double h) {
+                 setColor(cr, {0.51, 0.51, 0.51});
+                 cairo_set_line_width(cr, 1.6);
+                 const double tip = up ? h * 0.35 : h * 0.65;
+                 const double ends = up ? h * 0.62 : h * 0.38;
+                 cairo_move_to(cr, w * 0.28, ends);
+                 cairo_line_to(cr, w / 2, tip);
+                 cairo_line_to(cr, w * 0.72, ends);
+                 cairo_stroke(cr);
+             }) && ok;
+    }
+    ok = writeScaledSet(images, "vote_avatar", 50, 50, [teal](cairo_t* cr, double w, double h) {
+             setColor(cr, teal);
+             roundedRect(cr, 0, 0, w, h, 4);
+             cairo_fill(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "votedButton", 20, 20, [](cairo_t* cr, double w, double h) {
+             setColor(cr, kWhite);
+             cairo_set_line_width(cr, 2.2);
+             cairo_move_to(cr, w * 0.2, h * 0.52);
+             cairo_line_to(cr, w * 0.42, h * 0.74);
+             cairo_line_to(cr, w * 0.8, h * 0.3);
+             cairo_stroke(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "vote_progress", 2, 7, [orange](cairo_t* cr, double w, double h) {
+             setColor(cr, orange);
+             cairo_rectangle(cr, 0, 0, w, h);
+             cairo_fill(cr);
+         }) && ok;
+    ok = writeScaledSet(images, "vote_pop", 93, 60, [](cairo_t* cr, double w, double h) {
+             setColor(cr, kWhite);
+             roundedRect(cr, 1, 1, w - 2, h - 12, 8);
+             cairo_fill(cr);
+             cairo_move_to(cr, w / 2 - 7, h - 11.5);
+             cairo_line_to(cr, w / 2, h - 2);
+             cairo_line_to(cr, w / 2 + 7, h - 11.5);
+             cairo_close_path(cr);
+             cairo_fill(cr);
+             setColor(cr, {0.93, 0.41, 0.25});
+             cairo_set_line_width(cr, 1);
+             roundedRect(cr, 1, 1, w - 2, h - 12, 8);
+             cairo_stroke(cr);
+         }) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -2102,5 +2226,6 @@ int main(int argc, char** argv) {
     ok = writeStarImages(images) && ok;
     ok = writeGuardianImages(images) && ok;
     ok = writeUserCardImages(resources, images) && ok;
+    ok = writeAudienceVoteImages(images) && ok;
     return ok ? 0 : 1;
 }

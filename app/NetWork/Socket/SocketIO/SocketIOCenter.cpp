@@ -288,15 +288,16 @@ std::string SocketIOCenter::userListTarckerElementIDCreator(std::int64_t batch, 
 }
 
 void SocketIOCenter::getOnlineUserList(std::int64_t batch, UserListBlock completion) {
-    auto room = currentLiveHouse();
-    if (!room) return;
-    auto roomId = utf8Of(room->roomID());
-    auto id = userListTarckerElementIDCreator(batch, roomId);
     auto deliver = [completion](std::shared_ptr<base::Array> users) {
         base::DispatchQueue::main().async([completion, users = std::move(users)] {
             if (completion) completion(users);
         });
     };
+    auto room = currentLiveHouse();
+    // Without a room the asker still hears back, or its refresh never ends.
+    if (!room) return deliver(nullptr);
+    auto roomId = utf8Of(room->roomID());
+    auto id = userListTarckerElementIDCreator(batch, roomId);
     tracker_->addID(
         id,
         [deliver](const base::ObjectPtr& reply) {

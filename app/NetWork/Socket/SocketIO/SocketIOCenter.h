@@ -72,6 +72,8 @@ public:
     // not be sent.
     void sendEventRequest(std::string_view event, const std::shared_ptr<base::Dictionary>& params,
                           ResponseBlock completion);
+    // The completion always runs on the main queue: without a current room at
+    // once with null (nothing is sent).
     void getOnlineUserList(std::int64_t batch, UserListBlock completion);
     void getPatronList();
     void getShowLiveOnlineUserListV2(std::int64_t offset);

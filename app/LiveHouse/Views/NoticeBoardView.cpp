@@ -6,10 +6,15 @@
 #include "platform/ui/ShapeView.h"
 
 std::shared_ptr<NoticeBoardView> NoticeBoardView::create(const gfx::Rect& frame) {
-    return std::make_shared<NoticeBoardView>(frame);
+    auto board = std::make_shared<NoticeBoardView>(frame);
+    board->build();
+    return board;
 }
 
-NoticeBoardView::NoticeBoardView(const gfx::Rect& frame) : ui::View(frame) {
+NoticeBoardView::NoticeBoardView(const gfx::Rect& frame) : ui::View(frame) {}
+
+void NoticeBoardView::build() {
+    const auto frame = this->frame();
     setBackgroundColor(gfx::Color::clearColor());
     shapeLayer_ = ui::ShapeView::create(bounds());
     shapeLayer_->setFillColor(gfx::Color::clearColor());

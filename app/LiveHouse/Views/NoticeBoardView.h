@@ -23,6 +23,7 @@ public:
     std::string dumpClassName() const override { return "NoticeBoardView"; }
 
 private:
+    void build();
     void traceOutline();
     std::shared_ptr<QVRichTextLabel> richLabel_;
     std::shared_ptr<ui::ShapeView> shapeLayer_;

@@ -6,11 +6,18 @@
 #include "app/Tools/QVWebImageView.h"
 #include "platform/ui/ImageView.h"
 
-std::shared_ptr<PatronusView> PatronusView::create() { return std::make_shared<PatronusView>(); }
+std::shared_ptr<PatronusView> PatronusView::create() {
+    auto seat = std::make_shared<PatronusView>();
+    seat->build();
+    return seat;
+}
 
 double PatronusView::gap() { return (DeviceQVAdd::screenSize().width - 40 - 212) / 3; }
 
-PatronusView::PatronusView() : ui::Button(ui::ButtonType::Custom, {0, 0, kSide, kHeight}) {
+PatronusView::PatronusView() : ui::Button(ui::ButtonType::Custom, {0, 0, kSide, kHeight}) {}
+
+// Subviews go in once the seat is owned, so they know their superview.
+void PatronusView::build() {
     avataView_ = QVWebImageView::create({0, 0, kSide, kSide});
     avataView_->setCornerRadius(kSide / 2);
     avataView_->setClipsToBounds(true);

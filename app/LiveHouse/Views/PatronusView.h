@@ -23,6 +23,11 @@ public:
     static std::shared_ptr<PatronusView> create();
     PatronusView();
 
+private:
+    void build();
+
+public:
+
     // The gap between seats: (W − 40 − 212) / 3.
     static double gap();
 

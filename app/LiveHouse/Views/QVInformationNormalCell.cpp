@@ -31,11 +31,12 @@ QVInformationNormalCell::QVInformationNormalCell(ui::TableViewCellStyle style, s
     card->addSubview(coinImageView_);
     bottomLine_ = ui::View::create({10, 44 - 0.5, W - 20, 0.5});
     bottomLine_->setBackgroundColor(QVColorFromHex(0xE8E8E8));
-    addSubview(bottomLine_);
 }
 
 void QVInformationNormalCell::setLayout(std::shared_ptr<QVInformationLayout> layout) {
     QVBaseInformationCell::setLayout(layout);
+    // On the cell itself, not the card; added once the cell is owned.
+    if (!bottomLine_->superview()) addSubview(bottomLine_);
     auto entry = layout ? layout->rankUser() : nullptr;
     if (!entry) return;
     const std::string rank = std::to_string(entry->rankNum) + ".";

@@ -10,6 +10,9 @@
 
 #include "app/BaseUI/BaseVUNRefreshView.h"
 
+namespace base {
+class Timer;
+}
 class LiveHouseAchievementView;
 class LiveHouseActorInfoView;
 class QVRankView;

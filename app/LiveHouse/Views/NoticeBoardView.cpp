@@ -36,6 +36,7 @@ void NoticeBoardView::layoutSubviews() { traceOutline(); }
 
 void NoticeBoardView::traceOutline() {
     const auto size = bounds().size;
+    if (shapeLayer_->frame().size == size && !shapeLayer_->path().isEmpty()) return;
     shapeLayer_->setFrame({0, 0, size.width, size.height});
     shapeLayer_->setPath(gfx::Path::withRect({0, 0, size.width, size.height}));
 }

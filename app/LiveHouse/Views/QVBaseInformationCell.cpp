@@ -44,7 +44,7 @@ void QVBaseInformationCell::layoutSubviews() {
     auto frame = innerView_->frame();
     frame.size.width = bounds.size.width;
     frame.size.height = std::max(0.0, bounds.size.height - frame.origin.y);
-    innerView_->setFrame(frame);
+    if (innerView_->frame() != frame) innerView_->setFrame(frame);
 }
 
 std::string QVBaseInformationCell::classForType(std::uint64_t type) {

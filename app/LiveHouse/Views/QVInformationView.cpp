@@ -61,7 +61,8 @@ void QVInformationView::build() {
 
 void QVInformationView::layoutSubviews() {
     BaseVUNRefreshView::layoutSubviews();
-    tableView_->setFrame({0, 0, bounds().size.width, bounds().size.height});
+    const gfx::Rect frame{0, 0, bounds().size.width, bounds().size.height};
+    if (tableView_->frame() != frame) tableView_->setFrame(frame);
 }
 
 // The room sets the page's delegate itself when it wires the blocks.

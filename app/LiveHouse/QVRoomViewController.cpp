@@ -77,9 +77,15 @@ void QVRoomViewController::wireInformationView() {
                 if (!entry) return;
                 list.push_back(std::move(entry));
             }
+            // The user's purchase shows as the user newly among the guardians,
+            // whether this screen or another device made it.
+            const bool hadList = page->patronusArray().has_value();
+            const bool wasGuardian = hadList && QVInformationLayout::isPatronusForSelf(*page->patronusArray());
+            const bool isGuardian = QVInformationLayout::isPatronusForSelf(list);
             page->setPatronusArray(std::move(list));
-            if (!self->awaitsPurchasedList_) return;
+            const bool purchased = self->awaitsPurchasedList_ || (hadList && !wasGuardian && isGuardian);
             self->awaitsPurchasedList_ = false;
+            if (!purchased || !isGuardian) return;
             base::DispatchQueue::main().async([weak] {
                 auto self = weak.lock();
                 if (auto page = self ? self->informationView() : nullptr) page->buySuccess();

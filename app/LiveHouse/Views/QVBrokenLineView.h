@@ -13,6 +13,9 @@
 namespace base {
 class Timer;
 }
+namespace ui {
+class ShapeView;
+}
 
 class QVBrokenLineView : public ui::GradientView {
 public:

@@ -97,7 +97,9 @@ TEST_F(AnchorHome, SeatsNamesAndButton) {
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(header->seatMarkers()[i]->hidden(), i >= 3) << i;
         EXPECT_EQ(header->seatNames()[i]->text(), i < 3 ? "守护者..." : "虚位以待") << i;
-        if (i >= 3) EXPECT_FALSE(header->seatAvatars()[i]->image());
+        if (i >= 3) {
+            EXPECT_FALSE(header->seatAvatars()[i]->image());
+        }
     }
     header->avatarTap(4, {10, 10});
     EXPECT_EQ(placeholders, 1);
@@ -145,8 +147,11 @@ TEST_F(AnchorHome, TiltTurnsSeatedAvatarsOnly) {
     const auto turned = gfx::AffineTransform::rotation(-std::numbers::pi / 2);
     for (std::size_t i = 0; i < 8; ++i) {
         const auto t = header->seatAvatars()[i]->transform();
-        if (i < 3) EXPECT_NEAR(t.b, turned.b, 1e-9) << i;
-        else EXPECT_TRUE(t.isIdentity()) << i;
+        if (i < 3) {
+            EXPECT_NEAR(t.b, turned.b, 1e-9) << i;
+        } else {
+            EXPECT_TRUE(t.isIdentity()) << i;
+        }
     }
     EXPECT_NEAR(header->actorAvatarView()->transform().b, turned.b, 1e-9);
     header->motionHandle(0.01, 0.01);

@@ -64,9 +64,13 @@ TEST(GiftBoard, PromptsRowsAndHeights) {
         board->setRankUsers(c.users);
         EXPECT_EQ(LiveHouseGiftBoardView::heightForRankUsers(c.users), c.height);
         EXPECT_EQ(board->curRankLabel()->hidden(), c.prompt.empty());
-        if (!c.prompt.empty()) EXPECT_EQ(board->curRankLabel()->text(), c.prompt);
+        if (!c.prompt.empty()) {
+            EXPECT_EQ(board->curRankLabel()->text(), c.prompt);
+        }
         EXPECT_EQ(board->higherRow()->hidden(), c.higherRank.empty());
-        if (!c.higherRank.empty()) EXPECT_EQ(board->higherRow()->rankLabel()->text(), c.higherRank);
+        if (!c.higherRank.empty()) {
+            EXPECT_EQ(board->higherRow()->rankLabel()->text(), c.higherRank);
+        }
         EXPECT_EQ(board->currentRow()->hidden(), c.currentRank.empty());
         if (!c.currentRank.empty()) {
             EXPECT_EQ(board->currentRow()->rankLabel()->text(), c.currentRank);

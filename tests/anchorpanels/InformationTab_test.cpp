@@ -149,7 +149,9 @@ TEST(GuardianRow, SeatsTitlesAndButtons) {
             EXPECT_DOUBLE_EQ(top(*seats[i]), bottom(*cell->blockImView()) + 15 + 78.0 * static_cast<double>(i / 4));
             EXPECT_EQ(seats[i]->type(), static_cast<int>(i) == c.emptySeat ? 1 : 0);
         }
-        if (c.emptySeat >= 0) EXPECT_EQ(seats[static_cast<std::size_t>(c.emptySeat)]->nameLabel()->text(), "虚位以待");
+        if (c.emptySeat >= 0) {
+            EXPECT_EQ(seats[static_cast<std::size_t>(c.emptySeat)]->nameLabel()->text(), "虚位以待");
+        }
         EXPECT_EQ(cell->cribeLabel()->text(), c.title);
         EXPECT_EQ(cell->joinBtn()->titleForState(ui::ControlState::Normal).value_or(""), c.button);
         if (c.line) {

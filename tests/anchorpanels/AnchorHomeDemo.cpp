@@ -2,6 +2,7 @@
 // or offscreen by a script:
 //   anchor_home_demo [--headless] [--home DIR] --api URL [--script FILE] --page NAME
 //                    [--user ID] [--room RID] [--feed-info]
+// --page fans: the live house RID's fan list (its fans ranking and online users);
 // --page home: the signed-in anchor's home page ("v1/mine/get_a" and the
 //   room's whole gift ranking); --page room: the older room screen of show
 //   room RID on its information tab, as the fans-group post detail will open
@@ -20,6 +21,7 @@
 #include "app/LiveHouse/QVRoomViewController.h"
 #include "app/LiveHouse/UserAnchorFansObject.h"
 #include "app/LiveHouse/UserAnchorInfoObject.h"
+#include "app/LiveHouse/Views/LHFansView.h"
 #include "app/LiveHouse/Views/LHomePageView.h"
 #include "app/LiveHouse/Views/LiveHouseAchievementView.h"
 #include "app/LiveHouse/Views/LiveHouseActorInfoView.h"
@@ -33,13 +35,19 @@
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Room/Audience/OnlineUserObject.h"
 #include "app/Room/Guardian/LoyalFansInfoObject.h"
+#include "app/Room/Models/LivingRankUserObject.h"
+#include "app/Room/Models/RoomUserObject.h"
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/Timer.h"
@@ -96,8 +104,8 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         return std::nullopt;
     }
     if (!options.api.ends_with('/')) options.api += '/';
-    if (options.page != "home" && options.page != "room") {
-        std::fprintf(stderr, "no page called %s (home, room)\n", options.page.c_str());
+    if (options.page != "home" && options.page != "room" && options.page != "fans") {
+        std::fprintf(stderr, "no page called %s (home, room, fans)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
@@ -211,6 +219,139 @@ private:
     HomeRequestManager::RequestPtr infoRequest_;
 };
 
+
+// The fan list over the live house's fans ranking (its board) and the room's
+// online users (its rows, a page at a time from the chat connection).
+class FansDemoSource : public LHFansDatasource, public LHFansViewDelegate, public std::enable_shared_from_this<FansDemoSource> {
+public:
+    explicit FansDemoSource(std::shared_ptr<RoomObject> room) : room_(std::move(room)) {}
+    std::weak_ptr<LHFansView> view;
+
+    void loadRanking() {
+        std::weak_ptr<FansDemoSource> weak = shared_from_this();
+        LiveHouseRequestManager::getLiveHouseFansRankWithRoomID(
+            roomID(),
+            [weak](const base::ObjectPtr& data) {
+                auto self = weak.lock();
+                if (!self) return;
+                // {title, rank: [{..., sendCoins}]}, or a plain list of entries with "coins".
+                auto board = std::dynamic_pointer_cast<base::Dictionary>(data);
+                auto list = std::dynamic_pointer_cast<base::Array>(board ? board->objectForKey("rank") : data);
+                if (board) self->title_ = stringForKey(board, "title") ? stringForKey(board, "title")->utf8() : "";
+                self->ranking_.clear();
+                for (std::size_t i = 0; list && i < list->count(); ++i) {
+                    auto entry = LivingRankUserObject::initWithDic(list->objectAtIndex(i));
+                    if (!entry) continue;
+                    if (entry->coins == 0) entry->coins = longLongForKey(list->objectAtIndex(i), "sendCoins");
+                    self->ranking_.push_back(entry);
+                }
+                if (auto view = self->view.lock()) view->reloadFansData();
+            },
+            nullptr);
+    }
+
+    std::optional<int> numberOfFans() override { return 2 + (users_ ? static_cast<int>(users_->size()) : 1); }
+    bool isloading(const ui::IndexPath& path) override { return !users_ && path.row == 2; }
+    bool isFansListLabel(const ui::IndexPath& path) override { return path.row == 1; }
+    bool isRankingList(const ui::IndexPath& path) override { return path.row == 0; }
+    std::vector<std::shared_ptr<LivingRankUserObject>> rankingListArray() override { return ranking_; }
+    std::string rankingListTitle() override { return title_; }
+    bool isLiveHouse() override { return room_ && room_->type() == 3; }
+    std::string roomID() override { return room_ && room_->roomID() ? room_->roomID()->utf8() : std::string(); }
+    std::uint64_t roomUserRight() override { return room_ && room_->userObject ? room_->userObject->rights : 0; }
+    std::string fansIdForRowAtIndexPath(const ui::IndexPath& p) override { return text(user(p) ? user(p)->userId : nullptr); }
+    std::string fansNameForRowAtIndexPath(const ui::IndexPath& p) override { return text(user(p) ? user(p)->userName : nullptr); }
+    std::string fansGenderForRowAtIndexPath(const ui::IndexPath& p) override {
+        return user(p) ? std::to_string(user(p)->gender) : std::string("0");
+    }
+    std::string fansAvatarURLForRowAtIndexPath(const ui::IndexPath& p) override { return text(user(p) ? user(p)->headUrl : nullptr); }
+    bool isYingFansAtIndexPath(const ui::IndexPath& p) override { return user(p) && user(p)->isYing; }
+    std::int64_t fansLevelForRowAtIndexPath(const ui::IndexPath& p) override { return user(p) ? user(p)->level : 0; }
+    std::int64_t authorLevelForRowAtIndexPath(const ui::IndexPath& p) override { return user(p) ? user(p)->anchorLevel : 0; }
+    bool isHonorFansAtIndexPath(const ui::IndexPath&) override { return false; }
+    std::string fansLocationForRowAtIndexPath(const ui::IndexPath&) override { return {}; }
+    std::optional<std::string> fansGoldMedalUrlForRowAtIndexPath(const ui::IndexPath& p) override {
+        return optionalText(user(p) ? user(p)->goldMedalUrl : nullptr);
+    }
+    std::optional<std::string> fansActiveMedalUrlForRowAtIndexPath(const ui::IndexPath& p) override {
+        return optionalText(user(p) ? user(p)->activeMedalUrl : nullptr);
+    }
+    std::optional<std::string> fansActiveMedalStageForRowAtIndexPath(const ui::IndexPath& p) override {
+        return optionalText(user(p) ? user(p)->activeStage : nullptr);
+    }
+    std::int32_t requestPage(std::int32_t page, bool isReload) override {
+        std::weak_ptr<FansDemoSource> weak = shared_from_this();
+        SocketIOCenter::getInstance().getOnlineUserList(page, [weak, page, isReload](const std::shared_ptr<base::Array>& users) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (isReload || !self->users_) self->users_.emplace();
+            for (std::size_t i = 0; users && i < users->count(); ++i)
+                if (auto user = std::dynamic_pointer_cast<OnlineUserObject>(users->objectAtIndex(i))) self->users_->push_back(user);
+            if (auto view = self->view.lock()) {
+                view->reloadFansData();
+                view->endRefresh();
+            }
+            (void)page;
+        });
+        return page;
+    }
+
+private:
+    static std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
+    static std::optional<std::string> optionalText(const std::shared_ptr<base::String>& value) {
+        if (!value || value->utf8().empty()) return std::nullopt;
+        return value->utf8();
+    }
+    std::shared_ptr<OnlineUserObject> user(const ui::IndexPath& path) const {
+        const auto index = static_cast<std::size_t>(path.row - 2);
+        return users_ && path.row >= 2 && index < users_->size() ? (*users_)[index] : nullptr;
+    }
+
+    std::shared_ptr<RoomObject> room_;
+    std::string title_;
+    std::vector<std::shared_ptr<LivingRankUserObject>> ranking_;
+    std::optional<std::vector<std::shared_ptr<OnlineUserObject>>> users_;
+};
+
+// The room's profile and the chat connection entered.
+std::shared_ptr<RoomObject> enterLiveHouse(const std::string& roomId) {
+    std::shared_ptr<RoomObject> room;
+    bool done = false;
+    auto request = LiveHouseRequestManager::getLiveHouseProfile(
+        roomId, 1, [&](const std::shared_ptr<RoomObject>& r) { room = r, done = true; },
+        [&](const base::Error& error) {
+            spdlog::error("anchor home demo: no room profile: {}", error.localizedDescription());
+            done = true;
+        });
+    if (!base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20)) || !room) return nullptr;
+    int entered = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });
+    RMMessageManager::sharedManager().setRoom(room);
+    if (!base::RunLoop::main().runUntil([&] { return entered > 0; }, std::chrono::seconds(20))) return nullptr;
+    return room;
+}
+
+class FansDemoPage : public ui::ViewController {
+public:
+    explicit FansDemoPage(std::shared_ptr<RoomObject> room) : source_(std::make_shared<FansDemoSource>(std::move(room))) {}
+    void viewDidLoad() override {
+        const auto bounds = view()->bounds();
+        list_ = LHFansView::create({0, 20, bounds.size.width, bounds.size.height - 20});
+        list_->setFansDataSource(source_);
+        list_->setDelegate(source_);
+        source_->view = list_;
+        view()->addSubview(list_);
+        source_->loadRanking();
+        source_->requestPage(0, true);
+        list_->reloadFansData();
+    }
+
+private:
+    std::shared_ptr<FansDemoSource> source_;
+    std::shared_ptr<LHFansView> list_;
+};
+
 // Gives the information page the room and its ranking once the room is open.
 void feedInformation(const std::shared_ptr<QVRoomViewController>& room) {
     static std::shared_ptr<base::Timer> poll;
@@ -267,7 +408,7 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     if (options->home) base::AppFolders::setDataRoot(*options->home);
     AppConfig::setApiUrlOverride(options->api);
-    const std::string user = options->user.value_or(options->page == "home" ? "10201" : "10232");
+    const std::string user = options->user.value_or(options->page == "room" ? "10232" : options->page == "home" ? "10201" : "10231");
     if (!signIn(*options, user)) {
         std::fprintf(stderr, "could not sign in as %s\n", user.c_str());
         return 3;
@@ -276,6 +417,10 @@ int main(int argc, char** argv) {
     std::shared_ptr<ui::ViewController> root;
     if (options->page == "home") {
         root = std::make_shared<HomeDemoPage>(options->room.value_or("30001"));
+    } else if (options->page == "fans") {
+        auto room = enterLiveHouse(options->room.value_or("30001"));
+        if (!room) return 3;
+        root = std::make_shared<FansDemoPage>(room);
     } else {
         auto room = QVRoomViewController::initWithRoomID(options->room.value_or("20001"), false,
                                                          QVRoomTabContainerView::Information);

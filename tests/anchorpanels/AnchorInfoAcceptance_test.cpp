@@ -185,6 +185,15 @@ TEST_F(AnchorInfoAcceptance, FedPageShowsTheCardAndThePodium) {
 }
 
 TEST_F(AnchorInfoAcceptance, HomePageFlipsAndTilts) {
+    // 观众甲 and 观众乙 follow the anchor: the home page seats them.
+    for (const char* fan : {"10231", "10232"}) {
+        session_->signInAs(fan);
+        bool followed = false, done = false;
+        LiveHouseRequestManager::sendAttention(
+            "10201", [&] { followed = done = true; }, [&](const base::Error&) { done = true; });
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20)));
+        ASSERT_TRUE(followed) << fan;
+    }
     DemoProcess demo(demoArgs("home.script", {"--page", "home", "--user", "10201"}), folder_.path());
     ASSERT_EQ(demo.wait(), 0) << demo.log();
     auto front = gfx::Bitmap::readPng(folder_.path() / "home-front.png");
@@ -198,4 +207,6 @@ TEST_F(AnchorInfoAcceptance, HomePageFlipsAndTilts) {
     EXPECT_GT(differing, 200);
     const auto dump = DemoProcess::read(folder_.path() / "home-tilted.json");
     EXPECT_NE(dump.find("每晚九点，乐队现场不见不散"), std::string::npos);
+    EXPECT_NE(dump.find("观众甲"), std::string::npos);
+    EXPECT_NE(dump.find("快来抢占守护位置"), std::string::npos);
 }

@@ -1,6 +1,12 @@
 #include "app/LiveHouse/QVRoomViewController.h"
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/LiveHouse/Views/QVInformationView.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Room/Guardian/QVPatronusDetailObj.h"
+#include "platform/base/Array.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
@@ -35,6 +41,56 @@ void QVRoomViewController::viewDidLoad() {
     RMLivehouseViewController::viewDidLoad();
     // A type that is not among the tabs leaves the default one.
     if (tabContainerView()) tabContainerView()->setCurrentTab(enterTabType_);
+    wireInformationView();
+}
+
+std::shared_ptr<QVInformationView> QVRoomViewController::informationView() const {
+    if (isLiveHouse_ || !tabContainerView()) return nullptr;
+    return std::dynamic_pointer_cast<QVInformationView>(tabContainerView()->informationView());
+}
+
+// The show room's information page: seat taps open the user card, the empty
+// seat and the join button the guardian purchase; the socket's guardian lists
+// feed it, and the list that follows a purchase plays the arrival.
+void QVRoomViewController::wireInformationView() {
+    auto page = informationView();
+    if (!page) return;
+    std::weak_ptr<QVRoomViewController> weak = std::static_pointer_cast<QVRoomViewController>(selfPtr());
+    page->currentFansTapAction = [weak](const std::string& userId) {
+        auto self = weak.lock();
+        if (self && !userId.empty()) self->showNormalUserCardsWithUserID(userId, self->roomID());
+    };
+    page->placeholderTapAction = [weak] {
+        if (auto self = weak.lock()) self->buyPatronus();
+    };
+    page->becomeFansTapAction = page->placeholderTapAction;
+    patronListObserver_ = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIOPatronListUpdateNotification), nullptr, [weak](const base::Notification& notification) {
+            auto self = weak.lock();
+            auto page = self ? self->informationView() : nullptr;
+            auto array = std::dynamic_pointer_cast<base::Array>(notification.object);
+            // A list that is not one changes nothing.
+            if (!page || !array) return;
+            std::vector<std::shared_ptr<QVPatronusDetailObj>> list;
+            for (std::size_t i = 0; i < array->count(); ++i) {
+                auto entry = std::dynamic_pointer_cast<QVPatronusDetailObj>(array->objectAtIndex(i));
+                if (!entry) return;
+                list.push_back(std::move(entry));
+            }
+            // The user's purchase shows as the user newly among the guardians,
+            // whether this screen or another device made it.
+            const bool hadList = page->patronusArray().has_value();
+            const bool wasGuardian = hadList && QVInformationLayout::isPatronusForSelf(*page->patronusArray());
+            const bool isGuardian = QVInformationLayout::isPatronusForSelf(list);
+            page->setPatronusArray(std::move(list));
+            const bool purchased = self->awaitsPurchasedList_ || (hadList && !wasGuardian && isGuardian);
+            self->awaitsPurchasedList_ = false;
+            if (!purchased || !isGuardian) return;
+            base::DispatchQueue::main().async([weak] {
+                auto self = weak.lock();
+                if (auto page = self ? self->informationView() : nullptr) page->buySuccess();
+            });
+        });
 }
 
 // Coming back from an interruption plays on (the app only resigned active).
@@ -47,7 +103,8 @@ void QVRoomViewController::appDidReceiveSocketEnterRoom() {
         LiveHouseRequestManager::sendGetEnterRoomNotice(roomID(), nullptr, nullptr);
     }
     RMLivehouseViewController::appDidReceiveSocketEnterRoom();
-    if (!isLiveHouse_ && tabContainerView() && tabContainerView()->communityView()) SocketIOCenter::getInstance().getPatronList();
+    if (!isLiveHouse_ && tabContainerView() && (tabContainerView()->communityView() || tabContainerView()->informationView()))
+        SocketIOCenter::getInstance().getPatronList();
 }
 
 // ---- the impression prompt (a show room only)

@@ -14,8 +14,10 @@
 #include <string>
 
 #include "app/Room/Controllers/RMLivehouseViewController.h"
+#include "platform/base/ObserverToken.h"
 
 class QVImpressionObject;
+class QVInformationView;
 
 class QVRoomViewController : public RMLivehouseViewController {
 public:
@@ -38,6 +40,10 @@ public:
     void requestToGetImpression();
     const std::shared_ptr<base::Timer>& impressionTimer() const { return impressionTimer_; }
 
+    // The information page of a show room (tab 16); none in a live house.
+    std::shared_ptr<QVInformationView> informationView() const;
+    void patronusPurchased() override { awaitsPurchasedList_ = true; }
+
 protected:
     bool sendsVisitReport() const override { return false; }
     void appWillEnterForeground() override;
@@ -49,6 +55,9 @@ private:
     std::uint64_t enterTabType_ = 0;
     bool isSentEnterRoomNotice_ = false;
     std::shared_ptr<base::Timer> impressionTimer_;
+    bool awaitsPurchasedList_ = false;
+    base::ObserverToken patronListObserver_;
 
     void showImpression(const std::shared_ptr<QVImpressionObject>& impression);
+    void wireInformationView();
 };

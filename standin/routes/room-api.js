@@ -234,8 +234,15 @@ function install(router, state) {
       })),
     };
   };
+  // The show room 20001 has a whole season of givers (观众甲 fourth, 2,000 under a third of 5,000).
+  const SEASON_20001 = [[10241, 20000], [10101, 8000], [10242, 5000], [10231, 2000], [10211, 1800], [10212, 1500],
+    [10221, 1200], [10301, 900], [10302, 600], [10303, 400], [10304, 200], [10305, 100]];
   router.get('v1/room/:rid/all_ranking', authed((ctx) => {
     if (!people(ctx.state).rooms.has(ctx.params.rid)) return { json: success([]) };
+    if (ctx.params.rid === '20001') {
+      return { json: success(SEASON_20001.map(([id, coins]) => [rw.userOf(ctx.state, id), coins])
+        .filter(([user]) => user).map(([user, coins]) => rankUser(ctx, user, coins))) };
+    }
     return { json: success(fans(ctx).reverse()) };
   }));
   const anchorsOf = (ctx) => {

@@ -514,6 +514,7 @@ void RMLivehouseViewController::v2BuyPatronsaintWithProduct(const PatronusProduc
             if (!self) return;
             if (auto user = QVApp::sharedApp().currentUser()) user->setCoins(user->coins() - product.price);
             self->buType_ = type;
+            self->patronusPurchased();
             SocketIOCenter::getInstance().getPatronList();
             self->showTimedHUD(true, "购买成功");
             self->popContainerView_->close(true);

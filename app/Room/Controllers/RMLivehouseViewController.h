@@ -227,6 +227,8 @@ public:
     void messageConrollerDidRecieveKickoutMessage(const Body& body, std::uint64_t type) override;
     void messageConrollerDidRecieveEnterRoomMessage() override;
     virtual void appDidReceiveSocketEnterRoom();
+    // The guardian purchase went through; the new list follows on the socket.
+    virtual void patronusPurchased() {}
     void appDidReceiveSocketDisconnected();
 
     // ---- sending (25.108)

@@ -2053,21 +2053,8 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
 bool writeAudienceVoteImages(const fs::path& images) {
     const Rgb teal{0.04, 0.67, 0.82};
     const Rgb orange{0.99, 0.69, 0.31};
-    const Rgb pink{0.94, 0.44, 0.49};
     const Rgb lineGrey{0.82, 0.83, 0.83};
     bool ok = true;
-    ok = writeScaledSet(images, "icon_ying", 14, 14, [pink](cairo_t* cr, double w, double h) {
-             setColor(cr, pink);
-             cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
-             cairo_fill(cr);
-             star(cr, w, h, kWhite);
-         }) && ok;
-    ok = writeScaledSet(images, "btn_ying", 98, 25, [pink](cairo_t* cr, double w, double h) {
-             setColor(cr, pink);
-             roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2);
-             cairo_fill(cr);
-             star(cr, h, h, kWhite);
-         }) && ok;
     ok = writeScaledSet(images, "xingxiang", 80, 80, [](cairo_t* cr, double w, double h) { face(cr, w, h, kGrey, 0.0); }) && ok;
     ok = writeScaledSet(images, "vote_empty", 80, 80, [teal](cairo_t* cr, double w, double h) {
              setColor(cr, teal, 0.35);
@@ -2172,6 +2159,132 @@ bool writeAudienceVoteImages(const fs::path& images) {
     return ok;
 }
 
+// ---- the anchor panels' images: the information tab, the home page, the fan list ----
+
+void giftGlyph(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_rectangle(cr, w * 0.15, h * 0.42, w * 0.7, h * 0.45);
+    cairo_rectangle(cr, w * 0.1, h * 0.28, w * 0.8, h * 0.14);
+    cairo_fill(cr);
+    setColor(cr, color, 0.5);
+    cairo_rectangle(cr, w * 0.45, h * 0.28, w * 0.1, h * 0.59);
+    cairo_fill(cr);
+}
+
+void playGlyph(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, 1.4);
+    roundedRect(cr, w * 0.1, h * 0.2, w * 0.8, h * 0.6, 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, w * 0.42, h * 0.36);
+    cairo_line_to(cr, w * 0.64, h * 0.5);
+    cairo_line_to(cr, w * 0.42, h * 0.64);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void medal(cairo_t* cr, double w, double h, Rgb color, int place) {
+    setColor(cr, color);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < place; ++i) {
+        const double x = w / 2 + (i - (place - 1) / 2.0) * w * 0.18;
+        cairo_move_to(cr, x, h * 0.32);
+        cairo_line_to(cr, x, h * 0.68);
+    }
+    cairo_stroke(cr);
+}
+
+void stealth(cairo_t* cr, double w, double h, Rgb color, bool filled) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, 1.2);
+    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 2 - 0.5);
+    if (filled) cairo_fill(cr);
+    else cairo_stroke(cr);
+    setColor(cr, filled ? kWhite : color);
+    cairo_arc(cr, w * 0.3, h / 2, h * 0.18, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+}
+
+bool writeAnchorPanelImages(const fs::path& images) {
+    constexpr Rgb kInfoBlue{0.043, 0.671, 0.82};  // 0BABD1
+    constexpr Rgb kActionRed{0.867, 0.263, 0.271};  // DD4345
+    constexpr Rgb kMedalColors[3] = {{0.96, 0.72, 0.16}, {0.7, 0.72, 0.76}, {0.8, 0.5, 0.25}};
+    std::vector<Icon> icons{
+        {"home_title_icon02", 4, 16, [=](cairo_t* cr, double w, double h) { setColor(cr, kInfoBlue); roundedRect(cr, 0, 0, w, h, 1); cairo_fill(cr); }},
+        {"shangla", 10, 6, [=](cairo_t* cr, double w, double h) {
+             setColor(cr, kInfoBlue);
+             cairo_set_line_width(cr, 1.4);
+             cairo_move_to(cr, w * 0.1, h * 0.2);
+             cairo_line_to(cr, w * 0.5, h * 0.8);
+             cairo_line_to(cr, w * 0.9, h * 0.2);
+             cairo_stroke(cr);
+         }},
+        {"nian", 16, 12, [=](cairo_t* cr, double w, double h) { setColor(cr, kGold); roundedRect(cr, 0, 0, w, h, 3); cairo_fill(cr); star(cr, w, h, kWhite); }},
+        {"mark_present_luxury", 12, 12, [=](cairo_t* cr, double w, double h) { giftGlyph(cr, w, h, kGold); }},
+        {"achievenment_star_count", 22, 22, [=](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); }},
+        {"achievement_fans_count", 22, 22, [=](cairo_t* cr, double w, double h) { avatar(cr, w, h, kBrand); }},
+        {"achievement_time_remain", 22, 22, [=](cairo_t* cr, double w, double h) {
+             setColor(cr, kInfoBlue);
+             cairo_set_line_width(cr, 1.6);
+             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
+             cairo_move_to(cr, w / 2, h * 0.25);
+             cairo_line_to(cr, w / 2, h / 2);
+             cairo_line_to(cr, w * 0.7, h / 2);
+             cairo_stroke(cr);
+         }},
+        {"achievement_time_total", 22, 22, [=](cairo_t* cr, double w, double h) {
+             setColor(cr, kGrey);
+             cairo_set_line_width(cr, 1.6);
+             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
+             cairo_move_to(cr, w / 2, h * 0.25);
+             cairo_line_to(cr, w / 2, h / 2);
+             cairo_stroke(cr);
+         }},
+        {"icon_hot", 15, 15, [=](cairo_t* cr, double w, double h) {
+             setColor(cr, kActionRed);
+             cairo_move_to(cr, w / 2, 0.5);
+             cairo_curve_to(cr, w * 1.0, h * 0.45, w * 0.9, h, w / 2, h - 0.5);
+             cairo_curve_to(cr, w * 0.1, h, 0, h * 0.45, w / 2, 0.5);
+             cairo_fill(cr);
+         }},
+        {"present_icon_red", 15, 15, [=](cairo_t* cr, double w, double h) { giftGlyph(cr, w, h, kActionRed); }},
+        {"present_icon_white", 15, 15, [=](cairo_t* cr, double w, double h) { giftGlyph(cr, w, h, kWhite); }},
+        {"live_icon_red", 15, 15, [=](cairo_t* cr, double w, double h) { playGlyph(cr, w, h, kActionRed); }},
+        {"live_icon_white", 15, 15, [=](cairo_t* cr, double w, double h) { playGlyph(cr, w, h, kWhite); }},
+        {"icon_onlineusers", 19, 15, [=](cairo_t* cr, double w, double h) { avatar(cr, h, h, kInfoBlue); (void)w; }},
+        {"btn_ying", 98, 25, [=](cairo_t* cr, double w, double h) { stealth(cr, w, h, kGrey, false); }},
+        {"btn_ying_on", 98, 25, [=](cairo_t* cr, double w, double h) { stealth(cr, w, h, kInfoBlue, true); }},
+        {"icon_ying", 14, 14, [=](cairo_t* cr, double w, double h) { stealth(cr, w, h, kDark, true); }},
+    };
+    for (int place = 1; place <= 3; ++place)
+        icons.push_back({"rank_icon_" + std::to_string(place), 16, 16,
+                         [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
+    // The eight numbered holders behind the home page's guardian seats.
+    for (int seat = 1; seat <= 8; ++seat)
+        icons.push_back({"superfans_holder_" + std::to_string(seat), 52, 52, [=](cairo_t* cr, double w, double h) {
+                             setColor(cr, seat <= 2 ? kGold : kGrey, 0.35);
+                             cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
+                             cairo_fill(cr);
+                             setColor(cr, kWhite);
+                             cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+                             cairo_set_font_size(cr, h * 0.4);
+                             const std::string digit = std::to_string(seat);
+                             cairo_text_extents_t extents;
+                             cairo_text_extents(cr, digit.c_str(), &extents);
+                             cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing,
+                                           (h - extents.height) / 2 - extents.y_bearing);
+                             cairo_show_text(cr, digit.c_str());
+                         }});
+    bool ok = true;
+    for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    return ok;
+}
+
+// ---- end of the anchor panels' images ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -2227,5 +2340,6 @@ int main(int argc, char** argv) {
     ok = writeGuardianImages(images) && ok;
     ok = writeUserCardImages(resources, images) && ok;
     ok = writeAudienceVoteImages(images) && ok;
+    ok = writeAnchorPanelImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -1,6 +1,14 @@
 #include "app/FansGroup/Community/QVCommunityDataSource.h"
 
+#include "app/BaseUI/BaseTableViewCellClass.h"
+#include "app/FansGroup/Community/QVCommunityCell.h"
+#include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
 #include "app/FansGroup/Community/QVCommunityHotCricleObject.h"
+#include "app/FansGroup/Community/QVCommunityRankCell.h"
+#include "app/FansGroup/Community/QVCommunitySimpleCells.h"
+#include "app/FansGroup/Community/QVCommunityTaskCells.h"
+#include "app/FansGroup/Community/QVCommunityTeamTaskCell.h"
+#include "app/FansGroup/Community/QVCommunityWealthCells.h"
 #include "app/FansGroup/Community/QVCommunityLevelObject.h"
 #include "app/FansGroup/Community/QVCommunityNoticeObject.h"
 #include "app/FansGroup/Community/QVCommunityRankObject.h"
@@ -96,6 +104,33 @@ void QVCommunityDataSource::loadFakeData(const std::function<void(bool, const st
 
     setSections(std::move(made));
     if (completion) completion(true, std::nullopt);
+}
+
+const BaseTableViewCellClass& QVCommunityDataSource::tableViewCellClassForObject(ui::TableView& tableView,
+                                                                                const base::ObjectPtr& object) {
+    using Cells = BaseTableViewCellClass;
+    if (std::dynamic_pointer_cast<QVCommunityNoticeObject>(object)) return Cells::of<QVCommunityNoticeCell>();
+    if (std::dynamic_pointer_cast<QVCommunityLoginObject>(object)) return Cells::of<QVCommunityLoginCell>();
+    if (std::dynamic_pointer_cast<QVCommunityTitleObject>(object)) return Cells::of<QVCommunityTitleCell>();
+    if (std::dynamic_pointer_cast<QVCommunityRankObject>(object)) return Cells::of<QVCommunityRankCell>();
+    if (std::dynamic_pointer_cast<QVCommunityHotCricleObject>(object)) return Cells::of<QVCommunityHotCricleCell>();
+    if (std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(object)) return Cells::of<QVCommunityTeamTaskCell>();
+    if (std::dynamic_pointer_cast<QVCommunityTaskObject>(object)) return Cells::of<QVCommunityTaskCell>();
+    if (std::dynamic_pointer_cast<QVCommunityLevelObject>(object)) return Cells::of<QVCommunityLevelCell>();
+    if (std::dynamic_pointer_cast<QVCommunityWealthObject>(object)) return Cells::of<QVCommunityWealthCell>();
+    if (std::dynamic_pointer_cast<QVCommunityTaskBottomObject>(object)) return Cells::of<QVCommunityTaskBottomCell>();
+    if (std::dynamic_pointer_cast<QVCommunityTaskSelectorObject>(object)) return Cells::of<QVCommunityTaskSelectorCell>();
+    if (std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(object))
+        return Cells::of<QVCommunityHotCircleSendCell>();
+    if (std::dynamic_pointer_cast<QVCommutnityAnchorTaskTitleObject>(object))
+        return Cells::of<QVCommutnityAnchorTaskTitleCell>();
+    return BaseTableViewDataSource::tableViewCellClassForObject(tableView, object);
+}
+
+void QVCommunityDataSource::tableViewCellWillAppearAtIndexPath(ui::TableView& tableView, ui::TableViewCell& cell,
+                                                               const ui::IndexPath& indexPath) {
+    if (auto* row = dynamic_cast<QVCommunityCell*>(&cell)) row->setDelegate(delegate);
+    BaseTableViewDataSource::tableViewCellWillAppearAtIndexPath(tableView, cell, indexPath);
 }
 
 void QVCommunityDataSource::mockTeamTask(QVCommunitySectionObject& section) const {

@@ -21,6 +21,7 @@ class QVCommunityWealthObject;
 class QVCommunityTitleObject;
 class QVCommunityTaskSelectorObject;
 class QVCommunityTaskObject;
+class QVCommunityCellDelegate;
 
 // The community panel's table data: its sections (notice, sign-in prompt,
 // "我的信息", tasks, "社团信息"), the two task lists and the task badge
@@ -30,6 +31,8 @@ class QVCommunityDataSource : public BaseTableViewDataSource {
     QV_CLASS(QVCommunityDataSource, BaseTableViewDataSource)
 public:
     std::uint64_t userRole = 0; // 4 is the anchor
+    // Given to every community row; the panel.
+    std::weak_ptr<QVCommunityCellDelegate> delegate;
     // The personal tasks; none until the first personal list arrives.
     std::optional<std::vector<std::shared_ptr<QVCommunityTaskObject>>> personalTaskArray;
     // Team tasks, plus the hot-circle sending row and the anchor title row the panel inserts.
@@ -42,6 +45,12 @@ public:
     void loadFakeData(const std::function<void(bool, const std::optional<base::Error>&)>& completion, bool isTeamTask);
     void mockTeamTask(QVCommunitySectionObject& section) const;
     void mockPersonalTask(QVCommunitySectionObject& section) const;
+
+    // The row class of each row model (a team task before a task).
+    const BaseTableViewCellClass& tableViewCellClassForObject(ui::TableView& tableView,
+                                                              const base::ObjectPtr& object) override;
+    void tableViewCellWillAppearAtIndexPath(ui::TableView& tableView, ui::TableViewCell& cell,
+                                            const ui::IndexPath& indexPath) override;
 
     // ---- Lookups (null when the section or the row is missing)
     std::shared_ptr<QVCommunitySectionObject> getCommunitySectionObject(std::uint64_t type) const;

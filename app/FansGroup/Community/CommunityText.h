@@ -15,6 +15,10 @@ namespace typeset {
 class AttributedString;
 }
 
+// Room role 4 is the anchor's, which lays the tab out otherwise.
+inline constexpr std::uint64_t kCommunityAnchorRole = 4;
+inline constexpr const char* kCommunityTaskBottomText = "完成单人任务和多人任务都可以领取活跃值提升活跃等级哦。";
+
 std::string communityText(std::string_view key);
 // Fills the format's "%@", "%zd", "%zi", "%lld" and "%0.f" in order with the
 // given texts; missing values leave the rest as it is.

@@ -1,5 +1,6 @@
 #include "app/FansGroup/Community/QVCommunityDataSource.h"
 
+#include "app/FansGroup/Community/CommunityText.h"
 #include "app/BaseUI/BaseTableViewCellClass.h"
 #include "app/FansGroup/Community/QVCommunityCell.h"
 #include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
@@ -27,8 +28,6 @@ QV_REGISTER_CLASS(QVCommunityDataSource, QV_PROPERTY(userRole))
 
 namespace {
 
-constexpr const char* kTaskBottomText = "完成单人任务和多人任务都可以领取活跃值提升活跃等级哦。";
-constexpr std::uint64_t kAnchorRole = 4;
 
 std::shared_ptr<QVCommunityTitleObject> communityTitle(const char* title, const char* desc, bool hasLine) {
     auto made = std::make_shared<QVCommunityTitleObject>();
@@ -52,7 +51,7 @@ std::shared_ptr<T> QVCommunityDataSource::firstIn(std::uint64_t type) const {
 void QVCommunityDataSource::loadFakeData(const std::function<void(bool, const std::optional<base::Error>&)>& completion,
                                          bool isTeamTask) {
     std::vector<std::shared_ptr<BaseTableViewSectionObject>> made;
-    const bool anchor = userRole == kAnchorRole;
+    const bool anchor = userRole == kCommunityAnchorRole;
 
     auto notice = QVCommunitySectionObject::initWithSectionType(0);
     auto noticeObject = std::make_shared<QVCommunityNoticeObject>();
@@ -92,7 +91,7 @@ void QVCommunityDataSource::loadFakeData(const std::function<void(bool, const st
         else mockPersonalTask(*tasks);
     }
     auto bottom = std::make_shared<QVCommunityTaskBottomObject>();
-    bottom->content = base::String::make(kTaskBottomText);
+    bottom->content = base::String::make(kCommunityTaskBottomText);
     tasks->items().push_back(bottom);
     made.push_back(tasks);
 
@@ -261,6 +260,6 @@ std::int64_t QVCommunityDataSource::getCommunityTaskAllCount() const {
 void QVCommunityDataSource::setCommunityTaskTitle(bool isFollow) {
     auto title = getCommunityTitleObject(3);
     if (!title) return;
-    const char* text = userRole == kAnchorRole ? "多人任务" : isFollow ? "每日任务" : "每日任务(关注可开启任务)";
+    const char* text = userRole == kCommunityAnchorRole ? "多人任务" : isFollow ? "每日任务" : "每日任务(关注可开启任务)";
     title->title = base::String::make(text);
 }

@@ -1,0 +1,420 @@
+#include "app/FansGroup/Community/QVCommunityView.h"
+
+#include <vector>
+
+#include "app/BaseUI/QVTableView.h"
+#include "app/FansGroup/Community/CommunityText.h"
+#include "app/FansGroup/Community/QVCommunityDataSource.h"
+#include "app/FansGroup/Community/QVCommunityGroupColorObject.h"
+#include "app/FansGroup/Community/QVCommunityHotCricleObject.h"
+#include "app/FansGroup/Community/QVCommunityLevelObject.h"
+#include "app/FansGroup/Community/QVCommunityNoticeObject.h"
+#include "app/FansGroup/Community/QVCommunityRowObjects.h"
+#include "app/FansGroup/Community/QVCommunitySectionObject.h"
+#include "app/FansGroup/Community/QVCommunityTaskObject.h"
+#include "app/FansGroup/Community/QVCommunityTeamTaskObject.h"
+#include "app/FansGroup/Community/QVCommunityWealthObject.h"
+#include "app/FansGroup/QVComunityRankCircleObject.h"
+#include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/Room/RedPacket/RMShowRedPackRequest.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/QVModel.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/String.h"
+#include "platform/gfx/Color.h"
+
+namespace {
+
+
+QVCommunityView::Sender& communitySender() {
+    static QVCommunityView::Sender sender;
+    return sender;
+}
+
+// The operations the retry pass may run, by their state keys.
+const std::map<std::string, void (QVCommunityView::*)()>& communityOperations() {
+    static const std::map<std::string, void (QVCommunityView::*)()> operations{
+        {"sendEventInitNoticeRequest", &QVCommunityView::sendEventInitNoticeRequest},
+        {"sendGroupColorInitRequest", &QVCommunityView::sendGroupColorInitRequest},
+        {"_sendEventCommunityHotCircleRequest", &QVCommunityView::_sendEventCommunityHotCircleRequest},
+        {"_sendEventCommunityLevelRequest", &QVCommunityView::_sendEventCommunityLevelRequest},
+        {"sendEventGoldRequest", &QVCommunityView::sendEventGoldRequest},
+        {"sendEventActiveRequest", &QVCommunityView::sendEventActiveRequest},
+        {"sendEventPersonalTaskRequest", &QVCommunityView::sendEventPersonalTaskRequest},
+        {"sendEventTeamTaskRequest", &QVCommunityView::sendEventTeamTaskRequest},
+        {"sendTaskRedBadgeCountRequest", &QVCommunityView::sendTaskRedBadgeCountRequest},
+        {"sendEventPondaWealthRequest", &QVCommunityView::sendEventPondaWealthRequest},
+        {"sendEventMyPacketWealthRequest", &QVCommunityView::sendEventMyPacketWealthRequest},
+        {"sendEventActiveStage", &QVCommunityView::sendEventActiveStage},
+    };
+    return operations;
+}
+
+bool communitySignedIn() {
+    auto user = QVApp::sharedApp().currentUser();
+    return user && user->isLogined();
+}
+
+std::shared_ptr<QVCommunityTaskBottomObject> taskBottom() {
+    auto bottom = std::make_shared<QVCommunityTaskBottomObject>();
+    bottom->content = base::String::make(kCommunityTaskBottomText);
+    return bottom;
+}
+
+} // namespace
+
+void QVCommunityView::setSenderForTesting(Sender sender) { communitySender() = std::move(sender); }
+
+std::shared_ptr<QVCommunityView> QVCommunityView::create(const gfx::Rect& frame) {
+    auto view = std::make_shared<QVCommunityView>(frame);
+    view->buildViews();
+    return view;
+}
+
+QVCommunityView::QVCommunityView(const gfx::Rect& frame) : ui::View(frame) {}
+
+QVCommunityView::~QVCommunityView() {
+    if (tableView_) {
+        tableView_->setDataSource({});
+        tableView_->setDelegate({});
+    }
+}
+
+void QVCommunityView::buildViews() {
+    auto self = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    dataSource_ = std::make_shared<QVCommunityDataSource>();
+    dataSource_->delegate = std::static_pointer_cast<QVCommunityCellDelegate>(self);
+    tableView_ = QVTableView::create({0, 0, bounds().width(), bounds().height()}, ui::TableViewStyle::Plain);
+    tableView_->setBackgroundColor(gfx::Color::fromRgb(0xF1F1F1));
+    tableView_->setSeparatorColor(gfx::Color::clearColor());
+    tableView_->setTableFooterView(std::make_shared<ui::View>());
+    tableView_->setDataSource(dataSource_);
+    tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    addSubview(tableView_);
+}
+
+std::optional<std::int64_t> QVCommunityView::requestState(const std::string& key) const {
+    auto found = requestDictionary_.find(key);
+    if (found == requestDictionary_.end()) return std::nullopt;
+    return found->second;
+}
+
+void QVCommunityView::setUserRole(std::uint64_t role) {
+    if (role == userRole_) return;
+    userRole_ = role;
+    dataSource_->userRole = role;
+}
+
+// ---- Loading
+
+void QVCommunityView::loadData() {
+    bool team = false;
+    if (!dataSource_->sections().empty()) {
+        auto selector = dataSource_->getCommunityTaskSelectorObject();
+        team = selector && selector->isTeamTask;
+    }
+    dataSource_->loadFakeData([this, team](bool, const std::optional<base::Error>&) { reloadTask(team ? true : userRole_ == kCommunityAnchorRole); },
+                              team);
+}
+
+void QVCommunityView::reloadTask(bool team) {
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak, team] {
+        auto view = weak.lock();
+        if (!view) return;
+        for (const char* key : {"sendEventInitNoticeRequest", "sendEventGoldRequest", "sendEventActiveRequest"})
+            view->setState(key, 2);
+        if (team) {
+            if (view->requestState("sendEventTeamTaskRequest") || view->userRole_ == kCommunityAnchorRole)
+                view->setState("sendEventTeamTaskRequest", 2);
+        } else {
+            view->setState("sendEventPersonalTaskRequest", 2);
+        }
+        for (const char* key : {"sendEventPondaWealthRequest", "sendEventMyPacketWealthRequest", "sendEventActiveStage",
+                                "_sendEventCommunityHotCircleRequest", "_sendEventCommunityLevelRequest",
+                                "sendTaskRedBadgeCountRequest", "sendGroupColorInitRequest"})
+            view->setState(key, 2);
+        view->tableView_->reloadData();
+    });
+    loadFailData();
+}
+
+void QVCommunityView::loadFailData() {
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak] {
+        auto view = weak.lock();
+        if (!view) return;
+        std::vector<std::string> due;
+        for (const auto& [key, state] : view->requestDictionary_)
+            if (state == 2 && communityOperations().count(key)) due.push_back(key);
+        for (const auto& key : due) {
+            view->setState(key, 1);
+            (view.get()->*communityOperations().at(key))();
+        }
+    });
+}
+
+void QVCommunityView::didTapTab() {
+    const char* key = userRole_ == kCommunityAnchorRole ? "sendEventTeamTaskRequest" : "sendEventPersonalTaskRequest";
+    if (!requestState(key)) {
+        if (userRole_ == kCommunityAnchorRole) sendEventTeamTaskRequest();
+        else sendEventPersonalTaskRequest();
+    }
+    loadFailData();
+}
+
+// ---- Requests
+
+void QVCommunityView::send(const std::string& key, std::string_view event, std::shared_ptr<base::Dictionary> params,
+                           Reply reply) {
+    // A load request keeps the panel until its reply is handled.
+    auto self = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    auto completion = [self, key, reply = std::move(reply)](const std::shared_ptr<QVSocketIOResponse>& response) {
+        base::DispatchQueue::main().async([self, key, reply, response] {
+            self->setState(key, response && response->status == 0 ? 0 : 2);
+            if (reply) reply(*self, response);
+        });
+    };
+    if (const auto& sender = communitySender()) sender(event, params, std::move(completion));
+    else SocketIOCenterUtility::sendEventRequest(event, params, std::move(completion));
+}
+
+namespace {
+
+bool communityOk(const std::shared_ptr<QVSocketIOResponse>& response) { return response && response->status == 0; }
+
+base::ObjectPtr communityData(const std::shared_ptr<QVSocketIOResponse>& response) {
+    return response ? response->data : nullptr;
+}
+
+} // namespace
+
+void QVCommunityView::sendEventInitNoticeRequest() {
+    send("sendEventInitNoticeRequest", "CommunityNoticeGet", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto notice = view.dataSource_->getCommunityNoticeObject()) notice->updateByDic(communityData(response));
+        view.updateCommunitySection(0);
+    });
+}
+
+void QVCommunityView::sendGroupColorInitRequest() {
+    send("sendGroupColorInitRequest", "GroupColorInit", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (!communityOk(response)) return;
+        auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(communityData(response)), "body");
+        if (auto colours = modelWithDictionary<QVCommunityGroupColorObject>(body)) view.groupColorObj_ = colours;
+    });
+}
+
+void QVCommunityView::_sendEventCommunityHotCircleRequest() {
+    send("_sendEventCommunityHotCircleRequest", "HotCircleInit", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto hot = view.dataSource_->getCommunityHotCricleObject()) hot->updateWithInitDictionary(communityData(response));
+        view.updateCommunitySection(2);
+    });
+}
+
+void QVCommunityView::_sendEventCommunityLevelRequest() {
+    send("_sendEventCommunityLevelRequest", "CommunityLevelGet", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto level = view.dataSource_->getCommunityLevelObject()) level->updataWithInitDictionary(communityData(response));
+        view.updateCommunitySection(4);
+    });
+}
+
+void QVCommunityView::sendEventGoldRequest() {
+    send("sendEventGoldRequest", "GoldExpUser", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto circle = view.dataSource_->getCommunityRankCircleObject(0)) circle->updateGoldByDic(communityData(response));
+        view.updateCommunitySection(2);
+    });
+}
+
+void QVCommunityView::sendEventActiveRequest() {
+    send("sendEventActiveRequest", "ActiveLevelGet", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto circle = view.dataSource_->getCommunityRankCircleObject(1)) circle->updateActiveByDic(communityData(response));
+        view.updateCommunitySection(2);
+    });
+}
+
+void QVCommunityView::sendEventActiveStage() {
+    send("sendEventActiveStage", "ActiveStageGet", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (communityOk(response))
+            if (auto circle = view.dataSource_->getCommunityRankCircleObject(1)) circle->initActiveStageArray(communityData(response));
+        view.updateCommunitySection(2);
+    });
+}
+
+void QVCommunityView::sendEventPersonalTaskRequest() {
+    // The list itself comes as a "daily_task_init" push.
+    send("sendEventPersonalTaskRequest", "DailyTaskInit", base::Dictionary::make({{"t", base::String::make("0")}}), nullptr);
+}
+
+void QVCommunityView::sendEventTeamTaskRequest() {
+    send("sendEventTeamTaskRequest", "DailyTaskInit", base::Dictionary::make({{"t", base::String::make("1")}}), nullptr);
+}
+
+void QVCommunityView::sendTaskRedBadgeCountRequest() {
+    send("sendTaskRedBadgeCountRequest", "TaskRedPointCount", nullptr, [](QVCommunityView& view, const auto& response) {
+        if (!communityOk(response)) return;
+        auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(communityData(response)), "body");
+        view.dataSource_->setAllBadgeCount(longLongForKey(ModelValueDictionary(body), "c", 0));
+        if (view.updateRedBadgeAction) view.updateRedBadgeAction(view.dataSource_->allBadgeCount());
+        view.updateBadge();
+        view.updateCommunitySection(3);
+    });
+}
+
+void QVCommunityView::sendEventPondaWealthRequest() {
+    auto self = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    RMShowRedPackRequest::requestForPondDataWithSuccess(
+        [self](const std::string&, const std::shared_ptr<RMPondDataModel>& pond, const std::shared_ptr<base::Dictionary>& data) {
+            base::DispatchQueue::main().async([self, pond, data] {
+                if (auto wealth = self->dataSource_->getCommunityWealthObject()) wealth->updatePondaWithPondData(pond);
+                if (self->wealthAction) self->wealthAction(data);
+                self->setState("sendEventPondaWealthRequest", 0);
+                self->updateCommunitySection(4);
+            });
+        },
+        [self](const base::Error&) {
+            base::DispatchQueue::main().async([self] {
+                self->setState("sendEventPondaWealthRequest", 2);
+                self->updateCommunitySection(4);
+            });
+        });
+}
+
+void QVCommunityView::sendEventMyPacketWealthRequest() {
+    // Only a signed-in viewer has packets of its own; the state keeps its value.
+    if (!communitySignedIn()) return;
+    auto self = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    RMShowRedPackRequest::requestForMyRedPackWithSuccess(
+        [self](const std::string&, const std::shared_ptr<RMMyRedPackModel>& mine, const std::shared_ptr<base::Dictionary>&) {
+            base::DispatchQueue::main().async([self, mine] {
+                if (auto wealth = self->dataSource_->getCommunityWealthObject()) wealth->updateMyPackedWithMyRedPack(mine);
+                self->setState("sendEventMyPacketWealthRequest", 0);
+                self->updateCommunitySection(4);
+            });
+        },
+        [self](const base::Error&) {
+            base::DispatchQueue::main().async([self] {
+                self->setState("sendEventMyPacketWealthRequest", 2);
+                self->updateCommunitySection(4);
+            });
+        });
+}
+
+// ---- Rows
+
+void QVCommunityView::updateCommunitySection(std::uint64_t type) {
+    auto section = dataSource_->getCommunitySectionObject(type);
+    if (!section) return;
+    const auto& sections = dataSource_->sections();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (sections[i] != section) continue;
+        if (static_cast<int>(i) < tableView_->numberOfSections())
+            tableView_->reloadSections({static_cast<int>(i)}, ui::TableViewRowAnimation::None);
+        else
+            tableView_->reloadData();
+        return;
+    }
+}
+
+void QVCommunityView::updateTask() {
+    auto section = dataSource_->getCommunitySectionObject(3);
+    if (!section) return;
+    auto title = dataSource_->getCommunityTitleObject(3);
+    auto selector = dataSource_->getCommunityTaskSelectorObject();
+    auto& items = section->items();
+    items.clear();
+    if (title) items.push_back(title);
+    if (selector) {
+        items.push_back(selector);
+        if (selector->isTeamTask) {
+            items.insert(items.end(), dataSource_->teamTaskArray.begin(), dataSource_->teamTaskArray.end());
+        } else if (dataSource_->personalTaskArray) {
+            items.insert(items.end(), dataSource_->personalTaskArray->begin(), dataSource_->personalTaskArray->end());
+        }
+    } else {
+        items.insert(items.end(), dataSource_->teamTaskArray.begin(), dataSource_->teamTaskArray.end());
+    }
+    items.push_back(taskBottom());
+}
+
+void QVCommunityView::showTaskList(bool team) {
+    auto section = dataSource_->getCommunitySectionObject(3);
+    if (!section) return;
+    auto title = dataSource_->getCommunityTitleObject(3);
+    auto selector = dataSource_->getCommunityTaskSelectorObject();
+    auto& items = section->items();
+    items.clear();
+    if (title) items.push_back(title);
+    if (selector) items.push_back(selector);
+    if (team) {
+        if (dataSource_->teamTaskArray.empty()) dataSource_->mockTeamTask(*section);
+        else items.insert(items.end(), dataSource_->teamTaskArray.begin(), dataSource_->teamTaskArray.end());
+    } else {
+        if (!dataSource_->personalTaskArray || dataSource_->personalTaskArray->empty()) dataSource_->mockPersonalTask(*section);
+        else items.insert(items.end(), dataSource_->personalTaskArray->begin(), dataSource_->personalTaskArray->end());
+    }
+    items.push_back(taskBottom());
+    tableView_->reloadData();
+}
+
+void QVCommunityView::cellDidClickPersonalTask(QVCommunityCell&) { showTaskList(false); }
+
+void QVCommunityView::cellDidClickTeamTask(QVCommunityCell&) {
+    auto state = requestState("sendEventTeamTaskRequest");
+    if (!state || *state == 2) sendEventTeamTaskRequest();
+    showTaskList(true);
+}
+
+void QVCommunityView::updateBadge() {
+    const std::int64_t old = dataSource_->allBadgeCount();
+    std::int64_t personal = 0;
+    const bool hasPersonal = dataSource_->personalTaskArray && !dataSource_->personalTaskArray->empty();
+    if (userRole_ != kCommunityAnchorRole && dataSource_->personalTaskArray) {
+        for (const auto& task : *dataSource_->personalTaskArray)
+            if (task && task->progressStatus() == 1) personal += task->receiveCount;
+    }
+    std::int64_t team = 0;
+    for (const auto& item : dataSource_->teamTaskArray) {
+        auto task = std::dynamic_pointer_cast<QVCommunityTaskObject>(item);
+        if (task && task->progressStatus() == 1) team += task->receiveCount;
+    }
+    const bool hasTeam = !dataSource_->teamTaskArray.empty();
+    std::int64_t count;
+    if (hasPersonal && hasTeam) count = personal + team;
+    else if (userRole_ == kCommunityAnchorRole && hasTeam) count = team;
+    else count = std::max({old, personal, team});
+    dataSource_->setAllBadgeCount(count);
+    const std::int64_t stored = dataSource_->allBadgeCount();
+    if (auto selector = dataSource_->getCommunityTaskSelectorObject()) {
+        selector->setPersonalTaskBadgeCount(personal);
+        selector->setTeamTaskBadgeCount(stored - personal);
+    }
+    if (!updateRedBadgeAction) return;
+    if (old < stored) updateRedBadgeAction(stored);
+    else if (stored == 0) updateRedBadgeAction(0);
+}
+
+void QVCommunityView::addHotCircleSendObject() {
+    auto& list = dataSource_->teamTaskArray;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(*it);
+        if (!task || task->taskType != 3) continue;
+        auto send = std::make_shared<QVCommunityHotCircleSendObject>();
+        send->hotCircleObject = dataSource_->getCommunityHotCricleObject();
+        send->isTaskOpened = task->teamTaskStatus == 1 && userRole_ != kCommunityAnchorRole;
+        list.insert(it + 1, send);
+        return;
+    }
+}
+
+std::optional<double> QVCommunityView::heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    return dataSource_->rowHeightAtIndexPath(tableView, indexPath);
+}

@@ -1,0 +1,184 @@
+// The community panel's loading: which requests a first load sends by role
+// and sign-in, what a reply, a refusal and a time-out leave, the retry pass,
+// the task list switch and the red badge. Requests go to a recording peer
+// that answers at once, on the main queue as the connection does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FansGroup/Community/QVCommunityDataSource.h"
+#include "app/FansGroup/Community/QVCommunityNoticeObject.h"
+#include "app/FansGroup/Community/QVCommunityRowObjects.h"
+#include "app/FansGroup/Community/QVCommunitySectionObject.h"
+#include "app/FansGroup/Community/QVCommunityTaskObject.h"
+#include "app/FansGroup/Community/QVCommunityTeamTaskObject.h"
+#include "app/FansGroup/Community/QVCommunityView.h"
+#include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
+#include "app/QVCore/testing/CoreTestEnvironment.h"
+#include "app/Room/RedPacket/RedPackRequestCall.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/String.h"
+#include "tests/support/MainLoopWait.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CommunityView : public qvcore_testing::CoreTestEnvironment {
+protected:
+    void SetUp() override {
+        qvcore_testing::CoreTestEnvironment::SetUp();
+        auto record = [this](std::string_view event, const std::shared_ptr<base::Dictionary>& params,
+                             std::function<void(const std::shared_ptr<QVSocketIOResponse>&)> completion) {
+            std::string name(event);
+            if (params) {
+                if (auto t = params->objectForKeyAs<base::String>("t")) name += "/" + t->utf8();
+            }
+            sent.push_back(name);
+            auto response = std::make_shared<QVSocketIOResponse>();
+            auto reply = replies.find(std::string(event));
+            if (reply == replies.end()) {
+                response->status = 0;
+                response->data = base::Dictionary::make({{"body", base::Dictionary::make()}});
+            } else {
+                response->status = reply->second.first;
+                auto parsed = base::Json::parse(reply->second.second);
+                response->data = std::dynamic_pointer_cast<base::Dictionary>(parsed ? *parsed : nullptr);
+            }
+            completion(response);
+        };
+        QVCommunityView::setSenderForTesting(record);
+        red_pack_request::setSenderForTesting(record);
+    }
+    void TearDown() override {
+        QVCommunityView::setSenderForTesting(nullptr);
+        red_pack_request::setSenderForTesting(nullptr);
+        qvcore_testing::CoreTestEnvironment::TearDown();
+    }
+    void signIn(bool signedIn) {
+        auto profile = QVProfile::initWithUserID("10231");
+        profile->isLogged = signedIn;
+        QVProfile::setCurrentProfile(profile);
+    }
+    void settle() { testing_support::runUntil([] { return false; }, 50ms); }
+    std::size_t count(const std::string& name) const { return std::count(sent.begin(), sent.end(), name); }
+
+    std::vector<std::string> sent;
+    std::map<std::string, std::pair<std::int64_t, std::string>> replies;  // event -> status, data
+};
+
+TEST_F(CommunityView, FirstLoadSendsByRoleAndSignIn) {
+    struct Case {
+        const char* name;
+        std::uint64_t role;
+        bool signedIn;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"viewer", 0, true,
+         {"CommunityNoticeGet", "GroupColorInit", "HotCircleInit", "CommunityLevelGet", "GoldExpUser", "ActiveLevelGet",
+          "ActiveStageGet", "TaskRedPointCount", "DailyTaskInit/0", "PondData", "MyRedpack"},
+         {"DailyTaskInit/1"}},
+        {"signed out", 0, false, {"PondData", "DailyTaskInit/0"}, {"MyRedpack", "DailyTaskInit/1"}},
+        {"anchor", 4, true, {"DailyTaskInit/1"}, {"DailyTaskInit/0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent.clear();
+        signIn(c.signedIn);
+        auto view = QVCommunityView::create({0, 0, 375, 603});
+        view->setUserRole(c.role);
+        view->loadData();
+        settle();
+        for (const auto& name : c.present) EXPECT_EQ(count(name), 1u) << name;
+        for (const auto& name : c.absent) EXPECT_EQ(count(name), 0u) << name;
+        view->didTapTab();
+        settle();
+        for (const auto& name : c.absent) EXPECT_EQ(count(name), 0u) << name;
+        EXPECT_EQ(count("CommunityNoticeGet"), 1u);  // answered: not sent again
+    }
+}
+
+TEST_F(CommunityView, RefusalsAndTimeOutsKeepTheRowsAndAreRetried) {
+    signIn(true);
+    replies["CommunityNoticeGet"] = {-9999, R"({})"};
+    replies["TaskRedPointCount"] = {0, R"({"body": {"c": -3}})"};
+    auto view = QVCommunityView::create({0, 0, 375, 603});
+    std::vector<std::int64_t> badges;
+    view->updateRedBadgeAction = [&](std::int64_t value) { badges.push_back(value); };
+    view->loadData();
+    settle();
+    EXPECT_EQ(view->requestState("sendEventInitNoticeRequest"), 2);
+    EXPECT_EQ(view->dataSource()->getCommunityNoticeObject()->content->utf8(),
+              "欢迎来到我们的小社团,做任务,送礼物,填满小金库,抢红包!");
+    EXPECT_EQ(view->dataSource()->allBadgeCount(), 0);
+    ASSERT_FALSE(badges.empty());
+    EXPECT_EQ(badges.front(), 0);
+
+    replies["CommunityNoticeGet"] = {0, R"({"body": {"m": "今晚八点", "rs": {"ise": 1}}})"};
+    view->didTapTab();
+    settle();
+    EXPECT_EQ(count("CommunityNoticeGet"), 2u);
+    EXPECT_EQ(view->requestState("sendEventInitNoticeRequest"), 0);
+    EXPECT_EQ(view->dataSource()->getCommunityNoticeObject()->content->utf8(), "今晚八点");
+    view->didTapTab();
+    settle();
+    EXPECT_EQ(count("CommunityNoticeGet"), 2u);
+}
+
+TEST_F(CommunityView, TeamListIsAskedForOnItsFirstOpening) {
+    signIn(true);
+    auto view = QVCommunityView::create({0, 0, 375, 603});
+    view->loadData();
+    settle();
+    EXPECT_EQ(count("DailyTaskInit/1"), 0u);
+    auto cell = std::make_shared<QVCommunityCell>();
+    view->cellDidClickTeamTask(*cell);
+    settle();
+    EXPECT_EQ(count("DailyTaskInit/1"), 1u);
+    const auto& items = view->dataSource()->getCommunitySectionObject(3)->items();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(items[2]));  // the placeholder
+    view->cellDidClickPersonalTask(*cell);
+    EXPECT_EQ(view->dataSource()->getCommunitySectionObject(3)->items().size(), 10u);
+}
+
+TEST_F(CommunityView, BadgeSumsWhatWaitsAndTellsTheHost) {
+    signIn(true);
+    auto view = QVCommunityView::create({0, 0, 375, 603});
+    view->loadData();
+    settle();
+    std::vector<std::int64_t> told;
+    view->updateRedBadgeAction = [&](std::int64_t value) { told.push_back(value); };
+    auto ready = [](const char* id, std::int64_t re) {
+        auto task = QVCommunityTaskObject::initOnceWithDic(*base::Json::parse(std::string(R"({"ty": 1, "id": )") + id + "}"));
+        task->receiveCount = re;
+        return task;
+    };
+    auto team = std::make_shared<QVCommunityTeamTaskObject>();
+    team->taskType = 1;
+    team->receiveCount = 2;
+    view->dataSource()->teamTaskArray = {team};
+    view->dataSource()->personalTaskArray.emplace({ready("1", 1), ready("2", -1), ready("3", 3)});
+    view->updateBadge();
+    EXPECT_EQ(view->dataSource()->allBadgeCount(), 6);
+    EXPECT_EQ(told, std::vector<std::int64_t>{6});
+    auto selector = view->dataSource()->getCommunityTaskSelectorObject();
+    EXPECT_EQ(selector->personalTaskBadgeCount(), 4);
+    EXPECT_EQ(selector->teamTaskBadgeCount(), 2);
+
+    (*view->dataSource()->personalTaskArray)[0]->receiveCount = 0;  // collected: falls, stays above 0
+    view->updateBadge();
+    EXPECT_EQ(view->dataSource()->allBadgeCount(), 5);
+    EXPECT_EQ(told.size(), 1u);
+    for (auto& task : *view->dataSource()->personalTaskArray) task->receiveCount = 0;
+    team->receiveCount = 0;
+    view->updateBadge();
+    EXPECT_EQ(told.back(), 0);
+}
+
+} // namespace

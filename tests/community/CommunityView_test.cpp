@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/FansGroup/Community/QVCommunityDataSource.h"
+#include "app/FansGroup/Community/QVCommunityHotCricleObject.h"
 #include "app/FansGroup/Community/QVCommunityNoticeObject.h"
+#include "app/FansGroup/Community/QVCommunitySimpleCells.h"
 #include "app/FansGroup/Community/QVCommunityRowObjects.h"
 #include "app/FansGroup/Community/QVCommunitySectionObject.h"
 #include "app/FansGroup/Community/QVCommunityTaskObject.h"
@@ -179,6 +181,87 @@ TEST_F(CommunityView, BadgeSumsWhatWaitsAndTellsTheHost) {
     team->receiveCount = 0;
     view->updateBadge();
     EXPECT_EQ(told.back(), 0);
+}
+
+} // namespace
+
+namespace {
+
+base::ObjectPtr body(std::string_view text) { return *base::Json::parse(text); }
+
+class CommunityPushes : public CommunityView {
+protected:
+    std::shared_ptr<QVCommunityView> loaded(std::uint64_t role = 0) {
+        signIn(true);
+        auto view = QVCommunityView::create({0, 0, 375, 603});
+        view->setUserRole(role);
+        view->loadData();
+        settle();
+        return view;
+    }
+    void push(QVCommunityView& view, const std::string& type, std::string_view text) {
+        view.handleCommunityMessage(type, std::dynamic_pointer_cast<base::Dictionary>(body(text)));
+    }
+};
+
+TEST_F(CommunityPushes, TaskListsByRoleAndFollowing) {
+    auto view = loaded();
+    push(*view, "daily_task_init", R"({"t": 0, "isf": 0, "toend": 5, "data": [
+        {"pid": 1, "id": 11, "ty": 1, "n": "a", "tc": 3, "re": 1}, {"pid": 2, "id": 12, "ty": 2, "n": "b", "max": 1}]})");
+    ASSERT_TRUE(view->dataSource()->personalTaskArray);
+    for (const auto& task : *view->dataSource()->personalTaskArray) EXPECT_EQ(task->receiveCount, -1);
+    EXPECT_EQ(view->dataSource()->getCommunityTitleObject(3)->title->utf8(), "每日任务(关注可开启任务)");
+    EXPECT_TRUE(view->resetTimerRunning());
+
+    auto anchor = loaded(4);
+    push(*anchor, "daily_task_init", R"({"t": 0, "isf": 1, "data": [{"id": 11, "ty": 1, "n": "a"}]})");
+    EXPECT_FALSE(anchor->dataSource()->personalTaskArray);  // ignored
+    push(*anchor, "daily_task_init", R"({"t": 1, "isf": 1, "data": [
+        {"id": 21, "ty": 3, "n": "热情"}, {"id": 22, "ty": 5, "n": "悬赏"}]})");
+    const auto& team = anchor->dataSource()->teamTaskArray;
+    ASSERT_EQ(team.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(team[1]));
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVCommutnityAnchorTaskTitleObject>(team[2]));
+    EXPECT_EQ(anchor->dataSource()->getCommunityTitleObject(3)->title->utf8(), "多人任务");
+}
+
+TEST_F(CommunityPushes, UnknownTaskAsksForTheBadgeAndCountdownEnds) {
+    auto view = loaded();
+    const auto before = count("TaskRedPointCount");
+    push(*view, "daily_task_update", R"({"id": 999, "ty": 1, "re": 1})");
+    settle();
+    EXPECT_EQ(count("TaskRedPointCount"), before + 1);
+
+    push(*view, "community_collective_task_add", R"({"id": 31, "data": [{"id": 31, "ty": 1, "n": "冲榜", "s": 0}]})");
+    push(*view, "community_collective_task_state_update", R"({"id": 31, "s": 1, "t": 2, "g": 10})");
+    auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(view->dataSource()->getCommunityTaskObject("31"));
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->teamTaskStatus, 1u);
+    EXPECT_TRUE(view->teamTaskTimerRunning());
+    view->teamTaskTimerAction();
+    EXPECT_EQ(task->restTime, 1);
+    view->teamTaskTimerAction();
+    EXPECT_EQ(task->restTime, 0);
+    EXPECT_EQ(task->teamTaskStatus, 0u);
+    EXPECT_FALSE(view->teamTaskTimerRunning());
+
+    view->stopTimer();
+    EXPECT_FALSE(view->resetTimerRunning());
+}
+
+TEST_F(CommunityPushes, DailyResetSetsEveryTaskBack) {
+    auto view = loaded();
+    push(*view, "daily_task_init", R"({"t": 0, "isf": 1, "toend": 5, "data": [{"id": 11, "ty": 2, "n": "a", "cur": 1, "max": 1, "re": 1}]})");
+    auto hot = view->dataSource()->getCommunityHotCricleObject();
+    hot->isGot = true;
+    hot->todayResidueNumber = 3;
+    view->cleanTask();
+    auto task = (*view->dataSource()->personalTaskArray)[0];
+    EXPECT_EQ(task->receiveCount, -1);
+    EXPECT_EQ(task->current, 0);
+    EXPECT_FALSE(hot->isGot);
+    EXPECT_EQ(hot->todayResidueNumber, 100u);
+    EXPECT_TRUE(view->resetTimerRunning());  // again in a day
 }
 
 } // namespace

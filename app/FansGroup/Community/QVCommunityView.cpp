@@ -23,7 +23,13 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/QVModel.h"
 #include "platform/base/Dictionary.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/Tools/Views/QVPopoverView.h"
+#include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/Notification.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Timer.h"
 #include "platform/base/String.h"
 #include "platform/gfx/Color.h"
 
@@ -78,6 +84,9 @@ std::shared_ptr<QVCommunityView> QVCommunityView::create(const gfx::Rect& frame)
 QVCommunityView::QVCommunityView(const gfx::Rect& frame) : ui::View(frame) {}
 
 QVCommunityView::~QVCommunityView() {
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (teamTaskTimer_) teamTaskTimer_->invalidate();
+    if (timer_) timer_->invalidate();
     if (tableView_) {
         tableView_->setDataSource({});
         tableView_->setDelegate({});
@@ -95,6 +104,11 @@ void QVCommunityView::buildViews() {
     tableView_->setDataSource(dataSource_);
     tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     addSubview(tableView_);
+    std::weak_ptr<QVCommunityView> weak = self;
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, std::string(kSocketIONewCommunityMessageNotification), nullptr, [weak](const base::Notification& note) {
+            if (auto view = weak.lock()) view->receivSocketIOMessage(note);
+        });
 }
 
 std::optional<std::int64_t> QVCommunityView::requestState(const std::string& key) const {
@@ -417,4 +431,241 @@ void QVCommunityView::addHotCircleSendObject() {
 
 std::optional<double> QVCommunityView::heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     return dataSource_->rowHeightAtIndexPath(tableView, indexPath);
+}
+
+// ---- Pushes
+
+void QVCommunityView::receivSocketIOMessage(const base::Notification& notification) {
+    const ModelValueDictionary info(notification.userInfo.get());
+    auto data = qv_objectForKey<base::Dictionary>(info, "data");
+    auto type = stringForKey(info, "type");
+    if (!data || !type) return;
+    auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(data), "body");
+    if (!body) return;
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak, kind = type->utf8(), body] {
+        if (auto view = weak.lock()) view->handleCommunityMessage(kind, body);
+    });
+}
+
+void QVCommunityView::handleCommunityMessage(const std::string& type, const std::shared_ptr<base::Dictionary>& body) {
+    const ModelValueDictionary values(body);
+    const std::string id = std::to_string(longLongForKey(values, "id", 0));
+    auto& source = *dataSource_;
+    if (type == "community_notice_update") {
+        auto text = stringForKey(values, "nt");
+        if (!text) text = base::String::make("");
+        if (auto notice = source.getCommunityNoticeObject()) {
+            notice->content = text;
+            updateCommunitySection(0);
+        } else {
+            auto section = QVCommunitySectionObject::initWithSectionType(0);
+            auto made = std::make_shared<QVCommunityNoticeObject>();
+            made->content = text;
+            section->items().push_back(made);
+            source.sections().insert(source.sections().begin(), section);
+            tableView_->reloadData();
+        }
+    } else if (type == "daily_task_init") {
+        QVPopoverView::dismissAll();
+        auto section = source.getCommunitySectionObject(3);
+        if (!section) return;
+        const std::int64_t t = longLongForKey(values, "t", 0);
+        if (userRole_ == kCommunityAnchorRole && t == 0) return;
+        auto title = source.getCommunityTitleObject(3);
+        if (!title) title = std::make_shared<QVCommunityTitleObject>();
+        auto& items = section->items();
+        items.clear();
+        items.push_back(title);
+        std::shared_ptr<QVCommunityTaskSelectorObject> selector;
+        if (userRole_ != kCommunityAnchorRole) {
+            selector = std::make_shared<QVCommunityTaskSelectorObject>();
+            selector->isTeamTask = t == 1;
+            items.push_back(selector);
+        }
+        if (t != 0) {
+            source.teamTaskArray.clear();
+            for (auto& task : QVCommunityTeamTaskObject::arrayWithList(values.get()->objectForKey("data"))) {
+                task->role = userRole_;
+                source.teamTaskArray.push_back(task);
+            }
+            addHotCircleSendObject();
+            if (userRole_ == kCommunityAnchorRole) {
+                for (auto it = source.teamTaskArray.begin(); it != source.teamTaskArray.end(); ++it) {
+                    auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(*it);
+                    if (task && task->taskType > 4) {
+                        source.teamTaskArray.insert(it, std::make_shared<QVCommutnityAnchorTaskTitleObject>());
+                        break;
+                    }
+                }
+            }
+            startTeamTaskTimer();
+        } else {
+            source.personalTaskArray = QVCommunityTaskObject::arrayWithDic(body);
+        }
+        updateBadge();
+        if (userRole_ != kCommunityAnchorRole && selector && !selector->isTeamTask) {
+            if (source.personalTaskArray) items.insert(items.end(), source.personalTaskArray->begin(), source.personalTaskArray->end());
+        } else {
+            items.insert(items.end(), source.teamTaskArray.begin(), source.teamTaskArray.end());
+        }
+        items.push_back(taskBottom());
+        isFollow = boolForKey(values, "isf", false);
+        source.setCommunityTaskTitle(isFollow);
+        if (!isFollow) {
+            for (const auto& item : source.teamTaskArray)
+                if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(item)) task->receiveCount = -1;
+            if (source.personalTaskArray)
+                for (const auto& task : *source.personalTaskArray) task->receiveCount = -1;
+            updateBadge();
+        }
+        startTimer(longLongForKey(values, "toend", 0));
+        tableView_->reloadData();
+    } else if (type == "daily_task_update") {
+        if (auto task = source.getCommunityTaskObject(id)) {
+            const auto before = task->receiveCount;
+            task->updateByDic(body);
+            if (task->receiveCount < before) source.setAllBadgeCount(source.allBadgeCount() - (before - task->receiveCount));
+        } else {
+            sendTaskRedBadgeCountRequest();
+        }
+        updateBadge();
+        source.setCommunityTaskTitle(true);
+        tableView_->reloadData();
+    } else if (type == "gold_exp_update" || type == "active_level_update") {
+        const bool gold = type == "gold_exp_update";
+        auto circle = source.getCommunityRankCircleObject(gold ? 0 : 1);
+        if (circle) {
+            const auto before = circle->level;
+            if (gold) circle->updateGoldByBody(body);
+            else circle->updateActiveByBody(body);
+            if (circle->level > before && circle->level > 0 && showLevelToast) {
+                showLevelToast(gold ? "恭喜升级到消费LV" + std::to_string(circle->level)
+                                    : "恭喜你升级到活跃" + circle->currentStageName() + "LV" + std::to_string(circle->level));
+            }
+        }
+        updateCommunitySection(2);
+    } else if (type == "active_stage_update") {
+        if (auto circle = source.getCommunityRankCircleObject(1)) circle->updateActiveStageArray(body);
+        updateCommunitySection(2);
+    } else if (type == "pond_remain_change") {
+        if (auto wealth = source.getCommunityWealthObject()) wealth->wealth = longLongForKey(values, "rc", 0);
+        updateCommunitySection(4);
+    } else if (type == "community_collective_task_state_update") {
+        if (longLongForKey(values, "s", 0) == 2 && groupColorObj_ && playTaskSuccessAnimation) {
+            auto colour = groupColorObj_->getCurrentColor();
+            if (colour && !colour->utf8().empty()) playTaskSuccessAnimation(colour->utf8());
+        }
+        if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(source.getCommunityTaskObject(id))) {
+            task->updateStatusDic(body);
+            task->childProcess = 0;
+            if (task->taskType == 3) {
+                if (auto send = source.getCommunityHotCircleSendObject())
+                    send->isTaskOpened = task->teamTaskStatus == 1 && userRole_ != kCommunityAnchorRole;
+            }
+            startTeamTaskTimer();
+            tableView_->reloadData();
+        }
+    } else if (type == "community_collective_task_del") {
+        auto task = source.getCommunityTaskObject(id);
+        auto& list = source.teamTaskArray;
+        auto at = std::find(list.begin(), list.end(), std::static_pointer_cast<base::Object>(task));
+        if (task && at != list.end()) {
+            list.erase(at);
+            updateTask();
+            tableView_->reloadData();
+        }
+    } else if (type == "community_collective_task_add") {
+        if (source.getCommunityTaskObject(id)) return;
+        for (auto& task : QVCommunityTeamTaskObject::arrayWithList(values.get()->objectForKey("data"))) {
+            task->role = userRole_;
+            source.teamTaskArray.push_back(task);
+        }
+        for (const auto& item : source.teamTaskArray)
+            if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(item)) task->role = userRole_;
+        updateTask();
+        tableView_->reloadData();
+    } else if (type == "community_exp_update") {
+        if (auto level = source.getCommunityLevelObject()) {
+            level->updataWithDictionary(body);
+            updateCommunitySection(4);
+        }
+    } else if (type == "hot_circle_update") {
+        if (auto hot = source.getCommunityHotCricleObject()) {
+            hot->updateWithDictionary(body);
+            tableView_->reloadData();
+        }
+    } else if (type == "community_collective_task_update") {
+        if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(source.getCommunityTaskObject(id))) {
+            task->childProcess = longLongForKey(values, "c", 0);
+            tableView_->reloadData();
+        }
+    } else if (type == "group_color_change") {
+        if (groupColorObj_) groupColorObj_->currentId = longLongForKey(values, "cur", 0);
+    }
+}
+
+// ---- Timers
+
+bool QVCommunityView::hadTeamTaskTimer() const {
+    for (const auto& item : dataSource_->teamTaskArray) {
+        auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(item);
+        if (task && task->teamTaskStatus == 1 && task->restTime > 0) return true;
+    }
+    return false;
+}
+
+void QVCommunityView::startTeamTaskTimer() {
+    stopTeamTaskTimer();
+    if (!hadTeamTaskTimer()) return;
+    // The timer reaches the panel weakly: a released panel is never called.
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    teamTaskTimer_ = base::Timer::scheduled(std::chrono::seconds(1), true, [weak](base::Timer& timer) {
+        if (auto view = weak.lock()) view->teamTaskTimerAction();
+        else timer.invalidate();
+    });
+}
+
+void QVCommunityView::stopTeamTaskTimer() {
+    if (teamTaskTimer_) teamTaskTimer_->invalidate();
+    teamTaskTimer_.reset();
+}
+
+void QVCommunityView::teamTaskTimerAction() {
+    for (const auto& item : dataSource_->teamTaskArray) {
+        auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(item);
+        if (!task || task->teamTaskStatus != 1 || task->restTime <= 0) continue;
+        task->restTime -= 1;
+        if (task->restTime < 1) {
+            task->teamTaskStatus = 0;
+            if (!hadTeamTaskTimer()) stopTeamTaskTimer();
+        }
+    }
+    tableView_->reloadData();
+}
+
+void QVCommunityView::startTimer(std::int64_t seconds) {
+    if (seconds <= 0) return;
+    stopTimer();
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    timer_ = base::Timer::scheduled(std::chrono::seconds(seconds), false, [weak](base::Timer&) {
+        if (auto view = weak.lock()) view->cleanTask();
+    });
+}
+
+void QVCommunityView::stopTimer() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+}
+
+void QVCommunityView::cleanTask() {
+    dataSource_->cleanTask();
+    startTimer(86400);
+    dataSource_->setCommunityTaskTitle(isFollow);
+    if (auto hot = dataSource_->getCommunityHotCricleObject()) {
+        hot->todayResidueNumber = 100;
+        hot->isGot = false;
+    }
+    updateBadge();
+    tableView_->reloadData();
 }

@@ -12,7 +12,9 @@
 
 namespace base {
 class Dictionary;
-}
+class Timer;
+struct Notification;
+} // namespace base
 class QVCommunityDataSource;
 class QVCommunityGroupColorObject;
 class QVSocketIOResponse;
@@ -74,6 +76,21 @@ public:
     void sendEventPondaWealthRequest();
     void sendEventMyPacketWealthRequest();
 
+    // ---- Pushes and timers
+    // A "SocketIONewCommunityMessageNotification": its handler runs on the main queue.
+    void receivSocketIOMessage(const base::Notification& notification);
+    void handleCommunityMessage(const std::string& type, const std::shared_ptr<base::Dictionary>& body);
+    void startTeamTaskTimer();
+    void stopTeamTaskTimer();
+    bool hadTeamTaskTimer() const;
+    void teamTaskTimerAction();
+    // The daily reset after `seconds`, then every day; 0 or less keeps the running one.
+    void startTimer(std::int64_t seconds);
+    void stopTimer();
+    void cleanTask();
+    bool teamTaskTimerRunning() const { return static_cast<bool>(teamTaskTimer_); }
+    bool resetTimerRunning() const { return static_cast<bool>(timer_); }
+
     // ---- Rows
     void updateTask();
     void updateBadge();
@@ -105,4 +122,6 @@ private:
     std::shared_ptr<QVCommunityGroupColorObject> groupColorObj_;
     std::map<std::string, std::int64_t> requestDictionary_;
     std::uint64_t userRole_ = 0;
+    std::shared_ptr<base::Timer> timer_;
+    std::shared_ptr<base::Timer> teamTaskTimer_;
 };

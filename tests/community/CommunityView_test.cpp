@@ -12,7 +12,14 @@
 #include <vector>
 
 #include "app/FansGroup/Community/QVCommunityDataSource.h"
+#include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
 #include "app/FansGroup/Community/QVCommunityHotCricleObject.h"
+#include "app/FansGroup/Community/QVCommunityPopoverContents.h"
+#include "app/FansGroup/Community/QVCommunityWealthObject.h"
+#include "app/NetWork/ErrorQVAppError.h"
+#include "app/QVCore/AppUser.h"
+#include "app/Tools/Views/QVPopoverView.h"
+#include "platform/ui/Label.h"
 #include "app/FansGroup/Community/QVCommunityNoticeObject.h"
 #include "app/FansGroup/Community/QVCommunitySimpleCells.h"
 #include "app/FansGroup/Community/QVCommunityRowObjects.h"
@@ -52,6 +59,10 @@ protected:
                 response->status = reply->second.first;
                 auto parsed = base::Json::parse(reply->second.second);
                 response->data = std::dynamic_pointer_cast<base::Dictionary>(parsed ? *parsed : nullptr);
+                if (response->data) {
+                    if (auto reply = response->data->objectForKeyAs<base::Dictionary>("body"))
+                        response->message = reply->objectForKeyAs<base::String>("m");
+                }
             }
             completion(response);
         };
@@ -262,6 +273,84 @@ TEST_F(CommunityPushes, DailyResetSetsEveryTaskBack) {
     EXPECT_FALSE(hot->isGot);
     EXPECT_EQ(hot->todayResidueNumber, 100u);
     EXPECT_TRUE(view->resetTimerRunning());  // again in a day
+}
+
+} // namespace
+
+namespace {
+
+class CommunityTaps : public CommunityView {};
+
+TEST_F(CommunityTaps, BuyingUnder500CoinsOpensRechargeWithoutSending) {
+    signIn(true);
+    auto view = QVCommunityView::create({0, 0, 375, 603});
+    view->loadData();
+    settle();
+    view->isFollow = true;
+    auto hot = view->dataSource()->getCommunityHotCricleObject();
+    auto send = std::make_shared<QVCommunityHotCircleSendObject>();
+    send->hotCircleObject = hot;
+    auto cell = std::make_shared<QVCommunityHotCircleSendCell>();
+    cell->setObject(send);
+    QVApp::sharedApp().currentUser()->setCoins(499);
+    view->cellDidClickNonfreeHotCircle(*cell);
+    settle();
+    EXPECT_EQ(count("BuyEnthusiasm"), 0u);
+    ASSERT_TRUE(view->lastPopover());
+    auto recharge = std::dynamic_pointer_cast<QVCommunityLinkHotCirclePopContentView>(view->lastPopover()->contentView());
+    ASSERT_TRUE(recharge);
+    EXPECT_EQ(recharge->label()->text(), "余额不足");
+    int recharges = 0;
+    view->goRechargeAction = [&] { ++recharges; };
+    recharge->btnAction();
+    EXPECT_EQ(recharges, 1);
+
+    QVApp::sharedApp().currentUser()->setCoins(500);
+    view->cellDidClickNonfreeHotCircle(*cell);
+    settle();
+    EXPECT_EQ(count("BuyEnthusiasm"), 1u);
+    EXPECT_EQ(QVApp::sharedApp().currentUser()->coins(), 0);
+
+    hot->todayResidueNumber = 0;
+    QVApp::sharedApp().currentUser()->setCoins(5000);
+    view->cellDidClickNonfreeHotCircle(*cell);
+    settle();
+    EXPECT_EQ(count("BuyEnthusiasm"), 1u);
+    auto full = std::dynamic_pointer_cast<QVCommunityHotCirclePopoverContentView>(view->lastPopover()->contentView());
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->label()->text(), "今日已送出\n100个热情环\n不能再送啦");
+
+    hot->myNumber = 0;
+    view->cellDidClickFreeHotCircle(*cell);
+    settle();
+    EXPECT_EQ(count("HotCircleSend"), 0u);
+}
+
+TEST_F(CommunityTaps, GrabbedPacketsCountOnlyForTheViewer) {
+    signIn(true);
+    auto view = QVCommunityView::create({0, 0, 375, 603});
+    view->loadData();
+    settle();
+    auto wealth = view->dataSource()->getCommunityWealthObject();
+    const auto before = wealth->paperCount;
+    view->setUserGrabedRedpack(std::dynamic_pointer_cast<base::Dictionary>(body(R"({"u": 10232, "c": 40})")));
+    settle();
+    EXPECT_EQ(wealth->paperCount, before);
+    view->setUserGrabedRedpack(std::dynamic_pointer_cast<base::Dictionary>(body(R"({"u": "10231", "c": 40})")));
+    settle();
+    EXPECT_EQ(wealth->paperCount, before + 1);
+    EXPECT_EQ(wealth->paperCoin, 40);
+    view->setSendPaperEnabled(false);
+    settle();
+    EXPECT_TRUE(wealth->isSendingPaper);
+
+    replies["CommunityNoticeUpdate"] = {3, R"({"body": {"cd": 3, "m": "没有修改公告的权限"}})"};
+    std::optional<base::Error> failure;
+    view->sendEventEditNotice([&](bool, const std::optional<base::Error>& error) { failure = error; }, "新公告");
+    settle();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 0);
+    EXPECT_EQ(titleForError(*failure), "没有修改公告的权限");
 }
 
 } // namespace

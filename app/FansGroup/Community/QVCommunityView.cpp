@@ -23,7 +23,15 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/QVModel.h"
 #include "platform/base/Dictionary.h"
+#include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
+#include "app/FansGroup/Community/QVCommunityNoticeInputView.h"
+#include "app/FansGroup/Community/QVCommunityPopoverContents.h"
+#include "app/NetWork/ErrorQVAppError.h"
+#include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/Tools/Category/ViewQVAdd.h"
+#include "platform/ui/Button.h"
 #include "app/Tools/Views/QVPopoverView.h"
 #include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
@@ -668,4 +676,215 @@ void QVCommunityView::cleanTask() {
     }
     updateBadge();
     tableView_->reloadData();
+}
+
+// ---- The host's calls
+
+void QVCommunityView::setSendPaperEnabled(bool enabled) {
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak, enabled] {
+        auto view = weak.lock();
+        if (!view) return;
+        if (auto wealth = view->dataSource_->getCommunityWealthObject()) wealth->isSendingPaper = !enabled;
+        view->updateCommunitySection(4);
+    });
+}
+
+void QVCommunityView::setUserGrabedRedpack(const std::shared_ptr<base::Dictionary>& packet) {
+    auto user = QVApp::sharedApp().currentUser();
+    if (!user || !user->isLogined() || !packet) return;
+    const std::string me = user->userIdText();
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak, packet, me] {
+        auto view = weak.lock();
+        if (!view) return;
+        const ModelValueDictionary values(packet);
+        if (std::to_string(longLongForKey(values, "u", 0)) != me) return;
+        if (auto wealth = view->dataSource_->getCommunityWealthObject()) {
+            wealth->paperCount += 1;
+            wealth->paperCoin += longLongForKey(values, "c", 0);
+        }
+        view->updateCommunitySection(4);
+    });
+}
+
+void QVCommunityView::sendEventEditNotice(std::function<void(bool, const std::optional<base::Error>&)> completion,
+                                          const std::string& notice) {
+    auto done = [completion](const std::shared_ptr<QVSocketIOResponse>& response) {
+        base::DispatchQueue::main().async([completion, response] {
+            if (!completion) return;
+            if (response && response->status == 0) return completion(true, std::nullopt);
+            const std::string message = response && response->message ? response->message->utf8() : std::string();
+            completion(false, errorWithCode("0", message));
+        });
+    };
+    auto params = base::Dictionary::make({{"nt", base::String::make(notice)}});
+    if (const auto& sender = communitySender()) sender("CommunityNoticeUpdate", params, std::move(done));
+    else SocketIOCenterUtility::sendEventRequest("CommunityNoticeUpdate", params, std::move(done));
+}
+
+// ---- Row taps
+
+void QVCommunityView::sendAction(std::string_view event, Reply reply) {
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    auto done = [weak, reply = std::move(reply)](const std::shared_ptr<QVSocketIOResponse>& response) {
+        base::DispatchQueue::main().async([weak, reply, response] {
+            auto view = weak.lock();
+            if (view && reply) reply(*view, response);
+        });
+    };
+    if (const auto& sender = communitySender()) sender(event, nullptr, std::move(done));
+    else SocketIOCenterUtility::sendEventRequest(event, nullptr, std::move(done));
+}
+
+void QVCommunityView::showPopover(const std::shared_ptr<ui::View>& content, const std::shared_ptr<ui::View>& anchor) {
+    lastPopover_ = QVPopoverView::initWithContentView(content);
+    if (anchor && anchor->window()) lastPopover_->popFromView(anchor);
+}
+
+bool QVCommunityView::showTips(const std::shared_ptr<ui::View>& anchor) {
+    if (!communitySignedIn()) {
+        auto link = QVCommunityLinkHotCirclePopContentView::create();
+        link->setStyle(1);
+        std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+        link->btnAction = [weak] {
+            auto view = weak.lock();
+            if (!view) return;
+            if (view->lastPopover_) view->lastPopover_->dismiss();
+            if (view->loginAction) view->loginAction();
+        };
+        showPopover(link, anchor);
+        return true;
+    }
+    if (!isFollow) {
+        auto tip = QVCommunityHotCirclePopoverContentView::create();
+        tip->setText("请关注主播");
+        showPopover(tip, anchor);
+        return true;
+    }
+    return false;
+}
+
+void QVCommunityView::cellDidClickNotice(QVCommunityCell& cell) {
+    auto notice = std::dynamic_pointer_cast<QVCommunityNoticeObject>(cell.object());
+    if (!notice) return;
+    if (notice->isEdit) {
+        if (!keyboardView_) {
+            keyboardView_ = QVCommunityNoticeInputView::create({0, bounds().height(), QVCommunityCell::screenWidth(), 45});
+            addSubview(keyboardView_);
+            std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+            keyboardView_->sendAction = [weak](const std::string& text) {
+                auto view = weak.lock();
+                if (!view) return;
+                view->sendEventEditNotice(
+                    [weak](bool, const std::optional<base::Error>& error) {
+                        auto panel = weak.lock();
+                        if (panel && error) showTimedHUD(panel, true, titleForError(*error));
+                    },
+                    text);
+            };
+        }
+        keyboardView_->setEditText(notice->content ? notice->content->utf8() : std::string());
+        if (!keyboardView_->textView()->isFirstResponder()) keyboardView_->textView()->becomeFirstResponder();
+        return;
+    }
+    const auto path = cell.indexPath();
+    std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+    base::DispatchQueue::main().async([weak, path] {
+        auto view = weak.lock();
+        if (!view || !path) return;
+        auto& sections = view->dataSource_->sections();
+        if (path->section < 0 || path->section >= static_cast<int>(sections.size())) return;
+        sections.erase(sections.begin() + path->section);
+        view->tableView_->reloadData();
+    });
+}
+
+void QVCommunityView::cellDidClickRank(QVCommunityCell&) {
+    QVAnalytics::shared().logEvent("community_level");
+    if (auto host = delegate.lock()) host->clickLevel();
+}
+
+void QVCommunityView::cellDidClickTitle(QVCommunityCell&) {
+    QVAnalytics::shared().logEvent("community_help");
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToWebURL(QVCommunityHotCricleCell::helpURL(), 0);
+}
+
+void QVCommunityView::cellDidClickWealth(QVCommunityCell&) {
+    if (auto host = delegate.lock()) host->clickSendHongBao();
+}
+
+void QVCommunityView::didSelectLinkWithURL(QVCommunityCell&, const std::string& url) {
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToWebURL(url, 0);
+}
+
+void QVCommunityView::cellDidClickGetHotCircle(QVCommunityCell& cell) {
+    if (!dynamic_cast<QVCommunityHotCricleCell*>(&cell) || !dataSource_->getCommunityHotCricleObject()) return;
+    auto self = std::static_pointer_cast<ui::View>(shared_from_this());
+    showChrysanthemumHUD(self, true);
+    std::weak_ptr<QVCommunityHotCricleObject> hot = dataSource_->getCommunityHotCricleObject();
+    sendAction("HotCircleTake", [hot](QVCommunityView& view, const std::shared_ptr<QVSocketIOResponse>& response) {
+        removeAllHUDViews(view, true);
+        auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(response ? response->data : nullptr), "body");
+        auto object = hot.lock();
+        if (!object || !body || body->count() == 0) return;
+        object->updateWithTakeDictionary(body);
+        view.tableView_->reloadData();
+    });
+}
+
+void QVCommunityView::cellDidClickFreeHotCircle(QVCommunityCell& cell) {
+    auto row = dynamic_cast<QVCommunityHotCircleSendCell*>(&cell);
+    auto anchor = row ? std::static_pointer_cast<ui::View>(row->freeHotCircle()) : nullptr;
+    if (showTips(anchor)) return;
+    auto send = std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(cell.object());
+    if (!send || !send->hotCircleObject) return;
+    if (send->hotCircleObject->myNumber == 0) {
+        showPopover(QVCommunityHotCirclePopoverContentView::create(), anchor);
+        return;
+    }
+    sendAction("HotCircleSend", [send](QVCommunityView& view, const std::shared_ptr<QVSocketIOResponse>& response) {
+        if (!response || response->status != 0) return;
+        send->hotCircleObject->updateWithDictionary(
+            qv_objectForKey<base::Dictionary>(ModelValueDictionary(response->data), "body"));
+        view.tableView_->reloadData();
+    });
+}
+
+void QVCommunityView::cellDidClickNonfreeHotCircle(QVCommunityCell& cell) {
+    auto row = dynamic_cast<QVCommunityHotCircleSendCell*>(&cell);
+    auto anchor = row ? std::static_pointer_cast<ui::View>(row->nonfreeHotCircle()) : nullptr;
+    if (showTips(anchor)) return;
+    auto send = std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(cell.object());
+    if (!send || !send->hotCircleObject) return;
+    if (send->hotCircleObject->todayResidueNumber == 0) {
+        auto full = QVCommunityHotCirclePopoverContentView::create();
+        full->setText("今日已送出\n100个热情环\n不能再送啦");
+        showPopover(full, anchor);
+        return;
+    }
+    auto user = QVApp::sharedApp().currentUser();
+    if (!user || user->coins() < 500) {
+        auto recharge = QVCommunityLinkHotCirclePopContentView::create();
+        std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
+        recharge->btnAction = [weak] {
+            auto view = weak.lock();
+            if (!view) return;
+            if (view->lastPopover_) view->lastPopover_->dismiss();
+            if (view->goRechargeAction) view->goRechargeAction();
+        };
+        showPopover(recharge, anchor);
+        return;
+    }
+    std::weak_ptr<ui::View> weakAnchor = anchor;
+    sendAction("BuyEnthusiasm", [weakAnchor](QVCommunityView& view, const std::shared_ptr<QVSocketIOResponse>& response) {
+        if (response && response->status == 0) {
+            // The row itself follows the "hot_circle_update" push.
+            if (auto buyer = QVApp::sharedApp().currentUser()) buyer->setCoins(buyer->coins() - 500);
+            return;
+        }
+        auto refusal = QVCommunityHotCirclePopoverContentView::create();
+        refusal->setText(response && response->message ? response->message->utf8() : std::string());
+        view.showPopover(refusal, weakAnchor.lock());
+    });
 }

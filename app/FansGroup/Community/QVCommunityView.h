@@ -16,6 +16,8 @@ class Timer;
 struct Notification;
 } // namespace base
 class QVCommunityDataSource;
+class QVCommunityNoticeInputView;
+class QVPopoverView;
 class QVCommunityGroupColorObject;
 class QVSocketIOResponse;
 class QVTableView;
@@ -62,6 +64,14 @@ public:
     std::function<void(const std::string&)> playTaskSuccessAnimation;
     std::weak_ptr<QVCommunityVCDelegate> delegate;
 
+    // The room's red-packet state: sending possible or not.
+    void setSendPaperEnabled(bool enabled);
+    // A grabbed red packet ("u" the grabber, "c" the coins): counted when it is the viewer's.
+    void setUserGrabedRedpack(const std::shared_ptr<base::Dictionary>& packet);
+    // "CommunityNoticeUpdate"; the new text comes back as a push.
+    void sendEventEditNotice(std::function<void(bool, const std::optional<base::Error>&)> completion,
+                             const std::string& notice);
+
     // ---- Load requests, each named by its state key
     void sendEventInitNoticeRequest();
     void sendGroupColorInitRequest();
@@ -97,6 +107,17 @@ public:
     void addHotCircleSendObject();
     void updateCommunitySection(std::uint64_t type);
     void cellDidClickPersonalTask(QVCommunityCell& cell) override;
+    void cellDidClickNotice(QVCommunityCell& cell) override;
+    void cellDidClickRank(QVCommunityCell& cell) override;
+    void cellDidClickTitle(QVCommunityCell& cell) override;
+    void cellDidClickWealth(QVCommunityCell& cell) override;
+    void didSelectLinkWithURL(QVCommunityCell& cell, const std::string& url) override;
+    void cellDidClickGetHotCircle(QVCommunityCell& cell) override;
+    void cellDidClickFreeHotCircle(QVCommunityCell& cell) override;
+    void cellDidClickNonfreeHotCircle(QVCommunityCell& cell) override;
+    // The popover last shown at a row's button (tips, limits, refusals).
+    const std::shared_ptr<QVPopoverView>& lastPopover() const { return lastPopover_; }
+    const std::shared_ptr<QVCommunityNoticeInputView>& keyboardView() const { return keyboardView_; }
     void cellDidClickTeamTask(QVCommunityCell& cell) override;
 
     std::optional<double> heightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
@@ -116,6 +137,10 @@ private:
     using Reply = std::function<void(QVCommunityView&, const std::shared_ptr<QVSocketIOResponse>&)>;
     void send(const std::string& key, std::string_view event, std::shared_ptr<base::Dictionary> params, Reply reply);
     void showTaskList(bool team);
+    // The login or follow tip at the button; true when one was shown.
+    bool showTips(const std::shared_ptr<ui::View>& anchor);
+    void showPopover(const std::shared_ptr<ui::View>& content, const std::shared_ptr<ui::View>& anchor);
+    void sendAction(std::string_view event, Reply reply);
 
     std::shared_ptr<QVTableView> tableView_;
     std::shared_ptr<QVCommunityDataSource> dataSource_;
@@ -124,4 +149,6 @@ private:
     std::uint64_t userRole_ = 0;
     std::shared_ptr<base::Timer> timer_;
     std::shared_ptr<base::Timer> teamTaskTimer_;
+    std::shared_ptr<QVCommunityNoticeInputView> keyboardView_;
+    std::shared_ptr<QVPopoverView> lastPopover_;
 };

@@ -27,6 +27,7 @@
 #include "app/FansGroup/Community/QVCommunityTaskObject.h"
 #include "app/FansGroup/Community/QVCommunityTeamTaskObject.h"
 #include "app/FansGroup/Community/QVCommunityView.h"
+#include "app/FansGroup/Community/QVCommunityViewController.h"
 #include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "app/Room/RedPacket/RedPackRequestCall.h"
@@ -351,6 +352,26 @@ TEST_F(CommunityTaps, GrabbedPacketsCountOnlyForTheViewer) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 0);
     EXPECT_EQ(titleForError(*failure), "没有修改公告的权限");
+}
+
+} // namespace
+
+namespace {
+
+class CommunityPage : public CommunityView {};
+
+TEST_F(CommunityPage, PageHoldsThePanelUnderTheBar) {
+    signIn(true);
+    auto page = QVCommunityViewController::initWithUserRole(0);
+    page->loadViewIfNeeded();
+    settle();
+    EXPECT_EQ(page->title(), "社团");
+    ASSERT_TRUE(page->communityView());
+    EXPECT_EQ(page->communityView()->frame().minY(), 64);
+    EXPECT_EQ(page->communityView()->userRole(), 0u);
+    // Opened without a red-packet state: the pond cannot send.
+    EXPECT_TRUE(page->communityView()->dataSource()->getCommunityWealthObject()->isSendingPaper);
+    EXPECT_GT(count("CommunityNoticeGet"), 0u);
 }
 
 } // namespace

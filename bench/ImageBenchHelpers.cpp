@@ -12,14 +12,47 @@
 
 namespace image_bench {
 
-double bestOf(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+namespace {
+
+double millisecondsOf(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Timing timingOf(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    Timing timing;
+    if (samples.empty()) return timing;
+    timing.median = samples[samples.size() / 2];
+    timing.low = samples.front();
+    timing.high = samples.back();
+    return timing;
+}
+
+} // namespace
+
+PairedTiming pairedRuns(int rounds, const std::function<void()>& ours, const std::function<void()>& peer) {
+    // One unmeasured round each: first-touch page faults and cold caches.
+    ours();
+    peer();
+    std::vector<double> ourSamples, peerSamples;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            ourSamples.push_back(millisecondsOf(ours));
+            peerSamples.push_back(millisecondsOf(peer));
+        } else {
+            peerSamples.push_back(millisecondsOf(peer));
+            ourSamples.push_back(millisecondsOf(ours));
+        }
     }
-    return best;
+    return {timingOf(std::move(ourSamples)), timingOf(std::move(peerSamples))};
+}
+
+void printPaired(const char* name, const PairedTiming& timing) {
+    std::printf("%s: ours %.2f ms (%.2f-%.2f, spread %.0f%%), peer %.2f ms (%.2f-%.2f, spread %.0f%%)\n", name,
+                timing.ours.median, timing.ours.low, timing.ours.high, timing.ours.spread() * 100, timing.peer.median,
+                timing.peer.low, timing.peer.high, timing.peer.spread() * 100);
 }
 
 std::vector<std::uint8_t> photoLikeJpeg(int width, int height) {
@@ -41,7 +74,7 @@ std::vector<std::uint8_t> photoLikeJpeg(int width, int height) {
     return *gfx::encodeJpeg(picture, 0.92);
 }
 
-gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data) {
+gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data, unsigned eighths) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -49,6 +82,8 @@ gfx::Bitmap libjpegDecode(const std::vector<std::uint8_t>& data) {
     jpeg_mem_src(&cinfo, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&cinfo, TRUE);
     cinfo.out_color_space = JCS_EXT_BGRA;
+    cinfo.scale_num = eighths;
+    cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
     gfx::Bitmap out(int(cinfo.output_width), int(cinfo.output_height));
     std::uint8_t* pixels = out.mutableData();

@@ -47,6 +47,7 @@ struct Figures {
     double meanLatencyMs = 0;
     double cpuMicrosPerRequest = 1e9;  // this process only (the stand-in is a child)
     double systemMicrosPerRequest = 0;  // the kernel's share of it
+    double switchesPerRequest = 0;      // voluntary context switches: the thread wake-ups a request costs
     int failures = 0;
 };
 
@@ -56,6 +57,12 @@ double processCpuMicros() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+double voluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_nvcsw);
 }
 
 double processSystemMicros() {
@@ -71,6 +78,7 @@ Figures better(const Figures& a, const Figures& b) {
     const Figures& leaner = a.cpuMicrosPerRequest <= b.cpuMicrosPerRequest ? a : b;
     best.cpuMicrosPerRequest = leaner.cpuMicrosPerRequest;
     best.systemMicrosPerRequest = leaner.systemMicrosPerRequest;
+    best.switchesPerRequest = leaner.switchesPerRequest;
     best.failures = a.failures + b.failures;
     return best;
 }
@@ -99,6 +107,7 @@ Figures runOurs() {
     };
     auto cpuBegin = processCpuMicros();
     auto systemBegin = processSystemMicros();
+    auto switchesBegin = voluntarySwitches();
     auto begin = Clock::now();
     for (int i = 0; i < kInFlight; ++i) startOne();
     base::RunLoop::main().runUntil([&] { return finished == kRequests; }, std::chrono::seconds(120));
@@ -106,6 +115,7 @@ Figures runOurs() {
     figures.meanLatencyMs = latencySum / kRequests;
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
     figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
+    figures.switchesPerRequest = (voluntarySwitches() - switchesBegin) / kRequests;
     return figures;
 }
 
@@ -187,6 +197,7 @@ Figures runCurl(const PeerRequest& peer, int inFlight) {
     std::vector<PeerTransfer> transfers(static_cast<std::size_t>(inFlight));
     auto cpuBegin = processCpuMicros();
     auto systemBegin = processSystemMicros();
+    auto switchesBegin = voluntarySwitches();
     auto begin = Clock::now();
     for (auto& transfer : transfers) {
         transfer.easy = curl_easy_init();
@@ -221,6 +232,7 @@ Figures runCurl(const PeerRequest& peer, int inFlight) {
     figures.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     figures.cpuMicrosPerRequest = (processCpuMicros() - cpuBegin) / kRequests;
     figures.systemMicrosPerRequest = (processSystemMicros() - systemBegin) / kRequests;
+    figures.switchesPerRequest = (voluntarySwitches() - switchesBegin) / kRequests;
     figures.meanLatencyMs = latencyMicros / 1000.0 / kRequests;
     figures.failures = failures;
     for (auto& transfer : transfers) {
@@ -276,12 +288,12 @@ int main() {
     // Whether the single-threaded stand-in bounds both: one in flight.
     Figures single = runCurl(peer, 1);
 
-    std::printf("%-28s %10s %14s %14s %14s %9s\n", "", "requests/s", "mean latency", "client CPU", "of it kernel",
-                "failures");
+    std::printf("%-28s %10s %14s %14s %14s %9s %9s\n", "", "requests/s", "mean latency", "client CPU", "of it kernel",
+                "switches", "failures");
     auto print = [](const char* name, const Figures& figures) {
-        std::printf("%-28s %10.0f %11.3f ms %11.1f us %11.1f us %9d\n", name, kRequests / figures.seconds,
+        std::printf("%-28s %10.0f %11.3f ms %11.1f us %11.1f us %9.2f %9d\n", name, kRequests / figures.seconds,
                     figures.meanLatencyMs, figures.cpuMicrosPerRequest, figures.systemMicrosPerRequest,
-                    figures.failures);
+                    figures.switchesPerRequest, figures.failures);
     };
     print("BaseRequest (8 in flight)", ours);
     print("libcurl multi (8 in flight)", curl);

@@ -145,16 +145,18 @@ int main() {
 
     std::size_t ourFrames = 0;
     int peerFrames = 0;
-    const int runs = 7;
-    double oursJpeg = image_bench::bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); });
-    double peerJpeg = image_bench::bestOf(runs, [&] { image_bench::libjpegDecode(jpeg); });
-    double oursGif = image_bench::bestOf(runs, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); });
-    double peerGif = image_bench::bestOf(runs, [&] { peerFrames = libavcodecDecodeGif(gif); });
+    const int rounds = 15;
+    const auto jpegTiming = image_bench::pairedRuns(
+        rounds, [&] { ourFrames = (*gfx::Image::fromData(jpeg))->frameCount(); },
+        [&] { image_bench::libjpegDecode(jpeg); });
+    const auto gifTiming = image_bench::pairedRuns(
+        rounds, [&] { ourFrames = (*gfx::Image::fromData(gif))->frameCount(); },
+        [&] { peerFrames = libavcodecDecodeGif(gif); });
 
-    std::printf("jpeg decode: ours %.2f ms, libjpeg-turbo direct %.2f ms\n", oursJpeg, peerJpeg);
-    std::printf("gif decode (all frames): ours %.2f ms (%zu frames), libavcodec %.2f ms (%d frames)\n", oursGif,
-                ourFrames, peerGif, peerFrames);
-    std::printf("RATIO jpeg_vs_libjpeg %.3f\n", oursJpeg / peerJpeg);
-    std::printf("RATIO gif_vs_libavcodec %.3f\n", oursGif / peerGif);
+    image_bench::printPaired("jpeg decode (peer: libjpeg-turbo direct)", jpegTiming);
+    image_bench::printPaired("gif decode, all frames (peer: libavcodec)", gifTiming);
+    std::printf("gif frames: ours %zu, libavcodec %d\n", ourFrames, peerFrames);
+    std::printf("RATIO jpeg_vs_libjpeg %.3f\n", jpegTiming.ours.median / jpegTiming.peer.median);
+    std::printf("RATIO gif_vs_libavcodec %.3f\n", gifTiming.ours.median / gifTiming.peer.median);
     return 0;
 }

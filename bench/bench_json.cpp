@@ -286,6 +286,34 @@ double interleavedRatio(bool (*ours)(), bool (*peer)()) {
     return ratios[ratios.size() / 2];
 }
 
+// A long input: the per-byte cost of parsing one reply-sized document 1,000
+// times its usual size against the usual size (1 KB, one page of a room
+// list), medians of rounds; 1 means the cost grows as the input does. The
+// usual one parses in a warm cache on reused heap memory; the large one's
+// values take fresh pages and miss the cache, which alone makes it dearer
+// per byte (no step of the parser looks back over what it has read).
+double growthPerByte() {
+    const std::string usual = makeDocument(1 << 10);
+    const std::string large = makeDocument(1000u << 10);
+    auto parseSeconds = [](const std::string& text, int times) {
+        const double start = threadCpuSeconds();
+        for (int i = 0; i < times; ++i)
+            if (!base::Json::parse(text).ok()) return -1.0;
+        return threadCpuSeconds() - start;
+    };
+    std::vector<double> ratios;
+    for (int round = 0; round < 9; ++round) {
+        const double small = parseSeconds(usual, 1000) / (1000.0 * static_cast<double>(usual.size()));
+        const double big = parseSeconds(large, 1) / static_cast<double>(large.size());
+        if (small > 0 && big > 0) ratios.push_back(big / small);
+    }
+    if (ratios.empty()) return -1;
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("long input: %zu bytes against %zu, per byte %.3f of the usual (%.3f-%.3f over %zu rounds)\n",
+                large.size(), usual.size(), ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
+    return ratios[ratios.size() / 2];
+}
+
 // Console output as usual, plus the median CPU time of each benchmark.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
@@ -332,5 +360,6 @@ int main(int argc, char** argv) {
     std::printf("RATIO json_parse_vs_rapidjson_values %.3f\n", interleavedRatio(parseOurs, parseSaxToOurValues));
     std::printf("RATIO json_parse_vs_rapidjson %.3f\n", interleavedRatio(parseOurs, parseDom));
     std::printf("RATIO json_write_vs_rapidjson %.3f\n", ratio("BM_WriteOurs", "BM_WriteRapidJson"));
+    std::printf("RATIO json_parse_1000x_per_byte_vs_usual %.3f\n", growthPerByte());
     return 0;
 }

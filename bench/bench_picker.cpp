@@ -39,14 +39,25 @@ gfx::Bitmap fullDecodeThenScale(const std::vector<std::uint8_t>& data, int width
 int main() {
     const auto jpeg = image_bench::photoLikeJpeg(4000, 3000);
     std::printf("picture: 4000 x 3000 JPEG, %zu bytes\n", jpeg.size());
+    const int rounds = 9;
     int ourWidth = 0, peerWidth = 0;
-    const double ours = image_bench::bestOf(5, [&] {
-        auto decoded = gfx::decodeImageBounded(jpeg, 1204);
-        ourWidth = decoded ? decoded->bitmap.width() : -1;
-    });
-    const double peer = image_bench::bestOf(5, [&] { peerWidth = fullDecodeThenScale(jpeg, 1204, 903).width(); });
-    std::printf("bounded decode (ours): %.2f ms -> %d px wide\n", ours, ourWidth);
-    std::printf("full decode + pixman scale (peer): %.2f ms -> %d px wide\n", peer, peerWidth);
-    std::printf("RATIO bounded_decode_vs_full_decode %.3f\n", ours / peer);
+    const auto timing = image_bench::pairedRuns(
+        rounds,
+        [&] {
+            auto decoded = gfx::decodeImageBounded(jpeg, 1204);
+            ourWidth = decoded ? decoded->bitmap.width() : -1;
+        },
+        [&] { peerWidth = fullDecodeThenScale(jpeg, 1204, 903).width(); });
+    image_bench::printPaired("bounded decode (peer: full decode + pixman scale)", timing);
+    std::printf("widths: ours %d px, peer %d px\n", ourWidth, peerWidth);
+    // What the library alone costs at the scale ours picks (3/8) and at its
+    // smallest (1/8, where entropy decoding is nearly all that is left): the
+    // floor under any bounded decode of this file.
+    const auto floors = image_bench::pairedRuns(
+        rounds, [&] { image_bench::libjpegDecode(jpeg, 3); }, [&] { image_bench::libjpegDecode(jpeg, 1); });
+    std::printf("libjpeg-turbo alone: at 3/8 %.2f ms (%.2f of the peer), at 1/8 %.2f ms (%.2f of the peer)\n",
+                floors.ours.median, floors.ours.median / timing.peer.median, floors.peer.median,
+                floors.peer.median / timing.peer.median);
+    std::printf("RATIO bounded_decode_vs_full_decode %.3f\n", timing.ours.median / timing.peer.median);
     return ourWidth == peerWidth ? 0 : 1;
 }

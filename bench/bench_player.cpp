@@ -2,7 +2,9 @@
 //  - decode: a 60 s 720p H.264/AAC FLV (made by ffmpeg here) through the
 //    player's pipeline unpaced (reader thread, decoder with frame threads,
 //    conversion to bitmaps, hand-over to the main thread) against a plain
-//    libavcodec decode loop of the same file with the same threads, wall time;
+//    libavcodec decode loop of the same file with the same threads and the
+//    same libswscale conversion of every frame, wall time, medians of five
+//    alternating rounds with their spread;
 //  - first frame: prepare() to the first shown frame of a running 360p room
 //    stream of the stand-in over loopback, median of 7, against 500 ms;
 //  - presenting: this process's CPU time per shown frame while playing the
@@ -33,6 +35,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -56,9 +60,13 @@ double cpuSeconds() {
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Plain FFmpeg: read, decode every video frame, nothing else.
+// Plain FFmpeg doing the player's work in one loop: read, decode every video
+// frame (the same frame threads), and convert each to BGRA with libswscale as
+// the player does (nearest-neighbour, four slice threads from 640 x 480 up)
+// into a fresh buffer; the conversion's own time is kept apart.
 struct PeerFigures {
     double seconds = 0;
+    double convertSeconds = 0;
     int frames = 0;
 };
 
@@ -77,9 +85,36 @@ PeerFigures peerDecode(const std::string& path) {
     avcodec_open2(context, codec, nullptr);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    auto convert = [&] {
+        auto convertStart = SteadyClock::now();
+        if (!scaler) {
+            scaler = sws_alloc_context();
+            av_opt_set_int(scaler, "srcw", frame->width, 0);
+            av_opt_set_int(scaler, "srch", frame->height, 0);
+            av_opt_set_int(scaler, "src_format", frame->format, 0);
+            av_opt_set_int(scaler, "dstw", frame->width, 0);
+            av_opt_set_int(scaler, "dsth", frame->height, 0);
+            av_opt_set_int(scaler, "dst_format", AV_PIX_FMT_BGRA, 0);
+            av_opt_set_int(scaler, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler, "threads", frame->width * frame->height >= 640 * 480 ? 4 : 1, 0);
+            if (sws_init_context(scaler, nullptr, nullptr) < 0) {
+                std::fprintf(stderr, "libswscale refused the conversion\n");
+                std::exit(1);
+            }
+        }
+        AVFrame* out = av_frame_alloc();
+        out->format = AV_PIX_FMT_BGRA;
+        out->width = frame->width;
+        out->height = frame->height;
+        if (av_frame_get_buffer(out, 0) == 0) sws_scale_frame(scaler, out, frame);
+        av_frame_free(&out);
+        figures.convertSeconds += std::chrono::duration<double>(SteadyClock::now() - convertStart).count();
+    };
     auto receive = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
             ++figures.frames;
+            convert();
             av_frame_unref(frame);
         }
     };
@@ -92,6 +127,7 @@ PeerFigures peerDecode(const std::string& path) {
     }
     avcodec_send_packet(context, nullptr);
     receive();
+    sws_freeContext(scaler);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
@@ -116,6 +152,20 @@ PeerFigures playerDecode(const std::string& path) {
     base::RunLoop::main().runUntil([&] { return done; }, 300s);
     figures.seconds = std::chrono::duration<double>(SteadyClock::now() - started).count();
     return figures;
+}
+
+constexpr int kDecodeRounds = 5;
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// (largest - smallest) / median.
+double spreadOf(const std::vector<double>& values) {
+    if (values.empty()) return 0;
+    auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return (*high - *low) / medianOf(values);
 }
 
 bool postControl(const std::string& url) {
@@ -155,19 +205,30 @@ int main() {
         return 1;
     }
 
-    // --- decode: best of 3 each, alternating
-    double ours = 1e9, peer = 1e9;
+    // --- decode: rounds alternating which side goes first; medians and spreads
+    std::vector<double> ourRounds, peerRounds, convertShares;
     int ourFrames = 0, peerFrames = 0;
-    for (int round = 0; round < 3; ++round) {
-        auto p = peerDecode(file);
-        auto o = playerDecode(file);
-        peer = std::min(peer, p.seconds);
-        ours = std::min(ours, o.seconds);
+    for (int round = 0; round < kDecodeRounds; ++round) {
+        PeerFigures p, o;
+        if (round % 2 == 0) {
+            p = peerDecode(file);
+            o = playerDecode(file);
+        } else {
+            o = playerDecode(file);
+            p = peerDecode(file);
+        }
+        peerRounds.push_back(p.seconds);
+        ourRounds.push_back(o.seconds);
+        convertShares.push_back(p.seconds > 0 ? p.convertSeconds / p.seconds : 0);
         peerFrames = p.frames;
         ourFrames = o.frames;
     }
-    std::printf("decode 720p: player %.3f s (%d frames, %.0f fps), plain libavcodec %.3f s (%d frames, %.0f fps)\n",
-                ours, ourFrames, ourFrames / ours, peer, peerFrames, peerFrames / peer);
+    const double ours = medianOf(ourRounds), peer = medianOf(peerRounds);
+    std::printf("decode 720p (medians of %d): player %.3f s (%d frames, %.0f fps, spread %.0f%%), "
+                "libavcodec + libswscale %.3f s (%d frames, %.0f fps, spread %.0f%%)\n",
+                kDecodeRounds, ours, ourFrames, ourFrames / ours, spreadOf(ourRounds) * 100, peer, peerFrames,
+                peerFrames / peer, spreadOf(peerRounds) * 100);
+    std::printf("conversion to BGRA: %.0f%% of the peer's time\n", medianOf(convertShares) * 100);
 
     // --- the stand-in's live server
     testing_support::StandIn standIn;

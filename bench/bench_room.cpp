@@ -63,7 +63,7 @@ namespace fs = std::filesystem;
 constexpr int kRoomBenchGifts = 300;
 // "--quick" (a check that the benchmark runs, not a measurement) shrinks every count.
 int kRoomBenchLookups = 10000;
-int kRoomBenchRounds = 4;
+int kRoomBenchRounds = 9;
 
 struct RoomBenchGift {
     std::string giftId, giftName, large, mid, little, groupID;
@@ -252,28 +252,47 @@ std::optional<double> roomBenchGiftLookupRatio(const fs::path& scratch) {
     std::vector<std::string> ids(kRoomBenchLookups);
     for (auto& id : ids) id = std::to_string(pick(random));
 
-    double ours = 0, peer = 0;
+    // Rounds alternate which side goes first; the figures are the medians.
+    std::vector<double> ours, peer;
     std::int64_t checksumOurs = 0, checksumPeer = 0;
-    for (int round = 0; round < kRoomBenchRounds; ++round) {
-        ours += roomBenchSeconds([&] {
+    auto runOurs = [&] {
+        ours.push_back(roomBenchSeconds([&] {
             for (const auto& id : ids) {
                 auto gift = store.getGiftObjectForkey(id);
                 checksumOurs += gift ? gift->giftPrice : -1;
             }
-        });
-        peer += roomBenchSeconds([&] {
+        }));
+    };
+    auto runPeer = [&] {
+        peer.push_back(roomBenchSeconds([&] {
             RoomBenchGift gift;
             for (const auto& id : ids) checksumPeer += roomBenchPeerLookup(peerFolder, id, gift) ? gift.price : -1;
-        });
+        }));
+    };
+    for (int round = 0; round < kRoomBenchRounds; ++round) {
+        if (round % 2 == 0) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
+        }
     }
     if (checksumOurs != checksumPeer) {
         std::fprintf(stderr, "lookups disagree: %lld vs %lld\n", static_cast<long long>(checksumOurs),
                      static_cast<long long>(checksumPeer));
         return std::nullopt;
     }
-    const double lookups = double(kRoomBenchLookups) * kRoomBenchRounds;
-    std::printf("gift lookup: ours %.2f us, RapidJSON per-file %.2f us\n", ours / lookups * 1e6, peer / lookups * 1e6);
-    return ours / peer;
+    const double lookups = double(kRoomBenchLookups);
+    auto spread = [](const std::vector<double>& values) {
+        return (*std::max_element(values.begin(), values.end()) - *std::min_element(values.begin(), values.end())) /
+               medianOf(values) * 100;
+    };
+    std::printf("gift lookup (medians of %d rounds): ours %.2f us (spread %.0f%%), RapidJSON per-file %.2f us "
+                "(spread %.0f%%)\n",
+                kRoomBenchRounds, medianOf(ours) / lookups * 1e6, spread(ours), medianOf(peer) / lookups * 1e6,
+                spread(peer));
+    return medianOf(ours) / medianOf(peer);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // Then long texts: one paragraph of 2^20 UTF-16 units (the Chinese of the
 // corpus' feed posts run together) and as many units of short lines (of its
 // chat rows, one a line),
-// each laid out once in a 375-point column, against a budget of one second.
+// each laid out in a 375-point column, against a budget of one second and
+// against Pango on the same text, font and width.
 #include <algorithm>
 #include <cairo.h>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "TextCorpus.h"
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/Text/QVTextLine.h"
 #include "platform/base/Number.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorObject.h"
@@ -105,8 +107,11 @@ OurLayouts ourLayout(const Corpus& corpus) {
     return out;
 }
 
-void ourDraw(const OurLayouts& layouts, gfx::Bitmap& bitmap) {
-    for (const auto* list : {&layouts.chat, &layouts.feed, &layouts.danmaku})
+// Seconds per kind (chat, feed, danmaku) are added to `split`.
+void ourDraw(const OurLayouts& layouts, gfx::Bitmap& bitmap, double* split) {
+    int kind = 0;
+    for (const auto* list : {&layouts.chat, &layouts.feed, &layouts.danmaku}) {
+        auto start = Clock::now();
         for (const auto& layout : *list) {
             bitmap.fill(gfx::Color::clearColor());
             gfx::Context context(bitmap);
@@ -114,6 +119,8 @@ void ourDraw(const OurLayouts& layouts, gfx::Bitmap& bitmap) {
             context.setBaseScale(kScale);
             layout->drawInContext(&context, {kFeedWidth, 200}, nullptr);
         }
+        split[kind++] += std::chrono::duration<double>(Clock::now() - start).count();
+    }
 }
 
 // ---- Pango ------------------------------------------------------------------
@@ -209,8 +216,14 @@ void pangoLayoutAll(const Corpus& corpus, PangoSide& side, PangoLayouts& out) {
     }
 }
 
-void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface) {
+void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface, double* split) {
     cairo_t* cr = cairo_create(surface);
+    auto start = Clock::now();
+    auto lap = [&](int kind) {
+        auto now = Clock::now();
+        split[kind] += std::chrono::duration<double>(now - start).count();
+        start = now;
+    };
     cairo_scale(cr, kScale, kScale);
     auto clear = [&] {
         cairo_save(cr);
@@ -224,12 +237,14 @@ void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface) {
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
         pango_cairo_show_layout(cr, layout);
     }
+    lap(0);
     for (PangoLayout* layout : layouts.feed) {
         clear();
         cairo_move_to(cr, 0, 0);
         cairo_set_source_rgb(cr, 0, 0, 0);
         pango_cairo_show_layout(cr, layout);
     }
+    lap(1);
     for (PangoLayout* layout : layouts.danmaku) {
         clear();
         cairo_new_path(cr);
@@ -241,6 +256,7 @@ void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface) {
         cairo_set_line_width(cr, kDanmakuStroke);
         cairo_stroke(cr);
     }
+    lap(2);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 }
@@ -249,6 +265,7 @@ void pangoDraw(const PangoLayouts& layouts, cairo_surface_t* surface) {
 
 constexpr std::size_t kLongUnits = std::size_t{1} << 20;
 constexpr double kLongBudgetSeconds = 1;
+constexpr int kLongRounds = 3;
 
 // The items' Chinese only (one script, one font: the paragraph shapes as one
 // run, the hardest case for cutting lines from it), each followed by `joint`.
@@ -264,14 +281,34 @@ std::u16string longText(const std::vector<Item>& items, std::u16string_view join
     return text;
 }
 
-double longLayoutSeconds(const std::u16string& units, std::size_t* lines) {
+double pangoLongLayoutSeconds(PangoSide& side, const std::u16string& units, std::size_t* lines) {
+    const std::string text = utf8(units);
+    PangoLayout* layout = pango_layout_new(side.context);
+    double seconds = secondsOf([&] {
+        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+        pango_layout_set_font_description(layout, side.feedFont);
+        pango_layout_set_width(layout, 375 * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        forceLayout(layout);
+    });
+    *lines = static_cast<std::size_t>(pango_layout_get_line_count(layout));
+    g_object_unref(layout);
+    return seconds;
+}
+
+// `*laidOut` is how many units the lines hold: a container is at most 2^20
+// points tall, so the short lines' text does not fit whole.
+double longLayoutSeconds(const std::u16string& units, std::size_t* lines, std::size_t* laidOut) {
     static auto font = typeset::Font::systemFont(kFeedFontSize);
     auto text = typeset::AttributedString::make(std::u16string_view(units),
                                                 typeset::TextAttributes(font, gfx::Color::blackColor()));
-    auto container = QVTextContainer::containerWithSize({375, 1e6});
+    auto container = QVTextContainer::containerWithSize({375, QVTextContainer::kMaxSize});
     std::shared_ptr<QVTextLayout> layout;
     double seconds = secondsOf([&] { layout = QVTextLayout::layoutWithContainer(container, text); });
     *lines = layout ? layout->lines().size() : 0;
+    *laidOut = layout && !layout->lines().empty() ? layout->lines().back()->range().location +
+                                                       layout->lines().back()->range().length
+                                                 : 0;
     return seconds;
 }
 
@@ -289,13 +326,14 @@ int main() {
 
     double ourLayoutBest = 1e9, ourDrawBest = 1e9, pangoLayoutBest = 1e9, pangoDrawBest = 1e9;
     std::size_t ourLines = 0, pangoLines = 0;
+    double ourSplit[3] = {}, pangoSplit[3] = {};
     for (int round = 0; round <= kRounds; ++round) {  // round 0 warms both up
         OurLayouts ours;
         double layoutTime = secondsOf([&] { ours = ourLayout(corpus); });
-        double drawTime = secondsOf([&] { ourDraw(ours, bitmap); });
+        double drawTime = secondsOf([&] { ourDraw(ours, bitmap, ourSplit); });
         PangoLayouts theirs;
         double pangoLayoutTime = secondsOf([&] { pangoLayoutAll(corpus, pango, theirs); });
-        double pangoDrawTime = secondsOf([&] { pangoDraw(theirs, surface); });
+        double pangoDrawTime = secondsOf([&] { pangoDraw(theirs, surface, pangoSplit); });
         if (round == 0) {
             for (const auto& layout : ours.chat) ourLines += layout->lines().size();
             for (PangoLayout* layout : theirs.chat) pangoLines += static_cast<std::size_t>(pango_layout_get_line_count(layout));
@@ -311,16 +349,48 @@ int main() {
                 ourLines, pangoLines, corpus.feed.size(), corpus.danmaku.size());
     std::printf("layout: ours %.1f ms, Pango %.1f ms\n", ourLayoutBest * 1e3, pangoLayoutBest * 1e3);
     std::printf("draw:   ours %.1f ms, Pango %.1f ms\n", ourDrawBest * 1e3, pangoDrawBest * 1e3);
+    std::printf("draw by kind (all rounds): chat %.0f / %.0f ms, feed %.0f / %.0f ms, danmaku %.0f / %.0f ms\n",
+                ourSplit[0] * 1e3, pangoSplit[0] * 1e3, ourSplit[1] * 1e3, pangoSplit[1] * 1e3, ourSplit[2] * 1e3,
+                pangoSplit[2] * 1e3);
     std::printf("RATIO layout_vs_pango %.3f\n", ourLayoutBest / pangoLayoutBest);
     std::printf("RATIO draw_vs_pango %.3f\n", ourDrawBest / pangoDrawBest);
 
-    std::size_t oneLines = 0, shortLines = 0;
-    double one = longLayoutSeconds(longText(corpus.feed, u""), &oneLines);
-    double many = longLayoutSeconds(longText(corpus.chat, u"\n"), &shortLines);
-    std::printf("long texts (%zu units): one paragraph %.1f ms (%zu lines), short lines %.1f ms (%zu lines)\n",
-                kLongUnits, one * 1e3, oneLines, many * 1e3, shortLines);
-    std::printf("RATIO text_1mb_line_vs_1s %.3f\n", one / kLongBudgetSeconds);
-    std::printf("RATIO text_1mb_short_lines_vs_1s %.3f\n", many / kLongBudgetSeconds);
+    // Long texts: ours in rounds (the median), Pango once each on the units
+    // ours laid out: its layout of many short lines grows with the square of
+    // their number and takes a minute, and a paragraph whose width passes its
+    // 32-bit units is left mostly unbroken (its line count is printed beside ours).
+    const std::u16string oneParagraph = longText(corpus.feed, u""), shortLinesText = longText(corpus.chat, u"\n");
+    std::vector<double> one, many;
+    std::size_t oneLines = 0, shortLines = 0, pangoOneLines = 0, pangoShortLines = 0, oneUnits = 0, shortUnits = 0;
+    for (int round = 0; round < kLongRounds; ++round) {
+        one.push_back(longLayoutSeconds(oneParagraph, &oneLines, &oneUnits));
+        many.push_back(longLayoutSeconds(shortLinesText, &shortLines, &shortUnits));
+    }
+    const std::vector<double> pangoOne{pangoLongLayoutSeconds(pango, oneParagraph.substr(0, oneUnits), &pangoOneLines)};
+    const std::vector<double> pangoMany{
+        pangoLongLayoutSeconds(pango, shortLinesText.substr(0, shortUnits), &pangoShortLines)};
+    std::printf("long texts laid out: one paragraph %zu units, short lines %zu units (2^20 points tall at most)\n",
+                oneUnits, shortUnits);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    auto spread = [&](const std::vector<double>& values) {
+        return (*std::max_element(values.begin(), values.end()) - *std::min_element(values.begin(), values.end())) /
+               median(values) * 100;
+    };
+    std::printf("long texts (%zu units, medians of %d): one paragraph ours %.1f ms (%zu lines, spread %.0f%%), "
+                "Pango %.1f ms (%zu lines, spread %.0f%%)\n",
+                kLongUnits, kLongRounds, median(one) * 1e3, oneLines, spread(one), median(pangoOne) * 1e3,
+                pangoOneLines, spread(pangoOne));
+    std::printf("long texts: short lines ours %.1f ms (%zu lines, spread %.0f%%), Pango %.1f ms (%zu lines, "
+                "spread %.0f%%)\n",
+                median(many) * 1e3, shortLines, spread(many), median(pangoMany) * 1e3, pangoShortLines,
+                spread(pangoMany));
+    std::printf("RATIO text_1mb_line_vs_1s %.3f\n", median(one) / kLongBudgetSeconds);
+    std::printf("RATIO text_1mb_short_lines_vs_1s %.3f\n", median(many) / kLongBudgetSeconds);
+    std::printf("RATIO layout_1mb_line_vs_pango %.3f\n", median(one) / median(pangoOne));
+    std::printf("RATIO layout_1mb_lines_vs_pango %.3f\n", median(many) / median(pangoMany));
     std::fflush(stdout);
     // Pango's font map still holds fontconfig objects that the font matcher's
     // exit-time clean-up would trip over: leave without exit handlers.

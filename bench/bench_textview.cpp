@@ -6,7 +6,9 @@
 // input event to the end of the compositor frame that shows it. Printed: the
 // median and the 99th percentile, the split between editing and layout,
 // drawing of the text, and the rest of the frame (compositing), and the 99th
-// percentile against the 8 ms a 120 Hz frame leaves.
+// percentile against the 8 ms a 120 Hz frame leaves: the median of five
+// rounds on fresh views, with the rounds' spread. Then a long input: 100
+// keystrokes at the end of a single 128 KB line, p99 against 16 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +41,10 @@ using TextViewBenchClock = std::chrono::steady_clock;
 constexpr std::size_t kTextViewBenchLength = 5000;
 constexpr int kTextViewBenchKeystrokes = 500;
 constexpr int kTextViewBenchWarmUp = 20;
+constexpr int kTextViewBenchRounds = 5;
+constexpr std::size_t kTextViewBenchLongUnits = 128 * 1024;
+constexpr int kTextViewBenchLongKeystrokes = 100;
+constexpr int kTextViewBenchLongRounds = 3;
 constexpr auto kTextViewBenchFrame = std::chrono::nanoseconds(16'666'667);
 
 std::shared_ptr<gfx::Image> textViewBenchEmoticon(std::uint32_t rgb) {
@@ -104,25 +110,30 @@ double textViewBenchMean(const std::vector<double>& values) {
     return values.empty() ? 0 : sum / static_cast<double>(values.size());
 }
 
-} // namespace
+struct TypingFigures {
+    std::vector<double> totals, edits, draws, rests;
+    std::uint64_t missed = 0;
+};
 
-int main() {
-    base::ScopedVirtualClock clock;
-    base::Application::shared().raise(base::AppEvent::DidFinishLaunching);
+// One round: a fresh first-responder text view holding `document`, the caret
+// at its end; `keystrokes` keys typed, the second half in the middle of the
+// text when `middleHalf`; each timed from the input to the end of its frame.
+TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shared_ptr<typeset::AttributedString>& document,
+                                const std::shared_ptr<const typeset::Font>& font, int keystrokes, bool middleHalf,
+                                bool print) {
+    TypingFigures figures;
     const gfx::Rect bounds = ui::Screen::main().bounds();
     auto host = ui::OffscreenHost::create();
     auto window = ui::Window::create(bounds);
     auto view = QVTextView::create(bounds);
-    auto font = typeset::Font::systemFont(17);
     view->setFont(font);
     window->addSubview(view);
     host->setWindow(window);
     window->makeKeyAndVisible();
-    auto document = textViewBenchDocument(font);
     view->setAttributedText(document);
     if (!view->becomeFirstResponder()) {
         std::fprintf(stderr, "the text view did not become first responder\n");
-        return 1;
+        return figures;
     }
     view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{view->innerText().length(), 0}));
     // The keyboard slides up and the insets follow.
@@ -130,27 +141,22 @@ int main() {
         clock.advance(kTextViewBenchFrame);
         host->renderFrame();
     }
-    std::printf("document: %zu UTF-16 units, content %.0f pt tall, keyboard insets %.0f pt\n",
-                view->innerText().length(), view->contentSize().height, view->contentInset().bottom);
+    if (print)
+        std::printf("document: %zu UTF-16 units, content %.0f pt tall, keyboard insets %.0f pt\n",
+                    view->innerText().length(), view->contentSize().height, view->contentInset().bottom);
 
-    const std::string keys = "abcdefghij你好klmnopqrst世界uvwxyz ";
-    std::vector<double> totals, edits, draws, rests;
-    std::uint64_t missed = 0;
-    const int strokes = kTextViewBenchWarmUp + kTextViewBenchKeystrokes;
+    const std::u16string keys = typeset::toUtf16("abcdefghij你好klmnopqrst世界uvwxyz ");
+    const int strokes = kTextViewBenchWarmUp + keystrokes;
     for (int stroke = 0; stroke < strokes; ++stroke) {
-        // The second half types in the middle of the document.
-        if (stroke == kTextViewBenchWarmUp + kTextViewBenchKeystrokes / 2) {
+        if (middleHalf && stroke == kTextViewBenchWarmUp + keystrokes / 2) {
             view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{view->innerText().length() / 2, 0}));
             for (int i = 0; i < 30; ++i) {
                 clock.advance(kTextViewBenchFrame);
                 host->renderFrame();
             }
         }
-        std::string key = keys.substr(0, 1);
         // Each keystroke is one character (two bytes or three for Han).
-        std::size_t index = static_cast<std::size_t>(stroke) % 30;
-        std::u16string wide = typeset::toUtf16(keys);
-        key = typeset::toUtf8(std::u16string(1, wide[index % wide.size()]));
+        const std::string key = typeset::toUtf8(std::u16string(1, keys[static_cast<std::size_t>(stroke) % 30]));
 
         const auto frames = host->compositor() ? host->compositor()->framesRendered() : 0;
         const auto start = TextViewBenchClock::now();
@@ -160,30 +166,94 @@ int main() {
         const auto edited = TextViewBenchClock::now();
         host->renderFrame();
         const auto end = TextViewBenchClock::now();
-        if ((host->compositor() ? host->compositor()->framesRendered() : 0) == frames) ++missed;
+        if ((host->compositor() ? host->compositor()->framesRendered() : 0) == frames) ++figures.missed;
         if (stroke < kTextViewBenchWarmUp) continue;
         const double draw = view->containerView()->lastDrawSeconds() * 1000;
-        totals.push_back(textViewBenchMs(end - start));
-        edits.push_back(textViewBenchMs(edited - start));
-        draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
-        rests.push_back(textViewBenchMs(end - edited) - draws.back());
+        figures.totals.push_back(textViewBenchMs(end - start));
+        figures.edits.push_back(textViewBenchMs(edited - start));
+        figures.draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
+        figures.rests.push_back(textViewBenchMs(end - edited) - figures.draws.back());
+    }
+    view->resignFirstResponder();
+    return figures;
+}
+
+// One line of Latin and Han with no break of paragraph, `units` long.
+std::shared_ptr<typeset::AttributedString> textViewBenchLongLine(const std::shared_ptr<const typeset::Font>& font,
+                                                                 std::size_t units) {
+    const std::u16string piece = typeset::toUtf16("今晚的直播从八点开始 Thanks for all the gifts tonight ");
+    std::u16string text;
+    text.reserve(units + piece.size());
+    while (text.size() < units) text += piece;
+    text.resize(units);
+    auto document = std::make_shared<typeset::AttributedString>();
+    document->append(typeset::toUtf8(text), typeset::TextAttributes{});
+    QVTextSetFont(*document, font, base::Range{0, document->length()});
+    return document;
+}
+
+} // namespace
+
+int main() {
+    base::ScopedVirtualClock clock;
+    base::Application::shared().raise(base::AppEvent::DidFinishLaunching);
+    auto font = typeset::Font::systemFont(17);
+    auto document = textViewBenchDocument(font);
+
+    // Rounds of 500 keystrokes, each on a fresh view and copy of the document:
+    // the figure is the median round's 99th percentile, with the rounds' spread.
+    std::vector<double> roundP99s;
+    TypingFigures all;
+    for (int round = 0; round < kTextViewBenchRounds; ++round) {
+        auto copy = std::make_shared<typeset::AttributedString>(*document);
+        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchKeystrokes, true, round == 0);
+        if (figures.totals.empty()) return 1;
+        roundP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
+        for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
+            (all.*list).insert((all.*list).end(), (figures.*list).begin(), (figures.*list).end());
+        all.missed += figures.missed;
     }
     if (std::getenv("QV_BENCH_VERBOSE"))
-        for (std::size_t i = 0; i < totals.size(); ++i)
-            if (totals[i] > 8)
-                std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, totals[i], edits[i],
-                            draws[i], rests[i]);
-    const double p50 = textViewBenchPercentile(totals, 0.5);
-    const double p99 = textViewBenchPercentile(totals, 0.99);
-    std::printf("keystrokes: %d (half at the end, half in the middle), %llu without a new frame\n",
-                kTextViewBenchKeystrokes, static_cast<unsigned long long>(missed));
-    std::printf("keystroke to frame: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99,
-                *std::max_element(totals.begin(), totals.end()));
+        for (std::size_t i = 0; i < all.totals.size(); ++i)
+            if (all.totals[i] > 8)
+                std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, all.totals[i],
+                            all.edits[i], all.draws[i], all.rests[i]);
+    std::sort(roundP99s.begin(), roundP99s.end());
+    const double p99 = roundP99s[roundP99s.size() / 2];
+    std::printf("keystrokes: %d a round, %d rounds (half at the end, half in the middle), %llu without a new frame\n",
+                kTextViewBenchKeystrokes, kTextViewBenchRounds, static_cast<unsigned long long>(all.missed));
+    std::printf("keystroke to frame, all rounds: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                textViewBenchPercentile(all.totals, 0.5), textViewBenchPercentile(all.totals, 0.99),
+                *std::max_element(all.totals.begin(), all.totals.end()));
+    std::printf("p99 of the rounds: median %.2f ms, %.2f-%.2f ms (spread %.0f%%)\n", p99, roundP99s.front(),
+                roundP99s.back(), (roundP99s.back() - roundP99s.front()) / p99 * 100);
     std::printf("split (mean): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
-                textViewBenchMean(edits), textViewBenchMean(draws), textViewBenchMean(rests));
+                textViewBenchMean(all.edits), textViewBenchMean(all.draws), textViewBenchMean(all.rests));
     std::printf("split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
-                textViewBenchPercentile(edits, 0.5), textViewBenchPercentile(draws, 0.5),
-                textViewBenchPercentile(rests, 0.5));
+                textViewBenchPercentile(all.edits, 0.5), textViewBenchPercentile(all.draws, 0.5),
+                textViewBenchPercentile(all.rests, 0.5));
+
+    // A long input: keystrokes at the end of one 128 KB line.
+    auto longLine = textViewBenchLongLine(font, kTextViewBenchLongUnits);
+    std::vector<double> longP99s;
+    TypingFigures longAll;
+    for (int round = 0; round < kTextViewBenchLongRounds; ++round) {
+        auto copy = std::make_shared<typeset::AttributedString>(*longLine);
+        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, false, false);
+        if (figures.totals.empty()) return 1;
+        longP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
+        for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
+            (longAll.*list).insert((longAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
+    }
+    std::sort(longP99s.begin(), longP99s.end());
+    const double longP99 = longP99s[longP99s.size() / 2];
+    std::printf("one %zu-unit line, %d keystrokes at its end a round, %d rounds: p50 %.2f ms, p99 median %.2f ms "
+                "(%.2f-%.2f); split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                kTextViewBenchLongUnits, kTextViewBenchLongKeystrokes, kTextViewBenchLongRounds,
+                textViewBenchPercentile(longAll.totals, 0.5), longP99, longP99s.front(), longP99s.back(),
+                textViewBenchPercentile(longAll.edits, 0.5), textViewBenchPercentile(longAll.draws, 0.5),
+                textViewBenchPercentile(longAll.rests, 0.5));
     std::printf("RATIO keystroke_p99_vs_8ms %.3f\n", p99 / 8.0);
+    std::printf("RATIO keystroke_long_p99_vs_16ms %.3f\n", longP99 / 16.0);
     return 0;
 }

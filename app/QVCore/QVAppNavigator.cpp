@@ -77,4 +77,6 @@ void QVAppNavigator::navToPublisher(bool isDynamic) { spdlog::info("navigator: g
 
 void QVAppNavigator::jumpToRecharge() { spdlog::info("navigator: recharge"); }
 
+void QVAppNavigator::presentLoginScreen() { spdlog::info("navigator: sign-in screen"); }
+
 void QVAppNavigator::switchToHomeTab(std::int64_t index) { spdlog::info("navigator: home tab {}", index); }

@@ -67,6 +67,9 @@ public:
     void navToPublisher();
     virtual void navToPublisher(bool isDynamic);
     virtual void jumpToRecharge();
+    // The sign-in screen over what shows now (a room asks it for a signed-out
+    // viewer); signing in there closes it and leaves the screens below.
+    virtual void presentLoginScreen();
     // Index into the main tab bar: 0 follow, 1 Discover, 3 messages, 4 Me.
     virtual void switchToHomeTab(std::int64_t index);
 

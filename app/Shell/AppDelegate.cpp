@@ -186,6 +186,16 @@ void AppDelegate::qv_checkUpdate() {
     trace_.push_back("update check");
 }
 
+namespace {
+std::weak_ptr<AppDelegate>& appDelegateCurrent() {
+    static std::weak_ptr<AppDelegate> current;
+    return current;
+}
+} // namespace
+
+std::shared_ptr<AppDelegate> AppDelegate::current() { return appDelegateCurrent().lock(); }
+void AppDelegate::setCurrent(const std::shared_ptr<AppDelegate>& delegate) { appDelegateCurrent() = delegate; }
+
 ui::InterfaceOrientationMask AppDelegate::supportedInterfaceOrientationsForWindow() const {
     return isSupportFullScreen_ ? ui::OrientationMask::AllButUpsideDown : ui::OrientationMask::Portrait;
 }

@@ -42,6 +42,9 @@ public:
     // The launch sequence; true.
     bool didFinishLaunchingWithOptions(const std::shared_ptr<base::MutableDictionary>& launchOptions);
     const std::shared_ptr<ui::Window>& window() const { return window_; }
+    // The delegate the app shell installed (null before, and in programs without one).
+    static std::shared_ptr<AppDelegate> current();
+    static void setCurrent(const std::shared_ptr<AppDelegate>& delegate);
     bool isSupportFullScreen() const { return isSupportFullScreen_; }
     void setIsSupportFullScreen(bool support) { isSupportFullScreen_ = support; }
     ui::InterfaceOrientationMask supportedInterfaceOrientationsForWindow() const;

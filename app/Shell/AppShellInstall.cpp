@@ -18,5 +18,6 @@ std::shared_ptr<AppDelegate> installAppShell() {
         return self ? self->supportedInterfaceOrientationsForWindow() : ui::OrientationMask::Portrait;
     });
     base::Application::shared().setDelegate(delegate);
+    AppDelegate::setCurrent(delegate);
     return delegate;
 }

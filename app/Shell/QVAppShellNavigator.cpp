@@ -176,8 +176,36 @@ void QVAppShellNavigator::openLoginViewController() {
     installRoot(loginNav);
 }
 
-void QVAppShellNavigator::loginViewControllerDidFinishingSignIn(ui::ViewController&) { openDefaultMainViewController(); }
-void QVAppShellNavigator::loginViewControllerDidFinishingSignUp(ui::ViewController&) { openDefaultMainViewController(); }
+void QVAppShellNavigator::presentLoginScreen() {
+    if (presentedLogin_.lock()) return;
+    auto top = _currentTopNavController();
+    if (!top) return;
+    std::shared_ptr<ui::ViewController> presenter = top;
+    while (auto next = presenter->presentedViewController()) presenter = next;
+    std::shared_ptr<ui::ViewController> login;
+    if (const auto& factory = shellNavigatorLoginFactory()) login = factory(shared_from_this());
+    if (!login) {
+        login = std::make_shared<BaseViewController>();
+        login->setTitle("登录");
+    }
+    auto nav = ui::NavigationController::create(login);
+    presentedLogin_ = nav;
+    presenter->presentViewController(nav, true);
+}
+
+// A sign-in over a screen closes over it; the root one brings the tabs.
+void QVAppShellNavigator::loginViewControllerDidFinishingSignIn(ui::ViewController& login) {
+    auto presented = presentedLogin_.lock();
+    if (presented && login.navigationController() == presented) {
+        presentedLogin_.reset();
+        if (auto presenter = presented->presentingViewController()) presenter->dismissViewController(true);
+        return;
+    }
+    openDefaultMainViewController();
+}
+void QVAppShellNavigator::loginViewControllerDidFinishingSignUp(ui::ViewController& login) {
+    loginViewControllerDidFinishingSignIn(login);
+}
 
 // ---- tabs --------------------------------------------------------------------
 

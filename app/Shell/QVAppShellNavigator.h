@@ -83,6 +83,7 @@ public:
     // `isDynamic` is the stream type (1) of a fans-wall post.
     void navToPublisher(bool isDynamic) override;
     void jumpToRecharge() override;
+    void presentLoginScreen() override;
 
     // A 1 s text HUD on `view` (80 points up on short screens).
     void showMessage(const std::string& text, const std::shared_ptr<ui::View>& view);
@@ -99,6 +100,8 @@ public:
 
 private:
     void requestShareBinding();
+    // The sign-in screen presented over a screen (not the root one).
+    std::weak_ptr<ui::NavigationController> presentedLogin_;
     void installRoot(const std::shared_ptr<ui::ViewController>& root);
 
     std::weak_ptr<ui::Window> window_;

@@ -1,29 +1,12 @@
 #include "platform/base/KeyedArchiveFormat.h"
 
-#include <array>
+#include "platform/base/Compression.h"
 
 namespace base::detail::keyed_archive {
-namespace {
 
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr auto kCrcTable = makeCrcTable();
-
-} // namespace
-
-std::uint32_t crc32(std::string_view bytes) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
+// zlib's CRC-32 (the same polynomial), a word at a time: every lookup of a
+// stored object checks its whole body, and a byte-table loop was a fifth of it.
+std::uint32_t crc32(std::string_view bytes) { return base::crc32(bytes); }
 
 void resealChecksum(std::string& archive) {
     if (archive.size() < kHeaderSize) return;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 namespace {
 
@@ -129,14 +131,15 @@ constexpr std::int64_t kCachedMin = -16;
 constexpr std::int64_t kCachedMax = 1023;
 
 std::shared_ptr<Number> makeInt64(std::int64_t value) {
-    static const auto cache = [] {
+    // Never destroyed: reader threads still parse numbers while the process exits.
+    static NoDestructor<std::vector<std::shared_ptr<Number>>> cache([] {
         std::vector<std::shared_ptr<Number>> numbers;
         for (std::int64_t v = kCachedMin; v <= kCachedMax; ++v) {
             numbers.push_back(std::make_shared<Number>(NumberKind::Int64, v));
         }
         return numbers;
-    }();
-    if (value >= kCachedMin && value <= kCachedMax) return cache[static_cast<std::size_t>(value - kCachedMin)];
+    }());
+    if (value >= kCachedMin && value <= kCachedMax) return (*cache)[static_cast<std::size_t>(value - kCachedMin)];
     return std::make_shared<Number>(NumberKind::Int64, value);
 }
 
@@ -165,13 +168,13 @@ std::shared_ptr<Number> Number::make(float value) {
 std::shared_ptr<Number> Number::make(double value) { return std::make_shared<Number>(NumberKind::Double, value); }
 
 const std::shared_ptr<Number>& Number::yes() {
-    static const std::shared_ptr<Number> instance = std::make_shared<Number>(NumberKind::Bool, std::int64_t{1});
-    return instance;
+    static NoDestructor<std::shared_ptr<Number>> instance(std::make_shared<Number>(NumberKind::Bool, std::int64_t{1}));
+    return *instance;
 }
 
 const std::shared_ptr<Number>& Number::no() {
-    static const std::shared_ptr<Number> instance = std::make_shared<Number>(NumberKind::Bool, std::int64_t{0});
-    return instance;
+    static NoDestructor<std::shared_ptr<Number>> instance(std::make_shared<Number>(NumberKind::Bool, std::int64_t{0}));
+    return *instance;
 }
 
 const char* Number::objCType() const {

@@ -115,6 +115,20 @@ Bitmap Bitmap::withFreshPages(int width, int height) {
     return surface ? Bitmap(surface) : Bitmap(width, height);
 }
 
+Bitmap Bitmap::forOverwrite(int width, int height, std::size_t tailRoom) {
+    if (width <= 0 || height <= 0) return {};
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return {};
+    void* pixels = std::malloc(static_cast<std::size_t>(height) * static_cast<std::size_t>(stride) + tailRoom);
+    if (!pixels) return {};
+    cairo_surface_t* surface = surfaceOverPixels(pixels, width, height, stride, &kPixelsKey, pixels, releasePixels);
+    if (!surface) {
+        std::free(pixels);
+        return {};
+    }
+    return Bitmap(surface);
+}
+
 Bitmap::Bitmap(cairo_surface_t* adopted) : surface_(adopted) {
     width_ = cairo_image_surface_get_width(adopted);
     height_ = cairo_image_surface_get_height(adopted);

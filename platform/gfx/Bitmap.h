@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -22,6 +23,10 @@ public:
     // drawn on, whatever the heap holds, and unmapped with it. For a large
     // canvas that may well stay empty; the heap serves any other better.
     static Bitmap withFreshPages(int width, int height);
+    // Pixels left as the heap had them, for a writer that sets every one (a
+    // decoder, a converter): nothing is cleared first. `tailRoom` bytes past
+    // the last row belong to the bitmap too, for writers that overshoot it.
+    static Bitmap forOverwrite(int width, int height, std::size_t tailRoom = 0);
     Bitmap();
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <fstream>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -94,6 +95,23 @@ TEST_F(BitmapTest, CanvasesSmallAndScreenSizedStartClearAndKeepWhatIsDrawn) {
         EXPECT_EQ(copy.rawPixel(0, 0), 0u);
         EXPECT_TRUE(moved.pixel(0, 0).isClose(Color::blueColor()));
     }
+}
+
+TEST_F(BitmapTest, ForOverwriteOwnsItsRowsAndTheTailRoom) {
+    for (const auto& [width, height, tail] : {std::tuple{3, 2, std::size_t{0}}, std::tuple{1280, 720, std::size_t{256}}}) {
+        Bitmap bitmap = Bitmap::forOverwrite(width, height, tail);
+        ASSERT_FALSE(bitmap.isEmpty()) << width << "x" << height;
+        EXPECT_EQ(bitmap.width(), width);
+        EXPECT_EQ(bitmap.height(), height);
+        // Every byte up to the end of the tail is the bitmap's (the sanitizer build checks the writes).
+        std::memset(bitmap.mutableData(), 0x7f, static_cast<std::size_t>(bitmap.stride()) * height + tail);
+        bitmap.markDirty();
+        EXPECT_EQ(bitmap.rawPixel(width - 1, height - 1), 0x7f7f7f7fu);
+        Bitmap copy = bitmap.copy();
+        EXPECT_EQ(copy.rawPixel(0, 0), 0x7f7f7f7fu);
+    }
+    EXPECT_TRUE(Bitmap::forOverwrite(0, 5, 16).isEmpty());
+    EXPECT_TRUE(Bitmap::forOverwrite(5, -1).isEmpty());
 }
 
 } // namespace

@@ -100,12 +100,19 @@ bool readPixels(JpegReader& reader) {
     std::uint8_t* pixels = reader.bitmap.mutableData();
     const int stride = reader.bitmap.stride();
     const bool cmyk = cinfo.out_color_space == JCS_CMYK;
+    // Several rows a call: the decoder's per-call set-up is paid once per MCU row.
+    constexpr unsigned kRowsPerRead = 16;
+    JSAMPROW rows[kRowsPerRead];
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + std::ptrdiff_t(cinfo.output_scanline) * stride;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        if (cmyk) {
+        const unsigned first = cinfo.output_scanline;
+        const unsigned count = std::min(kRowsPerRead, cinfo.output_height - first);
+        for (unsigned i = 0; i < count; ++i) rows[i] = pixels + std::ptrdiff_t(first + i) * stride;
+        const unsigned read = jpeg_read_scanlines(&cinfo, rows, count);
+        if (read == 0) break;  // the source ended early; the truncation warning says so
+        if (!cmyk) continue;
+        for (unsigned i = 0; i < read; ++i) {
             // Adobe files store inverted CMYK; convert in place to BGRA.
-            std::uint8_t* p = row;
+            std::uint8_t* p = rows[i];
             for (unsigned x = 0; x < cinfo.output_width; ++x, p += 4) {
                 unsigned c = p[0], m = p[1], yy = p[2], k = p[3];
                 std::uint8_t r = static_cast<std::uint8_t>(c * k / 255), g = static_cast<std::uint8_t>(m * k / 255),

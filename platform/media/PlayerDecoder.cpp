@@ -279,7 +279,9 @@ private:
                 return;
             }
         }
-        auto bitmap = std::make_shared<gfx::Bitmap>(video.frame->width, video.frame->height);
+        // Every pixel is written by the conversion: nothing to clear first.
+        auto bitmap = std::make_shared<gfx::Bitmap>(
+            gfx::Bitmap::forOverwrite(video.frame->width, video.frame->height, kDecoderScalePadding));
         if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
         bitmap->markDirty();
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
@@ -310,6 +312,7 @@ private:
     }
 
     // YUV to the bitmap's BGRA, in slices on a few threads for large frames.
+    // `bitmap` has kDecoderScalePadding bytes of room past its last row.
     bool convert(gfx::Bitmap& bitmap, const AVFrame* source) {
         if (!scaler_ || scalerWidth_ != source->width || scalerHeight_ != source->height ||
             scalerFormat_ != source->format) {
@@ -335,27 +338,25 @@ private:
             scalerFormat_ = source->format;
         }
         // swscale's vector code may write past the end of the last row when
-        // the width is not a multiple of its block: scale into a padded
-        // buffer, never straight into the bitmap's allocation.
-        const std::size_t imageBytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
-        scaleStaging_.resize(imageBytes + kDecoderScalePadding);
+        // the width is not a multiple of its block: the bitmap has room for
+        // that past its last row (forOverwrite), so it scales straight in.
         AVFrame* target = av_frame_alloc();
         if (!target) return false;
         target->format = AV_PIX_FMT_BGRA;
         target->width = source->width;
         target->height = source->height;
-        target->data[0] = scaleStaging_.data();
+        target->data[0] = bitmap.mutableData();
         target->linesize[0] = bitmap.stride();
-        // The buffer reference frees nothing: the staging buffer is ours.
-        target->buf[0] = av_buffer_create(scaleStaging_.data(), scaleStaging_.size(), [](void*, std::uint8_t*) {},
-                                          nullptr, 0);
+        // The buffer reference frees nothing: the bitmap owns the pixels.
+        const std::size_t imageBytes = static_cast<std::size_t>(bitmap.stride()) * bitmap.height();
+        target->buf[0] = av_buffer_create(bitmap.mutableData(), imageBytes + kDecoderScalePadding,
+                                          [](void*, std::uint8_t*) {}, nullptr, 0);
         int rc = target->buf[0] ? sws_scale_frame(scaler_, target, source) : AVERROR(ENOMEM);
         av_frame_free(&target);
         if (rc < 0) {
             noteDecodeError(rc);
             return false;
         }
-        std::memcpy(bitmap.mutableData(), scaleStaging_.data(), imageBytes);
         return true;
     }
 
@@ -423,7 +424,6 @@ private:
     int scalerWidth_ = 0;
     int scalerHeight_ = 0;
     int scalerFormat_ = -1;
-    std::vector<std::uint8_t> scaleStaging_;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
     std::thread converter_;

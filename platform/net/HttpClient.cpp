@@ -44,6 +44,13 @@ struct Delivery;
 // Replies finished in one turn of the network thread, handed to the main
 // queue together: one wake-up of the main thread for the lot.
 using DeliveryBatch = std::vector<Delivery>;
+// Replies waiting for the main thread. While a delivery task is on its way
+// (the list is not empty), later replies join it instead of posting another:
+// one wake-up of the main thread for all that are ready when it runs.
+struct DeliveryMailbox {
+    std::mutex mutex;
+    DeliveryBatch waiting;
+};
 
 } // namespace
 
@@ -86,6 +93,7 @@ private:
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<CURL*> idleHandles_;
     DeliveryBatch finished_;  // network thread only
+    std::shared_ptr<DeliveryMailbox> mailbox_ = std::make_shared<DeliveryMailbox>();
     std::atomic<std::size_t> active_{0};
 };
 
@@ -463,9 +471,21 @@ void HttpClientEngine::returnHandle(CURL* easy) {
 
 void HttpClientEngine::sendDeliveries() {
     if (finished_.empty()) return;
-    auto batch = std::make_shared<DeliveryBatch>(std::exchange(finished_, {}));
-    base::DispatchQueue::main().async([batch] {
-        for (auto& delivery : *batch) delivery.deliver();
+    bool post = false;
+    {
+        std::lock_guard lock(mailbox_->mutex);
+        post = mailbox_->waiting.empty();
+        for (auto& delivery : finished_) mailbox_->waiting.emplace_back(std::move(delivery));
+    }
+    finished_.clear();
+    if (!post) return;  // the task already posted takes these too
+    base::DispatchQueue::main().async([mailbox = mailbox_] {
+        DeliveryBatch batch;
+        {
+            std::lock_guard lock(mailbox->mutex);
+            batch.swap(mailbox->waiting);
+        }
+        for (auto& delivery : batch) delivery.deliver();
     });
 }
 

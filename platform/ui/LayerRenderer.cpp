@@ -314,6 +314,26 @@ void LayerRenderer::drawShadow(View& view, const LayerState& state, cairo_t* cr)
             for (const auto& p : e.points) key = hashMix(hashMix(key, p.x), p.y);
     if (fromImage) key = hashMix(key, double(reinterpret_cast<std::uintptr_t>(state.contents.get())));
 
+    // Too small a blur to change a pixel (blurAlpha's own threshold): the
+    // shape itself filled at the offset, with no picture to keep or mask with
+    // (a keyboard's thirty key shadows on every full frame).
+    if (!fromImage && state.shadowRadius / 2 * scale_ <= 0.3) {
+        cache.shadow.reset();
+        cairo_save(cr);
+        cairo_translate(cr, state.shadowOffset.width, state.shadowOffset.height);
+        cairo_new_path(cr);
+        if (path) {
+            path->addToCairo(cr);
+            cairo_set_fill_rule(cr, path->usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        } else {
+            addRoundedRectPath(cr, state.bounds, state.cornerRadius, view.maskedCorners());
+        }
+        setColor(cr, state.shadowColor, state.shadowOpacity);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+
     if (!cache.shadow || cache.shadowKey != key) {
         gfx::Rect shape = path ? path->bounds() : state.bounds;
         double sigma = state.shadowRadius / 2;

@@ -2,10 +2,12 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Path.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/GradientView.h"
 #include "platform/ui/ShapeView.h"
@@ -76,6 +78,31 @@ TEST_F(RenderingTest, ShadowFallsOutsideTheViewOnTheOffsetSide) {
     EXPECT_LT(pixel(45, 65).red, 0.2);                // under it, the shadow is dark
     EXPECT_TRUE(near(pixel(45, 25), kRenderWhite));         // above it, none
     EXPECT_TRUE(near(pixel(45, 80), kRenderWhite));         // and it does not reach far
+}
+
+TEST_F(RenderingTest, HardShadowIsTheShapeAtTheOffset) {
+    // No blur: the shadow's edge is the shape's, moved by the offset, at the
+    // colour times the opacity; from the bounds or from a shadow path.
+    struct Case {
+        const char* name;
+        std::optional<gfx::Path> path;
+        int lastShadowRow;
+    } cases[] = {{"bounds", std::nullopt, 63}, {"shadow path", gfx::Path::withRect({0, 0, 30, 40}), 73}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        compositor.reset();
+        auto card = add({30, 30, 30, 30}, kRenderWhite);
+        card->setShadowOpacity(0.5);
+        card->setShadowColor(gfx::Color::blackColor());
+        card->setShadowOffset({0, 4});
+        card->setShadowRadius(0);
+        card->setShadowPath(c.path);
+        EXPECT_TRUE(near(pixel(45, 45), kRenderWhite));                                  // the card
+        EXPECT_TRUE(near(pixel(45, c.lastShadowRow), gfx::Color::fromWhite(0.5)));  // black at half over white
+        EXPECT_TRUE(near(pixel(45, c.lastShadowRow + 1), kRenderWhite));                 // nothing past it
+        EXPECT_TRUE(near(pixel(29, c.lastShadowRow), kRenderWhite));                     // nor beside it
+    }
 }
 
 TEST_F(RenderingTest, BorderIsDrawnInsideTheBoundsAboveSubviews) {

@@ -111,7 +111,7 @@ function createServer(state = createState()) {
     const url = new URL(req.url.replace(/^\/+/, '/'), 'http://stand-in');
     const path = url.pathname.replace(/^\/+/, '');
     // Kept for tests to read; capped so long benchmark runs do not grow the process.
-    state.log.push({ method: req.method, path, at: Date.now() });
+    state.log.push({ method: req.method, path, query: url.search, at: Date.now() });
     if (state.log.length > 10000) state.log.splice(0, state.log.length - 5000);
     state.faults.record(path);
     try {

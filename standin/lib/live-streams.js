@@ -17,10 +17,24 @@ const FONT = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
 // top right and a beep for the first 0.1 s of every second (A/V sync checks).
 // With `bframes` the video is coded as x264 codes by default (B-frames,
 // reordered output), as real anchors' streams come; else for low latency.
-function ffmpegArgs(roomId, width, height, { bframes = false } = {}) {
+// A live house's pattern shows its presenter instead of the bars: a band of
+// the presenter's colour across the whole width with the presenter's id.
+// `audioOnly` makes the sound alone (the live house's sound mode).
+function ffmpegArgs(roomId, width, height, { bframes = false, band = null, audioOnly = false } = {}) {
   const font = fs.existsSync(FONT) ? `fontfile=${FONT}` : 'font=Sans';
-  const bars = ['0xFF0000', '0x00FF00', '0x0000FF'].map((color, i) =>
-    `drawbox=x=iw*${i}/3:y=ih*3/4:w=iw/3+1:h=ih/4:color=${color}:t=fill`).join(',');
+  if (audioOnly) {
+    return [
+      '-hide_banner', '-nostdin', '-loglevel', 'error', '-re',
+      '-f', 'lavfi', '-i', 'sine=frequency=660:sample_rate=44100:samples_per_frame=1024',
+      '-c:a', 'aac', '-b:a', '64k', '-ac', '1',
+      '-f', 'flv', '-flvflags', 'no_duration_filesize', 'pipe:1',
+    ];
+  }
+  const bars = band
+    ? `drawbox=x=0:y=ih/3:w=iw:h=ih/3:color=${band.color}:t=fill,` +
+      `drawtext=${font}:text='${band.id}':x=(w-tw)/2:y=(h-th)/2:fontsize=h/8:fontcolor=white`
+    : ['0xFF0000', '0x00FF00', '0x0000FF'].map((color, i) =>
+      `drawbox=x=iw*${i}/3:y=ih*3/4:w=iw/3+1:h=ih/4:color=${color}:t=fill`).join(',');
   const flash = "drawbox=x=iw-ih/4:y=0:w=ih/4:h=ih/4:color=white:t=fill:enable='lt(mod(t\\,1)\\,0.1)'";
   const text = `drawtext=${font}:text='${roomId} %{localtime\\:%X}':x=8:y=8:` +
     'fontsize=h/10:fontcolor=white:box=1:boxcolor=black';
@@ -83,8 +97,10 @@ const NOISE_EVERY_MS = 20;
 const NOISE_FOR_MS = 60000;
 
 class LiveSource {
-  constructor({ roomId, definition, bframes, ffmpeg, onIdle }) {
+  constructor({ roomId, definition, bframes, audioOnly, ffmpeg, onIdle, bandOf }) {
     this.roomId = roomId;
+    this.audioOnly = !!audioOnly;
+    this.bandOf = bandOf || (() => null);
     this.definition = definition;
     this.bframes = !!bframes;
     this.ffmpeg = ffmpeg;
@@ -108,7 +124,8 @@ class LiveSource {
   start() {
     if (this.process || this.relayed) return;
     const [width, height] = DEFINITIONS[this.definition] || DEFINITIONS[1];
-    const child = spawn(this.ffmpeg, ffmpegArgs(this.roomId, width, height, { bframes: this.bframes }), { stdio: ['ignore', 'pipe', 'pipe'] });
+    const options = { bframes: this.bframes, band: this.bandOf(this.roomId), audioOnly: this.audioOnly };
+    const child = spawn(this.ffmpeg, ffmpegArgs(this.roomId, width, height, options), { stdio: ['ignore', 'pipe', 'pipe'] });
     this.process = child;
     let errors = '';
     child.stdout.on('data', (chunk) => { if (this.process === child) this.reader.push(chunk); });
@@ -157,7 +174,8 @@ class LiveSource {
       return;
     }
     if (tag.type !== 8 && tag.type !== 9) return;
-    if (isKeyFrame(tag)) this.gop = [tag];
+    // Sound alone starts anywhere: every tag is a place to join.
+    if (this.audioOnly || isKeyFrame(tag)) this.gop = [tag];
     else if (this.gop.length) this.gop.push(tag);
     this.lastTimestamp = tag.timestamp;
     for (const viewer of this.viewers) this.deliver(viewer, tag);
@@ -174,7 +192,7 @@ class LiveSource {
   // at the next one when there is none yet.
   deliver(viewer, tag) {
     if (!viewer.joined) {
-      if (!this.headers.video || !this.gop.length) return;
+      if (!(this.audioOnly ? this.headers.audio : this.headers.video) || !this.gop.length) return;
       viewer.joined = true;
       viewer.base = this.gop[0].timestamp;
       viewer.write(this.headerBytes());
@@ -275,7 +293,8 @@ class LiveSource {
   }
 
   describe() {
-    return { roomId: this.roomId, definition: this.definition, bframes: this.bframes, viewers: this.viewers.size,
+    return { roomId: this.roomId, definition: this.definition, bframes: this.bframes, audioOnly: this.audioOnly,
+      band: this.process ? this.bandOf(this.roomId) : null, viewers: this.viewers.size,
       running: !!this.process, relayed: !!this.relayed, lastTimestamp: this.lastTimestamp, tagsSent: this.tagsSent };
   }
 }
@@ -325,17 +344,18 @@ class UploadRelay {
 }
 
 class LiveStreams {
-  constructor({ ffmpeg = 'ffmpeg' } = {}) {
+  constructor({ ffmpeg = 'ffmpeg', bandOf = null } = {}) {
     this.ffmpeg = ffmpeg;
+    this.bandOf = bandOf;
     this.sources = new Map();   // "<roomId>_<definition>" -> LiveSource
     this.uploads = new Map();   // roomId -> readable being relayed
   }
 
-  source(roomId, definition, { bframes = false } = {}) {
-    const key = `${roomId}_${definition}${bframes ? '_b' : ''}`;
+  source(roomId, definition, { bframes = false, audioOnly = false } = {}) {
+    const key = `${roomId}_${definition}${bframes ? '_b' : ''}${audioOnly ? '_a' : ''}`;
     let source = this.sources.get(key);
     if (!source) {
-      source = new LiveSource({ roomId, definition, bframes, ffmpeg: this.ffmpeg,
+      source = new LiveSource({ roomId, definition, bframes, audioOnly, ffmpeg: this.ffmpeg, bandOf: this.bandOf,
         onIdle: (idle) => { if (this.sources.get(key) === idle && !idle.viewers.size) this.sources.delete(key); } });
       this.sources.set(key, source);
       const upload = this.uploads.get(String(roomId));
@@ -370,9 +390,22 @@ class LiveStreams {
 }
 
 // The stand-in's one live stream server, made on first use.
+// The colours of the live house's presenters' bands.
+const PRESENTER_COLOURS = { 10201: '0xFF0000', 10202: '0x00FF00', 10203: '0x0000FF' };
+
 function liveStreamsOf(state) {
-  if (!state.liveStreams) state.liveStreams = new LiveStreams({ ffmpeg: process.env.QV_FFMPEG || 'ffmpeg' });
+  if (!state.liveStreams) {
+    // A live house's pattern names whoever presents when its source starts.
+    const bandOf = (roomId) => {
+      const { people } = require('./accounts');
+      const room = people(state).rooms.get(String(roomId));
+      if (!room || Number(room.type) !== 3) return null;
+      const id = require('./room-world').presenterOf(state, roomId);
+      return id ? { id, color: PRESENTER_COLOURS[id] || '0xFFFFFF' } : null;
+    };
+    state.liveStreams = new LiveStreams({ ffmpeg: process.env.QV_FFMPEG || 'ffmpeg', bandOf });
+  }
   return state.liveStreams;
 }
 
-module.exports = { LiveStreams, liveStreamsOf, ffmpegArgs, DEFINITIONS };
+module.exports = { LiveStreams, liveStreamsOf, ffmpegArgs, DEFINITIONS, PRESENTER_COLOURS };

@@ -14,6 +14,7 @@ const { people } = require('./accounts');
 const SHOW_ROOM = '20001';
 const PHONE_ROOM = '20004';
 const LEVEL_ROOM = '20002';
+const LIVE_HOUSE_ROOM = '30001';
 const POND_VIEWER = 10101;
 const MAX_PARTS = 50;
 const MAX_SLOGAN_WIDTH = 30;
@@ -24,6 +25,8 @@ function seedRooms(w) {
   w.rooms.set(SHOW_ROOM, room(1000, [10001, POND_VIEWER], null));
   w.rooms.set(PHONE_ROOM, room(1000, [10004, POND_VIEWER], null));
   w.rooms.set(LEVEL_ROOM, room(1000, [10002, POND_VIEWER], 'V3'));
+  // The live house's pond: its presenters send from it.
+  w.rooms.set(LIVE_HOUSE_ROOM, room(1000, [10201, 10202, 10203], null));
 }
 
 function world(state) {

@@ -113,6 +113,9 @@ function world(state) {
     noGiftRooms: new Set(),   // rooms whose profile says "sendGift" 0
     anchorsRankMode: 'normal', // "v1/lh/multi/anchorsRank": normal, no-rank or empty
     actions: [],              // what administration and paid requests changed
+    presenters: new Map([[LIVE_HOUSE_ROOM, 10201]]), // live house -> who presents now (0: nobody)
+    eventPages: [],           // what the live house's event pages were asked with
+    pendingDays: new Map(),   // `${rid}:${uid}` -> the local day the presence was bought
   };
   const seedRole = (rid, uid, role, rights, adminLevel = 0) => {
     if (!w.roles.has(rid)) w.roles.set(rid, new Map());
@@ -206,7 +209,20 @@ function charge(state, uid, amount) {
   return true;
 }
 
+// Who presents in a live house now (0: nobody); other rooms have their anchor.
+function presenterOf(state, rid) {
+  const w = world(state);
+  if (w.presenters.has(String(rid))) return w.presenters.get(String(rid));
+  const room = people(state).rooms.get(String(rid));
+  return room ? room.anchorId : 0;
+}
+
+function setPresenter(state, rid, anchorId) {
+  world(state).presenters.set(String(rid), Number(anchorId) || 0);
+}
+
 module.exports = {
+  presenterOf, setPresenter,
   LIVE_HOUSE_ROOM, ROLE, RIGHT, HORN_PRICE, PATRON, world, roleOf, setRole, statusOf, userOf, record, weightedLength,
   charge, giftPrice, anchorsOf, isAnchorOf, SPECIAL_GIFTS, RED_PACKET_ITEMS, starsOf, advanceStars,
 };

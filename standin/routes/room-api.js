@@ -27,6 +27,11 @@ const NO_RIGHT = ['NO_RIGHT', '没有权限'];
 const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
 const SHORT = ['COINS_NOT_ENOUGH', '余额不足'];
 
+// What __test/room/state lists of the app's requests around opening a room.
+const ROOM_REQUESTS = new Set(['v1/tj_a', 'v1/room/get', 'v1/fw/enter', 'v2/stream/get', 'lh/resolve', 'v1/room/enter',
+  'v1/room/pending', 'v2/attention/attios', 'v2/attention/cancel', 'v1/lh/event/conf', 'v2/room/patronsaint/buy',
+  'v1/room/roles_rights', 'v1/lh/multi/anchorsRank']);
+
 function bodyJson(ctx) {
   if (!ctx.body || ctx.body.length === 0) return {};
   try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
@@ -142,8 +147,14 @@ function install(router, state) {
     const rid = String(params(ctx).rid || '');
     const room = people(ctx.state).rooms.get(rid);
     if (!room || room.type !== 3) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    // One presence a day per user and room; it lasts until midnight.
+    const key = `${rid}:${ctx.user.id}`;
+    const today = new Date().toDateString();
+    const w = rw.world(ctx.state);
+    if (w.pendingDays.get(key) === today) return { json: failure('PENDING_EXISTS', '今天已经在这里放置了替身') };
     if (!rw.charge(ctx.state, ctx.user.id, 1000)) return { json: failure(...SHORT) };
-    rw.world(ctx.state).pending.add(`${rid}:${ctx.user.id}`);
+    w.pendingDays.set(key, today);
+    w.pending.add(key);
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, rid });
     return { json: success({}) };
   }, { login: true }));
@@ -237,9 +248,10 @@ function install(router, state) {
     const items = w.activities.map((item) => ({ ...item, midUrl: own(item.midUrl), link: own(item.link) }));
     return { json: success({ sign: w.activitySign, items: w.activitiesEmpty ? [] : items }) };
   }));
+  // The live house's event: its page (routes/web-pages.js) and its button picture.
   router.get('v1/lh/event/conf', authed((ctx) => ({
-    json: success({ sendUrl: 'http://127.0.0.1/lh/send', returnUrl: 'http://127.0.0.1/lh/return', picUrl: '',
-      open: String(params(ctx).roomId) === rw.LIVE_HOUSE_ROOM }),
+    json: success({ sendUrl: 'http://127.0.0.1/lh/send', returnUrl: `${baseUrlOf(ctx)}lh/event/page?rid=${rw.LIVE_HOUSE_ROOM}`,
+      picUrl: `${baseUrlOf(ctx)}img/cover/45.png?w=94&h=70`, open: String(params(ctx).roomId) === rw.LIVE_HOUSE_ROOM }),
   })));
   router.get('v1/people/share', authed((ctx) => ({ json: success({ roomId: params(ctx).roomId, shared: 1 }) })));
   const statInfo = (ctx) => {
@@ -407,6 +419,10 @@ function install(router, state) {
         stars: uid ? rw.starsOf(ctx.state, uid).avail : undefined,
         starStatus: uid ? { ...rw.starsOf(ctx.state, uid) } : undefined,
         activitySigns: w.activitySignsSeen,
+        presenters: Object.fromEntries(w.presenters),
+        // The room requests the app made, with their queries, in order.
+        requests: ctx.state.log.filter((entry) => ROOM_REQUESTS.has(entry.path))
+          .map(({ method, path, query }) => ({ method, path, query: query || '' })),
         actions: w.actions,
       }),
     };

@@ -92,7 +92,9 @@ function recordVisit(ctx, anchorId) {
 function profileOf(ctx, rid) {
   const room = roomOf(ctx, rid);
   if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
-  const anchor = people(ctx.state).users.get(room.anchorId);
+  // A live house names whoever presents now (its own anchor while nobody does).
+  const presenter = room.type === LIVE_HOUSE ? roomWorld.presenterOf(ctx.state, room.rid) : room.anchorId;
+  const anchor = people(ctx.state).users.get(presenter || room.anchorId);
   recordVisit(ctx, room.anchorId);
   return {
     json: success({
@@ -104,12 +106,31 @@ function profileOf(ctx, rid) {
         ucShow: true, hotShow: true, fansRankShow: true, anchorRankShow: true, showOrder: 0, status: 1,
         uvTotal: room.onlineNum * 3, popularityNum: room.onlineNum * 10,
       },
-      anchor: anchorBlock(ctx, anchor),
+      anchor: { ...anchorBlock(ctx, anchor), ...(room.type === LIVE_HOUSE && !presenter ? { showing: 0 } : {}) },
       user: userBlock(ctx, room),
       stream: streamBlock(ctx, room),
       screen: { id: `${room.rid}01`, onlineNum: room.onlineNum, giftNum: 0, hot: room.onlineNum * 2 },
       roomUser: roomUserBlock(ctx, room),
       gift: { num: 1314 },
+    }),
+  };
+}
+
+// A live house streams whoever presents: two definitions and the sound
+// alone, each behind its resolver.
+function liveHouseStream(ctx, room) {
+  if (!roomWorld.presenterOf(ctx.state, room.rid)) return { json: success({ roomStatus: 0 }) };
+  const resolver = `${baseUrlOf(ctx)}lh/resolve?rid=${room.rid}`;
+  return {
+    json: success({
+      roomStatus: 1, defaultDefinition: 2,
+      data: {
+        streamId: `s${room.rid}`, a: `${resolver}&d=2&audio=1`,
+        psUrlList: [
+          { av: `${resolver}&d=1`, streamId: `s${room.rid}_1`, definition: 1 },
+          { av: `${resolver}&d=2`, streamId: `s${room.rid}_2`, definition: 2 },
+        ],
+      },
     }),
   };
 }
@@ -186,6 +207,7 @@ function install(router) {
   router.get('v2/stream/get', signed((ctx) => {
     const room = roomOf(ctx, ctx.query.get('roomId'));
     if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
+    if (room.type === LIVE_HOUSE) return liveHouseStream(ctx, room);
     const anchor = people(ctx.state).users.get(room.anchorId);
     if (!anchor || !anchor.living) return { json: success({ roomStatus: 0 }) };
     const base = `${baseUrlOf(ctx)}live/${room.rid}`;
@@ -202,6 +224,16 @@ function install(router) {
       }),
     };
   }));
+
+  // A live house's resolvers: the current presenter's FLV of a definition,
+  // or its audio-only FLV; empty while nobody presents.
+  router.get('lh/resolve', (ctx) => {
+    const room = roomOf(ctx, ctx.query.get('rid'));
+    const definition = Number(ctx.query.get('d')) || 2;
+    if (!room || !roomWorld.presenterOf(ctx.state, room.rid)) return bareJson({ s: 0, u: '' });
+    const audio = ctx.query.get('audio') === '1' ? 'a' : '';
+    return bareJson({ s: 7, u: `${baseUrlOf(ctx)}live/${room.rid}_${definition}${audio}.flv` });
+  });
 
   // The play-list resolver; alias "broken" answers an error code.
   router.get('pl/resolve', (ctx) => {

@@ -114,7 +114,22 @@ ${tall}
   return { body: html, contentType: 'text/html; charset=utf-8', headers: { 'Cache-Control': 'no-store' } };
 }
 
+// The live house's event page: it records who opened it with what, and links
+// to sign-in, to a room and to an outside page.
+function eventPage(ctx) {
+  const user = sessionUser(ctx);
+  record(ctx.state, { page: 'lh/event/page', query: Object.fromEntries(ctx.query), userId: user ? user.id : null });
+  const name = user ? escapeHtml(user.nickName) : '游客';
+  const html = `<!doctype html><html><head><meta charset="utf-8"><title>周末活动</title></head>
+<body style="font-size:28px"><h1>周末现场活动</h1><p id="who">${name}</p>
+<p><a id="login" href="qv://startLogin">登录参加</a></p>
+<p><a id="room" href="qv://room/20001">去看星光小鹿</a></p>
+<p><a id="outside" href="http://127.0.0.2:9/outside">外面的页面</a></p></body></html>`;
+  return { body: html, contentType: 'text/html; charset=utf-8' };
+}
+
 function install(router, state) {
+  router.get('lh/event/page', eventPage);
   router.get('v1/cross/redirect', redirect);
   router.get('h5/:page', page);
   router.get('__test/web/log', () => ({ json: success({ log: webState(state).log }) }));

@@ -162,6 +162,9 @@ async function start({ state, args, baseUrl }) {
   const upgradeListeners = server.listeners('upgrade');
   server.removeAllListeners('upgrade');
   server.on('upgrade', (req, socket, head) => {
+    // An upgraded socket has lost the HTTP server's error handler: a client
+    // that resets it (a program ending) must close it, not end the stand-in.
+    socket.on('error', () => {});
     const token = cookieValue(req.headers.cookie, 'cmk');
     const query = Object.fromEntries(new URL(req.url, 'http://127.0.0.1').searchParams);
     if (!tokenKnown(state, token) && !(chat.allowCookieless && token === undefined) && !peerToken(query)) {

@@ -4,6 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const http = require('node:http');
+const net = require('node:net');
 const { createServer } = require('../lib/app');
 const chatService = require('../services/chat');
 
@@ -125,6 +126,26 @@ test('the WebSocket upgrade is refused without the cookie', async () => {
     });
     assert.strictEqual(status, 403);
     assert.strictEqual(state.chat.refusedUpgrades, 1);
+  });
+});
+
+test('a client resetting its upgraded socket leaves the chat server answering', async () => {
+  await withChat(async ({ api, chat }) => {
+    await control(api, 'token', { roomId: '1001', token: 'tok-a', userId: 10101 });
+    const sid = (await handshake(chat, 'cmk=tok-a')).body.split(':')[0];
+    for (const c of [{ cookie: '', status: '403' }, { cookie: 'Cookie: cmk=tok-a\r\n', status: '101' }]) {
+      const socket = net.connect(Number(new URL(chat).port), '127.0.0.1');
+      socket.on('error', () => {});
+      await new Promise((resolve) => socket.on('connect', resolve));
+      socket.write(`GET /socket.io/1/websocket/${sid} HTTP/1.1\r\nHost: chat\r\nConnection: Upgrade\r\n` +
+        'Upgrade: websocket\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n' +
+        `${c.cookie}\r\n`);
+      const reply = await new Promise((resolve) => socket.once('data', (data) => resolve(String(data))));
+      assert.strictEqual(reply.split(' ')[1], c.status);
+      socket.resetAndDestroy();
+      await new Promise((resolve) => socket.on('close', resolve));
+      assert.strictEqual((await handshake(chat, 'cmk=tok-a')).status, 200, c.status);
+    }
   });
 });
 

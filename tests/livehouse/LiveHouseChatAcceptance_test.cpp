@@ -19,7 +19,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
+#include "tests/support/StandInSession.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Rect.h"
@@ -38,8 +44,10 @@ namespace fs = std::filesystem;
 // The demo as a child process of its own, its output in demo.log.
 class DemoProcess {
 public:
-    DemoProcess(const std::vector<std::string>& arguments, const fs::path& folder) : folder_(folder) {
-        std::vector<std::string> args{QV_LIVEHOUSE_CHAT_DEMO};
+    DemoProcess(const std::vector<std::string>& arguments, const fs::path& folder,
+                const std::string& program = QV_LIVEHOUSE_CHAT_DEMO)
+        : folder_(folder) {
+        std::vector<std::string> args{program};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (auto& arg : args) argv.push_back(arg.data());
@@ -155,6 +163,21 @@ protected:
         if (!bitmap) return std::nullopt;
         return std::optional<gfx::Bitmap>(std::move(*bitmap));
     }
+    // A data root as a returning viewer leaves it.
+    fs::path signedInHome(const std::string& userId) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(userId);
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        const auto home = folder.path() / "home";
+        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        return home;
+    }
     static std::string line(int n) { return "第" + std::to_string(n) + "句"; }
     void emitLines(int from, int to) {
         for (int n = from; n <= to; ++n)
@@ -182,12 +205,15 @@ protected:
 
 std::unique_ptr<testing_support::StandIn> LiveHouseChatAcceptance::standIn_;
 
+// In the app: 观众甲 opens live house 30001 from Discover's search.
 TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanmaku) {
     post("__test/chat/peer/stop", "{}");
     post("__test/room/balance", R"({"uid":10231,"coins":50000})");
-    DemoProcess demo({"--headless", "--home", (folder.path() / "home").string(), "--api", standIn_->baseUrl(), "--page",
-                      "room", "--script", std::string(QV_LIVEHOUSE_SCRIPTS) + "/room.script"},
-                     folder.path());
+    post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    const auto home = signedInHome("10231");
+    DemoProcess demo({"--headless", "--home", home.string(), "--api", standIn_->baseUrl(), "--script",
+                      std::string(QV_LIVEHOUSE_SCRIPTS) + "/chat-room.script"},
+                     folder.path(), QV_QUENVAR_PATH);
     ASSERT_TRUE(demo.waitForFile("01-room.png")) << demo.log();
     // The peer enters and says hello.
     post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":300,"event":"Chat",)"
@@ -233,9 +259,10 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     EXPECT_GT(pixelsNear(*horn, {0, 151, 375, 60}, gfx::Color::fromRgb(0xF2EA6E)), 20);
     auto danmaku = shot("10-danmaku.png");
     ASSERT_TRUE(danmaku);
-    // The anchor's line flies in orange; the gift's banner crosses the top band.
+    // The anchor's line flies in orange; the gift's banner crosses the top band. The
+    // window is turned landscape-right, so the band's 46 points lie along the shot's right edge.
     EXPECT_GT(pixelsNear(*danmaku, {0, 46, 375, 560}, gfx::Color::fromRgb(0xF39700)), 20);
-    EXPECT_GT(pixelsNear(*danmaku, {0, 0, 375, 46}, gfx::Color::fromRgb(0x82EFEF)), 10);
+    EXPECT_GT(pixelsNear(*danmaku, {375 - 46, 0, 46, 667}, gfx::Color::fromRgb(0x82EFEF)), 10);
 }
 
 TEST_F(LiveHouseChatAcceptance, TheCommentBarRidesTheKeyboardGrowsSwapsDeletesAndSends) {

@@ -1,8 +1,7 @@
-// The live-house chat in use: seeded viewer 观众甲 in live house 30001 of the
-// stand-in, the stream on top with its danmaku layer and the chat tab below
-// (page "room"), or a feed post with the comment bar (page "comment"); in a
-// window driven by the mouse or offscreen by a script.
-//   livehouse_chat_demo [--headless] [--home DIR] --api URL [--script FILE] [--page room|comment]
+// The comment bar in use: a feed post with the comment bar (page "comment");
+// in a window driven by the mouse or offscreen by a script. The live house's
+// chat runs in the app's own room.
+//   livehouse_chat_demo [--headless] [--home DIR] --api URL [--script FILE] [--page comment]
 // It prints "ready" once the first frame has settled.
 #include <cstdio>
 #include <memory>
@@ -40,7 +39,6 @@
 #include "platform/ui/Window.h"
 #include "platform/webimage/ImageManager.h"
 #include "tests/livehouse/CommentDemoPage.h"
-#include "tests/livehouse/LiveHouseDemoRoom.h"
 
 namespace {
 
@@ -49,7 +47,7 @@ struct DemoOptions {
     std::optional<std::string> home;
     std::string api;
     std::optional<std::string> script;
-    std::string page = "room";
+    std::string page = "comment";
     std::string user = "10231";
     std::string room = "30001";
 };
@@ -84,61 +82,11 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         return std::nullopt;
     }
     if (!options.api.ends_with('/')) options.api += '/';
-    if (options.page != "room" && options.page != "comment") {
-        std::fprintf(stderr, "no page called %s (room, comment)\n", options.page.c_str());
+    if (options.page != "comment") {
+        std::fprintf(stderr, "no page called %s (comment)\n", options.page.c_str());
         return std::nullopt;
     }
     return options;
-}
-
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    return base::RunLoop::main().runUntil(done, limit);
-}
-
-// The seeded viewer signs in through the stand-in's test door, as the tests' sessions do.
-bool signIn(const DemoOptions& options) {
-    base::ObjectPtr data;
-    bool done = false;
-    auto request = BaseRequest::create(
-        options.api + "__test/sign-in?userId=" + options.user, nullptr, kQVRequestTypePost,
-        [&](const base::ObjectPtr&, const base::ObjectPtr& reply, const std::optional<base::Error>&) {
-            data = reply;
-            done = true;
-        });
-    request->run();
-    if (!waitFor([&] { return done; }, std::chrono::seconds(20))) return false;
-    auto token = stringForKey(data, "token");
-    auto secret = stringForKey(data, "secretKey");
-    if (!token || !secret) return false;
-    QVAccessToken::setCurrentAccessToken(
-        QVAccessToken::make(options.user, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secret->utf8()), false);
-    auto profile = QVProfile::initWithUserID(base::String::make(options.user));
-    profile->isLogged = true;
-    QVProfile::setCurrentProfile(profile);
-    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    return true;
-}
-
-// The room's profile, and the chat connection entered.
-std::shared_ptr<RoomObject> enterRoom(const DemoOptions& options) {
-    std::shared_ptr<RoomObject> room;
-    bool done = false;
-    auto request = LiveHouseRequestManager::getShowProfile(
-        options.room, [&](const std::shared_ptr<RoomObject>& r) { room = r, done = true; },
-        [&](const base::Error& error) {
-            spdlog::error("live-house demo: no room profile: {}", error.localizedDescription());
-            done = true;
-        });
-    if (!waitFor([&] { return done; }, std::chrono::seconds(20)) || !room) return nullptr;
-    int entered = 0;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(
-        std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });
-    RMMessageManager::sharedManager().setRoom(room);
-    if (!waitFor([&] { return entered > 0; }, std::chrono::seconds(20))) {
-        spdlog::error("live-house demo: the chat server was not entered");
-        return nullptr;
-    }
-    return room;
 }
 
 }  // namespace
@@ -156,19 +104,8 @@ int main(int argc, char** argv) {
             LiveHouseUserManager::showMenuWithUser(uid, name, roomId, rights);
         });
 
-    std::shared_ptr<ui::ViewController> page;
-    if (options->page == "room") {
-        if (!signIn(*options)) {
-            std::fprintf(stderr, "could not sign in as %s\n", options->user.c_str());
-            return 3;
-        }
-        auto room = enterRoom(*options);
-        if (!room) return 3;
-        page = std::make_shared<livehouse_demo::LiveHouseDemoRoom>(room,
-                                                                   options->api + "live/room" + options->room + "_2.flv");
-    } else {
-        page = std::make_shared<livehouse_demo::CommentDemoPage>();
-    }
+    // The room itself is the app's: this demo hosts the comment bar alone.
+    std::shared_ptr<ui::ViewController> page = std::make_shared<livehouse_demo::CommentDemoPage>();
 
     std::shared_ptr<ui::Host> host;
     if (!options->headless) {

@@ -181,7 +181,9 @@ TEST_F(PushChannel, EachPayloadKindBecomesItsNotificationOnTheMainThread) {
 }
 
 TEST_F(PushChannel, UnusablePayloadsAreDroppedWithOneLineEachAndNeverTheirContent) {
-    signInAs("10101");
+    // A user of its own: the channel keeps its session, so a message the test before
+    // left unread would be delivered here.
+    signInAs("10102");
     startAndConnect();
     LogCapture log;
     const std::vector<std::pair<std::string, std::string>> drops = {
@@ -190,8 +192,8 @@ TEST_F(PushChannel, UnusablePayloadsAreDroppedWithOneLineEachAndNeverTheirConten
         {R"(["secret-token-abc"])", "not a JSON object"},
         {"\"secret-token-abc\"", "not a JSON object"},
     };
-    for (const auto& [payload, reason] : drops) publishToUser("10101", payload);
-    publishToUser("10101", R"({"e": 12})");
+    for (const auto& [payload, reason] : drops) publishToUser("10102", payload);
+    publishToUser("10102", R"({"e": 12})");
     ASSERT_TRUE(waitFor(MQTTEventNewDynamicMessageReceivedNotification));
 
     std::vector<std::string> dropLines;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -257,11 +258,19 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
                       testing_support::runUntil([&] { return standInTook("v1/people/20003/start_live"); }, 60s);
     pid_t viewer = -1;
     bool watched = false;
+    double skin = 0;
+    // The viewer looks up to this many times, a second apart, each look on a
+    // count the test sends: on a loaded machine the relayed picture can lag
+    // behind the first frame the player reported.
+    constexpr int kLooks = 8;
+    const auto look = [&](int i) { return shot("viewer-live-" + std::to_string(i) + ".png"); };
+    std::string looks;
+    for (int i = 0; i < kLooks; ++i) {
+        looks += "await \"" + std::to_string(555 + i) + "\" 60\nsettle\nscreenshot " + look(i).string() + "\n";
+    }
     if (live) {
         viewer = startScript(viewerHome, "watcher",
-                             "wait 2\nsettle\nawait \"手机主播小树\" 60\nawait \"555\" 60\nsettle\n"
-                             "screenshot " + shot("viewer-live.png").string() + "\n"
-                             "await \"556\" 60\nsettle\nscreenshot " + shot("viewer-live-2.png").string() + "\n"
+                             "wait 2\nsettle\nawait \"手机主播小树\" 60\n" + looks +
                              "await \"直播已结束\" 120\nsettle\nscreenshot " + shot("viewer-over.png").string() + "\n",
                              {"--launch-url", "qv://room/20003?rt=8"});
         // Once the viewer plays, a count lets its script take the picture.
@@ -269,14 +278,13 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
             const auto kinds = playRecordKinds("20003");
             return std::find(kinds.begin(), kinds.end(), "mpr") != kinds.end();
         }, 90s);
-        if (watched) emit("20003", "usercount", R"({"roomid":20003,"usercount":555})");
-        watched = watched && roomAcceptanceAwaitFile(shot("viewer-live.png"), 60s);
-        // A second look a moment later: on a loaded machine the first picture
-        // can still be on its way when the first screenshot is taken.
-        if (watched) {
-            std::this_thread::sleep_for(1s);
-            emit("20003", "usercount", R"({"roomid":20003,"usercount":556})");
-            watched = roomAcceptanceAwaitFile(shot("viewer-live-2.png"), 60s);
+        for (int i = 0; watched && i < kLooks; ++i) {
+            if (i > 0 && skin <= 0.3) std::this_thread::sleep_for(1s);
+            emit("20003", "usercount", fmt::format(R"({{"roomid":20003,"usercount":{}}})", 555 + i));
+            watched = roomAcceptanceAwaitFile(look(i), 60s);
+            if (!watched || skin > 0.3) continue;
+            auto seen = gfx::Bitmap::readPng(look(i));
+            if (seen.ok()) skin = roomAcceptanceSkinShare(*seen);
         }
     }
     // The anchor ends the show once the viewer has looked.
@@ -289,12 +297,6 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_EQ(anchorResult, 0) << log("anchor");
     EXPECT_EQ(viewerResult, 0) << log("watcher");
 
-    double skin = 0;
-    for (const char* name : {"viewer-live.png", "viewer-live-2.png"}) {
-        auto seen = gfx::Bitmap::readPng(shot(name));
-        ASSERT_TRUE(seen.ok()) << name;
-        skin = std::max(skin, roomAcceptanceSkinShare(*seen));
-    }
     EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
 }
 

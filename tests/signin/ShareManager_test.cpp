@@ -193,7 +193,12 @@ TEST_F(ShareManagerTest, RoomTypeChoosesTheEventAndTheAnalytics) {
         manager_->setRoomType(c.roomType);
         std::size_t before = reportsOf(c.event).size();
         manager_->umShare(nullptr, "标题", "内容", picture, c.sns, "https://quenvar.example.invalid/s", false);
-        ASSERT_TRUE(runUntil([&] { return !manager_->param() && reportsOf(c.event).size() > before; }));
+        // The reports first: reading them runs the main loop, which may take the
+        // share's result and send its report before the manager is looked at.
+        ASSERT_TRUE(runUntil([&] {
+            const std::size_t reported = reportsOf(c.event).size();
+            return reported > before && !manager_->param();
+        }));
         auto reports = reportsOf(c.event);
         auto data = qv_objectForKey<base::Dictionary>(reports.back(), "data");
         EXPECT_EQ(text(data, "tp"), c.tp);

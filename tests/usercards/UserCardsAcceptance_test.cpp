@@ -226,13 +226,15 @@ TEST_F(UserCardsAcceptance, AnAdministratorBansFromTheCardAndAViewerFollowsThenO
         ASSERT_TRUE(card.ok()) << name;
         EXPECT_GT(cardsPixelsLike(*card, gfx::Color::whiteColor(), {10, 520, 355, 120}), 40000) << name;
     }
-    // The carousel's middle card is white where the room behind is dark.
+    // The carousel's middle card is white over the dimmed room; once it
+    // closes, the room's white audience page shows undimmed below the lines.
     auto carousel = gfx::Bitmap::readPng(shot("lh-carousel.png"));
     ASSERT_TRUE(carousel.ok());
     EXPECT_GT(cardsPixelsLike(*carousel, gfx::Color::whiteColor(), {80, 200, 215, 200}), 60000);
+    EXPECT_LT(cardsPixelsLike(*carousel, gfx::Color::whiteColor(), {10, 530, 355, 120}), 20000);
     auto closed = gfx::Bitmap::readPng(shot("lh-closed.png"));
     ASSERT_TRUE(closed.ok());
-    EXPECT_LT(cardsPixelsLike(*closed, gfx::Color::whiteColor(), {80, 200, 215, 200}), 20000);
+    EXPECT_GT(cardsPixelsLike(*closed, gfx::Color::whiteColor(), {10, 530, 355, 120}), 150000);
     // The older card is a white panel in the middle of the screen.
     auto older = gfx::Bitmap::readPng(shot("lh-older.png"));
     ASSERT_TRUE(older.ok());

@@ -388,8 +388,13 @@ TEST_F(WebScreenTest, AnOutsidePageInAChildFrameCannotUseTheBridgeOrTheFollowBut
   }));
   WebScreenLogCapture logs;
   const char* links[] = {"share", "recharge", "publish", "room", "close"};
-  for (const char* id : links)
-    evaluate(*screen, std::string("document.getElementById('outside').contentWindow.postMessage('") + id + "', '*'); 1");
+  for (std::size_t i = 0; i < std::size(links); ++i) {
+    evaluate(*screen,
+             std::string("document.getElementById('outside').contentWindow.postMessage('") + links[i] + "', '*'); 1");
+    // One at a time: a link the frame follows while its last one still waits
+    // for the app's answer replaces that one, which is then never asked about.
+    ASSERT_TRUE(webScreenWait([&] { return logs.count("refused") == i + 1; })) << links[i];
+  }
   // A plain load after the clicks shows they were all handled.
   evaluate(*screen, "document.getElementById('outside').contentWindow.postMessage('after', '*'); 1");
   ASSERT_TRUE(webScreenWait([&] {

@@ -1,5 +1,8 @@
 #include "app/LiveHouse/Activity/QVActivityManager.h"
 
+#include "app/Tools/Category/StringURLString.h"
+#include "app/Web/QVWebOrigins.h"
+
 #include <system_error>
 
 #include <spdlog/spdlog.h>
@@ -75,4 +78,15 @@ std::shared_ptr<QVActivityObject> QVActivityManager::getActivityObjectToday(std:
         if (running && applies && activity->imageUrl && activity->webUrl) return activity;
     }
     return nullptr;
+}
+
+std::optional<std::string> QVActivityManager::getLHUrl(const std::string&, const std::string& returnUrl,
+                                                       const std::optional<std::string>& token) {
+    const auto scheme = returnUrl.substr(0, returnUrl.find("://"));
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    if (!QVWebOrigins::isPlatformURL(returnUrl)) return returnUrl;
+    std::string address = QVWebOrigins::redirectBase() + "v1/cross/redirect?";
+    if (token && !token->empty()) address += "id=" + urlEncode2(*token).value_or("") + "&";
+    address += "returnUrl=" + urlEncode2(returnUrl).value_or("");
+    return address;
 }

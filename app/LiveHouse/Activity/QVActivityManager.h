@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace base {
@@ -36,4 +37,11 @@ public:
     // The first stored activity running now (both ends inclusive) with an
     // image and a page that applies to the room type; none for a live house (3).
     static std::shared_ptr<QVActivityObject> getActivityObjectToday(std::uint64_t roomType);
+    // A live house's activity page: a platform page over http(s) goes through
+    // the sign-in redirect, its parts percent-encoded and "id" only for a
+    // signed-in user (`token`); any other http(s) page loads as it is, never
+    // with the token; anything else gives none. The send address is not used:
+    // the redirect is the platform's own.
+    static std::optional<std::string> getLHUrl(const std::string& sendUrl, const std::string& returnUrl,
+                                               const std::optional<std::string>& token);
 };

@@ -1,5 +1,7 @@
 #include "app/Room/Gift/GiftCacheManager.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include <fcntl.h>
@@ -74,30 +76,31 @@ constexpr std::size_t kGiftCacheMaxFileBytes = std::size_t{1} << 20;
 
 // The file's bytes in one read where it fits (a lookup is mostly system
 // calls): a regular file that reads short has ended. Links are not followed.
-std::optional<std::string> giftCacheReadFile(const std::string& path) {
+// The bytes go into `bytes`, whose room is kept from one lookup to the next.
+bool giftCacheReadFile(const std::string& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
-    std::string bytes(4096, '\0');
+    if (fd < 0) return false;
+    bytes.resize(std::max<std::size_t>(bytes.capacity(), 4096));
     std::size_t used = 0;
     for (;;) {
         const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            return std::nullopt;
+            return false;
         }
         const std::size_t asked = bytes.size() - used;
         used += static_cast<std::size_t>(got);
         if (static_cast<std::size_t>(got) < asked) break;
         if (bytes.size() >= kGiftCacheMaxFileBytes) {
             ::close(fd);
-            return std::nullopt;
+            return false;
         }
         bytes.resize(bytes.size() * 2);
     }
     ::close(fd);
     bytes.resize(used);
-    return bytes;
+    return true;
 }
 
 } // namespace
@@ -253,9 +256,11 @@ base::ObjectPtr GiftCacheManager::giftObjectInFileForKey(std::string_view key, s
     // The same path as giftDataFilePathForKey, built as plain text: lookups are hot.
     std::string path = documentRoot().native();
     path.append("/v2/").append(subPath).append("/giftObject_").append(key);
-    auto bytes = giftCacheReadFile(path);
-    if (!bytes) return nullptr;
-    auto root = base::KeyedUnarchiver::unarchivedObject(*bytes, giftCacheAllowedClasses());
+    // One buffer a thread: a lookup allocates only the objects it decodes.
+    thread_local std::string bytes;
+    if (!giftCacheReadFile(path, bytes)) return nullptr;
+    auto root = base::KeyedUnarchiver::unarchivedObject(bytes, giftCacheAllowedClasses());
+    if (bytes.capacity() > 64 * 1024) std::string().swap(bytes);  // an odd large file keeps no memory
     return root.ok() ? root.value() : nullptr;
 }
 

@@ -12,9 +12,9 @@ std::string guardianText(std::string_view key) {
 
 std::string guardianFormat(std::string_view key, long long value) {
     std::string format = guardianText(key);
-    for (std::string_view spec : {"%zi", "%zd", "%@"}) {
-        auto at = format.find(spec);
-        if (at != std::string::npos) return format.replace(at, spec.size(), std::to_string(value));
+    for (std::string_view placeholder : {"%zi", "%zd", "%@"}) {
+        auto at = format.find(placeholder);
+        if (at != std::string::npos) return format.replace(at, placeholder.size(), std::to_string(value));
     }
     return format;
 }

@@ -172,7 +172,7 @@ void RMRoomViewController::onNetworkChanged(std::int64_t status) {
 void RMRoomViewController::openRoom() {
     if (!roomIdIsDecimal(roomID_) || opened_ || destroyed_ || inBackground_) return;
     spdlog::info("room {} (type {}): opening", roomID_, roomType_);
-    LiveHouseRequestManager::sendTj_aRequest(roomID_, nullptr, nullptr);
+    if (sendsVisitReport()) LiveHouseRequestManager::sendTj_aRequest(roomID_, nullptr, nullptr);
     onOpenRoom();
     opened_ = true;
 }

@@ -95,6 +95,8 @@ public:
     };
 
 protected:
+    // Whether opening sends the visit report ("v1/tj_a").
+    virtual bool sendsVisitReport() const { return true; }
     // The subclass's halves of the life cycle; the base ones do nothing.
     virtual void onOpenRoom() {}
     virtual void onCloseRoom() {}

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Room/Screens/RMLiveHouseRoomViewController.h"
+#include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Screens/RMMobileViewController.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
@@ -32,7 +32,7 @@ TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
         auto room = RMRoomViewController::controllerWithRoomID("55", c.type);
         EXPECT_EQ(room != nullptr, c.mobile || c.liveHouse) << c.type;
         EXPECT_EQ(std::dynamic_pointer_cast<RMMobileViewController>(room) != nullptr, c.mobile) << c.type;
-        EXPECT_EQ(std::dynamic_pointer_cast<RMLiveHouseRoomViewController>(room) != nullptr, c.liveHouse) << c.type;
+        EXPECT_EQ(std::dynamic_pointer_cast<RMLivehouseViewController>(room) != nullptr, c.liveHouse) << c.type;
         if (!room) continue;
         EXPECT_EQ(room->roomID(), "55");
         EXPECT_EQ(room->roomType(), c.type);
@@ -41,14 +41,12 @@ TEST_F(RMRoomRegistryTest, MakesTheRegisteredClassPerTypeAndNothingForOthers) {
     EXPECT_EQ(RMRoomViewController::allRoom().size(), 3u);
 }
 
-TEST_F(RMRoomRegistryTest, TheLiveHousePlaceholderShowsIdTypeAndCover) {
-    auto room = RMRoomViewController::controllerWithRoomID("123", 3);
-    room->setCoverURL("http://img.example/c.jpg");
-    room->loadViewIfNeeded();
-    EXPECT_EQ(room->summaryLabel()->text(), "房间 123\n类型 3\n封面 http://img.example/c.jpg");
-    auto mobile = RMRoomViewController::controllerWithRoomID("123", 8);
-    mobile->loadViewIfNeeded();
-    EXPECT_FALSE(mobile->summaryLabel()) << "the single-anchor room is a room, not a placeholder";
+TEST_F(RMRoomRegistryTest, EveryRegisteredRoomIsARoomNotAPlaceholder) {
+    for (std::uint64_t type : {3, 8}) {
+        auto room = RMRoomViewController::controllerWithRoomID("123", type);
+        room->loadViewIfNeeded();
+        EXPECT_FALSE(room->summaryLabel()) << type;
+    }
 }
 
 TEST_F(RMRoomRegistryTest, LiveStreamContextMakesTheGoLiveScreen) {

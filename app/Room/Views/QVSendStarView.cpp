@@ -70,26 +70,26 @@ std::shared_ptr<QVSendStarView> QVSendStarView::sharedStarView() {
 }
 
 void QVSendStarView::initBtns() {
-    struct Spec {
+    struct StarButton {
         std::shared_ptr<ui::Button>* button;
         const char* image;
         const char* disabled;
         std::int64_t count;
-    } specs[] = {{&b_one_, "star_one", "star_one_disable", 1},
+    } starButtons[] = {{&b_one_, "star_one", "star_one_disable", 1},
                  {&b_ten_, "star_ten", "star_ten_disable", 10},
                  {&b_fifty_, "star_fifty", "star_fifty_disable", 50}};
     std::weak_ptr<QVSendStarView> weak = sharedStarView();
-    for (const auto& spec : specs) {
-        if (*spec.button) continue;
+    for (const auto& star : starButtons) {
+        if (*star.button) continue;
         auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, kButtonSide, kButtonSide});
-        button->setImage(gift_panel::skinImage(spec.image));
-        button->setImage(gift_panel::skinImage(spec.disabled), ui::ControlState::Highlighted);
-        button->setImage(gift_panel::skinImage(spec.disabled), ui::ControlState::Disabled);
-        const std::int64_t count = spec.count;
+        button->setImage(gift_panel::skinImage(star.image));
+        button->setImage(gift_panel::skinImage(star.disabled), ui::ControlState::Highlighted);
+        button->setImage(gift_panel::skinImage(star.disabled), ui::ControlState::Disabled);
+        const std::int64_t count = star.count;
         button->addHandler(ui::ControlEvent::TouchUpInside, [weak, count](ui::Control&) {
             if (auto view = weak.lock()) view->tapButton(count);
         });
-        *spec.button = button;
+        *star.button = button;
     }
 }
 

@@ -181,20 +181,20 @@ const std::shared_ptr<ui::View>& RMStarSendView::windowViewContainer() {
 
 const std::vector<std::shared_ptr<ui::Button>>& RMStarSendView::popButtons() {
     if (!popButtons_.empty()) return popButtons_;
-    struct Spec {
+    struct StarButton {
         const char* image;
         const char* disabled;
         int tag;
-    } specs[] = {{"star_one", "star_one_disable", 1}, {"star_ten", "star_ten_disable", 10},
+    } starButtons[] = {{"star_one", "star_one_disable", 1}, {"star_ten", "star_ten_disable", 10},
                  {"star_fifty", "star_fifty_disable", 50}};
     std::weak_ptr<RMStarSendView> weak = sharedStar();
-    for (const auto& spec : specs) {
+    for (const auto& star : starButtons) {
         auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, kDefaultSide, kDefaultSide});
-        button->setImage(gift_panel::skinImage(spec.image));
-        button->setImage(gift_panel::skinImage(spec.disabled), ui::ControlState::Disabled);
-        button->setTag(spec.tag);
-        button->setEnabled(spec.tag <= starCount_);
-        const auto count = static_cast<std::uint64_t>(spec.tag);
+        button->setImage(gift_panel::skinImage(star.image));
+        button->setImage(gift_panel::skinImage(star.disabled), ui::ControlState::Disabled);
+        button->setTag(star.tag);
+        button->setEnabled(star.tag <= starCount_);
+        const auto count = static_cast<std::uint64_t>(star.tag);
         button->addHandler(ui::ControlEvent::TouchUpInside, [weak, count](ui::Control&) {
             if (auto view = weak.lock()) view->buttonTapped(count);
         });

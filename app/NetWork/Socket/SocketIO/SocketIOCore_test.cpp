@@ -1,3 +1,4 @@
+#include <atomic>
 #include "app/NetWork/Socket/SocketIO/SocketIOCore.h"
 
 #include <gtest/gtest.h>
@@ -57,9 +58,18 @@ net::SocketIOEventPacket packet(std::string name, std::string_view argsJson) {
 }
 
 // Processors post from their own queues: wait until `count` posts arrived, then a little longer.
+// Waits until the core's serial queue has done what was given to it before,
+// so a test never ends while the core still works on its behalf.
+void drain(SocketIOCore& core) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    core.coreQueue()->async([done] { *done = true; });
+    base::RunLoop::main().runUntil([&] { return done->load(); }, 5s);
+}
+
 std::vector<std::string> heardAfter(SocketIOCore& core, const net::SocketIOEventPacket& event, std::size_t count) {
     Heard heard;
     core.coreQueue()->async([&core, event] { core.processPacket(event); });
+    drain(core);
     base::RunLoop::main().runUntil([&] { return heard.events.size() >= count; }, 5s);
     base::RunLoop::main().runUntil([] { return false; }, 30ms);
     std::sort(heard.events.begin(), heard.events.end());  // processors have no order between them
@@ -69,6 +79,7 @@ std::vector<std::string> heardAfter(SocketIOCore& core, const net::SocketIOEvent
 class SocketIOCoreTest : public ::testing::Test {
 protected:
     void SetUp() override { core.registerProcess(); }
+    void TearDown() override { drain(core); }
     SocketIOCore core;
 };
 

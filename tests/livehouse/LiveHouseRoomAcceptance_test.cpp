@@ -1,0 +1,376 @@
+// The live-house room as a viewer meets it: the headless app scripted
+// (lh-room.script) as 观众甲, who opens live house 30001 from Discover; the
+// test drives the stand-in between the script's steps, paced by the
+// screenshots the script writes, and checks the shots and what the stand-in
+// recorded.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "app/NetWork/UserGlobalSetting.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/String.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Rect.h"
+#include "tests/links/LinksPushSupport.h"
+#include "tests/support/MainLoopWait.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Blocks until the app has written `file`, or has ended, or the time is up.
+bool lhAwaitFile(const fs::path& file, std::chrono::seconds timeout, pid_t app = -1) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0) return false;
+    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool found = fs::exists(file);
+    while (!found && std::chrono::steady_clock::now() < deadline) {
+        if (app > 0) {
+            siginfo_t info{};
+            if (waitid(P_PID, static_cast<id_t>(app), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == app) break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{watch, POLLIN, 0};
+        const auto slice = std::min<long long>(left.count(), 500);
+        if (poll(&ready, 1, static_cast<int>(slice)) < 0) break;
+        if (!(ready.revents & POLLIN)) {
+            found = fs::exists(file);
+            continue;
+        }
+        alignas(inotify_event) char events[4096];
+        if (read(watch, events, sizeof events) < 0) break;
+        found = fs::exists(file);
+    }
+    close(watch);
+    return found;
+}
+
+// How many pixels of an area (points; shots are at 2x) are close to `color`.
+int lhPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area, double tolerance = 0.12) {
+    int count = 0;
+    for (int y = int(area.minY() * 2); y < int(area.maxY() * 2) && y < shot.height(); ++y)
+        for (int x = int(area.minX() * 2); x < int(area.maxX() * 2) && x < shot.width(); ++x)
+            count += shot.pixel(x, y).isClose(color, tolerance) ? 1 : 0;
+    return count;
+}
+
+// How many pixels differ between two shots in an area.
+int lhPixelsChanged(const gfx::Bitmap& a, const gfx::Bitmap& b, gfx::Rect area) {
+    int count = 0;
+    for (int y = int(area.minY() * 2); y < int(area.maxY() * 2) && y < a.height() && y < b.height(); ++y)
+        for (int x = int(area.minX() * 2); x < int(area.maxX() * 2) && x < a.width() && x < b.width(); ++x)
+            count += a.pixel(x, y).isClose(b.pixel(x, y), 0.05) ? 0 : 1;
+    return count;
+}
+
+class LiveHouseRoomAcceptance : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
+    static void TearDownTestSuite() { standIn_.reset(); }
+
+    fs::path signedInHome(const std::string& userId, const std::string& name,
+                          const std::optional<std::string>& networkType = std::nullopt) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(userId);
+        auto token = QVAccessToken::currentAccessToken();
+        QVAccessToken::setCurrentAccessToken(nullptr, false);
+        QVAccessToken::setCurrentAccessToken(
+            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
+        QVProfile::cacheProfile(QVProfile::currentProfile());
+        UserGlobalSetting::setIsFirstOpened(true);
+        base::UserDefaults::standard().synchronize();
+        const auto home = folder_.path() / name;
+        fs::copy(base::AppFolders::dataRoot(), home, fs::copy_options::recursive);
+        if (networkType) {
+            fs::create_directories(home / "Library" / "Preferences");
+            std::ofstream(home / "Library" / "Preferences" / "device.plist")
+                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>networkType</key><string>"
+                << *networkType << "</string></dict></plist>\n";
+        }
+        return home;
+    }
+    pid_t startScript(const fs::path& home, const std::string& scriptName) {
+        std::ifstream in(fs::path(QV_LIVEHOUSE_SCRIPTS) / scriptName);
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        text = std::regex_replace(text, std::regex("SHOTS"), folder_.path().string());
+        const auto file = folder_.path() / scriptName;
+        std::ofstream(file) << text;
+        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
+                                         standIn_->baseUrl(), "--script", file.string()};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string logFile = (folder_.path() / (scriptName + ".log")).string();
+        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    static int finish(pid_t pid) {
+        if (pid <= 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string log(const std::string& scriptName) const {
+        std::ifstream in(folder_.path() / (scriptName + ".log"));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    fs::path shot(const std::string& name) const { return folder_.path() / name; }
+    void control(const std::string& path, const std::string& json) {
+        links_testing::linksPostJson(standIn_->baseUrl(), path, json);
+    }
+    void emit(const std::string& event, const std::string& body) {
+        control("__test/chat/emit", R"({"roomId":"30001","event":")" + event +
+                                        R"(","data":{"roomid":30001,"body":)" + body + "}}");
+    }
+    std::shared_ptr<base::Dictionary> hook(const std::string& path) {
+        testing_support::StandInSession session(*standIn_);
+        return base::as<base::Dictionary>(session.hook(path));
+    }
+    // The room requests the app made, as "path?query", in order.
+    std::vector<std::string> roomRequests() {
+        std::vector<std::string> out;
+        auto state = hook("__test/room/state");
+        auto list = state ? state->objectForKeyAs<base::Array>("requests") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto path = entry ? stringForKey(entry, "path") : nullptr;
+            auto query = entry ? stringForKey(entry, "query") : nullptr;
+            if (path) out.push_back(path->utf8() + (query ? query->utf8() : ""));
+        }
+        return out;
+    }
+    static int countStarting(const std::vector<std::string>& requests, const std::string& prefix) {
+        int count = 0;
+        for (const auto& request : requests) count += request.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+    // The chat server's record of a sender's events: (event, data as JSON text, refusal or "").
+    struct Sent {
+        std::string event;
+        std::shared_ptr<base::Dictionary> data;
+        std::string refusal;
+    };
+    std::vector<Sent> sent(const std::string& from) {
+        std::vector<Sent> out;
+        auto state = hook("__test/chat/state");
+        auto list = state ? state->objectForKeyAs<base::Array>("log") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto sender = stringForKey(entry, "from");
+            if (!sender || sender->utf8() != from) continue;
+            auto refused = entry->objectForKeyAs<base::Dictionary>("refused");
+            auto text = refused ? stringForKey(refused, "m") : nullptr;
+            out.push_back({stringForKey(entry, "event")->utf8(), entry->objectForKeyAs<base::Dictionary>("data"),
+                           text ? text->utf8() : ""});
+        }
+        return out;
+    }
+    // Tags the live server sent for the house (the sound alone or the picture), summed over its sources.
+    std::int64_t tagsSent(bool audioOnly) {
+        auto state = hook("__test/live");
+        auto list = state ? state->objectForKeyAs<base::Array>("sources") : nullptr;
+        std::int64_t total = 0;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto source = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto room = source ? stringForKey(source, "roomId") : nullptr;
+            if (!room || room->utf8() != "30001" || boolForKey(source, "audioOnly") != audioOnly) continue;
+            if (longLongForKey(source, "viewers") > 0) total += longLongForKey(source, "tagsSent");
+        }
+        return total;
+    }
+    // Waits until the house's stream has flowed for a while, then tells the script through the online count.
+    bool countOnceFlowing(std::int64_t count, bool audioOnly = false) {
+        const auto start = tagsSent(audioOnly);
+        const bool flowing = testing_support::runUntil([&] { return tagsSent(audioOnly) > start + 60; }, 60s);
+        userCount(count);
+        return flowing;
+    }
+    void userCount(std::int64_t count) {
+        control("__test/chat/emit", R"({"roomId":"30001","event":"usercount","data":{"roomid":30001,"usercount":)" +
+                                        std::to_string(count) + "}}");
+    }
+    std::int64_t coins(const std::string& uid) {
+        auto state = hook("__test/room/state?uid=" + uid);
+        return state ? longLongForKey(state, "coins") : -1;
+    }
+
+    // Keeps the screenshots for a look by eye when QV_LIVEHOUSE_SHOTS names a folder.
+    void TearDown() override {
+        const char* keep = std::getenv("QV_LIVEHOUSE_SHOTS");
+        if (!keep) return;
+        fs::create_directories(keep);
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
+            if (entry.path().extension() == ".png" || entry.path().extension() == ".log" || entry.path().extension() == ".json")
+                fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    static std::unique_ptr<testing_support::StandIn> standIn_;
+    base::testing::TempFolder folder_;
+};
+
+std::unique_ptr<testing_support::StandIn> LiveHouseRoomAcceptance::standIn_;
+
+TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersThenIsKickedOut) {
+    ASSERT_TRUE(standIn_->ready());
+    control("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    control("__test/live/30001/presenter", R"({"anchorId":10201})");
+    const std::int64_t before = coins("10231");
+    const auto home = signedInHome("10231", "viewer");
+    const pid_t app = startScript(home, "lh-room.script");
+    ASSERT_GT(app, 0);
+
+    bool ok = lhAwaitFile(shot("00-entered.png"), 120s, app) && countOnceFlowing(90);
+    ok = ok && lhAwaitFile(shot("01-open.png"), 60s, app);
+    if (ok) {
+        std::this_thread::sleep_for(1s);
+        userCount(91);
+    }
+    ok = ok && lhAwaitFile(shot("05-star.png"), 120s, app);
+    std::vector<std::string> beforeSwitch;
+    if (ok) {
+        beforeSwitch = roomRequests();
+        control("__test/live/30001/presenter", R"({"anchorId":10202})");
+        emit("flashinfo", R"({"m":"stop"})");
+        std::this_thread::sleep_for(1s);
+        userCount(92);
+    }
+    ok = ok && lhAwaitFile(shot("06-stopped.png"), 60s, app);
+    if (ok) {
+        emit("flashinfo", R"({"m":"start"})");
+        ok = countOnceFlowing(96);
+    }
+    ok = ok && lhAwaitFile(shot("08-fullscreen.png"), 60s, app);
+    if (ok) {
+        emit("chatMessage", R"({"i":"10232","n":"观众乙","m":"飞过去的一句话","l":3})");
+        userCount(93);
+    }
+    ok = ok && lhAwaitFile(shot("10-portrait.png"), 60s, app);
+    if (ok) control("__test/redpack/assign", R"({"roomId":"30001","coins":100,"parts":5,"slogan":"周末现场的红包"})");
+    ok = ok && lhAwaitFile(shot("11-envelope.png"), 60s, app);
+    if (ok) {
+        control("__test/redpack/clock", R"({"advanceMs":5000})");
+        userCount(97);
+    }
+    ok = ok && lhAwaitFile(shot("12-grabbed.png"), 90s, app);
+    std::vector<std::string> beforeBackground;
+    if (ok) {
+        beforeBackground = roomRequests();
+        // The reopened room says it is back once its stream flows again.
+        ok = testing_support::runUntil([&] { return countStarting(roomRequests(), "v1/room/get?") > 1; }, 60s) &&
+             countOnceFlowing(94);
+    }
+    ok = ok && lhAwaitFile(shot("13-reopened.png"), 60s, app);
+    if (ok) {
+        control("__test/chat/emit",
+                R"({"roomId":"30001","event":"userRoomKickout","data":{"roomid":30001,"targetuserid":"10231","body":{}}})");
+    }
+    ok = ok && lhAwaitFile(shot("15-left.png"), 60s, app);
+    const int result = finish(app);
+    ASSERT_TRUE(ok) << log("lh-room.script");
+    EXPECT_EQ(result, 0) << log("lh-room.script");
+
+    // One opening as recorded: the visit, the profile, the stream and both resolvers.
+    EXPECT_EQ(countStarting(beforeSwitch, "v1/tj_a"), 1);
+    EXPECT_EQ(countStarting(beforeSwitch, "v1/room/get?"), 1);
+    EXPECT_EQ(countStarting(beforeSwitch, "v2/stream/get"), 1);
+    EXPECT_EQ(countStarting(beforeSwitch, "lh/resolve"), 2);
+    for (const auto& request : beforeSwitch) {
+        if (request.rfind("v1/room/get?", 0) == 0) {
+            EXPECT_NE(request.find("roomFlag=1"), std::string::npos) << request;
+        }
+    }
+    // The presenter's start resolved the stream again; the foreground opened the room again.
+    EXPECT_EQ(countStarting(beforeBackground, "v2/stream/get"), 2);
+    EXPECT_EQ(countStarting(beforeBackground, "v1/room/get?"), 1);
+    EXPECT_EQ(countStarting(roomRequests(), "v1/room/get?"), 2);
+
+    // The red band of 10201 plays and moves; then 10202's green.
+    auto first = gfx::Bitmap::readPng(shot("01-open.png"));
+    auto second = gfx::Bitmap::readPng(shot("02-moving.png"));
+    auto green = gfx::Bitmap::readPng(shot("07-green.png"));
+    ASSERT_TRUE(first.ok() && second.ok() && green.ok());
+    const gfx::Rect video{0, 70, 260, 70};
+    EXPECT_GT(lhPixelsLike(*first, gfx::Color::fromRgb(0xFF0000), video), 20000);
+    EXPECT_GT(lhPixelsChanged(*first, *second, {0, 0, 375, 210}), 500);
+    EXPECT_GT(lhPixelsLike(*green, gfx::Color::fromRgb(0x00FF00), video), 20000);
+    EXPECT_LT(lhPixelsLike(*green, gfx::Color::fromRgb(0xFF0000), video), 500);
+
+    // The line, the gift and the star went out as the room sends them.
+    bool chatted = false, gave = false, starred = false;
+    for (const auto& entry : sent("10231")) {
+        if (!entry.refusal.empty() || !entry.data) continue;
+        auto text = [&](const char* key) {
+            auto value = stringForKey(entry.data, key);
+            return value ? value->utf8() : std::string();
+        };
+        if (entry.event == "Chat") chatted = text("ai") == "10201" && text("r") == "30001" && text("m") == "大家好";
+        if (entry.event == "SendGift") gave = text("ti") == "10202" && text("r") == "30001";
+        if (entry.event == "SendStar") starred = longLongForKey(entry.data, "q") == 1;
+    }
+    EXPECT_TRUE(chatted);
+    EXPECT_TRUE(gave);
+    EXPECT_TRUE(starred);
+    EXPECT_LT(coins("10231"), before);
+
+    // The stop showed the recommendation panel over the picture.
+    std::ifstream stopped(shot("06-stopped.json"));
+    const std::string panel{std::istreambuf_iterator<char>(stopped), std::istreambuf_iterator<char>()};
+    EXPECT_NE(panel.find("\"class\": \"QVPlayerRecommendView\", \"frame\": [0, 0, 375, 210], \"hidden\": false"),
+              std::string::npos);
+    EXPECT_NE(panel.find("主播暂时不在,看看其他直播吧"), std::string::npos);
+    // In full screen the peer's line flew over the picture.
+    std::ifstream danmaku(shot("09-danmaku.json"));
+    const std::string flying{std::istreambuf_iterator<char>(danmaku), std::istreambuf_iterator<char>()};
+    EXPECT_NE(flying.find("飞过去的一句话"), std::string::npos);
+}
+
+TEST_F(LiveHouseRoomAcceptance, OnAMobileNetworkTheViewerChoosesTheSoundAlone) {
+    ASSERT_TRUE(standIn_->ready());
+    control("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
+    control("__test/live/30001/presenter", R"({"anchorId":10201})");
+    const auto home = signedInHome("10231", "cellular", "cellular");
+    const pid_t app = startScript(home, "lh-cellular.script");
+    ASSERT_GT(app, 0);
+    // The sound alone flows from its own address before the script hears of it.
+    bool ok = lhAwaitFile(shot("c1-question.png"), 120s, app) && countOnceFlowing(95, true);
+    ok = ok && lhAwaitFile(shot("c2-sound.png"), 60s, app);
+    const int result = finish(app);
+    ASSERT_TRUE(ok) << log("lh-cellular.script");
+    EXPECT_EQ(result, 0) << log("lh-cellular.script");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "app/LiveHouse/QVRoomViewController.h"
 
+#include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/QVCore/AppUser.h"
@@ -47,7 +48,10 @@ void QVRoomViewController::appDidReceiveSocketEnterRoom() {
         LiveHouseRequestManager::sendGetEnterRoomNotice(roomID(), nullptr, nullptr);
     }
     RMLivehouseViewController::appDidReceiveSocketEnterRoom();
-    if (!isLiveHouse_ && tabContainerView() && tabContainerView()->communityView()) SocketIOCenter::getInstance().getPatronList();
+    if (auto community = isLiveHouse_ ? nullptr : communityView()) {
+        SocketIOCenter::getInstance().getPatronList();
+        community->loadData();
+    }
 }
 
 // ---- the impression prompt (a show room only)

@@ -24,6 +24,7 @@
 #include "app/Tools/Category/QVModel.h"
 #include "platform/base/Dictionary.h"
 #include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
+#include "app/FansGroup/Community/QVCommunityTeamTaskCell.h"
 #include "app/FansGroup/Community/QVCommunityNoticeInputView.h"
 #include "app/FansGroup/Community/QVCommunityPopoverContents.h"
 #include "app/NetWork/ErrorQVAppError.h"
@@ -235,7 +236,8 @@ void QVCommunityView::_sendEventCommunityHotCircleRequest() {
     send("_sendEventCommunityHotCircleRequest", "HotCircleInit", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto hot = view.dataSource_->getCommunityHotCricleObject()) hot->updateWithInitDictionary(communityData(response));
-        view.updateCommunitySection(2);
+        view.updateCommunityHotCricleCell();
+        view.updateSendHotCircleCell();
     });
 }
 
@@ -243,7 +245,7 @@ void QVCommunityView::_sendEventCommunityLevelRequest() {
     send("_sendEventCommunityLevelRequest", "CommunityLevelGet", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto level = view.dataSource_->getCommunityLevelObject()) level->updataWithInitDictionary(communityData(response));
-        view.updateCommunitySection(4);
+        view.updateCommunityLevelCell();
     });
 }
 
@@ -251,7 +253,7 @@ void QVCommunityView::sendEventGoldRequest() {
     send("sendEventGoldRequest", "GoldExpUser", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto circle = view.dataSource_->getCommunityRankCircleObject(0)) circle->updateGoldByDic(communityData(response));
-        view.updateCommunitySection(2);
+        view.updateCommunityRankCircle(0);
     });
 }
 
@@ -259,7 +261,7 @@ void QVCommunityView::sendEventActiveRequest() {
     send("sendEventActiveRequest", "ActiveLevelGet", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto circle = view.dataSource_->getCommunityRankCircleObject(1)) circle->updateActiveByDic(communityData(response));
-        view.updateCommunitySection(2);
+        view.updateCommunityRankCircle(1);
     });
 }
 
@@ -267,7 +269,7 @@ void QVCommunityView::sendEventActiveStage() {
     send("sendEventActiveStage", "ActiveStageGet", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto circle = view.dataSource_->getCommunityRankCircleObject(1)) circle->initActiveStageArray(communityData(response));
-        view.updateCommunitySection(2);
+        view.updateCommunityRankCircle(1);
     });
 }
 
@@ -287,7 +289,7 @@ void QVCommunityView::sendTaskRedBadgeCountRequest() {
         view.dataSource_->setAllBadgeCount(longLongForKey(ModelValueDictionary(body), "c", 0));
         if (view.updateRedBadgeAction) view.updateRedBadgeAction(view.dataSource_->allBadgeCount());
         view.updateBadge();
-        view.updateCommunitySection(3);
+        view.updateTaskSelectorCell();
     });
 }
 
@@ -539,7 +541,9 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
         }
         updateBadge();
         source.setCommunityTaskTitle(true);
-        tableView_->reloadData();
+        updateCommunityTask(id);
+        updateCommunityTaskTitle();
+        updateTaskSelectorCell();
     } else if (type == "gold_exp_update" || type == "active_level_update") {
         const bool gold = type == "gold_exp_update";
         auto circle = source.getCommunityRankCircleObject(gold ? 0 : 1);
@@ -552,10 +556,10 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
                                     : "恭喜你升级到活跃" + circle->currentStageName() + "LV" + std::to_string(circle->level));
             }
         }
-        updateCommunitySection(2);
+        updateCommunityRankCircle(gold ? 0 : 1);
     } else if (type == "active_stage_update") {
         if (auto circle = source.getCommunityRankCircleObject(1)) circle->updateActiveStageArray(body);
-        updateCommunitySection(2);
+        updateCommunityRankCircle(1);
     } else if (type == "pond_remain_change") {
         if (auto wealth = source.getCommunityWealthObject()) wealth->wealth = longLongForKey(values, "rc", 0);
         updateCommunitySection(4);
@@ -568,11 +572,13 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
             task->updateStatusDic(body);
             task->childProcess = 0;
             if (task->taskType == 3) {
-                if (auto send = source.getCommunityHotCircleSendObject())
+                if (auto send = source.getCommunityHotCircleSendObject()) {
                     send->isTaskOpened = task->teamTaskStatus == 1 && userRole_ != kCommunityAnchorRole;
+                    updateSendHotCircleCell();
+                }
             }
             startTeamTaskTimer();
-            tableView_->reloadData();
+            updateTeamTaskCell(task->taskIdText());
         }
     } else if (type == "community_collective_task_del") {
         auto task = source.getCommunityTaskObject(id);
@@ -596,17 +602,18 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
     } else if (type == "community_exp_update") {
         if (auto level = source.getCommunityLevelObject()) {
             level->updataWithDictionary(body);
-            updateCommunitySection(4);
+            updateCommunityLevelCell();
         }
     } else if (type == "hot_circle_update") {
         if (auto hot = source.getCommunityHotCricleObject()) {
             hot->updateWithDictionary(body);
-            tableView_->reloadData();
+            updateCommunityHotCricleCell();
+            updateSendHotCircleCell();
         }
     } else if (type == "community_collective_task_update") {
         if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(source.getCommunityTaskObject(id))) {
             task->childProcess = longLongForKey(values, "c", 0);
-            tableView_->reloadData();
+            updateTeamTaskCell(task->taskIdText());
         }
     } else if (type == "group_color_change") {
         if (groupColorObj_) groupColorObj_->currentId = longLongForKey(values, "cur", 0);
@@ -649,7 +656,8 @@ void QVCommunityView::teamTaskTimerAction() {
             if (!hadTeamTaskTimer()) stopTeamTaskTimer();
         }
     }
-    tableView_->reloadData();
+    for (const auto& cell : tableView_->visibleCells())
+        if (auto row = std::dynamic_pointer_cast<QVCommunityTeamTaskCell>(cell)) row->reload();
 }
 
 void QVCommunityView::startTimer(std::int64_t seconds) {
@@ -690,7 +698,7 @@ void QVCommunityView::setSendPaperEnabled(bool enabled) {
     });
 }
 
-void QVCommunityView::setUserGrabedRedpack(const std::shared_ptr<base::Dictionary>& packet) {
+void QVCommunityView::setUserGrabedRedpack(const std::shared_ptr<const base::Dictionary>& packet) {
     auto user = QVApp::sharedApp().currentUser();
     if (!user || !user->isLogined() || !packet) return;
     const std::string me = user->userIdText();
@@ -829,7 +837,8 @@ void QVCommunityView::cellDidClickGetHotCircle(QVCommunityCell& cell) {
         auto object = hot.lock();
         if (!object || !body || body->count() == 0) return;
         object->updateWithTakeDictionary(body);
-        view.tableView_->reloadData();
+        view.updateCommunityHotCricleCell();
+        view.updateSendHotCircleCell();
     });
 }
 
@@ -847,7 +856,8 @@ void QVCommunityView::cellDidClickFreeHotCircle(QVCommunityCell& cell) {
         if (!response || response->status != 0) return;
         send->hotCircleObject->updateWithDictionary(
             qv_objectForKey<base::Dictionary>(ModelValueDictionary(response->data), "body"));
-        view.tableView_->reloadData();
+        view.updateCommunityHotCricleCell();
+        view.updateSendHotCircleCell();
     });
 }
 

@@ -67,7 +67,7 @@ public:
     // The room's red-packet state: sending possible or not.
     void setSendPaperEnabled(bool enabled);
     // A grabbed red packet ("u" the grabber, "c" the coins): counted when it is the viewer's.
-    void setUserGrabedRedpack(const std::shared_ptr<base::Dictionary>& packet);
+    void setUserGrabedRedpack(const std::shared_ptr<const base::Dictionary>& packet);
     // "CommunityNoticeUpdate"; the new text comes back as a push.
     void sendEventEditNotice(std::function<void(bool, const std::optional<base::Error>&)> completion,
                              const std::string& notice);
@@ -106,6 +106,15 @@ public:
     void updateBadge();
     void addHotCircleSendObject();
     void updateCommunitySection(std::uint64_t type);
+    // Single-row changes refresh only the visible cells of their class.
+    void updateCommunityHotCricleCell();
+    void updateCommunityLevelCell();
+    void updateCommunityRankCircle(int which); // 0 consume, 1 active
+    void updateCommunityTask(const std::string& taskId);
+    void updateTeamTaskCell(const std::string& taskId);
+    void updateCommunityTaskTitle();
+    void updateTaskSelectorCell();
+    void updateSendHotCircleCell();
     void cellDidClickPersonalTask(QVCommunityCell& cell) override;
     void cellDidClickNotice(QVCommunityCell& cell) override;
     void cellDidClickRank(QVCommunityCell& cell) override;

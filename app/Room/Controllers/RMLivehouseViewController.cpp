@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
@@ -90,6 +91,7 @@ void RMLivehouseViewController::viewDidLoad() {
 void RMLivehouseViewController::initViews() {
     const auto& root = view();
     auto self = selfPtr();
+    registerCommunityPage();
     tabContainerView_ = QVRoomTabContainerView::initWithLiveHouse(isLiveHouse());
     auto frame = tabContainerView_->frame();
     frame.origin.y = root->bounds().size.height - frame.size.height;
@@ -151,6 +153,7 @@ void RMLivehouseViewController::initComponents() {
     effectView_->setIsEffectDisabled(UserGlobalSetting::hadClosedGiftAnimation());
     playerView_->setIsEffectEnabled(!UserGlobalSetting::hadClosedGiftAnimation());
     playerView_->setIsDanmakuEnabled(UserGlobalSetting::hadOpenDanmuku());
+    initCommunityActions();
 
     msgController_ = QVLHMessageController::create();
     msgController_->setRoomid(RMRoomViewController::roomID());
@@ -277,6 +280,8 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     giftViewManager_->initialDatas(isLiveHouse(), room, playerView_->size());
     loadRankLines();
     loadActivity();
+    if (auto community = communityView()) community->setUserRole(room->userObject ? room->userObject->roles : 0);
+    showCommunityGuide();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();
 }
@@ -294,6 +299,7 @@ void RMLivehouseViewController::onCloseRoom() {
     requestLiveHouseProfile_ = nullptr;
     if (requestLiveHouseUserRoleAndRight_) requestLiveHouseUserRoleAndRight_->cancel();
     requestLiveHouseUserRoleAndRight_ = nullptr;
+    if (auto community = communityView()) community->stopTimer();
     dismissAlerts();
 }
 

@@ -401,6 +401,34 @@ function teamEvent(state, rid, event, body) {
   }
 }
 
+// A steady stream of one user's pushes for the benchmark: `rate` a second for
+// `seconds`, "daily_task_update" (the user's tasks in turn, unchanged) and
+// "hot_circle_update" by turns. One stream at a time; a new one replaces it.
+function flood(state, rid, uid, rate, seconds) {
+  const w = world(state);
+  if (w.floodTimer) clearInterval(w.floodTimer);
+  const r = recordOf(state, rid, uid);
+  const locals = [...r.tasks.keys()];
+  const total = Math.max(0, Math.min(100000, Math.round(Number(rate) * Number(seconds)) || 0));
+  const report = { sent: 0, total, done: total === 0 };
+  const started = Date.now();
+  w.flood = report;
+  w.floodTimer = setInterval(() => {
+    const due = Math.min(total, Math.floor(((Date.now() - started) * Number(rate)) / 1000));
+    for (; report.sent < due; report.sent += 1) {
+      if (report.sent % 2 === 0 && locals.length > 0) pushTask(state, r, locals[(report.sent / 2) % locals.length]);
+      else toUser(state, r, 'hot_circle_update', hotBody(state, r));
+    }
+    if (report.sent >= total) {
+      report.done = true;
+      clearInterval(w.floodTimer);
+      w.floodTimer = null;
+    }
+  }, 5);
+  if (w.floodTimer.unref) w.floodTimer.unref();
+  return report;
+}
+
 // What the tests read: one user's tasks, claims, exp, hot circles and refusals.
 function snapshot(state, rid, uid) {
   const w = world(state);
@@ -419,6 +447,7 @@ function snapshot(state, rid, uid) {
     refusals: w.refusals.filter((x) => x.rid === String(rid) && (uid === undefined || x.uid === String(Number(uid)))),
     notice: w.notices.get(String(rid)) || DEFAULT_NOTICE,
     teamTasks: teamTasksOf(state, rid).map((t) => ({ ...t })),
+    flood: w.flood || null,
   };
 }
 
@@ -432,5 +461,5 @@ function follow(state, uid, anchorId) {
 
 module.exports = {
   EVENTS, HOT_CIRCLE_PRICE, DEFAULT_NOTICE, world, now, advance, handle, joined, left, starsSent, giftSent, teamEvent,
-  snapshot, follow, taskId: (uid, local) => Number(uid) * 1000 + local, WATCH_STAGES, STAR_TASK, GIFT_TASK,
+  snapshot, follow, flood, taskId: (uid, local) => Number(uid) * 1000 + local, WATCH_STAGES, STAR_TASK, GIFT_TASK,
 };

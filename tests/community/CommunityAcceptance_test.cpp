@@ -44,6 +44,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kMoreButton = "tap 307 42";
+constexpr const char* kBuyCircle = "tap 255 95";
 // 观众甲's first watch task: 10 minutes, 3 activity points.
 constexpr const char* kWatchTask = "10231101";
 
@@ -185,18 +186,23 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
     const pid_t app = startScript(
         home, "viewer",
         "wait 2\nawait \"37\" 60\nwait 1\n" + std::string(kMoreButton) + "\nawait \"社团\" 20\nwait 0.5\n"
-        "tap \"社团\"\nawait \"我的信息\" 30\nawait \"单人任务\" 30\nexpect \"每日任务(关注可开启任务)\"\n"
+        "tap \"社团\"\nawait \"我的信息\" 30\nawait \"单人任务\" 30\n"
+        // The skeleton's "每日任务(关注可开启任务)" turns into a follower's title with the task list.
+        "await \"每日任务\" 30\n"
         "wait 1\nscreenshot " + shotPath("01-panel.png") + "\n"
         // The stand-in's clock moves on ten minutes: the watch task waits to be claimed
         // (its button says "活跃+3" greyed before; the progress tells the two apart).
         "await \"累计观看直播10分钟(1/1)\" 60\nexpect \"活跃+3\"\nwait 0.5\nscreenshot " + shotPath("02-claimable.png") + "\n"
         "tap \"活跃+3\"\nwait 0.3\nscreenshot " + shotPath("03-float.png") + "\n"
         "await \"已领取\" 20\nwait 1\nscreenshot " + shotPath("04-claimed.png") + "\n"
-        "tap \"多人任务\"\nawait \"秀出热情\" 20\nwait 1\nscreenshot " + shotPath("05-team.png") + "\n"
-        // The test opens the hot-circle task and adds one; both count down.
-        "await \"限时冲榜\" 60\nawait \"倒计时00:04:5\" 30\nwait 0.5\nscreenshot " + shotPath("06-counting.png") + "\n"
-        "wait 10\nexpect-no \"倒计时00:04:5\"\nexpect \"倒计时00:04:\"\nscreenshot " + shotPath("07-counted.png") + "\n"
-        "tap \"500星币\"\nawait \"余额不足\" 10\nexpect \"去充值>\"\nwait 0.5\nscreenshot " + shotPath("08-short.png") + "\n"
+        "tap \"多人任务\"\nawait \"秀出热情 (0/3)\" 20\nwait 1\nscreenshot " + shotPath("05-team.png") + "\n"
+        // The test opens the hot-circle task and adds one that opens at once; both count down.
+        "drag 187 620 187 170 1\nwait 1\nawait \"限时冲榜 (0/1)\" 60\nawait \"倒计时00:05:00, 当前进度0/20\" 30\n"
+        "screenshot " + shotPath("06-counting.png") + "\nwait 3\n"
+        "expect-no \"倒计时00:05:00, 当前进度0/20\"\nexpect \"倒计时00:04:57, 当前进度0/20\"\n"
+        "screenshot " + shotPath("07-counted.png") + "\n"
+        // The "500星币" circle, at the top of the list as the drag left it.
+        "dump " + shotPath("07-counted.json") + "\n" + kBuyCircle + "\nawait \"余额不足\" 10\nexpect \"去充值>\"\nwait 0.5\nscreenshot " + shotPath("08-short.png") + "\n"
         "wait 1\n",
         {"--launch-url", "qv://room/20004?rt=8"});
     ASSERT_GT(app, 0);

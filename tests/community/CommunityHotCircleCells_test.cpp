@@ -81,6 +81,12 @@ TEST_F(CommunityHotCircleCells, SendRowBadgesWhileTheTaskIsOpen) {
     EXPECT_FALSE(cell->freeHotCircle()->badge());
     EXPECT_EQ(cell->nonfreeHotCircle()->title()->text(), "500星币");
     EXPECT_EQ(cell->freeHotCircle()->bottomLabel()->text(), "热情度＋1");
+    // The button sits where its send view is, so that a touch there finds it.
+    const auto& paid = cell->nonfreeHotCircle();
+    EXPECT_EQ(paid->hotCircelBtn()->superview(), paid);
+    EXPECT_EQ(paid->title()->superview(), paid);
+    EXPECT_EQ(paid->hotCircelBtn()->convertRectToView(paid->hotCircelBtn()->bounds(), cell.get()).origin,
+              paid->convertRectToView(paid->bounds(), cell.get()).origin);
 
     send->isTaskOpened = true;
     hot->myNumber = 0;

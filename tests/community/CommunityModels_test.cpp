@@ -155,6 +155,12 @@ TEST_F(CommunityModels, ProgressAndStatePushesChangeOnlyWhatTheyCarry) {
     EXPECT_EQ(team->childPurpose, 10);
     EXPECT_EQ(team->restTime, 60);
     EXPECT_EQ(team->rewardDesc->utf8(), "抱抱");
+    // A once-only team task announced without "re" waits to be earned; it is not "已领取".
+    auto added = QVCommunityTeamTaskObject::arrayWithList(json(R"([{"id": 8, "ty": 1, "n": "冲榜", "tc": 2}])"));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->progressStatus(), 0u);
+    EXPECT_EQ(added[0]->rightDesc(), "活跃+2");
+    EXPECT_FALSE(added[0]->enabled());
     team->updateStatusDic(json(R"({"s": 2, "c": 4, "d": "", "t": 0, "g": 12})"));
     EXPECT_EQ(team->teamTaskStatus, 2u);
     EXPECT_EQ(team->current, 4);

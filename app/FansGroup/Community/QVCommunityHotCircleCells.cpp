@@ -216,9 +216,16 @@ void QVCommunityHotCricleCell::helpLinkTapped() {
 
 // ---- One send button
 
-std::shared_ptr<QVHotCircleSendView> QVHotCircleSendView::create() { return std::make_shared<QVHotCircleSendView>(); }
+std::shared_ptr<QVHotCircleSendView> QVHotCircleSendView::create() {
+    auto view = std::make_shared<QVHotCircleSendView>();
+    view->buildViews();
+    return view;
+}
 
-QVHotCircleSendView::QVHotCircleSendView() : ui::View(gfx::Rect{0, 0, 60, 105}) {
+QVHotCircleSendView::QVHotCircleSendView() : ui::View(gfx::Rect{0, 0, 60, 105}) {}
+
+// Added once the view has its shared owner, so that the subviews know their superview.
+void QVHotCircleSendView::buildViews() {
     hotCircelBtn_ = ui::Button::create(ui::ButtonType::Custom, {0, 0, 60, 60});
     hotCircelBtn_->setImage(ImageResource::imageForKey("hot_circle_large_hl"));
     hotCircelBtn_->setImage(ImageResource::imageForKey("hot_circle_large"), ui::ControlState::Disabled);

@@ -57,7 +57,7 @@ private:
 class QVHotCircleSendView : public ui::View {
 public:
     static std::shared_ptr<QVHotCircleSendView> create();
-    QVHotCircleSendView();
+    QVHotCircleSendView(); // use create()
 
     const std::shared_ptr<ui::Button>& hotCircelBtn() const { return hotCircelBtn_; }
     const std::shared_ptr<ui::Label>& title() const { return title_; }
@@ -68,6 +68,8 @@ public:
     const std::shared_ptr<ui::Label>& badge() const { return badge_; }
 
 private:
+    void buildViews();
+
     std::shared_ptr<ui::Button> hotCircelBtn_;
     std::shared_ptr<ui::Label> title_;
     std::shared_ptr<ui::Label> bottomLabel_;

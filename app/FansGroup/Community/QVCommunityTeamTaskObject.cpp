@@ -42,7 +42,12 @@ std::vector<std::shared_ptr<QVCommunityTeamTaskObject>> QVCommunityTeamTaskObjec
     auto elements = std::dynamic_pointer_cast<base::Array>(list);
     if (!elements) return tasks;
     for (const auto& element : *elements) {
-        if (auto task = modelWithDictionary<QVCommunityTeamTaskObject>(element)) tasks.push_back(task);
+        auto task = modelWithDictionary<QVCommunityTeamTaskObject>(element);
+        if (!task) continue;
+        // Without "re" a task's reward is not yet earned, as for the personal tasks (not "collected").
+        auto values = ModelValueDictionary(element).get();
+        if (values && !values->objectForKey("re")) task->receiveCount = -1;
+        tasks.push_back(task);
     }
     return tasks;
 }

@@ -135,7 +135,7 @@ TEST_F(CommunityRoomHost, TheShowRoomFillsItsCommunityTab) {
 }
 
 // A grabbed packet counts on the pond row only when it is the viewer's; the
-// red-packet state fades the send button; closing stops the daily timer.
+// red-packet state fades the send button; closing stops both timers.
 TEST_F(CommunityRoomHost, PacketsRedPacketStateAndClose) {
     auto room = enter();
     auto community = room->communityView();
@@ -156,9 +156,14 @@ TEST_F(CommunityRoomHost, PacketsRedPacketStateAndClose) {
     room->hongBaoStatusChanges(true);
     EXPECT_TRUE(until([&] { return !wealth->isSendingPaper; }));
 
-    EXPECT_TRUE(until([&] { return community->resetTimerRunning(); }));
+    // Both timers run: the daily reset and a team task's countdown.
+    community->sendEventTeamTaskRequest();
+    ASSERT_TRUE(until([&] { return community->dataSource()->getCommunityTaskObject("901") != nullptr; }));
+    emitBody("community_collective_task_state_update", R"({"id":901,"s":1,"t":600,"g":300})");
+    EXPECT_TRUE(until([&] { return community->resetTimerRunning() && community->teamTaskTimerRunning(); }));
     room->closeRoom();
     EXPECT_FALSE(community->resetTimerRunning());
+    EXPECT_FALSE(community->teamTaskTimerRunning());
 }
 
 // Once per installation a show room points at the community tab with

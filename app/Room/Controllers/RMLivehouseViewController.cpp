@@ -299,7 +299,11 @@ void RMLivehouseViewController::onCloseRoom() {
     requestLiveHouseProfile_ = nullptr;
     if (requestLiveHouseUserRoleAndRight_) requestLiveHouseUserRoleAndRight_->cancel();
     requestLiveHouseUserRoleAndRight_ = nullptr;
-    if (auto community = communityView()) community->stopTimer();
+    if (auto community = communityView()) {
+        community->stopTimer();
+        // A closed room counts no team task down either; the next load starts it again.
+        community->stopTeamTaskTimer();
+    }
     dismissAlerts();
 }
 

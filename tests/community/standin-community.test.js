@@ -204,3 +204,22 @@ test("the notice is edited only by the anchor, at most 30 characters, and broadc
     assert.strictEqual((await jia.request('CommunityNoticeGet')).m, '今晚八点不见不散');
   });
 });
+
+test("the benchmark's push stream: task and hot-circle updates by turns to the user's socket, counted, nothing changed", async () => {
+  await withChat(async (ctx) => {
+    const jia = await enter(ctx, JIA);
+    const yi = await enter(ctx, YI);
+    const before = stateOf(ctx, JIA);
+    const report = community.flood(ctx.state, ROOM, JIA, 200, 0.1);
+    assert.strictEqual(report.total, 20);
+    await waitFor(() => stateOf(ctx, JIA).flood.done, 'the stream to end');
+    await waitFor(() => jia.seen('daily_task_update').length + jia.seen('hot_circle_update').length === 20, '20 pushes');
+    assert.strictEqual(jia.seen('daily_task_update').length, 10);
+    assert.strictEqual(jia.seen('hot_circle_update').length, 10);
+    assert.strictEqual(yi.seen('daily_task_update').length + yi.seen('hot_circle_update').length, 0);
+    const after = stateOf(ctx, JIA);
+    assert.deepStrictEqual(after.tasks, before.tasks);
+    assert.strictEqual(after.exp, before.exp);
+    assert.strictEqual(after.flood.sent, 20);
+  });
+});

@@ -33,7 +33,17 @@
 #include "app/Room/RedPacket/RedPackRequestCall.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
+#include "platform/base/Notification.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Number.h"
 #include "platform/base/String.h"
+#include "platform/ui/Window.h"
+#include "app/FansGroup/Community/QVCommunityGroupColorObject.h"
+#include "app/FansGroup/Community/QVCommunityLevelObject.h"
+#include "app/FansGroup/QVComunityRankCircleObject.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include <functional>
+#include "tests/room/RoomActionsTesting.h"
 #include "tests/support/MainLoopWait.h"
 
 namespace {
@@ -372,6 +382,102 @@ TEST_F(CommunityPage, PageHoldsThePanelUnderTheBar) {
     // Opened without a red-packet state: the pond cannot send.
     EXPECT_TRUE(page->communityView()->dataSource()->getCommunityWealthObject()->isSendingPaper);
     EXPECT_GT(count("CommunityNoticeGet"), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Each of the 14 community push types, posted as the socket's community
+// processor posts them, changes what its handler changes; a message without a
+// body changes nothing.
+TEST_F(CommunityPushes, EveryPushTypeThroughTheNotification) {
+    auto view = loaded();
+    auto& source = *view->dataSource();
+    auto active = source.getCommunityRankCircleObject(1);
+    ASSERT_TRUE(active);
+    active->initActiveStageArray(body(R"({"roomid": "20004", "body": {"rs": {"sgs": [
+        {"sg": 1, "sgn": "路人"}, {"sg": 2, "sgn": "铁粉"}]}}})"));
+    active->nextStage = 2;
+    auto deliver = [&](const std::string& type, std::string_view text) {
+        auto info = base::Dictionary::make(
+            {{"type", base::String::make(type)}, {"data", base::Dictionary::make({{"body", body(text)}})}});
+        base::NotificationCenter::defaultCenter().post(
+            base::Notification{std::string(kSocketIONewCommunityMessageNotification), nullptr, info});
+        settle();
+    };
+    auto team = [&](const char* id) {
+        return std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(source.getCommunityTaskObject(id));
+    };
+    struct Case {
+        const char* type;
+        const char* body;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"community_notice_update", R"({"nt": "新公告"})",
+         [&] { return source.getCommunityNoticeObject()->content->utf8() == "新公告"; }},
+        {"daily_task_init", R"({"t": 0, "isf": 1, "data": [{"pid": 2, "id": 11, "ty": 2, "n": "b", "max": 2}]})",
+         [&] { return source.getCommunityTaskObject("11") && view->isFollow; }},
+        {"daily_task_update", R"({"id": 11, "ty": 2, "re": 1, "cur": 2})",
+         [&] { return source.getCommunityTaskObject("11")->receiveCount == 1; }},
+        {"gold_exp_update", R"({"ul": 2, "ue": 1500, "se": 1000, "ee": 5000})",
+         [&] { return source.getCommunityRankCircleObject(0)->level == 2; }},
+        {"active_level_update", R"({"ul": 3, "us": 2, "ns": 2, "isF": 1})", [&] { return active->level == 3; }},
+        {"active_stage_update", R"({"sg": 2, "sgn": "挚爱"})", [&] { return active->nextStageName() == "挚爱"; }},
+        {"pond_remain_change", R"({"rc": 777})", [&] { return source.getCommunityWealthObject()->wealth == 777; }},
+        {"community_collective_task_add", R"({"id": 31, "data": [{"id": 31, "ty": 1, "n": "冲榜"}]})",
+         [&] { return team("31") != nullptr; }},
+        {"community_collective_task_state_update", R"({"id": 31, "s": 1, "t": 60, "g": 10})",
+         [&] { return team("31")->teamTaskStatus == 1u && team("31")->restTime == 60 && view->teamTaskTimerRunning(); }},
+        {"community_collective_task_update", R"({"id": 31, "c": 5})", [&] { return team("31")->childProcess == 5; }},
+        {"community_collective_task_del", R"({"id": 31})", [&] { return team("31") == nullptr; }},
+        {"community_exp_update", R"({"exp": 1300})",
+         [&] { return source.getCommunityLevelObject()->currentExperience == 1300; }},
+        {"hot_circle_update", R"({"t": 7})", [&] { return source.getCommunityHotCricleObject()->myNumber == 7u; }},
+        {"group_color_change", R"({"cur": 2})", [&] { return view->groupColorObj() && view->groupColorObj()->currentId == 2; }},
+    };
+    ASSERT_EQ(std::size(cases), 14u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_FALSE(c.applied());
+        deliver(c.type, c.body);
+        EXPECT_TRUE(c.applied());
+    }
+    // Without a body nothing happens.
+    base::NotificationCenter::defaultCenter().post(base::Notification{
+        std::string(kSocketIONewCommunityMessageNotification), nullptr,
+        base::Dictionary::make({{"type", base::String::make("pond_remain_change")},
+                                {"data", base::Dictionary::make({{"rc", base::Number::make(1)}})}})});
+    settle();
+    EXPECT_EQ(source.getCommunityWealthObject()->wealth, 777);
+    view->stopTimer();
+    view->stopTeamTaskTimer();
+}
+
+// A single-row push refreshes the visible cells of its class only: the
+// other rows keep what they show until their own refresh.
+TEST_F(CommunityPushes, ASingleRowPushLeavesTheOtherRowsAlone) {
+    auto view = loaded();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->addSubview(view);
+    window->layoutTree();
+    auto notice = view->dataSource()->getCommunityNoticeObject();
+    ASSERT_TRUE(notice);
+    ASSERT_TRUE(room_actions_testing::showsText(view, notice->content->utf8()));
+    auto hot = view->dataSource()->getCommunityHotCricleObject();
+    ASSERT_TRUE(hot);
+    hot->isFollowing = true;
+    hot->isMeetTheConditions = true;
+    // Changed under the table's feet: only a reload of its row shows it.
+    notice->content = base::String::make("不该出现");
+    push(*view, "hot_circle_update", R"({"t": 4, "c": 2, "a": 1, "l": 1})");
+    window->layoutTree();
+    EXPECT_TRUE(room_actions_testing::showsText(view, "热情环4个"));
+    EXPECT_FALSE(room_actions_testing::showsText(view, "不该出现"));
+    push(*view, "community_notice_update", R"({"nt": "新公告"})");
+    window->layoutTree();
+    EXPECT_TRUE(room_actions_testing::showsText(view, "新公告"));
+    view->stopTimer();
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/ui/Window.h"
 #include "app/FansGroup/Community/QVCommunityGroupColorObject.h"
@@ -477,6 +478,36 @@ TEST_F(CommunityPushes, ASingleRowPushLeavesTheOtherRowsAlone) {
     push(*view, "community_notice_update", R"({"nt": "新公告"})");
     window->layoutTree();
     EXPECT_TRUE(room_actions_testing::showsText(view, "新公告"));
+    view->stopTimer();
+}
+
+} // namespace
+
+namespace {
+
+// The daily reset runs at "toend" and then every 86,400 s, on the clock.
+TEST_F(CommunityPushes, TheDailyResetComesAtTheDaysEndAndEveryDayAfter) {
+    base::ScopedVirtualClock clock;
+    auto view = loaded();
+    push(*view, "daily_task_init", R"({"t": 0, "isf": 1, "toend": 5, "data": [{"id": 11, "ty": 2, "n": "a", "max": 1, "re": 1}]})");
+    auto task = (*view->dataSource()->personalTaskArray)[0];
+    auto runFor = [&](std::chrono::seconds time) {
+        for (auto left = std::chrono::duration_cast<std::chrono::milliseconds>(time); left > 0ms; left -= 500ms) {
+            clock.advance(500ms);
+            settle();
+        }
+    };
+    runFor(4s);
+    EXPECT_EQ(task->receiveCount, 1);
+    runFor(2s);
+    EXPECT_EQ(task->receiveCount, -1);
+    task->receiveCount = 1;
+    clock.advance(std::chrono::hours(24) - std::chrono::seconds(2));
+    settle();
+    EXPECT_EQ(task->receiveCount, 1);
+    runFor(3s);
+    EXPECT_EQ(task->receiveCount, -1);
+    EXPECT_TRUE(view->resetTimerRunning());
     view->stopTimer();
 }
 

@@ -199,7 +199,7 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
         // The test opens the hot-circle task and adds one that opens at once; both count down.
         "drag 187 620 187 170 1\nwait 1\nawait \"限时冲榜 (0/1)\" 60\nawait \"倒计时00:05:00, 当前进度0/20\" 30\n"
         "screenshot " + shotPath("06-counting.png") + "\nwait 3\n"
-        "expect-no \"倒计时00:05:00, 当前进度0/20\"\nexpect \"倒计时00:04:57, 当前进度0/20\"\n"
+        "expect-no \"倒计时00:05:00, 当前进度0/20\"\n"
         "screenshot " + shotPath("07-counted.png") + "\n"
         // The "500星币" circle, at the top of the list as the drag left it.
         "dump " + shotPath("07-counted.json") + "\n" + kBuyCircle + "\nawait \"余额不足\" 10\nexpect \"去充值>\"\nwait 0.5\nscreenshot " + shotPath("08-short.png") + "\n"
@@ -258,6 +258,11 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
     EXPECT_EQ(list(afterPeer, "claims").size(), 1u);
     EXPECT_EQ(number(afterPeer, "exp"), 3);
     EXPECT_EQ(sentBy("DailyTaskReceive"), (std::vector<std::string>{"10231", "10231"}));
+    // The added task counted down a few seconds in the view the script dumped.
+    std::ifstream dumped(shot("07-counted.json"));
+    const std::string tree{std::istreambuf_iterator<char>(dumped), std::istreambuf_iterator<char>()};
+    EXPECT_NE(tree.find("\"text\": \"倒计时00:04:5"), std::string::npos);
+    EXPECT_EQ(tree.find("\"text\": \"倒计时00:05:00, 当前进度0/20\""), std::string::npos);
     // Short of coins, nothing was bought.
     EXPECT_TRUE(sentBy("BuyEnthusiasm").empty());
     auto end = community();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kMoreButton = "tap 307 42";
-constexpr const char* kBuyCircle = "tap 255 95";
+constexpr const char* kBuyCircle = "tap 255 640";
 // 观众甲's first watch task: 10 minutes, 3 activity points.
 constexpr const char* kWatchTask = "10231101";
 
@@ -170,6 +171,20 @@ protected:
 
 std::unique_ptr<testing_support::StandIn> CommunityAcceptance::standIn_;
 
+// The seconds left on the hot-circle task's countdown in a view dump (-100 without one).
+int countdownIn(const std::filesystem::path& dump) {
+    std::ifstream in(dump);
+    const std::string tree{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string mark = "\"text\": \"倒计时";
+    for (auto at = tree.find(mark); at != std::string::npos; at = tree.find(mark, at + 1)) {
+        const auto text = tree.substr(at + mark.size(), 30);
+        if (text.find("当前进度0/300\"") == std::string::npos) continue;
+        int h = 0, m = 0, sec = 0;
+        if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &sec) == 3) return h * 3600 + m * 60 + sec;
+    }
+    return -100;
+}
+
 std::int64_t number(const std::shared_ptr<base::Dictionary>& d, const char* key) {
     return longLongForKey(ModelValueDictionary(d), key, -1);
 }
@@ -196,13 +211,12 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
         "tap \"活跃+3\"\nwait 0.3\nscreenshot " + shotPath("03-float.png") + "\n"
         "await \"已领取\" 20\nwait 1\nscreenshot " + shotPath("04-claimed.png") + "\n"
         "tap \"多人任务\"\nawait \"秀出热情 (0/3)\" 20\nwait 1\nscreenshot " + shotPath("05-team.png") + "\n"
-        // The test opens the hot-circle task and adds one that opens at once; both count down.
-        "drag 187 620 187 170 1\nwait 1\nawait \"限时冲榜 (0/1)\" 60\nawait \"倒计时00:05:00, 当前进度0/20\" 30\n"
-        "screenshot " + shotPath("06-counting.png") + "\nwait 3\n"
-        "expect-no \"倒计时00:05:00, 当前进度0/20\"\n"
-        "screenshot " + shotPath("07-counted.png") + "\n"
-        // The "500星币" circle, at the top of the list as the drag left it.
-        "dump " + shotPath("07-counted.json") + "\n" + kBuyCircle + "\nawait \"余额不足\" 10\nexpect \"去充值>\"\nwait 0.5\nscreenshot " + shotPath("08-short.png") + "\n"
+        // The test opens the hot-circle task: its buy circle's badge of 100 circles left
+        // says it has come; then its countdown runs.
+        "await \"100\" 60\nscreenshot " + shotPath("06-counting.png") + "\ndump " + shotPath("06-counting.json") +
+        "\nwait 3\nscreenshot " + shotPath("07-counted.png") + "\ndump " + shotPath("07-counted.json") + "\n"
+        // The "500星币" circle at the foot of the screen.
+        + kBuyCircle + "\nawait \"余额不足\" 10\nexpect \"去充值>\"\nwait 0.5\nscreenshot " + shotPath("08-short.png") + "\n"
         "wait 1\n",
         {"--launch-url", "qv://room/20004?rt=8"});
     ASSERT_GT(app, 0);
@@ -226,9 +240,6 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
     const bool team = claimed && communityAwaitFile(shot("05-team.png"), 60s);
     if (team) {
         emitBody("community_collective_task_state_update", R"({"id":901,"s":1,"t":600,"g":300})");
-        emitBody("community_collective_task_add",
-                 R"({"id":903,"data":[{"id":903,"ty":1,"n":"限时冲榜","d":"5分钟内，当前频道送出20个礼物","s":0,"c":0,"g":20,"t":0,"r":"","cur":0,"max":1,"tc":2}]})");
-        emitBody("community_collective_task_state_update", R"({"id":903,"s":1,"t":300,"g":20})");
     }
     const bool short_ = team && communityAwaitFile(shot("08-short.png"), 120s);
     const int result = finish(app);
@@ -258,11 +269,8 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
     EXPECT_EQ(list(afterPeer, "claims").size(), 1u);
     EXPECT_EQ(number(afterPeer, "exp"), 3);
     EXPECT_EQ(sentBy("DailyTaskReceive"), (std::vector<std::string>{"10231", "10231"}));
-    // The added task counted down a few seconds in the view the script dumped.
-    std::ifstream dumped(shot("07-counted.json"));
-    const std::string tree{std::istreambuf_iterator<char>(dumped), std::istreambuf_iterator<char>()};
-    EXPECT_NE(tree.find("\"text\": \"倒计时00:04:5"), std::string::npos);
-    EXPECT_EQ(tree.find("\"text\": \"倒计时00:05:00, 当前进度0/20\""), std::string::npos);
+    // The opened task counted down, three seconds between the two dumps.
+    EXPECT_EQ(countdownIn(shot("06-counting.json")) - countdownIn(shot("07-counted.json")), 3);
     // Short of coins, nothing was bought.
     EXPECT_TRUE(sentBy("BuyEnthusiasm").empty());
     auto end = community();

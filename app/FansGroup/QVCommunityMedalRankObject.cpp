@@ -1,5 +1,6 @@
 #include "app/FansGroup/QVCommunityMedalRankObject.h"
 
+#include "app/FansGroup/QVCommunityMedalManager.h"
 #include "app/Tools/ToolsHelper.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
@@ -18,6 +19,11 @@ QV_REGISTER_CLASS(QVCommunityMedalRankObject,
 
 std::string QVCommunityMedalRankObject::rightDesc() const {
     return ToolsHelper::shortPrice(experience) + (medalType == ConsumeRank ? "星币" : "活跃值");
+}
+
+std::shared_ptr<base::String> QVCommunityMedalRankObject::url() const {
+    if (!medalId || medalId->utf8() == "-1") return nullptr;
+    return QVCommunityMedalManager::getMedalImageUrl(medalId);
 }
 
 std::shared_ptr<base::Dictionary> QVCommunityMedalRankObject::modelCustomPropertyMapper() {

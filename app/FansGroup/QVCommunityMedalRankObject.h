@@ -30,6 +30,8 @@ public:
     // The amount shortened for display: "…星币" for the consume ranking,
     // "…活跃值" otherwise.
     std::string rightDesc() const;
+    // The medal's image address from the medal manager; none for "-1".
+    std::shared_ptr<base::String> url() const;
 
     static std::shared_ptr<base::Dictionary> modelCustomPropertyMapper();
 };

@@ -2,16 +2,22 @@
 
 #include <string>
 
+#include "app/FansGroup/Community/CommunityText.h"
 #include "app/FansGroup/QVCommunityActiveStageObject.h"
 #include "app/FansGroup/QVCommunityMedalManager.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/QVModel.h"
+#include "app/Tools/ToolsHelper.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/MutableArray.h"
 #include "platform/base/String.h"
+#include "platform/typeset/AttributedString.h"
 
 QV_REGISTER_CLASS(QVComunityRankCircleObject,
                   QV_PROPERTY(stageName, base::attr::copy),
@@ -155,4 +161,85 @@ gfx::Color QVComunityRankCircleObject::backGroundStrokeColor() const {
 gfx::Color QVComunityRankCircleObject::progressStrokeColor() const {
     if (status() == 0) return gfx::Color::fromRgb(0xAEAEAE);
     return type == 0 ? gfx::Color::fromRgb(0xF39400) : gfx::Color::fromRgb(0x8BC44A);
+}
+
+// ---- Replies and pushes of the community panel
+
+void QVComunityRankCircleObject::updateGoldByDic(const base::ObjectPtr& data) {
+    auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(data), "body");
+    if (!body) return;
+    if (auto rs = body->objectForKey("rs")) updateGoldByBody(rs);
+}
+
+void QVComunityRankCircleObject::updateGoldByBody(const base::ObjectPtr& body) {
+    const ModelValueDictionary values(body);
+    if (!values.get()) return;
+    rankCircleFillCommon(*this, values);
+}
+
+void QVComunityRankCircleObject::updateActiveByDic(const base::ObjectPtr& data) {
+    auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(data), "body");
+    if (!body) return;
+    if (auto rs = body->objectForKey("rs")) updateActiveByBody(rs);
+}
+
+void QVComunityRankCircleObject::updateActiveByBody(const base::ObjectPtr& body) {
+    const ModelValueDictionary values(body);
+    if (!values.get()) return;
+    rankCircleFillCommon(*this, values);
+    stage = longLongForKey(values, "us", 1);
+    nextStage = longLongForKey(values, "ns", 1);
+    stageName = stringForKey(values, "sn");
+    isFans = boolForKey(values, "isF", false);
+}
+
+void QVComunityRankCircleObject::initActiveStageArray(const base::ObjectPtr& data) {
+    const ModelValueDictionary values(data);
+    if (!values.get()) return;
+    roomId = base::String::make(std::to_string(longLongForKey(values, "roomid", 0)));
+    auto body = qv_objectForKey<base::Dictionary>(values, "body");
+    auto rs = body ? qv_objectForKey<base::Dictionary>(ModelValueDictionary(body), "rs") : nullptr;
+    auto list = rs ? qv_objectForKey<base::Array>(ModelValueDictionary(rs), "sgs") : nullptr;
+    if (!list) return;
+    std::vector<base::ObjectPtr> stages;
+    for (const auto& element : *list) {
+        if (auto entry = modelWithDictionary<QVCommunityActiveStageObject>(element)) stages.push_back(entry);
+    }
+    UserGlobalSetting::setMedalStageArray(base::MutableArray::make(std::move(stages)), roomId->utf8());
+}
+
+void QVComunityRankCircleObject::updateActiveStageArray(const base::ObjectPtr& body) {
+    auto renamed = modelWithDictionary<QVCommunityActiveStageObject>(body);
+    if (!renamed || !roomId || roomId->utf8().empty()) return;
+    auto stages = rankCircleStages(roomId);
+    bool changed = false;
+    for (const auto& entry : stages) {
+        if (entry->stage != renamed->stage) continue;
+        entry->stageName = renamed->stageName;
+        changed = true;
+        break;
+    }
+    if (!changed) return;
+    std::vector<base::ObjectPtr> kept(stages.begin(), stages.end());
+    UserGlobalSetting::setMedalStageArray(base::MutableArray::make(std::move(kept)), roomId->utf8());
+}
+
+std::shared_ptr<typeset::AttributedString> QVComunityRankCircleObject::toast() const {
+    const std::string amount = ToolsHelper::shortPrice(endExperience - currentExperience);
+    if (type != 0) {
+        if (!isFans) return typeset::AttributedString::make("关注播客开启你的活跃等级");
+        if (status() == 0) return typeset::AttributedString::make("做任务点亮你的活跃等级");
+        if (endExperience < currentExperience) return typeset::AttributedString::make("已达到当前最高级别");
+        const std::string next = nextStageName() + "LV" + std::to_string(level + 1);
+        auto text = typeset::AttributedString::make("还需" + amount + "活跃值升级" + next);
+        communityColorFirst(*text, next, gfx::Color::fromRgb(0x8BC44A));
+        return text;
+    }
+    if (!rankCircleSignedIn()) return typeset::AttributedString::make("登录开启你的消费等级");
+    if (status() == 0) return typeset::AttributedString::make("消费星币点亮你的消费等级");
+    if (endExperience < currentExperience) return typeset::AttributedString::make("已达到当前最高级别");
+    const std::string next = "消费LV" + std::to_string(level + 1);
+    auto text = typeset::AttributedString::make("还需" + amount + "星币升级" + next);
+    communityColorFirst(*text, next, gfx::Color::fromRgb(0xF39700));
+    return text;
 }

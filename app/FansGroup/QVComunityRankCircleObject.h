@@ -11,6 +11,9 @@
 namespace base {
 class String;
 } // namespace base
+namespace typeset {
+class AttributedString;
+}
 
 // One community level circle of a viewer in a room: the consume circle
 // (type 0, earned by spending) or the active circle (type 1, earned by
@@ -38,6 +41,18 @@ public:
     static std::shared_ptr<QVComunityRankCircleObject> initWithUserCardsConsumerDictionary(
         const base::ObjectPtr& dictionary);
 
+    // ---- The community panel's replies and pushes (null changes nothing)
+    // The "GoldExpUser" reply's data: its body's "rs".
+    void updateGoldByDic(const base::ObjectPtr& data);
+    void updateGoldByBody(const base::ObjectPtr& body);
+    // The "ActiveLevelGet" reply's data: its body's "rs".
+    void updateActiveByDic(const base::ObjectPtr& data);
+    void updateActiveByBody(const base::ObjectPtr& body);
+    // The "ActiveStageGet" reply's data: sets roomId and stores the room's stages.
+    void initActiveStageArray(const base::ObjectPtr& data);
+    // An "active_stage_update" body: renames a stored stage; never adds one.
+    void updateActiveStageArray(const base::ObjectPtr& body);
+
     // ---- What the circle views draw
     // The stored stage name, else the room's stored stage of `stage`, else
     // the room's first stage, else "普通".
@@ -56,6 +71,8 @@ public:
     double progress() const;
     // 0 no level yet, 1 level 0 with some gain, 2 a level.
     std::uint64_t status() const;
+    // The popover text of a tapped circle.
+    std::shared_ptr<typeset::AttributedString> toast() const;
     gfx::Color fillColor() const;
     gfx::Color backGroundStrokeColor() const;
     gfx::Color progressStrokeColor() const;

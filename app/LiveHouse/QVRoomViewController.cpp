@@ -1,5 +1,6 @@
 #include "app/LiveHouse/QVRoomViewController.h"
 
+#include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/Views/QVInformationView.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -105,6 +106,7 @@ void QVRoomViewController::appDidReceiveSocketEnterRoom() {
     RMLivehouseViewController::appDidReceiveSocketEnterRoom();
     if (!isLiveHouse_ && tabContainerView() && (tabContainerView()->communityView() || tabContainerView()->informationView()))
         SocketIOCenter::getInstance().getPatronList();
+    if (auto community = isLiveHouse_ ? nullptr : communityView()) community->loadData();
 }
 
 // ---- the impression prompt (a show room only)

@@ -19,6 +19,7 @@
 //   POST __test/chat/praise     {dropAfter}            likes after which a liker wins a gift drop
 //   GET  __test/chat/state                             port, clients, keep-alives, what clients sent, drop claims
 const { success, failure } = require('../lib/envelope');
+const community = require('../lib/community-world');
 
 function bodyOf(ctx) {
   if (!ctx.body || ctx.body.length === 0) return {};
@@ -55,6 +56,10 @@ function install(router, state) {
   }));
   router.post('__test/chat/emit', withChat((chat, body) => {
     if (body.roomId === undefined || !body.event) return { status: 400, json: failure('BAD_BODY', 'roomId and event') };
+    // Team tasks announced this way change the room's community list too.
+    if (String(body.event).startsWith('community_collective_task_')) {
+      community.teamEvent(state, body.roomId, body.event, (body.data && body.data.body) || {});
+    }
     return { json: success({ clients: chat.emitToRoom(body.roomId, body.event, body.data || {}) }) };
   }));
   router.post('__test/chat/push', withChat(async (chat, body) => {

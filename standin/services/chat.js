@@ -22,6 +22,7 @@ const userCards = require('../lib/user-cards');
 const guardians = require('../lib/guardian-world');
 const honor = require('../lib/honor-boards');
 const audience = require('../lib/audience');
+const community = require('../lib/community-world');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -244,6 +245,7 @@ async function start({ state, args, baseUrl }) {
       if (stars.avail < count) return refuse(7, '没有可用的星星');
       stars.avail -= count;
       roomWorld.record(state, { action: 'SendStar', by: uid, q: count, rid: String(user.roomId) });
+      community.starsSent(state, user.roomId, uid, count);
       return null;
     }
     return null;
@@ -383,12 +385,14 @@ async function start({ state, args, baseUrl }) {
       io.sockets.in(roomId).emit('usercount', { usercount: count, roomid: roomIdNumber(roomId) });
       io.sockets.in(roomId).emit('enterMessage', { roomid: roomIdNumber(roomId), body: profileOf(socket.chatUser) });
       guardians.presenceChanged(state, roomId, userId);
+      community.joined(state, roomId, userId);
     });
 
     // A guardian leaving changes the room's list once the socket has left it.
     socket.on('disconnect', () => {
       const user = socket.chatUser;
       if (user) setImmediate(() => guardians.presenceChanged(state, user.roomId, user.userId));
+      if (user) community.left(state, user.roomId, user.userId);
     });
 
     socket.on('userlist', (data) => {
@@ -432,6 +436,13 @@ async function start({ state, args, baseUrl }) {
           if (data._sid !== undefined) answer(socket, name, data, cardReply);
           return $emit.call(this, name, ...params);
         }
+        // The community tab: tasks, claims, hot circles, levels, the notice (lib/community-world).
+        const communityReply = community.handle(state, socket.chatUser, name, data, socket);
+        if (communityReply) {
+          chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: communityReply.cd ? communityReply : undefined });
+          if (data._sid !== undefined) answer(socket, name, data, communityReply);
+          return $emit.call(this, name, ...params);
+        }
         // Red packets: the pond, sending, grabbing and the lists (lib/redpack-world).
         const redpackReply = redpack.handle(state, socket.chatUser, name, data);
         if (redpackReply) {
@@ -441,8 +452,11 @@ async function start({ state, args, baseUrl }) {
         }
         const refusal = checkAction(socket, name, data);
         if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift')) {
-          honor.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
-          audience.gift(state, socket.chatUser.roomId, socket.chatUser.userId, roomWorld.giftPrice(state, data.g) * Number(data.q));
+          const { roomId, userId } = socket.chatUser;
+          const coins = roomWorld.giftPrice(state, data.g) * Number(data.q);
+          honor.gift(state, roomId, userId, coins);
+          audience.gift(state, roomId, userId, coins);
+          community.giftSent(state, roomId, userId, coins);
         }
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);
@@ -641,6 +655,14 @@ async function start({ state, args, baseUrl }) {
     return stopped;
   };
 
+  // Community changes go to the user's own sockets in the room, or to the room.
+  const communityWorld = community.world(state);
+  communityWorld.emitToRoom = (roomId, event, data) => chat.emitToRoom(roomId, event, data);
+  communityWorld.emitToUser = (roomId, userId, event, data) => {
+    for (const socket of io.sockets.clients(String(roomId))) {
+      if (socket.chatUser && Number(socket.chatUser.userId) === Number(userId)) socket.emit(event, data);
+    }
+  };
   // Red packets announce themselves to their room, and their expiry on their own clock.
   redpack.world(state).emit = (roomId, event, data) => chat.emitToRoom(roomId, event, data);
   const redpackTicks = setInterval(() => redpack.tick(state), 250);
@@ -663,6 +685,8 @@ async function start({ state, args, baseUrl }) {
     clearInterval(redpackTicks);
     clearInterval(guardianTicks);
     guardianWorld.emit = null;
+    communityWorld.emitToRoom = null;
+    communityWorld.emitToUser = null;
     if (hooked.chat === chat) hooked.chat = null;
     for (const res of chat.heldRequests) res.destroy();
     for (const socket of io.sockets.clients()) socket.disconnect();

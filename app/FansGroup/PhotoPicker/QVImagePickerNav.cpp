@@ -2,6 +2,7 @@
 
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/gfx/Image.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

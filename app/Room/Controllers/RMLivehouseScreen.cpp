@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/LiveHouse/Views/LuckPresentMessageBoxView.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
@@ -180,6 +181,8 @@ void RMLivehouseViewController::tabContainerDidTapTab(std::uint64_t type) {
             giveRoomToAudience();
             spdlog::debug("liveroom_tab_audience_click");
         }
+        auto community = type & QVRoomTabContainerView::Community ? communityView() : nullptr;
+        if (community) community->didTapTab();
         if (type & QVRoomTabContainerView::Information) spdlog::debug("liveroom_tab_more_click");
     }
     hideSendStarView();

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
@@ -91,6 +92,7 @@ void RMLivehouseViewController::initViews() {
     const auto& root = view();
     auto self = selfPtr();
     registerTabPages();
+    registerCommunityPage();
     tabContainerView_ = QVRoomTabContainerView::initWithLiveHouse(isLiveHouse());
     auto frame = tabContainerView_->frame();
     frame.origin.y = root->bounds().size.height - frame.size.height;
@@ -153,6 +155,7 @@ void RMLivehouseViewController::initComponents() {
     effectView_->setIsEffectDisabled(UserGlobalSetting::hadClosedGiftAnimation());
     playerView_->setIsEffectEnabled(!UserGlobalSetting::hadClosedGiftAnimation());
     playerView_->setIsDanmakuEnabled(UserGlobalSetting::hadOpenDanmuku());
+    initCommunityActions();
 
     msgController_ = QVLHMessageController::create();
     msgController_->setRoomid(RMRoomViewController::roomID());
@@ -290,6 +293,8 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     if (isLogin() && !currentUserIsRoomAnchor() && starManager_) starManager_->reloadStar();
     giftViewManager_->initialDatas(isLiveHouse(), room, playerView_->size());
     loadActivity();
+    if (auto community = communityView()) community->setUserRole(room->userObject ? room->userObject->roles : 0);
+    showCommunityGuide();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();
 }
@@ -307,6 +312,11 @@ void RMLivehouseViewController::onCloseRoom() {
     requestLiveHouseProfile_ = nullptr;
     if (requestLiveHouseUserRoleAndRight_) requestLiveHouseUserRoleAndRight_->cancel();
     requestLiveHouseUserRoleAndRight_ = nullptr;
+    if (auto community = communityView()) {
+        community->stopTimer();
+        // A closed room counts no team task down either; the next load starts it again.
+        community->stopTeamTaskTimer();
+    }
     dismissAlerts();
 }
 

@@ -55,6 +55,9 @@ class QVShareView;
 class QVStarManager;
 class QVPatronusDetailObj;
 class QVAudienceAnchorRankShowModel;
+class QVCommunityMedalView;
+class QVCommunityView;
+class QVPopoverView;
 
 class RMLivehouseViewController : public RMRoomViewController,
                                   public QVPlayerViewDelegate,
@@ -270,6 +273,16 @@ public:
     // above first (up to 354), then below (not under 13), within 99; none else.
     static std::optional<int> taskSuccessStarHue(int hue, const std::function<bool(int)>& exists);
 
+    // ---- the community tab (a show room of the older screen only)
+    // The "社团" page in the tab container; null where the room has none.
+    std::shared_ptr<QVCommunityView> communityView() const;
+    // Once per installation, a show room points at the community tab for 5 s.
+    void showCommunityGuide();
+    const std::shared_ptr<QVPopoverView>& communityGuide() const { return communityGuide_; }
+    // The medal rank lists the level row opens, made on first use.
+    const std::shared_ptr<QVCommunityMedalView>& mealRankView() const { return mealRankView_; }
+    void messageConrollerDidRecieveGrabedRedpackMessage(const Body& body, std::uint64_t type) override;
+
     // ---- guardian and held presence
     struct PatronusProduct {
         std::uint64_t months = 0;
@@ -303,7 +316,7 @@ public:
     gfx::Point hongBaoShouldPopOriginal() override;
     double hongBaoDetailShouldPopHeight() override;
     void willDisplayHongbaoDetail() override;
-    void hongBaoStatusChanges(bool) override {}
+    void hongBaoStatusChanges(bool enabled) override;
     void hongBaoMiniBtnHidden(bool hidden) override;
     // Set when the anchor panel opens the camera to post; leaving the picker's camera clears it.
     bool isEnterCamer() const { return isEnterCamer_; }
@@ -331,6 +344,9 @@ private:
     // The audience page learns the room and its guardians again.
     void giveRoomToAudience();
     void initComponents();
+    void initCommunityActions();
+    // The community page for the tab container's type-8 slot, given once.
+    static void registerCommunityPage();
     void firstLoaded();
     void openRoomFinished(const std::shared_ptr<RoomObject>& room);
     void observe(const std::string& name, std::function<void(RMLivehouseViewController&, const base::Notification&)> act);
@@ -365,6 +381,8 @@ private:
     std::shared_ptr<QVShareView> umShareView_;
     std::shared_ptr<ui::AlertView> tipAlertView_;
     std::shared_ptr<QVPatronusView> patronusView_;
+    std::shared_ptr<QVCommunityMedalView> mealRankView_;
+    std::shared_ptr<QVPopoverView> communityGuide_;
     std::vector<base::ObserverToken> observers_;
     ui::InterfaceOrientationMask interfaceOrientationMask_ = 2;
     bool isKickedOut_ = false;

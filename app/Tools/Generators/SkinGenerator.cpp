@@ -2284,6 +2284,126 @@ bool writeAnchorPanelImages(const fs::path& images) {
 }
 
 // ---- end of the anchor panels' images ----
+// ---- the room community tab's images ----
+
+constexpr Rgb kCommunityYellow{1.0, 0xD8 / 255.0, 0x55 / 255.0};
+constexpr Rgb kCommunityHot{0xF0 / 255.0, 0x71 / 255.0, 0x7E / 255.0};
+
+// A round task icon: a tinted disc with a white mark.
+std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
+    return [back, mark](cairo_t* cr, double w, double h) {
+        setColor(cr, back);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
+        cairo_fill(cr);
+        setColor(cr, kWhite);
+        cairo_set_line_width(cr, w * 0.07);
+        switch (mark) {
+        case 0:  // a clock
+            cairo_arc(cr, w / 2, h / 2, w * 0.28, 0, 2 * M_PI);
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_line_to(cr, w / 2, h * 0.3);
+            cairo_move_to(cr, w / 2, h / 2);
+            cairo_line_to(cr, w * 0.65, h / 2);
+            cairo_stroke(cr);
+            break;
+        case 1:  // a star
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.2, h * 0.2);
+            star(cr, w * 0.6, h * 0.6, kWhite);
+            cairo_restore(cr);
+            break;
+        case 2:  // a gift box
+            cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.3);
+            cairo_rectangle(cr, w * 0.24, h * 0.32, w * 0.52, h * 0.1);
+            cairo_move_to(cr, w / 2, h * 0.32);
+            cairo_line_to(cr, w / 2, h * 0.72);
+            cairo_stroke(cr);
+            break;
+        case 3:  // a tick
+            cairo_move_to(cr, w * 0.3, h * 0.5);
+            cairo_line_to(cr, w * 0.45, h * 0.65);
+            cairo_line_to(cr, w * 0.72, h * 0.35);
+            cairo_stroke(cr);
+            break;
+        default:  // a dot
+            cairo_arc(cr, w / 2, h / 2, w * 0.12, 0, 2 * M_PI);
+            cairo_fill(cr);
+            break;
+        }
+    };
+}
+
+// A hot circle: a ring with a flame-coloured core.
+std::function<void(cairo_t*, double, double)> hotCircle(Rgb color, double alpha) {
+    return [color, alpha](cairo_t* cr, double w, double h) {
+        setColor(cr, color, alpha);
+        cairo_set_line_width(cr, w * 0.12);
+        cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, w * 0.16, 0, 2 * M_PI);
+        cairo_fill(cr);
+    };
+}
+
+bool writeCommunityImages(const fs::path& images) {
+    bool ok = true;
+    const struct {
+        const char* key;
+        Rgb back;
+        int mark;
+    } tasks[] = {{"dailytask_time", {0.36, 0.72, 0.95}, 0}, {"dailytask_star", kCommunityYellow, 1},
+                 {"dailytask_gift", kCommunityHot, 2},      {"dailytask_sign", {0.45, 0.8, 0.5}, 3},
+                 {"dailytask_perch", kGrey, 4}};
+    for (const auto& task : tasks) ok = writeScaledSet(images, task.key, 30, 30, taskIcon(task.back, task.mark)) && ok;
+    ok = writeScaledSet(images, "hot_circle_small_hl", 44, 44, hotCircle(kCommunityHot, 1)) && ok;
+    ok = writeScaledSet(images, "hot_circle_large_hl", 60, 60, hotCircle(kCommunityHot, 1)) && ok;
+    ok = writeScaledSet(images, "hot_circle_large", 60, 60, hotCircle(kGrey, 0.6)) && ok;
+    ok = writeScaledSet(images, "community_level_icon", 13, 13,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, {0xF9 / 255.0, 0xD0 / 255.0, 0x86 / 255.0});
+                            cairo_move_to(cr, w / 2, 0);
+                            cairo_line_to(cr, w, h * 0.4);
+                            cairo_line_to(cr, w / 2, h);
+                            cairo_line_to(cr, 0, h * 0.4);
+                            cairo_close_path(cr);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "notice_editor", 20, 20,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kGrey);
+                            cairo_set_line_width(cr, 1.6);
+                            cairo_move_to(cr, w * 0.25, h * 0.75);
+                            cairo_line_to(cr, w * 0.3, h * 0.55);
+                            cairo_line_to(cr, w * 0.7, h * 0.15);
+                            cairo_line_to(cr, w * 0.85, h * 0.3);
+                            cairo_line_to(cr, w * 0.45, h * 0.7);
+                            cairo_close_path(cr);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "notice_delete", 20, 20,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kGrey);
+                            cairo_set_line_width(cr, 1.6);
+                            cairo_move_to(cr, w * 0.28, h * 0.28);
+                            cairo_line_to(cr, w * 0.72, h * 0.72);
+                            cairo_move_to(cr, w * 0.72, h * 0.28);
+                            cairo_line_to(cr, w * 0.28, h * 0.72);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "tabbar_selected_banner", 40, 3,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, {0, 162 / 255.0, 149 / 255.0});
+                            cairo_rectangle(cr, 0, 0, w, h);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of the community tab's images ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -2341,5 +2461,6 @@ int main(int argc, char** argv) {
     ok = writeUserCardImages(resources, images) && ok;
     ok = writeAudienceVoteImages(images) && ok;
     ok = writeAnchorPanelImages(images) && ok;
+    ok = writeCommunityImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/BaseUI/BaseTableCell.h"
+#include "platform/base/String.h"
 #include "platform/gfx/EdgeInsets.h"
 
 namespace ui {

@@ -1,5 +1,8 @@
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 
+#include "app/FansGroup/Community/QVCommunityViewController.h"
+#include "app/Room/Models/RoomUserObject.h"
+
 #include "app/LiveHouse/Activity/QVActivityManager.h"
 #include "app/LiveHouse/Activity/QVActivityObject.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
@@ -533,15 +536,17 @@ void RMItemsViewController::follow() {
 
 void RMItemsViewController::showMoreMenu() {
     std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
-    // "社团" joins the menu with its feature.
-    auto sheet = QVBlockActionSheet::create("", {}, std::string("取消"), std::nullopt,
-                                            {std::string(kHonorRollTitle), std::string(kReportTitle)});
+    // Phone broadcasts have a community page.
+    std::vector<std::string> titles{std::string(kHonorRollTitle), std::string(kReportTitle)};
+    if (roomType_ == 8) titles.insert(titles.begin(), std::string(kCommunityTitle));
+    auto sheet = QVBlockActionSheet::create("", {}, std::string("取消"), std::nullopt, titles);
     sheet->clickedButtonAtIndexBlock = [weak](QVBlockActionSheet& menu, std::int64_t index) {
         auto strong = weak.lock();
         if (!strong) return;
         const auto title = menu.buttonTitleAtIndex(static_cast<int>(index));
         if (title == kReportTitle) strong->showReport();
         else if (title == kHonorRollTitle) strong->showHonorRoll();
+        else if (title == kCommunityTitle) strong->showCommunity();
     };
     sheet->showInView(view());
 }
@@ -556,6 +561,14 @@ void RMItemsViewController::showHonorRoll() {
         if (auto screen = host.lock()) screen->closeRoom();
     };
     if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToViewController(roll, true);
+}
+
+void RMItemsViewController::showCommunity() {
+    if (!room_) return;
+    auto page = QVCommunityViewController::initWithUserRole(room_->userObject ? room_->userObject->roles : 0);
+    page->roomObj = room_;
+    page->anchorID = itemsText(room_->anchorUserID());
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToViewController(page, true);
 }
 
 void RMItemsViewController::showReportForUser(const std::string& userId, const std::string& name,

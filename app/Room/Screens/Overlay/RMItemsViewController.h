@@ -67,6 +67,7 @@ public:
     static constexpr double kActivityHeight = 70;
     static constexpr const char* kReportTitle = "举报";
     static constexpr const char* kHonorRollTitle = "排行榜";
+    static constexpr const char* kCommunityTitle = "社团";
     static constexpr const char* kAtFormat = "@%@ ";
     static constexpr const char* kGiftConnectionText = "网络问题，请稍后重试";
 
@@ -141,6 +142,8 @@ public:
     void showReport();
     // The honor roll of the bus's room, pushed.
     void showHonorRoll();
+    // The "社团" page of a phone broadcast, with the viewer's role in the room.
+    void showCommunity();
     // The stored activity of today, in a show room (the activity list's
     // answer calls it).
     void showTodaysActivity();

@@ -479,14 +479,14 @@ TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
 
     items->showMoreMenu();
     frames(30);
-    // The honor roll's entry, then "举报" (the community adds its own later).
+    // A phone broadcast's community page first, then the honor roll and "举报".
     std::vector<std::string> titles;
     std::shared_ptr<ui::Button> report;
     for (const auto& button : itemsAlertButtons()) {
         titles.push_back(button->currentTitle());
         if (button->currentTitle() == "举报") report = button;
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"排行榜", "举报", "取消"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"社团", "排行榜", "举报", "取消"}));
     itemsTap(report);
     frames(40);
     ASSERT_EQ(nav->viewControllers().size(), 2u);

@@ -40,6 +40,12 @@ function bodyJson(ctx) {
   try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
 }
 
+// One entry of a room's gift ranking.
+function rankUser(ctx, user, coins) {
+  return { userId: user.id, nickName: user.nickName, faceUrl: avatarUrl(ctx, user), gender: user.gender || 0,
+    level: user.guizuLevel || 0, coins };
+}
+
 // An administration action: the caller needs `right` in the room, and the
 // target must not be the anchor (nor a super administrator for others).
 function administer(right, apply) {

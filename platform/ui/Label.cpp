@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,9 @@ void Label::setText(std::string text) {
 }
 
 void Label::setFont(std::shared_ptr<const typeset::Font> font) {
+    // The same font again changes nothing: a holder that sets it at each of its
+    // layouts would otherwise ask itself for layout for ever.
+    if (font == font_) return;
     font_ = std::move(font);
     changed(true);
 }
@@ -65,11 +69,13 @@ void Label::setTextAlignment(TextAlignment alignment) {
 }
 
 void Label::setNumberOfLines(int lines) {
-    numberOfLines_ = lines < 0 ? 0 : lines;
+    if (std::max(lines, 0) == numberOfLines_) return;
+    numberOfLines_ = std::max(lines, 0);
     changed(true);
 }
 
 void Label::setLineBreakMode(typeset::LineBreakMode mode) {
+    if (mode == lineBreakMode_) return;
     lineBreakMode_ = mode;
     changed(true);
 }

@@ -9,6 +9,7 @@
 #include "platform/typeset/AttributedTextDrawing.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 namespace ui {
 namespace {
@@ -45,4 +46,39 @@ TEST(LabelAttributedTextTest, DrawsTheInterfaceColourAndUnderlineAndFillsInItsOw
 }
 
 } // namespace
+
+// A holder that gives its label the same font, lines and breaking at each of
+// its layouts settles after one pass instead of asking for layout for ever.
+class RestylingHolder : public View {
+public:
+    using View::View;
+    void layoutSubviews() override {
+        ++layouts;
+        label->setFont(font);
+        label->setNumberOfLines(1);
+        label->setLineBreakMode(typeset::LineBreakMode::TruncateTail);
+        label->setText("placeholder");
+    }
+    std::shared_ptr<Label> label = Label::create();
+    std::shared_ptr<const typeset::Font> font = typeset::Font::systemFont(12);
+    int layouts = 0;
+};
+
+TEST(LabelRestyling, TheSameLookAgainAsksTheHolderForNoMoreLayout) {
+    auto window = Window::create({0, 0, 100, 100});
+    auto holder = std::make_shared<RestylingHolder>(gfx::Rect{0, 0, 100, 40});
+    window->addSubview(holder);
+    holder->addSubview(holder->label);
+    window->layoutTree();
+    EXPECT_LE(holder->layouts, 2);
+    EXPECT_FALSE(holder->needsLayout());
+    // A new look still asks once.
+    const int settled = holder->layouts;
+    holder->font = typeset::Font::systemFont(14);
+    holder->setNeedsLayout();
+    window->layoutTree();
+    EXPECT_EQ(holder->layouts, settled + 2) << "its own pass, then the one the new font asks for";
+    EXPECT_EQ(holder->label->font(), holder->font);
+}
+
 } // namespace ui

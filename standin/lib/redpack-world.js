@@ -261,7 +261,7 @@ function grab(state, packet, uid, event) {
   packet.grabs.push({ uid: userId, nick, coins, at: now(state) });
   const plu = packet.kind === 'plu';
   emit(state, packet.roomId, plu ? 'plu_user_grabed_redpack' : 'user_grabed_redpack',
-    { u: nick, i: String(userId), n: nick, c: coins, r: packet.id });
+    { u: String(userId), i: String(userId), n: nick, c: coins, r: packet.id });
   if (partsLeft(packet) === 0 && !packet.pickedSent) {
     packet.pickedSent = true;
     emit(state, packet.roomId, plu ? 'plu_redpack_picked_up' : 'redpack_picked_up', { r: Number(packet.id) });

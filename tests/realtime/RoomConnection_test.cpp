@@ -212,6 +212,22 @@ TEST_P(RoomConnectionTest, SurvivesAServerSideDropByLookingUpAgainAfterFiveSecon
     EXPECT_EQ(gateLookups.load(), 2);
 }
 
+// A room left and entered again at once (the app sent to the background and
+// back) keeps its new connection: the end of the old one is not taken for a drop.
+TEST_P(RoomConnectionTest, LeavingAndEnteringAgainAtOnceKeepsTheNewConnection) {
+    base::ScopedVirtualClock clock;
+    NotificationCounter counter({kSocketIOEnterRoomNotification, kSocketIOExitRoomNotification});
+    enterRoom(counter);
+    RMMessageManager::sharedManager().setRoom(nullptr);
+    enterRoom(counter, 2);
+    runUntil([] { return false; }, 300ms);
+    EXPECT_TRUE(SocketIOCenter::getInstance().isConnected());
+    EXPECT_EQ(counter[kSocketIOExitRoomNotification], 0);
+    clock.advance(10s);
+    EXPECT_EQ(gateLookups.load(), 2) << "no lookup after a retry delay";
+    EXPECT_TRUE(SocketIOCenter::getInstance().isConnected());
+}
+
 TEST_P(RoomConnectionTest, TheBusPostsEachRoomEventTwiceInArrivalOrder) {
     NotificationCounter counter({kSocketIOEnterRoomNotification});
     enterRoom(counter);

@@ -393,16 +393,18 @@ void SocketIOCenter::handshakeFailed() {
     scheduleLookup(delay);
 }
 
-void SocketIOCenter::socketIODidDisconnect(net::SocketIOClient&, const std::optional<base::Error>&) {
+void SocketIOCenter::socketIODidDisconnect(net::SocketIOClient&, const std::optional<base::Error>& error) {
     std::weak_ptr<SocketIOCenter> weak = weak_from_this();
-    base::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->connectionDropped();
+    base::DispatchQueue::main().async([weak, dropped = error.has_value()] {
+        if (auto self = weak.lock()) self->connectionDropped(dropped);
     });
 }
 
-void SocketIOCenter::connectionDropped() {
+void SocketIOCenter::connectionDropped(bool dropped) {
     postNotificationOnMainThreadWithName(std::string(kSocketIODidDisconnectNotification));
-    if (forceDisConnect_) return;
+    // Without an error it is the end disConnect() asked for, which did the rest
+    // already: by now a room entered again may have begun its new connection.
+    if (!dropped || forceDisConnect_) return;
     forceDisConnect_ = true;
     client_->disconnectForced();
     if (!currentLiveHouse()) return;

@@ -108,7 +108,7 @@ private:
     void onSocketIOResponseMessage(const base::Notification& notification);
     void reachabilityChanged(const base::Notification& notification);
     void signOut();
-    void connectionDropped();
+    void connectionDropped(bool dropped);
     void handshakeFailed();
     void setCurrentLiveHouse(std::shared_ptr<RoomObject> room);
     void scheduleLookup(base::Duration delay);

@@ -4,19 +4,11 @@
 // script's steps (paced by the screenshots the script writes and its awaits).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
@@ -26,78 +18,20 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/net/HttpExchange.h"
 #include "platform/net/IoThread.h"
-#include <future>
+#include "tests/support/DemoProcess.h"
+#include "tests/support/HeadlessApp.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class DemoProcess {
-public:
-    DemoProcess(const std::vector<std::string>& arguments, const fs::path& folder) : folder_(folder) {
-        std::vector<std::string> args{QV_ANCHOR_HOME_DEMO};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const fs::path log = folder / "demo.log";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~DemoProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() {
-        if (pid_ <= 0 || exited_) return false;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            return false;
-        }
-        return true;
-    }
-    bool waitForFile(const std::string& name, std::chrono::seconds limit = 90s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (fs::exists(folder_ / name) && fs::file_size(folder_ / name) > 0) return true;
-            if (!running()) return fs::exists(folder_ / name);
-            std::this_thread::sleep_for(50ms);
-        }
-        return false;
-    }
-    int wait(std::chrono::seconds limit = 120s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-        return exited_ ? code_ : -1;
-    }
-    std::string log() const { return read(folder_ / "demo.log"); }
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    int code_ = -1;
-};
+// The demo as the user meets it: a script file may take 90 s, the whole run 120 s.
+testing_support::DemoProcess startDemo(const std::vector<std::string>& arguments, const fs::path& folder) {
+    return testing_support::DemoProcess(QV_ANCHOR_HOME_DEMO, arguments, folder, {90s, 120s});
+}
 
 // A POST to one of the stand-in's test controls; whether it answered.
 bool postControl(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
@@ -127,12 +61,7 @@ protected:
     }
     void TearDown() override {
         // QV_ANCHORINFO_SHOTS=DIR keeps the screenshots for a look by eye.
-        if (const char* keep = std::getenv("QV_ANCHORINFO_SHOTS")) {
-            std::error_code ignored;
-            for (const auto& entry : fs::directory_iterator(folder_.path(), ignored))
-                if (entry.path().extension() == ".png")
-                    fs::copy_file(entry.path(), fs::path(keep) / entry.path().filename(), fs::copy_options::overwrite_existing, ignored);
-        }
+        testing_support::keepShots("QV_ANCHORINFO_SHOTS", folder_.path());
         session_.reset();
         standIn_.reset();
     }
@@ -157,7 +86,7 @@ TEST_F(AnchorInfoAcceptance, GuardianRowExpandsCollapsesAndWelcomesANewGuardian)
         ASSERT_TRUE(postControl(*standIn_, "__test/guardian/set", body)) << i;
     }
     ASSERT_TRUE(postControl(*standIn_, "__test/room/balance", R"({"uid":10232,"coins":100000})"));
-    DemoProcess demo(demoArgs("info.script", {"--page", "room", "--room", "20001", "--user", "10232"}), folder_.path());
+    auto demo = startDemo(demoArgs("info.script", {"--page", "room", "--room", "20001", "--user", "10232"}), folder_.path());
     ASSERT_TRUE(demo.waitForFile("info-expanded.png")) << demo.log();
     // 观众乙 buys a month at the stand-in; its "psUpdate" reaches the room.
     session_->signInAs("10232");
@@ -170,14 +99,14 @@ TEST_F(AnchorInfoAcceptance, GuardianRowExpandsCollapsesAndWelcomesANewGuardian)
     for (const char* shot : {"info-collapsed.png", "info-arrival.png", "info-arrived.png", "info-recollapsed.png"})
         EXPECT_TRUE(fs::exists(folder_.path() / shot)) << shot;
     // The 21st seat holds 观众乙 once the arrival is over.
-    const auto dump = DemoProcess::read(folder_.path() / "info-arrived.json");
+    const auto dump = testing_support::readTextFile(folder_.path() / "info-arrived.json");
     EXPECT_NE(dump.find("观众乙"), std::string::npos);
     EXPECT_NE(dump.find("延长我的守护"), std::string::npos);
     EXPECT_EQ(dump.find("成为TA的守护神"), std::string::npos);
 }
 
 TEST_F(AnchorInfoAcceptance, FedPageShowsTheCardAndThePodium) {
-    DemoProcess demo(demoArgs("info-feed.script", {"--page", "room", "--room", "20001", "--user", "10232", "--feed-info"}),
+    auto demo = startDemo(demoArgs("info-feed.script", {"--page", "room", "--room", "20001", "--user", "10232", "--feed-info"}),
                      folder_.path());
     ASSERT_EQ(demo.wait(), 0) << demo.log();
     for (const char* shot : {"feed-top.png", "feed-menu.png", "feed-podium.png", "feed-entries.png"})
@@ -194,7 +123,7 @@ TEST_F(AnchorInfoAcceptance, HomePageFlipsAndTilts) {
         ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20)));
         ASSERT_TRUE(followed) << fan;
     }
-    DemoProcess demo(demoArgs("home.script", {"--page", "home", "--user", "10201"}), folder_.path());
+    auto demo = startDemo(demoArgs("home.script", {"--page", "home", "--user", "10201"}), folder_.path());
     ASSERT_EQ(demo.wait(), 0) << demo.log();
     auto front = gfx::Bitmap::readPng(folder_.path() / "home-front.png");
     auto back = gfx::Bitmap::readPng(folder_.path() / "home-back.png");
@@ -205,7 +134,7 @@ TEST_F(AnchorInfoAcceptance, HomePageFlipsAndTilts) {
         for (int x = 270; x < 480; ++x)
             if (!front->pixel(x, y).isClose(back->pixel(x, y), 0.05)) ++differing;
     EXPECT_GT(differing, 200);
-    const auto dump = DemoProcess::read(folder_.path() / "home-tilted.json");
+    const auto dump = testing_support::readTextFile(folder_.path() / "home-tilted.json");
     EXPECT_NE(dump.find("每晚九点，乐队现场不见不散"), std::string::npos);
     EXPECT_NE(dump.find("观众甲"), std::string::npos);
     EXPECT_NE(dump.find("快来抢占守护位置"), std::string::npos);

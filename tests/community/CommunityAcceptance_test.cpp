@@ -6,39 +6,23 @@
 // offered the recharge without a purchase being sent. The test posts to the
 // stand-in between the script's steps, paced by the screenshots the script
 // writes and its `await`.
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/NetWork/UserGlobalSetting.h"
-#include "app/QVCore/QVAccessToken.h"
-#include "app/QVCore/QVProfile.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
-#include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/UserDefaults.h"
-#include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/links/LinksPushSupport.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/HeadlessAppTest.h"
 #include "tests/support/StandIn.h"
 #include "tests/support/StandInSession.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,30 +33,8 @@ constexpr const char* kBuyCircle = "tap 255 640";
 // 观众甲's first watch task: 10 minutes, 3 activity points.
 constexpr const char* kWatchTask = "10231101";
 
-// Blocks until another process has written and closed `file`, or the time is up.
-bool communityAwaitFile(const std::filesystem::path& file, std::chrono::seconds timeout) {
-    const int watch = inotify_init1(IN_CLOEXEC);
-    if (watch < 0) return false;
-    inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool found = std::filesystem::exists(file);
-    while (!found && std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd ready{watch, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
-        alignas(inotify_event) char events[4096];
-        if (read(watch, events, sizeof events) < 0) break;
-        found = std::filesystem::exists(file);
-    }
-    close(watch);
-    return found;
-}
-
-class CommunityAcceptance : public ::testing::Test {
+class CommunityAcceptance : public testing_support::HeadlessAppTest {
 protected:
-    static void SetUpTestSuite() { standIn_ = std::make_unique<testing_support::StandIn>(); }
-    static void TearDownTestSuite() { standIn_.reset(); }
-
     void SetUp() override {
         ASSERT_TRUE(standIn_->ready());
         post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
@@ -106,75 +68,19 @@ protected:
         }
         return from;
     }
-    std::filesystem::path signedInHome(const std::string& userId, const std::string& name) {
-        testing_support::StandInSession session(*standIn_);
-        session.signInAs(userId);
-        auto token = QVAccessToken::currentAccessToken();
-        QVAccessToken::setCurrentAccessToken(nullptr, false);
-        QVAccessToken::setCurrentAccessToken(
-            QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
-        QVProfile::cacheProfile(QVProfile::currentProfile());
-        UserGlobalSetting::setIsFirstOpened(true);
-        base::UserDefaults::standard().synchronize();
-        const auto home = folder_.path() / name;
-        std::filesystem::copy(base::AppFolders::dataRoot(), home, std::filesystem::copy_options::recursive);
-        return home;
-    }
-    std::string statsUrl() {
-        testing_support::StandInSession session(*standIn_);
-        auto stats = base::as<base::Dictionary>(session.hook("__test/stats"));
-        auto url = stats ? stringForKey(stats, "url") : nullptr;
-        return url ? url->utf8() : std::string();
-    }
     pid_t startScript(const std::filesystem::path& home, const std::string& name, const std::string& script,
-                      std::vector<std::string> extra) {
-        const auto file = folder_.path() / (name + ".script");
-        std::ofstream(file) << script;
-        std::vector<std::string> args = {QV_QUENVAR_PATH, "--headless", "--home", home.string(), "--api",
-                                         standIn_->baseUrl(), "--stats", statsUrl(), "--host",
-                                         "cms=" + standIn_->host("cms"), "--host", "bind=" + standIn_->host("bind"),
-                                         "--script", file.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (folder_.path() / (name + ".log")).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        return spawned == 0 ? pid : -1;
+                      const std::vector<std::string>& extra) {
+        return startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts(), extra);
     }
-    static int finish(pid_t pid) {
-        if (pid <= 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string log(const std::string& name) const {
-        std::ifstream in(folder_.path() / (name + ".log"));
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::filesystem::path shot(const std::string& name) const { return folder_.path() / name; }
-    std::string shotPath(const std::string& name) const { return shot(name).string(); }
     void emitBody(const std::string& event, const std::string& body) {
         post("__test/chat/emit", R"({"roomId":"20004","event":")" + event + R"(","data":{"roomid":20004,"body":)" +
                                      body + "}}");
     }
-
-    static std::unique_ptr<testing_support::StandIn> standIn_;
-    base::testing::TempFolder folder_;
 };
-
-std::unique_ptr<testing_support::StandIn> CommunityAcceptance::standIn_;
 
 // The seconds left on the hot-circle task's countdown in a view dump (-100 without one).
 int countdownIn(const std::filesystem::path& dump) {
-    std::ifstream in(dump);
-    const std::string tree{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string tree = testing_support::readTextFile(dump);
     const std::string mark = "\"text\": \"倒计时";
     for (auto at = tree.find(mark); at != std::string::npos; at = tree.find(mark, at + 1)) {
         const auto text = tree.substr(at + mark.size(), 30);
@@ -221,9 +127,9 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
         {"--launch-url", "qv://room/20004?rt=8"});
     ASSERT_GT(app, 0);
 
-    const bool panel = communityAwaitFile(shot("01-panel.png"), 150s);
+    const bool panel = testing_support::awaitFile(shot("01-panel.png"), 150s);
     if (panel) post("__test/community/clock", R"({"advanceMs":600000})");
-    const bool claimed = panel && communityAwaitFile(shot("04-claimed.png"), 90s);
+    const bool claimed = panel && testing_support::awaitFile(shot("04-claimed.png"), 90s);
     std::shared_ptr<base::Dictionary> afterClaim, afterPeer;
     if (claimed) {
         afterClaim = community();
@@ -237,11 +143,11 @@ TEST_F(CommunityAcceptance, AFollowerClaimsAWatchTaskSeesATeamTaskCountAndCannot
             std::this_thread::sleep_for(100ms);
         }
     }
-    const bool team = claimed && communityAwaitFile(shot("05-team.png"), 60s);
+    const bool team = claimed && testing_support::awaitFile(shot("05-team.png"), 60s);
     if (team) {
         emitBody("community_collective_task_state_update", R"({"id":901,"s":1,"t":600,"g":300})");
     }
-    const bool short_ = team && communityAwaitFile(shot("08-short.png"), 120s);
+    const bool short_ = team && testing_support::awaitFile(shot("08-short.png"), 120s);
     const int result = finish(app);
     if (const char* keep = std::getenv("QV_KEEP_SHOTS")) {
         std::filesystem::copy(folder_.path(), keep,

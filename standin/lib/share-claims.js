@@ -25,18 +25,13 @@ function recordCompleted(state, platform) {
 }
 
 // True when an unclaimed share to the platform of `tp` completed within the
-// window; that share is then claimed by `userId`. The same user reporting it
-// again (the first reply lost with its connection) is answered alike; nobody
-// else can take it.
-function claim(state, tp, userId) {
+// window; that share is then claimed.
+function claim(state, tp) {
   const now = Date.now();
-  const inWindow = (share) => share.tp === String(tp) && now - share.at <= CLAIM_WINDOW_MS;
-  const by = userId === undefined ? undefined : String(userId);
-  if (by !== undefined && completed(state).some((share) => inWindow(share) && share.claimedBy === by)) return true;
-  const entry = completed(state).find((share) => !share.claimed && inWindow(share));
+  const entry = completed(state).find((share) => !share.claimed && share.tp === String(tp)
+    && now - share.at <= CLAIM_WINDOW_MS);
   if (!entry) return false;
   entry.claimed = true;
-  entry.claimedBy = by;
   return true;
 }
 

@@ -255,7 +255,7 @@ async function start({ state, args, baseUrl }) {
   // report claimed yet); the client's word alone unlocks nothing.
   function shareReport(socket, data) {
     if (!socket.chatUser) return { cd: 401, m: '请先进入房间' };
-    if (!shareClaims.claim(state, data.tp, socket.chatUser.userId)) return { cd: 1, m: '分享未完成' };
+    if (!shareClaims.claim(state, data.tp)) return { cd: 1, m: '分享未完成' };
     const roomId = socket.chatUser.roomId;
     // A phone broadcast's red packets ask for this share before a grab.
     redpack.markShared(state, roomId, socket.chatUser.userId);

@@ -45,10 +45,7 @@ test('shares are recorded and answered by code or, for QQ, by link', async () =>
       assert.strictEqual(claims.claim(server.state, '1'), false);
       assert.strictEqual(claims.claim(server.state, '5'), true);
       assert.strictEqual(claims.claim(server.state, '5'), false);
-      assert.strictEqual(claims.claim(server.state, '3', 10101), true);
-      // Its claimer may report it again (a lost reply); another user may not.
-      assert.strictEqual(claims.claim(server.state, '3', 10101), true);
-      assert.strictEqual(claims.claim(server.state, '3', 10102), false);
+      assert.strictEqual(claims.claim(server.state, '3'), true);
     } finally {
       app.close();
       fs.rmSync(dir, { recursive: true, force: true });

@@ -205,12 +205,7 @@ TEST_F(RedPacketAcceptance, APhoneBroadcastGrabAsksForAShareAndAnOpenEnvelopeExp
     ASSERT_TRUE(expired) << log("phone");
     EXPECT_EQ(result, 0) << log("phone");
     // Refused with the share asked for, then the report, then the grab that went through.
-    // The report may go twice: sent as the app leaves for the share, its reply
-    // goes with the connection, and the report is made again on the next one.
-    const auto reports = sentBy("PeopleLiveShare");
-    EXPECT_FALSE(reports.empty());
-    EXPECT_LE(reports.size(), 2u);
-    for (const auto& from : reports) EXPECT_EQ(from, "10231");
+    EXPECT_EQ(sentBy("PeopleLiveShare"), std::vector<std::string>{"10231"});
     EXPECT_EQ(sentBy("PeopleLiveGrabRedpack"), (std::vector<std::string>{"10231", "10231"}));
     auto all = packets("20004");
     ASSERT_EQ(all.size(), 2u);

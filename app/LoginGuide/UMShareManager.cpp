@@ -179,7 +179,15 @@ void UMShareManager::goToSend() {
         return;
     }
     if (roomType_ == kShowRoomType) QVAnalytics::shared().logEvent("livehouse_share_success");
-    sendRequest();
+    // Sent from the next turn: a share completes as the app comes back, in the
+    // turn where the room may still be closing the connection it left with,
+    // and a report on that connection would lose its reply (the claim taken).
+    std::weak_ptr<UMShareManager> weak = weak_from_this();
+    std::uint64_t generation = reportGeneration_;
+    base::DispatchQueue::main().async([weak, generation] {
+        auto self = weak.lock();
+        if (self && generation == self->reportGeneration_) self->sendRequest();
+    });
 }
 
 void UMShareManager::sendRequest() {

@@ -114,6 +114,9 @@ TEST_F(UMShareManagerTest, WithoutARoomConnectionTheReportTriesFiveTimesThenFail
     manager_->setShareHongBao(true);
     manager_->setType("5");
     manager_->sendShareSuccessRequest();
+    // The report goes out from the next turn, not from inside the share's answer.
+    EXPECT_EQ(manager_->reportAttempts(), 0);
+    advance(0ms);
     EXPECT_EQ(manager_->reportAttempts(), 1);
     const base::Duration delays[] = {1s, 2s, 4s, 8s};
     int attempts = 1;

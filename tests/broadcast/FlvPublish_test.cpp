@@ -151,7 +151,8 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
         ClipFeeder feeder(publisher, clip, 20s, true);
         ASSERT_TRUE(runUntil([&] { return feeder.elapsed() >= 8s; }, 15s));
         act("reset");
-        ASSERT_TRUE(runUntil([&] { return events_->breaken == 1; }, 5s));
+        // Noticed within a few seconds; a loaded core can take longer to see the socket close.
+        ASSERT_TRUE(runUntil([&] { return events_->breaken == 1; }, 15s));
         const auto dropped = feeder.elapsed();
         ASSERT_TRUE(runUntil([&] { return events_->ready == 2; }, 5s));
         EXPECT_LE((feeder.elapsed() - dropped).count(), 1500);

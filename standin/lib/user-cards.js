@@ -131,14 +131,14 @@ function administer(state, chatUser, name, data, broadcast) {
   const match = /^(ZamLiveCard|PeopleLiveCard)(Ban|UnBan|Kick|UnKick|KickAll|AddManager|CancleManager|ForceStop)$/.exec(name);
   if (!match) return undefined;
   const [, family, action] = match;
-  const spec = ACTIONS[action];
+  const rule = ACTIONS[action];
   if (!chatUser || !Number(chatUser.userId)) return { cd: 401, m: NO_RIGHT };
   const rid = String(chatUser.roomId);
   const room = people(state).rooms.get(rid);
   if (!room) return { cd: 1, m: BAD_PARAM };
   const type = Number(room.type);
   // "Zam…" belongs to show rooms, "People…" to phone broadcasts; managers are show-room only.
-  if ((family === 'ZamLiveCard' && type !== 0) || (family === 'PeopleLiveCard' && type !== 8) || (spec.showOnly && type !== 0)) {
+  if ((family === 'ZamLiveCard' && type !== 0) || (family === 'PeopleLiveCard' && type !== 8) || (rule.showOnly && type !== 0)) {
     return { cd: 1, m: BAD_PARAM };
   }
   if (data.r !== undefined && String(data.r) !== rid) return { cd: 1, m: BAD_PARAM };
@@ -153,12 +153,12 @@ function administer(state, chatUser, name, data, broadcast) {
   const caller = rw.roleOf(state, rid, by);
   const targetRole = rw.roleOf(state, rid, target.id);
   if (target.id === by) return { cd: 3, m: NO_RIGHT };
-  if (spec.superAdmin) {
+  if (rule.superAdmin) {
     if (caller.role !== rw.ROLE.superAdmin) return { cd: 3, m: NO_RIGHT };
     if (target.id !== room.anchorId) return { cd: 1, m: BAD_PARAM };
   } else {
     if (targetRole.role === rw.ROLE.anchor || target.id === room.anchorId) return { cd: 4, m: ANCHOR_UNTOUCHABLE };
-    if (!(caller.rights & spec.right)) return { cd: 3, m: NO_RIGHT };
+    if (!(caller.rights & rule.right)) return { cd: 3, m: NO_RIGHT };
     if (targetRole.role === rw.ROLE.superAdmin && caller.role !== rw.ROLE.superAdmin) return { cd: 3, m: NO_RIGHT };
   }
   const w = rw.world(state);

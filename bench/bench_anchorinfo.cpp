@@ -22,6 +22,7 @@
 #include "app/LiveHouse/Views/QVInformationView.h"
 #include "app/Room/Guardian/LoyalFansInfoObject.h"
 #include "app/Room/Guardian/QVPatronusDetailObj.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/ui/Motion.h"
@@ -38,17 +39,8 @@ constexpr int kToggles = 100;
 constexpr double kFrameBudgetMs = 8;
 constexpr auto kFrame = std::chrono::nanoseconds(16'666'667);
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 } // namespace
 

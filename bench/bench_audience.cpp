@@ -15,6 +15,7 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Vote/VoteMainView.h"
 #include "app/Room/Vote/VoteTitleView.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -33,11 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMessages = 2000;
 constexpr double kFrameBudgetMs = 8;
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * p))];
-}
+using bench_timing::percentile;
 
 } // namespace
 

@@ -32,6 +32,7 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Models/RoomUserObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -54,17 +55,8 @@ constexpr int kTeamTasks = 10;
 constexpr double kBudgetMs = 4.0;
 constexpr auto kFrame = std::chrono::nanoseconds(16'666'667);
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 // Frames at 60 Hz, the virtual clock moving with real time.
 class Frames {

@@ -22,6 +22,7 @@
 #include "app/Room/Views/QVDanmakuContentView.h"
 #include "app/Room/Views/QVDanmakuController.h"
 #include "app/Room/Views/QVNotificationContentView.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
@@ -90,16 +91,8 @@ std::shared_ptr<QVBigGiftNotifyInfo> bigGift(int n) {
 }
 
 // The main thread's own CPU time, so other work on a shared machine does not count.
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include "app/Discover/DCCycleBannerView.h"
 #include "app/Discover/QVDiscoverViewController.h"
 #include "app/Tools/QVWebImageView.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
@@ -64,10 +65,7 @@ bool coversShown(const QVDiscoverViewController& discover) {
     return false;
 }
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * p))];
-}
+using bench_timing::percentile;
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "app/Room/GiftEffect/QVParticleEffectView.h"
 #include "app/Room/GiftEffect/QVPhysicsEffectView.h"
 #include "app/Tools/Category/ImageResource.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
@@ -40,17 +41,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrame = std::chrono::nanoseconds(16'666'667);
 constexpr double kBudgetMs = 8;
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 // Two room pictures the "video" swaps every frame.
 std::vector<std::shared_ptr<gfx::Image>> roomPictures() {

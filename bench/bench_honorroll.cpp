@@ -18,6 +18,7 @@
 #include "app/BaseUI/QVTableView.h"
 #include "app/Room/Guardian/RMHonorRollViewController.h"
 #include "app/Room/Models/RoomObject.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -37,11 +38,7 @@ constexpr double kOpenBudgetMs = 200;
 constexpr double kFrameBudgetMs = 8;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(static_cast<double>(values.size()) * p))];
-}
+using bench_timing::percentile;
 
 bool filled(const RMHonorRollViewController& roll) { return !roll.patronusList().empty() && !roll.honorList().empty(); }
 

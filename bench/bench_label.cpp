@@ -28,6 +28,7 @@
 #include "app/Tools/Text/QVDispatchQueuePool.h"
 #include "app/Tools/Text/QVLabel.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/DispatchGroup.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/ScopedVirtualClock.h"
@@ -197,11 +198,7 @@ std::size_t pangoLayoutAll(const std::vector<PangoChatText>& texts, PangoChatSid
     return lines;
 }
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using bench_timing::mainThreadCpuMs;
 
 double p99Of(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -29,6 +29,7 @@
 #include "app/Room/Views/RMChatMessageView.h"
 #include "app/Room/Views/RMChatView.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/RunLoop.h"
@@ -63,17 +64,8 @@ std::shared_ptr<gfx::Image> stillFrame(int width, int height) {
     return gfx::Image::withBitmap(std::move(bitmap), 2);
 }
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 long long seqOf(const std::shared_ptr<RMMessage>& message) {
     auto body = message && message->data ? base::as<base::Dictionary>(message->data->objectForKey("body")) : nullptr;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
@@ -56,11 +57,7 @@ struct ScrollTimes {
     double cpuP99 = 0;
 };
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
+using bench_timing::mainThreadCpuMs;
 
 std::pair<double, double> medianAndP99(std::vector<double> sorted) {
     std::sort(sorted.begin(), sorted.end());

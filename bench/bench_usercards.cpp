@@ -21,6 +21,7 @@
 #include "app/UserCards/QVLHArtistsCardsViewModel.h"
 #include "app/UserCards/QVUCLoadingCoverView.h"
 #include "app/UserCards/QVUserCardsViewControllerV2.h"
+#include "bench/BenchTiming.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
@@ -44,17 +45,8 @@ constexpr double kFrameBudgetMs = 8;
 constexpr int kCards = 7;
 constexpr auto kFrame = std::chrono::nanoseconds(16'666'667);
 
-double mainThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(double(values.size()) * q))];
-}
+using bench_timing::mainThreadCpuMs;
+using bench_timing::percentile;
 
 std::vector<std::shared_ptr<QVLHArtistsCardsViewModel>> sevenCards() {
     std::vector<std::shared_ptr<QVLHArtistsCardsViewModel>> list;

@@ -17,7 +17,7 @@ class StandIn;
 namespace headless_bench {
 
 // Starts `quenvar --headless` over `home` against the stand-in on `script`,
-// stdout and stderr into `logFile`. Returns the pid, or -1.
+// stdout and stderr appended to `logFile`. Returns the pid, or -1.
 pid_t startApp(const testing_support::StandIn& standIn, const std::filesystem::path& home,
                const std::filesystem::path& script, const std::filesystem::path& logFile);
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 
 #include "app/LiveHouse/Activity/QVActivityManager.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
@@ -30,6 +29,7 @@
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/DateNSDateExt.h"
+#include "app/Tools/Category/DateQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/gfx/AffineTransform.h"
 #include "platform/ui/ImageView.h"
@@ -60,14 +60,8 @@ std::string configText(const std::shared_ptr<const base::Dictionary>& config, co
     return socialText(stringForKey(config, key));
 }
 
-std::string socialDate() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y.%m.%d %H:%M", &local);
-    return text;
-}
+// Now as the report texts show it.
+std::string socialDate() { return DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm"); }
 
 } // namespace
 

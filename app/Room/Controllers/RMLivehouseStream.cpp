@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <chrono>
-#include <ctime>
 
 #include "app/LiveHouse/Activity/QVActivityView.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
@@ -17,10 +16,12 @@
 #include "app/Room/GiftEffect/QVEffectView.h"
 #include "app/Room/Models/LiveStreamObject.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Tools/Category/DateQVAdd.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
@@ -46,14 +47,8 @@ bool streamAddressIsNull(const std::string& text) {
     return text.find_first_not_of(" \t\r\n") == std::string::npos || text == "(null)";
 }
 
-std::string streamDate() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y.%m.%d %H:%M", &local);
-    return text;
-}
+// Now as the report texts show it.
+std::string streamDate() { return DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm"); }
 
 } // namespace
 

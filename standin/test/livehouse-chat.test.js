@@ -5,22 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const io = require('socket.io-client');
-const { createServer } = require('../lib/app');
-const chatService = require('../services/chat');
-
-async function withChat(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const api = `http://127.0.0.1:${server.address().port}/`;
-  const stop = await chatService.start({ state: server.state, server, args: { options: { 'chat-allow-cookieless': '1' } }, baseUrl: api });
-  try {
-    await fn({ api, port: server.state.chat.port, state: server.state });
-  } finally {
-    await stop();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
+const { withChat } = require('./helpers');
 
 async function post(api, path, body) {
   const res = await fetch(`${api}${path}`, { method: 'POST', body: JSON.stringify(body) });

@@ -8,26 +8,8 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const ioClient = require('socket.io-client');
-const { createServer } = require('../lib/app');
-const chatService = require('../services/chat');
 const redpack = require('../lib/redpack-world');
-
-async function withChat(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const api = `http://127.0.0.1:${server.address().port}/`;
-  const stop = await chatService.start({ state: server.state, server, args: { options: { 'chat-allow-cookieless': '1' } }, baseUrl: api });
-  const clients = [];
-  const ctx = { api, state: server.state, clients };
-  try {
-    await fn(ctx);
-  } finally {
-    for (const client of clients) client.socket.disconnect();
-    await stop();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
+const { withChat } = require('./helpers');
 
 function waitFor(check, what, ms = 3000) {
   return new Promise((resolve, reject) => {

@@ -6,19 +6,8 @@ const assert = require('node:assert');
 const path = require('node:path');
 
 const standin = path.join(__dirname, '..', '..', 'standin');
-const { createServer } = require(path.join(standin, 'lib', 'app'));
 const { signedValues, computeMac } = require(path.join(standin, 'lib', 'signature'));
-
-async function withServer(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  try {
-    await fn(`http://127.0.0.1:${server.address().port}/`);
-  } finally {
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
+const { withServer } = require(path.join(standin, 'test', 'helpers'));
 
 async function signedGet(api, userId, route) {
   const res = await fetch(`${api}__test/sign-in?userId=${userId}`, { method: 'POST', body: '{}' });

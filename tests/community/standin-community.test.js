@@ -8,30 +8,13 @@ const path = require('node:path');
 
 const standin = path.join(__dirname, '..', '..', 'standin');
 const io = require(path.join(standin, 'node_modules', 'socket.io-client'));
-const { createServer } = require(path.join(standin, 'lib', 'app'));
-const chatService = require(path.join(standin, 'services', 'chat'));
 const community = require(path.join(standin, 'lib', 'community-world'));
+const { withChat } = require(path.join(standin, 'test', 'helpers'));
 
 const ROOM = '20004';   // 手机主播小叶 (10004)
 const ANCHOR = 10004;
 const JIA = 10231;      // 观众甲, 50,000 coins
 const YI = 10232;       // 观众乙
-
-async function withChat(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const api = `http://127.0.0.1:${server.address().port}/`;
-  const stop = await chatService.start({ state: server.state, server, args: { options: { 'chat-allow-cookieless': '1' } }, baseUrl: api });
-  const clients = [];
-  try {
-    await fn({ api, state: server.state, clients });
-  } finally {
-    for (const client of clients) client.socket.disconnect();
-    await stop();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
 
 function waitFor(check, what, ms = 3000) {
   return new Promise((resolve, reject) => {

@@ -8,9 +8,8 @@ const path = require('node:path');
 
 const standin = path.join(__dirname, '..', '..', 'standin');
 const io = require(path.join(standin, 'node_modules', 'socket.io-client'));
-const { createServer } = require(path.join(standin, 'lib', 'app'));
-const chatService = require(path.join(standin, 'services', 'chat'));
 const { signedValues, computeMac } = require(path.join(standin, 'lib', 'signature'));
+const { withChat } = require(path.join(standin, 'test', 'helpers'));
 
 const SHOW = '20001';       // anchor 星光小鹿 (10001)
 const FULL = '20002';       // anchor 夜曲阿城 (10002), 32 guardians
@@ -20,20 +19,6 @@ const WANG = 10101;         // 看客老王, 8,800 coins, 3 days in 20001
 const JIA = 10231;          // 观众甲, 361 days in 20001
 const YI = 10232;           // 观众乙, 0 coins
 const FIRST_SEAT = 10401;   // 守护者01, guards 20002
-
-async function withChat(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const api = `http://127.0.0.1:${server.address().port}/`;
-  const stop = await chatService.start({ state: server.state, server, args: { options: { 'chat-allow-cookieless': '1' } }, baseUrl: api });
-  try {
-    await fn({ api, port: server.state.chat.port, state: server.state });
-  } finally {
-    await stop();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
 
 async function post(api, route, body) {
   const res = await fetch(`${api}${route}`, { method: 'POST', body: JSON.stringify(body) });

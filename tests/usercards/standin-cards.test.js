@@ -8,22 +8,7 @@ const path = require('node:path');
 
 const standin = path.join(__dirname, '..', '..', 'standin');
 const io = require(path.join(standin, 'node_modules', 'socket.io-client'));
-const { createServer } = require(path.join(standin, 'lib', 'app'));
-const chatService = require(path.join(standin, 'services', 'chat'));
-
-async function withChat(fn) {
-  const server = createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const api = `http://127.0.0.1:${server.address().port}/`;
-  const stop = await chatService.start({ state: server.state, server, args: { options: { 'chat-allow-cookieless': '1' } }, baseUrl: api });
-  try {
-    await fn({ api, port: server.state.chat.port });
-  } finally {
-    await stop();
-    server.closeAllConnections();
-    await new Promise((resolve) => server.close(resolve));
-  }
-}
+const { withChat } = require(path.join(standin, 'test', 'helpers'));
 
 async function post(api, route, body) {
   const res = await fetch(`${api}${route}`, { method: 'POST', body: JSON.stringify(body) });

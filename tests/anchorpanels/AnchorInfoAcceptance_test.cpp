@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -16,8 +15,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
-#include "platform/net/HttpExchange.h"
-#include "platform/net/IoThread.h"
+#include "tests/realtime/RealtimeFixture.h"
 #include "tests/support/DemoProcess.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/StandIn.h"
@@ -35,21 +33,7 @@ testing_support::DemoProcess startDemo(const std::vector<std::string>& arguments
 
 // A POST to one of the stand-in's test controls; whether it answered.
 bool postControl(const testing_support::StandIn& standIn, const std::string& path, const std::string& json) {
-    static auto io = net::IoThread::create("anchorinfo-test-http");
-    net::HttpExchangeRequest request;
-    request.method = "POST";
-    request.host = "127.0.0.1";
-    request.port = static_cast<std::uint16_t>(standIn.port());
-    request.target = "/" + path;
-    request.body = json;
-    request.headers.emplace_back("Content-Type", "application/json");
-    request.timeout = std::chrono::seconds(20);
-    std::promise<std::string> reply;
-    auto future = reply.get_future();
-    auto running = net::HttpExchange::start(io, std::move(request), [&reply](net::HttpExchangeResponse response) {
-        reply.set_value(response.error ? std::string() : response.body);
-    });
-    return future.get().find("SUCCESS") != std::string::npos;
+    return realtime_testing::post(standIn, path, json).find("SUCCESS") != std::string::npos;
 }
 
 class AnchorInfoAcceptance : public ::testing::Test {

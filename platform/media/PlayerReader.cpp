@@ -12,6 +12,7 @@
 #include "platform/media/FlvFraming.h"
 #include "platform/media/MediaError.h"
 #include "platform/media/PlayerCore.h"
+#include "platform/media/PlayerThreadCensus.h"
 #include "platform/media/PlayerThreads.h"
 
 extern "C" {
@@ -149,7 +150,11 @@ private:
             if (!core.live && context_->duration > 0)
                 core.duration = static_cast<double>(context_->duration) / AV_TIME_BASE;
         }
-        std::thread(runPlayerDecoder, core_).detach();
+        PlayerThreadCensus::shared().enter(core_);
+        std::thread([core = core_]() mutable {
+            runPlayerDecoder(std::move(core));
+            PlayerThreadCensus::shared().leave();
+        }).detach();
         return std::nullopt;
     }
 
@@ -274,7 +279,11 @@ private:
 }  // namespace
 
 void startPlayerThreads(std::shared_ptr<PlayerCore> core) {
-    std::thread([core = std::move(core)]() mutable { Reader(std::move(core)).run(); }).detach();
+    PlayerThreadCensus::shared().enter(core);
+    std::thread([core = std::move(core)]() mutable {
+        Reader(std::move(core)).run();
+        PlayerThreadCensus::shared().leave();
+    }).detach();
 }
 
 } // namespace media

@@ -1,7 +1,8 @@
 #pragma once
 // The two threads behind a player: the reader (network or file, packets into
 // the core's queue) and the decoder (packets into frames and audio). Both
-// end soon after the core's abort flag is set; neither is ever joined.
+// end soon after the core's abort flag is set; neither is ever joined (the
+// census awaits them at exit).
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "platform/media/Player.h"
+#include "platform/media/PlayerThreadCensus.h"
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,22 @@ TEST(Player, DroppingThePlayerWhilePlayingEndsItsThreads) {
     EXPECT_TRUE(weak.expired());
     // The display link and the threads hold the player no longer: the loop runs on.
     base::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Player, AtExitThePlayersStillPlayingAreStoppedAndTheirThreadsAwaited) {
+    auto clip = shortClip();
+    ASSERT_FALSE(clip.empty());
+    WatchedPlayer watched(clip.string());
+    watched.player->play();
+    ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
+    auto& census = media::PlayerThreadCensus::shared();
+    EXPECT_GE(census.running(), 1);  // the decoder at least (a short file may be read through)
+    EXPECT_TRUE(census.endAll(std::chrono::seconds(10)));
+    EXPECT_EQ(census.running(), 0);
 }
 
 }  // namespace

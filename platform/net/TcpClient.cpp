@@ -54,6 +54,8 @@ struct TcpClient::Connection {
     std::vector<std::uint8_t> readBuffer = std::vector<std::uint8_t>(kTcpReadChunk);
     bool writing = false;
     std::deque<std::pair<std::vector<std::uint8_t>, long>> writes;
+    // The read side ended while a write was in flight; that write decides.
+    bool readEndedWhileWriting = false;
 
     template <class Event>
     void report(Event event) {
@@ -185,6 +187,14 @@ void TcpClient::startRead(const std::shared_ptr<Connection>& connection) {
             connection->reading = false;
             auto self = weak.lock();
             if (!self || connection->closed) return;
+            if (error == asio::error::eof && connection->writing) {
+                // A reset whose error a write took first leaves this read only
+                // an end of stream: the write's own outcome tells which it was.
+                connection->readEndedWhileWriting = true;
+                boost::system::error_code ignored;
+                connection->socket.cancel(ignored);
+                return;
+            }
             if (error) {
                 self->finish(connection, tcpErrorCode(error));
                 return;
@@ -199,13 +209,20 @@ void TcpClient::startRead(const std::shared_ptr<Connection>& connection) {
 }
 
 void TcpClient::startWrite(const std::shared_ptr<Connection>& connection) {
-    if (!connection->connected || connection->closed || connection->writing || connection->writes.empty()) return;
+    if (!connection->connected || connection->closed || connection->writing || connection->writes.empty() ||
+        connection->readEndedWhileWriting)
+        return;
     connection->writing = true;
     asio::async_write(connection->socket, asio::buffer(connection->writes.front().first),
                       [weak = weak_from_this(), connection](const boost::system::error_code& error, std::size_t) {
                           connection->writing = false;
                           auto self = weak.lock();
                           if (!self || connection->closed) return;
+                          if (connection->readEndedWhileWriting) {
+                              const bool failed = error && error != asio::error::operation_aborted;
+                              self->finish(connection, failed ? tcpErrorCode(error) : 0);
+                              return;
+                          }
                           if (error) {
                               self->finish(connection, tcpErrorCode(error));
                               return;

@@ -5,10 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,44 @@ TEST_F(TcpClientTest, AResetIsReportedWithItsCode) {
     client->readData(0);
     resetConnection(peer);
     EXPECT_EQ(log->waitFor(2), "close " + std::to_string(ECONNRESET));
+}
+
+// A write taking the reset's error first leaves the read only an end of
+// stream: a peer that resets while data flows is still a reset, never a
+// clean close.
+TEST(TcpClientResets, AResetWhileDataFlowsIsNeverReportedAsACleanClose) {
+    TcpTestListener listener;
+    const std::vector<std::uint8_t> chunk(512, 'x');
+    for (int round = 0; round < 60; ++round) {
+        auto log = std::make_shared<TcpEventLog>();
+        auto client = net::TcpClient::create(log, base::DispatchQueue::createSerial("tcp-test-events"));
+        ASSERT_TRUE(client->connect("127.0.0.1", listener.port()));
+        const int peer = listener.accept();
+        ASSERT_EQ(log->waitFor(1), "connect");
+        client->readData(0);
+        std::atomic<bool> writing{true};
+        std::thread writer([&] {
+            while (writing) {
+                client->writeData(chunk, 1);
+                std::this_thread::sleep_for(20us);
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + round % 5));
+        char drained[65536];
+        (void)::read(peer, drained, sizeof drained);
+        resetConnection(peer);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        std::string last;
+        while (std::chrono::steady_clock::now() < deadline) {
+            last = log->waitFor(log->count());
+            if (last.rfind("close ", 0) == 0) break;
+            std::this_thread::sleep_for(1ms);
+        }
+        writing = false;
+        writer.join();
+        ASSERT_EQ(last.rfind("close ", 0), 0u) << "round " << round;
+        EXPECT_NE(last, "close 0") << "round " << round;
+    }
 }
 
 TEST_F(TcpClientTest, OwnDisconnectIsReportedOnceAfterwards) {

@@ -1,4 +1,5 @@
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ChildWait.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -58,10 +59,9 @@ bool ChildProcess::running() {
 
 int ChildProcess::wait() {
     if (pid_ <= 0) return -1;
-    int status = 0;
-    pid_t waited = waitpid(pid_, &status, 0);
+    const int code = waitForChild(pid_, childRunLimit(), logPath_);
     pid_ = 0;
-    return waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
 }
 
 void ChildProcess::stop() {

@@ -30,7 +30,8 @@ public:
     bool started() const { return pid_ > 0; }
     // Still running (a server that found its display taken has quit).
     bool running();
-    // Waits for the child to end; its exit code, or -1.
+    // Waits for the child to end; its exit code, or -1 (also when it still
+    // ran after childRunLimit(): its stacks then go to its log).
     int wait();
     void stop();
     std::string output() const;

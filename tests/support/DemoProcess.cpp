@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
+#include "tests/support/ChildWait.h"
 #include "tests/support/HeadlessApp.h"
 
 extern char** environ;
@@ -66,6 +68,12 @@ bool DemoProcess::waitForFile(const std::string& name) {
 int DemoProcess::wait() {
     const auto end = std::chrono::steady_clock::now() + limits_.run;
     while (running() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    if (!exited_ && pid_ > 0) {
+        // Still running: its stacks say where it hangs (the destructor kills it).
+        std::ofstream(folder_ / "demo.log", std::ios::app)
+            << "\n[still running after " << limits_.run.count() << " s; the stacks of its threads follow]\n";
+        writeStacks(pid_, folder_ / "demo.log");
+    }
     return exited_ ? code_ : -1;
 }
 

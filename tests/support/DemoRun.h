@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildWait.h"
+
 extern char** environ;
 
 namespace testing_support {
 
 // Runs `program` with `arguments` in `folder`, its stdout and stderr in
-// folder/demo.log and in `output`; the exit code (-1 when it could not run).
+// folder/demo.log and in `output`; the exit code (-1 when it could not run,
+// died of a signal or was still running after childRunLimit()).
 inline int runDemoProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& folder, std::string& output) {
     std::vector<std::string> args{program};
@@ -37,13 +39,12 @@ inline int runDemoProgram(const std::string& program, const std::vector<std::str
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    const int code = waitForChild(pid, childRunLimit(), log);
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
     output = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return code;
 }
 
 } // namespace testing_support

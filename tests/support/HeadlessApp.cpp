@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <regex>
 
+#include "tests/support/ChildWait.h"
 #include "tests/support/StandIn.h"
 
 extern char** environ;
@@ -21,6 +24,12 @@ extern char** environ;
 namespace testing_support {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The log of each child started here, where a hang's stacks go.
+std::mutex logsMutex;
+std::map<pid_t, fs::path> logsOfChildren;
+} // namespace
 
 pid_t startWithLog(const std::string& program, const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<std::string> args{program};
@@ -35,7 +44,10 @@ pid_t startWithLog(const std::string& program, const std::vector<std::string>& a
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    if (spawned != 0) return -1;
+    std::lock_guard lock(logsMutex);
+    logsOfChildren[pid] = log;
+    return pid;
 }
 
 std::vector<std::string> headlessArguments(const fs::path& home, const std::string& api, const fs::path& script,
@@ -55,9 +67,15 @@ std::vector<std::string> withStandInHosts(const StandIn& standIn, std::vector<st
 
 int waitForExit(pid_t pid) {
     if (pid <= 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    fs::path log = "/dev/stderr";
+    {
+        std::lock_guard lock(logsMutex);
+        if (auto found = logsOfChildren.find(pid); found != logsOfChildren.end()) {
+            log = found->second;
+            logsOfChildren.erase(found);
+        }
+    }
+    return waitForChild(pid, childRunLimit(), log);
 }
 
 bool awaitFile(const fs::path& file, std::chrono::milliseconds timeout, pid_t app) {

@@ -32,7 +32,8 @@ std::vector<std::string> headlessArguments(const std::filesystem::path& home, co
 std::vector<std::string> withStandInHosts(const StandIn& standIn, std::vector<std::string> before = {});
 
 // Waits for a started child to end: its exit code, or -1 when it never
-// started or did not exit by itself.
+// started, did not exit by itself or still ran after childRunLimit() (its
+// stacks then go to its log).
 int waitForExit(pid_t pid);
 
 // Blocks until another process has written and closed `file`, or the time is

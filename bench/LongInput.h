@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,9 @@ inline Growth growthPerUnit(const std::function<double()>& usual, const std::fun
                             int usualTimes, int rounds = 7, const std::function<void()>& untimed = {}) {
     auto release = [&] {
         if (untimed) untimed();
+        // glibc defers merging freed chunks to the next large request: the
+        // drop's own work, done here rather than in the next side's clock.
+        malloc_trim(0);
     };
     std::vector<double> ratios;
     usual();

@@ -25,6 +25,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "bench/LongInput.h"
 #include "platform/base/Json.h"
 #include "platform/base/Values.h"
 
@@ -288,30 +289,25 @@ double interleavedRatio(bool (*ours)(), bool (*peer)()) {
 
 // A long input: the per-byte cost of parsing one reply-sized document 1,000
 // times its usual size against the usual size (1 KB, one page of a room
-// list), medians of rounds; 1 means the cost grows as the input does. The
-// usual one parses in a warm cache on reused heap memory; the large one's
-// values take fresh pages and miss the cache, which alone makes it dearer
-// per byte (no step of the parser looks back over what it has read).
+// list); 1 means the cost grows as the input does. Both sides keep what they
+// parsed, as a caller would, and drop it outside the clock, so both take as
+// much fresh memory (no step of the parser looks back over what it has read).
 double growthPerByte() {
     const std::string usual = makeDocument(1 << 10);
     const std::string large = makeDocument(1000u << 10);
-    auto parseSeconds = [](const std::string& text, int times) {
-        const double start = threadCpuSeconds();
-        for (int i = 0; i < times; ++i)
-            if (!base::Json::parse(text).ok()) return -1.0;
-        return threadCpuSeconds() - start;
+    std::vector<base::ObjectPtr> kept;
+    kept.reserve(1001);
+    auto parse = [&](const std::string& text) {
+        auto parsed = base::Json::parse(text);
+        if (!parsed.ok()) return 0.0;
+        kept.push_back(parsed.value());
+        return static_cast<double>(text.size());
     };
-    std::vector<double> ratios;
-    for (int round = 0; round < 9; ++round) {
-        const double small = parseSeconds(usual, 1000) / (1000.0 * static_cast<double>(usual.size()));
-        const double big = parseSeconds(large, 1) / static_cast<double>(large.size());
-        if (small > 0 && big > 0) ratios.push_back(big / small);
-    }
-    if (ratios.empty()) return -1;
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("long input: %zu bytes against %zu, per byte %.3f of the usual (%.3f-%.3f over %zu rounds)\n",
-                large.size(), usual.size(), ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
-    return ratios[ratios.size() / 2];
+    const auto growth = bench_long::growthPerUnit([&] { return parse(usual); }, [&] { return parse(large); }, 1000, 9,
+                                                  [&] { kept.clear(); });
+    std::printf("long input: %zu bytes against %zu, per byte %.3f of the usual (%.3f-%.3f over %d rounds)\n",
+                large.size(), usual.size(), growth.median, growth.low, growth.high, growth.rounds);
+    return growth.median;
 }
 
 // Console output as usual, plus the median CPU time of each benchmark.

@@ -4,7 +4,8 @@
 // libcurl on a multi handle
 // with 8 in flight, both to the stand-in's same signed endpoint with the same
 // header fields, so both get the same checks and the same reply. The peer
-// signs each request itself (nettle's MD5), as a hand-written client would.
+// signs each request itself (nettle's MD5) and parses each reply (RapidJSON),
+// as a hand-written client would.
 // The goal compares CPU time per request of this process (the stand-in is a
 // child); wall time is printed beside it. A one-in-flight peer run shows how
 // much the single-threaded stand-in bounds both.
@@ -12,6 +13,7 @@
 #include <curl/curl.h>
 #include <sys/resource.h>
 #include <nettle/md5.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +45,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return size * count;
 }
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 struct Figures {
     double seconds = 1e9;
@@ -161,6 +163,19 @@ struct PeerTransfer {
     Clock::time_point begin;
 };
 
+// A client reads the reply it asked for: the peer parses it (RapidJSON) and
+// reads the envelope's code, as BaseRequest parses it into values.
+bool peerReplySucceeded(const std::string& body) {
+    rapidjson::Document reply;
+    reply.Parse(body.data(), body.size());
+    if (reply.HasParseError() || !reply.IsObject()) return false;
+    auto response = reply.FindMember("response");
+    if (response == reply.MemberEnd() || !response->value.IsObject()) return false;
+    auto code = response->value.FindMember("code");
+    return code != response->value.MemberEnd() && code->value.IsString() &&
+           std::string_view(code->value.GetString(), code->value.GetStringLength()) == "SUCCESS";
+}
+
 void preparePeer(const PeerRequest& peer, PeerTransfer& transfer, std::mt19937& random) {
     static int serial = kPeerSerialBase;
     std::string i = std::to_string(serial++);
@@ -221,8 +236,7 @@ Figures runCurl(const PeerRequest& peer, int inFlight) {
             CURLcode code = message->data.result;
             long status = 0;
             curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
-            if (code != CURLE_OK || status != 200 || transfer->body.find("\"SUCCESS\"") == std::string::npos)
-                ++failures;
+            if (code != CURLE_OK || status != 200 || !peerReplySucceeded(transfer->body)) ++failures;
             latencyMicros += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - transfer->begin).count();
             ++finished;
             curl_multi_remove_handle(multi, transfer->easy);
@@ -281,15 +295,28 @@ int main() {
     PeerRequest peer{apiUrl, token->tokenText(), token->secretKeyText(), BaseRequest::userAgent(),
                      BaseRequest::getClientInfo()};
 
-    // Warm both (connections, the stand-in's compiled code), then take the
-    // best of interleaved rounds: the machine is shared.
+    // Warm both (connections, the stand-in's compiled code), then pair the
+    // sides in alternating rounds: the machine is shared, so the goal is the
+    // median of the rounds' ratios (with their spread), the table the best.
     runOurs();
     runCurl(peer, kInFlight);
     Figures ours, curl;
+    std::vector<double> cpuRatios;
     for (int round = 0; round < kRounds; ++round) {
-        ours = better(ours, runOurs());
-        curl = better(curl, runCurl(peer, kInFlight));
+        Figures oursNow, curlNow;
+        if (round % 2 == 0) {
+            oursNow = runOurs();
+            curlNow = runCurl(peer, kInFlight);
+        } else {
+            curlNow = runCurl(peer, kInFlight);
+            oursNow = runOurs();
+        }
+        cpuRatios.push_back(oursNow.cpuMicrosPerRequest / curlNow.cpuMicrosPerRequest);
+        ours = better(ours, oursNow);
+        curl = better(curl, curlNow);
     }
+    std::sort(cpuRatios.begin(), cpuRatios.end());
+    const double cpuRatio = cpuRatios[cpuRatios.size() / 2];
     // Whether the single-threaded stand-in bounds both: one in flight.
     Figures single = runCurl(peer, 1);
 
@@ -307,7 +334,9 @@ int main() {
     std::printf("added latency per request (ours from the call, waiting included): %.3f ms\n",
                 ours.meanLatencyMs - curl.meanLatencyMs);
     // The goal: our CPU per request against the same work done by hand.
-    std::printf("RATIO baserequest_cpu_vs_curl %.3f\n", ours.cpuMicrosPerRequest / curl.cpuMicrosPerRequest);
+    std::printf("CPU per request, ours / the peer's, over %d paired rounds: median %.3f (%.3f-%.3f)\n", kRounds,
+                cpuRatio, cpuRatios.front(), cpuRatios.back());
+    std::printf("RATIO baserequest_cpu_vs_curl %.3f\n", cpuRatio);
     // Beside it, the wall time of the same runs (bound mostly by the stand-in).
     std::printf("wall baserequest_vs_curl %.3f\n", ours.seconds / curl.seconds);
     ours.failures += curl.failures + single.failures;

@@ -25,10 +25,8 @@ std::chrono::seconds childRunLimit() {
     return std::chrono::seconds(300);
 }
 
-void writeStacks(pid_t pid, const std::filesystem::path& log) {
-    // gdb may itself hang on a process in a bad state: `timeout` bounds it.
-    std::vector<std::string> args{"timeout", "60", "gdb",          "-nx", "-batch", "-p", std::to_string(pid),
-                                  "-ex",     "set pagination off", "-ex", "thread apply all bt"};
+pid_t spawnWithLog(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+    std::vector<std::string> args = arguments;
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -36,10 +34,18 @@ void writeStacks(pid_t pid, const std::filesystem::path& log) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t gdb = 0;
-    if (posix_spawnp(&gdb, "timeout", &actions, nullptr, argv.data(), environ) == 0) waitpid(gdb, nullptr, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+void writeStacks(pid_t pid, const std::filesystem::path& log) {
+    // gdb may itself hang on a process in a bad state: `timeout` bounds it.
+    const pid_t gdb = spawnWithLog({"timeout", "60", "gdb", "-nx", "-batch", "-p", std::to_string(pid), "-ex",
+                                    "set pagination off", "-ex", "thread apply all bt"},
+                                   log);
+    if (gdb > 0) waitpid(gdb, nullptr, 0);
 }
 
 int waitForChild(pid_t pid, std::chrono::seconds limit, const std::filesystem::path& log) {

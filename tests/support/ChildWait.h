@@ -8,8 +8,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace testing_support {
+
+// Starts `argv` (argv[0] looked up on the PATH when it has no slash) with
+// its stdout and stderr appended to `log`; the process id, or -1.
+pid_t spawnWithLog(const std::vector<std::string>& argv, const std::filesystem::path& log);
 
 // How long a scripted program may run: QV_CHILD_LIMIT_SECONDS, or 300 s
 // (a sanitizer build on two loaded cores runs the longest scripts in ~60 s).

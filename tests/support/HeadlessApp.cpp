@@ -1,9 +1,7 @@
 #include "tests/support/HeadlessApp.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +17,6 @@
 #include "tests/support/ChildWait.h"
 #include "tests/support/StandIn.h"
 
-extern char** environ;
-
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -34,17 +30,8 @@ std::map<pid_t, fs::path> logsOfChildren;
 pid_t startWithLog(const std::string& program, const std::vector<std::string>& arguments, const fs::path& log) {
     std::vector<std::string> args{program};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    const pid_t pid = spawnWithLog(args, log);
+    if (pid < 0) return -1;
     std::lock_guard lock(logsMutex);
     logsOfChildren[pid] = log;
     return pid;

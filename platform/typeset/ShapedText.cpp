@@ -271,7 +271,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false};
+        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false, false};
         // A paragraph the edit left alone, in text and attributes, shapes as it did before.
         std::optional<std::size_t> before;
         if (previous && end <= common.head) before = start;
@@ -303,6 +303,7 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     paragraph.style = source.style;
     paragraph.rightToLeft = source.rightToLeft;
     paragraph.reordered = source.reordered;
+    paragraph.rightToLeftCharacters = source.rightToLeftCharacters;
     paragraph.firstItem = items_.size();
     for (std::size_t i = source.firstItem; i < source.itemEnd; ++i) {
         if (from == to) {
@@ -336,7 +337,7 @@ bool ShapedText::isSpace(std::size_t index) const {
 
 void ShapedText::shapeParagraph(Paragraph& paragraph) {
     findBreaks(paragraph, paragraph.range.location);
-    auto levels = findLevels(paragraph);
+    auto levels = findLevels(paragraph, paragraph.range.location);
     paragraph.firstItem = items_.size();
     itemize(paragraph, levels, nullptr);
     paragraph.itemEnd = items_.size();
@@ -350,7 +351,8 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     const std::size_t begin = paragraph.range.location;
     const std::size_t same = std::min({head, source.contentEnd, paragraph.contentEnd});
     if (same < begin + kShapedRestartMargin) return false;
-    auto levels = findLevels(paragraph);
+    // Right-to-left characters are looked for only where the paragraph before had none.
+    auto levels = findLevels(paragraph, source.rightToLeftCharacters ? begin : std::min(head, source.range.end()));
     // Lines hang on the paragraph's direction: a change of it changes them all.
     if (paragraph.rightToLeft != source.rightToLeft || paragraph.reordered != source.reordered)
         unchangedEnd_ = std::min(unchangedEnd_, begin);
@@ -461,7 +463,7 @@ void ShapedText::findBreaks(const Paragraph& paragraph, std::size_t from) {
     mark(breakers.graphemes, kShapedGraphemeStart);
 }
 
-std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph) const {
+std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph, std::size_t from) const {
     const std::size_t begin = paragraph.range.location;
     const auto length = static_cast<int32_t>(paragraph.range.length);
     const UChar* data = reinterpret_cast<const UChar*>(text_->utf16().data() + begin);
@@ -470,13 +472,14 @@ std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph) const {
     UBiDiLevel paragraphLevel = paragraph.style.baseWritingDirection == WritingDirection::RightToLeft  ? 1
                                 : paragraph.style.baseWritingDirection == WritingDirection::LeftToRight ? 0
                                                                                                         : UBIDI_DEFAULT_LTR;
-    bool needsBidi = paragraphLevel == 1;
-    for (int32_t i = 0; i < length && !needsBidi; ++i) {
+    for (auto i = static_cast<int32_t>(from - begin); i < length && !paragraph.rightToLeftCharacters; ++i) {
         auto direction = u_charDirection(data[i]);
-        needsBidi = direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
-                    (U16_IS_LEAD(data[i]) && i + 1 < length &&
-                     u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
+        paragraph.rightToLeftCharacters =
+            direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
+            (U16_IS_LEAD(data[i]) && i + 1 < length &&
+             u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
     }
+    bool needsBidi = paragraphLevel == 1 || paragraph.rightToLeftCharacters;
     std::vector<UBiDiLevel> embeddings;
     text_->enumerateAttribute(attr::kWritingDirection, paragraph.range, false,
                               [&](const base::ConstObjectPtr& value, base::Range r, bool&) {

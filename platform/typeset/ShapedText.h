@@ -42,6 +42,7 @@ public:
         bool rightToLeft = false;
         std::size_t firstItem = 0, itemEnd = 0;
         bool reordered = false;  // some of it is set right to left
+        bool rightToLeftCharacters = false;  // it holds a right-to-left character
     };
 
     // With `previous` (an earlier state of the text, after an edit), the
@@ -91,8 +92,9 @@ private:
     bool reshapeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source, std::size_t head);
     // Break flags of the paragraph from `from` on, as for the whole paragraph.
     void findBreaks(const Paragraph& paragraph, std::size_t from);
-    // Bidi levels of the paragraph's units; sets its direction flags.
-    std::vector<std::uint8_t> findLevels(Paragraph& paragraph) const;
+    // Bidi levels of the paragraph's units; sets its direction flags. No
+    // right-to-left character lies before `from`.
+    std::vector<std::uint8_t> findLevels(Paragraph& paragraph, std::size_t from) const;
     // Items of the paragraph from the seed's resume point (or its start).
     void itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed);
     // Takes the paragraph that starts at `location` in `previous` when it has the same length.

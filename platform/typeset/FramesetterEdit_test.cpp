@@ -150,6 +150,42 @@ TEST(FramesetterEditTest, EditsSetAsAFreshLayoutDoes) {
     }
 }
 
+// Edits swept over each place near the end of texts whose shaping is hard to
+// restart: a font change inside a surrogate pair, joined emoji, right-to-left
+// words, a direction that the edit itself sets.
+TEST(FramesetterEditTest, EditsNextToHardPlacesSetAsAFreshLayoutDoes) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        base::Range otherFont;
+        std::u16string typed;
+    };
+    const std::u16string as(40, u'a');
+    const std::vector<Case> cases = {
+        {"font change inside a pair", as + u"\U0001F600bbbbbbbbbbbbbbbbbbbb", {40, 1}, u"x"},
+        {"joined emoji", as + u"\U0001F468\u200D\U0001F469\u200D\U0001F467 family ok", {0, 0}, u"\u200D"},
+        {"right-to-left words", as + u" \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD 12", {0, 0}, u"\u0628"},
+        {"direction set by the edit", u"123 456 789 ... 1234567890 1234567890 1234567890", {0, 0}, u"\u05D0"},
+        {"marks", as + u"q\u0301x\u0323\u0302g\u0300 \u0915\u094D\u0937 e\u0301", {0, 0}, u"\u0308"},
+    };
+    const gfx::Rect box{0, 0, 120, 1e5};
+    for (const Case& c : cases) {
+        auto original = AttributedString::make(c.text, TextAttributes(editFont(0), gfx::Color::blackColor()));
+        if (c.otherFont.length > 0) original->setFont(c.otherFont, editFont(1));
+        auto setter = Framesetter::create(*original);
+        auto frame = setter->createFrame({}, box, {}, nullptr);
+        for (std::size_t at = original->length() - 24; at <= original->length(); ++at) {
+            auto text = std::make_shared<AttributedString>(*original);
+            text->replaceCharacters(base::Range{at, 0}, std::u16string_view(c.typed));
+            auto edited = Framesetter::create(*text, setter.get());
+            auto editedFrame = edited->createFrame({}, box, {}, frame.get());
+            ASSERT_TRUE(editedFrame) << c.name;
+            expectSameFrame(*editedFrame, *Framesetter::create(*text)->createFrame({}, box),
+                            std::string(c.name) + ", typed at " + std::to_string(at));
+        }
+    }
+}
+
 std::shared_ptr<AttributedString> longParagraph(std::size_t length) {
     const std::u16string piece = u"今晚的直播从八点开始 Thanks for all the gifts tonight ";
     std::u16string text;

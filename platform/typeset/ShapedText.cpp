@@ -393,9 +393,10 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
             }
         }
     }
+    // Its first character was taken as itemizing takes it: cut at the item's end.
     std::size_t lead = 1;
     shapedCodePointAt(units, itemStart, &lead);
-    const std::size_t resume = std::max(split, itemStart + lead);
+    const std::size_t resume = std::max(split, itemStart + std::min(lead, old.range.length));
     // The item's script so far: that of the last character that set it (its
     // first, or one that neither attaches to the one before nor follows a joiner).
     UScriptCode script = USCRIPT_COMMON;

@@ -152,7 +152,7 @@ TEST(FramesetterEditTest, EditsSetAsAFreshLayoutDoes) {
 
 // Edits swept over each place near the end of texts whose shaping is hard to
 // restart: a font change inside a surrogate pair, joined emoji, right-to-left
-// words, a direction that the edit itself sets.
+// words, a direction or a script that the edit itself sets.
 TEST(FramesetterEditTest, EditsNextToHardPlacesSetAsAFreshLayoutDoes) {
     struct Case {
         const char* name;
@@ -166,6 +166,7 @@ TEST(FramesetterEditTest, EditsNextToHardPlacesSetAsAFreshLayoutDoes) {
         {"joined emoji", as + u"\U0001F468\u200D\U0001F469\u200D\U0001F467 family ok", {0, 0}, u"\u200D"},
         {"right-to-left words", as + u" \u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD 12", {0, 0}, u"\u0628"},
         {"direction set by the edit", u"123 456 789 ... 1234567890 1234567890 1234567890", {0, 0}, u"\u05D0"},
+        {"digits whose script the edit sets", as + u"123.45 123.45 123.45 好好好", {0, 40}, u"x"},
         {"marks", as + u"q\u0301x\u0323\u0302g\u0300 \u0915\u094D\u0937 e\u0301", {0, 0}, u"\u0308"},
     };
     const gfx::Rect box{0, 0, 120, 1e5};

@@ -393,6 +393,9 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
             }
         }
     }
+    // The shaper takes an item's script from its first character that has
+    // one: kept glyphs need that character before the split.
+    if (split > itemStart && shapedGuessScript(units, itemStart, split) == HB_SCRIPT_INVALID) split = itemStart;
     // Its first character was taken as itemizing takes it: cut at the item's end.
     std::size_t lead = 1;
     shapedCodePointAt(units, itemStart, &lead);

@@ -17,7 +17,8 @@ class ShapedText;
 //
 //   create(text)
 //   create(text, previous): after an edit, `previous` being the framesetter of
-//     the text before it; paragraphs the edit left alone keep their shaping
+//     the text before it; paragraphs the edit left alone keep their shaping,
+//     and an edited paragraph that of its start up to shortly before the edit
 //   createFrame(range, path, attributes): range length 0 means to the end;
 //     nothing when the range does not lie within the text
 //   createFrame(range, rect, attributes): a rectangle (y up) without a path

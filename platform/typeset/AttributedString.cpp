@@ -24,6 +24,33 @@ std::u16string toUtf16(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+// The bytes toUtf8 writes for `units`.
+std::size_t attributedUtf8Size(std::u16string_view units) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t c = units[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (U16_IS_LEAD(c) && i + 1 < units.size() && U16_IS_TRAIL(units[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+bool attributedSplitsPair(std::u16string_view units, std::size_t at) {
+    return at > 0 && at < units.size() && U16_IS_LEAD(units[at - 1]) && U16_IS_TRAIL(units[at]);
+}
+
+} // namespace
+
 std::string toUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size() * 3);
@@ -272,8 +299,24 @@ void AttributedString::splice(base::Range range, std::u16string_view text, std::
     }
     if (!inserted) insertNew();
     runs_ = std::move(out);
+    // The UTF-8 copy changes only where the units do, unless the change cuts
+    // or joins a surrogate pair; its offset is counted from the nearer end.
+    const std::u16string_view before(text_);
+    bool whole = attributedSplitsPair(before, range.location) || attributedSplitsPair(before, range.end());
+    std::size_t byteStart = 0, byteLength = 0;
+    if (!whole) {
+        byteStart = range.location <= before.size() / 2
+                        ? attributedUtf8Size(before.substr(0, range.location))
+                        : utf8_.size() - attributedUtf8Size(before.substr(range.location));
+        byteLength = attributedUtf8Size(before.substr(range.location, range.length));
+    }
     text_.replace(range.location, range.length, text);
-    utf8_ = toUtf8(text_);
+    whole = whole || attributedSplitsPair(text_, range.location) ||
+            attributedSplitsPair(text_, range.location + text.size());
+    if (whole)
+        utf8_ = toUtf8(text_);
+    else
+        utf8_.replace(byteStart, byteLength, toUtf8(text));
     mergeNeighbours();
 }
 

@@ -94,6 +94,36 @@ TEST(AttributedStringTest, RangesCountUtf16UnitsAndOutOfRangeChangesNothing) {
     EXPECT_TRUE(text.isEqual(before));
 }
 
+// The UTF-8 copy follows each change, surrogate pairs cut, joined or mended included.
+TEST(AttributedStringTest, Utf8FollowsEveryChange) {
+    struct Change {
+        const char* name;
+        base::Range range;
+        std::u16string text;
+        std::u16string result;
+    };
+    const std::u16string start = u"a\U0001F600b好c";  // units: a, lead, trail, b, 好, c
+    const std::vector<Change> changes = {
+        {"typed at the end", {6, 0}, u"é", u"a\U0001F600b好cé"},
+        {"typed at the start", {0, 0}, u"世", u"世a\U0001F600b好c"},
+        {"replaced in the middle", {3, 2}, u"xy", u"a\U0001F600xyc"},
+        {"pair cut by a deletion", {1, 1}, u"", u"a\xDE00" u"b好c"},
+        {"pair cut by an insertion", {2, 0}, u"z", u"a\xD83D" u"z\xDE00" u"b好c"},
+        {"lone lead mended", {3, 1}, u"\xDC00", u"a\U0001F600\xDC00好c"},
+        {"everything", {0, 6}, u"\U0001F44D", u"\U0001F44D"},
+    };
+    for (const Change& change : changes) {
+        AttributedString text{std::u16string_view(start)};
+        ASSERT_TRUE(text.replaceCharacters(change.range, std::u16string_view(change.text))) << change.name;
+        EXPECT_EQ(text.utf16(), change.result) << change.name;
+        EXPECT_EQ(text.string(), toUtf8(change.result)) << change.name;
+    }
+    // Joining two halves of a pair makes one character of them.
+    AttributedString halves{std::u16string_view(u"\xD83D!")};
+    ASSERT_TRUE(halves.replaceCharacters({1, 1}, std::u16string_view(u"\xDE00")));
+    EXPECT_EQ(halves.string(), "\U0001F600");
+}
+
 TEST(AttributedStringTest, AppendKeepsEachPartsAttributes) {
     AttributedString text("明天", {nullptr, kRed});
     text.append(" 10:00");

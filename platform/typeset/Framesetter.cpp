@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/Font.h"
@@ -18,6 +19,7 @@ constexpr double kFramesetterBandStep = 1;
 struct PlacedLine {
     TypesetLinePtr line;
     double offset;  // along the line direction, from the fragment start
+    std::size_t reach;
 };
 
 // Line height with the paragraph's multiple and limits; the extra goes above the baseline.
@@ -58,6 +60,8 @@ std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& t
 
 std::size_t Framesetter::paragraphsShaped() const { return shaped_->paragraphsShaped(); }
 
+std::size_t Framesetter::unitsShaped() const { return shaped_->unitsShaped(); }
+
 Framesetter::Framesetter(std::shared_ptr<const ShapedText> shaped) : shaped_(std::move(shaped)) {}
 
 const AttributedString& Framesetter::text() const { return shaped_->text(); }
@@ -71,16 +75,26 @@ TypesetLinePtr Framesetter::line(base::Range range) const {
 
 TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Path& path,
                                          const FrameAttributes& attributes) const {
-    return build(range, path, std::nullopt, attributes);
+    return build(range, path, std::nullopt, attributes, nullptr);
 }
 
 TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Rect& rect,
                                          const FrameAttributes& attributes) const {
-    return build(range, gfx::Path::withRect(rect), rect.standardized(), attributes);
+    return build(range, gfx::Path::withRect(rect), rect.standardized(), attributes, nullptr);
+}
+
+TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes,
+                                         const TypesetFrame* previous) const {
+    return build(range, path, std::nullopt, attributes, previous);
+}
+
+TypesetFramePtr Framesetter::createFrame(base::Range range, const gfx::Rect& rect, const FrameAttributes& attributes,
+                                         const TypesetFrame* previous) const {
+    return build(range, gfx::Path::withRect(rect), rect.standardized(), attributes, previous);
 }
 
 TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std::optional<gfx::Rect> rect,
-                                   const FrameAttributes& attributes) const {
+                                   const FrameAttributes& attributes, const TypesetFrame* before) const {
     const std::size_t length = shaped_->text().length();
     if (!range.fitsIn(length)) return nullptr;
     if (range.length == 0) range.length = length - range.location;
@@ -92,6 +106,8 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
 
     std::vector<TypesetLinePtr> lines;
     std::vector<gfx::Point> origins;
+    std::vector<std::size_t> reaches;
+    std::vector<double> edges;
     std::size_t pos = range.location;
     const std::size_t end = range.end();
     // The edge the next line starts from: the top (y up) or, in columns, the right.
@@ -104,6 +120,29 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     // or hostile shape ends in a bounded number of steps.
     constexpr int kFramesetterEvenSteps = 4096;
     int emptySteps = 0;
+    // Lines of the frame before an edit that the edit cannot reach stay: a
+    // line's cut depends only on the text up to its reach, and (one line to a
+    // band) on the edge above it.
+    if (before && !region && shaped_->previousIdentity() != 0 && before->shaping_ == shaped_->previousIdentity() &&
+        before->range_.location == range.location && before->path_ == path &&
+        before->attributes_.evenOdd == attributes.evenOdd && before->attributes_.pathWidth == attributes.pathWidth &&
+        before->attributes_.progression == attributes.progression) {
+        const std::size_t unchanged = std::min(shaped_->unchangedEnd(), end);
+        std::size_t kept = 0;
+        while (kept < before->lines_.size() && kept < before->lineReaches_.size() &&
+               before->lineReaches_[kept] <= unchanged)
+            ++kept;
+        if (kept > 0) {
+            lines.assign(before->lines_.begin(), before->lines_.begin() + static_cast<std::ptrdiff_t>(kept));
+            origins.assign(before->origins_.begin(), before->origins_.begin() + static_cast<std::ptrdiff_t>(kept));
+            reaches.assign(before->lineReaches_.begin(), before->lineReaches_.begin() + static_cast<std::ptrdiff_t>(kept));
+            edges.assign(before->lineEdges_.begin(), before->lineEdges_.begin() + static_cast<std::ptrdiff_t>(kept));
+            pos = lines.back()->stringRange().end();
+            edge = edges.back();
+            previous = &shaped_->paragraphAt(pos > 0 ? pos - 1 : 0);
+        }
+    }
+    const std::size_t keptLines = lines.size();
     auto skipBand = [&] {
         double step = kFramesetterBandStep;
         if (++emptySteps > kFramesetterEvenSteps) step = std::ldexp(kFramesetterBandStep, std::min(emptySteps - kFramesetterEvenSteps, 1000));
@@ -146,14 +185,18 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             else
                 width += p.style.tailIndent;
             if (width <= kFramesetterEpsilon) continue;
-            std::size_t lineEnd = std::min(shaped_->lineBreak(bandPos, width), end);
+            std::size_t reach = 0;
+            std::size_t lineEnd = shaped_->lineBreak(bandPos, width, &reach);
+            // A line the range's end cuts short hangs on that end.
+            if (lineEnd > end) reach = std::numeric_limits<std::size_t>::max();
+            lineEnd = std::min(lineEnd, end);
             auto line = shaped_->makeLine({bandPos, lineEnd - bandPos});
             // Justified paragraphs stretch every line but their last.
             if (p.style.alignment == TextAlignment::Justified && lineEnd < p.range.end())
                 if (auto justified = shaped_->justify(*line, width)) line = std::move(justified);
             double offset = (lo - (vertical ? box.minY() : box.minX())) + indent +
                             framesetterAlignmentOffset(p.style, p.rightToLeft, width, *line);
-            band.push_back({std::move(line), offset});
+            band.push_back({std::move(line), offset, reach});
             bandPos = lineEnd;
         }
         if (band.empty()) {
@@ -171,19 +214,27 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
         double baseline = start - ascent - framesetterExtraAbove(style, ascent, descent, leading);
         if (baseline - descent < limit - kFramesetterEpsilon) break;  // the band does not fit
         (void)across;
+        pos = bandPos;
+        previous = &shaped_->paragraphAt(pos > 0 ? pos - 1 : 0);
+        edge = baseline - descent - leading - style.lineSpacing;
         for (PlacedLine& placed : band) {
             if (vertical)
                 origins.push_back({baseline - box.minX(), box.height() - placed.offset});
             else
                 origins.push_back({placed.offset, baseline - box.minY()});
             lines.push_back(std::move(placed.line));
+            reaches.push_back(placed.reach);
+            edges.push_back(edge);
         }
-        pos = bandPos;
-        previous = &shaped_->paragraphAt(pos > 0 ? pos - 1 : 0);
-        edge = baseline - descent - leading - style.lineSpacing;
     }
     base::Range visible{range.location, pos - range.location};
-    return std::make_shared<const TypesetFrame>(std::move(lines), std::move(origins), range, visible, path, attributes);
+    const std::size_t cut = lines.size() - keptLines;
+    auto frame = std::make_shared<TypesetFrame>(std::move(lines), std::move(origins), range, visible, path, attributes);
+    frame->shaping_ = shaped_->identity();
+    frame->lineReaches_ = std::move(reaches);
+    frame->lineEdges_ = std::move(edges);
+    frame->linesCut_ = cut;
+    return frame;
 }
 
 gfx::Size Framesetter::suggestFrameSize(base::Range range, gfx::Size constraints, base::Range* fitRange) const {

@@ -17,10 +17,15 @@ class ShapedText;
 //
 //   create(text)
 //   create(text, previous): after an edit, `previous` being the framesetter of
-//     the text before it; paragraphs the edit left alone keep their shaping
+//     the text before it; paragraphs the edit left alone keep their shaping,
+//     and an edited paragraph that of its start up to shortly before the edit
 //   createFrame(range, path, attributes): range length 0 means to the end;
 //     nothing when the range does not lie within the text
 //   createFrame(range, rect, attributes): a rectangle (y up) without a path
+//   createFrame(..., previous): after an edit, `previous` being a frame the
+//     framesetter this one was created from made with the same range start,
+//     rectangle and attributes; its lines that the edit cannot reach are kept
+//     (another frame is simply set anew)
 //   lineBreak(start, width): where a line starting at `start` ends
 //   line(range): the typeset line of a range, as a frame would set it
 //   suggestFrameSize(range, constraints, &fitRange): the size the text needs
@@ -33,6 +38,10 @@ public:
 
     TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes = {}) const;
     TypesetFramePtr createFrame(base::Range range, const gfx::Rect& rect, const FrameAttributes& attributes = {}) const;
+    TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes,
+                                const TypesetFrame* previous) const;
+    TypesetFramePtr createFrame(base::Range range, const gfx::Rect& rect, const FrameAttributes& attributes,
+                                const TypesetFrame* previous) const;
     std::size_t lineBreak(std::size_t start, double width) const;
     // The line of a range (within the text), without a frame.
     TypesetLinePtr line(base::Range range) const;
@@ -41,10 +50,12 @@ public:
     const AttributedString& text() const;
     // Paragraphs shaped for this framesetter (not taken from the previous one).
     std::size_t paragraphsShaped() const;
+    // UTF-16 units shaped for this framesetter.
+    std::size_t unitsShaped() const;
 
 private:
     TypesetFramePtr build(base::Range range, const gfx::Path& path, std::optional<gfx::Rect> rect,
-                          const FrameAttributes& attributes) const;
+                          const FrameAttributes& attributes, const TypesetFrame* previous) const;
 
     std::shared_ptr<const ShapedText> shaped_;
 };

@@ -1,6 +1,7 @@
 #include "platform/typeset/ShapedText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <hb.h>
 #include <limits>
@@ -183,15 +184,84 @@ struct ShapedCommonEnds {
     }
 };
 
+// A restart of shaping keeps this far before an edit: the shaper reads five
+// characters of context either side, and itemizing looks one character ahead.
+constexpr std::size_t kShapedRestartMargin = 12;
+// Context handed to the shaper around what it shapes (five code points at most).
+constexpr std::size_t kShapedContext = 16;
+// Breaks are found again from this far before an edit: a break decision looks
+// only a few characters ahead, past runs of marks, digits and the like.
+constexpr std::size_t kShapedBreakMargin = 32;
+
+std::atomic<std::uint64_t> shapedIdentities{0};
+
+// The characters a break decision before them can look across to the right.
+bool shapedBreakLooksAcross(char32_t c) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_COMBINING_MARK:
+    case U_LB_ZWJ:
+    case U_LB_COMPLEX_CONTEXT:
+    case U_LB_NUMERIC:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_BREAK_SYMBOLS:
+    case U_LB_REGIONAL_INDICATOR:
+    case U_LB_E_MODIFIER:
+        return true;
+    default:
+        return shapedHasProperty(c, UCHAR_GRAPHEME_EXTEND);
+    }
+}
+
+// The script HarfBuzz would guess for [from, to): that of the first character with one.
+hb_script_t shapedGuessScript(const std::u16string& units, std::size_t from, std::size_t to) {
+    hb_unicode_funcs_t* funcs = hb_unicode_funcs_get_default();
+    for (std::size_t i = from; i < to;) {
+        std::size_t length = 1;
+        char32_t c = shapedCodePointAt(units, i, &length);
+        hb_script_t script = hb_unicode_script(funcs, c);
+        if (script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN) return script;
+        i += length;
+    }
+    return HB_SCRIPT_INVALID;
+}
+
+// One shaping buffer per thread, emptied for each item.
+struct ShapedBuffer {
+    hb_buffer_t* buffer = hb_buffer_create();
+    std::u16string window;
+    ShapedBuffer() = default;
+    ShapedBuffer(const ShapedBuffer&) = delete;
+    ShapedBuffer& operator=(const ShapedBuffer&) = delete;
+    ~ShapedBuffer() { hb_buffer_destroy(buffer); }
+};
+
+ShapedBuffer& shapedBuffer() {
+    thread_local ShapedBuffer buffer;
+    hb_buffer_clear_contents(buffer.buffer);
+    return buffer;
+}
+
 } // namespace
 
+struct ShapedText::ItemSeed {
+    const Item* old;          // the item of the previous shaping itemizing goes on with
+    std::size_t resume;       // first unit still to itemize
+    std::size_t split;        // its glyphs before this are kept if shaping can restart there
+    UScriptCode script;       // script of the item so far
+    std::size_t shapedFrom;   // set: where shaping of the item started
+};
+
 ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous)
-    : text_(std::move(text)) {
+    : text_(std::move(text)), identity_(++shapedIdentities) {
     const std::u16string& units = text_->utf16();
     advances_.assign(units.size(), 0);
     flags_.assign(units.size() + 1, 0);
     ShapedCommonEnds common;
-    if (previous) common = ShapedCommonEnds::between(previous->text(), *text_);
+    if (previous) {
+        common = ShapedCommonEnds::between(previous->text(), *text_);
+        previousIdentity_ = previous->identity_;
+        unchangedEnd_ = common.head;
+    }
     std::size_t start = 0;
     while (start < units.size()) {
         std::size_t end = start;
@@ -201,7 +271,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false};
+        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false, false};
         // A paragraph the edit left alone, in text and attributes, shapes as it did before.
         std::optional<std::size_t> before;
         if (previous && end <= common.head) before = start;
@@ -209,7 +279,13 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
         if (!before || !reuseParagraph(paragraph, *previous, *before)) {
             auto style = text_->attribute(attr::kParagraphStyle, start);
             paragraph.style = ResolvedParagraph::from(style.get());
-            shapeParagraph(paragraph);
+            // An edited paragraph keeps what comes well before the edit.
+            const Paragraph* source = previous && start < common.head ? &previous->paragraphAt(start) : nullptr;
+            if (!source || source->range.location != start ||
+                !reshapeParagraph(paragraph, *previous, *source, common.head)) {
+                shapeParagraph(paragraph);
+                unchangedEnd_ = std::min(unchangedEnd_, start);
+            }
             ++paragraphsShaped_;
         }
         paragraphs_.push_back(std::move(paragraph));
@@ -227,11 +303,16 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     paragraph.style = source.style;
     paragraph.rightToLeft = source.rightToLeft;
     paragraph.reordered = source.reordered;
+    paragraph.rightToLeftCharacters = source.rightToLeftCharacters;
     paragraph.firstItem = items_.size();
     for (std::size_t i = source.firstItem; i < source.itemEnd; ++i) {
-        Item item = previous.items_[i];
-        item.range.location = moved(item.range.location);
-        for (Glyph& glyph : item.glyphs) glyph.cluster = moved(glyph.cluster);
+        if (from == to) {
+            items_.push_back(previous.items_[i]);
+            continue;
+        }
+        auto item = std::make_shared<Item>(*previous.items_[i]);
+        item->range.location = moved(item->range.location);
+        for (Glyph& glyph : item->glyphs) glyph.cluster = moved(glyph.cluster);
         items_.push_back(std::move(item));
     }
     paragraph.itemEnd = items_.size();
@@ -255,44 +336,154 @@ bool ShapedText::isSpace(std::size_t index) const {
 }
 
 void ShapedText::shapeParagraph(Paragraph& paragraph) {
+    findBreaks(paragraph, paragraph.range.location);
+    auto levels = findLevels(paragraph, paragraph.range.location);
+    paragraph.firstItem = items_.size();
+    itemize(paragraph, levels, nullptr);
+    paragraph.itemEnd = items_.size();
+    // Separators have no width.
+    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
+}
+
+bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source,
+                                  std::size_t head) {
     const std::u16string& units = text_->utf16();
     const std::size_t begin = paragraph.range.location;
-    const std::size_t end = paragraph.range.end();
-    const auto length = static_cast<int32_t>(end - begin);
-    const UChar* data = reinterpret_cast<const UChar*>(units.data() + begin);
+    const std::size_t same = std::min({head, source.contentEnd, paragraph.contentEnd});
+    if (same < begin + kShapedRestartMargin) return false;
+    // Right-to-left characters are looked for only where the paragraph before had none.
+    auto levels = findLevels(paragraph, source.rightToLeftCharacters ? begin : std::min(head, source.range.end()));
+    // Lines hang on the paragraph's direction: a change of it changes them all.
+    if (paragraph.rightToLeft != source.rightToLeft || paragraph.reordered != source.reordered)
+        unchangedEnd_ = std::min(unchangedEnd_, begin);
+    // Shaping is kept only where the levels stayed.
+    std::size_t limit = same;
+    if (paragraph.reordered || source.reordered)
+        for (std::size_t i = source.firstItem; i < source.itemEnd && previous.items_[i]->range.location < limit; ++i) {
+            const Item& item = *previous.items_[i];
+            for (std::size_t u = item.range.location; u < std::min(item.range.end(), limit); ++u)
+                if (levels[u - begin] != item.level) {
+                    limit = u;
+                    break;
+                }
+        }
+    if (limit < begin + kShapedRestartMargin) return false;
+    const std::size_t target = limit - kShapedRestartMargin;
+    auto firstOld = previous.items_.begin() + static_cast<std::ptrdiff_t>(source.firstItem);
+    auto found = std::upper_bound(firstOld, previous.items_.begin() + static_cast<std::ptrdiff_t>(source.itemEnd),
+                                  target, [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
+    if (found == firstOld) return false;
+    --found;
+    // A run delegate's item stands alone: go on from the item before it.
+    while (found != firstOld && (*found)->delegate) --found;
+    if ((*found)->delegate) return false;
+    const Item& old = **found;
+    const std::size_t itemStart = old.range.location;
 
-    // Breaks: UAX #14 lines and grapheme clusters.
+    // Where shaping restarts: the last cluster start at or before the target
+    // that the shaper marked as safe, else the item's start.
+    std::size_t split = itemStart;
+    if (!(old.level & 1)) {
+        auto glyphs = glyphSpan(old, itemStart, target + 1);
+        for (auto g = glyphs.second; g != glyphs.first && g - 1 != glyphs.first;) {
+            --g;
+            if (g->cluster != (g - 1)->cluster && !g->unsafeToConcat) {
+                split = g->cluster;
+                break;
+            }
+        }
+    }
+    // The shaper takes an item's script from its first character that has
+    // one: kept glyphs need that character before the split.
+    if (split > itemStart && shapedGuessScript(units, itemStart, split) == HB_SCRIPT_INVALID) split = itemStart;
+    // Its first character was taken as itemizing takes it: cut at the item's end.
+    std::size_t lead = 1;
+    shapedCodePointAt(units, itemStart, &lead);
+    const std::size_t resume = std::max(split, itemStart + std::min(lead, old.range.length));
+    // The item's script so far: that of the last character that set it (its
+    // first, or one that neither attaches to the one before nor follows a joiner).
+    UScriptCode script = USCRIPT_COMMON;
+    for (std::size_t i = resume; i > itemStart; --i) {
+        std::size_t at = i - 1;
+        if (U16_IS_TRAIL(units[at]) && at > itemStart && U16_IS_LEAD(units[at - 1])) continue;
+        std::size_t length = 1;
+        char32_t c = shapedCodePointAt(units, at, &length);
+        if (at > itemStart && (shapedAttachesToPrevious(c) || units[at - 1] == 0x200D)) continue;
+        UScriptCode s = shapedScriptOf(c);
+        if (s != USCRIPT_COMMON && s != USCRIPT_INHERITED) {
+            script = s;
+            break;
+        }
+    }
+
+    // Breaks are found again from a little before the edit.
+    std::size_t breaksFrom = same > begin + kShapedBreakMargin ? same - kShapedBreakMargin : begin;
+    while (breaksFrom > begin) {
+        std::size_t at = breaksFrom - 1;
+        if (U16_IS_TRAIL(units[at]) && at > begin && U16_IS_LEAD(units[at - 1])) --at;
+        std::size_t length = 1;
+        if (!shapedBreakLooksAcross(shapedCodePointAt(units, at, &length))) break;
+        breaksFrom = at;
+    }
+    if (breaksFrom > begin && U16_IS_TRAIL(units[breaksFrom]) && U16_IS_LEAD(units[breaksFrom - 1])) --breaksFrom;
+    std::copy(previous.flags_.begin() + static_cast<std::ptrdiff_t>(begin),
+              previous.flags_.begin() + static_cast<std::ptrdiff_t>(breaksFrom),
+              flags_.begin() + static_cast<std::ptrdiff_t>(begin));
+    findBreaks(paragraph, breaksFrom);
+
+    // Items before the one the edit reaches are kept whole; that one goes on from the seed.
+    paragraph.firstItem = items_.size();
+    items_.insert(items_.end(), firstOld, found);
+    std::copy(previous.advances_.begin() + static_cast<std::ptrdiff_t>(begin),
+              previous.advances_.begin() + static_cast<std::ptrdiff_t>(itemStart),
+              advances_.begin() + static_cast<std::ptrdiff_t>(begin));
+    ItemSeed seed{&old, resume, split, script, itemStart};
+    itemize(paragraph, levels, &seed);
+    paragraph.itemEnd = items_.size();
+    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
+    unchangedEnd_ = std::min({unchangedEnd_, breaksFrom, seed.shapedFrom});
+    return true;
+}
+
+void ShapedText::findBreaks(const Paragraph& paragraph, std::size_t from) {
+    const std::size_t begin = paragraph.range.location;
+    const auto length = static_cast<int32_t>(paragraph.range.length);
+    const UChar* data = reinterpret_cast<const UChar*>(text_->utf16().data() + begin);
+    // UAX #14 lines and grapheme clusters; from inside the paragraph the
+    // iterators find their own footing, as for the whole of it.
     std::string locale;
     if (auto language = text_->attribute(attr::kLanguage, begin))
         if (auto s = base::as<base::String>(language)) locale = s->utf8();
     ShapedBreakers& breakers = shapedBreakers(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    if (breakers.lines) {
-        ubrk_setText(breakers.lines, data, length, &status);
-        if (U_SUCCESS(status))
-            for (int32_t b = ubrk_first(breakers.lines); b != UBRK_DONE; b = ubrk_next(breakers.lines))
-                flags_[begin + static_cast<std::size_t>(b)] |= kShapedBreakBefore;
-    }
-    status = U_ZERO_ERROR;
-    if (breakers.graphemes) {
-        ubrk_setText(breakers.graphemes, data, length, &status);
-        if (U_SUCCESS(status))
-            for (int32_t b = ubrk_first(breakers.graphemes); b != UBRK_DONE; b = ubrk_next(breakers.graphemes))
-                flags_[begin + static_cast<std::size_t>(b)] |= kShapedGraphemeStart;
-    }
+    auto mark = [&](UBreakIterator* iterator, std::uint8_t flag) {
+        if (!iterator) return;
+        UErrorCode status = U_ZERO_ERROR;
+        ubrk_setText(iterator, data, length, &status);
+        if (U_FAILURE(status)) return;
+        int32_t b = from > begin ? ubrk_following(iterator, static_cast<int32_t>(from - begin) - 1) : ubrk_first(iterator);
+        for (; b != UBRK_DONE; b = ubrk_next(iterator)) flags_[begin + static_cast<std::size_t>(b)] |= flag;
+    };
+    mark(breakers.lines, kShapedBreakBefore);
+    mark(breakers.graphemes, kShapedGraphemeStart);
+}
 
+std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph, std::size_t from) const {
+    const std::size_t begin = paragraph.range.location;
+    const auto length = static_cast<int32_t>(paragraph.range.length);
+    const UChar* data = reinterpret_cast<const UChar*>(text_->utf16().data() + begin);
     // Bidi levels, honouring the base direction and writing-direction attributes.
     std::vector<UBiDiLevel> levels(static_cast<std::size_t>(length), 0);
     UBiDiLevel paragraphLevel = paragraph.style.baseWritingDirection == WritingDirection::RightToLeft  ? 1
                                 : paragraph.style.baseWritingDirection == WritingDirection::LeftToRight ? 0
                                                                                                         : UBIDI_DEFAULT_LTR;
-    bool needsBidi = paragraphLevel == 1;
-    for (int32_t i = 0; i < length && !needsBidi; ++i) {
+    for (auto i = static_cast<int32_t>(from - begin); i < length && !paragraph.rightToLeftCharacters; ++i) {
         auto direction = u_charDirection(data[i]);
-        needsBidi = direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
-                    (U16_IS_LEAD(data[i]) && i + 1 < length &&
-                     u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
+        paragraph.rightToLeftCharacters =
+            direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
+            (U16_IS_LEAD(data[i]) && i + 1 < length &&
+             u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
     }
+    bool needsBidi = paragraphLevel == 1 || paragraph.rightToLeftCharacters;
     std::vector<UBiDiLevel> embeddings;
     text_->enumerateAttribute(attr::kWritingDirection, paragraph.range, false,
                               [&](const base::ConstObjectPtr& value, base::Range r, bool&) {
@@ -308,7 +499,7 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
                                   needsBidi = true;
                               });
     if (needsBidi) {
-        status = U_ZERO_ERROR;
+        UErrorCode status = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(length, 0, &status);
         ubidi_setPara(bidi, data, length, paragraphLevel, embeddings.empty() ? nullptr : embeddings.data(), &status);
         if (U_SUCCESS(status)) {
@@ -320,24 +511,48 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
         }
         ubidi_close(bidi);
     }
+    return levels;
+}
 
-    // Shaping copy of the paragraph alone: separators shaped as spaces (then given no width).
-    std::u16string shapingText(units, begin, end - begin);
-    for (std::size_t i = paragraph.contentEnd; i < end; ++i) shapingText[i - begin] = u' ';
-
-    paragraph.firstItem = items_.size();
-    text_->enumerateAttributes(paragraph.range, false, [&](const TextAttributes& attributes, base::Range r, bool&) {
+void ShapedText::itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed) {
+    const std::u16string& units = text_->utf16();
+    const std::size_t begin = paragraph.range.location;
+    const std::size_t from = seed ? seed->old->range.location : begin;
+    const auto& runs = text_->runs();
+    auto run = std::upper_bound(runs.begin(), runs.end(), from,
+                                [](std::size_t i, const AttributeRun& r) { return i < r.range.location; });
+    if (run != runs.begin()) --run;
+    for (; run != runs.end() && run->range.location < paragraph.range.end(); ++run) {
+        const TextAttributes& attributes = run->attributes;
+        const std::size_t runStart = std::max(run->range.location, begin);
+        const base::Range r{runStart, std::min(run->range.end(), paragraph.range.end()) - runStart};
         auto baseFont = attributes.font();
         if (!baseFont) baseFont = shapedDefaultFont();
         auto delegate = attributes.get<RunDelegate>(attr::kRunDelegate);
         std::size_t i = r.location;
         Item current;
         bool open = false;
+        bool seeded = false;
         UScriptCode currentScript = USCRIPT_COMMON;
+        if (seed && r.location <= seed->old->range.location) {
+            // Itemizing goes on inside an item of the previous shaping, as it stood there.
+            current.range = {seed->old->range.location, seed->resume - seed->old->range.location};
+            current.font = seed->old->font;
+            current.level = seed->old->level;
+            current.attributes = attributes;
+            currentScript = seed->script;
+            open = seeded = true;
+            i = seed->resume;
+        }
         auto flush = [&] {
-            if (open) addItem(std::move(current), shapingText, begin);
+            if (open) {
+                if (seeded)
+                    seed->shapedFrom = addItem(std::move(current), paragraph, seed->old, seed->split);
+                else
+                    addItem(std::move(current), paragraph);
+            }
             current = Item{};
-            open = false;
+            open = seeded = false;
         };
         while (i < r.end()) {
             std::size_t unitLength = 1;
@@ -395,22 +610,19 @@ void ShapedText::shapeParagraph(Paragraph& paragraph) {
             i += unitLength;
         }
         flush();
-    });
-    paragraph.itemEnd = items_.size();
-    // Separators have no width.
-    for (std::size_t i = paragraph.contentEnd; i < end; ++i) advances_[i] = 0;
+        seed = nullptr;
+    }
 }
 
-void ShapedText::addItem(Item item, const std::u16string& shapingText, std::size_t shapingStart) {
+std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Item* prefix, std::size_t split) {
     item.attributes.setFont(item.font);
     item.ascent = item.font->ascent();
     item.descent = item.font->descent();
     item.leading = item.font->leading();
-    double kern = item.attributes.number(attr::kKern).value_or(0);
-    double shift = item.attributes.number(attr::kSuperscript).value_or(0) * item.font->pointSize() / 3;
     if (auto ruby = item.attributes.get<RubyAnnotation>(attr::kRubyAnnotation))
         item.ascent += item.font->lineHeight() * std::clamp(ruby->sizeFactor, 0.0, 1.0);
 
+    std::size_t shapedFrom = item.range.location;
     if (item.delegate) {
         item.ascent = item.delegate->ascent();
         item.descent = item.delegate->descent();
@@ -421,15 +633,49 @@ void ShapedText::addItem(Item item, const std::u16string& shapingText, std::size
         glyph.cluster = item.range.location;
         item.glyphs.push_back(glyph);
         advances_[item.range.location] = glyph.advance;
-        items_.push_back(std::move(item));
-        return;
+    } else {
+        bool done = false;
+        if (prefix && split > item.range.location && split < item.range.end()) {
+            // The glyphs before the split stand as they were, if what follows can join them.
+            auto [first, last] = glyphSpan(*prefix, item.range.location, split);
+            item.glyphs.assign(first, last);
+            for (const Glyph& glyph : item.glyphs) advances_[glyph.cluster] += glyph.advance;
+            done = shapeInto(item, paragraph, split);
+            if (done) {
+                shapedFrom = split;
+            } else {
+                item.glyphs.clear();
+                std::fill(advances_.begin() + static_cast<std::ptrdiff_t>(item.range.location),
+                          advances_.begin() + static_cast<std::ptrdiff_t>(item.range.end()), 0.0);
+            }
+        }
+        if (!done) shapeInto(item, paragraph, item.range.location);
     }
+    items_.push_back(std::make_shared<const Item>(std::move(item)));
+    return shapedFrom;
+}
 
-    hb_buffer_t* buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shapingText.data()),
-                        static_cast<int>(shapingText.size()), static_cast<unsigned>(item.range.location - shapingStart),
-                        static_cast<int>(item.range.length));
+bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t from) {
+    const std::u16string& units = text_->utf16();
+    double kern = item.attributes.number(attr::kKern).value_or(0);
+    double shift = item.attributes.number(attr::kSuperscript).value_or(0) * item.font->pointSize() / 3;
+    // The shaper sees a few characters of the paragraph either side, separators as spaces.
+    const std::size_t begin = paragraph.range.location, end = paragraph.range.end();
+    const std::size_t windowStart = from - std::min(from - begin, kShapedContext);
+    const std::size_t windowEnd = std::min(end, item.range.end() + kShapedContext);
+    ShapedBuffer& shaping = shapedBuffer();
+    shaping.window.assign(units, windowStart, windowEnd - windowStart);
+    for (std::size_t i = std::max(paragraph.contentEnd, windowStart); i < windowEnd; ++i)
+        shaping.window[i - windowStart] = u' ';
+    hb_buffer_t* buffer = shaping.buffer;
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shaping.window.data()),
+                        static_cast<int>(shaping.window.size()), static_cast<unsigned>(from - windowStart),
+                        static_cast<int>(item.range.end() - from));
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    // The script of the whole item, whichever part of it is shaped.
+    hb_script_t script = shapedGuessScript(units, item.range.location, item.range.end());
+    if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
     hb_buffer_guess_segment_properties(buffer);
     hb_buffer_set_direction(buffer, (item.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     if (auto language = item.attributes.get<base::String>(attr::kLanguage))
@@ -447,28 +693,32 @@ void ShapedText::addItem(Item item, const std::u16string& shapingText, std::size
         features[featureCount++] = {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u};
     }
     hb_shape(item.font->harfBuzzFont(), buffer, features, featureCount);
+    unitsShaped_ += item.range.end() - from;
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    if (from > item.range.location && count > 0 &&
+        (hb_glyph_info_get_glyph_flags(&infos[0]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT))
+        return false;
     constexpr double unit = 1.0 / Font::kShapingUnitsPerPoint;
-    item.glyphs.reserve(count);
+    item.glyphs.reserve(item.glyphs.size() + count);
     for (unsigned g = 0; g < count; ++g) {
         Glyph glyph;
         glyph.id = infos[g].codepoint;
+        glyph.unsafeToConcat = (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
         glyph.advance = positions[g].x_advance * unit;
         glyph.dx = positions[g].x_offset * unit;
         glyph.dy = positions[g].y_offset * unit + shift;
-        glyph.cluster = infos[g].cluster + shapingStart;
+        glyph.cluster = infos[g].cluster + windowStart;
         bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
         if (kern != 0 && lastOfCluster) glyph.advance += kern;
         if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
-        if (isShapedSeparator(text_->utf16()[glyph.cluster])) glyph.advance = 0;
+        if (isShapedSeparator(units[glyph.cluster])) glyph.advance = 0;
         advances_[glyph.cluster] += glyph.advance;
         item.glyphs.push_back(glyph);
     }
-    hb_buffer_destroy(buffer);
-    items_.push_back(std::move(item));
+    return true;
 }
 
 TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const {
@@ -531,11 +781,16 @@ double ShapedText::advance(base::Range range) const {
     return width;
 }
 
-std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
+std::size_t ShapedText::lineBreak(std::size_t start, double width, std::size_t* reach) const {
     const std::size_t size = text_->length();
+    std::size_t reached = 0;
+    if (!reach) reach = &reached;
+    *reach = size + 1;
     if (start >= size) return size;
     const Paragraph& paragraph = paragraphAt(start);
     const std::size_t contentEnd = paragraph.contentEnd;
+    // Where a paragraph ends hangs on the character after it (a CR before a LF).
+    *reach = paragraph.range.end() + 1;
     if (start >= contentEnd || !std::isfinite(width)) return paragraph.range.end();
     const std::u16string& units = text_->utf16();
     bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
@@ -552,6 +807,8 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
         used += units[i] == u'\t' ? shapedTabStop(paragraph.style, used) - used : advances_[i];
         if (used > width + 1e-9 && !isSpace(i)) {
             std::size_t end;
+            // Closing punctuation is read as a code point at most at `i`.
+            *reach = i + 2;
             if (lastBreak > start) {
                 // A break inside white space ends after it.
                 end = (flags_[lastBreak] & kShapedBreakBefore) ? lastBreak : withoutClosingStart(start, lastBreak);
@@ -561,6 +818,7 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width) const {
                 // Not even one character fits: take one grapheme anyway.
                 end = i + 1;
                 while (end < contentEnd && !(flags_[end] & kShapedGraphemeStart)) ++end;
+                *reach = std::max(*reach, end + 1);
             }
             return fitted(paragraph, start, end, width);
         }
@@ -613,9 +871,10 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
         rtlParagraph = paragraph.rightToLeft;
         // Items overlapping the range, in logical order.
         auto firstItem = std::upper_bound(items_.begin(), items_.end(), range.location,
-                                          [](std::size_t i, const Item& item) { return i < item.range.location; });
+                                          [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
         if (firstItem != items_.begin()) --firstItem;
-        for (auto item = firstItem; item != items_.end() && item->range.location < range.end(); ++item) {
+        for (auto itemAt = firstItem; itemAt != items_.end() && (*itemAt)->range.location < range.end(); ++itemAt) {
+            const Item* item = itemAt->get();
             std::size_t from = std::max(item->range.location, range.location);
             std::size_t to = std::min(item->range.end(), range.end());
             if (from >= to) continue;

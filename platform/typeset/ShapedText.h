@@ -14,11 +14,14 @@ namespace typeset {
 // A whole text shaped once: paragraphs, bidi levels, fonts after fallback,
 // scripts and HarfBuzz glyphs per item, with the per-character advances and
 // break opportunities that line breaking needs. Lines are cut from it without
-// shaping again. Immutable after construction.
+// shaping again. Immutable after construction; items are shared with the
+// shaped text of a later edit.
 class ShapedText {
 public:
     struct Glyph {
         std::uint32_t id = 0;
+        // Shaping cannot restart at this glyph's cluster without changing what comes before.
+        bool unsafeToConcat = false;
         double advance = 0;
         double dx = 0, dy = 0;
         std::size_t cluster = 0;  // UTF-16 index into the text
@@ -39,10 +42,13 @@ public:
         bool rightToLeft = false;
         std::size_t firstItem = 0, itemEnd = 0;
         bool reordered = false;  // some of it is set right to left
+        bool rightToLeftCharacters = false;  // it holds a right-to-left character
     };
 
     // With `previous` (an earlier state of the text, after an edit), the
-    // paragraphs the edit left alone are taken from it instead of shaped again.
+    // paragraphs the edit left alone are taken from it instead of shaped again,
+    // and an edited paragraph keeps the shaping of its start up to shortly
+    // before the edit.
     explicit ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous = nullptr);
 
     const AttributedString& text() const { return *text_; }
@@ -51,12 +57,21 @@ public:
     const Paragraph& paragraphAt(std::size_t index) const;
     // How many paragraphs were shaped here rather than taken from the previous text.
     std::size_t paragraphsShaped() const { return paragraphsShaped_; }
+    // UTF-16 units given to the shaper here.
+    std::size_t unitsShaped() const { return unitsShaped_; }
+    // Identity of this shaping and of the one it was made from (0: none).
+    std::uint64_t identity() const { return identity_; }
+    std::uint64_t previousIdentity() const { return previousIdentity_; }
+    // Everything before this index (characters, attributes, glyphs, advances,
+    // breaks, paragraph settings) is as in the previous shaping.
+    std::size_t unchangedEnd() const { return unchangedEnd_; }
 
     // Where a line that starts at `start` and may be `width` wide ends: at a
     // break opportunity (or a character boundary for char wrap or an
     // over-long word), never past its paragraph's end, with at least one
-    // character. Trailing white space hangs past the width.
-    std::size_t lineBreak(std::size_t start, double width) const;
+    // character. Trailing white space hangs past the width. `reach`, when
+    // given, is set past the last index the answer depends on.
+    std::size_t lineBreak(std::size_t start, double width, std::size_t* reach = nullptr) const;
     // The line of `range` (no shaping again).
     TypesetLinePtr makeLine(base::Range range) const;
     // The line stretched to `width`: the room goes to its spaces, or between
@@ -66,11 +81,32 @@ public:
     double advance(base::Range range) const;
 
 private:
+    using ItemPtr = std::shared_ptr<const Item>;
+    // Where itemizing resumes inside an item of the previous shaping.
+    struct ItemSeed;
+
     void shapeParagraph(Paragraph& paragraph);
+    // Shapes a paragraph that starts where `source` (of `previous`) starts and
+    // has the same first `head` units, keeping what of it the edit cannot
+    // have changed; false when nothing can be kept.
+    bool reshapeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source, std::size_t head);
+    // Break flags of the paragraph from `from` on, as for the whole paragraph.
+    void findBreaks(const Paragraph& paragraph, std::size_t from);
+    // Bidi levels of the paragraph's units; sets its direction flags. No
+    // right-to-left character lies before `from`.
+    std::vector<std::uint8_t> findLevels(Paragraph& paragraph, std::size_t from) const;
+    // Items of the paragraph from the seed's resume point (or its start).
+    void itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed);
     // Takes the paragraph that starts at `location` in `previous` when it has the same length.
     bool reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location);
-    // `shapingText` holds the item's paragraph, which starts at `shapingStart`.
-    void addItem(Item item, const std::u16string& shapingText, std::size_t shapingStart);
+    // Shapes the item (within `paragraph`); with `prefix`, an item of the
+    // previous shaping that this one continues, its glyphs before `split`
+    // are kept when shaping can restart there. Where shaping started.
+    std::size_t addItem(Item item, const Paragraph& paragraph, const Item* prefix = nullptr, std::size_t split = 0);
+    // Appends the glyphs of [from, item end) to `item`, shaped with the
+    // paragraph around them as context; false when the first glyph cannot
+    // follow what comes before without shaping that again.
+    bool shapeInto(Item& item, const Paragraph& paragraph, std::size_t from);
     bool isSpace(std::size_t index) const;
     // A character break at `end` moved back before closing punctuation, where
     // the line keeps at least one cluster.
@@ -80,10 +116,14 @@ private:
 
     std::shared_ptr<const AttributedString> text_;
     std::vector<Paragraph> paragraphs_;
-    std::vector<Item> items_;
+    std::vector<ItemPtr> items_;
     std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
     std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart
     std::size_t paragraphsShaped_ = 0;
+    std::size_t unitsShaped_ = 0;
+    std::uint64_t identity_ = 0;
+    std::uint64_t previousIdentity_ = 0;
+    std::size_t unchangedEnd_ = 0;
 };
 
 } // namespace typeset

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,7 +49,12 @@ public:
     // mirrored vertically (what callers that mirrored their path draw into).
     void draw(gfx::Context& context) const;
 
+    // Lines cut for this frame rather than kept from the frame before an edit.
+    std::size_t linesCut() const { return linesCut_; }
+
 private:
+    friend class Framesetter;
+
     std::vector<TypesetLinePtr> lines_;
     std::vector<gfx::Point> origins_;
     base::Range range_;
@@ -56,6 +62,13 @@ private:
     gfx::Path path_;
     gfx::Rect bounds_;
     FrameAttributes attributes_;
+    // How the lines were cut, so that the frame after an edit keeps those the
+    // edit cannot reach: the shaping they came from, and per line the index
+    // past the last one its cut read and the edge the next line starts from.
+    std::uint64_t shaping_ = 0;
+    std::vector<std::size_t> lineReaches_;
+    std::vector<double> lineEdges_;
+    std::size_t linesCut_ = 0;
 };
 
 using TypesetFramePtr = std::shared_ptr<const TypesetFrame>;

@@ -66,6 +66,8 @@ bool containerViewSameText(const typeset::AttributedString& a, base::Range x, co
 }
 
 bool containerViewSameLine(const QVTextLayout& a, const QVTextLine& x, const QVTextLayout& b, const QVTextLine& y) {
+    // A layout after an edit shares only lines the edit left as they were.
+    if (&x == &y) return true;
     if (x.bounds() != y.bounds()) return false;
     if (x.attachments().size() != y.attachments().size()) return false;
     return containerViewSameText(*a.text(), x.range(), *b.text(), y.range());

@@ -123,9 +123,11 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     auto framesetter =
         typeset::Framesetter::create(*text, before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
     if (!framesetter) return nullptr;
+    // The frame before the edit lends the lines the edit cannot reach.
+    const typeset::TypesetFrame* beforeFrame = before && before->frameSetter_ ? before->frame_.get() : nullptr;
     typeset::TypesetFramePtr frame =
-        rectangular ? framesetter->createFrame(range, box.applying(mirror).standardized(), attributes)
-                    : framesetter->createFrame(range, region, attributes);
+        rectangular ? framesetter->createFrame(range, box.applying(mirror).standardized(), attributes, beforeFrame)
+                    : framesetter->createFrame(range, region, attributes, beforeFrame);
     if (!frame) return nullptr;
 
     // 8-9. Lines and rows.
@@ -135,12 +137,22 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     const auto& ctLines = frame->lines();
     const auto& origins = frame->lineOrigins();
     std::shared_ptr<QVTextLine> previous;
+    // A line kept from the layout before, in the same place, keeps its line
+    // object where nothing changes lines after they are made.
+    const bool shareLines = before && !vertical && !container->linePositionModifier() && before->container_ &&
+                            !before->container_->linePositionModifier();
+    std::size_t shared = 0;
     for (std::size_t i = 0; i < ctLines.size(); ++i) {
         const auto& ctLine = ctLines[i];
         if (ctLine->runs().empty()) continue;
         gfx::Point origin = i < origins.size() ? origins[i] : gfx::Point{};
         gfx::Point position{origin.x + box.origin.x, box.origin.y + box.size.height - origin.y};
-        auto line = QVTextLine::lineWithCTLine(ctLine, position, vertical);
+        std::shared_ptr<QVTextLine> line;
+        if (shareLines && shared == lines.size() && shared < before->lines_.size() &&
+            before->lines_[shared]->CTLine() == ctLine && before->lines_[shared]->position() == position)
+            line = before->lines_[shared];
+        else
+            line = QVTextLine::lineWithCTLine(ctLine, position, vertical);
         gfx::Rect b = line->bounds();
         bool newRow = true;
         if (previous && !rectangular && position.x != previous->position().x) {
@@ -155,8 +167,19 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
             }
         }
         if (newRow) ++rowIndex;
-        line->index = lines.size();
-        line->row = static_cast<std::size_t>(rowIndex);
+        // A shared line is never written: the layout before may be read on another thread.
+        bool reused = shareLines && shared == lines.size() && shared < before->lines_.size() &&
+                      line == before->lines_[shared];
+        if (reused && (line->index != lines.size() || line->row != static_cast<std::size_t>(rowIndex))) {
+            line = QVTextLine::lineWithCTLine(ctLine, position, vertical);
+            reused = false;
+        }
+        if (reused) {
+            ++shared;
+        } else {
+            line->index = lines.size();
+            line->row = static_cast<std::size_t>(rowIndex);
+        }
         // The first kept line starts the union (a skipped empty line never drags in the origin).
         if (lines.empty()) {
             unionRect = b;

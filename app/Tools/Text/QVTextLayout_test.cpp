@@ -281,3 +281,79 @@ TEST(QVTextLayoutTest, EmojiOnlyLinesHaveHeightAndStackBelowEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<typeset::AttributedString> layoutTestLongParagraph(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += "今晚的直播从八点开始 Thanks for all the gifts tonight ";
+    return layoutTestText(text);
+}
+
+} // namespace
+
+// A layout made after an edit from the layout before it is the layout of the
+// edited text, and shares the lines before the edit with the one before.
+TEST(QVTextLayoutTest, ALayoutAfterAnEditSharesTheLinesBeforeIt) {
+    struct Case {
+        const char* name;
+        double place;  // of the length, where the edit goes
+        bool deletes;
+        std::size_t maximumRows;
+        bool modifier;
+        double shared;  // at least this share of the lines is shared
+    };
+    const std::vector<Case> cases = {
+        {"typed at the end", 1.0, false, 0, false, 0.95},
+        {"deleted at the end", 1.0, true, 0, false, 0.95},
+        {"typed in the middle", 0.5, false, 0, false, 0.45},
+        {"typed at the start", 0.0, false, 0, false, 0},
+        {"typed within a row limit", 0.2, false, 40, false, 0},
+        {"moved by a line position modifier", 1.0, false, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto container = QVTextContainer::containerWithSize({300, 1e6});
+        container->setMaximumNumberOfRows(c.maximumRows);
+        container->setTruncationType(QVTextTruncationTypeEnd);
+        if (c.modifier) {
+            auto modifier = std::make_shared<QVTextLinePositionSimpleModifier>();
+            modifier->setFixedLineHeight(30);
+            container->setLinePositionModifier(modifier);
+        }
+        auto text = layoutTestLongParagraph(4000);
+        auto before = QVTextLayout::layoutWithContainer(container, text, {0, text->length()});
+        ASSERT_TRUE(before) << c.name;
+        auto edited = std::make_shared<typeset::AttributedString>(*text);
+        const auto at = static_cast<std::size_t>(static_cast<double>(text->length()) * c.place);
+        if (c.deletes)
+            edited->deleteCharacters({at - 3, 3});
+        else
+            edited->replaceCharacters(base::Range{at, 0}, std::string_view("好a"));
+        auto after = QVTextLayout::layoutWithContainer(container, edited, {0, edited->length()}, before);
+        auto fresh = QVTextLayout::layoutWithContainer(container, edited, {0, edited->length()});
+        ASSERT_TRUE(after && fresh) << c.name;
+        ASSERT_EQ(after->lines().size(), fresh->lines().size()) << c.name;
+        EXPECT_EQ(after->rowCount(), fresh->rowCount()) << c.name;
+        EXPECT_EQ(after->lineRowsIndex(), fresh->lineRowsIndex()) << c.name;
+        EXPECT_EQ(after->visibleRange(), fresh->visibleRange()) << c.name;
+        EXPECT_EQ(after->textBoundingSize(), fresh->textBoundingSize()) << c.name;
+        EXPECT_EQ(static_cast<bool>(after->truncatedLine()), static_cast<bool>(fresh->truncatedLine())) << c.name;
+        std::size_t shared = 0;
+        for (std::size_t i = 0; i < after->lines().size(); ++i) {
+            const QVTextLine& x = *after->lines()[i];
+            const QVTextLine& y = *fresh->lines()[i];
+            EXPECT_EQ(x.range(), y.range()) << c.name << ", line " << i;
+            EXPECT_EQ(x.position(), y.position()) << c.name << ", line " << i;
+            EXPECT_EQ(x.bounds(), y.bounds()) << c.name << ", line " << i;
+            EXPECT_EQ(x.index, y.index) << c.name << ", line " << i;
+            EXPECT_EQ(x.row, y.row) << c.name << ", line " << i;
+            if (i < before->lines().size() && after->lines()[i] == before->lines()[i]) ++shared;
+        }
+        const auto lines = static_cast<double>(after->lines().size());
+        EXPECT_GE(static_cast<double>(shared), c.shared * lines) << c.name;
+        // Lines a modifier moves are never shared.
+        if (c.modifier) {
+            EXPECT_EQ(shared, 0u) << c.name;
+        }
+    }
+}

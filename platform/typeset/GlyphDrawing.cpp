@@ -53,8 +53,8 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
     const gfx::Color fill = style.useContextFill ? context.fillColor() : style.fill;
     const bool color = font.hasColorGlyphs();
     StrokedGlyphCache& cache = StrokedGlyphCache::forThisThread();
+    // drawWithEffects brackets the drawing with a save and restore of its own.
     context.drawWithEffects([&](cairo_t* cr) {
-        cairo_save(cr);
         setGlyphFont(cr, font);
         auto paint = [&](const cairo_glyph_t* g, int n) {
             if (color || style.mode == GlyphDrawingMode::Fill) {
@@ -91,7 +91,6 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
                 cairo_restore(cr);
             }
         }
-        cairo_restore(cr);
     });
 }
 

@@ -62,7 +62,7 @@ struct StrokedGlyphKeyHash {
 class StrokedGlyphCache {
 public:
     static constexpr int kPhases = 4;
-    static constexpr std::size_t kDefaultByteLimit = 8u << 20;
+    static constexpr std::size_t kDefaultByteLimit = 4u << 20;
 
     explicit StrokedGlyphCache(std::size_t byteLimit = kDefaultByteLimit);
     StrokedGlyphCache(const StrokedGlyphCache&) = delete;

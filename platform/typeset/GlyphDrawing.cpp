@@ -6,20 +6,30 @@
 #include "platform/gfx/Context.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/FontFace.h"
+#include "platform/typeset/StrokedGlyphCache.h"
 
 namespace typeset {
 namespace {
 
+constexpr std::size_t kLocalGlyphs = 128;
+
+// Made once: every glyph drawing sets them.
+const cairo_font_options_t* glyphFontOptions() {
+    static const cairo_font_options_t* const options = [] {
+        cairo_font_options_t* created = cairo_font_options_create();
+        // Positions come from the shaper; hinted metrics would disagree with them.
+        cairo_font_options_set_hint_metrics(created, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(created, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(created, CAIRO_ANTIALIAS_GRAY);
+        return created;
+    }();
+    return options;
+}
+
 void setGlyphFont(cairo_t* cr, const Font& font) {
     cairo_set_font_face(cr, font.face()->cairoFace());
     cairo_set_font_size(cr, font.pointSize());
-    // Positions come from the shaper; hinted metrics would disagree with them.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    cairo_set_font_options(cr, glyphFontOptions());
 }
 
 void setGlyphSource(cairo_t* cr, const gfx::Color& color) {
@@ -31,12 +41,20 @@ void setGlyphSource(cairo_t* cr, const gfx::Color& color) {
 void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* glyphs, const gfx::Point* points,
                 std::size_t count, const GlyphStyle& style) {
     if (count == 0 || style.mode == GlyphDrawingMode::Invisible) return;
-    std::vector<cairo_glyph_t> list(count);
+    // Most runs are short: their glyphs stay on the stack.
+    cairo_glyph_t local[kLocalGlyphs];
+    std::vector<cairo_glyph_t> heap;
+    cairo_glyph_t* list = local;
+    if (count > kLocalGlyphs) {
+        heap.resize(count);
+        list = heap.data();
+    }
     for (std::size_t i = 0; i < count; ++i) list[i] = {glyphs[i], points[i].x, points[i].y};
     const gfx::Color fill = style.useContextFill ? context.fillColor() : style.fill;
     const bool color = font.hasColorGlyphs();
+    StrokedGlyphCache& cache = StrokedGlyphCache::forThisThread();
+    // drawWithEffects brackets the drawing with a save and restore of its own.
     context.drawWithEffects([&](cairo_t* cr) {
-        cairo_save(cr);
         setGlyphFont(cr, font);
         auto paint = [&](const cairo_glyph_t* g, int n) {
             if (color || style.mode == GlyphDrawingMode::Fill) {
@@ -44,6 +62,9 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
                 cairo_show_glyphs(cr, g, n);
                 return;
             }
+            if (cache.draw(cr, font.face()->cairoFace(), font.pointSize(), g, n,
+                           style.mode == GlyphDrawingMode::FillStroke, fill, style.stroke, style.strokeWidth))
+                return;
             cairo_new_path(cr);
             cairo_glyph_path(cr, g, n);
             if (style.mode == GlyphDrawingMode::FillStroke) {
@@ -56,11 +77,12 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
             cairo_stroke(cr);
         };
         if (!style.glyphTransform) {
-            paint(list.data(), static_cast<int>(count));
+            paint(list, static_cast<int>(count));
         } else {
             const gfx::AffineTransform& t = *style.glyphTransform;
             cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
-            for (const cairo_glyph_t& g : list) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const cairo_glyph_t& g = list[i];
                 cairo_save(cr);
                 cairo_translate(cr, g.x, g.y);
                 cairo_transform(cr, &m);
@@ -69,7 +91,6 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
                 cairo_restore(cr);
             }
         }
-        cairo_restore(cr);
     });
 }
 

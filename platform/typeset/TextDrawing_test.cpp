@@ -10,6 +10,7 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/FontFace.h"
 #include "platform/typeset/GlyphDrawing.h"
+#include "platform/typeset/StrokedGlyphCache.h"
 #include "platform/typeset/TypesetLine.h"
 
 namespace typeset {
@@ -133,7 +134,10 @@ TEST(TextDrawingTest, GlyphsFillStrokeAndTurnLikePlainCairo) {
         style.mode = c.mode;
         style.strokeWidth = 1.5;
         if (c.quarterTurn) style.glyphTransform = gfx::AffineTransform::rotation(std::numbers::pi / 2);
+        // Outlines stroked here, not cached masks at quarter pixels: the modes themselves are compared.
+        StrokedGlyphCache::forThisThread().setEnabled(false);
         drawSample(image.context(), sample, {10, 40}, style);
+        StrokedGlyphCache::forThisThread().setEnabled(true);
 
         cairo_surface_t* reference = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
         cairo_t* cr = cairo_create(reference);

@@ -82,12 +82,20 @@ void TypesetRun::draw(gfx::Context& context, gfx::Point lineOrigin, base::Range 
         else
             style.stroke = style.fill;
     }
-    std::vector<gfx::Point> points(r.length);
+    // Short runs, the usual ones, keep their points on the stack.
+    constexpr std::size_t kLocalPoints = 128;
+    gfx::Point local[kLocalPoints];
+    std::vector<gfx::Point> heap;
+    gfx::Point* points = local;
+    if (r.length > kLocalPoints) {
+        heap.resize(r.length);
+        points = heap.data();
+    }
     for (std::size_t g = 0; g < r.length; ++g) {
         const gfx::Point& p = data_.positions[r.location + g];
         points[g] = {lineOrigin.x + p.x, lineOrigin.y - p.y};
     }
-    drawGlyphs(context, *data_.font, data_.glyphs.data() + r.location, points.data(), r.length, style);
+    drawGlyphs(context, *data_.font, data_.glyphs.data() + r.location, points, r.length, style);
 }
 
 } // namespace typeset

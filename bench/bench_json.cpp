@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -262,12 +261,6 @@ bool parseDom() {
     return !dom.HasParseError();
 }
 
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The parse ratios: the two sides alternate, one document each per round,
 // and the ratio is the median over the rounds, so that load shifting on a
 // shared machine between two separate runs cannot tilt it.
@@ -277,9 +270,9 @@ double interleavedRatio(bool (*ours)(), bool (*peer)()) {
         double seconds[2];
         for (int side = 0; side < 2; ++side) {
             const bool oursNow = (side == 0) == (round % 2 == 0);
-            const double start = threadCpuSeconds();
+            const double start = bench_long::threadCpuSeconds();
             if (!(oursNow ? ours() : peer())) return -1;
-            seconds[oursNow ? 0 : 1] = threadCpuSeconds() - start;
+            seconds[oursNow ? 0 : 1] = bench_long::threadCpuSeconds() - start;
         }
         if (seconds[1] > 0) ratios.push_back(seconds[0] / seconds[1]);
     }

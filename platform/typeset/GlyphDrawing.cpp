@@ -26,17 +26,17 @@ const cairo_font_options_t* glyphFontOptions() {
     return options;
 }
 
-void setGlyphFont(cairo_t* cr, const Font& font) {
-    cairo_set_font_face(cr, font.face()->cairoFace());
-    cairo_set_font_size(cr, font.pointSize());
-    cairo_set_font_options(cr, glyphFontOptions());
-}
-
 void setGlyphSource(cairo_t* cr, const gfx::Color& color) {
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
 }
 
 } // namespace
+
+void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, size);
+    cairo_set_font_options(cr, glyphFontOptions());
+}
 
 void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* glyphs, const gfx::Point* points,
                 std::size_t count, const GlyphStyle& style) {
@@ -55,7 +55,7 @@ void drawGlyphs(gfx::Context& context, const Font& font, const std::uint32_t* gl
     StrokedGlyphCache& cache = StrokedGlyphCache::forThisThread();
     // drawWithEffects brackets the drawing with a save and restore of its own.
     context.drawWithEffects([&](cairo_t* cr) {
-        setGlyphFont(cr, font);
+        setGlyphFont(cr, font.face()->cairoFace(), font.pointSize());
         auto paint = [&](const cairo_glyph_t* g, int n) {
             if (color || style.mode == GlyphDrawingMode::Fill) {
                 setGlyphSource(cr, fill);

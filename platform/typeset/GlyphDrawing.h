@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <cairo.h>
+
 #include "platform/gfx/AffineTransform.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Point.h"
@@ -29,6 +31,10 @@ struct GlyphStyle {
     // glyphs in vertical text, for example); none when unset.
     std::optional<gfx::AffineTransform> glyphTransform;
 };
+
+// Sets the face and size on `cr` with the options every glyph drawing uses:
+// unhinted outlines at the shaper's positions, grey antialiasing.
+void setGlyphFont(cairo_t* cr, cairo_font_face_t* face, double size);
 
 // Draws glyphs of a font at baseline points in the context's (y-down)
 // coordinates, through the context's blend mode, alpha and shadow. Colour

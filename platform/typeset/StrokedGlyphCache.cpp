@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/typeset/GlyphDrawing.h"
+
 namespace typeset {
 namespace {
 
@@ -13,18 +15,6 @@ constexpr long kStrokedMaskMaxPixels = 256 * 256;
 // Positions past this are left to Cairo, which copes with them its own way.
 constexpr double kStrokedMaskMaxPosition = 1 << 22;
 constexpr double kStrokedMaskTolerance = 0.1;
-
-void setStrokedMaskFont(cairo_t* cr, cairo_font_face_t* face, double size) {
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, size);
-    // As drawGlyphs sets them: unhinted outlines at the shaper's positions.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
-}
 
 bool strokedMaskOperatorFits(cairo_operator_t op) { return op == CAIRO_OPERATOR_OVER || op >= CAIRO_OPERATOR_MULTIPLY; }
 
@@ -53,7 +43,7 @@ cairo_surface_t* renderStrokedCoverage(const StrokedGlyphKey& key, int width, in
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, originX, originY);
     cairo_scale(cr, key.scaleX, key.scaleY);
-    setStrokedMaskFont(cr, key.face, key.size);
+    setGlyphFont(cr, key.face, key.size);
     cairo_glyph_t glyph{key.glyph, 0, 0};
     cairo_glyph_path(cr, &glyph, 1);
     if (stroke) {

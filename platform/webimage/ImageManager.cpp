@@ -142,12 +142,15 @@ void ImageManager::start(const std::shared_ptr<ImageLoad>& load) {
 }
 
 void ImageManager::lookOnDisk(const std::shared_ptr<ImageLoad>& load) {
+    auto& waiting = diskLookups_[load->url()];
+    waiting.push_back(load);
+    if (waiting.size() > 1) return;  // a lookup of this URL is under way
     std::weak_ptr<ImageManager> weak = weak_from_this();
     auto disk = disk_;
     auto limits = limits_;
-    std::string key = cacheKey(load->url());
-    decodeQueue().async([weak, disk, limits, key, load] {
-        if (load->isCancelled()) return;
+    std::string url = load->url();
+    std::string key = cacheKey(url);
+    decodeQueue().async([weak, disk, limits, url, key] {
         auto bytes = disk->data(key, limits.maxBytes);
         std::shared_ptr<gfx::Image> image;
         if (bytes) {
@@ -155,12 +158,17 @@ void ImageManager::lookOnDisk(const std::shared_ptr<ImageLoad>& load) {
             if (decoded) image = *decoded;
         }
         bool damaged = bytes && !image;
-        base::DispatchQueue::main().async([weak, load, key, image = std::move(image), damaged] {
+        base::DispatchQueue::main().async([weak, url, key, image = std::move(image), damaged] {
             auto self = weak.lock();
             if (!self) return;
+            auto found = self->diskLookups_.find(url);
+            if (found == self->diskLookups_.end()) return;
+            auto waiters = std::move(found->second);
+            self->diskLookups_.erase(found);
             if (image) {
                 self->memory_.setImage(key, image);
-                load->finish(image, std::nullopt, CacheKind::Disk);
+                for (auto& waiter : waiters)
+                    if (!waiter->isCancelled()) waiter->finish(image, std::nullopt, CacheKind::Disk);
                 return;
             }
             if (damaged) {
@@ -168,7 +176,7 @@ void ImageManager::lookOnDisk(const std::shared_ptr<ImageLoad>& load) {
                 auto disk = self->disk_;
                 self->diskQueue_->async([disk, key] { disk->remove(key); });
             }
-            self->download(load);
+            for (auto& waiter : waiters) self->download(waiter);
         });
     });
 }

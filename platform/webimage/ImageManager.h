@@ -115,6 +115,9 @@ private:
     std::size_t running_ = 0;
     std::chrono::milliseconds timeout_{15000};
     std::map<std::string, std::shared_ptr<Fetch>> fetches_;  // by URL
+    // Loads waiting on one disk lookup, by URL: a second load of a URL joins the
+    // lookup under way, so a download ending meanwhile cannot give it another copy.
+    std::map<std::string, std::vector<std::shared_ptr<ImageLoad>>> diskLookups_;
     std::deque<std::shared_ptr<Fetch>> queued_;
     std::set<std::string> failed_;
     std::size_t activeLoads_ = 0;

@@ -69,6 +69,33 @@ TEST_F(ImageManagerTest, ADiskHitThroughANewManagerOverTheSameFolderReportsKind1
     EXPECT_EQ(requestCount("img/cover/201.png"), 1);
 }
 
+TEST_F(ImageManagerTest, LoadsOfOneURLStartedTogetherShareOneDiskLookupAndOnePicture) {
+    const std::string path = "img/cover/202.png?w=20&h=20";
+    ASSERT_NE(load(*manager_, path).image, nullptr);
+    waitForDiskWrites(*manager_);
+
+    // A fresh manager has nothing in memory: every load goes to the disk.
+    auto fresh = webimage::ImageManager::create(folder_);
+    std::vector<LoadOutcome> outcomes;
+    std::vector<std::shared_ptr<webimage::ImageLoad>> loads;
+    for (int i = 0; i < 8; ++i)
+        loads.push_back(fresh->loadImage(url(path), 0,
+                                         [&outcomes](std::shared_ptr<gfx::Image> image, std::optional<base::Error> error,
+                                                     webimage::CacheKind kind, const std::string& loaded) {
+                                             outcomes.push_back(LoadOutcome{std::move(image), std::move(error), kind, loaded});
+                                         }));
+    loads[3]->cancel();
+    ASSERT_TRUE(testing_support::runUntil([&] { return outcomes.size() >= 7; }));
+    testing_support::runFor(100ms);
+    ASSERT_EQ(outcomes.size(), 7u);  // the cancelled load never completes
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.kind, webimage::CacheKind::Disk);
+        ASSERT_NE(outcome.image, nullptr);
+        EXPECT_EQ(outcome.image, outcomes.front().image);
+    }
+    EXPECT_EQ(requestCount("img/cover/202.png"), 1);
+}
+
 TEST_F(ImageManagerTest, A404FailsAtOnceNextTimeAndLoadsWithRetryFailedOnceTheFaultIsCleared) {
     addFault(R"({"path": "img/cover/210.png", "mode": "status", "status": 404})");
     auto failed = load(*manager_, "img/cover/210.png");

@@ -264,7 +264,8 @@ bench_long::Growth flvGrowth(const Frames& frames, const broadcast_testing::FlvC
 
 int main() {
     av_log_set_level(AV_LOG_ERROR);
-    const auto clipPath = std::filesystem::current_path() / "bench_flv_clip_720p.mp4";
+    // Made once and kept between runs, outside the checkout.
+    const auto clipPath = std::filesystem::temp_directory_path() / "qv-bench-flv-clip-720p.mp4";
     if (!std::filesystem::exists(clipPath) && !broadcast_testing::makeFlvTestClip(clipPath, 60, 1280, 720)) return 1;
     const auto clip = broadcast_testing::readFlvTestClip(clipPath);
     if (!clip.error.empty()) {

@@ -41,16 +41,91 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void chevron(cairo_t* cr, double w, double h, bool pointsLeft, Rgb color, double width) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    double near = pointsLeft ? w * 0.35 : w * 0.65, far = pointsLeft ? w * 0.65 : w * 0.35;
-    cairo_move_to(cr, far, h * 0.2);
-    cairo_line_to(cr, near, h * 0.5);
-    cairo_line_to(cr, far, h * 0.8);
+// A point given as fractions of the picture's width and height.
+struct Fraction {
+    double x, y;
+};
+
+// How a glyph's lines are stroked; the caps and joins default to Cairo's own.
+struct Pen {
+    Rgb color;
+    double width;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+};
+
+void setPen(cairo_t* cr, const Pen& pen) {
+    setColor(cr, pen.color);
+    cairo_set_line_width(cr, pen.width);
+    cairo_set_line_cap(cr, pen.cap);
+    cairo_set_line_join(cr, pen.join);
+}
+
+// Adds an open line through the points to the path.
+void polyline(cairo_t* cr, double w, double h, std::initializer_list<Fraction> points) {
+    bool first = true;
+    for (const Fraction& p : points) {
+        if (first) cairo_move_to(cr, w * p.x, h * p.y);
+        else cairo_line_to(cr, w * p.x, h * p.y);
+        first = false;
+    }
+}
+
+void strokePolyline(cairo_t* cr, double w, double h, const Pen& pen, std::initializer_list<Fraction> points) {
+    setPen(cr, pen);
+    polyline(cr, w, h, points);
     cairo_stroke(cr);
+}
+
+// Adds an X to the path: (x0, y0) to (x1, y1), then (x1, y0) to (x0, y1).
+void crossPath(cairo_t* cr, double w, double h, Fraction from, Fraction to) {
+    polyline(cr, w, h, {from, to});
+    polyline(cr, w, h, {{to.x, from.y}, {from.x, to.y}});
+}
+
+// The close mark: an X whose arms run from `near` to `far` both ways.
+void strokeCross(cairo_t* cr, double w, double h, const Pen& pen, double near, double far) {
+    setPen(cr, pen);
+    crossPath(cr, w, h, {near, near}, {far, far});
+    cairo_stroke(cr);
+}
+
+// Adds a plus to the path: across, then down, each from `near` to `far`.
+void plusPath(cairo_t* cr, double w, double h, double near, double far) {
+    polyline(cr, w, h, {{near, 0.5}, {far, 0.5}});
+    polyline(cr, w, h, {{0.5, near}, {0.5, far}});
+}
+
+// A filled disc in the middle of the picture, then the pen of the mark drawn on it.
+void discUnderMark(cairo_t* cr, double w, double h, double radius, Rgb fill, const Pen& pen) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setPen(cr, pen);
+}
+
+// A rounded box filled with one colour.
+void fillRoundedRect(cairo_t* cr, Rgb color, double alpha, double x, double y, double w, double h, double r) {
+    setColor(cr, color, alpha);
+    roundedRect(cr, x, y, w, h, r);
+    cairo_fill(cr);
+}
+
+// A keyboard's outline; its two rows of five keys are left in the path for the caller to fill.
+void keyboardKeys(cairo_t* cr, double w, double h, Fraction origin, Fraction size, Fraction firstKey, double pitch) {
+    cairo_set_line_width(cr, 1.6);
+    setColor(cr, kDark);
+    roundedRect(cr, w * origin.x, h * origin.y, w * size.x, h * size.y, 3);
+    cairo_stroke(cr);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            cairo_rectangle(cr, w * (firstKey.x + pitch * key), h * (firstKey.y + pitch * row), 2, 2);
+}
+
+void chevron(cairo_t* cr, double w, double h, bool pointsLeft, Rgb color, double width) {
+    const double near = pointsLeft ? 0.35 : 0.65, far = pointsLeft ? 0.65 : 0.35;
+    strokePolyline(cr, w, h, {color, width, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{far, 0.2}, {near, 0.5}, {far, 0.8}});
 }
 
 void face(cairo_t* cr, double w, double h, Rgb skin, double mouthCurve) {
@@ -112,14 +187,8 @@ std::vector<Icon> interfaceIcons() {
         {"xingxing", 16, 16, [](cairo_t* cr, double w, double h) { star(cr, w, h, kBrand); }},
         {"sendPhoto_select", 22, 22,
          [](cairo_t* cr, double w, double h) {
-             setColor(cr, kBrand);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w * 0.28, h * 0.52);
-             cairo_line_to(cr, w * 0.45, h * 0.68);
-             cairo_line_to(cr, w * 0.74, h * 0.35);
+             discUnderMark(cr, w, h, w / 2 - 1, kBrand, {kWhite, 2});
+             polyline(cr, w, h, {{0.28, 0.52}, {0.45, 0.68}, {0.74, 0.35}});
              cairo_stroke(cr);
          }},
         {"sendPhoto_unselect", 22, 22,
@@ -132,16 +201,7 @@ std::vector<Icon> interfaceIcons() {
              cairo_stroke(cr);
          }},
         {"icon_close", 20, 20,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kDark);
-             cairo_set_line_width(cr, 2);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.25, h * 0.25);
-             cairo_line_to(cr, w * 0.75, h * 0.75);
-             cairo_move_to(cr, w * 0.75, h * 0.25);
-             cairo_line_to(cr, w * 0.25, h * 0.75);
-             cairo_stroke(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, 0.25, 0.75); }},
         {"icon_gift", 32, 32,
          [](cairo_t* cr, double w, double h) {
              setColor(cr, kBrand);
@@ -432,16 +492,8 @@ void nobleEmoticon(cairo_t* cr, double w, double h, std::size_t index) {
 }
 
 void dynamicIcon(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, w * 0.1);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w * 0.3, h * 0.5);
-    cairo_line_to(cr, w * 0.7, h * 0.5);
-    cairo_move_to(cr, w * 0.5, h * 0.3);
-    cairo_line_to(cr, w * 0.5, h * 0.7);
+    discUnderMark(cr, w, h, w / 2 - 1, color, {kWhite, w * 0.1, CAIRO_LINE_CAP_ROUND});
+    plusPath(cr, w, h, 0.3, 0.7);
     cairo_stroke(cr);
 }
 
@@ -478,29 +530,18 @@ bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs:
     }
     ok = writePng(emotions / "marker_super_fans_4_em.png", 24, 24, 2,
                   [](cairo_t* cr, double w, double h) {
-                      setColor(cr, kBrand);
-                      roundedRect(cr, 1, 1, w - 2, h - 2, 5);
-                      cairo_fill(cr);
+                      fillRoundedRect(cr, kBrand, 1, 1, 1, w - 2, h - 2, 5);
                       star(cr, w, h, kGold);
                   }) && ok;
     // The keyboard's delete key and the input bar's toggle between emoticons and keys.
     ok = writeScaledSet(images, "x-delete", 30, 30,
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, kDark, 0.75);
-                            cairo_move_to(cr, w * 0.1, h * 0.5);
-                            cairo_line_to(cr, w * 0.32, h * 0.25);
-                            cairo_line_to(cr, w * 0.9, h * 0.25);
-                            cairo_line_to(cr, w * 0.9, h * 0.75);
-                            cairo_line_to(cr, w * 0.32, h * 0.75);
+                            polyline(cr, w, h, {{0.1, 0.5}, {0.32, 0.25}, {0.9, 0.25}, {0.9, 0.75}, {0.32, 0.75}});
                             cairo_close_path(cr);
                             cairo_fill(cr);
-                            setColor(cr, kWhite);
-                            cairo_set_line_width(cr, 2);
-                            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                            cairo_move_to(cr, w * 0.47, h * 0.38);
-                            cairo_line_to(cr, w * 0.72, h * 0.62);
-                            cairo_move_to(cr, w * 0.72, h * 0.38);
-                            cairo_line_to(cr, w * 0.47, h * 0.62);
+                            setPen(cr, {kWhite, 2, CAIRO_LINE_CAP_ROUND});
+                            crossPath(cr, w, h, {0.47, 0.38}, {0.72, 0.62});
                             cairo_stroke(cr);
                         }) && ok;
     ok = writeScaledSet(images, "btn_emotion", 44, 44,
@@ -517,13 +558,7 @@ bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs:
                         }) && ok;
     ok = writeScaledSet(images, "btn_ keyboard", 44, 44,
                         [](cairo_t* cr, double w, double h) {
-                            cairo_set_line_width(cr, 1.6);
-                            setColor(cr, kDark);
-                            roundedRect(cr, w * 0.18, h * 0.3, w * 0.64, h * 0.4, 3);
-                            cairo_stroke(cr);
-                            for (int row = 0; row < 2; ++row)
-                                for (int key = 0; key < 5; ++key)
-                                    cairo_rectangle(cr, w * (0.25 + 0.1 * key), h * (0.37 + 0.1 * row), 2, 2);
+                            keyboardKeys(cr, w, h, {0.18, 0.3}, {0.64, 0.4}, {0.25, 0.37}, 0.1);
                             cairo_rectangle(cr, w * 0.33, h * 0.58, w * 0.34, 2);
                             cairo_fill(cr);
                         }) && ok;
@@ -772,24 +807,13 @@ void signInRefreshArrow(cairo_t* cr, double w, double h) {
 
 // A white tick for the navigation bar.
 void signInDoneTick(cairo_t* cr, double w, double h) {
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.18, h * 0.52);
-    cairo_line_to(cr, w * 0.42, h * 0.76);
-    cairo_line_to(cr, w * 0.84, h * 0.28);
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {kWhite, 2.2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.18, 0.52}, {0.42, 0.76}, {0.84, 0.28}});
 }
 
 // A share target: a filled disc in the platform's colour with a white mark.
 void shareTargetDisc(cairo_t* cr, double w, double h, Rgb fill, int mark) {
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 1, fill, {kWhite, 2.5, CAIRO_LINE_CAP_ROUND});
     const double r = std::min(w, h) * 0.18;
     switch (mark) {
         case 0:  // an eye: Weibo
@@ -860,12 +884,7 @@ constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
 
 // A round platform badge with a simple mark inside.
 void signInPlatformBadge(cairo_t* cr, double w, double h, Rgb fill, int mark) {
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, w / 2 - 1, fill, {kWhite, 2.5, CAIRO_LINE_CAP_ROUND});
     switch (mark) {
     case 0:  // WeChat: two speech bubbles
         cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * std::numbers::pi);
@@ -911,12 +930,7 @@ void signInCheckbox(cairo_t* cr, double w, double h, bool selected) {
     if (selected) {
         setColor(cr, kSignInBlue);
         cairo_fill(cr);
-        setColor(cr, kWhite);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, w * 0.25, h * 0.52);
-        cairo_line_to(cr, w * 0.43, h * 0.7);
-        cairo_line_to(cr, w * 0.76, h * 0.32);
-        cairo_stroke(cr);
+        strokePolyline(cr, w, h, {kWhite, 2}, {{0.25, 0.52}, {0.43, 0.7}, {0.76, 0.32}});
         return;
     }
     setColor(cr, kGrey);
@@ -974,15 +988,9 @@ bool writeSignInScreenImages(const fs::path& images) {
 
 // A small caret pointing up or down, centred.
 void pickerCaret(cairo_t* cr, double w, double h, bool up) {
-    setColor(cr, kDark);
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const double top = up ? h * 0.7 : h * 0.3, bottom = up ? h * 0.3 : h * 0.7;
-    cairo_move_to(cr, w * 0.15, top);
-    cairo_line_to(cr, w * 0.5, bottom);
-    cairo_line_to(cr, w * 0.85, top);
-    cairo_stroke(cr);
+    const double top = up ? 0.7 : 0.3, bottom = up ? 0.3 : 0.7;
+    strokePolyline(cr, w, h, {kDark, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.15, top}, {0.5, bottom}, {0.85, top}});
 }
 
 // A camera body with its lens.
@@ -999,14 +1007,7 @@ void pickerCamera(cairo_t* cr, double w, double h, Rgb color, double line) {
 
 bool writePhotoPickerImages(const fs::path& images) {
     bool ok = writeScaledSet(images, "photo_close", 22, 22, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark);
-        cairo_set_line_width(cr, 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, w * 0.22, h * 0.22);
-        cairo_line_to(cr, w * 0.78, h * 0.78);
-        cairo_move_to(cr, w * 0.78, h * 0.22);
-        cairo_line_to(cr, w * 0.22, h * 0.78);
-        cairo_stroke(cr);
+        strokeCross(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, 0.22, 0.78);
     });
     ok = writeScaledSet(images, "photopicker_up", 12, 8, [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, true); }) && ok;
     ok = writeScaledSet(images, "photopicker_down", 12, 8,
@@ -1018,12 +1019,7 @@ bool writePhotoPickerImages(const fs::path& images) {
     ok = writeScaledSet(images, "empty_camera", 120, 100, [](cairo_t* cr, double w, double h) {
         pickerCamera(cr, w, h, kGrey, 3);
         // Struck through: no access.
-        setColor(cr, kBrand);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, w * 0.15, h * 0.9);
-        cairo_line_to(cr, w * 0.85, h * 0.1);
-        cairo_stroke(cr);
+        strokePolyline(cr, w, h, {kBrand, 4, CAIRO_LINE_CAP_ROUND}, {{0.15, 0.9}, {0.85, 0.1}});
     }) && ok;
     return ok;
 }
@@ -1083,12 +1079,9 @@ bool writeShellTabBarImages(const fs::path& images) {
     }
     // The go-live button's plus, drawn at its size so it sits centred unscaled.
     ok = writeScaledSet(images, "TabBar_add", 22, 22, [](cairo_t* cr, double w, double h) {
-             cairo_set_source_rgb(cr, 1, 1, 1);
-             cairo_set_line_width(cr, 2.5);
-             cairo_move_to(cr, w / 2, h * 0.15);
-             cairo_line_to(cr, w / 2, h * 0.85);
-             cairo_move_to(cr, w * 0.15, h / 2);
-             cairo_line_to(cr, w * 0.85, h / 2);
+             setPen(cr, {kWhite, 2.5});
+             polyline(cr, w, h, {{0.5, 0.15}, {0.5, 0.85}});
+             polyline(cr, w, h, {{0.15, 0.5}, {0.85, 0.5}});
              cairo_stroke(cr);
          }) && ok;
     return ok;
@@ -1174,23 +1167,14 @@ bool writeGiftPanelImages(const fs::path& images) {
     ok = writeScaledSet(images, "noNet_vertical", 120, 120,
                         [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }) && ok;
     ok = writeScaledSet(images, "dynamic_notice_close", 14, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.55, 0.55, 0.58});
-             cairo_set_line_width(cr, 1.5);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.15, h * 0.15);
-             cairo_line_to(cr, w * 0.85, h * 0.85);
-             cairo_move_to(cr, w * 0.85, h * 0.15);
-             cairo_line_to(cr, w * 0.15, h * 0.85);
-             cairo_stroke(cr);
+             strokeCross(cr, w, h, {{0.55, 0.55, 0.58}, 1.5, CAIRO_LINE_CAP_ROUND}, 0.15, 0.85);
          }) && ok;
     ok = writeScaledSet(images, "dynamic_sign_go", 6, 10,
                         [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, orange, 1.2); }) && ok;
     ok = writeScaledSet(images, "gift_count_back", 8, 15,
                         [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, true, kGrey, 1.5); }) && ok;
     ok = writeScaledSet(images, "present_count_select_bar", 200, 5, [&](cairo_t* cr, double w, double h) {
-             setColor(cr, sliderBlue, 0.45);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, sliderBlue, 0.45, 0, 0, w, h, h / 2);
          }) && ok;
     ok = writeScaledSet(images, "btn_select_present_count", 30, 30, [&](cairo_t* cr, double w, double h) {
              setColor(cr, kWhite);
@@ -1276,10 +1260,7 @@ bool writeRoomOverlayImages(const fs::path& images) {
              }
          }},
         {"room_close", [](cairo_t* cr, double w, double h) {
-             cairo_move_to(cr, w * 0.34, h * 0.34);
-             cairo_line_to(cr, w * 0.66, h * 0.66);
-             cairo_move_to(cr, w * 0.66, h * 0.34);
-             cairo_line_to(cr, w * 0.34, h * 0.66);
+             crossPath(cr, w, h, {0.34, 0.34}, {0.66, 0.66});
              cairo_stroke(cr);
          }},
         {"room_flip", [](cairo_t* cr, double w, double h) {
@@ -1337,21 +1318,15 @@ void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
 
 // A gender mark: a filled disc with a white stroke inside.
 void genderMark(cairo_t* cr, double w, double h, Rgb color, bool male) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, std::max(0.8, w * 0.12));
+    discUnderMark(cr, w, h, std::min(w, h) / 2, color, {kWhite, std::max(0.8, w * 0.12)});
     if (male) {
-        cairo_move_to(cr, w * 0.3, h * 0.7);
-        cairo_line_to(cr, w * 0.7, h * 0.3);
+        polyline(cr, w, h, {{0.3, 0.7}, {0.7, 0.3}});
     } else {
-        cairo_move_to(cr, w * 0.5, h * 0.28);
-        cairo_line_to(cr, w * 0.5, h * 0.72);
-        cairo_move_to(cr, w * 0.3, h * 0.56);
-        cairo_line_to(cr, w * 0.7, h * 0.56);
+        polyline(cr, w, h, {{0.5, 0.28}, {0.5, 0.72}});
+        polyline(cr, w, h, {{0.3, 0.56}, {0.7, 0.56}});
     }
     cairo_stroke(cr);
+
 }
 
 // A gift box: body, lid and ribbon.
@@ -1401,15 +1376,10 @@ bool writeLiveHouseChatImages(const fs::path& images) {
         {"toolbar_btn_emoticon", 32, 32, [](cairo_t* cr, double w, double h) { face(cr, w * 0.8, h * 0.8, kGold, 0.25); }},
         {"toolbar_btn_keyboard", 32, 32,
          [](cairo_t* cr, double w, double h) {
-             cairo_set_line_width(cr, 1.6);
-             setColor(cr, kDark);
-             roundedRect(cr, w * 0.14, h * 0.28, w * 0.72, h * 0.44, 3);
-             cairo_stroke(cr);
-             for (int row = 0; row < 2; ++row)
-                 for (int key = 0; key < 5; ++key)
-                     cairo_rectangle(cr, w * (0.22 + 0.12 * key), h * (0.36 + 0.12 * row), 2, 2);
+             keyboardKeys(cr, w, h, {0.14, 0.28}, {0.72, 0.44}, {0.22, 0.36}, 0.12);
              cairo_fill(cr);
          }},
+
         {"toolbar_btn_gift", 32, 32, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kBrand, kGold); }},
         {"man_head_bgImage", 36, 36,
          [](cairo_t* cr, double w, double h) {

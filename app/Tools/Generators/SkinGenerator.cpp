@@ -1510,14 +1510,7 @@ bool writeRedPacketImages(const fs::path& images) {
              setColor(cr, {0, 0, 0}, 0.25);
              cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
              cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.4, h * 0.4);
-             cairo_line_to(cr, w * 0.6, h * 0.6);
-             cairo_move_to(cr, w * 0.6, h * 0.4);
-             cairo_line_to(cr, w * 0.4, h * 0.6);
-             cairo_stroke(cr);
+             strokeCross(cr, w, h, {kWhite, 2, CAIRO_LINE_CAP_ROUND}, 0.4, 0.6);
          }) && ok;
     ok = writeScaledSet(images, "btn_rob_normal", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 1.0); }) && ok;
     ok = writeScaledSet(images, "btn_rob_pressed", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 0.8); }) && ok;
@@ -1579,8 +1572,7 @@ void badgeGlyph(cairo_t* cr, double w, double h, char glyph) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, t * 1.6);
         setColor(cr, kDark);
-        cairo_move_to(cr, w * 0.2, h * 0.2); cairo_line_to(cr, w * 0.8, h * 0.8);
-        cairo_move_to(cr, w * 0.8, h * 0.2); cairo_line_to(cr, w * 0.2, h * 0.8);
+        crossPath(cr, w, h, {0.2, 0.2}, {0.8, 0.8});
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, t);
         setColor(cr, kGold);
@@ -1642,9 +1634,7 @@ void giftBoxFrame(cairo_t* cr, double w, double h, int type, int frame) {
 
 bool writeGiftEffectImages(const fs::path& images) {
     bool ok = writeScaledSet(images, "num_back", 120, 56, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark, 0.35);
-        roundedRect(cr, 2, h * 0.2, w - 4, h * 0.7, h * 0.35);
-        cairo_fill(cr);
+        fillRoundedRect(cr, kDark, 0.35, 2, h * 0.2, w - 4, h * 0.7, h * 0.35);
     });
     ok = writeScaledSet(images, "num_x", 20, 22, [](cairo_t* cr, double w, double h) { badgeGlyph(cr, w, h, 'x'); }) && ok;
     for (char digit = '0'; digit <= '9'; ++digit) {
@@ -1672,13 +1662,8 @@ bool writeGiftEffectImages(const fs::path& images) {
     ok = writeScaledSet(images, "pop_dezizirudora@3x", 120, 120, [](cairo_t* cr, double w, double h) {
         giftBoxFrame(cr, w, h, 520, 5);
     }) && ok;
-    ok = writeScaledSet(images, "tancengguanbi", 24, 24, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kGrey);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, w * 0.25, h * 0.25); cairo_line_to(cr, w * 0.75, h * 0.75);
-        cairo_move_to(cr, w * 0.75, h * 0.25); cairo_line_to(cr, w * 0.25, h * 0.75);
-        cairo_stroke(cr);
-    }) && ok;
+    ok = writeScaledSet(images, "tancengguanbi", 24, 24,
+                        [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 2}, 0.25, 0.75); }) && ok;
     // Box frames are read by file name ("gift<type>_frame<n>.png"), at 1 pixel a point.
     for (int type : {188, 520, 1314, 3344}) {
         for (int frame = 0; frame <= 9; ++frame) {
@@ -1765,9 +1750,7 @@ bool writeStarImages(const fs::path& images) {
     }
     // The packet cell's count: a dark pill.
     ok = writeScaledSet(images, "cover_number_bg", 40, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0, 0, 0}, 0.45);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, {0, 0, 0}, 0.45, 0, 0, w, h, h / 2);
          }) && ok;
     return ok;
 }
@@ -1780,12 +1763,7 @@ bool writeStarImages(const fs::path& images) {
 void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted) {
     const Rgb fill = granted ? Rgb{1.0, 0.85, 0.33} : Rgb{0.85, 0.85, 0.87};
     const Rgb ink = granted ? Rgb{0.55, 0.33, 0.05} : Rgb{0.6, 0.6, 0.62};
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, ink);
-    cairo_set_line_width(cr, std::max(1.5, w / 22));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 1, fill, {ink, std::max(1.5, w / 22), CAIRO_LINE_CAP_ROUND});
     switch (glyph) {
     case 0:  // identity: a shield
         cairo_move_to(cr, w * 0.5, h * 0.24);
@@ -1859,9 +1837,7 @@ bool writeGuardianImages(const fs::path& images) {
     }
     // The small badge of "特权" and "限时".
     ok = writeScaledSet(images, "guardian_privilege_tip", 28, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.99, 0.46, 0.42});
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, {0.99, 0.46, 0.42}, 1, 0, 0, w, h, h / 2);
          }) && ok;
     const Rgb blue{0.04, 0.67, 0.82};
     const Rgb orange{0.98, 0.67, 0.32};
@@ -1890,10 +1866,7 @@ bool writeGuardianImages(const fs::path& images) {
              cairo_stroke(cr);
              cairo_set_dash(cr, nullptr, 0, 0);
              cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w * 0.38, h / 2);
-             cairo_line_to(cr, w * 0.62, h / 2);
-             cairo_move_to(cr, w / 2, h * 0.38);
-             cairo_line_to(cr, w / 2, h * 0.62);
+             plusPath(cr, w, h, 0.38, 0.62);
              cairo_stroke(cr);
          }) && ok;
     ok = writeScaledSet(images, "boy", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.35, 0.65, 0.95}, true); }) && ok;
@@ -1915,25 +1888,14 @@ void cardDots(cairo_t* cr, double w, double h, Rgb color) {
 }
 
 void cardPlus(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w * 0.2, h / 2);
-    cairo_line_to(cr, w * 0.8, h / 2);
-    cairo_move_to(cr, w / 2, h * 0.2);
-    cairo_line_to(cr, w / 2, h * 0.8);
+    setPen(cr, {color, std::max(1.2, w * 0.14), CAIRO_LINE_CAP_ROUND});
+    plusPath(cr, w, h, 0.2, 0.8);
     cairo_stroke(cr);
 }
 
 void cardTick(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.18, h * 0.52);
-    cairo_line_to(cr, w * 0.42, h * 0.76);
-    cairo_line_to(cr, w * 0.84, h * 0.26);
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {color, std::max(1.2, w * 0.14), CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.18, 0.52}, {0.42, 0.76}, {0.84, 0.26}});
 }
 
 void cardPill(cairo_t* cr, double w, double h, Rgb fill, bool outline) {
@@ -1973,15 +1935,7 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
              cairo_fill(cr);
          }},
         {"recommend_guide_delete", 35, 35,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kGrey);
-             cairo_set_line_width(cr, 1.6);
-             cairo_move_to(cr, w * 0.35, h * 0.35);
-             cairo_line_to(cr, w * 0.65, h * 0.65);
-             cairo_move_to(cr, w * 0.65, h * 0.35);
-             cairo_line_to(cr, w * 0.35, h * 0.65);
-             cairo_stroke(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 1.6}, 0.35, 0.65); }},
     };
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -2003,13 +1957,7 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
     };
     ok = writeScaledSet(kit, "btn_img_report", 30, 30,
                         [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.5);
-                            cairo_move_to(cr, w * 0.35, h * 0.78);
-                            cairo_line_to(cr, w * 0.35, h * 0.22);
-                            cairo_line_to(cr, w * 0.72, h * 0.32);
-                            cairo_line_to(cr, w * 0.35, h * 0.46);
-                            cairo_stroke(cr);
+                            strokePolyline(cr, w, h, {kGrey, 1.5}, {{0.35, 0.78}, {0.35, 0.22}, {0.72, 0.32}, {0.35, 0.46}});
                         }) && ok;
     ok = writeScaledSet(kit, "btn_img_block", 30, 30, flag(kGrey, true)) && ok;
     ok = writeScaledSet(kit, "btn_img_blocked", 30, 30, flag(kBrand, true)) && ok;
@@ -2027,15 +1975,8 @@ bool writeAudienceVoteImages(const fs::path& images) {
     bool ok = true;
     ok = writeScaledSet(images, "xingxiang", 80, 80, [](cairo_t* cr, double w, double h) { face(cr, w, h, kGrey, 0.0); }) && ok;
     ok = writeScaledSet(images, "vote_empty", 80, 80, [teal](cairo_t* cr, double w, double h) {
-             setColor(cr, teal, 0.35);
-             roundedRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.8, 6);
-             cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 3);
-             cairo_move_to(cr, w * 0.32, h * 0.5);
-             cairo_line_to(cr, w * 0.45, h * 0.63);
-             cairo_line_to(cr, w * 0.68, h * 0.38);
-             cairo_stroke(cr);
+             fillRoundedRect(cr, teal, 0.35, w * 0.15, h * 0.1, w * 0.7, h * 0.8, 6);
+             strokePolyline(cr, w, h, {kWhite, 3}, {{0.32, 0.5}, {0.45, 0.63}, {0.68, 0.38}});
          }) && ok;
     const Rgb medals[] = {{0.98, 0.76, 0.2}, {0.75, 0.77, 0.8}, {0.8, 0.52, 0.3}};
     for (int place = 1; place <= 3; ++place) {
@@ -2063,14 +2004,8 @@ bool writeAudienceVoteImages(const fs::path& images) {
              }) && ok;
     }
     ok = writeScaledSet(images, "blueArrowLoadMore", 30, 55, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.34, 0.42, 0.54});
-             cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w / 2, h * 0.2);
-             cairo_line_to(cr, w / 2, h * 0.8);
-             cairo_stroke(cr);
-             cairo_move_to(cr, w * 0.25, h * 0.4);
-             cairo_line_to(cr, w / 2, h * 0.2);
-             cairo_line_to(cr, w * 0.75, h * 0.4);
+             strokePolyline(cr, w, h, {{0.34, 0.42, 0.54}, 2}, {{0.5, 0.2}, {0.5, 0.8}});
+             polyline(cr, w, h, {{0.25, 0.4}, {0.5, 0.2}, {0.75, 0.4}});
              cairo_stroke(cr);
          }) && ok;
     // As wide as the segments stand on a 375-point screen: stretched, the rounded ends went oval.
@@ -2084,28 +2019,16 @@ bool writeAudienceVoteImages(const fs::path& images) {
          }) && ok;
     for (bool up : {true, false}) {
         ok = writeScaledSet(images, up ? "list_up" : "list_down", 21, 21, [up](cairo_t* cr, double w, double h) {
-                 setColor(cr, {0.51, 0.51, 0.51});
-                 cairo_set_line_width(cr, 1.6);
-                 const double tip = up ? h * 0.35 : h * 0.65;
-                 const double ends = up ? h * 0.62 : h * 0.38;
-                 cairo_move_to(cr, w * 0.28, ends);
-                 cairo_line_to(cr, w / 2, tip);
-                 cairo_line_to(cr, w * 0.72, ends);
-                 cairo_stroke(cr);
+                 const double tip = up ? 0.35 : 0.65;
+                 const double ends = up ? 0.62 : 0.38;
+                 strokePolyline(cr, w, h, {{0.51, 0.51, 0.51}, 1.6}, {{0.28, ends}, {0.5, tip}, {0.72, ends}});
              }) && ok;
     }
     ok = writeScaledSet(images, "vote_avatar", 50, 50, [teal](cairo_t* cr, double w, double h) {
-             setColor(cr, teal);
-             roundedRect(cr, 0, 0, w, h, 4);
-             cairo_fill(cr);
+             fillRoundedRect(cr, teal, 1, 0, 0, w, h, 4);
          }) && ok;
     ok = writeScaledSet(images, "votedButton", 20, 20, [](cairo_t* cr, double w, double h) {
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2.2);
-             cairo_move_to(cr, w * 0.2, h * 0.52);
-             cairo_line_to(cr, w * 0.42, h * 0.74);
-             cairo_line_to(cr, w * 0.8, h * 0.3);
-             cairo_stroke(cr);
+             strokePolyline(cr, w, h, {kWhite, 2.2}, {{0.2, 0.52}, {0.42, 0.74}, {0.8, 0.3}});
          }) && ok;
     ok = writeScaledSet(images, "vote_progress", 2, 7, [orange](cairo_t* cr, double w, double h) {
              setColor(cr, orange);
@@ -2154,16 +2077,21 @@ void playGlyph(cairo_t* cr, double w, double h, Rgb color) {
 }
 
 void medal(cairo_t* cr, double w, double h, Rgb color, int place) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 1.2);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 0.5, color, {kWhite, 1.2});
     for (int i = 0; i < place; ++i) {
         const double x = w / 2 + (i - (place - 1) / 2.0) * w * 0.18;
         cairo_move_to(cr, x, h * 0.32);
         cairo_line_to(cr, x, h * 0.68);
     }
+    cairo_stroke(cr);
+}
+
+// A clock's ring and its hour hand, with the minute hand when time is still running.
+void clockFace(cairo_t* cr, double w, double h, Rgb color, bool running) {
+    setPen(cr, {color, 1.6});
+    cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
+    if (running) polyline(cr, w, h, {{0.5, 0.25}, {0.5, 0.5}, {0.7, 0.5}});
+    else polyline(cr, w, h, {{0.5, 0.25}, {0.5, 0.5}});
     cairo_stroke(cr);
 }
 
@@ -2183,36 +2111,16 @@ bool writeAnchorPanelImages(const fs::path& images) {
     constexpr Rgb kActionRed{0.867, 0.263, 0.271};  // DD4345
     constexpr Rgb kMedalColors[3] = {{0.96, 0.72, 0.16}, {0.7, 0.72, 0.76}, {0.8, 0.5, 0.25}};
     std::vector<Icon> icons{
-        {"home_title_icon02", 4, 16, [=](cairo_t* cr, double w, double h) { setColor(cr, kInfoBlue); roundedRect(cr, 0, 0, w, h, 1); cairo_fill(cr); }},
+        {"home_title_icon02", 4, 16, [=](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kInfoBlue, 1, 0, 0, w, h, 1); }},
         {"shangla", 10, 6, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kInfoBlue);
-             cairo_set_line_width(cr, 1.4);
-             cairo_move_to(cr, w * 0.1, h * 0.2);
-             cairo_line_to(cr, w * 0.5, h * 0.8);
-             cairo_line_to(cr, w * 0.9, h * 0.2);
-             cairo_stroke(cr);
+             strokePolyline(cr, w, h, {kInfoBlue, 1.4}, {{0.1, 0.2}, {0.5, 0.8}, {0.9, 0.2}});
          }},
-        {"nian", 16, 12, [=](cairo_t* cr, double w, double h) { setColor(cr, kGold); roundedRect(cr, 0, 0, w, h, 3); cairo_fill(cr); star(cr, w, h, kWhite); }},
+        {"nian", 16, 12, [=](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kGold, 1, 0, 0, w, h, 3); star(cr, w, h, kWhite); }},
         {"mark_present_luxury", 12, 12, [=](cairo_t* cr, double w, double h) { giftGlyph(cr, w, h, kGold); }},
         {"achievenment_star_count", 22, 22, [=](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); }},
         {"achievement_fans_count", 22, 22, [=](cairo_t* cr, double w, double h) { avatar(cr, w, h, kBrand); }},
-        {"achievement_time_remain", 22, 22, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kInfoBlue);
-             cairo_set_line_width(cr, 1.6);
-             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
-             cairo_move_to(cr, w / 2, h * 0.25);
-             cairo_line_to(cr, w / 2, h / 2);
-             cairo_line_to(cr, w * 0.7, h / 2);
-             cairo_stroke(cr);
-         }},
-        {"achievement_time_total", 22, 22, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kGrey);
-             cairo_set_line_width(cr, 1.6);
-             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
-             cairo_move_to(cr, w / 2, h * 0.25);
-             cairo_line_to(cr, w / 2, h / 2);
-             cairo_stroke(cr);
-         }},
+        {"achievement_time_remain", 22, 22, [=](cairo_t* cr, double w, double h) { clockFace(cr, w, h, kInfoBlue, true); }},
+        {"achievement_time_total", 22, 22, [=](cairo_t* cr, double w, double h) { clockFace(cr, w, h, kGrey, false); }},
         {"icon_hot", 15, 15, [=](cairo_t* cr, double w, double h) {
              setColor(cr, kActionRed);
              cairo_move_to(cr, w / 2, 0.5);
@@ -2262,11 +2170,7 @@ constexpr Rgb kCommunityHot{0xF0 / 255.0, 0x71 / 255.0, 0x7E / 255.0};
 // A round task icon: a tinted disc with a white mark.
 std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
     return [back, mark](cairo_t* cr, double w, double h) {
-        setColor(cr, back);
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
-        cairo_fill(cr);
-        setColor(cr, kWhite);
-        cairo_set_line_width(cr, w * 0.07);
+        discUnderMark(cr, w, h, w / 2, back, {kWhite, w * 0.07});
         switch (mark) {
         case 0:  // a clock
             cairo_arc(cr, w / 2, h / 2, w * 0.28, 0, 2 * M_PI);
@@ -2290,9 +2194,7 @@ std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
             cairo_stroke(cr);
             break;
         case 3:  // a tick
-            cairo_move_to(cr, w * 0.3, h * 0.5);
-            cairo_line_to(cr, w * 0.45, h * 0.65);
-            cairo_line_to(cr, w * 0.72, h * 0.35);
+            polyline(cr, w, h, {{0.3, 0.5}, {0.45, 0.65}, {0.72, 0.35}});
             cairo_stroke(cr);
             break;
         default:  // a dot
@@ -2341,29 +2243,17 @@ bool writeCommunityImages(const fs::path& images) {
          ok;
     ok = writeScaledSet(images, "notice_editor", 20, 20,
                         [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.6);
-                            cairo_move_to(cr, w * 0.25, h * 0.75);
-                            cairo_line_to(cr, w * 0.3, h * 0.55);
-                            cairo_line_to(cr, w * 0.7, h * 0.15);
-                            cairo_line_to(cr, w * 0.85, h * 0.3);
-                            cairo_line_to(cr, w * 0.45, h * 0.7);
+                            setPen(cr, {kGrey, 1.6});
+                            polyline(cr, w, h, {{0.25, 0.75}, {0.3, 0.55}, {0.7, 0.15}, {0.85, 0.3}, {0.45, 0.7}});
                             cairo_close_path(cr);
                             cairo_stroke(cr);
                         }) &&
          ok;
     ok = writeScaledSet(images, "notice_delete", 20, 20,
-                        [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.6);
-                            cairo_move_to(cr, w * 0.28, h * 0.28);
-                            cairo_line_to(cr, w * 0.72, h * 0.72);
-                            cairo_move_to(cr, w * 0.72, h * 0.28);
-                            cairo_line_to(cr, w * 0.28, h * 0.72);
-                            cairo_stroke(cr);
-                        }) &&
+                        [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 1.6}, 0.28, 0.72); }) &&
          ok;
     ok = writeScaledSet(images, "tabbar_selected_banner", 40, 3,
+
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, {0, 162 / 255.0, 149 / 255.0});
                             cairo_rectangle(cr, 0, 0, w, h);

@@ -380,8 +380,7 @@ void drawErrorBackground(cairo_t* cr, double w, double h) {
 // The empty list's coffee cup, with steam.
 void drawCoffeeCup(cairo_t* cr, double w, double h) {
     setColor(cr, kStateGrey);
-    cairo_move_to(cr, w * 0.16, h * 0.42);
-    cairo_line_to(cr, w * 0.72, h * 0.42);
+    polyline(cr, w, h, {{0.16, 0.42}, {0.72, 0.42}});
     cairo_curve_to(cr, w * 0.72, h * 0.78, w * 0.6, h * 0.86, w * 0.44, h * 0.86);
     cairo_curve_to(cr, w * 0.28, h * 0.86, w * 0.16, h * 0.78, w * 0.16, h * 0.42);
     cairo_close_path(cr);
@@ -405,12 +404,9 @@ void drawRefreshArrow(cairo_t* cr, double w, double h) {
     setColor(cr, kRefreshBlue);
     cairo_set_line_width(cr, w * 0.16);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w / 2, h * 0.1);
-    cairo_line_to(cr, w / 2, h * 0.72);
+    polyline(cr, w, h, {{0.5, 0.1}, {0.5, 0.72}});
     cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.12, h * 0.6);
-    cairo_line_to(cr, w / 2, h * 0.92);
-    cairo_line_to(cr, w * 0.88, h * 0.6);
+    polyline(cr, w, h, {{0.12, 0.6}, {0.5, 0.92}, {0.88, 0.6}});
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -600,20 +596,14 @@ void emptyPanelPicture(cairo_t* cr, double w, double h, int glyph) {
         cairo_stroke(cr);
     } else if (glyph == 1) {  // an empty envelope
         cairo_rectangle(cr, w * 0.28, h * 0.36, w * 0.44, h * 0.3);
-        cairo_move_to(cr, w * 0.28, h * 0.36);
-        cairo_line_to(cr, w / 2, h * 0.52);
-        cairo_line_to(cr, w * 0.72, h * 0.36);
+        polyline(cr, w, h, {{0.28, 0.36}, {0.5, 0.52}, {0.72, 0.36}});
         cairo_stroke(cr);
     } else {  // a broken link
-        cairo_move_to(cr, w * 0.3, h * 0.62);
-        cairo_line_to(cr, w * 0.45, h * 0.47);
-        cairo_move_to(cr, w * 0.55, h * 0.53);
-        cairo_line_to(cr, w * 0.7, h * 0.38);
+        polyline(cr, w, h, {{0.3, 0.62}, {0.45, 0.47}});
+        polyline(cr, w, h, {{0.55, 0.53}, {0.7, 0.38}});
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.4, h * 0.36);
-        cairo_line_to(cr, w * 0.44, h * 0.42);
-        cairo_move_to(cr, w * 0.6, h * 0.64);
-        cairo_line_to(cr, w * 0.56, h * 0.58);
+        polyline(cr, w, h, {{0.4, 0.36}, {0.44, 0.42}});
+        polyline(cr, w, h, {{0.6, 0.64}, {0.56, 0.58}});
         cairo_stroke(cr);
     }
 }
@@ -693,18 +683,10 @@ void webShareGlyph(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.36, h * 0.42);
-    cairo_line_to(cr, w * 0.24, h * 0.42);
-    cairo_line_to(cr, w * 0.24, h * 0.84);
-    cairo_line_to(cr, w * 0.76, h * 0.84);
-    cairo_line_to(cr, w * 0.76, h * 0.42);
-    cairo_line_to(cr, w * 0.64, h * 0.42);
+    polyline(cr, w, h, {{0.36, 0.42}, {0.24, 0.42}, {0.24, 0.84}, {0.76, 0.84}, {0.76, 0.42}, {0.64, 0.42}});
     cairo_stroke(cr);
-    cairo_move_to(cr, w / 2, h * 0.62);
-    cairo_line_to(cr, w / 2, h * 0.14);
-    cairo_move_to(cr, w * 0.36, h * 0.28);
-    cairo_line_to(cr, w / 2, h * 0.14);
-    cairo_line_to(cr, w * 0.64, h * 0.28);
+    polyline(cr, w, h, {{0.5, 0.62}, {0.5, 0.14}});
+    polyline(cr, w, h, {{0.36, 0.28}, {0.5, 0.14}, {0.64, 0.28}});
     cairo_stroke(cr);
 }
 
@@ -948,8 +930,7 @@ bool writeSignInScreenImages(const fs::path& images) {
                             cairo_stroke(cr);
                             cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * std::numbers::pi);
                             cairo_stroke(cr);
-                            cairo_move_to(cr, w * 0.8, h * 0.3);
-                            cairo_line_to(cr, w * 0.8, h * 0.62);
+                            polyline(cr, w, h, {{0.8, 0.3}, {0.8, 0.62}});
                             cairo_move_to(cr, w * 0.8 - h * 0.16, h * 0.46);
                             cairo_line_to(cr, w * 0.8 + h * 0.16, h * 0.46);
                             cairo_stroke(cr);
@@ -1037,26 +1018,18 @@ void shellTabGlyph(cairo_t* cr, double w, double h, int kind, bool selected) {
         cairo_move_to(cr, w * 0.15, h * 0.5);
         cairo_line_to(cr, cx, h * 0.15);
         cairo_line_to(cr, w * 0.85, h * 0.5);
-        cairo_move_to(cr, w * 0.25, h * 0.42);
-        cairo_line_to(cr, w * 0.25, h * 0.85);
-        cairo_line_to(cr, w * 0.75, h * 0.85);
-        cairo_line_to(cr, w * 0.75, h * 0.42);
+        polyline(cr, w, h, {{0.25, 0.42}, {0.25, 0.85}, {0.75, 0.85}, {0.75, 0.42}});
         break;
     case 1:  // find: a compass
         cairo_arc(cr, cx, cy, w * 0.36, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.65, h * 0.35);
-        cairo_line_to(cr, w * 0.45, h * 0.45);
-        cairo_line_to(cr, w * 0.35, h * 0.65);
-        cairo_line_to(cr, w * 0.55, h * 0.55);
+        polyline(cr, w, h, {{0.65, 0.35}, {0.45, 0.45}, {0.35, 0.65}, {0.55, 0.55}});
         cairo_close_path(cr);
         if (selected) cairo_fill_preserve(cr);
         break;
     case 2:  // message: a speech bubble
         roundedRect(cr, w * 0.12, h * 0.18, w * 0.76, h * 0.52, 4);
-        cairo_move_to(cr, w * 0.35, h * 0.7);
-        cairo_line_to(cr, w * 0.3, h * 0.88);
-        cairo_line_to(cr, w * 0.5, h * 0.7);
+        polyline(cr, w, h, {{0.35, 0.7}, {0.3, 0.88}, {0.5, 0.7}});
         break;
     default:  // mine: a person
         cairo_arc(cr, cx, h * 0.35, w * 0.18, 0, 2 * std::numbers::pi);
@@ -1110,8 +1083,7 @@ void giftOutline(cairo_t* cr, double w, double h, Rgb color, double alpha) {
     cairo_stroke(cr);
     roundedRect(cr, w * 0.12, h * 0.28, w * 0.76, h * 0.14, w * 0.04);
     cairo_stroke(cr);
-    cairo_move_to(cr, w / 2, h * 0.28);
-    cairo_line_to(cr, w / 2, h * 0.84);
+    polyline(cr, w, h, {{0.5, 0.28}, {0.5, 0.84}});
     cairo_stroke(cr);
     cairo_arc(cr, w * 0.4, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
@@ -1221,29 +1193,19 @@ bool writeRoomOverlayImages(const fs::path& images) {
     const RoomIcon icons[] = {
         {"room_chat", [](cairo_t* cr, double w, double h) {
              roundedRect(cr, w * 0.26, h * 0.3, w * 0.48, h * 0.32, w * 0.08);
-             cairo_move_to(cr, w * 0.38, h * 0.62);
-             cairo_line_to(cr, w * 0.34, h * 0.74);
-             cairo_line_to(cr, w * 0.48, h * 0.62);
+             polyline(cr, w, h, {{0.38, 0.62}, {0.34, 0.74}, {0.48, 0.62}});
              cairo_stroke(cr);
          }},
         {"room_share", [](cairo_t* cr, double w, double h) {
-             cairo_move_to(cr, w * 0.5, h * 0.26);
-             cairo_line_to(cr, w * 0.5, h * 0.6);
-             cairo_move_to(cr, w * 0.38, h * 0.38);
-             cairo_line_to(cr, w * 0.5, h * 0.26);
-             cairo_line_to(cr, w * 0.62, h * 0.38);
-             cairo_move_to(cr, w * 0.3, h * 0.52);
-             cairo_line_to(cr, w * 0.3, h * 0.74);
-             cairo_line_to(cr, w * 0.7, h * 0.74);
-             cairo_line_to(cr, w * 0.7, h * 0.52);
+             polyline(cr, w, h, {{0.5, 0.26}, {0.5, 0.6}});
+             polyline(cr, w, h, {{0.38, 0.38}, {0.5, 0.26}, {0.62, 0.38}});
+             polyline(cr, w, h, {{0.3, 0.52}, {0.3, 0.74}, {0.7, 0.74}, {0.7, 0.52}});
              cairo_stroke(cr);
          }},
         {"room_gift", [](cairo_t* cr, double w, double h) {
              cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
-             cairo_move_to(cr, w * 0.24, h * 0.42);
-             cairo_line_to(cr, w * 0.76, h * 0.42);
-             cairo_move_to(cr, w * 0.5, h * 0.3);
-             cairo_line_to(cr, w * 0.5, h * 0.74);
+             polyline(cr, w, h, {{0.24, 0.42}, {0.76, 0.42}});
+             polyline(cr, w, h, {{0.5, 0.3}, {0.5, 0.74}});
              cairo_stroke(cr);
              cairo_arc(cr, w * 0.43, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
              cairo_arc(cr, w * 0.57, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
@@ -1268,9 +1230,7 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_stroke(cr);
              cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 1.15, std::numbers::pi * 2.1);
              cairo_stroke(cr);
-             cairo_move_to(cr, w * 0.26, h * 0.42);
-             cairo_line_to(cr, w * 0.3, h * 0.52);
-             cairo_line_to(cr, w * 0.38, h * 0.45);
+             polyline(cr, w, h, {{0.26, 0.42}, {0.3, 0.52}, {0.38, 0.45}});
              cairo_stroke(cr);
          }},
         {"room_beauty", [](cairo_t* cr, double w, double h) {
@@ -1302,10 +1262,7 @@ void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
     setColor(cr, color);
     cairo_rectangle(cr, w * 0.14, h * 0.38, w * 0.16, h * 0.24);
     cairo_fill(cr);
-    cairo_move_to(cr, w * 0.3, h * 0.38);
-    cairo_line_to(cr, w * 0.55, h * 0.18);
-    cairo_line_to(cr, w * 0.55, h * 0.82);
-    cairo_line_to(cr, w * 0.3, h * 0.62);
+    polyline(cr, w, h, {{0.3, 0.38}, {0.55, 0.18}, {0.55, 0.82}, {0.3, 0.62}});
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_set_line_width(cr, std::max(1.0, w * 0.07));
@@ -1415,11 +1372,8 @@ bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
         cairo_set_line_width(cr, 1.6);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_move_to(cr, w / 2, h * 0.12);
-        cairo_line_to(cr, w / 2, h * 0.85);
-        cairo_move_to(cr, w * 0.18, h * 0.55);
-        cairo_line_to(cr, w / 2, h * 0.85);
-        cairo_line_to(cr, w * 0.82, h * 0.55);
+        polyline(cr, w, h, {{0.5, 0.12}, {0.5, 0.85}});
+        polyline(cr, w, h, {{0.18, 0.55}, {0.5, 0.85}, {0.82, 0.55}});
         cairo_stroke(cr);
     };
     const auto envelope = [](cairo_t* cr, double w, double h) {
@@ -1766,8 +1720,7 @@ void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted)
     discUnderMark(cr, w, h, std::min(w, h) / 2 - 1, fill, {ink, std::max(1.5, w / 22), CAIRO_LINE_CAP_ROUND});
     switch (glyph) {
     case 0:  // identity: a shield
-        cairo_move_to(cr, w * 0.5, h * 0.24);
-        cairo_line_to(cr, w * 0.72, h * 0.32);
+        polyline(cr, w, h, {{0.5, 0.24}, {0.72, 0.32}});
         cairo_curve_to(cr, w * 0.72, h * 0.58, w * 0.6, h * 0.7, w * 0.5, h * 0.78);
         cairo_curve_to(cr, w * 0.4, h * 0.7, w * 0.28, h * 0.58, w * 0.28, h * 0.32);
         cairo_close_path(cr);
@@ -1775,18 +1728,14 @@ void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted)
         break;
     case 1:  // present: a box with a ribbon
         cairo_rectangle(cr, w * 0.3, h * 0.42, w * 0.4, h * 0.32);
-        cairo_move_to(cr, w * 0.26, h * 0.42);
-        cairo_line_to(cr, w * 0.74, h * 0.42);
-        cairo_move_to(cr, w * 0.5, h * 0.3);
-        cairo_line_to(cr, w * 0.5, h * 0.74);
+        polyline(cr, w, h, {{0.26, 0.42}, {0.74, 0.42}});
+        polyline(cr, w, h, {{0.5, 0.3}, {0.5, 0.74}});
         cairo_stroke(cr);
         break;
     case 2:  // seat: a sofa
         roundedRect(cr, w * 0.26, h * 0.36, w * 0.48, h * 0.22, w * 0.04);
-        cairo_move_to(cr, w * 0.3, h * 0.58);
-        cairo_line_to(cr, w * 0.3, h * 0.7);
-        cairo_move_to(cr, w * 0.7, h * 0.58);
-        cairo_line_to(cr, w * 0.7, h * 0.7);
+        polyline(cr, w, h, {{0.3, 0.58}, {0.3, 0.7}});
+        polyline(cr, w, h, {{0.7, 0.58}, {0.7, 0.7}});
         cairo_stroke(cr);
         break;
     case 3:  // rank: rising bars
@@ -1798,8 +1747,7 @@ void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted)
         cairo_stroke(cr);
         cairo_arc(cr, w * 0.6, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.28, h * 0.72);
-        cairo_line_to(cr, w * 0.72, h * 0.72);
+        polyline(cr, w, h, {{0.28, 0.72}, {0.72, 0.72}});
         cairo_stroke(cr);
         break;
     }
@@ -1949,8 +1897,7 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
             cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
             cairo_stroke(cr);
             if (crossed) {
-                cairo_move_to(cr, w * 0.29, h * 0.29);
-                cairo_line_to(cr, w * 0.71, h * 0.71);
+                polyline(cr, w, h, {{0.29, 0.29}, {0.71, 0.71}});
                 cairo_stroke(cr);
             }
         };
@@ -2069,9 +2016,7 @@ void playGlyph(cairo_t* cr, double w, double h, Rgb color) {
     cairo_set_line_width(cr, 1.4);
     roundedRect(cr, w * 0.1, h * 0.2, w * 0.8, h * 0.6, 2);
     cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.42, h * 0.36);
-    cairo_line_to(cr, w * 0.64, h * 0.5);
-    cairo_line_to(cr, w * 0.42, h * 0.64);
+    polyline(cr, w, h, {{0.42, 0.36}, {0.64, 0.5}, {0.42, 0.64}});
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -2174,10 +2119,8 @@ std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
         switch (mark) {
         case 0:  // a clock
             cairo_arc(cr, w / 2, h / 2, w * 0.28, 0, 2 * M_PI);
-            cairo_move_to(cr, w / 2, h / 2);
-            cairo_line_to(cr, w / 2, h * 0.3);
-            cairo_move_to(cr, w / 2, h / 2);
-            cairo_line_to(cr, w * 0.65, h / 2);
+            polyline(cr, w, h, {{0.5, 0.5}, {0.5, 0.3}});
+            polyline(cr, w, h, {{0.5, 0.5}, {0.65, 0.5}});
             cairo_stroke(cr);
             break;
         case 1:  // a star
@@ -2189,8 +2132,7 @@ std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
         case 2:  // a gift box
             cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.3);
             cairo_rectangle(cr, w * 0.24, h * 0.32, w * 0.52, h * 0.1);
-            cairo_move_to(cr, w / 2, h * 0.32);
-            cairo_line_to(cr, w / 2, h * 0.72);
+            polyline(cr, w, h, {{0.5, 0.32}, {0.5, 0.72}});
             cairo_stroke(cr);
             break;
         case 3:  // a tick

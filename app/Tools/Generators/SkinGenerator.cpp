@@ -111,6 +111,17 @@ void fillRoundedRect(cairo_t* cr, Rgb color, double alpha, double x, double y, d
     cairo_fill(cr);
 }
 
+// Shows the text with its ink centred on (cx, cy), in the colour already set.
+void centredText(cairo_t* cr, const char* family, cairo_font_weight_t weight, double size, const char* text, double cx,
+                 double cy) {
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, weight);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_move_to(cr, cx - extents.width / 2 - extents.x_bearing, cy - extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, text);
+}
+
 // A keyboard's outline; its two rows of five keys are left in the path for the caller to fill.
 void keyboardKeys(cairo_t* cr, double w, double h, Fraction origin, Fraction size, Fraction firstKey, double pitch) {
     cairo_set_line_width(cr, 1.6);
@@ -401,11 +412,7 @@ void drawCoffeeCup(cairo_t* cr, double w, double h) {
 
 // The pull-to-refresh arrow, pointing down (it turns over when the pull is deep enough).
 void drawRefreshArrow(cairo_t* cr, double w, double h) {
-    setColor(cr, kRefreshBlue);
-    cairo_set_line_width(cr, w * 0.16);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    polyline(cr, w, h, {{0.5, 0.1}, {0.5, 0.72}});
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {kRefreshBlue, w * 0.16, CAIRO_LINE_CAP_ROUND}, {{0.5, 0.1}, {0.5, 0.72}});
     polyline(cr, w, h, {{0.12, 0.6}, {0.5, 0.92}, {0.88, 0.6}});
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -645,12 +652,7 @@ void launchImage(cairo_t* cr, double w, double h) {
 // The guide's start button says what it does: the button itself has no title.
 void launchStartTitle(cairo_t* cr, double w, double h, double alpha) {
     setColor(cr, kWhite, alpha);
-    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 16);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "立即体验", &extents);
-    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
-    cairo_show_text(cr, "立即体验");
+    centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_NORMAL, 16, "立即体验", w / 2, h / 2);
 }
 
 bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
@@ -658,18 +660,21 @@ bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
     for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
     // Named from the application bundle itself: the launch image and the guide's start button.
     ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
-    ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) {
-                      pillButton(cr, w, h, kWhite, 0.95, true);
-                      launchStartTitle(cr, w, h, 0.95);
-                  }) &&
-         ok;
-    ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) {
-                      pillButton(cr, w, h, kWhite, 0.6, false);
-                      launchStartTitle(cr, w, h, 1);
-                  }) &&
-         ok;
+    const struct {
+        const char* file;
+        double alpha;
+        bool outline;
+        double titleAlpha;
+    } startButtons[] = {{"launching_start_btn_bg_normal@2x.png", 0.95, true, 0.95},
+                        {"launching_start_btn_bg_highlight@2x.png", 0.6, false, 1}};
+    for (const auto& button : startButtons) {
+        ok = writePng(resources / button.file, 124, 40, 2,
+                      [&button](cairo_t* cr, double w, double h) {
+                          pillButton(cr, w, h, kWhite, button.alpha, button.outline);
+                          launchStartTitle(cr, w, h, button.titleAlpha);
+                      }) &&
+             ok;
+    }
     return ok;
 }
 
@@ -679,12 +684,8 @@ bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
 
 // Share: a box with an arrow rising out of it.
 void webShareGlyph(cairo_t* cr, double w, double h) {
-    setColor(cr, kDark);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    polyline(cr, w, h, {{0.36, 0.42}, {0.24, 0.42}, {0.24, 0.84}, {0.76, 0.84}, {0.76, 0.42}, {0.64, 0.42}});
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.36, 0.42}, {0.24, 0.42}, {0.24, 0.84}, {0.76, 0.84}, {0.76, 0.42}, {0.64, 0.42}});
     polyline(cr, w, h, {{0.5, 0.62}, {0.5, 0.14}});
     polyline(cr, w, h, {{0.36, 0.28}, {0.5, 0.14}, {0.64, 0.28}});
     cairo_stroke(cr);
@@ -1283,7 +1284,6 @@ void genderMark(cairo_t* cr, double w, double h, Rgb color, bool male) {
         polyline(cr, w, h, {{0.3, 0.56}, {0.7, 0.56}});
     }
     cairo_stroke(cr);
-
 }
 
 // A gift box: body, lid and ribbon.
@@ -1301,6 +1301,14 @@ void giftBox(cairo_t* cr, double w, double h, Rgb box, Rgb ribbon) {
     cairo_fill(cr);
 }
 
+// The coloured ring around a head by gender.
+void headRing(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+}
+
 constexpr Rgb kLiveOrange{0.95, 0.59, 0.0};
 constexpr Rgb kManBlue{0.29, 0.6, 0.93};
 constexpr Rgb kWomanPink{0.98, 0.42, 0.62};
@@ -1316,11 +1324,7 @@ bool writeLiveHouseChatImages(const fs::path& images) {
              star(cr, w, h, kWhite);
          }},
         {"community_active_default", 44, 14,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kLiveOrange);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kLiveOrange, 1, 0, 0, w, h, h / 2); }},
         {"icon_man", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kManBlue, true); }},
         {"icon_woman", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kWomanPink, false); }},
         {"icon_laba", 20, 20, [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
@@ -1336,22 +1340,9 @@ bool writeLiveHouseChatImages(const fs::path& images) {
              keyboardKeys(cr, w, h, {0.14, 0.28}, {0.72, 0.44}, {0.22, 0.36}, 0.12);
              cairo_fill(cr);
          }},
-
         {"toolbar_btn_gift", 32, 32, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kBrand, kGold); }},
-        {"man_head_bgImage", 36, 36,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kManBlue);
-             cairo_set_line_width(cr, 2);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_stroke(cr);
-         }},
-        {"woman_head_bgImage", 36, 36,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kWomanPink);
-             cairo_set_line_width(cr, 2);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_stroke(cr);
-         }},
+        {"man_head_bgImage", 36, 36, [](cairo_t* cr, double w, double h) { headRing(cr, w, h, kManBlue); }},
+        {"woman_head_bgImage", 36, 36, [](cairo_t* cr, double w, double h) { headRing(cr, w, h, kWomanPink); }},
     };
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -1368,10 +1359,7 @@ constexpr Rgb kChatEnvelopeDark{0.72, 0.14, 0.13};
 
 bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
     const auto arrow = [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark);
-        cairo_set_line_width(cr, 1.6);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setPen(cr, {kDark, 1.6, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
         polyline(cr, w, h, {{0.5, 0.12}, {0.5, 0.85}});
         polyline(cr, w, h, {{0.18, 0.55}, {0.5, 0.85}, {0.82, 0.55}});
         cairo_stroke(cr);
@@ -1442,12 +1430,7 @@ void grabCoin(cairo_t* cr, double w, double h, double light) {
     cairo_arc(cr, w / 2, h / 2, r - 2, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
     setColor(cr, kEnvelopeDark);
-    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, r * 1.1);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "抢", &extents);
-    cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing, h / 2 - extents.height / 2 - extents.y_bearing);
-    cairo_show_text(cr, "抢");
+    centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_BOLD, r * 1.1, "抢", w / 2, h / 2);
 }
 
 bool writeRedPacketImages(const fs::path& images) {
@@ -1940,14 +1923,8 @@ bool writeAudienceVoteImages(const fs::path& images) {
                  cairo_arc(cr, w / 2, h - w / 2, w / 2, 0, 2 * std::numbers::pi);
                  cairo_fill(cr);
                  setColor(cr, kWhite);
-                 cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-                 cairo_set_font_size(cr, w * 0.6);
-                 const std::string digit = std::to_string(place);
-                 cairo_text_extents_t extents;
-                 cairo_text_extents(cr, digit.c_str(), &extents);
-                 cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing,
-                               h - w / 2 - extents.height / 2 - extents.y_bearing);
-                 cairo_show_text(cr, digit.c_str());
+                 centredText(cr, "Sans", CAIRO_FONT_WEIGHT_BOLD, w * 0.6, std::to_string(place).c_str(), w / 2,
+                             h - w / 2);
              }) && ok;
     }
     ok = writeScaledSet(images, "blueArrowLoadMore", 30, 55, [](cairo_t* cr, double w, double h) {
@@ -2092,14 +2069,8 @@ bool writeAnchorPanelImages(const fs::path& images) {
                              cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
                              cairo_fill(cr);
                              setColor(cr, kWhite);
-                             cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-                             cairo_set_font_size(cr, h * 0.4);
-                             const std::string digit = std::to_string(seat);
-                             cairo_text_extents_t extents;
-                             cairo_text_extents(cr, digit.c_str(), &extents);
-                             cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing,
-                                           (h - extents.height) / 2 - extents.y_bearing);
-                             cairo_show_text(cr, digit.c_str());
+                             centredText(cr, "sans-serif", CAIRO_FONT_WEIGHT_BOLD, h * 0.4, std::to_string(seat).c_str(),
+                                         w / 2, h / 2);
                          }});
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -2195,7 +2166,6 @@ bool writeCommunityImages(const fs::path& images) {
                         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 1.6}, 0.28, 0.72); }) &&
          ok;
     ok = writeScaledSet(images, "tabbar_selected_banner", 40, 3,
-
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, {0, 162 / 255.0, 149 / 255.0});
                             cairo_rectangle(cr, 0, 0, w, h);

@@ -236,8 +236,7 @@ void QVCommunityView::_sendEventCommunityHotCircleRequest() {
     send("_sendEventCommunityHotCircleRequest", "HotCircleInit", nullptr, [](QVCommunityView& view, const auto& response) {
         if (communityOk(response))
             if (auto hot = view.dataSource_->getCommunityHotCricleObject()) hot->updateWithInitDictionary(communityData(response));
-        view.updateCommunityHotCricleCell();
-        view.updateSendHotCircleCell();
+        view.updateHotCircleRows();
     });
 }
 
@@ -607,8 +606,7 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
     } else if (type == "hot_circle_update") {
         if (auto hot = source.getCommunityHotCricleObject()) {
             hot->updateWithDictionary(body);
-            updateCommunityHotCricleCell();
-            updateSendHotCircleCell();
+            updateHotCircleRows();
         }
     } else if (type == "community_collective_task_update") {
         if (auto task = std::dynamic_pointer_cast<QVCommunityTeamTaskObject>(source.getCommunityTaskObject(id))) {
@@ -837,17 +835,25 @@ void QVCommunityView::cellDidClickGetHotCircle(QVCommunityCell& cell) {
         auto object = hot.lock();
         if (!object || !body || body->count() == 0) return;
         object->updateWithTakeDictionary(body);
-        view.updateCommunityHotCricleCell();
-        view.updateSendHotCircleCell();
+        view.updateHotCircleRows();
     });
 }
 
-void QVCommunityView::cellDidClickFreeHotCircle(QVCommunityCell& cell) {
+QVCommunityView::HotCircleTap QVCommunityView::hotCircleTap(QVCommunityCell& cell, bool free) {
     auto row = dynamic_cast<QVCommunityHotCircleSendCell*>(&cell);
-    auto anchor = row ? std::static_pointer_cast<ui::View>(row->freeHotCircle()) : nullptr;
-    if (showTips(anchor)) return;
+    HotCircleTap tap;
+    if (row) tap.anchor = std::static_pointer_cast<ui::View>(free ? row->freeHotCircle() : row->nonfreeHotCircle());
+    if (showTips(tap.anchor)) return tap;
     auto send = std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(cell.object());
-    if (!send || !send->hotCircleObject) return;
+    if (send && send->hotCircleObject) tap.send = std::move(send);
+    return tap;
+}
+
+void QVCommunityView::cellDidClickFreeHotCircle(QVCommunityCell& cell) {
+    const HotCircleTap tap = hotCircleTap(cell, true);
+    const auto& anchor = tap.anchor;
+    const auto& send = tap.send;
+    if (!send) return;
     if (send->hotCircleObject->myNumber == 0) {
         showPopover(QVCommunityHotCirclePopoverContentView::create(), anchor);
         return;
@@ -856,17 +862,15 @@ void QVCommunityView::cellDidClickFreeHotCircle(QVCommunityCell& cell) {
         if (!response || response->status != 0) return;
         send->hotCircleObject->updateWithDictionary(
             qv_objectForKey<base::Dictionary>(ModelValueDictionary(response->data), "body"));
-        view.updateCommunityHotCricleCell();
-        view.updateSendHotCircleCell();
+        view.updateHotCircleRows();
     });
 }
 
 void QVCommunityView::cellDidClickNonfreeHotCircle(QVCommunityCell& cell) {
-    auto row = dynamic_cast<QVCommunityHotCircleSendCell*>(&cell);
-    auto anchor = row ? std::static_pointer_cast<ui::View>(row->nonfreeHotCircle()) : nullptr;
-    if (showTips(anchor)) return;
-    auto send = std::dynamic_pointer_cast<QVCommunityHotCircleSendObject>(cell.object());
-    if (!send || !send->hotCircleObject) return;
+    const HotCircleTap tap = hotCircleTap(cell, false);
+    const auto& anchor = tap.anchor;
+    const auto& send = tap.send;
+    if (!send) return;
     if (send->hotCircleObject->todayResidueNumber == 0) {
         auto full = QVCommunityHotCirclePopoverContentView::create();
         full->setText("今日已送出\n100个热情环\n不能再送啦");

@@ -16,6 +16,7 @@ class Timer;
 struct Notification;
 } // namespace base
 class QVCommunityDataSource;
+class QVCommunityHotCircleSendObject;
 class QVCommunityNoticeInputView;
 class QVPopoverView;
 class QVCommunityGroupColorObject;
@@ -150,6 +151,15 @@ private:
     bool showTips(const std::shared_ptr<ui::View>& anchor);
     void showPopover(const std::shared_ptr<ui::View>& content, const std::shared_ptr<ui::View>& anchor);
     void sendAction(std::string_view event, Reply reply);
+    // A tap on the send row's free or paid button: the button, and the row's object unless a tip
+    // was shown instead or the row has nothing to send.
+    struct HotCircleTap {
+        std::shared_ptr<ui::View> anchor;
+        std::shared_ptr<QVCommunityHotCircleSendObject> send;
+    };
+    HotCircleTap hotCircleTap(QVCommunityCell& cell, bool free);
+    // The hot circle's own row and its send row show one object.
+    void updateHotCircleRows();
 
     std::shared_ptr<QVTableView> tableView_;
     std::shared_ptr<QVCommunityDataSource> dataSource_;

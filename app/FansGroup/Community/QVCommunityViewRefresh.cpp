@@ -40,6 +40,11 @@ void QVCommunityView::updateCommunityHotCricleCell() {
     });
 }
 
+void QVCommunityView::updateHotCircleRows() {
+    updateCommunityHotCricleCell();
+    updateSendHotCircleCell();
+}
+
 void QVCommunityView::updateCommunityLevelCell() {
     eachVisible<QVCommunityLevelCell>(*tableView_, [](QVCommunityLevelCell& cell) {
         cell.reload();

@@ -20,42 +20,34 @@
 
 // ---- Frame accessors
 
+namespace {
+
+// Writes back a copy of the view's frame with one change made.
+template <class Change>
+void changeFrame(ui::View& view, Change change) {
+    gfx::Rect f = view.frame();
+    change(f);
+    view.setFrame(f);
+}
+
+} // namespace
+
 double left(const ui::View& view) { return view.frame().minX(); }
-void setLeft(ui::View& view, double x) {
-    gfx::Rect f = view.frame();
-    f.origin.x = x;
-    view.setFrame(f);
-}
+void setLeft(ui::View& view, double x) { changeFrame(view, [x](gfx::Rect& f) { f.origin.x = x; }); }
 double top(const ui::View& view) { return view.frame().minY(); }
-void setTop(ui::View& view, double y) {
-    gfx::Rect f = view.frame();
-    f.origin.y = y;
-    view.setFrame(f);
-}
+void setTop(ui::View& view, double y) { changeFrame(view, [y](gfx::Rect& f) { f.origin.y = y; }); }
 double right(const ui::View& view) { return view.frame().maxX(); }
 void setRight(ui::View& view, double right) {
-    gfx::Rect f = view.frame();
-    f.origin.x = right - f.width();
-    view.setFrame(f);
+    changeFrame(view, [right](gfx::Rect& f) { f.origin.x = right - f.width(); });
 }
 double bottom(const ui::View& view) { return view.frame().maxY(); }
 void setBottom(ui::View& view, double bottom) {
-    gfx::Rect f = view.frame();
-    f.origin.y = bottom - f.height();
-    view.setFrame(f);
+    changeFrame(view, [bottom](gfx::Rect& f) { f.origin.y = bottom - f.height(); });
 }
 double width(const ui::View& view) { return view.frame().width(); }
-void setWidth(ui::View& view, double width) {
-    gfx::Rect f = view.frame();
-    f.size.width = width;
-    view.setFrame(f);
-}
+void setWidth(ui::View& view, double width) { changeFrame(view, [width](gfx::Rect& f) { f.size.width = width; }); }
 double height(const ui::View& view) { return view.frame().height(); }
-void setHeight(ui::View& view, double height) {
-    gfx::Rect f = view.frame();
-    f.size.height = height;
-    view.setFrame(f);
-}
+void setHeight(ui::View& view, double height) { changeFrame(view, [height](gfx::Rect& f) { f.size.height = height; }); }
 double centerX(const ui::View& view) { return view.center().x; }
 void setCenterX(ui::View& view, double x) { view.setCenter({x, view.center().y}); }
 double centerY(const ui::View& view) { return view.center().y; }

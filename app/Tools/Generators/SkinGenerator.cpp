@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -41,16 +42,102 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void chevron(cairo_t* cr, double w, double h, bool pointsLeft, Rgb color, double width) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    double near = pointsLeft ? w * 0.35 : w * 0.65, far = pointsLeft ? w * 0.65 : w * 0.35;
-    cairo_move_to(cr, far, h * 0.2);
-    cairo_line_to(cr, near, h * 0.5);
-    cairo_line_to(cr, far, h * 0.8);
+// A point given as fractions of the picture's width and height.
+struct Fraction {
+    double x, y;
+};
+
+// How a glyph's lines are stroked; the caps and joins default to Cairo's own.
+struct Pen {
+    Rgb color;
+    double width;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+};
+
+void setPen(cairo_t* cr, const Pen& pen) {
+    setColor(cr, pen.color);
+    cairo_set_line_width(cr, pen.width);
+    cairo_set_line_cap(cr, pen.cap);
+    cairo_set_line_join(cr, pen.join);
+}
+
+// Adds an open line through the points to the path.
+void polyline(cairo_t* cr, double w, double h, std::initializer_list<Fraction> points) {
+    bool first = true;
+    for (const Fraction& p : points) {
+        if (first) cairo_move_to(cr, w * p.x, h * p.y);
+        else cairo_line_to(cr, w * p.x, h * p.y);
+        first = false;
+    }
+}
+
+void strokePolyline(cairo_t* cr, double w, double h, const Pen& pen, std::initializer_list<Fraction> points) {
+    setPen(cr, pen);
+    polyline(cr, w, h, points);
     cairo_stroke(cr);
+}
+
+// Adds an X to the path: (x0, y0) to (x1, y1), then (x1, y0) to (x0, y1).
+void crossPath(cairo_t* cr, double w, double h, Fraction from, Fraction to) {
+    polyline(cr, w, h, {from, to});
+    polyline(cr, w, h, {{to.x, from.y}, {from.x, to.y}});
+}
+
+// The close mark: an X whose arms run from `near` to `far` both ways.
+void strokeCross(cairo_t* cr, double w, double h, const Pen& pen, double near, double far) {
+    setPen(cr, pen);
+    crossPath(cr, w, h, {near, near}, {far, far});
+    cairo_stroke(cr);
+}
+
+// Adds a plus to the path: across, then down, each from `near` to `far`.
+void plusPath(cairo_t* cr, double w, double h, double near, double far) {
+    polyline(cr, w, h, {{near, 0.5}, {far, 0.5}});
+    polyline(cr, w, h, {{0.5, near}, {0.5, far}});
+}
+
+// A filled disc in the middle of the picture, then the pen of the mark drawn on it.
+void discUnderMark(cairo_t* cr, double w, double h, double radius, Rgb fill, const Pen& pen) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setPen(cr, pen);
+}
+
+// A rounded box filled with one colour.
+void fillRoundedRect(cairo_t* cr, Rgb color, double alpha, double x, double y, double w, double h, double r) {
+    setColor(cr, color, alpha);
+    roundedRect(cr, x, y, w, h, r);
+    cairo_fill(cr);
+}
+
+// Shows the text with its ink centred on (cx, cy), in the colour already set.
+void centredText(cairo_t* cr, const char* family, cairo_font_weight_t weight, double size, const char* text, double cx,
+                 double cy) {
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, weight);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    cairo_move_to(cr, cx - extents.width / 2 - extents.x_bearing, cy - extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, text);
+}
+
+// A keyboard's outline; its two rows of five keys are left in the path for the caller to fill.
+void keyboardKeys(cairo_t* cr, double w, double h, Fraction origin, Fraction size, Fraction firstKey, double pitch) {
+    cairo_set_line_width(cr, 1.6);
+    setColor(cr, kDark);
+    roundedRect(cr, w * origin.x, h * origin.y, w * size.x, h * size.y, 3);
+    cairo_stroke(cr);
+    for (int row = 0; row < 2; ++row)
+        for (int key = 0; key < 5; ++key)
+            cairo_rectangle(cr, w * (firstKey.x + pitch * key), h * (firstKey.y + pitch * row), 2, 2);
+}
+
+void chevron(cairo_t* cr, double w, double h, bool pointsLeft, Rgb color, double width) {
+    const double near = pointsLeft ? 0.35 : 0.65, far = pointsLeft ? 0.65 : 0.35;
+    strokePolyline(cr, w, h, {color, width, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{far, 0.2}, {near, 0.5}, {far, 0.8}});
 }
 
 void face(cairo_t* cr, double w, double h, Rgb skin, double mouthCurve) {
@@ -112,14 +199,8 @@ std::vector<Icon> interfaceIcons() {
         {"xingxing", 16, 16, [](cairo_t* cr, double w, double h) { star(cr, w, h, kBrand); }},
         {"sendPhoto_select", 22, 22,
          [](cairo_t* cr, double w, double h) {
-             setColor(cr, kBrand);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w * 0.28, h * 0.52);
-             cairo_line_to(cr, w * 0.45, h * 0.68);
-             cairo_line_to(cr, w * 0.74, h * 0.35);
+             discUnderMark(cr, w, h, w / 2 - 1, kBrand, {kWhite, 2});
+             polyline(cr, w, h, {{0.28, 0.52}, {0.45, 0.68}, {0.74, 0.35}});
              cairo_stroke(cr);
          }},
         {"sendPhoto_unselect", 22, 22,
@@ -132,16 +213,7 @@ std::vector<Icon> interfaceIcons() {
              cairo_stroke(cr);
          }},
         {"icon_close", 20, 20,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kDark);
-             cairo_set_line_width(cr, 2);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.25, h * 0.25);
-             cairo_line_to(cr, w * 0.75, h * 0.75);
-             cairo_move_to(cr, w * 0.75, h * 0.25);
-             cairo_line_to(cr, w * 0.25, h * 0.75);
-             cairo_stroke(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, 0.25, 0.75); }},
         {"icon_gift", 32, 32,
          [](cairo_t* cr, double w, double h) {
              setColor(cr, kBrand);
@@ -320,8 +392,7 @@ void drawErrorBackground(cairo_t* cr, double w, double h) {
 // The empty list's coffee cup, with steam.
 void drawCoffeeCup(cairo_t* cr, double w, double h) {
     setColor(cr, kStateGrey);
-    cairo_move_to(cr, w * 0.16, h * 0.42);
-    cairo_line_to(cr, w * 0.72, h * 0.42);
+    polyline(cr, w, h, {{0.16, 0.42}, {0.72, 0.42}});
     cairo_curve_to(cr, w * 0.72, h * 0.78, w * 0.6, h * 0.86, w * 0.44, h * 0.86);
     cairo_curve_to(cr, w * 0.28, h * 0.86, w * 0.16, h * 0.78, w * 0.16, h * 0.42);
     cairo_close_path(cr);
@@ -342,15 +413,8 @@ void drawCoffeeCup(cairo_t* cr, double w, double h) {
 
 // The pull-to-refresh arrow, pointing down (it turns over when the pull is deep enough).
 void drawRefreshArrow(cairo_t* cr, double w, double h) {
-    setColor(cr, kRefreshBlue);
-    cairo_set_line_width(cr, w * 0.16);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w / 2, h * 0.1);
-    cairo_line_to(cr, w / 2, h * 0.72);
-    cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.12, h * 0.6);
-    cairo_line_to(cr, w / 2, h * 0.92);
-    cairo_line_to(cr, w * 0.88, h * 0.6);
+    strokePolyline(cr, w, h, {kRefreshBlue, w * 0.16, CAIRO_LINE_CAP_ROUND}, {{0.5, 0.1}, {0.5, 0.72}});
+    polyline(cr, w, h, {{0.12, 0.6}, {0.5, 0.92}, {0.88, 0.6}});
     cairo_close_path(cr);
     cairo_fill(cr);
 }
@@ -432,16 +496,8 @@ void nobleEmoticon(cairo_t* cr, double w, double h, std::size_t index) {
 }
 
 void dynamicIcon(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, w * 0.1);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w * 0.3, h * 0.5);
-    cairo_line_to(cr, w * 0.7, h * 0.5);
-    cairo_move_to(cr, w * 0.5, h * 0.3);
-    cairo_line_to(cr, w * 0.5, h * 0.7);
+    discUnderMark(cr, w, h, w / 2 - 1, color, {kWhite, w * 0.1, CAIRO_LINE_CAP_ROUND});
+    plusPath(cr, w, h, 0.3, 0.7);
     cairo_stroke(cr);
 }
 
@@ -478,29 +534,18 @@ bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs:
     }
     ok = writePng(emotions / "marker_super_fans_4_em.png", 24, 24, 2,
                   [](cairo_t* cr, double w, double h) {
-                      setColor(cr, kBrand);
-                      roundedRect(cr, 1, 1, w - 2, h - 2, 5);
-                      cairo_fill(cr);
+                      fillRoundedRect(cr, kBrand, 1, 1, 1, w - 2, h - 2, 5);
                       star(cr, w, h, kGold);
                   }) && ok;
     // The keyboard's delete key and the input bar's toggle between emoticons and keys.
     ok = writeScaledSet(images, "x-delete", 30, 30,
                         [](cairo_t* cr, double w, double h) {
                             setColor(cr, kDark, 0.75);
-                            cairo_move_to(cr, w * 0.1, h * 0.5);
-                            cairo_line_to(cr, w * 0.32, h * 0.25);
-                            cairo_line_to(cr, w * 0.9, h * 0.25);
-                            cairo_line_to(cr, w * 0.9, h * 0.75);
-                            cairo_line_to(cr, w * 0.32, h * 0.75);
+                            polyline(cr, w, h, {{0.1, 0.5}, {0.32, 0.25}, {0.9, 0.25}, {0.9, 0.75}, {0.32, 0.75}});
                             cairo_close_path(cr);
                             cairo_fill(cr);
-                            setColor(cr, kWhite);
-                            cairo_set_line_width(cr, 2);
-                            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-                            cairo_move_to(cr, w * 0.47, h * 0.38);
-                            cairo_line_to(cr, w * 0.72, h * 0.62);
-                            cairo_move_to(cr, w * 0.72, h * 0.38);
-                            cairo_line_to(cr, w * 0.47, h * 0.62);
+                            setPen(cr, {kWhite, 2, CAIRO_LINE_CAP_ROUND});
+                            crossPath(cr, w, h, {0.47, 0.38}, {0.72, 0.62});
                             cairo_stroke(cr);
                         }) && ok;
     ok = writeScaledSet(images, "btn_emotion", 44, 44,
@@ -517,13 +562,7 @@ bool writeEmoticons(const fs::path& resources, const fs::path& images, const fs:
                         }) && ok;
     ok = writeScaledSet(images, "btn_ keyboard", 44, 44,
                         [](cairo_t* cr, double w, double h) {
-                            cairo_set_line_width(cr, 1.6);
-                            setColor(cr, kDark);
-                            roundedRect(cr, w * 0.18, h * 0.3, w * 0.64, h * 0.4, 3);
-                            cairo_stroke(cr);
-                            for (int row = 0; row < 2; ++row)
-                                for (int key = 0; key < 5; ++key)
-                                    cairo_rectangle(cr, w * (0.25 + 0.1 * key), h * (0.37 + 0.1 * row), 2, 2);
+                            keyboardKeys(cr, w, h, {0.18, 0.3}, {0.64, 0.4}, {0.25, 0.37}, 0.1);
                             cairo_rectangle(cr, w * 0.33, h * 0.58, w * 0.34, 2);
                             cairo_fill(cr);
                         }) && ok;
@@ -565,20 +604,14 @@ void emptyPanelPicture(cairo_t* cr, double w, double h, int glyph) {
         cairo_stroke(cr);
     } else if (glyph == 1) {  // an empty envelope
         cairo_rectangle(cr, w * 0.28, h * 0.36, w * 0.44, h * 0.3);
-        cairo_move_to(cr, w * 0.28, h * 0.36);
-        cairo_line_to(cr, w / 2, h * 0.52);
-        cairo_line_to(cr, w * 0.72, h * 0.36);
+        polyline(cr, w, h, {{0.28, 0.36}, {0.5, 0.52}, {0.72, 0.36}});
         cairo_stroke(cr);
     } else {  // a broken link
-        cairo_move_to(cr, w * 0.3, h * 0.62);
-        cairo_line_to(cr, w * 0.45, h * 0.47);
-        cairo_move_to(cr, w * 0.55, h * 0.53);
-        cairo_line_to(cr, w * 0.7, h * 0.38);
+        polyline(cr, w, h, {{0.3, 0.62}, {0.45, 0.47}});
+        polyline(cr, w, h, {{0.55, 0.53}, {0.7, 0.38}});
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.4, h * 0.36);
-        cairo_line_to(cr, w * 0.44, h * 0.42);
-        cairo_move_to(cr, w * 0.6, h * 0.64);
-        cairo_line_to(cr, w * 0.56, h * 0.58);
+        polyline(cr, w, h, {{0.4, 0.36}, {0.44, 0.42}});
+        polyline(cr, w, h, {{0.6, 0.64}, {0.56, 0.58}});
         cairo_stroke(cr);
     }
 }
@@ -620,12 +653,7 @@ void launchImage(cairo_t* cr, double w, double h) {
 // The guide's start button says what it does: the button itself has no title.
 void launchStartTitle(cairo_t* cr, double w, double h, double alpha) {
     setColor(cr, kWhite, alpha);
-    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 16);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "立即体验", &extents);
-    cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing, (h - extents.height) / 2 - extents.y_bearing);
-    cairo_show_text(cr, "立即体验");
+    centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_NORMAL, 16, "立即体验", w / 2, h / 2);
 }
 
 bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
@@ -633,18 +661,21 @@ bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
     for (const auto& icon : launchAndPanelIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
     // Named from the application bundle itself: the launch image and the guide's start button.
     ok = writePng(resources / "LaunchImage-800-667h@2x.png", 375, 667, 2, launchImage) && ok;
-    ok = writePng(resources / "launching_start_btn_bg_normal@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) {
-                      pillButton(cr, w, h, kWhite, 0.95, true);
-                      launchStartTitle(cr, w, h, 0.95);
-                  }) &&
-         ok;
-    ok = writePng(resources / "launching_start_btn_bg_highlight@2x.png", 124, 40, 2,
-                  [](cairo_t* cr, double w, double h) {
-                      pillButton(cr, w, h, kWhite, 0.6, false);
-                      launchStartTitle(cr, w, h, 1);
-                  }) &&
-         ok;
+    const struct {
+        const char* file;
+        double alpha;
+        bool outline;
+        double titleAlpha;
+    } startButtons[] = {{"launching_start_btn_bg_normal@2x.png", 0.95, true, 0.95},
+                        {"launching_start_btn_bg_highlight@2x.png", 0.6, false, 1}};
+    for (const auto& button : startButtons) {
+        ok = writePng(resources / button.file, 124, 40, 2,
+                      [&button](cairo_t* cr, double w, double h) {
+                          pillButton(cr, w, h, kWhite, button.alpha, button.outline);
+                          launchStartTitle(cr, w, h, button.titleAlpha);
+                      }) &&
+             ok;
+    }
     return ok;
 }
 
@@ -654,22 +685,10 @@ bool writeLaunchResources(const fs::path& resources, const fs::path& images) {
 
 // Share: a box with an arrow rising out of it.
 void webShareGlyph(cairo_t* cr, double w, double h) {
-    setColor(cr, kDark);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.36, h * 0.42);
-    cairo_line_to(cr, w * 0.24, h * 0.42);
-    cairo_line_to(cr, w * 0.24, h * 0.84);
-    cairo_line_to(cr, w * 0.76, h * 0.84);
-    cairo_line_to(cr, w * 0.76, h * 0.42);
-    cairo_line_to(cr, w * 0.64, h * 0.42);
-    cairo_stroke(cr);
-    cairo_move_to(cr, w / 2, h * 0.62);
-    cairo_line_to(cr, w / 2, h * 0.14);
-    cairo_move_to(cr, w * 0.36, h * 0.28);
-    cairo_line_to(cr, w / 2, h * 0.14);
-    cairo_line_to(cr, w * 0.64, h * 0.28);
+    strokePolyline(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.36, 0.42}, {0.24, 0.42}, {0.24, 0.84}, {0.76, 0.84}, {0.76, 0.42}, {0.64, 0.42}});
+    polyline(cr, w, h, {{0.5, 0.62}, {0.5, 0.14}});
+    polyline(cr, w, h, {{0.36, 0.28}, {0.5, 0.14}, {0.64, 0.28}});
     cairo_stroke(cr);
 }
 
@@ -772,24 +791,13 @@ void signInRefreshArrow(cairo_t* cr, double w, double h) {
 
 // A white tick for the navigation bar.
 void signInDoneTick(cairo_t* cr, double w, double h) {
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.18, h * 0.52);
-    cairo_line_to(cr, w * 0.42, h * 0.76);
-    cairo_line_to(cr, w * 0.84, h * 0.28);
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {kWhite, 2.2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.18, 0.52}, {0.42, 0.76}, {0.84, 0.28}});
 }
 
 // A share target: a filled disc in the platform's colour with a white mark.
 void shareTargetDisc(cairo_t* cr, double w, double h, Rgb fill, int mark) {
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 1, fill, {kWhite, 2.5, CAIRO_LINE_CAP_ROUND});
     const double r = std::min(w, h) * 0.18;
     switch (mark) {
         case 0:  // an eye: Weibo
@@ -860,12 +868,7 @@ constexpr Rgb kSignInBlue{0x1E / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
 
 // A round platform badge with a simple mark inside.
 void signInPlatformBadge(cairo_t* cr, double w, double h, Rgb fill, int mark) {
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, w / 2 - 1, fill, {kWhite, 2.5, CAIRO_LINE_CAP_ROUND});
     switch (mark) {
     case 0:  // WeChat: two speech bubbles
         cairo_arc(cr, w * 0.42, h * 0.44, w * 0.17, 0, 2 * std::numbers::pi);
@@ -911,12 +914,7 @@ void signInCheckbox(cairo_t* cr, double w, double h, bool selected) {
     if (selected) {
         setColor(cr, kSignInBlue);
         cairo_fill(cr);
-        setColor(cr, kWhite);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, w * 0.25, h * 0.52);
-        cairo_line_to(cr, w * 0.43, h * 0.7);
-        cairo_line_to(cr, w * 0.76, h * 0.32);
-        cairo_stroke(cr);
+        strokePolyline(cr, w, h, {kWhite, 2}, {{0.25, 0.52}, {0.43, 0.7}, {0.76, 0.32}});
         return;
     }
     setColor(cr, kGrey);
@@ -934,8 +932,7 @@ bool writeSignInScreenImages(const fs::path& images) {
                             cairo_stroke(cr);
                             cairo_arc(cr, w * 0.4, h * 0.9, h * 0.3, M_PI, 2 * std::numbers::pi);
                             cairo_stroke(cr);
-                            cairo_move_to(cr, w * 0.8, h * 0.3);
-                            cairo_line_to(cr, w * 0.8, h * 0.62);
+                            polyline(cr, w, h, {{0.8, 0.3}, {0.8, 0.62}});
                             cairo_move_to(cr, w * 0.8 - h * 0.16, h * 0.46);
                             cairo_line_to(cr, w * 0.8 + h * 0.16, h * 0.46);
                             cairo_stroke(cr);
@@ -974,15 +971,9 @@ bool writeSignInScreenImages(const fs::path& images) {
 
 // A small caret pointing up or down, centred.
 void pickerCaret(cairo_t* cr, double w, double h, bool up) {
-    setColor(cr, kDark);
-    cairo_set_line_width(cr, 1.5);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    const double top = up ? h * 0.7 : h * 0.3, bottom = up ? h * 0.3 : h * 0.7;
-    cairo_move_to(cr, w * 0.15, top);
-    cairo_line_to(cr, w * 0.5, bottom);
-    cairo_line_to(cr, w * 0.85, top);
-    cairo_stroke(cr);
+    const double top = up ? 0.7 : 0.3, bottom = up ? 0.3 : 0.7;
+    strokePolyline(cr, w, h, {kDark, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.15, top}, {0.5, bottom}, {0.85, top}});
 }
 
 // A camera body with its lens.
@@ -999,14 +990,7 @@ void pickerCamera(cairo_t* cr, double w, double h, Rgb color, double line) {
 
 bool writePhotoPickerImages(const fs::path& images) {
     bool ok = writeScaledSet(images, "photo_close", 22, 22, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark);
-        cairo_set_line_width(cr, 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, w * 0.22, h * 0.22);
-        cairo_line_to(cr, w * 0.78, h * 0.78);
-        cairo_move_to(cr, w * 0.78, h * 0.22);
-        cairo_line_to(cr, w * 0.22, h * 0.78);
-        cairo_stroke(cr);
+        strokeCross(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, 0.22, 0.78);
     });
     ok = writeScaledSet(images, "photopicker_up", 12, 8, [](cairo_t* cr, double w, double h) { pickerCaret(cr, w, h, true); }) && ok;
     ok = writeScaledSet(images, "photopicker_down", 12, 8,
@@ -1018,12 +1002,7 @@ bool writePhotoPickerImages(const fs::path& images) {
     ok = writeScaledSet(images, "empty_camera", 120, 100, [](cairo_t* cr, double w, double h) {
         pickerCamera(cr, w, h, kGrey, 3);
         // Struck through: no access.
-        setColor(cr, kBrand);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, w * 0.15, h * 0.9);
-        cairo_line_to(cr, w * 0.85, h * 0.1);
-        cairo_stroke(cr);
+        strokePolyline(cr, w, h, {kBrand, 4, CAIRO_LINE_CAP_ROUND}, {{0.15, 0.9}, {0.85, 0.1}});
     }) && ok;
     return ok;
 }
@@ -1041,26 +1020,18 @@ void shellTabGlyph(cairo_t* cr, double w, double h, int kind, bool selected) {
         cairo_move_to(cr, w * 0.15, h * 0.5);
         cairo_line_to(cr, cx, h * 0.15);
         cairo_line_to(cr, w * 0.85, h * 0.5);
-        cairo_move_to(cr, w * 0.25, h * 0.42);
-        cairo_line_to(cr, w * 0.25, h * 0.85);
-        cairo_line_to(cr, w * 0.75, h * 0.85);
-        cairo_line_to(cr, w * 0.75, h * 0.42);
+        polyline(cr, w, h, {{0.25, 0.42}, {0.25, 0.85}, {0.75, 0.85}, {0.75, 0.42}});
         break;
     case 1:  // find: a compass
         cairo_arc(cr, cx, cy, w * 0.36, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.65, h * 0.35);
-        cairo_line_to(cr, w * 0.45, h * 0.45);
-        cairo_line_to(cr, w * 0.35, h * 0.65);
-        cairo_line_to(cr, w * 0.55, h * 0.55);
+        polyline(cr, w, h, {{0.65, 0.35}, {0.45, 0.45}, {0.35, 0.65}, {0.55, 0.55}});
         cairo_close_path(cr);
         if (selected) cairo_fill_preserve(cr);
         break;
     case 2:  // message: a speech bubble
         roundedRect(cr, w * 0.12, h * 0.18, w * 0.76, h * 0.52, 4);
-        cairo_move_to(cr, w * 0.35, h * 0.7);
-        cairo_line_to(cr, w * 0.3, h * 0.88);
-        cairo_line_to(cr, w * 0.5, h * 0.7);
+        polyline(cr, w, h, {{0.35, 0.7}, {0.3, 0.88}, {0.5, 0.7}});
         break;
     default:  // mine: a person
         cairo_arc(cr, cx, h * 0.35, w * 0.18, 0, 2 * std::numbers::pi);
@@ -1083,12 +1054,9 @@ bool writeShellTabBarImages(const fs::path& images) {
     }
     // The go-live button's plus, drawn at its size so it sits centred unscaled.
     ok = writeScaledSet(images, "TabBar_add", 22, 22, [](cairo_t* cr, double w, double h) {
-             cairo_set_source_rgb(cr, 1, 1, 1);
-             cairo_set_line_width(cr, 2.5);
-             cairo_move_to(cr, w / 2, h * 0.15);
-             cairo_line_to(cr, w / 2, h * 0.85);
-             cairo_move_to(cr, w * 0.15, h / 2);
-             cairo_line_to(cr, w * 0.85, h / 2);
+             setPen(cr, {kWhite, 2.5});
+             polyline(cr, w, h, {{0.5, 0.15}, {0.5, 0.85}});
+             polyline(cr, w, h, {{0.15, 0.5}, {0.85, 0.5}});
              cairo_stroke(cr);
          }) && ok;
     return ok;
@@ -1117,8 +1085,7 @@ void giftOutline(cairo_t* cr, double w, double h, Rgb color, double alpha) {
     cairo_stroke(cr);
     roundedRect(cr, w * 0.12, h * 0.28, w * 0.76, h * 0.14, w * 0.04);
     cairo_stroke(cr);
-    cairo_move_to(cr, w / 2, h * 0.28);
-    cairo_line_to(cr, w / 2, h * 0.84);
+    polyline(cr, w, h, {{0.5, 0.28}, {0.5, 0.84}});
     cairo_stroke(cr);
     cairo_arc(cr, w * 0.4, h * 0.2, w * 0.09, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
@@ -1174,23 +1141,14 @@ bool writeGiftPanelImages(const fs::path& images) {
     ok = writeScaledSet(images, "noNet_vertical", 120, 120,
                         [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }) && ok;
     ok = writeScaledSet(images, "dynamic_notice_close", 14, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.55, 0.55, 0.58});
-             cairo_set_line_width(cr, 1.5);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.15, h * 0.15);
-             cairo_line_to(cr, w * 0.85, h * 0.85);
-             cairo_move_to(cr, w * 0.85, h * 0.15);
-             cairo_line_to(cr, w * 0.15, h * 0.85);
-             cairo_stroke(cr);
+             strokeCross(cr, w, h, {{0.55, 0.55, 0.58}, 1.5, CAIRO_LINE_CAP_ROUND}, 0.15, 0.85);
          }) && ok;
     ok = writeScaledSet(images, "dynamic_sign_go", 6, 10,
                         [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, orange, 1.2); }) && ok;
     ok = writeScaledSet(images, "gift_count_back", 8, 15,
                         [&](cairo_t* cr, double w, double h) { chevron(cr, w, h, true, kGrey, 1.5); }) && ok;
     ok = writeScaledSet(images, "present_count_select_bar", 200, 5, [&](cairo_t* cr, double w, double h) {
-             setColor(cr, sliderBlue, 0.45);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, sliderBlue, 0.45, 0, 0, w, h, h / 2);
          }) && ok;
     ok = writeScaledSet(images, "btn_select_present_count", 30, 30, [&](cairo_t* cr, double w, double h) {
              setColor(cr, kWhite);
@@ -1237,29 +1195,19 @@ bool writeRoomOverlayImages(const fs::path& images) {
     const RoomIcon icons[] = {
         {"room_chat", [](cairo_t* cr, double w, double h) {
              roundedRect(cr, w * 0.26, h * 0.3, w * 0.48, h * 0.32, w * 0.08);
-             cairo_move_to(cr, w * 0.38, h * 0.62);
-             cairo_line_to(cr, w * 0.34, h * 0.74);
-             cairo_line_to(cr, w * 0.48, h * 0.62);
+             polyline(cr, w, h, {{0.38, 0.62}, {0.34, 0.74}, {0.48, 0.62}});
              cairo_stroke(cr);
          }},
         {"room_share", [](cairo_t* cr, double w, double h) {
-             cairo_move_to(cr, w * 0.5, h * 0.26);
-             cairo_line_to(cr, w * 0.5, h * 0.6);
-             cairo_move_to(cr, w * 0.38, h * 0.38);
-             cairo_line_to(cr, w * 0.5, h * 0.26);
-             cairo_line_to(cr, w * 0.62, h * 0.38);
-             cairo_move_to(cr, w * 0.3, h * 0.52);
-             cairo_line_to(cr, w * 0.3, h * 0.74);
-             cairo_line_to(cr, w * 0.7, h * 0.74);
-             cairo_line_to(cr, w * 0.7, h * 0.52);
+             polyline(cr, w, h, {{0.5, 0.26}, {0.5, 0.6}});
+             polyline(cr, w, h, {{0.38, 0.38}, {0.5, 0.26}, {0.62, 0.38}});
+             polyline(cr, w, h, {{0.3, 0.52}, {0.3, 0.74}, {0.7, 0.74}, {0.7, 0.52}});
              cairo_stroke(cr);
          }},
         {"room_gift", [](cairo_t* cr, double w, double h) {
              cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.32);
-             cairo_move_to(cr, w * 0.24, h * 0.42);
-             cairo_line_to(cr, w * 0.76, h * 0.42);
-             cairo_move_to(cr, w * 0.5, h * 0.3);
-             cairo_line_to(cr, w * 0.5, h * 0.74);
+             polyline(cr, w, h, {{0.24, 0.42}, {0.76, 0.42}});
+             polyline(cr, w, h, {{0.5, 0.3}, {0.5, 0.74}});
              cairo_stroke(cr);
              cairo_arc(cr, w * 0.43, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
              cairo_arc(cr, w * 0.57, h * 0.34, w * 0.06, 0, 2 * std::numbers::pi);
@@ -1276,10 +1224,7 @@ bool writeRoomOverlayImages(const fs::path& images) {
              }
          }},
         {"room_close", [](cairo_t* cr, double w, double h) {
-             cairo_move_to(cr, w * 0.34, h * 0.34);
-             cairo_line_to(cr, w * 0.66, h * 0.66);
-             cairo_move_to(cr, w * 0.66, h * 0.34);
-             cairo_line_to(cr, w * 0.34, h * 0.66);
+             crossPath(cr, w, h, {0.34, 0.34}, {0.66, 0.66});
              cairo_stroke(cr);
          }},
         {"room_flip", [](cairo_t* cr, double w, double h) {
@@ -1287,9 +1232,7 @@ bool writeRoomOverlayImages(const fs::path& images) {
              cairo_stroke(cr);
              cairo_arc(cr, w * 0.5, h * 0.5, w * 0.2, std::numbers::pi * 1.15, std::numbers::pi * 2.1);
              cairo_stroke(cr);
-             cairo_move_to(cr, w * 0.26, h * 0.42);
-             cairo_line_to(cr, w * 0.3, h * 0.52);
-             cairo_line_to(cr, w * 0.38, h * 0.45);
+             polyline(cr, w, h, {{0.26, 0.42}, {0.3, 0.52}, {0.38, 0.45}});
              cairo_stroke(cr);
          }},
         {"room_beauty", [](cairo_t* cr, double w, double h) {
@@ -1321,10 +1264,7 @@ void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
     setColor(cr, color);
     cairo_rectangle(cr, w * 0.14, h * 0.38, w * 0.16, h * 0.24);
     cairo_fill(cr);
-    cairo_move_to(cr, w * 0.3, h * 0.38);
-    cairo_line_to(cr, w * 0.55, h * 0.18);
-    cairo_line_to(cr, w * 0.55, h * 0.82);
-    cairo_line_to(cr, w * 0.3, h * 0.62);
+    polyline(cr, w, h, {{0.3, 0.38}, {0.55, 0.18}, {0.55, 0.82}, {0.3, 0.62}});
     cairo_close_path(cr);
     cairo_fill(cr);
     cairo_set_line_width(cr, std::max(1.0, w * 0.07));
@@ -1337,19 +1277,12 @@ void loudspeaker(cairo_t* cr, double w, double h, Rgb color) {
 
 // A gender mark: a filled disc with a white stroke inside.
 void genderMark(cairo_t* cr, double w, double h, Rgb color, bool male) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, std::max(0.8, w * 0.12));
+    discUnderMark(cr, w, h, std::min(w, h) / 2, color, {kWhite, std::max(0.8, w * 0.12)});
     if (male) {
-        cairo_move_to(cr, w * 0.3, h * 0.7);
-        cairo_line_to(cr, w * 0.7, h * 0.3);
+        polyline(cr, w, h, {{0.3, 0.7}, {0.7, 0.3}});
     } else {
-        cairo_move_to(cr, w * 0.5, h * 0.28);
-        cairo_line_to(cr, w * 0.5, h * 0.72);
-        cairo_move_to(cr, w * 0.3, h * 0.56);
-        cairo_line_to(cr, w * 0.7, h * 0.56);
+        polyline(cr, w, h, {{0.5, 0.28}, {0.5, 0.72}});
+        polyline(cr, w, h, {{0.3, 0.56}, {0.7, 0.56}});
     }
     cairo_stroke(cr);
 }
@@ -1369,6 +1302,14 @@ void giftBox(cairo_t* cr, double w, double h, Rgb box, Rgb ribbon) {
     cairo_fill(cr);
 }
 
+// The coloured ring around a head by gender.
+void headRing(cairo_t* cr, double w, double h, Rgb color) {
+    setColor(cr, color);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_stroke(cr);
+}
+
 constexpr Rgb kLiveOrange{0.95, 0.59, 0.0};
 constexpr Rgb kManBlue{0.29, 0.6, 0.93};
 constexpr Rgb kWomanPink{0.98, 0.42, 0.62};
@@ -1384,11 +1325,7 @@ bool writeLiveHouseChatImages(const fs::path& images) {
              star(cr, w, h, kWhite);
          }},
         {"community_active_default", 44, 14,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kLiveOrange);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kLiveOrange, 1, 0, 0, w, h, h / 2); }},
         {"icon_man", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kManBlue, true); }},
         {"icon_woman", 8, 8, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, kWomanPink, false); }},
         {"icon_laba", 20, 20, [](cairo_t* cr, double w, double h) { loudspeaker(cr, w, h, {0.95, 0.92, 0.43}); }},
@@ -1401,30 +1338,12 @@ bool writeLiveHouseChatImages(const fs::path& images) {
         {"toolbar_btn_emoticon", 32, 32, [](cairo_t* cr, double w, double h) { face(cr, w * 0.8, h * 0.8, kGold, 0.25); }},
         {"toolbar_btn_keyboard", 32, 32,
          [](cairo_t* cr, double w, double h) {
-             cairo_set_line_width(cr, 1.6);
-             setColor(cr, kDark);
-             roundedRect(cr, w * 0.14, h * 0.28, w * 0.72, h * 0.44, 3);
-             cairo_stroke(cr);
-             for (int row = 0; row < 2; ++row)
-                 for (int key = 0; key < 5; ++key)
-                     cairo_rectangle(cr, w * (0.22 + 0.12 * key), h * (0.36 + 0.12 * row), 2, 2);
+             keyboardKeys(cr, w, h, {0.14, 0.28}, {0.72, 0.44}, {0.22, 0.36}, 0.12);
              cairo_fill(cr);
          }},
         {"toolbar_btn_gift", 32, 32, [](cairo_t* cr, double w, double h) { giftBox(cr, w, h, kBrand, kGold); }},
-        {"man_head_bgImage", 36, 36,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kManBlue);
-             cairo_set_line_width(cr, 2);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_stroke(cr);
-         }},
-        {"woman_head_bgImage", 36, 36,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kWomanPink);
-             cairo_set_line_width(cr, 2);
-             cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
-             cairo_stroke(cr);
-         }},
+        {"man_head_bgImage", 36, 36, [](cairo_t* cr, double w, double h) { headRing(cr, w, h, kManBlue); }},
+        {"woman_head_bgImage", 36, 36, [](cairo_t* cr, double w, double h) { headRing(cr, w, h, kWomanPink); }},
     };
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -1441,15 +1360,9 @@ constexpr Rgb kChatEnvelopeDark{0.72, 0.14, 0.13};
 
 bool writeRoomChatImages(const fs::path& resources, const fs::path& images) {
     const auto arrow = [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark);
-        cairo_set_line_width(cr, 1.6);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_move_to(cr, w / 2, h * 0.12);
-        cairo_line_to(cr, w / 2, h * 0.85);
-        cairo_move_to(cr, w * 0.18, h * 0.55);
-        cairo_line_to(cr, w / 2, h * 0.85);
-        cairo_line_to(cr, w * 0.82, h * 0.55);
+        setPen(cr, {kDark, 1.6, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+        polyline(cr, w, h, {{0.5, 0.12}, {0.5, 0.85}});
+        polyline(cr, w, h, {{0.18, 0.55}, {0.5, 0.85}, {0.82, 0.55}});
         cairo_stroke(cr);
     };
     const auto envelope = [](cairo_t* cr, double w, double h) {
@@ -1518,12 +1431,7 @@ void grabCoin(cairo_t* cr, double w, double h, double light) {
     cairo_arc(cr, w / 2, h / 2, r - 2, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
     setColor(cr, kEnvelopeDark);
-    cairo_select_font_face(cr, "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, r * 1.1);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, "抢", &extents);
-    cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing, h / 2 - extents.height / 2 - extents.y_bearing);
-    cairo_show_text(cr, "抢");
+    centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_BOLD, r * 1.1, "抢", w / 2, h / 2);
 }
 
 bool writeRedPacketImages(const fs::path& images) {
@@ -1540,14 +1448,7 @@ bool writeRedPacketImages(const fs::path& images) {
              setColor(cr, {0, 0, 0}, 0.25);
              cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
              cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2);
-             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-             cairo_move_to(cr, w * 0.4, h * 0.4);
-             cairo_line_to(cr, w * 0.6, h * 0.6);
-             cairo_move_to(cr, w * 0.6, h * 0.4);
-             cairo_line_to(cr, w * 0.4, h * 0.6);
-             cairo_stroke(cr);
+             strokeCross(cr, w, h, {kWhite, 2, CAIRO_LINE_CAP_ROUND}, 0.4, 0.6);
          }) && ok;
     ok = writeScaledSet(images, "btn_rob_normal", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 1.0); }) && ok;
     ok = writeScaledSet(images, "btn_rob_pressed", 46, 55, [](cairo_t* cr, double w, double h) { grabCoin(cr, w, h, 0.8); }) && ok;
@@ -1609,8 +1510,7 @@ void badgeGlyph(cairo_t* cr, double w, double h, char glyph) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, t * 1.6);
         setColor(cr, kDark);
-        cairo_move_to(cr, w * 0.2, h * 0.2); cairo_line_to(cr, w * 0.8, h * 0.8);
-        cairo_move_to(cr, w * 0.8, h * 0.2); cairo_line_to(cr, w * 0.2, h * 0.8);
+        crossPath(cr, w, h, {0.2, 0.2}, {0.8, 0.8});
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, t);
         setColor(cr, kGold);
@@ -1672,9 +1572,7 @@ void giftBoxFrame(cairo_t* cr, double w, double h, int type, int frame) {
 
 bool writeGiftEffectImages(const fs::path& images) {
     bool ok = writeScaledSet(images, "num_back", 120, 56, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kDark, 0.35);
-        roundedRect(cr, 2, h * 0.2, w - 4, h * 0.7, h * 0.35);
-        cairo_fill(cr);
+        fillRoundedRect(cr, kDark, 0.35, 2, h * 0.2, w - 4, h * 0.7, h * 0.35);
     });
     ok = writeScaledSet(images, "num_x", 20, 22, [](cairo_t* cr, double w, double h) { badgeGlyph(cr, w, h, 'x'); }) && ok;
     for (char digit = '0'; digit <= '9'; ++digit) {
@@ -1702,13 +1600,8 @@ bool writeGiftEffectImages(const fs::path& images) {
     ok = writeScaledSet(images, "pop_dezizirudora@3x", 120, 120, [](cairo_t* cr, double w, double h) {
         giftBoxFrame(cr, w, h, 520, 5);
     }) && ok;
-    ok = writeScaledSet(images, "tancengguanbi", 24, 24, [](cairo_t* cr, double w, double h) {
-        setColor(cr, kGrey);
-        cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, w * 0.25, h * 0.25); cairo_line_to(cr, w * 0.75, h * 0.75);
-        cairo_move_to(cr, w * 0.75, h * 0.25); cairo_line_to(cr, w * 0.25, h * 0.75);
-        cairo_stroke(cr);
-    }) && ok;
+    ok = writeScaledSet(images, "tancengguanbi", 24, 24,
+                        [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 2}, 0.25, 0.75); }) && ok;
     // Box frames are read by file name ("gift<type>_frame<n>.png"), at 1 pixel a point.
     for (int type : {188, 520, 1314, 3344}) {
         for (int frame = 0; frame <= 9; ++frame) {
@@ -1795,9 +1688,7 @@ bool writeStarImages(const fs::path& images) {
     }
     // The packet cell's count: a dark pill.
     ok = writeScaledSet(images, "cover_number_bg", 40, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0, 0, 0}, 0.45);
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, {0, 0, 0}, 0.45, 0, 0, w, h, h / 2);
          }) && ok;
     return ok;
 }
@@ -1810,16 +1701,10 @@ bool writeStarImages(const fs::path& images) {
 void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted) {
     const Rgb fill = granted ? Rgb{1.0, 0.85, 0.33} : Rgb{0.85, 0.85, 0.87};
     const Rgb ink = granted ? Rgb{0.55, 0.33, 0.05} : Rgb{0.6, 0.6, 0.62};
-    setColor(cr, fill);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, ink);
-    cairo_set_line_width(cr, std::max(1.5, w / 22));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 1, fill, {ink, std::max(1.5, w / 22), CAIRO_LINE_CAP_ROUND});
     switch (glyph) {
     case 0:  // identity: a shield
-        cairo_move_to(cr, w * 0.5, h * 0.24);
-        cairo_line_to(cr, w * 0.72, h * 0.32);
+        polyline(cr, w, h, {{0.5, 0.24}, {0.72, 0.32}});
         cairo_curve_to(cr, w * 0.72, h * 0.58, w * 0.6, h * 0.7, w * 0.5, h * 0.78);
         cairo_curve_to(cr, w * 0.4, h * 0.7, w * 0.28, h * 0.58, w * 0.28, h * 0.32);
         cairo_close_path(cr);
@@ -1827,18 +1712,14 @@ void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted)
         break;
     case 1:  // present: a box with a ribbon
         cairo_rectangle(cr, w * 0.3, h * 0.42, w * 0.4, h * 0.32);
-        cairo_move_to(cr, w * 0.26, h * 0.42);
-        cairo_line_to(cr, w * 0.74, h * 0.42);
-        cairo_move_to(cr, w * 0.5, h * 0.3);
-        cairo_line_to(cr, w * 0.5, h * 0.74);
+        polyline(cr, w, h, {{0.26, 0.42}, {0.74, 0.42}});
+        polyline(cr, w, h, {{0.5, 0.3}, {0.5, 0.74}});
         cairo_stroke(cr);
         break;
     case 2:  // seat: a sofa
         roundedRect(cr, w * 0.26, h * 0.36, w * 0.48, h * 0.22, w * 0.04);
-        cairo_move_to(cr, w * 0.3, h * 0.58);
-        cairo_line_to(cr, w * 0.3, h * 0.7);
-        cairo_move_to(cr, w * 0.7, h * 0.58);
-        cairo_line_to(cr, w * 0.7, h * 0.7);
+        polyline(cr, w, h, {{0.3, 0.58}, {0.3, 0.7}});
+        polyline(cr, w, h, {{0.7, 0.58}, {0.7, 0.7}});
         cairo_stroke(cr);
         break;
     case 3:  // rank: rising bars
@@ -1850,8 +1731,7 @@ void guardianPrivilege(cairo_t* cr, double w, double h, int glyph, bool granted)
         cairo_stroke(cr);
         cairo_arc(cr, w * 0.6, h * 0.45, w * 0.1, 0, 2 * std::numbers::pi);
         cairo_stroke(cr);
-        cairo_move_to(cr, w * 0.28, h * 0.72);
-        cairo_line_to(cr, w * 0.72, h * 0.72);
+        polyline(cr, w, h, {{0.28, 0.72}, {0.72, 0.72}});
         cairo_stroke(cr);
         break;
     }
@@ -1889,9 +1769,7 @@ bool writeGuardianImages(const fs::path& images) {
     }
     // The small badge of "特权" and "限时".
     ok = writeScaledSet(images, "guardian_privilege_tip", 28, 14, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.99, 0.46, 0.42});
-             roundedRect(cr, 0, 0, w, h, h / 2);
-             cairo_fill(cr);
+             fillRoundedRect(cr, {0.99, 0.46, 0.42}, 1, 0, 0, w, h, h / 2);
          }) && ok;
     const Rgb blue{0.04, 0.67, 0.82};
     const Rgb orange{0.98, 0.67, 0.32};
@@ -1920,10 +1798,7 @@ bool writeGuardianImages(const fs::path& images) {
              cairo_stroke(cr);
              cairo_set_dash(cr, nullptr, 0, 0);
              cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w * 0.38, h / 2);
-             cairo_line_to(cr, w * 0.62, h / 2);
-             cairo_move_to(cr, w / 2, h * 0.38);
-             cairo_line_to(cr, w / 2, h * 0.62);
+             plusPath(cr, w, h, 0.38, 0.62);
              cairo_stroke(cr);
          }) && ok;
     ok = writeScaledSet(images, "boy", 12, 12, [](cairo_t* cr, double w, double h) { genderMark(cr, w, h, {0.35, 0.65, 0.95}, true); }) && ok;
@@ -1945,25 +1820,14 @@ void cardDots(cairo_t* cr, double w, double h, Rgb color) {
 }
 
 void cardPlus(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, w * 0.2, h / 2);
-    cairo_line_to(cr, w * 0.8, h / 2);
-    cairo_move_to(cr, w / 2, h * 0.2);
-    cairo_line_to(cr, w / 2, h * 0.8);
+    setPen(cr, {color, std::max(1.2, w * 0.14), CAIRO_LINE_CAP_ROUND});
+    plusPath(cr, w, h, 0.2, 0.8);
     cairo_stroke(cr);
 }
 
 void cardTick(cairo_t* cr, double w, double h, Rgb color) {
-    setColor(cr, color);
-    cairo_set_line_width(cr, std::max(1.2, w * 0.14));
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, w * 0.18, h * 0.52);
-    cairo_line_to(cr, w * 0.42, h * 0.76);
-    cairo_line_to(cr, w * 0.84, h * 0.26);
-    cairo_stroke(cr);
+    strokePolyline(cr, w, h, {color, std::max(1.2, w * 0.14), CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.18, 0.52}, {0.42, 0.76}, {0.84, 0.26}});
 }
 
 void cardPill(cairo_t* cr, double w, double h, Rgb fill, bool outline) {
@@ -2003,15 +1867,7 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
              cairo_fill(cr);
          }},
         {"recommend_guide_delete", 35, 35,
-         [](cairo_t* cr, double w, double h) {
-             setColor(cr, kGrey);
-             cairo_set_line_width(cr, 1.6);
-             cairo_move_to(cr, w * 0.35, h * 0.35);
-             cairo_line_to(cr, w * 0.65, h * 0.65);
-             cairo_move_to(cr, w * 0.65, h * 0.35);
-             cairo_line_to(cr, w * 0.35, h * 0.65);
-             cairo_stroke(cr);
-         }},
+         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 1.6}, 0.35, 0.65); }},
     };
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -2025,21 +1881,14 @@ bool writeUserCardImages(const fs::path& resources, const fs::path& images) {
             cairo_arc(cr, w / 2, h / 2, w * 0.3, 0, 2 * std::numbers::pi);
             cairo_stroke(cr);
             if (crossed) {
-                cairo_move_to(cr, w * 0.29, h * 0.29);
-                cairo_line_to(cr, w * 0.71, h * 0.71);
+                polyline(cr, w, h, {{0.29, 0.29}, {0.71, 0.71}});
                 cairo_stroke(cr);
             }
         };
     };
     ok = writeScaledSet(kit, "btn_img_report", 30, 30,
                         [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.5);
-                            cairo_move_to(cr, w * 0.35, h * 0.78);
-                            cairo_line_to(cr, w * 0.35, h * 0.22);
-                            cairo_line_to(cr, w * 0.72, h * 0.32);
-                            cairo_line_to(cr, w * 0.35, h * 0.46);
-                            cairo_stroke(cr);
+                            strokePolyline(cr, w, h, {kGrey, 1.5}, {{0.35, 0.78}, {0.35, 0.22}, {0.72, 0.32}, {0.35, 0.46}});
                         }) && ok;
     ok = writeScaledSet(kit, "btn_img_block", 30, 30, flag(kGrey, true)) && ok;
     ok = writeScaledSet(kit, "btn_img_blocked", 30, 30, flag(kBrand, true)) && ok;
@@ -2057,15 +1906,8 @@ bool writeAudienceVoteImages(const fs::path& images) {
     bool ok = true;
     ok = writeScaledSet(images, "xingxiang", 80, 80, [](cairo_t* cr, double w, double h) { face(cr, w, h, kGrey, 0.0); }) && ok;
     ok = writeScaledSet(images, "vote_empty", 80, 80, [teal](cairo_t* cr, double w, double h) {
-             setColor(cr, teal, 0.35);
-             roundedRect(cr, w * 0.15, h * 0.1, w * 0.7, h * 0.8, 6);
-             cairo_fill(cr);
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 3);
-             cairo_move_to(cr, w * 0.32, h * 0.5);
-             cairo_line_to(cr, w * 0.45, h * 0.63);
-             cairo_line_to(cr, w * 0.68, h * 0.38);
-             cairo_stroke(cr);
+             fillRoundedRect(cr, teal, 0.35, w * 0.15, h * 0.1, w * 0.7, h * 0.8, 6);
+             strokePolyline(cr, w, h, {kWhite, 3}, {{0.32, 0.5}, {0.45, 0.63}, {0.68, 0.38}});
          }) && ok;
     const Rgb medals[] = {{0.98, 0.76, 0.2}, {0.75, 0.77, 0.8}, {0.8, 0.52, 0.3}};
     for (int place = 1; place <= 3; ++place) {
@@ -2082,25 +1924,13 @@ bool writeAudienceVoteImages(const fs::path& images) {
                  cairo_arc(cr, w / 2, h - w / 2, w / 2, 0, 2 * std::numbers::pi);
                  cairo_fill(cr);
                  setColor(cr, kWhite);
-                 cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-                 cairo_set_font_size(cr, w * 0.6);
-                 const std::string digit = std::to_string(place);
-                 cairo_text_extents_t extents;
-                 cairo_text_extents(cr, digit.c_str(), &extents);
-                 cairo_move_to(cr, w / 2 - extents.width / 2 - extents.x_bearing,
-                               h - w / 2 - extents.height / 2 - extents.y_bearing);
-                 cairo_show_text(cr, digit.c_str());
+                 centredText(cr, "Sans", CAIRO_FONT_WEIGHT_BOLD, w * 0.6, std::to_string(place).c_str(), w / 2,
+                             h - w / 2);
              }) && ok;
     }
     ok = writeScaledSet(images, "blueArrowLoadMore", 30, 55, [](cairo_t* cr, double w, double h) {
-             setColor(cr, {0.34, 0.42, 0.54});
-             cairo_set_line_width(cr, 2);
-             cairo_move_to(cr, w / 2, h * 0.2);
-             cairo_line_to(cr, w / 2, h * 0.8);
-             cairo_stroke(cr);
-             cairo_move_to(cr, w * 0.25, h * 0.4);
-             cairo_line_to(cr, w / 2, h * 0.2);
-             cairo_line_to(cr, w * 0.75, h * 0.4);
+             strokePolyline(cr, w, h, {{0.34, 0.42, 0.54}, 2}, {{0.5, 0.2}, {0.5, 0.8}});
+             polyline(cr, w, h, {{0.25, 0.4}, {0.5, 0.2}, {0.75, 0.4}});
              cairo_stroke(cr);
          }) && ok;
     // As wide as the segments stand on a 375-point screen: stretched, the rounded ends went oval.
@@ -2114,28 +1944,16 @@ bool writeAudienceVoteImages(const fs::path& images) {
          }) && ok;
     for (bool up : {true, false}) {
         ok = writeScaledSet(images, up ? "list_up" : "list_down", 21, 21, [up](cairo_t* cr, double w, double h) {
-                 setColor(cr, {0.51, 0.51, 0.51});
-                 cairo_set_line_width(cr, 1.6);
-                 const double tip = up ? h * 0.35 : h * 0.65;
-                 const double ends = up ? h * 0.62 : h * 0.38;
-                 cairo_move_to(cr, w * 0.28, ends);
-                 cairo_line_to(cr, w / 2, tip);
-                 cairo_line_to(cr, w * 0.72, ends);
-                 cairo_stroke(cr);
+                 const double tip = up ? 0.35 : 0.65;
+                 const double ends = up ? 0.62 : 0.38;
+                 strokePolyline(cr, w, h, {{0.51, 0.51, 0.51}, 1.6}, {{0.28, ends}, {0.5, tip}, {0.72, ends}});
              }) && ok;
     }
     ok = writeScaledSet(images, "vote_avatar", 50, 50, [teal](cairo_t* cr, double w, double h) {
-             setColor(cr, teal);
-             roundedRect(cr, 0, 0, w, h, 4);
-             cairo_fill(cr);
+             fillRoundedRect(cr, teal, 1, 0, 0, w, h, 4);
          }) && ok;
     ok = writeScaledSet(images, "votedButton", 20, 20, [](cairo_t* cr, double w, double h) {
-             setColor(cr, kWhite);
-             cairo_set_line_width(cr, 2.2);
-             cairo_move_to(cr, w * 0.2, h * 0.52);
-             cairo_line_to(cr, w * 0.42, h * 0.74);
-             cairo_line_to(cr, w * 0.8, h * 0.3);
-             cairo_stroke(cr);
+             strokePolyline(cr, w, h, {kWhite, 2.2}, {{0.2, 0.52}, {0.42, 0.74}, {0.8, 0.3}});
          }) && ok;
     ok = writeScaledSet(images, "vote_progress", 2, 7, [orange](cairo_t* cr, double w, double h) {
              setColor(cr, orange);
@@ -2176,24 +1994,27 @@ void playGlyph(cairo_t* cr, double w, double h, Rgb color) {
     cairo_set_line_width(cr, 1.4);
     roundedRect(cr, w * 0.1, h * 0.2, w * 0.8, h * 0.6, 2);
     cairo_stroke(cr);
-    cairo_move_to(cr, w * 0.42, h * 0.36);
-    cairo_line_to(cr, w * 0.64, h * 0.5);
-    cairo_line_to(cr, w * 0.42, h * 0.64);
+    polyline(cr, w, h, {{0.42, 0.36}, {0.64, 0.5}, {0.42, 0.64}});
     cairo_close_path(cr);
     cairo_fill(cr);
 }
 
 void medal(cairo_t* cr, double w, double h, Rgb color, int place) {
-    setColor(cr, color);
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    setColor(cr, kWhite);
-    cairo_set_line_width(cr, 1.2);
+    discUnderMark(cr, w, h, std::min(w, h) / 2 - 0.5, color, {kWhite, 1.2});
     for (int i = 0; i < place; ++i) {
         const double x = w / 2 + (i - (place - 1) / 2.0) * w * 0.18;
         cairo_move_to(cr, x, h * 0.32);
         cairo_line_to(cr, x, h * 0.68);
     }
+    cairo_stroke(cr);
+}
+
+// A clock's ring and its hour hand, with the minute hand when time is still running.
+void clockFace(cairo_t* cr, double w, double h, Rgb color, bool running) {
+    setPen(cr, {color, 1.6});
+    cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
+    if (running) polyline(cr, w, h, {{0.5, 0.25}, {0.5, 0.5}, {0.7, 0.5}});
+    else polyline(cr, w, h, {{0.5, 0.25}, {0.5, 0.5}});
     cairo_stroke(cr);
 }
 
@@ -2213,36 +2034,16 @@ bool writeAnchorPanelImages(const fs::path& images) {
     constexpr Rgb kActionRed{0.867, 0.263, 0.271};  // DD4345
     constexpr Rgb kMedalColors[3] = {{0.96, 0.72, 0.16}, {0.7, 0.72, 0.76}, {0.8, 0.5, 0.25}};
     std::vector<Icon> icons{
-        {"home_title_icon02", 4, 16, [=](cairo_t* cr, double w, double h) { setColor(cr, kInfoBlue); roundedRect(cr, 0, 0, w, h, 1); cairo_fill(cr); }},
+        {"home_title_icon02", 4, 16, [=](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kInfoBlue, 1, 0, 0, w, h, 1); }},
         {"shangla", 10, 6, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kInfoBlue);
-             cairo_set_line_width(cr, 1.4);
-             cairo_move_to(cr, w * 0.1, h * 0.2);
-             cairo_line_to(cr, w * 0.5, h * 0.8);
-             cairo_line_to(cr, w * 0.9, h * 0.2);
-             cairo_stroke(cr);
+             strokePolyline(cr, w, h, {kInfoBlue, 1.4}, {{0.1, 0.2}, {0.5, 0.8}, {0.9, 0.2}});
          }},
-        {"nian", 16, 12, [=](cairo_t* cr, double w, double h) { setColor(cr, kGold); roundedRect(cr, 0, 0, w, h, 3); cairo_fill(cr); star(cr, w, h, kWhite); }},
+        {"nian", 16, 12, [=](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kGold, 1, 0, 0, w, h, 3); star(cr, w, h, kWhite); }},
         {"mark_present_luxury", 12, 12, [=](cairo_t* cr, double w, double h) { giftGlyph(cr, w, h, kGold); }},
         {"achievenment_star_count", 22, 22, [=](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); }},
         {"achievement_fans_count", 22, 22, [=](cairo_t* cr, double w, double h) { avatar(cr, w, h, kBrand); }},
-        {"achievement_time_remain", 22, 22, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kInfoBlue);
-             cairo_set_line_width(cr, 1.6);
-             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
-             cairo_move_to(cr, w / 2, h * 0.25);
-             cairo_line_to(cr, w / 2, h / 2);
-             cairo_line_to(cr, w * 0.7, h / 2);
-             cairo_stroke(cr);
-         }},
-        {"achievement_time_total", 22, 22, [=](cairo_t* cr, double w, double h) {
-             setColor(cr, kGrey);
-             cairo_set_line_width(cr, 1.6);
-             cairo_arc(cr, w / 2, h / 2, w * 0.4, 0, 2 * std::numbers::pi);
-             cairo_move_to(cr, w / 2, h * 0.25);
-             cairo_line_to(cr, w / 2, h / 2);
-             cairo_stroke(cr);
-         }},
+        {"achievement_time_remain", 22, 22, [=](cairo_t* cr, double w, double h) { clockFace(cr, w, h, kInfoBlue, true); }},
+        {"achievement_time_total", 22, 22, [=](cairo_t* cr, double w, double h) { clockFace(cr, w, h, kGrey, false); }},
         {"icon_hot", 15, 15, [=](cairo_t* cr, double w, double h) {
              setColor(cr, kActionRed);
              cairo_move_to(cr, w / 2, 0.5);
@@ -2269,14 +2070,8 @@ bool writeAnchorPanelImages(const fs::path& images) {
                              cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
                              cairo_fill(cr);
                              setColor(cr, kWhite);
-                             cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-                             cairo_set_font_size(cr, h * 0.4);
-                             const std::string digit = std::to_string(seat);
-                             cairo_text_extents_t extents;
-                             cairo_text_extents(cr, digit.c_str(), &extents);
-                             cairo_move_to(cr, (w - extents.width) / 2 - extents.x_bearing,
-                                           (h - extents.height) / 2 - extents.y_bearing);
-                             cairo_show_text(cr, digit.c_str());
+                             centredText(cr, "sans-serif", CAIRO_FONT_WEIGHT_BOLD, h * 0.4, std::to_string(seat).c_str(),
+                                         w / 2, h / 2);
                          }});
     bool ok = true;
     for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
@@ -2292,18 +2087,12 @@ constexpr Rgb kCommunityHot{0xF0 / 255.0, 0x71 / 255.0, 0x7E / 255.0};
 // A round task icon: a tinted disc with a white mark.
 std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
     return [back, mark](cairo_t* cr, double w, double h) {
-        setColor(cr, back);
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * M_PI);
-        cairo_fill(cr);
-        setColor(cr, kWhite);
-        cairo_set_line_width(cr, w * 0.07);
+        discUnderMark(cr, w, h, w / 2, back, {kWhite, w * 0.07});
         switch (mark) {
         case 0:  // a clock
             cairo_arc(cr, w / 2, h / 2, w * 0.28, 0, 2 * M_PI);
-            cairo_move_to(cr, w / 2, h / 2);
-            cairo_line_to(cr, w / 2, h * 0.3);
-            cairo_move_to(cr, w / 2, h / 2);
-            cairo_line_to(cr, w * 0.65, h / 2);
+            polyline(cr, w, h, {{0.5, 0.5}, {0.5, 0.3}});
+            polyline(cr, w, h, {{0.5, 0.5}, {0.65, 0.5}});
             cairo_stroke(cr);
             break;
         case 1:  // a star
@@ -2315,14 +2104,11 @@ std::function<void(cairo_t*, double, double)> taskIcon(Rgb back, int mark) {
         case 2:  // a gift box
             cairo_rectangle(cr, w * 0.28, h * 0.42, w * 0.44, h * 0.3);
             cairo_rectangle(cr, w * 0.24, h * 0.32, w * 0.52, h * 0.1);
-            cairo_move_to(cr, w / 2, h * 0.32);
-            cairo_line_to(cr, w / 2, h * 0.72);
+            polyline(cr, w, h, {{0.5, 0.32}, {0.5, 0.72}});
             cairo_stroke(cr);
             break;
         case 3:  // a tick
-            cairo_move_to(cr, w * 0.3, h * 0.5);
-            cairo_line_to(cr, w * 0.45, h * 0.65);
-            cairo_line_to(cr, w * 0.72, h * 0.35);
+            polyline(cr, w, h, {{0.3, 0.5}, {0.45, 0.65}, {0.72, 0.35}});
             cairo_stroke(cr);
             break;
         default:  // a dot
@@ -2371,27 +2157,14 @@ bool writeCommunityImages(const fs::path& images) {
          ok;
     ok = writeScaledSet(images, "notice_editor", 20, 20,
                         [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.6);
-                            cairo_move_to(cr, w * 0.25, h * 0.75);
-                            cairo_line_to(cr, w * 0.3, h * 0.55);
-                            cairo_line_to(cr, w * 0.7, h * 0.15);
-                            cairo_line_to(cr, w * 0.85, h * 0.3);
-                            cairo_line_to(cr, w * 0.45, h * 0.7);
+                            setPen(cr, {kGrey, 1.6});
+                            polyline(cr, w, h, {{0.25, 0.75}, {0.3, 0.55}, {0.7, 0.15}, {0.85, 0.3}, {0.45, 0.7}});
                             cairo_close_path(cr);
                             cairo_stroke(cr);
                         }) &&
          ok;
     ok = writeScaledSet(images, "notice_delete", 20, 20,
-                        [](cairo_t* cr, double w, double h) {
-                            setColor(cr, kGrey);
-                            cairo_set_line_width(cr, 1.6);
-                            cairo_move_to(cr, w * 0.28, h * 0.28);
-                            cairo_line_to(cr, w * 0.72, h * 0.72);
-                            cairo_move_to(cr, w * 0.72, h * 0.28);
-                            cairo_line_to(cr, w * 0.28, h * 0.72);
-                            cairo_stroke(cr);
-                        }) &&
+                        [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kGrey, 1.6}, 0.28, 0.72); }) &&
          ok;
     ok = writeScaledSet(images, "tabbar_selected_banner", 40, 3,
                         [](cairo_t* cr, double w, double h) {

@@ -389,27 +389,46 @@ void qvDrawDebug(const QVTextLayout& layout, gfx::Context& context, const QVText
 
 void QVTextLayout::drawInContext(gfx::Context* context, gfx::Size size, gfx::Point point, ui::View* view,
                                  const QVTextDebugOption* debug, const std::function<bool()>& cancel) const {
-    // The passes in drawing order: each runs only when wanted, and a cancel before one stops the rest.
-    const auto pass = [&cancel](bool wanted, const auto& draw) {
-        if (!wanted) return true;
-        if (qvDrawCancelled(cancel)) return false;
-        draw();
-        return true;
-    };
-    pass(context && needDrawBlockBorder_, [&] { QVTextLayoutDrawBlockBorders(*this, *context, cancel, size, point); }) &&
-        pass(context && needDrawBackgroundBorder_,
-             [&] { QVTextLayoutDrawBorders(*this, *context, 1, cancel, size, point); }) &&
-        pass(context && needDrawShadow_, [&] { qvDrawShadows(*this, *context, size, point, cancel); }) &&
-        pass(context && needDrawUnderline_,
-             [&] { QVTextLayoutDrawDecorations(*this, *context, 1, cancel, size, point); }) &&
-        pass(context && needDrawText_, [&] { qvDrawText(*this, *context, size, point, cancel); }) &&
-        pass(needDrawAttachment_ && (context || view),
-             [&] { qvDrawAttachments(*this, context, size, point, view, cancel); }) &&
-        pass(context && needDrawInnerShadow_, [&] { qvDrawInnerShadows(*this, *context, size, point, cancel); }) &&
-        pass(context && needDrawStrikethrough_,
-             [&] { QVTextLayoutDrawDecorations(*this, *context, 2, cancel, size, point); }) &&
-        pass(context && needDrawBorder_, [&] { QVTextLayoutDrawBorders(*this, *context, 2, cancel, size, point); }) &&
-        pass(context && debug && debug->needDrawDebug(), [&] { qvDrawDebug(*this, *context, *debug, size, point); });
+    if (context && needDrawBlockBorder_) {
+        if (qvDrawCancelled(cancel)) return;
+        QVTextLayoutDrawBlockBorders(*this, *context, cancel, size, point);
+    }
+    if (context && needDrawBackgroundBorder_) {
+        if (qvDrawCancelled(cancel)) return;
+        QVTextLayoutDrawBorders(*this, *context, 1, cancel, size, point);
+    }
+    if (context && needDrawShadow_) {
+        if (qvDrawCancelled(cancel)) return;
+        qvDrawShadows(*this, *context, size, point, cancel);
+    }
+    if (context && needDrawUnderline_) {
+        if (qvDrawCancelled(cancel)) return;
+        QVTextLayoutDrawDecorations(*this, *context, 1, cancel, size, point);
+    }
+    if (context && needDrawText_) {
+        if (qvDrawCancelled(cancel)) return;
+        qvDrawText(*this, *context, size, point, cancel);
+    }
+    if (needDrawAttachment_ && (context || view)) {
+        if (qvDrawCancelled(cancel)) return;
+        qvDrawAttachments(*this, context, size, point, view, cancel);
+    }
+    if (context && needDrawInnerShadow_) {
+        if (qvDrawCancelled(cancel)) return;
+        qvDrawInnerShadows(*this, *context, size, point, cancel);
+    }
+    if (context && needDrawStrikethrough_) {
+        if (qvDrawCancelled(cancel)) return;
+        QVTextLayoutDrawDecorations(*this, *context, 2, cancel, size, point);
+    }
+    if (context && needDrawBorder_) {
+        if (qvDrawCancelled(cancel)) return;
+        QVTextLayoutDrawBorders(*this, *context, 2, cancel, size, point);
+    }
+    if (context && debug && debug->needDrawDebug()) {
+        if (qvDrawCancelled(cancel)) return;
+        qvDrawDebug(*this, *context, *debug, size, point);
+    }
 }
 
 void QVTextLayout::drawInContext(gfx::Context* context, gfx::Size size, const QVTextDebugOption* debug) const {

@@ -5,6 +5,7 @@
 // provider (the frame-effect manager unless a test sets another), and the
 // ageing of running tasks. Touches pass through. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

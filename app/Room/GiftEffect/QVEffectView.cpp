@@ -6,7 +6,6 @@
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Gift/GiftObject.h"
 #include "app/Room/GiftEffect/QVFrameEffect.h"
-#include "app/Room/GiftEffect/QVFrameEffectManager.h"
 #include "app/Room/GiftEffect/QVFrameEffectView.h"
 #include "app/Room/GiftEffect/QVParticleEffectView.h"
 #include "app/Room/GiftEffect/QVPhysicsEffectView.h"
@@ -34,13 +33,9 @@ std::shared_ptr<QVEffectView> QVEffectView::create(const gfx::Rect& frame) {
     return view;
 }
 
-QVEffectView::QVEffectView(const gfx::Rect& frame, bool withRain) : ui::View(frame) {
-    setUserInteractionEnabled(false);
+QVEffectView::QVEffectView(const gfx::Rect& frame, bool withRain) : EffectLayerView(frame) {
     // The rain is made here, so a live-house viewer's own stars show.
     if (withRain) phyxView_ = QVPhysicsEffectView::create(frame);
-    effectProvider_ = [](const std::string& giftID, double timeout, EffectFinish finish) {
-        QVFrameEffectManager::sharedManager().getEffect(giftID, timeout, std::move(finish));
-    };
     giftLookup_ = [](const std::string& giftID) {
         GiftInfo info;
         if (auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(giftID)) {
@@ -56,10 +51,6 @@ QVEffectView::QVEffectView(const gfx::Rect& frame, bool withRain) : ui::View(fra
     };
 }
 
-QVEffectView::~QVEffectView() {
-    if (link_) link_->invalidate();
-}
-
 bool QVEffectView::isLandscape() const { return frame().size.width > frame().size.height; }
 
 void QVEffectView::setEffectFrame(const gfx::Rect& frame) {
@@ -72,27 +63,21 @@ void QVEffectView::layoutSubviews() { resizeEffectView(); }
 void QVEffectView::sendGift(const std::string& giftID, std::uint64_t count) {
     if (count == 0 || giftID.empty() || !effectsOn()) return;
     const auto info = giftLookup_(giftID);
-    std::weak_ptr<QVEffectView> weak = std::static_pointer_cast<QVEffectView>(sharedView());
     if (info.type == 2) {
-        effectProvider_(giftID, kEffectTimeout, [weak, count](const std::shared_ptr<QVFrameEffect>& effect) {
-            if (!effect) return;
-            effect->setNum(count);
-            base::DispatchQueue::main().async([weak, effect] {
-                auto self = weak.lock();
-                if (!self) return;
-                auto task = std::make_shared<QVEffectTask>();
-                task->type = 3;
-                task->frameEffect = effect;
-                task->playDuration = effect->totalTime();
-                task->dismissDuration = 0;
-                self->serialTaskQueue_.push_back(task);
-            });
+        requestFrameEffect(giftID, count, [](EffectLayerView& layer, const std::shared_ptr<QVFrameEffect>& effect) {
+            auto task = std::make_shared<QVEffectTask>();
+            task->type = 3;
+            task->frameEffect = effect;
+            task->playDuration = effect->totalTime();
+            task->dismissDuration = 0;
+            static_cast<QVEffectView&>(layer).serialTaskQueue_.push_back(task);
         });
         return;
     }
     if (info.type != 1 || count < 10 || info.middleImageURL.empty()) return;
     const auto kind = QVParticleEffectView::typeForCount(count);
     if (kind == 0) return;
+    std::weak_ptr<QVEffectView> weak = std::static_pointer_cast<QVEffectView>(sharedView());
     imageFetch_(info.middleImageURL, [weak, count, kind](std::shared_ptr<gfx::Image> image) {
         if (!image) return;
         base::DispatchQueue::main().async([weak, count, kind, image] {
@@ -146,38 +131,14 @@ std::shared_ptr<ui::View> QVEffectView::burstView(const QVEffectTask& task) cons
 }
 
 void QVEffectView::step(double seconds) {
-    for (auto it = curConcurrentTasks_.begin(); it != curConcurrentTasks_.end();) {
-        auto& task = *it;
-        task->curDuration += seconds;
-        if (task->curDuration > task->playDuration + task->dismissDuration) {
-            if (task->effectView) task->effectView->removeFromSuperview();
-            it = curConcurrentTasks_.erase(it);
-            continue;
-        }
-        if (task->curDuration > task->playDuration && !task->hasBeganFade) {
-            if (auto burst = std::dynamic_pointer_cast<QVParticleEffectView>(task->effectView)) burst->stop();
-            task->hasBeganFade = true;
-        }
-        ++it;
-    }
-    bool ended = false;
-    for (auto it = curSerialTasks_.begin(); it != curSerialTasks_.end();) {
-        auto& task = *it;
-        task->curDuration += seconds;
-        if (task->curDuration > task->playDuration + task->dismissDuration) {
-            if (task->effectView) task->effectView->removeFromSuperview();
-            it = curSerialTasks_.erase(it);
-            ended = true;
-            continue;
-        }
-        if (task->curDuration > task->playDuration && !task->hasBeganFade) {
-            if (task->type == 2) {
-                if (auto burst = std::dynamic_pointer_cast<QVParticleEffectView>(task->effectView)) burst->stop();
-            }
-            task->hasBeganFade = true;
-        }
-        ++it;
-    }
+    // A burst stops emitting when it begins to fade; a frame animation just ends.
+    auto stopBurst = [](QVEffectTask& task) {
+        if (auto burst = std::dynamic_pointer_cast<QVParticleEffectView>(task.effectView)) burst->stop();
+    };
+    ageTasks(curConcurrentTasks_, seconds, stopBurst);
+    const bool ended = ageTasks(curSerialTasks_, seconds, [&stopBurst](QVEffectTask& task) {
+        if (task.type == 2) stopBurst(task);
+    });
     bool started = false;
     if (curSerialTasks_.empty()) {
         bool mayStartSmall = true;
@@ -245,21 +206,6 @@ void QVEffectView::resizeEffectView() {
 }
 
 void QVEffectView::linkStep(base::DisplayLink& link) { step(std::chrono::duration<double>(link.duration()).count()); }
-
-void QVEffectView::didMoveToWindow() {
-    ui::View::didMoveToWindow();
-    didMove();
-}
-
-void QVEffectView::didMoveToSuperview() {
-    ui::View::didMoveToSuperview();
-    didMove();
-}
-
-void QVEffectView::didMove() {
-    base::DisplayLink::runOnMainWhile(superview() && window(), link_, std::static_pointer_cast<QVEffectView>(sharedView()),
-                                      &QVEffectView::linkStep);
-}
 
 std::shared_ptr<QVGiftEffectView> QVGiftEffectView::create(const gfx::Rect& frame) {
     return std::make_shared<QVGiftEffectView>(frame);

@@ -18,34 +18,26 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Room/GiftEffect/EffectLayerView.h"
 #include "app/Room/GiftEffect/QVEffectTask.h"
-#include "platform/ui/View.h"
 
-namespace base {
-class DisplayLink;
-}
 namespace gfx {
 class Image;
 }
 class QVFrameEffect;
 class QVPhysicsEffectView;
 
-class QVEffectView : public ui::View {
+class QVEffectView : public EffectLayerView {
 public:
-    static constexpr double kEffectTimeout = 5;
-
     struct GiftInfo {
         std::int64_t type = -1;        // catalogue type; -1 when unknown
         std::string middleImageURL;    // "mIcon"
     };
-    using EffectFinish = std::function<void(const std::shared_ptr<QVFrameEffect>&)>;
-    using EffectProvider = std::function<void(const std::string&, double, EffectFinish)>;
     using GiftLookup = std::function<GiftInfo(const std::string&)>;
     using ImageFetch = std::function<void(const std::string& url, std::function<void(std::shared_ptr<gfx::Image>)>)>;
 
     static std::shared_ptr<QVEffectView> create(const gfx::Rect& frame);
     explicit QVEffectView(const gfx::Rect& frame, bool withRain = true);
-    ~QVEffectView() override;
 
     // The frame, then the rain and the playing effects follow it.
     void setEffectFrame(const gfx::Rect& frame);
@@ -67,28 +59,22 @@ public:
     const std::deque<std::shared_ptr<QVEffectTask>>& serialTaskQueue() const { return serialTaskQueue_; }
     const std::vector<std::shared_ptr<QVEffectTask>>& curConcurrentTasks() const { return curConcurrentTasks_; }
     const std::vector<std::shared_ptr<QVEffectTask>>& curSerialTasks() const { return curSerialTasks_; }
-    bool hasLink() const { return link_ != nullptr; }
 
-    void setEffectProvider(EffectProvider provider) { effectProvider_ = std::move(provider); }
     void setGiftLookup(GiftLookup lookup) { giftLookup_ = std::move(lookup); }
     void setImageFetch(ImageFetch fetch) { imageFetch_ = std::move(fetch); }
 
     void layoutSubviews() override;
-    void didMoveToWindow() override;
-    void didMoveToSuperview() override;
 
 protected:
     // Whether gifts may play now (the copy uses its own switch).
     virtual bool effectsOn() const { return !isEffectDisabled_; }
     // Takes every effect off and tells the room NO.
     void clearEffects();
+    void linkStep(base::DisplayLink& link) override;
 
 private:
-    void linkStep(base::DisplayLink& link);
-    void didMove();
     std::shared_ptr<ui::View> burstView(const QVEffectTask& task) const;
 
-    std::shared_ptr<base::DisplayLink> link_;
     std::deque<std::shared_ptr<QVEffectTask>> concurrentTaskQueue_;
     std::deque<std::shared_ptr<QVEffectTask>> serialTaskQueue_;
     std::vector<std::shared_ptr<QVEffectTask>> curConcurrentTasks_;
@@ -96,7 +82,6 @@ private:
     std::shared_ptr<QVPhysicsEffectView> phyxView_;
     bool isLivehouse_ = false;
     bool isEffectDisabled_ = false;
-    EffectProvider effectProvider_;
     GiftLookup giftLookup_;
     ImageFetch imageFetch_;
 };

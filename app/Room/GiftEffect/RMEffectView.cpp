@@ -10,7 +10,6 @@
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Gift/GiftObject.h"
 #include "app/Room/GiftEffect/QVFrameEffect.h"
-#include "app/Room/GiftEffect/QVFrameEffectManager.h"
 #include "app/Room/GiftEffect/QVFrameEffectView.h"
 #include "app/Room/GiftEffect/QVPhysicsEffectView.h"
 #include "app/Room/GiftEffect/RMFlowingEffectView.h"
@@ -20,7 +19,6 @@
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/Dictionary.h"
-#include "platform/base/DispatchQueue.h"
 #include "platform/base/DisplayLink.h"
 #include "platform/base/Number.h"
 #include "platform/base/RunLoop.h"
@@ -45,23 +43,16 @@ std::shared_ptr<RMEffectView> RMEffectView::create(const gfx::Rect& frame) {
 }
 
 RMEffectView::RMEffectView(const gfx::Rect& frame)
-    : ui::View(frame.size.width > 0 && frame.size.height > 0 ? frame
-                                                             : gfx::Rect{{0, 0}, DeviceQVAdd::screenSize()}) {
-    setUserInteractionEnabled(false);
+    : EffectLayerView(frame.size.width > 0 && frame.size.height > 0 ? frame
+                                                                    : gfx::Rect{{0, 0}, DeviceQVAdd::screenSize()}) {
     enabled_ = !UserGlobalSetting::hadClosedGiftAnimation();
-    effectProvider_ = [](const std::string& giftID, double timeout, EffectFinish finish) {
-        QVFrameEffectManager::sharedManager().getEffect(giftID, timeout, std::move(finish));
-    };
     giftTypeLookup_ = [](const std::string& giftID) -> std::int64_t {
         auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(giftID);
         return gift ? gift->type : -1;
     };
 }
 
-RMEffectView::~RMEffectView() {
-    if (link_) link_->invalidate();
-    removeAllMessages(*this);
-}
+RMEffectView::~RMEffectView() { removeAllMessages(*this); }
 
 std::string RMEffectView::currentUserID() const {
     auto user = QVApp::sharedApp().currentUser();
@@ -129,19 +120,12 @@ void RMEffectView::addStar(std::uint64_t count, bool fromMe) {
 void RMEffectView::addGift(std::uint64_t count, const std::string& giftID) {
     if (!enabled_ || count == 0 || !giftEnabled_ || giftID.empty()) return;
     if (giftTypeLookup_(giftID) != 2) return;
-    std::weak_ptr<RMEffectView> weak = std::static_pointer_cast<RMEffectView>(sharedView());
-    effectProvider_(giftID, kEffectTimeout, [weak, count](const std::shared_ptr<QVFrameEffect>& effect) {
-        if (!effect) return;
-        effect->setNum(count);
-        base::DispatchQueue::main().async([weak, effect] {
-            auto self = weak.lock();
-            if (!self) return;
-            auto task = std::make_shared<RMEffectTask>();
-            task->frameEffect = effect;
-            task->playDuration = effect->totalTime();
-            task->dismissDuration = 0;
-            self->serialTaskQueue_.push_back(task);
-        });
+    requestFrameEffect(giftID, count, [](EffectLayerView& layer, const std::shared_ptr<QVFrameEffect>& effect) {
+        auto task = std::make_shared<RMEffectTask>();
+        task->frameEffect = effect;
+        task->playDuration = effect->totalTime();
+        task->dismissDuration = 0;
+        static_cast<RMEffectView&>(layer).serialTaskQueue_.push_back(task);
     });
 }
 
@@ -235,17 +219,7 @@ void RMEffectView::linkStep(base::DisplayLink& link) {
 }
 
 void RMEffectView::step(double seconds, double timestamp) {
-    for (auto it = curSerialTasks_.begin(); it != curSerialTasks_.end();) {
-        auto& task = *it;
-        task->curDuration += seconds;
-        if (task->curDuration > task->playDuration + task->dismissDuration) {
-            if (task->effectView) task->effectView->removeFromSuperview();
-            it = curSerialTasks_.erase(it);
-            continue;
-        }
-        if (task->curDuration > task->playDuration && !task->hasBeganFade) task->hasBeganFade = true;
-        ++it;
-    }
+    ageTasks(curSerialTasks_, seconds, [](RMEffectTask&) {});
     if (curSerialTasks_.empty() && !serialTaskQueue_.empty()) {
         auto task = serialTaskQueue_.front();
         serialTaskQueue_.pop_front();
@@ -273,19 +247,4 @@ void RMEffectView::step(double seconds, double timestamp) {
         if (flowingView_) flowingView_->addImage(image, {36, 36});
         if (heartReleased) heartReleased(own ? kOwnHeart : kOthersHearts[pick]);
     }
-}
-
-void RMEffectView::didMoveToWindow() {
-    ui::View::didMoveToWindow();
-    didMove();
-}
-
-void RMEffectView::didMoveToSuperview() {
-    ui::View::didMoveToSuperview();
-    didMove();
-}
-
-void RMEffectView::didMove() {
-    base::DisplayLink::runOnMainWhile(superview() && window(), link_, std::static_pointer_cast<RMEffectView>(sharedView()),
-                                      &RMEffectView::linkStep);
 }

@@ -17,12 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Room/GiftEffect/EffectLayerView.h"
 #include "app/Room/GiftEffect/RMEffectTask.h"
-#include "platform/ui/View.h"
 
-namespace base {
-class DisplayLink;
-}
 namespace gfx {
 class Image;
 }
@@ -30,14 +27,10 @@ class QVFrameEffect;
 class QVPhysicsEffectView;
 class RMFlowingEffectView;
 
-class RMEffectView : public ui::View {
+class RMEffectView : public EffectLayerView {
 public:
-    static constexpr double kEffectTimeout = 5;
     static constexpr std::size_t kMaxLikes = 200;
 
-    using EffectFinish = std::function<void(const std::shared_ptr<QVFrameEffect>&)>;
-    // (gift id, time limit, finish): the frame-effect manager's getEffect.
-    using EffectProvider = std::function<void(const std::string&, double, EffectFinish)>;
     // The catalogue type of a gift (2: frame animation); -1 when unknown.
     using GiftTypeLookup = std::function<std::int64_t(const std::string&)>;
 
@@ -70,28 +63,23 @@ public:
     const std::deque<std::shared_ptr<RMEffectTask>>& serialTaskQueue() const { return serialTaskQueue_; }
     const std::vector<std::shared_ptr<RMEffectTask>>& curSerialTasks() const { return curSerialTasks_; }
     const std::deque<bool>& likeObjects() const { return likeObjects_; }
-    bool hasLink() const { return link_ != nullptr; }
 
-    // Where effects and gift types come from (tests and the demo set their own).
-    void setEffectProvider(EffectProvider provider) { effectProvider_ = std::move(provider); }
+    // Where gift types come from (tests and the demo set their own).
     void setGiftTypeLookup(GiftTypeLookup lookup) { giftTypeLookup_ = std::move(lookup); }
     // Called with each heart released (its image key), for tests and logs.
     std::function<void(const std::string& imageKey)> heartReleased;
 
-    void didMoveToWindow() override;
-    void didMoveToSuperview() override;
+protected:
+    void linkStep(base::DisplayLink& link) override;
 
 private:
     void addMessages();
     void loadFlowingView(bool load);
     void loadPhyxView(bool load);
     void clearTasks();
-    void didMove();
-    void linkStep(base::DisplayLink& link);
     std::string currentUserID() const;
 
     std::shared_ptr<RMFlowingEffectView> flowingView_;
-    std::shared_ptr<base::DisplayLink> link_;
     std::deque<std::shared_ptr<RMEffectTask>> serialTaskQueue_;
     std::vector<std::shared_ptr<RMEffectTask>> curSerialTasks_;
     std::shared_ptr<QVPhysicsEffectView> phyxView_;
@@ -104,7 +92,6 @@ private:
     bool likeEnabled_ = false;
     bool starEnabled_ = false;
     bool giftEnabled_ = false;
-    EffectProvider effectProvider_;
     GiftTypeLookup giftTypeLookup_;
     std::vector<std::shared_ptr<gfx::Image>> othersHearts_;
 };

@@ -69,37 +69,26 @@ std::shared_ptr<ui::AnimationGroup> RMFlowingEffectView::newAnimation(const gfx:
     opacity->toValue = 0.0;
     opacity->timingFunction = TimingFunction::named(TimingFunction::Name::EaseIn);
 
-    auto kept = [](const std::shared_ptr<ui::BasicAnimation>& animation) {
+    // The scale and sway steps hold their last value until the group ends.
+    auto kept = [](const char* keyPath, double to, double begin, double duration, TimingFunction::Name curve) {
+        auto animation = ui::BasicAnimation::create(keyPath);
+        animation->toValue = to;
+        animation->beginTime = begin;
+        animation->duration = duration;
+        animation->timingFunction = TimingFunction::named(curve);
         animation->fillMode = ui::FillMode::Forwards;
         animation->removedOnCompletion = false;
+        return animation;
     };
-    auto pop = ui::BasicAnimation::create("transform.scale");
+    auto pop = kept("transform.scale", 0.8, 0, 0.2, TimingFunction::Name::EaseInEaseOut);
     pop->fromValue = 0.0;
-    pop->toValue = 0.8;
-    pop->duration = 0.2;
-    pop->timingFunction = TimingFunction::named(TimingFunction::Name::EaseInEaseOut);
-    kept(pop);
-    auto settle = ui::BasicAnimation::create("transform.scale");
-    settle->toValue = 0.7;
-    settle->beginTime = 0.2;
-    settle->duration = 0.2;
-    settle->timingFunction = TimingFunction::named(TimingFunction::Name::EaseInEaseOut);
-    kept(settle);
-    auto swell = ui::BasicAnimation::create("transform.scale");
-    swell->toValue = 1.4;
-    swell->beginTime = 0.4;
-    swell->duration = 5;
-    swell->timingFunction = TimingFunction::named(TimingFunction::Name::Linear);
-    kept(swell);
+    auto settle = kept("transform.scale", 0.7, 0.2, 0.2, TimingFunction::Name::EaseInEaseOut);
+    auto swell = kept("transform.scale", 1.4, 0.4, 5, TimingFunction::Name::Linear);
 
     auto group = ui::AnimationGroup::create();
     group->duration = 5 + 2.0 * uniform(100) / 100;
-    auto sway = ui::BasicAnimation::create("transform.rotation.z");
-    sway->toValue = s * std::numbers::pi / (16 + 0.2 * uniform(10));
-    sway->beginTime = 0.2;
-    sway->duration = group->duration;
-    sway->timingFunction = TimingFunction::named(TimingFunction::Name::EaseInEaseOut);
-    kept(sway);
+    auto sway = kept("transform.rotation.z", s * std::numbers::pi / (16 + 0.2 * uniform(10)), 0.2, group->duration,
+                     TimingFunction::Name::EaseInEaseOut);
     position->duration = group->duration;
     opacity->duration = group->duration;
 

@@ -331,10 +331,11 @@ void RMRedPackManager::grabShowRedPackWithIdentifier(const std::string& rid, Gra
         });
 }
 
-void RMRedPackManager::grabPeopleLiveRedPackWithIdentifier(const std::string& rid, GrabSuccess success, Failure failure) {
+template <class Request>
+void RMRedPackManager::grabCapturing(Request request, const std::string& rid, GrabSuccess success, Failure failure) {
     captureGrabResponse_ = nullptr;
     auto weak = weakSelf();
-    RMPeopleLiveRedPackRequest::requestForGrabRedPackWithRid(
+    request(
         rid,
         [weak, success](const std::string&, const std::shared_ptr<RMGrabResponseModel>& result) {
             auto strong = weak.lock();
@@ -347,20 +348,12 @@ void RMRedPackManager::grabPeopleLiveRedPackWithIdentifier(const std::string& ri
         });
 }
 
+void RMRedPackManager::grabPeopleLiveRedPackWithIdentifier(const std::string& rid, GrabSuccess success, Failure failure) {
+    grabCapturing(&RMPeopleLiveRedPackRequest::requestForGrabRedPackWithRid, rid, std::move(success), std::move(failure));
+}
+
 void RMRedPackManager::grabPLURedPackWithIdentifier(const std::string& rid, GrabSuccess success, Failure failure) {
-    captureGrabResponse_ = nullptr;
-    auto weak = weakSelf();
-    RMPLURedPackRequest::requestForGrabRedPackWithRid(
-        rid,
-        [weak, success](const std::string&, const std::shared_ptr<RMGrabResponseModel>& result) {
-            auto strong = weak.lock();
-            if (!strong) return;
-            strong->captureGrabResponse_ = result;
-            if (success) success(result);
-        },
-        [weak, failure](const base::Error& error) {
-            if (weak.lock() && failure) failure(error);
-        });
+    grabCapturing(&RMPLURedPackRequest::requestForGrabRedPackWithRid, rid, std::move(success), std::move(failure));
 }
 
 namespace {

@@ -148,6 +148,9 @@ private:
     void handOver(const base::ObjectPtr& head, bool force);
     void dropHandled(const base::ObjectPtr& head);
     std::weak_ptr<RMRedPackManager> weakSelf();
+    // A grab that clears the captured result first and keeps the new one.
+    template <class Request>
+    void grabCapturing(Request request, const std::string& rid, GrabSuccess success, Failure failure);
 
     std::shared_ptr<RMPondDataModel> pondData_;
     std::vector<base::ObjectPtr> envelopeQueue_;

@@ -61,22 +61,7 @@ void QVDanmakuContentView::addCommonDanmukuInfo(const std::shared_ptr<QVCommenDa
     auto view = takeView();
     if (!view) return;
     view->setDanmuKuInfo(*info);
-    const double w = view->frame().width();
-    const double W = bounds().width();
-    const auto start = static_cast<std::int64_t>(DanmakuRandom::next() % static_cast<std::uint32_t>(maxcount_));
-    const double v = 50 + DanmakuRandom::next() % 50;
-    const double T = (w + W) / v;
-    DanmakuInfo motion;
-    motion.startTime = danmakuMediaTime();
-    motion.animationTime = T;
-    motion.danmakuWidth = w;
-    motion.speed = (w + W) / T;
-    // The chat lanes take the lane even when it is blocked.
-    const std::int64_t lane = findPos(start, motion);
-    updateLaneRecord(lane, motion);
-    view->setFrame({w + W, static_cast<double>(lane) * pathWayHeight_, w, view->frame().height()});
-    moveView(unuseArray_, inuseArray_, view);
-    fly(view, T, true);
+    launch(view, true);
 }
 
 void QVDanmakuContentView::addMessage(const std::string& message) {
@@ -84,6 +69,10 @@ void QVDanmakuContentView::addMessage(const std::string& message) {
     auto view = takeView();
     if (!view) return;
     view->setText(message);
+    launch(view, false);
+}
+
+void QVDanmakuContentView::launch(const std::shared_ptr<QVDanmakuView>& view, bool linear) {
     const double w = view->frame().width();
     const double W = bounds().width();
     const auto start = static_cast<std::int64_t>(DanmakuRandom::next() % static_cast<std::uint32_t>(maxcount_));
@@ -94,11 +83,12 @@ void QVDanmakuContentView::addMessage(const std::string& message) {
     motion.animationTime = T;
     motion.danmakuWidth = w;
     motion.speed = (w + W) / T;
+    // A line takes the lane found even when it is blocked.
     const std::int64_t lane = findPos(start, motion);
     updateLaneRecord(lane, motion);
     view->setFrame({w + W, static_cast<double>(lane) * pathWayHeight_, w, view->frame().height()});
     moveView(unuseArray_, inuseArray_, view);
-    fly(view, T, false);
+    fly(view, T, linear);
 }
 
 void QVDanmakuContentView::fly(const std::shared_ptr<QVDanmakuView>& view, double duration, bool linear) {

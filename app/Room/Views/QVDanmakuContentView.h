@@ -36,6 +36,8 @@ public:
 
 private:
     std::shared_ptr<class QVDanmakuView> takeView();
+    // Picks a lane and a speed for a filled view and sends it across.
+    void launch(const std::shared_ptr<class QVDanmakuView>& view, bool linear);
     void fly(const std::shared_ptr<class QVDanmakuView>& view, double duration, bool linear);
 
     bool isFullScreen_ = false;

@@ -67,9 +67,9 @@ void QVLandscapeCollectionViewCell::setRing(bool on) {
     backGroundImageView_->setBorderColor(on ? hex(0x169BC9) : gfx::Color::clearColor());
 }
 
-// ---- gift cell
+// ---- icon cells
 
-std::shared_ptr<gfx::Image> QVLandscapeGiftCollectionViewCell::placeholder() {
+std::shared_ptr<gfx::Image> QVLandscapeIconCollectionViewCell::placeholder() {
     static const auto image = [] {
         const double side = 35 * gift_panel::layoutScale();
         return circlePlaceholder(side, 17.5 * gift_panel::layoutScale(), "toolbar_gift_none",
@@ -78,11 +78,23 @@ std::shared_ptr<gfx::Image> QVLandscapeGiftCollectionViewCell::placeholder() {
     return image;
 }
 
-QVLandscapeGiftCollectionViewCell::QVLandscapeGiftCollectionViewCell() : QVLandscapeCollectionViewCell(cellFrame()) {
+QVLandscapeIconCollectionViewCell::QVLandscapeIconCollectionViewCell() : QVLandscapeCollectionViewCell(cellFrame()) {
     icon_ = QVWebImageView::create();
     icon_->setContentMode(ui::ContentMode::ScaleAspectFill);
     icon_->setImage(placeholder());
     backGroundImageView_->addSubview(icon_);
+}
+
+void QVLandscapeIconCollectionViewCell::layoutExtra(const gfx::Rect& plate) {
+    const double s = gift_panel::layoutScale();
+    icon_->setFrame({(plate.width() - 35 * s) / 2, (plate.height() - 35 * s) / 2, 35 * s, 35 * s});
+}
+
+std::shared_ptr<ui::ImageView> QVLandscapeIconCollectionViewCell::animationImageView() const { return icon_; }
+
+// ---- gift cell
+
+QVLandscapeGiftCollectionViewCell::QVLandscapeGiftCollectionViewCell() {
     tagPresent_ = ui::ImageView::create(nullptr);
     tagPresent_->setHidden(true);
     contentView()->addSubview(tagPresent_);
@@ -90,8 +102,8 @@ QVLandscapeGiftCollectionViewCell::QVLandscapeGiftCollectionViewCell() : QVLands
 }
 
 void QVLandscapeGiftCollectionViewCell::layoutExtra(const gfx::Rect& plate) {
+    QVLandscapeIconCollectionViewCell::layoutExtra(plate);
     const double s = gift_panel::layoutScale();
-    icon_->setFrame({(plate.width() - 35 * s) / 2, (plate.height() - 35 * s) / 2, 35 * s, 35 * s});
     tagPresent_->setFrame({(bounds().width() - 80 * s) / 2, plate.maxY() - 33 * s, 80 * s, 33 * s});
 }
 
@@ -120,20 +132,9 @@ void QVLandscapeGiftCollectionViewCell::setSelect(bool select) {
     setRing(select);
 }
 
-std::shared_ptr<ui::ImageView> QVLandscapeGiftCollectionViewCell::animationImageView() const { return icon_; }
-
 // ---- packet cell
 
-std::shared_ptr<gfx::Image> QVLandscapePacketCollectionViewCell::placeholder() {
-    return QVLandscapeGiftCollectionViewCell::placeholder();
-}
-
-QVLandscapePacketCollectionViewCell::QVLandscapePacketCollectionViewCell()
-    : QVLandscapeCollectionViewCell(cellFrame()) {
-    icon_ = QVWebImageView::create();
-    icon_->setContentMode(ui::ContentMode::ScaleAspectFill);
-    icon_->setImage(placeholder());
-    backGroundImageView_->addSubview(icon_);
+QVLandscapePacketCollectionViewCell::QVLandscapePacketCollectionViewCell() {
     countPacketButton_ = ui::Button::create(ui::ButtonType::Custom);
     countPacketButton_->setBackgroundImage(gift_panel::skinImage("cover_number_bg"));
     countPacketButton_->setTitleColor(gfx::Color::whiteColor());
@@ -144,8 +145,8 @@ QVLandscapePacketCollectionViewCell::QVLandscapePacketCollectionViewCell()
 }
 
 void QVLandscapePacketCollectionViewCell::layoutExtra(const gfx::Rect& plate) {
+    QVLandscapeIconCollectionViewCell::layoutExtra(plate);
     const double s = gift_panel::layoutScale();
-    icon_->setFrame({(plate.width() - 35 * s) / 2, (plate.height() - 35 * s) / 2, 35 * s, 35 * s});
     countPacketButton_->setFrame({(bounds().width() - 40 * s) / 2, plate.maxY() - 14 * s, 40 * s, 14 * s});
 }
 
@@ -167,8 +168,6 @@ void QVLandscapePacketCollectionViewCell::setSelect(bool select) {
     if (auto pack = std::dynamic_pointer_cast<QVUserPackObject>(object_)) pack->isSelect = select;
     setRing(select);
 }
-
-std::shared_ptr<ui::ImageView> QVLandscapePacketCollectionViewCell::animationImageView() const { return icon_; }
 
 // ---- count cell
 

@@ -48,45 +48,51 @@ protected:
     std::shared_ptr<ui::Label> titleLabel_;
 };
 
+// The gift pages' cells: a gift's icon on the plate, the view that flies.
+class QVLandscapeIconCollectionViewCell : public QVLandscapeCollectionViewCell {
+public:
+    QVLandscapeIconCollectionViewCell();
+    std::shared_ptr<ui::ImageView> animationImageView() const override;
+    const std::shared_ptr<QVWebImageView>& icon() const { return icon_; }
+    static std::shared_ptr<gfx::Image> placeholder();
+
+protected:
+    void layoutExtra(const gfx::Rect& plate) override;
+
+    std::shared_ptr<QVWebImageView> icon_;
+};
+
 // A catalogue gift: icon, price in 星币 and, outside live houses, a tag.
-class QVLandscapeGiftCollectionViewCell : public QVLandscapeCollectionViewCell {
+class QVLandscapeGiftCollectionViewCell : public QVLandscapeIconCollectionViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "QVLandscapeGiftCollectionViewCell";
     QVLandscapeGiftCollectionViewCell();
     void setObject(const base::ObjectPtr& object) override;
     void setSelect(bool select) override;
-    std::shared_ptr<ui::ImageView> animationImageView() const override;
-    const std::shared_ptr<QVWebImageView>& icon() const { return icon_; }
     const std::shared_ptr<ui::ImageView>& tagPresent() const { return tagPresent_; }
     std::string dumpClassName() const override { return kReuseIdentifier; }
-    static std::shared_ptr<gfx::Image> placeholder();
 
 protected:
     void layoutExtra(const gfx::Rect& plate) override;
 
 private:
-    std::shared_ptr<QVWebImageView> icon_;
     std::shared_ptr<ui::ImageView> tagPresent_;
 };
 
 // A packet item: its gift's icon, its name and how many are left.
-class QVLandscapePacketCollectionViewCell : public QVLandscapeCollectionViewCell {
+class QVLandscapePacketCollectionViewCell : public QVLandscapeIconCollectionViewCell {
 public:
     static constexpr const char* kReuseIdentifier = "QVLandscapePacketCollectionViewCell";
     QVLandscapePacketCollectionViewCell();
     void setObject(const base::ObjectPtr& object) override;
     void setSelect(bool select) override;
-    std::shared_ptr<ui::ImageView> animationImageView() const override;
-    const std::shared_ptr<QVWebImageView>& icon() const { return icon_; }
     const std::shared_ptr<ui::Button>& countPacketButton() const { return countPacketButton_; }
     std::string dumpClassName() const override { return kReuseIdentifier; }
-    static std::shared_ptr<gfx::Image> placeholder();
 
 protected:
     void layoutExtra(const gfx::Rect& plate) override;
 
 private:
-    std::shared_ptr<QVWebImageView> icon_;
     std::shared_ptr<ui::Button> countPacketButton_;
 };
 

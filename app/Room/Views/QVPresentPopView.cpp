@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "app/BaseUI/BaseViewController.h"
 #include "app/Room/Views/GiftPanelMetrics.h"
-#include "platform/base/NotificationCenter.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/Touch.h"
 
 std::shared_ptr<QVPresentPopView> QVPresentPopView::initWithContentView(const std::shared_ptr<ui::View>& content) {
     auto pop = std::make_shared<QVPresentPopView>();
     pop->build();
-    pop->contentView_ = content;
-    if (content) pop->addSubview(content);
+    pop->setContent(content);
     return pop;
 }
 
@@ -25,21 +20,7 @@ QVPresentPopView::QVPresentPopView() {
     setShadowOffset({0, 1});
 }
 
-void QVPresentPopView::build() {
-    auto weak = std::weak_ptr<QVPresentPopView>(std::static_pointer_cast<QVPresentPopView>(sharedView()));
-    backView_ = ui::View::create();
-    tap_ = std::make_shared<ui::TapGestureRecognizer>();
-    tap_->addHandler([weak](ui::GestureRecognizer& recognizer) {
-        auto pop = weak.lock();
-        if (pop && recognizer.state() == ui::GestureRecognizerState::Ended) pop->dismissInside();
-    });
-    tap_->setDelegate(std::static_pointer_cast<QVPresentPopView>(sharedView()));
-    backView_->addGestureRecognizer(tap_);
-    dismissObserver_ = base::NotificationCenter::defaultCenter().addObserver(
-        kViewControllerDismissNotification, nullptr, [weak](const base::Notification&) {
-            if (auto pop = weak.lock()) pop->dismissByNotification();
-        });
-}
+void QVPresentPopView::build() { buildCatcher(); }
 
 void QVPresentPopView::setBubbleColor(const gfx::Color& color) {
     setFillColor(color);
@@ -83,22 +64,11 @@ void QVPresentPopView::preparePopFromRect(const gfx::Rect& rect, const std::shar
     setUserInteractionEnabled(true);
 }
 
-bool QVPresentPopView::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer&, const ui::Touch& touch) {
-    return !frame().contains(touch.locationInView(backView_.get()));
-}
-
 void QVPresentPopView::popFromRect(const gfx::Rect& rect, const std::shared_ptr<ui::View>& host, bool animated) {
     if (!host) return;
     backView_->setUserInteractionEnabled(true);
     preparePopFromRect(rect, host);
-    backView_->setFrame(host->bounds());
-    backView_->setBackgroundColor(gfx::Color::fromWhite(0, 0.06));
-    backView_->addSubview(sharedView());
-    host->addSubview(backView_);
-    if (!animated) {
-        backView_->setBackgroundColor(gfx::Color::fromWhite(0, 0.1));
-        return;
-    }
+    if (!placeOnHost(host, gfx::Color::fromWhite(0, 0.06), animated)) return;
     setAlpha(0);
     setTransform(gfx::AffineTransform::scale(0.99, 0.99));
     backView_->setBackgroundColor(gfx::Color::clearColor());
@@ -110,17 +80,6 @@ void QVPresentPopView::popFromRect(const gfx::Rect& rect, const std::shared_ptr<
         pop->setTransform(gfx::AffineTransform());
         pop->backView_->setBackgroundColor(gfx::Color::fromWhite(0, 0.05));
     });
-}
-
-void QVPresentPopView::dismissInside() {
-    dismissWithAnimated(true);
-    backView_->setUserInteractionEnabled(false);
-    if (auto d = delegate()) d->dismissPop();
-}
-
-void QVPresentPopView::dismissByNotification() {
-    dismissWithAnimated(true);
-    backView_->setUserInteractionEnabled(false);
 }
 
 void QVPresentPopView::dismissWithAnimated(bool animated) {
@@ -140,10 +99,4 @@ void QVPresentPopView::dismissWithAnimated(bool animated) {
             self->setTransform(gfx::AffineTransform());
             self->removeViews();
         });
-}
-
-void QVPresentPopView::removeViews() {
-    if (contentView_) contentView_->removeFromSuperview();
-    backView_->removeFromSuperview();
-    removeFromSuperview();
 }

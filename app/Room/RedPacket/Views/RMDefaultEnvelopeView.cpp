@@ -4,10 +4,8 @@
 
 #include "app/Room/RedPacket/Views/RedEnvelopeLook.h"
 #include "app/Tools/Category/ColorQVAdd.h"
-#include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -28,16 +26,9 @@ std::shared_ptr<RMDefaultEnvelopeView> RMDefaultEnvelopeView::create() {
     return view;
 }
 
-RMDefaultEnvelopeView::RMDefaultEnvelopeView() = default;
+RMDefaultEnvelopeView::RMDefaultEnvelopeView() : RedEnvelopeBaseView("hongbao_bg") {}
 
-void RMDefaultEnvelopeView::setupConfig() { contentSize_ = {look::kEnvelopeSide, look::kEnvelopeSide}; }
-
-// The order of first access is the stacking order, bottom first.
-void RMDefaultEnvelopeView::createUI() {
-    setFrame({0, 0, contentSize_.width, contentSize_.height});
-    setBackgroundColor(gfx::Color::clearColor());
-    bgImageView();
-    closeButton();
+void RMDefaultEnvelopeView::createContent() {
     titleLabel();
     validTimeLabel();
     grabValidTimeLabel();
@@ -45,36 +36,6 @@ void RMDefaultEnvelopeView::createUI() {
     grabButton();
     expiredLabel();
     detailButton();
-}
-
-std::shared_ptr<ui::Button> RMDefaultEnvelopeView::wire(std::shared_ptr<ui::Button> button,
-                                                        void (RMDefaultEnvelopeView::*action)(ui::Button&)) {
-    std::weak_ptr<RMDefaultEnvelopeView> weak = std::static_pointer_cast<RMDefaultEnvelopeView>(self());
-    button->addHandler(ui::ControlEvent::TouchUpInside, [weak, action](ui::Control& control) {
-        auto strong = weak.lock();
-        if (auto tapped = dynamic_cast<ui::Button*>(&control); strong && tapped) ((*strong).*action)(*tapped);
-    });
-    addSubview(button);
-    return button;
-}
-
-const std::shared_ptr<ui::ImageView>& RMDefaultEnvelopeView::bgImageView() {
-    if (!bgImageView_) {
-        bgImageView_ = ui::ImageView::create(ImageResource::imageForKey("hongbao_bg"));
-        bgImageView_->setFrame({0, 0, look::kEnvelopeSide, look::kEnvelopeSide});
-        bgImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-        addSubview(bgImageView_);
-    }
-    return bgImageView_;
-}
-
-const std::shared_ptr<ui::Button>& RMDefaultEnvelopeView::closeButton() {
-    if (!closeButton_) {
-        const gfx::Rect picture = bgImageView()->frame();
-        closeButton_ = wire(look::closeButton({picture.maxX() - 40, picture.minY(), 40, 40}),
-                            &RMDefaultEnvelopeView::closeButtonClicked);
-    }
-    return closeButton_;
 }
 
 const std::shared_ptr<ui::Label>& RMDefaultEnvelopeView::titleLabel() {
@@ -213,16 +174,4 @@ void RMDefaultEnvelopeView::setGrabOver(bool grabOver) {
 void RMDefaultEnvelopeView::setOverDue(bool overDue) {
     overDue_ = overDue;
     if (overDue) showEnded(kExpiredText);
-}
-
-void RMDefaultEnvelopeView::grabButtonClicked(ui::Button& button) {
-    if (grabBlock) grabBlock(button);
-}
-
-void RMDefaultEnvelopeView::detailButtonClicked(ui::Button& button) {
-    if (detailBlock) detailBlock(button);
-}
-
-void RMDefaultEnvelopeView::closeButtonClicked(ui::Button& button) {
-    if (closeBlock) closeBlock(button);
 }

@@ -3,11 +3,9 @@
 #include "app/Room/RedPacket/Views/RMDefaultEnvelopeView.h"
 #include "app/Room/RedPacket/Views/RedEnvelopeLook.h"
 #include "app/Tools/Category/ColorQVAdd.h"
-#include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -26,15 +24,9 @@ std::shared_ptr<RMPLUEnvelopView> RMPLUEnvelopView::create() {
     return view;
 }
 
-RMPLUEnvelopView::RMPLUEnvelopView() = default;
+RMPLUEnvelopView::RMPLUEnvelopView() : RedEnvelopeBaseView("envelope_bg") {}
 
-void RMPLUEnvelopView::setupConfig() { contentSize_ = {look::kEnvelopeSide, look::kEnvelopeSide}; }
-
-void RMPLUEnvelopView::createUI() {
-    setFrame({0, 0, contentSize_.width, contentSize_.height});
-    setBackgroundColor(gfx::Color::clearColor());
-    bgImageView();
-    closeButton();
+void RMPLUEnvelopView::createContent() {
     avatarImageView();
     nameLabel();
     titleLabel();
@@ -42,36 +34,6 @@ void RMPLUEnvelopView::createUI() {
     grabButton();
     descLabel();
     detailButton();
-}
-
-std::shared_ptr<ui::Button> RMPLUEnvelopView::wire(std::shared_ptr<ui::Button> button,
-                                                   void (RMPLUEnvelopView::*action)(ui::Button&)) {
-    std::weak_ptr<RMPLUEnvelopView> weak = std::static_pointer_cast<RMPLUEnvelopView>(self());
-    button->addHandler(ui::ControlEvent::TouchUpInside, [weak, action](ui::Control& control) {
-        auto strong = weak.lock();
-        if (auto tapped = dynamic_cast<ui::Button*>(&control); strong && tapped) ((*strong).*action)(*tapped);
-    });
-    addSubview(button);
-    return button;
-}
-
-const std::shared_ptr<ui::ImageView>& RMPLUEnvelopView::bgImageView() {
-    if (!bgImageView_) {
-        bgImageView_ = ui::ImageView::create(ImageResource::imageForKey("envelope_bg"));
-        bgImageView_->setFrame({0, 0, look::kEnvelopeSide, look::kEnvelopeSide});
-        bgImageView_->setContentMode(ui::ContentMode::ScaleAspectFit);
-        addSubview(bgImageView_);
-    }
-    return bgImageView_;
-}
-
-const std::shared_ptr<ui::Button>& RMPLUEnvelopView::closeButton() {
-    if (!closeButton_) {
-        const gfx::Rect picture = bgImageView()->frame();
-        closeButton_ = wire(look::closeButton({picture.maxX() - 40, picture.minY(), 40, 40}),
-                            &RMPLUEnvelopView::closeButtonClicked);
-    }
-    return closeButton_;
 }
 
 const std::shared_ptr<QVWebImageView>& RMPLUEnvelopView::avatarImageView() {
@@ -174,16 +136,4 @@ void RMPLUEnvelopView::setGrabbed(bool grabbed) {
     if (grabbed) look::setShrinkingBoldText(*validTimeLabel(), "已领取", kPLUNumberSize);
     grabButton()->setHidden(grabbed);
     descLabel()->setHidden(grabbed);
-}
-
-void RMPLUEnvelopView::grabButtonClicked(ui::Button& button) {
-    if (grabBlock) grabBlock(button);
-}
-
-void RMPLUEnvelopView::detailButtonClicked(ui::Button& button) {
-    if (detailBlock) detailBlock(button);
-}
-
-void RMPLUEnvelopView::closeButtonClicked(ui::Button& button) {
-    if (closeBlock) closeBlock(button);
 }

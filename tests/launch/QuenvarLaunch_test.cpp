@@ -137,8 +137,11 @@ TEST(QuenvarLaunchTest, InARealWindowUnderXvfb) {
     const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
     std::string withoutLeakCheck = "ASAN_OPTIONS=" + std::string(sanitizerOptions ? sanitizerOptions : "");
     withoutLeakCheck += sanitizerOptions && *sanitizerOptions ? ":detect_leaks=0" : "detect_leaks=0";
-    auto run = runQuenvar({"--home", seededHome(temp.path()), "--screenshot", (temp / "window.png").string()},
-                          temp.path(), {"WAYLAND_DISPLAY"}, {"DBUS_SESSION_BUS_ADDRESS=disabled:", withoutLeakCheck});
+    // Scripted, so the cover's second runs on the session's clock: opening a
+    // window on a loaded machine can take longer than the cover shows.
+    std::ofstream(temp / "window.script") << "settle\nwait 0.5\nscreenshot window.png\n";
+    auto run = runQuenvar({"--home", seededHome(temp.path()), "--script", "window.script"}, temp.path(),
+                          {"WAYLAND_DISPLAY"}, {"DBUS_SESSION_BUS_ADDRESS=disabled:", withoutLeakCheck});
     EXPECT_EQ(run.exitCode, 0);
     expectFirstScreen(temp / "window.png");
     std::ifstream log(temp / "quenvar.log");

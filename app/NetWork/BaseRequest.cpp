@@ -11,6 +11,7 @@
 #include "app/NetWork/BaseRequestEnvironment.h"
 #include "app/NetWork/BaseRequestSigning.h"
 #include "app/NetWork/ErrorQVAppError.h"
+#include "app/NetWork/QVRequestNonces.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/RequestHelper.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -455,8 +456,13 @@ std::optional<std::string> BaseRequest::getAuthrization(const base::Dictionary* 
     auto token = QVAccessToken::currentAccessToken();
     if (!token || !token->canSignRequests()) return std::nullopt;
     auto ts = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::wallClockNow().time_since_epoch()).count();
-    static thread_local std::mt19937 generator{std::random_device{}()};
-    auto nonce = static_cast<std::uint32_t>(generator() % 10000);
+    static std::mutex nonceLock;
+    static QVRequestNonces nonces{std::random_device{}()};
+    std::uint32_t nonce;
+    {
+        std::lock_guard lock(nonceLock);
+        nonce = nonces.next(ts);
+    }
     auto mac = QVRequestMac(ts, nonce, QVRequestSignedValues(parameters), token->secretKeyText());
     return QVAuthorizationHeaderText(token->tokenText(), ts, nonce, mac);
 }

@@ -118,7 +118,10 @@ void LevelImageManager::checkLevelImageByType(std::int64_t type, Installed insta
             auto sign = stringForKey(reply, "sign", base::String::make());
             DownloadLevelImageZip(link ? link->utf8() : "", type, sign ? sign->utf8() : "", installed);
         },
-        [installed](const base::Error&) { levelPackFinish(installed, false); });
+        [type, installed](const base::Error& error) {
+            spdlog::info("level pack: the {} pack check failed: {}", kindName(type), error.localizedDescription());
+            levelPackFinish(installed, false);
+        });
 }
 
 bool LevelImageManager::isLevelFileName(std::string_view name) {

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,20 +35,26 @@ public:
 };
 
 // A socket.io server that answers the handshake with the given time-outs and
-// the session's first poll with the connect packet, then holds every later
-// poll open (a server gone quiet).
+// each session's first poll with the connect packet, then holds every later
+// poll open (a server gone quiet). Sessions get their own ids: a poll of an
+// ended session may still reach the server after the next handshake, and
+// must not take the new session's connect packet.
 class QuietServer {
 public:
     QuietServer(std::string heartbeat, std::string close)
         : server_([this, heartbeat, close](const testing::LocalHttpServer::Request& request)
                       -> std::optional<std::string> {
               if (request.target.rfind("/socket.io/1/?", 0) == 0) {
-                  connectSent_ = false;  // each session's first poll gets its connect packet
-                  return testing::LocalHttpServer::reply(200, "sid1:" + heartbeat + ":" + close + ":xhr-polling");
+                  std::lock_guard lock(mutex_);
+                  const auto sid = "sid" + std::to_string(++sessions_);
+                  return testing::LocalHttpServer::reply(200, sid + ":" + heartbeat + ":" + close + ":xhr-polling");
               }
-              if (request.method == "GET" && !connectSent_.exchange(true))
-                  return testing::LocalHttpServer::reply(200, "1::");
               if (request.method == "POST") return testing::LocalHttpServer::reply(200, "1");
+              if (request.method == "GET") {
+                  std::lock_guard lock(mutex_);
+                  if (connectSent_.insert(sessionOf(request.target)).second)
+                      return testing::LocalHttpServer::reply(200, "1::");
+              }
               return std::nullopt;
           }) {}
 
@@ -60,7 +68,15 @@ public:
     }
 
 private:
-    std::atomic<bool> connectSent_{false};
+    // "/socket.io/1/xhr-polling/<sid>?t=..." gives "<sid>".
+    static std::string sessionOf(const std::string& target) {
+        const auto start = target.rfind('/') + 1;
+        return target.substr(start, target.find('?', start) - start);
+    }
+
+    std::mutex mutex_;
+    int sessions_ = 0;
+    std::set<std::string> connectSent_;
     testing::LocalHttpServer server_;
 };
 

@@ -6,7 +6,9 @@
 # defined or put a `using namespace` at namespace scope: in a batch those would
 # meet, and overloads could change meaning without an error.
 option(QV_UNITY_BUILD "Compile each library's sources in unity batches" ON)
-set(QV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# 48 rather than 16: a cold sanitizer build took 5 % less CPU (fewer copies of
+# the shared headers' inline code to parse, instrument and emit).
+set(QV_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per unity batch")
 # Unit tests too: a batch parses GoogleTest once for up to 16 test files
 # (measured cold on two cores of a busy machine: the plain build 1,936 -> 1,334 s; base's
 # tests 660 -> 390 s of compile, gfx's 139 -> 71 s). The guard cannot see a
@@ -17,6 +19,23 @@ option(QV_UNITY_TESTS "Also compile the unit tests in unity batches" ON)
 # Off by default: with GCC 12 loading the 100-140 MB header costs about what
 # parsing saves (measured: -8 % CPU on unity-built libraries, 0 % on tests).
 option(QV_PCH "Precompile the standard, spdlog, fmt and GoogleTest headers once and share them" OFF)
+
+# GCC collects its garbage each time its heap doubles past 128 MB; a batch
+# allocates over a gigabyte, so it collected again and again (a tenth of a
+# batch's compile). Where memory allows a gigabyte a compile, collect later:
+# a cold sanitizer build took 8 % less CPU.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  cmake_host_system_information(RESULT qv_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  cmake_host_system_information(RESULT qv_cores QUERY NUMBER_OF_LOGICAL_CORES)
+  set(qv_memory_per_core 0)
+  if(qv_cores GREATER 0)
+    math(EXPR qv_memory_per_core "${qv_memory_mib} / ${qv_cores}")
+  endif()
+  if(qv_memory_per_core GREATER_EQUAL 1536)
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-expand=100>
+                        $<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-heapsize=1048576>)
+  endif()
+endif()
 
 # mold links the many test executables far faster than ld.bfd.
 find_program(QV_MOLD mold)

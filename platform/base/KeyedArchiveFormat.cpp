@@ -4,13 +4,9 @@
 
 namespace base::detail::keyed_archive {
 
-// zlib's CRC-32 (the same polynomial), a word at a time: every lookup of a
-// stored object checks its whole body, and a byte-table loop was a fifth of it.
-std::uint32_t crc32(std::string_view bytes) { return base::crc32(bytes); }
-
 void resealChecksum(std::string& archive) {
     if (archive.size() < kHeaderSize) return;
-    const std::uint32_t sum = crc32(std::string_view(archive).substr(kHeaderSize));
+    const std::uint32_t sum = base::crc32(std::string_view(archive).substr(kHeaderSize));
     for (int i = 0; i < 4; ++i) archive[kChecksumOffset + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
 }
 

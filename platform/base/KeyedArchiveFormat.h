@@ -64,8 +64,6 @@ enum class FieldKind : std::uint8_t {
     Number = 1,         // u8 kind, then the value, as in Tag::Number
 };
 
-std::uint32_t crc32(std::string_view bytes);
-
 // Rewrites the header's checksum to match the body (for tests that damage
 // a body on purpose to reach the reader's own checks).
 void resealChecksum(std::string& archive);

@@ -13,6 +13,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Class.h"
 #include "platform/base/Coding.h"
+#include "platform/base/Compression.h"
 #include "platform/base/DecimalNumber.h"
 #include "platform/base/KeyedArchiveFormat.h"
 #include "platform/base/URL.h"
@@ -181,7 +182,7 @@ public:
         std::string archive(ka::kMagic);
         ka::appendU32(archive, ka::kVersion);
         ka::appendU64(archive, body.size());
-        ka::appendU32(archive, ka::crc32(body));
+        ka::appendU32(archive, base::crc32(body));
         archive.append(body);
         return archive;
     }

@@ -12,6 +12,7 @@
 #include "platform/base/Block.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Coding.h"
+#include "platform/base/Compression.h"
 #include "platform/base/DecimalNumber.h"
 #include "platform/base/KeyedArchiveFormat.h"
 #include "platform/base/KeyedUnarchiver.h"
@@ -197,7 +198,7 @@ struct ArchiveBuilder {
         std::string archive(kMagic);
         appendU32(archive, version);
         appendU64(archive, body.size());
-        appendU32(archive, crc32(body));
+        appendU32(archive, base::crc32(body));
         return archive + body;
     }
 };

@@ -13,6 +13,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Class.h"
 #include "platform/base/Coding.h"
+#include "platform/base/Compression.h"
 #include "platform/base/DecimalNumber.h"
 #include "platform/base/KeyedArchiveFormat.h"
 #include "platform/base/URL.h"
@@ -143,7 +144,7 @@ private:
         if (bodyLength > ka::kMaxBodyLength) return fail(KeyedArchiveError::TooLarge, "the archive claims an oversized body");
         if (bodyLength != archive.size() - ka::kHeaderSize) return damaged("the body is not as long as the header says");
         body_ = archive.substr(ka::kHeaderSize);
-        if (ka::crc32(body_) != readLittleEndian(archive, ka::kChecksumOffset, 4)) return damaged("checksum mismatch");
+        if (base::crc32(body_) != readLittleEndian(archive, ka::kChecksumOffset, 4)) return damaged("checksum mismatch");
 
         if (!readSymbols()) return false;
         std::uint64_t count = 0;

@@ -143,8 +143,7 @@ TEST(GiftModels, GroupArchiveKeepsTheStoredKeySpelling) {
     archive.replace(at, stored.size(), std::string(1, '\x0d') + "isMultiSelect");
     const std::uint64_t bodyLength = archive.size() - ka::kHeaderSize;
     for (int i = 0; i < 8; ++i) archive[ka::kBodyLengthOffset + i] = static_cast<char>((bodyLength >> (8 * i)) & 0xff);
-    const std::uint32_t sum = ka::crc32(std::string_view(archive).substr(ka::kHeaderSize));
-    for (int i = 0; i < 4; ++i) archive[ka::kChecksumOffset + i] = static_cast<char>((sum >> (8 * i)) & 0xff);
+    ka::resealChecksum(archive);
     auto renamed = base::KeyedUnarchiver::unarchivedObjectOfClass<GiftGroupInfo>(archive, {"GiftGroupInfo"});
     ASSERT_TRUE(renamed);
     ASSERT_TRUE(renamed.value());

@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kMe = "20003";
+using anchor_testing::kMe;
 
 LiveHouseActorInfoView::FansList fans(std::size_t count, const std::string& me = {}, std::size_t at = 0) {
     LiveHouseActorInfoView::FansList list;

@@ -20,6 +20,9 @@ class RoomObject;
 
 namespace anchor_testing {
 
+// The signed-in user of these tests.
+inline constexpr const char* kMe = "20003";
+
 std::shared_ptr<QVPatronusDetailObj> guardian(const std::string& userId, bool online = true, bool super = false);
 // `count` guardians 1001, 1002, ...; `withUser` puts `userId` at `userIndex`.
 std::vector<std::shared_ptr<QVPatronusDetailObj>> guardians(std::size_t count, const std::string& userId = {},

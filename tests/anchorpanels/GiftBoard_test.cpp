@@ -18,7 +18,7 @@ using anchor_testing::givers;
 
 namespace {
 
-constexpr const char* kMe = "20003";
+using anchor_testing::kMe;
 
 // `count` givers with the user (2,000 coins) at `index`, or unlisted; the
 // last entry has 900 coins.

@@ -43,7 +43,7 @@ using anchor_testing::guardians;
 
 namespace {
 
-constexpr const char* kMe = "20003";
+using anchor_testing::kMe;
 
 class RecordingDelegate : public QVInformationCellDelegate {
 public:

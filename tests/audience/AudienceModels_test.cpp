@@ -1,8 +1,8 @@
 // The audience page's registries and row models.
 #include <gtest/gtest.h>
 
-#include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
+#include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
 #include "app/Room/Audience/QVAudienceTypeManage.h"
 #include "app/Room/Audience/QVBaseAudienceCell.h"
@@ -12,13 +12,11 @@
 #include "platform/base/Json.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/String.h"
+#include "platform/base/testing/JsonFixture.h"
 
 namespace {
 
-base::ObjectPtr json(std::string_view text) {
-    auto parsed = base::Json::parse(text);
-    return parsed ? parsed.value() : nullptr;
-}
+using base::testing::jsonFixture;
 
 TEST(AudienceRegistry, ModelsByKindKeepTheLastRegistrationOfKindOne) {
     const auto models = QVAudienceTypeManage::modelTypeDic();
@@ -45,7 +43,7 @@ TEST(AudienceRegistry, AnUnknownKindGivesNoCell) {
 }
 
 TEST(AudienceModels, LiveHouseBoardItemsDefaultMissingKeys) {
-    auto model = QVLiveHouseAllContributeRankModel::withData(json(
+    auto model = QVLiveHouseAllContributeRankModel::withData(jsonFixture(
         R"({"title":"本场贡献","desc":"","rank":[{"userId":7,"nickName":"观众甲","sendCoins":3000},{"userId":"8"}]})"));
     ASSERT_TRUE(model && model->rank);
     ASSERT_EQ(model->rank->count(), 2u);
@@ -55,14 +53,14 @@ TEST(AudienceModels, LiveHouseBoardItemsDefaultMissingKeys) {
     EXPECT_EQ(first->level, 0);
     EXPECT_EQ(first->sendCoins, 3000);
     EXPECT_EQ(model->title->utf8(), "本场贡献");
-    EXPECT_FALSE(QVLiveHouseAllContributeRankModel::withData(json("[1,2]")));
-    auto noRank = QVLiveHouseAllContributeRankModel::withData(json(R"({"rank":"x"})"));
+    EXPECT_FALSE(QVLiveHouseAllContributeRankModel::withData(jsonFixture("[1,2]")));
+    auto noRank = QVLiveHouseAllContributeRankModel::withData(jsonFixture(R"({"rank":"x"})"));
     ASSERT_TRUE(noRank && noRank->rank);
     EXPECT_EQ(noRank->rank->count(), 0u);
 }
 
 TEST(AudienceModels, OrdinaryBoardsReadTheScreenKeysOnlyForTheCurrentShow) {
-    const auto reply = json(R"([{"userId":5,"nickName":"看客老王","guizuL":2,"consumeCoin":10,
+    const auto reply = jsonFixture(R"([{"userId":5,"nickName":"看客老王","guizuL":2,"consumeCoin":10,
                                  "userLevel":9,"coins":2000,"gender":1},"junk"])");
     auto screen = QVNormalAllContributeRankModel::listWithData(reply, true);
     auto consume = QVNormalAllContributeRankModel::listWithData(reply, false);
@@ -74,12 +72,12 @@ TEST(AudienceModels, OrdinaryBoardsReadTheScreenKeysOnlyForTheCurrentShow) {
     EXPECT_EQ(s->consumeCoin, 2000);
     EXPECT_EQ(c->guizuL, 2);
     EXPECT_EQ(c->consumeCoin, 10);
-    EXPECT_EQ(QVNormalAllContributeRankModel::listWithData(json(R"({"a":1})"), true)->count(), 0u);
+    EXPECT_EQ(QVNormalAllContributeRankModel::listWithData(jsonFixture(R"({"a":1})"), true)->count(), 0u);
 }
 
 TEST(AudienceModels, AnchorRankMapsItsItems) {
     auto model = QVAudienceAnchorRankShowModel::withData(
-        json(R"({"title":"乐队榜","rank":[{"anchorId":"10201","anchorName":"乐队主唱阿木","anchorCoin":12}]})"));
+        jsonFixture(R"({"title":"乐队榜","rank":[{"anchorId":"10201","anchorName":"乐队主唱阿木","anchorCoin":12}]})"));
     ASSERT_TRUE(model && model->rank);
     ASSERT_EQ(model->rank->count(), 1u);
     auto item = base::as<QVAudienceAnchorRankShowItem>(model->rank->objectAtIndex(0));

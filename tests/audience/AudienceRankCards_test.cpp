@@ -2,6 +2,7 @@
 // boards it asks for in each kind of room.
 #include <gtest/gtest.h>
 
+#include "app/NetWork/Reachability.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowCell.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
@@ -11,7 +12,6 @@
 #include "app/Room/Audience/QVAudienceHotCell.h"
 #include "app/Room/Audience/QVAudienceView.h"
 #include "app/Room/Audience/QVContributeRankModels.h"
-#include "app/NetWork/Reachability.h"
 #include "app/Room/Models/RoomInfoObject.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/QVWebImageView.h"
@@ -19,6 +19,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/String.h"
+#include "platform/base/testing/JsonFixture.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/Label.h"
 #include <tuple>
@@ -29,15 +30,12 @@
 
 namespace {
 
-base::ObjectPtr json(const std::string& text) {
-    auto parsed = base::Json::parse(text);
-    return parsed ? parsed.value() : nullptr;
-}
+using base::testing::jsonFixture;
 
 std::shared_ptr<RoomObject> rankRoom(int type, const std::string& anchorId = "10001") {
     const std::string anchor = anchorId.empty() ? "" : R"("anchor":{"id":")" + anchorId + R"("},)";
     return RoomObject::initWithDic(
-        json(R"({"room":{"id":"20001","type":)" + std::to_string(type) + "}," + anchor + R"("screen":{"hot":321}})"));
+        jsonFixture(R"({"room":{"id":"20001","type":)" + std::to_string(type) + "}," + anchor + R"("screen":{"hot":321}})"));
 }
 
 class CardDelegate : public QVBaseAudienceCellDelegate {
@@ -67,7 +65,7 @@ std::shared_ptr<base::MutableArray> ordinaryBoard(int entries) {
     for (int i = 0; i < entries; ++i)
         list += (i ? "," : "") + std::string(R"({"userId":)") + std::to_string(100 + i) + R"(,"nickName":"粉丝)" + std::to_string(i + 1) +
                 R"(","consumeCoin":)" + std::to_string(12345 - i) + "}";
-    return QVNormalAllContributeRankModel::listWithData(json("[" + list + "]"), false);
+    return QVNormalAllContributeRankModel::listWithData(jsonFixture("[" + list + "]"), false);
 }
 
 std::shared_ptr<QVrankThreeCell> place(QVAudienceFansRankShowCell& cell, int row) {
@@ -117,7 +115,7 @@ TEST(AudienceRankCard, HeaderHeightAndHotnessFollowTheBoard) {
     };
     for (const Case& c : cases) {
         auto cell = card(rankRoom(c.type));
-        if (c.board) cell->setModels(base::MutableArray::make({QVLiveHouseAllContributeRankModel::withData(json(c.board))}));
+        if (c.board) cell->setModels(base::MutableArray::make({QVLiveHouseAllContributeRankModel::withData(jsonFixture(c.board))}));
         cell->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(cell->headerView()->frame().height(), c.header) << c.title;
         EXPECT_FALSE(cell->titleLabel()->hidden());
@@ -242,7 +240,7 @@ std::shared_ptr<QVAudienceAnchorRankShowCell> anchorCard(std::size_t anchors, co
                 std::to_string(i + 1) + R"(","anchorCoin":)" + std::to_string(9000 - 100 * i) + "}";
     cell->setFrame({0, 0, 375, 383});
     if (anchors > 0) {
-        auto model = QVAudienceAnchorRankShowModel::withData(json(R"({"title":"艺人榜","rank":[)" + rank + "]}"));
+        auto model = QVAudienceAnchorRankShowModel::withData(jsonFixture(R"({"title":"艺人榜","rank":[)" + rank + "]}"));
         cell->setModels(base::MutableArray::make({model}));
     }
     cell->layoutIfNeeded();

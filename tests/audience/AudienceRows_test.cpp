@@ -4,28 +4,26 @@
 #include <optional>
 
 #include "app/Room/Audience/OnlineUserObject.h"
-#include "app/Room/Audience/QVAudienceGroup.h"
-#include "app/Room/Audience/QVAudienceUcShowCell.h"
-#include "app/Room/Audience/QVAudienceHotCell.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowCell.h"
-#include "app/Room/Audience/QVAudienceFansRankShowCell.h"
 #include "app/Room/Audience/QVAudienceBaseModel.h"
+#include "app/Room/Audience/QVAudienceFansRankShowCell.h"
+#include "app/Room/Audience/QVAudienceGroup.h"
+#include "app/Room/Audience/QVAudienceHotCell.h"
+#include "app/Room/Audience/QVAudienceUcShowCell.h"
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Json.h"
 #include "platform/base/String.h"
+#include "platform/base/testing/JsonFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
-base::ObjectPtr json(std::string_view text) {
-    auto parsed = base::Json::parse(text);
-    return parsed ? parsed.value() : nullptr;
-}
+using base::testing::jsonFixture;
 
 std::shared_ptr<RoomObject> showRoom(std::uint64_t rights) {
-    return RoomObject::initWithDic(json(R"({"room":{"id":"20001","type":0},"anchor":{"id":"10101"},
+    return RoomObject::initWithDic(jsonFixture(R"({"room":{"id":"20001","type":0},"anchor":{"id":"10101"},
         "user":{"rights":)" + std::to_string(rights) + R"(},"screen":{"onlineNum":88}})"));
 }
 
@@ -46,7 +44,7 @@ std::shared_ptr<QVAudienceUcShowCell> onlineRow(const std::string& entry, std::u
     auto cell = makeCell<QVAudienceUcShowCell>(3, nullptr);
     cell->setFrame({0, 0, 375, QVAudienceUcShowCell::kRowHeight});
     cell->setLiveHouseObject(showRoom(rights));
-    cell->setModels(OnlineUserObject::initWithDic(json(entry)));
+    cell->setModels(OnlineUserObject::initWithDic(jsonFixture(entry)));
     cell->layoutIfNeeded();
     return cell;
 }
@@ -109,7 +107,7 @@ TEST(AudienceRows, ManageIsOfferedOnlyWithUserNameRoomAndRights) {
         EXPECT_FALSE(cell->rowView()->canPerformMenuAction("copyText:"));
     }
     auto roomless = makeCell<QVAudienceUcShowCell>(3, nullptr);
-    roomless->setModels(OnlineUserObject::initWithDic(json(R"({"uid":57,"nickname":"观众甲"})")));
+    roomless->setModels(OnlineUserObject::initWithDic(jsonFixture(R"({"uid":57,"nickname":"观众甲"})")));
     EXPECT_FALSE(roomless->canDoAdmin());
 }
 
@@ -118,8 +116,8 @@ TEST(AudienceRows, AMedalIdMissingFromTheConfigurationAddsNone) {
         if (id == "7") return OnlineUserObject::Medal{2, "http://127.0.0.1/medal7.png"};
         return std::nullopt;
     });
-    auto missing = OnlineUserObject::initWithDic(json(R"({"uid":1,"medal":[99]})"));
-    auto found = OnlineUserObject::initWithDic(json(R"({"uid":1,"medal":[99,7]})"));
+    auto missing = OnlineUserObject::initWithDic(jsonFixture(R"({"uid":1,"medal":[99]})"));
+    auto found = OnlineUserObject::initWithDic(jsonFixture(R"({"uid":1,"medal":[99,7]})"));
     OnlineUserObject::setMedalLookup(nullptr);
     EXPECT_TRUE(!missing->activeMedalUrl || missing->activeMedalUrl->utf8().empty());
     EXPECT_TRUE(!missing->goldMedalUrl || missing->goldMedalUrl->utf8().empty());

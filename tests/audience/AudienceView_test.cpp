@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseUI/QVVUNRefreshTableHeaderView.h"
 #include "app/NetWork/Reachability.h"
 #include "app/Room/Audience/OnlineUserObject.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
 #include "app/Room/Audience/QVAudienceAnchorRankShowModel.h"
 #include "app/Room/Audience/QVAudienceGroup.h"
-#include "app/Room/Audience/QVAudienceView.h"
 #include "app/Room/Audience/QVAudienceHotCell.h"
-#include "app/BaseUI/QVVUNRefreshTableHeaderView.h"
+#include "app/Room/Audience/QVAudienceView.h"
 #include "app/Room/Models/RoomObject.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -21,6 +21,7 @@
 #include "platform/base/MutableArray.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/base/testing/JsonFixture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "tests/guardian/GuardianTesting.h"
@@ -28,13 +29,10 @@
 
 namespace {
 
-base::ObjectPtr json(const std::string& text) {
-    auto parsed = base::Json::parse(text);
-    return parsed ? parsed.value() : nullptr;
-}
+using base::testing::jsonFixture;
 
 std::shared_ptr<RoomObject> room(const std::string& info, std::int64_t online = 45) {
-    return RoomObject::initWithDic(json(R"({"room":)" + info + R"(,"anchor":{"id":"10001","nickName":"星光小鹿","level":12},
+    return RoomObject::initWithDic(jsonFixture(R"({"room":)" + info + R"(,"anchor":{"id":"10001","nickName":"星光小鹿","level":12},
         "screen":{"onlineNum":)" + std::to_string(online) + R"(,"hot":7}})"));
 }
 
@@ -48,7 +46,7 @@ public:
         ++rankRequests;
         std::string rank;
         for (std::size_t i = 0; i < anchors; ++i) rank += (i ? "," : "") + std::string(R"({"anchorId":")") + std::to_string(10201 + i) + "\"}";
-        auto model = QVAudienceAnchorRankShowModel::withData(json(R"({"title":"艺人榜","rank":[)" + rank + "]}"));
+        auto model = QVAudienceAnchorRankShowModel::withData(jsonFixture(R"({"title":"艺人榜","rank":[)" + rank + "]}"));
         if (anchors > 0) success(model);
     }
     void audienceOnlineRankCellDelegateAnchorFaceTapEventWithModel(const base::ObjectPtr&, const base::ObjectPtr& item) override {
@@ -77,7 +75,7 @@ std::shared_ptr<base::Array> users(std::int64_t from, std::int64_t count, const 
         entries += (i ? "," : "") + std::string(R"({"uid":)") + std::to_string(from + i) + R"(,"nickname":"u)" + std::to_string(from + i) + "\"}";
     if (!extra.empty()) entries += (entries.empty() ? "" : ",") + extra;
     auto list = base::MutableArray::make();
-    for (const auto& entry : base::as<base::Array>(json("[" + entries + "]"))->objects()) list->addObject(OnlineUserObject::initWithDic(entry));
+    for (const auto& entry : base::as<base::Array>(jsonFixture("[" + entries + "]"))->objects()) list->addObject(OnlineUserObject::initWithDic(entry));
     return list;
 }
 

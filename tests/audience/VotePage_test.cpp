@@ -7,8 +7,10 @@
 
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
+#include "app/Recharge/InAppPurchasesViewController.h"
 #include "app/Room/Audience/VoteInfoObject.h"
 #include "app/Room/Audience/VoteOptionsInfoObject.h"
+#include "app/Room/Models/RoomObject.h"
 #include "app/Room/Vote/QVProgressView.h"
 #include "app/Room/Vote/VoteBaseTableViewCell.h"
 #include "app/Room/Vote/VoteChargeTableViewCell.h"
@@ -20,34 +22,30 @@
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
-#include "app/Room/Models/RoomObject.h"
+#include "platform/base/testing/JsonFixture.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "app/Recharge/InAppPurchasesViewController.h"
 #include "tests/guardian/GuardianTesting.h"
 #include "tests/support/MainLoopWait.h"
 
 namespace {
 
-base::ObjectPtr json(const std::string& text) {
-    auto parsed = base::Json::parse(text);
-    return parsed ? parsed.value() : nullptr;
-}
+using base::testing::jsonFixture;
 
 std::shared_ptr<VoteInfoObject> vote(std::int64_t id, int status, bool free, bool voted, bool show, std::int64_t price = 10) {
-    return VoteInfoObject::initWithDic(json(R"({"id":)" + std::to_string(id) + R"(,"title":"下一首唱什么","isFree":)" +
+    return VoteInfoObject::initWithDic(jsonFixture(R"({"id":)" + std::to_string(id) + R"(,"title":"下一首唱什么","isFree":)" +
                                             (free ? "1" : "0") + R"(,"price":)" + std::to_string(price) + R"(,"status":)" +
                                             std::to_string(status) + R"(,"voted":)" + (voted ? "1" : "0") + R"(,"show":)" +
                                             (show ? "1" : "0") + "}"));
 }
 
 std::shared_ptr<VoteOptionsInfoObject> option(std::int64_t id, std::int64_t own, double percent, const char* name = "晴天") {
-    return VoteOptionsInfoObject::initWithDic(json(R"({"id":)" + std::to_string(id) + R"(,"num":3,"quantity":)" +
+    return VoteOptionsInfoObject::initWithDic(jsonFixture(R"({"id":)" + std::to_string(id) + R"(,"num":3,"quantity":)" +
                                                    std::to_string(own) + R"(,"percent":)" + std::to_string(percent) +
                                                    R"(,"description":")" + name + "\"}"));
 }
@@ -139,7 +137,7 @@ TEST(VotePage, TheViewersOwnCountGrowsWithItsRowOffScreen) {
     v->setItems({option(5021, 0, 0), option(5022, 0, 0)});
     page->voteDataSource()->sections = {v};
     page->reloadData();  // its header is closed: no row is on screen
-    page->updateVoteCountChanged(base::as<base::Dictionary>(json(
+    page->updateVoteCountChanged(base::as<base::Dictionary>(jsonFixture(
         R"({"vi":502,"pi":5021,"u":10231,"q":6,"oq":6,"options":[{"oi":5021,"q":6,"pc":100},{"oi":5022,"q":0,"pc":0}]})")));
     auto own = base::as<VoteOptionsInfoObject>(v->items()[0]);
     EXPECT_EQ(own->voteNumberOfPerson, 6);
@@ -149,7 +147,7 @@ TEST(VotePage, TheViewersOwnCountGrowsWithItsRowOffScreen) {
     EXPECT_TRUE(v->isVoted);
     EXPECT_TRUE(v->isShowResult);
     // Someone else's vote changes the counts only.
-    page->updateVoteCountChanged(base::as<base::Dictionary>(json(
+    page->updateVoteCountChanged(base::as<base::Dictionary>(jsonFixture(
         R"({"vi":502,"pi":5022,"u":10232,"q":8,"oq":2,"options":[{"oi":5021,"q":6,"pc":75},{"oi":5022,"q":2,"pc":25}]})")));
     EXPECT_EQ(base::as<VoteOptionsInfoObject>(v->items()[1])->voteNumberOfPerson, 0);
     EXPECT_EQ(base::as<VoteOptionsInfoObject>(v->items()[1])->num, 2);
@@ -169,7 +167,7 @@ TEST(VotePage, MessagesMoveEndAndRemoveVotes) {
         return out;
     };
     auto message = [&](const char* type, const std::string& body) {
-        page->receiveVoteMessage(type, base::as<base::Dictionary>(json(R"({"body":)" + body + "}")));
+        page->receiveVoteMessage(type, base::as<base::Dictionary>(jsonFixture(R"({"body":)" + body + "}")));
     };
     message("voteTop", R"({"vi":501})");
     EXPECT_EQ(ids(), (std::vector<std::int64_t>{501, 502, 504}));
@@ -205,7 +203,7 @@ TEST(VotePage, TheOnlyVoteOpensOnce) {
     ASSERT_TRUE(header);
     EXPECT_FALSE(header->isExpand());  // nothing asked it to open
     // Started again by the server, the listed vote moves up and opens.
-    page->receiveVoteMessage("voteStatus", base::as<base::Dictionary>(json(R"({"body":{"vi":501,"st":2,"v":{"id":501,"status":2}}})")));
+    page->receiveVoteMessage("voteStatus", base::as<base::Dictionary>(jsonFixture(R"({"body":{"vi":501,"st":2,"v":{"id":501,"status":2}}})")));
     header = page->voteDataSource()->getSectionTitleView(501);
     ASSERT_TRUE(header);
     EXPECT_TRUE(header->isExpand());
@@ -500,7 +498,7 @@ TEST(VotePage, TheViewersFreeVoteFlipsItsRowAndClosesTheOthers) {
     auto second = std::dynamic_pointer_cast<VoteBaseTableViewCell>(page->tableView()->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->voteButtonTitle(), "投票");
-    page->receiveVoteMessage("vote", base::as<base::Dictionary>(json(
+    page->receiveVoteMessage("vote", base::as<base::Dictionary>(jsonFixture(
         R"({"body":{"vi":501,"pi":5011,"u":10231,"q":5,"oq":1,"options":[{"oi":5011,"q":4,"pc":80},{"oi":5012,"q":1,"pc":20}]}})")));
     EXPECT_EQ(second->voteButtonTitle(), "已投票");
     // The flip turns the button edge-on and back over 0.6 s, then it is closed.
@@ -520,7 +518,7 @@ namespace {
 
 TEST(VotePage, AnOptionPictureThatCannotLoadLeavesTheLetter) {
     auto v = vote(501, 2, true, false, false);
-    auto pictured = VoteOptionsInfoObject::initWithDic(json(R"({"id":5011,"description":"晴天","url":"ftp://127.0.0.1/none.png"})"));
+    auto pictured = VoteOptionsInfoObject::initWithDic(jsonFixture(R"({"id":5011,"description":"晴天","url":"ftp://127.0.0.1/none.png"})"));
     v->setItems({option(5010, 0, 0), pictured});
     auto cell = row<VoteFreeTableViewCell>(v, 1);
     EXPECT_EQ(cell->avatarTitle(), "");

@@ -13,17 +13,9 @@
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tests/community/RecordingCommunityPanel.h"
 
 namespace {
-
-struct RecordingPanel : QVCommunityCellDelegate {
-    std::vector<std::string> links;
-    int take = 0, free = 0, paid = 0;
-    void didSelectLinkWithURL(QVCommunityCell&, const std::string& url) override { links.push_back(url); }
-    void cellDidClickGetHotCircle(QVCommunityCell&) override { ++take; }
-    void cellDidClickFreeHotCircle(QVCommunityCell&) override { ++free; }
-    void cellDidClickNonfreeHotCircle(QVCommunityCell&) override { ++paid; }
-};
 
 class CommunityHotCircleCells : public qvcore_testing::CoreTestEnvironment {
 protected:
@@ -39,7 +31,7 @@ TEST_F(CommunityHotCircleCells, ClaimRowFollowsTheModel) {
     auto hot = std::make_shared<QVCommunityHotCricleObject>();
     auto cell = std::make_shared<QVCommunityHotCricleCell>();
     cell->setFrame({0, 0, 375, 160});
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     cell->setDelegate(panel);
 
     cell->setObject(hot);  // not following: no tomorrow line, the count centred on the icon
@@ -99,7 +91,7 @@ TEST_F(CommunityHotCircleCells, SendRowBadgesWhileTheTaskIsOpen) {
     EXPECT_EQ(cell->nonfreeHotCircle()->badge()->frame().maxX(), 60);
     EXPECT_EQ(cell->nonfreeHotCircle()->badge()->frame().minY(), 0);
 
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     cell->setDelegate(panel);
     cell->freeHotCircle()->hotCircelBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     cell->nonfreeHotCircle()->hotCircelBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);

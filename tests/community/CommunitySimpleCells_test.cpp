@@ -14,13 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
+#include "tests/community/RecordingCommunityPanel.h"
 
 namespace {
-
-struct RecordingPanel : QVCommunityCellDelegate {
-    int titleTaps = 0;
-    void cellDidClickTitle(QVCommunityCell&) override { ++titleTaps; }
-};
 
 std::shared_ptr<QVCommunityTitleObject> title(const char* text, const char* desc, bool line) {
     auto made = std::make_shared<QVCommunityTitleObject>();
@@ -41,7 +37,7 @@ TEST(CommunitySimpleCells, TitleRowButtonLineAndTaps) {
 
     // No delegate: the tap goes nowhere.
     cell->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     cell->setDelegate(panel);
     cell->rightButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(panel->titleTaps, 1);

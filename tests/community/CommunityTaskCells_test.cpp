@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "tests/community/RecordingCommunityPanel.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ using namespace std::chrono_literals;
 std::shared_ptr<QVCommunityTaskObject> task(std::string_view body) {
     return QVCommunityTaskObject::initOnceWithDic(*base::Json::parse(body));
 }
-
-struct RecordingPanel : QVCommunityCellDelegate {
-    int personal = 0, team = 0;
-    void cellDidClickPersonalTask(QVCommunityCell&) override { ++personal; }
-    void cellDidClickTeamTask(QVCommunityCell&) override { ++team; }
-};
 
 TEST(CommunityTaskCells, ButtonFollowsTheTaskAndRefusesASecondTap) {
     auto cell = std::make_shared<QVCommunityTaskCell>();
@@ -105,7 +100,7 @@ TEST(CommunityTaskCells, SelectorDotsAndTaps) {
         EXPECT_EQ(!cell->teamBadgeView()->hidden(), c.teamDot);
     }
     EXPECT_TRUE(cell->personalTaskBtn()->selected());
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     cell->setDelegate(panel);
     cell->personalTaskBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);  // already selected
     EXPECT_EQ(panel->personal, 0);

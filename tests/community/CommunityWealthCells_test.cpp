@@ -13,14 +13,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
+#include "tests/community/RecordingCommunityPanel.h"
 
 namespace {
-
-struct RecordingPanel : QVCommunityCellDelegate {
-    int wealth = 0, notice = 0;
-    void cellDidClickWealth(QVCommunityCell&) override { ++wealth; }
-    void cellDidClickNotice(QVCommunityCell&) override { ++notice; }
-};
 
 class CommunityWealthCells : public qvcore_testing::CoreTestEnvironment {
 protected:
@@ -45,7 +40,7 @@ TEST_F(CommunityWealthCells, TreasuryRowByViewerAndPond) {
         {"sender", true, true, false, 137, false, true, true},
         {"sender while the pond cannot send", true, true, true, 137, false, false, true},
     };
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         signIn(c.signedIn);
@@ -97,7 +92,7 @@ TEST_F(CommunityWealthCells, NoticeRowBoxAndButton) {
     EXPECT_DOUBLE_EQ(cell->titleLabel()->center().y, cell->innerView()->bounds().height() / 2);
     EXPECT_DOUBLE_EQ(cell->editButton()->center().y, cell->innerView()->bounds().height() / 2);
 
-    auto panel = std::make_shared<RecordingPanel>();
+    auto panel = std::make_shared<community_testing::RecordingCommunityPanel>();
     cell->setDelegate(panel);
     cell->editButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     EXPECT_EQ(panel->notice, 1);

@@ -310,5 +310,21 @@ TEST(UserDefaults, StandardDefaultsLiveBelowTheDataRoot) {
     AppFolders::setDataRoot({});
 }
 
+// A test's data root takes its unsaved defaults with it: written into it
+// before it goes, not later into a folder made again where it was.
+TEST(UserDefaults, AScopedDataRootLeavesNothingOnceGone) {
+    fs::path gone;
+    {
+        testing::ScopedDataRoot root;
+        gone = root.root().parent_path();
+        UserDefaults::standard().setString("unsaved", "where");
+    }
+    {
+        testing::ScopedDataRoot next;  // the next test's root: the defaults move on
+        EXPECT_EQ(UserDefaults::standard().objectForKey("where"), nullptr);
+    }
+    EXPECT_FALSE(fs::exists(gone));
+}
+
 } // namespace
 } // namespace base

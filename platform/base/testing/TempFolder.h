@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/base/AppFolders.h"
+#include "platform/base/UserDefaults.h"
 
 namespace base::testing {
 
@@ -33,11 +34,16 @@ private:
 };
 
 // Points AppFolders at a temp folder for the life of a test, then back at the
-// default root.
+// default root, and removes the folder.
 class ScopedDataRoot {
 public:
     ScopedDataRoot() : folder_("qv-root") { AppFolders::setDataRoot(folder_.path() / "home"); }
-    ~ScopedDataRoot() { AppFolders::setDataRoot({}); }
+    ~ScopedDataRoot() {
+        // Unsaved defaults are written into this root now; owed later, they
+        // would make its folder again once it is gone.
+        UserDefaults::standard().synchronize();
+        AppFolders::setDataRoot({});
+    }
     ScopedDataRoot(const ScopedDataRoot&) = delete;
     ScopedDataRoot& operator=(const ScopedDataRoot&) = delete;
 

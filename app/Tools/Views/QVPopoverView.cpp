@@ -15,7 +15,7 @@
 namespace {
 
 // One pop-over on screen at a time, whichever instance or subclass.
-bool popoverShowingFlag = false;
+std::weak_ptr<QVPopoverView> shownPopover;
 
 } // namespace
 
@@ -127,8 +127,8 @@ std::shared_ptr<gfx::Image> QVPopoverView::backgroundWithSize(gfx::Size size, do
 }
 
 void QVPopoverView::popFromRect(const gfx::Rect& rect, const std::shared_ptr<ui::View>& inView, bool animated) {
-    if (!inView || popoverShowingFlag) return;
-    popoverShowingFlag = true;
+    if (!inView || isAnyPopoverShowing()) return;
+    shownPopover = std::static_pointer_cast<QVPopoverView>(self());
     backView_->setUserInteractionEnabled(true);
     preparePopFromRect(rect, *inView);
 
@@ -163,7 +163,7 @@ void QVPopoverView::popFromRect(const gfx::Rect& rect, const std::shared_ptr<ui:
 
 void QVPopoverView::dismissWithAnimated(bool animated) {
     if (!popoverVisiable_) return;
-    popoverShowingFlag = false;
+    if (shownPopover.lock().get() == this) shownPopover.reset();
     popoverVisiable_ = false;
     if (animated) {
         const bool shrink = shrinkEffectEnabled_;
@@ -190,7 +190,12 @@ void QVPopoverView::dismissWithAnimated(bool animated) {
 
 void QVPopoverView::dismissAll() { postNotificationOnMainThreadWithName(kQVPopoverViewDismissNotification); }
 
-bool QVPopoverView::isAnyPopoverShowing() { return popoverShowingFlag; }
+bool QVPopoverView::isAnyPopoverShowing() {
+    // One left shown in a window that went away (its screen closed before it
+    // was dismissed) holds the screen no more.
+    auto shown = shownPopover.lock();
+    return shown && shown->popoverVisiable_ && shown->backView_->window();
+}
 
 void QVPopoverView::gestureAction(ui::GestureRecognizer& recognizer) {
     if (dynamic_cast<ui::SwipeGestureRecognizer*>(&recognizer)) {

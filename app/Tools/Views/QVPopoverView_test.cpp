@@ -93,6 +93,30 @@ TEST_F(QVPopoverViewTest, OnlyOneShowsAtATimeAndADismissOfAnotherLeavesItShown) 
     EXPECT_EQ(first->contentView()->superview().get(), first.get());
 }
 
+// A pop-over left shown in a window that went away (a room closed before its
+// guide's time was up) does not keep every later pop-over from showing.
+TEST_F(QVPopoverViewTest, OneLeftShownInAWindowThatWentAwayBlocksNoOther) {
+    auto gone = popover();
+    {
+        auto otherWindow = ui::Window::create({0, 0, 375, 667});
+        otherWindow->makeKeyAndVisible();
+        auto otherRoot = ui::View::create(otherWindow->bounds());
+        otherWindow->setRootView(otherRoot);
+        gone->popFromRect({150, 300, 40, 20}, otherRoot, false);
+        ASSERT_TRUE(gone->popoverVisiable());
+        otherWindow->setHidden(true);
+        otherWindow->setRootView(nullptr);
+    }
+    EXPECT_FALSE(QVPopoverView::isAnyPopoverShowing());
+    auto next = popover();
+    next->popFromRect({150, 300, 40, 20}, root, false);
+    EXPECT_TRUE(next->popoverVisiable());
+    // The late dismissal of the one left behind leaves the new one shown.
+    gone->dismissWithAnimated(false);
+    EXPECT_TRUE(QVPopoverView::isAnyPopoverShowing());
+    EXPECT_TRUE(next->popoverVisiable());
+}
+
 TEST_F(QVPopoverViewTest, ASwipeInsideTheBubbleKeepsItAndASwipeOutsideOrATapAnywhereClosesIt) {
     auto view = popover(200, 100);
     view->popFromRect({150, 400, 40, 20}, root, false);

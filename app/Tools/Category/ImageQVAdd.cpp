@@ -181,7 +181,7 @@ QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrU
     std::optional<gfx::Size> pageSize = pdf->pageSize(0);
     if (!pageSize) return nullptr;
     gfx::Size canvasSize = resize ? size : *pageSize;
-    auto pixels = pdfCanvasPixels(canvasSize, screenScale());
+    auto pixels = pdfCanvasPixels(canvasSize, ui::Screen::main().scale());
     if (!pixels) return nullptr;
     const auto [width, height, scale] = *pixels;
     auto bitmap = drawnBitmap(width, height, [&](gfx::Context& context) {

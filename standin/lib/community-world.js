@@ -43,10 +43,22 @@ function seedTeamTasks() {
   ];
 }
 
+// A community clock never starts within this of its day's end: tests move it
+// on by minutes and expect the same day (a stand-in started at 23:55 Shanghai
+// time would roll the watch minutes over under them), so it then starts at
+// the next day's beginning instead.
+const START_MARGIN_MS = 2 * 3600000;
+
+function startOffset() {
+  const t = Date.now();
+  const toEnd = (dayOf(t) + 1) * DAY_MS - SHANGHAI_MS - t;
+  return toEnd < START_MARGIN_MS ? toEnd + 1000 : 0;
+}
+
 function world(state) {
   if (state.community) return state.community;
   state.community = {
-    offsetMs: 0,
+    offsetMs: startOffset(),
     users: new Map(),     // `${rid}:${uid}` -> record
     notices: new Map(),   // rid -> text
     teamTasks: new Map(), // rid -> [task]
@@ -462,4 +474,5 @@ function follow(state, uid, anchorId) {
 module.exports = {
   EVENTS, HOT_CIRCLE_PRICE, DEFAULT_NOTICE, world, now, advance, handle, joined, left, starsSent, giftSent, teamEvent,
   snapshot, follow, flood, taskId: (uid, local) => Number(uid) * 1000 + local, WATCH_STAGES, STAR_TASK, GIFT_TASK,
+  secondsToDayEnd, START_MARGIN_MS,
 };

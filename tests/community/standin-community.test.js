@@ -206,3 +206,17 @@ test("the benchmark's push stream: task and hot-circle updates by turns to the u
     assert.strictEqual(after.flood.sent, 20);
   });
 });
+
+test('a community started five minutes before the day ends starts at the next day, so ten watch minutes stay in one day', (t) => {
+  // 23:55 in Shanghai (15:55 UTC).
+  const late = Date.UTC(2026, 11, 15, 15, 55, 0);
+  t.mock.method(Date, 'now', () => late);
+  const state = {};
+  assert.ok(community.secondsToDayEnd(state) * 1000 > community.START_MARGIN_MS);
+  community.advance(state, 10 * 60000);
+  assert.ok(community.secondsToDayEnd(state) * 1000 > community.START_MARGIN_MS - 10 * 60000);
+  // Away from the day's end the clock is the process clock.
+  const noon = Date.UTC(2026, 11, 15, 4, 0, 0);
+  t.mock.method(Date, 'now', () => noon);
+  assert.strictEqual(community.now({}), noon);
+});

@@ -50,8 +50,7 @@ function seedTeamTasks() {
 const START_MARGIN_MS = 2 * 3600000;
 
 function startOffset() {
-  const t = Date.now();
-  const toEnd = (dayOf(t) + 1) * DAY_MS - SHANGHAI_MS - t;
+  const toEnd = msToDayEnd(Date.now());
   return toEnd < START_MARGIN_MS ? toEnd + 1000 : 0;
 }
 
@@ -73,9 +72,9 @@ function world(state) {
 
 function now(state) { return Date.now() + world(state).offsetMs; }
 function dayOf(ms) { return Math.floor((ms + SHANGHAI_MS) / DAY_MS); }
+function msToDayEnd(t) { return (dayOf(t) + 1) * DAY_MS - SHANGHAI_MS - t; }
 function secondsToDayEnd(state) {
-  const t = now(state);
-  return Math.max(1, Math.ceil(((dayOf(t) + 1) * DAY_MS - SHANGHAI_MS - t) / 1000));
+  return Math.max(1, Math.ceil(msToDayEnd(now(state)) / 1000));
 }
 function roomNumber(rid) {
   const n = Number(rid);

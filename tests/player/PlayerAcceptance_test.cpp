@@ -211,20 +211,16 @@ TEST_F(PlayerAcceptance, BFrameStreamsEndWithTheirNotice) {
         int end;
         media::MediaErrorCode code;
         const char* message;  // in the error's text
-        base::Duration readTimeout = media::PlayerSettings{}.readTimeout;
     };
     const Case cases[] = {
         {"the source ends", "end", QVVideoPlayerNotifyCompleted, {}, ""},
         {"cut mid-tag", "cut", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, ""},
         {"reset mid-stream", "reset", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "reset"},
-        // Noise fails once the time-out passes without a readable tag: a short one.
-        {"endless noise", "noise", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "unreadable", 3s},
+        {"endless noise", "noise", QVVideoPlayerNotifyError, media::MediaErrorCode::Damaged, "unreadable"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        media::PlayerSettings settings;
-        settings.readTimeout = c.readTimeout;
-        auto playing = start(streamUrl("20002_1.flv?bframes=1"), settings);
+        auto playing = start(streamUrl("20002_1.flv?bframes=1"));
         ASSERT_TRUE(waitFor(playing, QVVideoPlayerNotifyPrepared)) << standIn_->log();
         runFor(1500ms);
         ASSERT_TRUE(control(std::string("20002/") + c.control));

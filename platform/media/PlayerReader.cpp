@@ -31,11 +31,6 @@ constexpr std::size_t kReaderFileQueuePackets = 240;
 // A live stream that piles up more than this (paused, stalled screen) is cut back.
 constexpr std::size_t kReaderLiveQueueBytes = 32u << 20;
 
-int readerInterrupted(void* opaque) {
-    auto* core = static_cast<PlayerCore*>(opaque);
-    return core->abort.load() || core->deadlinePassed() ? 1 : 0;
-}
-
 // The host part of a URL, for logs (a stream URL's query may hold a token).
 std::string readerUrlForLog(const std::string& url) {
     auto query = url.find('?');
@@ -45,10 +40,13 @@ std::string readerUrlForLog(const std::string& url) {
 // `dataArrived`: bytes came in during the failed call (noise is no silence).
 base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, std::string_view what,
                           bool dataArrived = false) {
-    if (core.deadlinePassed() && dataArrived)
+    // The time-out's interrupt may surface only on a later call, under a fresh
+    // deadline: FFmpeg keeps the error it was interrupted with.
+    const bool timedOut = core.deadlinePassed() || (code == AVERROR_EXIT && !core.abort.load());
+    if (timedOut && dataArrived)
         return mediaError(otherwise == MediaErrorCode::Damaged ? MediaErrorCode::Damaged : MediaErrorCode::NotMedia,
                           std::string(what) + ": only unreadable data arrived within the read time-out");
-    if (core.deadlinePassed())
+    if (timedOut)
         return mediaError(MediaErrorCode::TimedOut, std::string(what) + ": nothing arrived within the read time-out");
     // Unreadable bytes at the start mean no media at all; later, a damaged stream.
     if (code == AVERROR_INVALIDDATA)
@@ -87,8 +85,8 @@ private:
         PlayerCore& core = *core_;
         context_ = avformat_alloc_context();
         if (!context_) return mediaError(MediaErrorCode::OpenFailed, "out of memory");
-        context_->interrupt_callback.callback = &readerInterrupted;
-        context_->interrupt_callback.opaque = &core;
+        context_->interrupt_callback.callback = &Reader::interrupted;
+        context_->interrupt_callback.opaque = this;
         context_->opaque = &core.demuxerErrors;
         AVDictionary* options = nullptr;
         if (core.live) {
@@ -96,7 +94,7 @@ private:
             context_->probesize = 256 * 1024;
             context_->max_analyze_duration = AV_TIME_BASE / 2;
         }
-        core.armDeadline();
+        arm();
         if (core.live) {
             // Network bytes pass through here on their way in, so a stream cut
             // off inside a tag is told from one that ended cleanly.
@@ -122,11 +120,10 @@ private:
             context_ = nullptr;  // freed by avformat_open_input on failure
             return readerFailure(core, rc, MediaErrorCode::OpenFailed, "open");
         }
-        core.armDeadline();
-        const std::int64_t bytesBefore = bytesIn_;
+        arm();
         rc = avformat_find_stream_info(context_, nullptr);
         // Told before disarming: a time-out interrupts with a bare "exit requested".
-        if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info", bytesIn_ > bytesBefore);
+        if (rc < 0) return readerFailure(core, rc, MediaErrorCode::NotMedia, "stream info", dataArrived(rc));
         core.disarmDeadline();
         video_ = pick(AVMEDIA_TYPE_VIDEO);
         audio_ = pick(AVMEDIA_TYPE_AUDIO);
@@ -156,6 +153,26 @@ private:
             PlayerThreadCensus::shared().leave();
         }).detach();
         return std::nullopt;
+    }
+
+    // Stop, or the read time-out, ends any blocking call of FFmpeg's.
+    static int interrupted(void* opaque) {
+        auto* self = static_cast<Reader*>(opaque);
+        if (self->core_->abort.load()) return 1;
+        if (!self->core_->deadlinePassed()) return 0;
+        self->dataAtTimeOut_ = self->bytesIn_ > self->bytesAtArm_;
+        return 1;
+    }
+
+    void arm() {
+        core_->armDeadline();
+        bytesAtArm_ = bytesIn_;
+    }
+
+    // Whether bytes came in during the failed call, or during the one a
+    // time-out interrupted when that is the failure (noise is no silence).
+    bool dataArrived(int code) const {
+        return bytesIn_ > bytesAtArm_ || (code == AVERROR_EXIT && dataAtTimeOut_);
     }
 
     static int readThrough(void* opaque, std::uint8_t* buffer, int size) {
@@ -188,8 +205,7 @@ private:
                 core.wake.wait(lock, [&] { return core.abort.load() || core.packets.size() < kReaderFileQueuePackets; });
                 if (core.abort.load()) break;
             }
-            core.armDeadline();
-            const std::int64_t bytesBefore = bytesIn_;
+            arm();
             int rc = av_read_frame(context_, packet_);
             if (rc == AVERROR(EAGAIN)) continue;
             if (rc < 0) {
@@ -202,7 +218,7 @@ private:
                         return mediaError(MediaErrorCode::Damaged, "the stream was cut off inside a tag");
                     return std::nullopt;
                 }
-                return readerFailure(core, rc, MediaErrorCode::Damaged, "read", bytesIn_ > bytesBefore);
+                return readerFailure(core, rc, MediaErrorCode::Damaged, "read", dataArrived(rc));
             }
             core.disarmDeadline();
             queue();
@@ -274,6 +290,8 @@ private:
     AVIOContext* io_ = nullptr;
     FlvFraming framing_;
     std::int64_t bytesIn_ = 0;  // network bytes read (the reading thread)
+    std::int64_t bytesAtArm_ = 0;
+    bool dataAtTimeOut_ = false;
 };
 
 }  // namespace

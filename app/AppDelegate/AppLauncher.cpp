@@ -1,5 +1,7 @@
 #include "app/AppDelegate/AppLauncher.h"
 
+#include <optional>
+
 #include <spdlog/spdlog.h>
 
 #include "app/AppDelegate/AppHooks.h"
@@ -26,6 +28,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/AppEvent.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/Player.h"
 #include "platform/net/HttpClient.h"
@@ -44,6 +47,11 @@ AppLauncher::AppLauncher(LaunchOptions options, int argc, const char* const* arg
 
 int AppLauncher::run() {
     base::setupLogging();
+    // A scripted session runs on the script's clock from the start: what the
+    // launch schedules (the cover's second) counts from the first frame, not
+    // from however long opening a window took in real time.
+    std::optional<base::ScopedVirtualClock> sessionClock;
+    if (options_.script) sessionClock.emplace();
     if (options_.home) base::AppFolders::setDataRoot(*options_.home);
     base::DeviceSettings::shared().configure(argc_, argv_);
     if (options_.statisticsUrl) AppConfig::setStatisticsHostOverride(*options_.statisticsUrl);

@@ -16,6 +16,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/AnimationEngine.h"
@@ -152,8 +153,10 @@ ScriptRunner::Result ScriptRunner::runFile(const std::filesystem::path& path) {
 }
 
 ScriptRunner::Result ScriptRunner::run(std::string_view script, std::string_view name) {
-    base::ScopedVirtualClock clock;
-    clock_ = &clock;
+    std::optional<base::ScopedVirtualClock> ownClock;
+    auto sessionClock = std::dynamic_pointer_cast<base::VirtualClock>(base::Clock::currentShared());
+    if (!sessionClock) ownClock.emplace();
+    clock_ = sessionClock ? sessionClock.get() : &ownClock->clock();
     down_ = false;
     Result result;
     std::size_t start = 0;

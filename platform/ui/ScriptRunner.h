@@ -11,7 +11,7 @@
 #include "platform/ui/PointerEvent.h"
 
 namespace base {
-class ScopedVirtualClock;
+class VirtualClock;
 }
 
 namespace ui {
@@ -67,8 +67,9 @@ public:
 
     explicit ScriptRunner(std::shared_ptr<Host> host, Hooks hooks = {});
 
-    // Runs the commands; `name` names the script in messages. Installs a
-    // virtual clock for the run.
+    // Runs the commands; `name` names the script in messages. Runs on the
+    // virtual clock in place (a session that began on one, its launch
+    // included), or installs one for the run.
     Result run(std::string_view script, std::string_view name = "script");
     Result runFile(const std::filesystem::path& path);
 
@@ -99,7 +100,7 @@ private:
 
     std::shared_ptr<Host> host_;
     Hooks hooks_;
-    base::ScopedVirtualClock* clock_ = nullptr;
+    base::VirtualClock* clock_ = nullptr;
     std::vector<bool> quoted_;  // which words of the line were quoted
     gfx::Point last_;
     bool down_ = false;

@@ -91,7 +91,10 @@ protected:
         profile->isLogged = signedIn;
         QVProfile::setCurrentProfile(profile);
     }
-    void settle() { testing_support::runUntil([] { return false; }, 50ms); }
+    void settle() {
+        testing_support::runFor(50ms);
+        testing_support::runMainQueueDry();
+    }
     std::size_t count(const std::string& name) const { return std::count(sent.begin(), sent.end(), name); }
 
     std::vector<std::string> sent;

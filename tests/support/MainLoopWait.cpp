@@ -12,4 +12,11 @@ void runFor(base::Duration time) {
     base::RunLoop::main().runUntil([] { return false; }, time);
 }
 
+void runMainQueueDry() {
+    // Bounded: a task that always queues another would never run dry.
+    constexpr int kMostPasses = 1000;
+    for (int pass = 0; pass < kMostPasses && base::RunLoop::main().runPending() > 0; ++pass) {
+    }
+}
+
 }  // namespace testing_support

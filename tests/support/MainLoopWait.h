@@ -15,4 +15,9 @@ bool runUntil(const std::function<bool()>& done, base::Duration timeout = std::c
 // Runs the main loop for `time`, whatever happens.
 void runFor(base::Duration time);
 
+// Runs what the main queue holds, and what that queues in turn, until a pass
+// finds nothing to run: a fixed time alone can end before a loaded machine
+// ran a chain of hops.
+void runMainQueueDry();
+
 }  // namespace testing_support

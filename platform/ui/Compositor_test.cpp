@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Context.h"
+#include "platform/ui/ShapeView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -112,6 +113,48 @@ TEST_F(CompositorTest, AlphaAndClippingApplyToSubtrees) {
     EXPECT_TRUE(pixel(55, 5).isClose(gfx::Color::blackColor()));
     EXPECT_TRUE(pixel(65, 5).isClose(gfx::Color::whiteColor()));
     EXPECT_NEAR(pixel(1, 1).red, 0.5, 0.01);
+}
+
+// A translucent view is composed on its own, bounded by what its subtree
+// paints: whatever reaches past its bounds still shows, at its alpha.
+TEST_F(CompositorTest, ATranslucentSubtreeShowsWhateverReachesPastItsBounds) {
+    Compositor compositor(window, 2);
+    auto fading = View::create({30, 30, 10, 10});
+    fading->setAlpha(0.5);
+    fading->setBackgroundColor(gfx::Color::blackColor());
+    // A subview past the right edge, itself translucent, with one of its own further down.
+    auto right = View::create({20, 0, 10, 10});
+    right->setAlpha(0.5);
+    right->setBackgroundColor(gfx::Color::blackColor());
+    auto below = View::create({0, 20, 10, 10});
+    below->setBackgroundColor(gfx::Color::blackColor());
+    right->addSubview(below);
+    fading->addSubview(right);
+    // A shape up and left of the view, its path reaching further up and left.
+    auto shape = ShapeView::create({-25, -25, 10, 10});
+    gfx::Path path;
+    path.addRect({-5, -5, 10, 10});
+    shape->setPath(path);
+    shape->setFillColor(gfx::Color::blackColor());
+    fading->addSubview(shape);
+    window->addSubview(fading);
+    compositor.renderIfNeeded();
+
+    struct Case {
+        const char* what;
+        int x, y;  // pixels, at scale 2
+        double red;
+    } cases[] = {
+        {"the view itself", 70, 70, 0.5},
+        {"its translucent subview", 110, 70, 0.75},
+        {"that subview's own subview", 110, 110, 0.75},
+        {"the shape's path inside its bounds", 16, 16, 0.5},
+        {"the shape's path outside its bounds", 4, 4, 0.5},
+        {"the shape's bounds outside its path", 24, 24, 1.0},
+        {"between them, nothing", 90, 110, 1.0},
+        {"far off, nothing", 190, 190, 1.0},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(compositor.bitmap().pixel(c.x, c.y).red, c.red, 0.01) << c.what;
 }
 
 TEST_F(CompositorTest, LayoutHappensBeforeDrawing) {

@@ -87,6 +87,7 @@ public:
     std::size_t spriteVariantCount() const;
 
     void drawPresentedContent(gfx::Context& context, const LayerState& state) override;
+    bool presentedContentMayOverflow() const override { return true; }
     void didMoveToWindow() override;
 
     struct CellState;

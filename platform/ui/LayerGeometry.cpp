@@ -60,7 +60,7 @@ gfx::Rect contentModeRect(ContentMode mode, gfx::Size image, const gfx::Rect& b)
     return b;
 }
 
-gfx::Rect layerExtent(const View& view, const LayerState& s) {
+gfx::Rect ownLayerExtent(const View& view, const LayerState& s) {
     gfx::Rect extent = s.bounds;
     if (s.contents && !view.clipsToBounds())
         extent = extent.unionWith(contentModeRect(view.contentMode(), s.contents->size(), s.bounds));
@@ -77,6 +77,11 @@ gfx::Rect layerExtent(const View& view, const LayerState& s) {
         double reach = std::ceil(std::max(s.bounds.size.width, s.bounds.size.height) / 6) + 1;
         extent = extent.unionWith(s.bounds.insetBy(-reach, -reach));
     }
+    return extent;
+}
+
+gfx::Rect layerExtent(const View& view, const LayerState& s) {
+    gfx::Rect extent = ownLayerExtent(view, s);
     if (view.clipsToBounds()) return extent;
     for (const auto& subview : view.subviews()) {
         if (subview->hidden()) continue;

@@ -20,6 +20,8 @@ gfx::Rect layerRectInSuperview(const LayerState& state, const gfx::Rect& rect);
 // Where the view (in `state`) may paint, in its own coordinates: its bounds,
 // shadow, overflowing contents and, unless it clips, its subviews.
 gfx::Rect layerExtent(const View& view, const LayerState& state);
+// The part of that extent the layer paints itself, without its subviews.
+gfx::Rect ownLayerExtent(const View& view, const LayerState& state);
 
 // Where an image of `imageSize` points goes in `bounds` for a content mode.
 gfx::Rect contentModeRect(ContentMode mode, gfx::Size imageSize, const gfx::Rect& bounds);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <pixman.h>
 
 #include "platform/gfx/Context.h"
@@ -97,6 +98,53 @@ std::size_t hashMix(std::size_t seed, double value) {
 }
 
 bool hasShadow(const LayerState& s) { return s.shadowOpacity > 0 && s.shadowColor.alpha > 0; }
+
+// Where a layer's subtree can paint, in its own coordinates, as drawn now
+// (presented or model values); nothing when that cannot be told: content
+// drawn past the bounds, a superview's sublayer transform.
+std::optional<gfx::Rect> paintedExtent(const View& view, const LayerState& state, bool presentation) {
+    const bool clips = view.clipsToBounds();
+    if (view.presentedContentMayOverflow() && !clips) return std::nullopt;
+    gfx::Rect extent = ownLayerExtent(view, state);
+    if (clips) return extent;
+    if (!view.subviews().empty() && !view.sublayerTransform().isIdentity()) return std::nullopt;
+    for (const auto& subview : view.subviews()) {
+        if (subview->hidden()) continue;
+        const LayerState sub = presentation ? subview->presentationState() : subview->modelState();
+        if (sub.opacity <= 0) continue;
+        auto inner = paintedExtent(*subview, sub, presentation);
+        if (!inner) return std::nullopt;
+        extent = extent.unionWith(layerRectInSuperview(sub, *inner));
+    }
+    return extent;
+}
+
+// Limits the clip to `extent` (user coordinates), rounded out to whole
+// device pixels so its edges cut no antialiased pixel in two.
+void clipToExtent(cairo_t* cr, const gfx::Rect& extent) {
+    double xs[4] = {extent.minX(), extent.maxX(), extent.minX(), extent.maxX()};
+    double ys[4] = {extent.minY(), extent.minY(), extent.maxY(), extent.maxY()};
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &xs[i], &ys[i]);
+        x0 = std::min(x0, xs[i]);
+        y0 = std::min(y0, ys[i]);
+        x1 = std::max(x1, xs[i]);
+        y1 = std::max(y1, ys[i]);
+    }
+    // A pixel more on each side for antialiasing that bleeds past a shape.
+    x0 = std::floor(x0) - 1;
+    y0 = std::floor(y0) - 1;
+    x1 = std::ceil(x1) + 1;
+    y1 = std::ceil(y1) + 1;
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
+}
 
 } // namespace
 
@@ -249,7 +297,14 @@ void LayerRenderer::drawContents(View& view, const LayerState& state, cairo_t* c
     bool transition = presentation && state.transitionProgress >= 0;
     bool masked = view.maskView() != nullptr;
     bool grouped = state.opacity < 1 || masked || transition;
-    if (grouped) cairo_push_group(cr);
+    if (grouped) {
+        // A group is a surface as large as the clip, cleared every frame:
+        // bounded by what the subtree paints, a small fading view no longer
+        // costs a screen's worth of pixels.
+        cairo_save(cr);
+        if (auto extent = paintedExtent(view, state, presentation)) clipToExtent(cr, *extent);
+        cairo_push_group(cr);
+    }
 
     const VisibleSubviews visible = visibleSubviews(view, state, dirty);
     // A subview that hides all of the area hides this view's own look there
@@ -288,6 +343,7 @@ void LayerRenderer::drawContents(View& view, const LayerState& state, cairo_t* c
     cairo_restore(cr);
     cairo_pattern_destroy(look);
     if (mask) cairo_pattern_destroy(mask);
+    cairo_restore(cr);  // the group's clip
 }
 
 void LayerRenderer::drawOwnLook(View& view, const LayerState& state, cairo_t* cr, bool) {

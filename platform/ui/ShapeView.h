@@ -41,6 +41,7 @@ public:
     void setEvenOddFill(bool evenOdd);
 
     void drawPresentedContent(gfx::Context& context, const LayerState& state) override;
+    bool presentedContentMayOverflow() const override { return true; }
 
 private:
     gfx::Path path_;

@@ -184,6 +184,8 @@ public:
     // Content drawn afresh every frame from the presented (possibly animating)
     // values, above draw()'s picture: what shape and gradient views paint.
     virtual void drawPresentedContent(gfx::Context&, const LayerState&) {}
+    // Whether that content may reach outside the bounds (particles, a path).
+    virtual bool presentedContentMayOverflow() const { return false; }
     bool needsDisplay() const { return needsDisplay_; }
 
     // ---- Snapshots: the view and its subviews as shown (bounds coordinates, the

@@ -12,6 +12,7 @@
 #include "app/Room/GiftEffect/QVFrameEffectManager.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Array.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Json.h"
@@ -54,9 +55,10 @@ bool packLiesUnder(const fs::path& path, const fs::path& root) {
 
 // "actor<N>" with N a plain decimal below the actor cap.
 std::optional<std::size_t> packActorNumber(std::string_view name) {
-    static const std::regex pattern("actor(0|[1-9][0-9]?)");
+    // Kept past exit: an unpacking on a pool thread may still be matching.
+    static base::NoDestructor<const std::regex> pattern("actor(0|[1-9][0-9]?)");
     std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_match(name.begin(), name.end(), match, pattern)) return std::nullopt;
+    if (!std::regex_match(name.begin(), name.end(), match, *pattern)) return std::nullopt;
     const auto n = static_cast<std::size_t>(std::stoul(match[1].str()));
     if (n >= QVFrameActor::kMaxActors) return std::nullopt;
     return n;

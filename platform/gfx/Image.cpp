@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/NoDestructor.h"
 #include <spdlog/spdlog.h>
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/CairoSupport.h"
@@ -175,10 +176,11 @@ base::Result<std::shared_ptr<Image>> Image::fromFile(const std::filesystem::path
 }
 
 double Image::scaleFromPath(const std::filesystem::path& path) {
-    static const std::regex suffix(R"(@([0-9]+)x$)");
+    // Kept past exit: images load on pool threads too.
+    static base::NoDestructor<const std::regex> suffix(R"(@([0-9]+)x$)");
     std::string stem = path.stem().string();
     std::smatch match;
-    if (std::regex_search(stem, match, suffix)) {
+    if (std::regex_search(stem, match, *suffix)) {
         int scale = std::atoi(match[1].str().c_str());
         if (scale >= 1 && scale <= 16) return scale;
     }

@@ -67,9 +67,9 @@ std::optional<std::size_t> packActorNumber(std::string_view name) {
 // "path.json" or "frame<M>.png" with M a plain decimal below the frame cap.
 bool isPackActorFile(std::string_view name) {
     if (name == "path.json") return true;
-    static const std::regex pattern("frame(0|[1-9][0-9]{0,2})\\.png");
+    static base::NoDestructor<const std::regex> pattern("frame(0|[1-9][0-9]{0,2})\\.png");  // past exit, as above
     std::match_results<std::string_view::const_iterator> match;
-    if (!std::regex_match(name.begin(), name.end(), match, pattern)) return false;
+    if (!std::regex_match(name.begin(), name.end(), match, *pattern)) return false;
     return std::stoul(match[1].str()) < QVFrameActor::kMaxFrames;
 }
 

@@ -4,14 +4,15 @@
 // First frame: from pushing a WebViewController for a stand-in page (through
 // the sign-in redirect, as the app opens platform pages) to the first frame on
 // our screen that shows the page's yellow header, against a bare WebKitGTK
-// view in a GtkOffscreenWindow loading the same page, its own GLib loop
-// running, until its offscreen surface shows the header. Median of 7 runs
-// each, alternating. RATIO webscreen_first_frame_vs_bare_engine.
+// view in a GtkOffscreenWindow loading the same page on the engine's thread,
+// GLib's loop running there, until its offscreen surface shows the header.
+// Median of 7 runs each, alternating. RATIO webscreen_first_frame_vs_bare_engine.
 //
 // Scrolling: a 400-row page scrolled 2 s at 60 Hz (120 steps of 8 points);
-// per frame our main thread's CPU time (GLib dispatch, the frame copy,
-// compositing the window) is measured; the median against 4 ms:
-// RATIO web_scroll_frame_vs_4ms.
+// per frame our main thread's CPU time (taking each frame the engine's thread
+// copied, compositing the window) is measured; the median against 4 ms:
+// RATIO web_scroll_frame_vs_4ms. The engine thread's own CPU time per frame
+// is printed beside it.
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,7 +93,7 @@ gboolean benchWebBareDamage(GtkWidget* widget, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
-double bareFirstFrameMs(const std::string& url) {
+double bareFirstFrameOnEngineThread(const std::string& url) {
     BenchBareView bare;
     const auto start = SteadyClock::now();
     WebKitSettings* settings = webkit_settings_new();
@@ -112,6 +115,23 @@ double bareFirstFrameMs(const std::string& url) {
     g_signal_handlers_disconnect_by_data(bare.window, &bare);
     gtk_widget_destroy(bare.window);
     return bare.shown ? ms : -1;
+}
+
+// GTK and the engine belong to the engine's thread: the bare view runs there.
+template <typename Result>
+Result onEngineThread(std::function<Result()> work) {
+    std::promise<Result> done;
+    auto result = done.get_future();
+    ui::WebEngine::post([&] { done.set_value(work()); });
+    return result.get();
+}
+
+double bareFirstFrameMs(const std::string& url) {
+    return onEngineThread<double>([&] { return bareFirstFrameOnEngineThread(url); });
+}
+
+double engineThreadCpuMs() {
+    return onEngineThread<double>(benchWebThreadCpuMs);
 }
 
 double ourFirstFrameMs(ui::Window& window, ui::OffscreenHost& host, const std::string& url) {
@@ -152,6 +172,7 @@ double scrollFrameMedianMs(ui::Window& window, ui::OffscreenHost& host, const st
     host.renderFrame();
     std::vector<double> frames;
     const long before = screen->mainWebView()->framesCopied();
+    const double engineBefore = engineThreadCpuMs();
     for (int i = 0; i < kScrollFrames; ++i) {
         const auto due = SteadyClock::now() + std::chrono::nanoseconds(16'666'667);
         const double cpu = benchWebThreadCpuMs();
@@ -163,8 +184,11 @@ double scrollFrameMedianMs(ui::Window& window, ui::OffscreenHost& host, const st
         frames.push_back(benchWebThreadCpuMs() - cpu);
     }
     const long copied = screen->mainWebView()->framesCopied() - before;
-    std::printf("scroll: %d steps, %ld frames copied, main-thread CPU per frame median %.2f ms, max %.2f ms\n",
-                kScrollFrames, copied, benchWebMedian(frames), *std::max_element(frames.begin(), frames.end()));
+    const double engineMs = engineThreadCpuMs() - engineBefore;
+    std::printf("scroll: %d steps, %ld frames copied, main-thread CPU per frame median %.2f ms, max %.2f ms; "
+                "engine thread CPU per frame copied %.2f ms\n",
+                kScrollFrames, copied, benchWebMedian(frames), *std::max_element(frames.begin(), frames.end()),
+                copied > 0 ? engineMs / static_cast<double>(copied) : 0.0);
     window.setRootViewController(nullptr);
     return benchWebMedian(frames);
 }

@@ -1,5 +1,4 @@
 #include "platform/base/RunLoopCore.h"
-#include "platform/base/RunLoopWaiter.h"
 
 #include <unistd.h>
 
@@ -445,15 +444,3 @@ void RunLoopCore::timeChanged() {
 }
 
 } // namespace base::detail
-
-namespace base {
-
-std::shared_ptr<RunLoop::Waiter> runLoopWaiter(RunLoop& loop) {
-    return loop.core().waiter();
-}
-
-bool isBuiltInRunLoopWaiter(const RunLoop::Waiter& waiter) {
-    return dynamic_cast<const detail::ConditionWaiter*>(&waiter) != nullptr;
-}
-
-} // namespace base

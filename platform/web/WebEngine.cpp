@@ -4,16 +4,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/typeset/FontconfigLifetime.h"
-#include "platform/web/GLibPump.h"
 #include "platform/web/WebView.h"
 
 namespace ui {
@@ -25,17 +30,61 @@ struct WebEngineState {
     std::string engineAgent;
     WebKitWebContext* context = nullptr;
     bool sandbox = false;
+    std::thread thread;
+    GMainLoop* loop = nullptr;
 };
 
 WebEngineState& webEngineState() {
-    static WebEngineState state;
-    return state;
+    static base::NoDestructor<WebEngineState> state;
+    return *state;
 }
 
 bool webEngineSandboxWanted() {
     const auto value = base::DeviceSettings::shared().setting(kWebSandboxSetting);
     if (!value) return true;
     return !(*value == "off" || *value == "0" || *value == "false" || *value == "NO");
+}
+
+gboolean webEngineRunTask(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void webEngineDropTask(gpointer data) {
+    std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(data));
+}
+
+// GTK and the engine live on this thread, around GLib's default context: the
+// engine's own work on each update (taking in the page's pixels, painting)
+// never holds up our main thread's frames.
+void webEngineThreadMain(WebEngineState& state, bool sandbox, std::promise<bool> started) {
+    gtk_disable_setlocale();
+    if (!gtk_init_check(nullptr, nullptr)) {
+        started.set_value(false);
+        return;
+    }
+    state.sandbox = sandbox;
+    state.context = webkit_web_context_new();
+    webkit_web_context_set_sandbox_enabled(state.context, state.sandbox);
+    webkit_web_context_set_cache_model(state.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    // The engine's own agent, as a page reads it from navigator.userAgent.
+    WebKitSettings* settings = webkit_settings_new();
+    const char* own = webkit_settings_get_user_agent(settings);
+    state.engineAgent = own ? own : "";
+    g_object_unref(settings);
+    state.userAgent = state.engineAgent + std::string(kWebUserAgentSuffix);
+    state.loop = g_main_loop_new(g_main_context_default(), FALSE);
+    started.set_value(true);
+    g_main_loop_run(state.loop);
+}
+
+// At exit the thread is stopped before the process's statics go, so nothing
+// on it runs into a freed one.
+void webEngineStopAtExit() {
+    WebEngineState& state = webEngineState();
+    if (!state.thread.joinable()) return;
+    if (state.loop) g_main_loop_quit(state.loop);
+    state.thread.join();
 }
 
 base::Result<void> webEngineStartOnce(WebEngineState& state) {
@@ -51,32 +100,27 @@ base::Result<void> webEngineStartOnce(WebEngineState& state) {
     }
     // Our windows and offscreen rendering are our own; GTK only needs X, and
     // no accessibility bus (the page processes would each look for one).
+    // Set here: the environment is not to be changed once another thread runs.
     setenv("GDK_BACKEND", "x11", 0);
     setenv("NO_AT_BRIDGE", "1", 0);
     setenv("GTK_A11Y", "none", 0);
-    gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr)) {
+    const bool sandbox = webEngineSandboxWanted();
+    // GTK and the engine keep fontconfig's caches to the end.
+    typeset::keepFontconfigUntilExit();
+
+    std::promise<bool> started;
+    std::future<bool> running = started.get_future();
+    state.thread = std::thread(webEngineThreadMain, std::ref(state), sandbox, std::move(started));
+    // Once per process: about as long as GTK's start took here when it ran on this thread.
+    if (!running.get()) {
+        state.thread.join();
         spdlog::error("web engine: no display to start GTK on (DISPLAY is {}); web pages cannot show",
                       std::getenv("DISPLAY") ? "set" : "not set");
         return base::Error(std::string(kWebViewErrorDomain), kWebViewErrorEngineUnavailable,
                            "no display for the web engine");
     }
-    GLibPump::install();
-    // GTK and the engine keep fontconfig's caches to the end.
-    typeset::keepFontconfigUntilExit();
-
-    state.sandbox = webEngineSandboxWanted();
-    state.context = webkit_web_context_new();
-    webkit_web_context_set_sandbox_enabled(state.context, state.sandbox);
-    webkit_web_context_set_cache_model(state.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    std::atexit(webEngineStopAtExit);
     if (!state.sandbox) spdlog::warn("web engine: the page sandbox is off (setting \"{}\")", kWebSandboxSetting);
-
-    // The engine's own agent, as a page reads it from navigator.userAgent.
-    WebKitSettings* settings = webkit_settings_new();
-    const char* own = webkit_settings_get_user_agent(settings);
-    state.engineAgent = own ? own : "";
-    g_object_unref(settings);
-    state.userAgent = state.engineAgent + std::string(kWebUserAgentSuffix);
     base::UserDefaults::standard().setString(state.userAgent, kWebUserAgentDefaultsKey);
     return {};
 }
@@ -92,6 +136,18 @@ base::Result<void> WebEngine::start() {
 bool WebEngine::isRunning() {
     const WebEngineState& state = webEngineState();
     return state.outcome && state.outcome->ok();
+}
+
+void WebEngine::post(std::function<void()> task) {
+    // An idle source of its own for each task: never run on the calling
+    // thread, and run in the order posted.
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    auto owned = std::make_unique<std::function<void()>>(std::move(task));
+    // GLib owns the task from here; webEngineDropTask frees it.
+    g_source_set_callback(source, webEngineRunTask, owned.release(), webEngineDropTask);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
 }
 
 const std::string& WebEngine::userAgent() {

@@ -230,6 +230,52 @@ TEST_F(WebViewTest, AFailedLoadAndADeadProcessAreReported) {
   EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "again"; }));
 }
 
+// A delegate may close the view while the engine waits for its answer: the
+// waiting navigation is refused, and the engine goes on serving other views.
+TEST_F(WebViewTest, AViewClosedInsideTheNavigationHookLeavesTheEngineWorking) {
+  struct Closer : ui::WebViewDelegate {
+    std::shared_ptr<ui::WebView>* view = nullptr;
+    int asked = 0;
+    bool webViewShouldStartLoad(ui::WebView&, const ui::WebNavigationAction&) override {
+      ++asked;
+      view->reset();
+      return true;
+    }
+  };
+  auto closer = std::make_shared<Closer>();
+  closer->view = &view;
+  view->setDelegate(closer);
+  view->loadHTMLString("<html><body>first</body></html>", "http://127.0.0.1/closing");
+  ASSERT_TRUE(webViewTestRunUntil([&] { return closer->asked > 0; }));
+  EXPECT_EQ(view, nullptr);
+
+  view = ui::WebView::create(gfx::Rect{0, 0, 375, 667});
+  view->setDelegate(recorder);
+  loadAndWait("<html><head><title>next</title></head><body></body></html>");
+  EXPECT_TRUE(webViewTestRunUntil([&] { return view->title() == "next"; })) << view->title();
+}
+
+// The engine runs on a thread of its own: a process that ends while a page is
+// still loading and drawing ends cleanly (under the sanitizers too).
+TEST(WebEngineExitTest, ExitingWhileAPageLoadsEndsCleanly) {
+  std::string why;
+  ASSERT_TRUE(web_testing::ensureXDisplay(&why)) << why;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        base::testing::ScopedDataRoot root;
+        auto view = ui::WebView::create(gfx::Rect{0, 0, 375, 667});
+        view->loadHTMLString("<html><body style='background:red'><script>"
+                             "setInterval(function () { document.body.style.background ="
+                             " document.body.style.background == 'red' ? 'blue' : 'red'; }, 1);"
+                             "</script></body></html>",
+                             "http://127.0.0.1/busy");
+        base::RunLoop::main().runUntil([&] { return view->framesCopied() > 2; }, std::chrono::seconds(20));
+        std::exit(view->framesCopied() > 2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(

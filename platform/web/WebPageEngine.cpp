@@ -220,32 +220,40 @@ void WebPageEngine::scriptFinished(std::uint64_t id, ScriptOutcome outcome) {
     report([id, outcome = std::move(outcome)](WebPage& page) mutable { page.scriptFinished(id, std::move(outcome)); });
 }
 
+// Motion, button and scroll events share these fields under their own names.
+template <typename PointerEvent>
+void webPagePlacePointer(PointerEvent& event, GdkWindow* window, double x, double y) {
+    event.window = GDK_WINDOW(g_object_ref(window));
+    event.x = x;
+    event.y = y;
+    event.x_root = x;
+    event.y_root = y;
+    event.time = GDK_CURRENT_TIME;
+}
+
+// Hands a made-up event to GTK as if it came from the pointer over the view.
+void WebPageEngine::dispatchPointerEvent(GdkEvent* event) {
+    GdkWindow* window = view_ ? gtk_widget_get_window(GTK_WIDGET(view_)) : nullptr;
+    if (window) {
+        GdkDisplay* display = gdk_window_get_display(window);
+        gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(display)));
+        gtk_main_do_event(event);
+    }
+    gdk_event_free(event);
+}
+
 void WebPageEngine::sendPointer(int type, double x, double y, unsigned button) {
     GdkWindow* window = view_ ? gtk_widget_get_window(GTK_WIDGET(view_)) : nullptr;
     if (!window) return;
-    GdkDisplay* display = gdk_window_get_display(window);
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
     GdkEvent* event = gdk_event_new(static_cast<GdkEventType>(type));
     if (type == GDK_MOTION_NOTIFY) {
-        event->motion.window = GDK_WINDOW(g_object_ref(window));
-        event->motion.x = x;
-        event->motion.y = y;
-        event->motion.x_root = x;
-        event->motion.y_root = y;
-        event->motion.time = GDK_CURRENT_TIME;
+        webPagePlacePointer(event->motion, window, x, y);
     } else {
-        event->button.window = GDK_WINDOW(g_object_ref(window));
-        event->button.x = x;
-        event->button.y = y;
-        event->button.x_root = x;
-        event->button.y_root = y;
+        webPagePlacePointer(event->button, window, x, y);
         event->button.button = button;
-        event->button.time = GDK_CURRENT_TIME;
         if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
     }
-    gdk_event_set_device(event, pointer);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    dispatchPointerEvent(event);
 }
 
 void WebPageEngine::click(double x, double y) {
@@ -257,21 +265,12 @@ void WebPageEngine::click(double x, double y) {
 void WebPageEngine::scroll(double x, double y, double dx, double dy) {
     GdkWindow* window = view_ ? gtk_widget_get_window(GTK_WIDGET(view_)) : nullptr;
     if (!window) return;
-    GdkDisplay* display = gdk_window_get_display(window);
-    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(window));
-    event->scroll.x = x;
-    event->scroll.y = y;
-    event->scroll.x_root = x;
-    event->scroll.y_root = y;
+    webPagePlacePointer(event->scroll, window, x, y);
     event->scroll.direction = GDK_SCROLL_SMOOTH;
     event->scroll.delta_x = dx / kWebPagePixelsPerScrollLine;
     event->scroll.delta_y = dy / kWebPagePixelsPerScrollLine;
-    event->scroll.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    dispatchPointerEvent(event);
 }
 
 void WebPageEngine::typeText(const std::string& text) {

@@ -17,6 +17,7 @@
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef union _GdkEvent GdkEvent;
 
 namespace gfx {
 class Bitmap;
@@ -105,6 +106,7 @@ private:
     void childFramePage(const std::string& url);
     void probeChildFrames();
     void sendPointer(int type, double x, double y, unsigned button);
+    void dispatchPointerEvent(GdkEvent* event);
 
     Report report_;
     std::shared_ptr<WebPageFrameSlot> frames_;

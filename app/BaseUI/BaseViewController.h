@@ -9,7 +9,7 @@
 #include "platform/ui/ViewController.h"
 
 namespace base {
-class Error;
+struct Error;
 class Timer;
 }
 namespace ui {

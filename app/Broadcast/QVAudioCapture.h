@@ -10,7 +10,7 @@
 
 namespace base {
 class DispatchQueue;
-class Notification;
+struct Notification;
 }
 namespace media {
 class MicrophoneSource;

@@ -21,6 +21,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/Number.h"
+#include "platform/base/Sanitizers.h"
 #include "platform/base/String.h"
 #include "platform/net/HttpClient.h"
 
@@ -28,17 +29,7 @@
 // better reports; a handler of ours would replace theirs, so none is installed.
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kQVCrashSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-constexpr bool kQVCrashSanitized = true;
-#else
-constexpr bool kQVCrashSanitized = false;
-#endif
-#else
-constexpr bool kQVCrashSanitized = false;
-#endif
+constexpr bool kQVCrashSanitized = QV_UNDER_SANITIZER;
 
 // Everything the handler reads, fixed before it can run.
 struct QVCrashHandlerPlace {

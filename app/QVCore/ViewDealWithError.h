@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace base {
-class Error;
+struct Error;
 }
 namespace ui {
 class View;

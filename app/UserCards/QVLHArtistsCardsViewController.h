@@ -18,7 +18,7 @@
 #include "platform/ui/ViewControllerTransitioning.h"
 
 namespace base {
-class Error;
+struct Error;
 }
 class QVLHArtistsCards;
 class QVLHArtistsCardsFlowLayout2;

@@ -15,7 +15,7 @@
 #include "platform/ui/ViewControllerTransitioning.h"
 
 namespace base {
-class Error;
+struct Error;
 }
 namespace ui {
 class GestureRecognizer;

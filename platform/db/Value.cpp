@@ -26,7 +26,8 @@ Value::Value(std::string text) : type_(Type::Text) {
 // is shared as it is, anything else (a mutable form) is copied first.
 Value::Value(std::shared_ptr<const base::String> text) {
     if (!text) return;
-    if (typeid(*text) != typeid(base::String)) text = base::String::make(text->view());
+    const base::String& given = *text;
+    if (typeid(given) != typeid(base::String)) text = base::String::make(text->view());
     type_ = Type::Text;
     bytes_ = text->view();
     owner_ = std::move(text);
@@ -34,7 +35,8 @@ Value::Value(std::shared_ptr<const base::String> text) {
 
 Value::Value(std::shared_ptr<const base::Data> bytes) {
     if (!bytes) return;
-    if (typeid(*bytes) != typeid(base::Data)) bytes = base::Data::make(bytes->span());
+    const base::Data& given = *bytes;
+    if (typeid(given) != typeid(base::Data)) bytes = base::Data::make(bytes->span());
     type_ = Type::Blob;
     bytes_ = viewOf(bytes->span());
     owner_ = std::move(bytes);

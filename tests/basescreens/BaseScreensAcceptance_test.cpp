@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Sanitizers.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
 #include "tests/support/ChildProcess.h"
@@ -137,7 +138,7 @@ TEST_F(BaseScreensAcceptanceTest, TheStatesPageShowsEveryStateView) {
 }
 
 TEST_F(BaseScreensAcceptanceTest, InAWindowUnderXvfbTheMousePullsTheListToRefresh) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if QV_UNDER_SANITIZER
     // The mouse drags in real time; an unoptimised sanitizer build draws too
     // slowly to follow it. The scripted pulls run there instead.
     GTEST_SKIP() << "a real-time mouse drag needs an optimised build";

@@ -20,6 +20,7 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
+#include "platform/base/Sanitizers.h"
 #include "platform/base/String.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/capture/CaptureFilters.h"
@@ -59,7 +60,7 @@ double goLiveSkinShare(const gfx::Bitmap& frame) {
 class GoLiveAcceptance : public broadcast_testing::FlvPublishFixture {};
 
 TEST_F(GoLiveAcceptance, ThirtySecondsFromTheSyntheticCameraAndMicrophone) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if QV_UNDER_SANITIZER
     // Capture, filters and encoding in real time at 24 frames a second need an
     // optimised build; their parts run under the sanitizers in their own tests.
     GTEST_SKIP() << "real-time go-live needs an optimised build";

@@ -303,7 +303,7 @@ TEST_P(RoomConnectionTest, ARefusedHandshakeIsTriedAgainWithAGrowingPause) {
     auto& center = SocketIOCenter::getInstance();
     for (auto [pause, lookups] : {std::pair{5s, 2}, std::pair{10s, 3}}) {
         // The refusal arrives in real time; the next attempt is scheduled then.
-        ASSERT_TRUE(runUntil([&] { return center.handshakeFailureCount() == lookups - 1; }));
+        ASSERT_TRUE(runUntil([&, lookups = lookups] { return center.handshakeFailureCount() == lookups - 1; }));
         clock.advance(pause - 1s);
         EXPECT_EQ(gateLookups.load(), lookups - 1);
         clock.advance(1s);

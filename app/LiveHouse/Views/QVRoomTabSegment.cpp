@@ -88,7 +88,6 @@ void QVRoomTabSegment::updateTabsSegmentViews() {
     tabSegments_.clear();
     for (const auto& old : pool) old->removeFromSuperview();
     std::weak_ptr<QVRoomTabSegment> weak = std::static_pointer_cast<QVRoomTabSegment>(shared_from_this());
-    double titles = 0;
     std::size_t next = 0;
     for (auto type : sortedTabTypes_) {
         if (!(tabTypes_ & type)) continue;
@@ -110,7 +109,6 @@ void QVRoomTabSegment::updateTabsSegmentViews() {
         else if (auto plain = std::get_if<std::string>(&title->second)) cell->setTitle(*plain);
         else cell->setAttributedTitle(std::get<std::shared_ptr<const typeset::AttributedString>>(title->second));
         cell->setNotifyPointVisible(hasNotifyOnTab(type));
-        titles += cell->titleWidth();
     }
     std::vector<double> widths;
     for (const auto& cell : tabSegments_) widths.push_back(cell->titleWidth());

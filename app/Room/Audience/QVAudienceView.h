@@ -21,7 +21,7 @@
 
 namespace base {
 class Array;
-class Error;
+struct Error;
 class MutableArray;
 }
 class QVAudienceAnchorRankShowModel;

@@ -135,7 +135,6 @@ private:
     std::weak_ptr<ui::Button> commitButton_;
     std::weak_ptr<_QVPatronusProductBar> patronusProductBar_;
     std::uint64_t state_ = 0;
-    std::uint64_t needCoinsOfMonth_ = 0;
     std::weak_ptr<ui::CollectionView> permissionsView_;
     std::shared_ptr<QVPatronusProduct> selectedProduct_;
 

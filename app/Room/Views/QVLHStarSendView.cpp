@@ -59,7 +59,7 @@ void QVLHStarSendView::setStarCount(std::int64_t count) {
     starCount_ = count;
     countLabel_->setText(std::to_string(count));
     const double alpha = count != 0 ? 1 : 0;
-    const auto options = ui::AnimationOptions::BeginFromCurrentState;
+    static constexpr auto options = ui::AnimationOptions::BeginFromCurrentState;
     std::weak_ptr<ui::Label> weak = countLabel_;
     if (count > old) {
         ui::View::animate(
@@ -68,13 +68,13 @@ void QVLHStarSendView::setStarCount(std::int64_t count) {
                 countLabel_->setAlpha(alpha);
                 countLabel_->setTransform(gfx::AffineTransform::scale(1.1, 1.1));
             },
-            [weak, options](bool) {
+            [weak](bool) {
                 ui::View::animate(
                     kBadgeSteps, 0, options,
                     [weak] {
                         if (auto label = weak.lock()) label->setTransform(gfx::AffineTransform::scale(0.9, 0.9));
                     },
-                    [weak, options](bool) {
+                    [weak](bool) {
                         ui::View::animate(kBadgeSteps, 0, options, [weak] {
                             if (auto label = weak.lock()) label->setTransform(gfx::AffineTransform::identity());
                         });

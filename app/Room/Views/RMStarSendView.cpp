@@ -103,8 +103,8 @@ void RMStarSendView::setStarCount(std::int64_t count, bool animated) {
         setStarCount(count);
         return;
     }
-    const auto options = ui::AnimationOptions(static_cast<std::uint32_t>(ui::AnimationOptions::BeginFromCurrentState) |
-                                              static_cast<std::uint32_t>(ui::AnimationOptions::AllowUserInteraction));
+    static constexpr auto options =
+        ui::AnimationOptions::BeginFromCurrentState | ui::AnimationOptions::AllowUserInteraction;
     std::weak_ptr<ui::Label> weak = countLabel_;
     ui::View::animate(
         kStarBadgeStep, 0, options,
@@ -112,13 +112,13 @@ void RMStarSendView::setStarCount(std::int64_t count, bool animated) {
             setStarCount(count);
             countLabel_->setTransform(gfx::AffineTransform::scale(1.1, 1.1));
         },
-        [weak, options](bool) {
+        [weak](bool) {
             ui::View::animate(
                 kStarBadgeStep, 0, options,
                 [weak] {
                     if (auto label = weak.lock()) label->setTransform(gfx::AffineTransform::scale(0.97, 0.97));
                 },
-                [weak, options](bool) {
+                [weak](bool) {
                     ui::View::animate(kStarBadgeStep, 0, options, [weak] {
                         if (auto label = weak.lock()) label->setTransform(gfx::AffineTransform::identity());
                     });

@@ -18,7 +18,7 @@
 
 namespace base {
 class Dictionary;
-class Error;
+struct Error;
 }
 namespace ui {
 class AlertView;

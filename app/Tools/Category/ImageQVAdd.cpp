@@ -184,7 +184,7 @@ QVImagePtr ImageQVAdd::imageWithPDF(const std::shared_ptr<base::Object>& dataOrU
     auto pixels = pdfCanvasPixels(canvasSize, ui::Screen::main().scale());
     if (!pixels) return nullptr;
     const auto [width, height, scale] = *pixels;
-    auto bitmap = drawnBitmap(width, height, [&](gfx::Context& context) {
+    auto bitmap = drawnBitmap(width, height, [&, scale = scale](gfx::Context& context) {
         context.scale(scale, scale);
         // PDF space grows upwards from the bottom left: a canvas of another
         // size keeps the page on its bottom edge.

@@ -1586,7 +1586,7 @@ bool writeGiftEffectImages(const fs::path& images) {
                                                   {"play_pic_praise_red", {0.95, 0.25, 0.3}},
                                                   {"play_pic_praise_orange", {1.0, 0.55, 0.1}}};
     for (const auto& [key, colour] : hearts) {
-        ok = writeScaledSet(images, key, 36, 36, [colour](cairo_t* cr, double w, double h) { heart(cr, w, h, colour); }) &&
+        ok = writeScaledSet(images, key, 36, 36, [colour = colour](cairo_t* cr, double w, double h) { heart(cr, w, h, colour); }) &&
              ok;
     }
     ok = writeScaledSet(images, "phyx_star", 20, 20, [](cairo_t* cr, double w, double h) { star(cr, w, h, kGold); }) && ok;

@@ -167,7 +167,8 @@ public:
     bool resignFirstResponder() override;
     const ui::TextInputTraits* textInputTraits() const override { return &traits_; }
 
-    // ---- Edit commands
+    // ---- Edit commands (copy() here is the pasteboard's; an object's copy stays reachable)
+    using base::Object::copy;
     void selectAll();
     void copy();
     void cut();

@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Sanitizers.h"
+
 namespace qv::testing {
 
 // Sanitizer builds run unoptimised and several times slower: a run that is
 // merely slow there must not pass for a deadlock.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if QV_UNDER_SANITIZER
 inline constexpr int kConcurrentlySlowdown = 6;
 #else
 inline constexpr int kConcurrentlySlowdown = 1;

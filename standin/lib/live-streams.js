@@ -4,7 +4,11 @@
 // last one leaves, or by an anchor's upload relayed through relay().
 // Each viewer gets the FLV header, the metadata and the sequence headers
 // first, then the stream from its latest key frame on (the current group of
-// pictures is kept for that), with timestamps starting at 0.
+// pictures is kept for that), with timestamps starting at 0. When the source
+// changes under a viewer (an anchor goes live over the pattern, or leaves)
+// the response goes on: no second FLV header, the new metadata and sequence
+// headers, then the new source from its first key frame, its timestamps
+// moved to follow the last ones sent.
 const { spawn } = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -53,11 +57,16 @@ function ffmpegArgs(roomId, width, height, { bframes = false, band = null, audio
   ];
 }
 
+// The gap left between the last tag of one source and the first of the next.
+const SWITCH_GAP_MS = 40;
+
 class Viewer {
   constructor(res) {
     this.res = res;
     this.base = null;         // source timestamp that is 0 for this viewer
-    this.joined = false;      // has had its key frame
+    this.joined = false;      // has had its key frame from the current source
+    this.headerSent = false;  // the FLV header went out (once per response)
+    this.lastOut = -1;        // the latest timestamp sent to this viewer
     this.stalledUntil = 0;
     this.backlog = [];
     this.timer = null;
@@ -152,7 +161,7 @@ class LiveSource {
   relay(upload) {
     this.stopSource();
     this.relayed = upload;
-    for (const viewer of this.viewers) viewer.joined = false;
+    this.rejoinViewers();
     upload.attach(this);
   }
 
@@ -161,7 +170,13 @@ class LiveSource {
     if (this.relayed !== upload) return;
     this.relayed = null;
     this.reset();
+    this.rejoinViewers();
     if (this.viewers.size) this.start();
+  }
+
+  // Another source follows: each viewer waits for its first key frame.
+  rejoinViewers() {
+    for (const viewer of this.viewers) viewer.joined = false;
   }
 
   onTag(tag) {
@@ -181,26 +196,36 @@ class LiveSource {
     for (const viewer of this.viewers) this.deliver(viewer, tag);
   }
 
-  headerBytes() {
+  // The FLV header (unless the response already had it), then the metadata
+  // and the sequence headers at `timestamp`.
+  headerBytes({ fileHeader = true, timestamp = 0 } = {}) {
     const { script, video, audio } = this.headers;
-    const parts = [flvHeader(!!audio, !!video)];
-    for (const tag of [script, video, audio]) if (tag) parts.push(retimed(tag, 0));
+    const parts = fileHeader ? [flvHeader(!!audio, !!video)] : [];
+    for (const tag of [script, video, audio]) if (tag) parts.push(retimed(tag, timestamp));
     return Buffer.concat(parts);
   }
 
   // Joins a viewer at the current key frame (sending the group so far), or
-  // at the next one when there is none yet.
+  // at the next one when there is none yet. A viewer that watched another
+  // source before goes on from where that one left off.
   deliver(viewer, tag) {
     if (!viewer.joined) {
       if (!(this.audioOnly ? this.headers.audio : this.headers.video) || !this.gop.length) return;
       viewer.joined = true;
-      viewer.base = this.gop[0].timestamp;
-      viewer.write(this.headerBytes());
-      for (const queued of this.gop) viewer.write(retimed(queued, queued.timestamp - viewer.base));
-      this.tagsSent += this.gop.length;
+      const start = viewer.headerSent ? viewer.lastOut + SWITCH_GAP_MS : 0;
+      viewer.base = this.gop[0].timestamp - start;
+      viewer.write(this.headerBytes({ fileHeader: !viewer.headerSent, timestamp: start }));
+      viewer.headerSent = true;
+      for (const queued of this.gop) this.send(viewer, queued);
       return;
     }
-    viewer.write(retimed(tag, tag.timestamp - viewer.base));
+    this.send(viewer, tag);
+  }
+
+  send(viewer, tag) {
+    const timestamp = Math.max(0, tag.timestamp - viewer.base);
+    viewer.lastOut = Math.max(viewer.lastOut, timestamp);
+    viewer.write(retimed(tag, timestamp));
     this.tagsSent += 1;
   }
 
@@ -266,7 +291,7 @@ class LiveSource {
   noise() {
     for (const viewer of [...this.viewers]) {
       viewer.close();
-      if (!viewer.joined) viewer.res.write(this.headerBytes());
+      if (!viewer.headerSent) viewer.res.write(this.headerBytes());
       const started = Date.now();
       viewer.noise = setInterval(() => {
         if (viewer.res.destroyed || Date.now() - started > NOISE_FOR_MS) {
@@ -283,7 +308,7 @@ class LiveSource {
   garbage(size) {
     for (const viewer of [...this.viewers]) {
       viewer.close();
-      if (!viewer.joined) viewer.res.write(this.headerBytes());
+      if (!viewer.headerSent) viewer.res.write(this.headerBytes());
       viewer.res.write(crypto.randomBytes(size));
       viewer.res.end();
     }

@@ -112,3 +112,80 @@ test('unknown rooms and definitions have no stream', async () => {
     await res.arrayBuffer();
   });
 });
+
+// A viewer's response read as one FLV stream: one file header, then tags of
+// the three kinds only (a second file header mid-stream reads as a bad tag).
+class ViewerStream {
+  constructor(reader) {
+    this.reader = reader;
+    this.bytes = Buffer.alloc(0);
+  }
+
+  tags() {
+    const out = [];
+    let at = 13;
+    while (at + 11 <= this.bytes.length) {
+      const type = this.bytes[at];
+      const size = this.bytes.readUIntBE(at + 1, 3);
+      if (![8, 9, 18].includes(type)) {
+        out.push({ type, timestamp: -1, bad: true });
+        break;
+      }
+      if (at + 15 + size > this.bytes.length) break;
+      const timestamp = (this.bytes.readUIntBE(at + 4, 3) | (this.bytes[at + 7] << 24)) >>> 0;
+      const data = this.bytes.subarray(at + 11, at + 11 + size);
+      const config = size >= 2 && data[1] === 0 && (type === 9 ? (data[0] & 0x0f) === 7 : (data[0] >> 4) === 10);
+      out.push({ type, timestamp, config, key: type === 9 && (data[0] >> 4) === 1 && !config });
+      at += 15 + size;
+    }
+    return out;
+  }
+
+  // Reads until `enough(tags)` holds or a bad tag comes; fails after 20 s.
+  async until(enough) {
+    const deadline = new Promise((_, reject) => {
+      const timer = setTimeout(() => reject(new Error(`no such tags in time: ${JSON.stringify(this.tags())}`)), 20000);
+      timer.unref();
+    });
+    for (;;) {
+      const tags = this.tags();
+      if (enough(tags) || tags.some((t) => t.bad)) return tags;
+      const { value, done } = await Promise.race([this.reader.read(), deadline]);
+      if (done) return this.tags();
+      this.bytes = Buffer.concat([this.bytes, Buffer.from(value)]);
+    }
+  }
+}
+
+test('a viewer watching while the source changes gets one stream: one header, timestamps going on', async () => {
+  await withServer(async (base, server) => {
+    const streams = server.state.liveStreams;
+    const first = new PassThrough();
+    streams.relay('20001', first);
+    const res = await fetch(`${base}live/20001_1.flv`);
+    const viewer = new ViewerStream(res.body.getReader());
+    first.write(Buffer.concat([flvHeader(true, true), avcConfig(), aacConfig(), keyFrame(1000), interFrame(1040), audio(1050)]));
+    let tags = await viewer.until((t) => t.length >= 5);
+    assert.strictEqual(viewer.bytes.toString('latin1', 0, 3), 'FLV');
+    assert.deepStrictEqual(tags.map((t) => [t.type, t.timestamp]), [[9, 0], [8, 0], [9, 0], [9, 40], [8, 50]]);
+
+    // Another upload takes the room (an anchor goes live over it), its
+    // clock starting at 0 again with sequence headers of its own.
+    const second = new PassThrough();
+    streams.relay('20001', second);
+    second.write(Buffer.concat([flvHeader(true, true), tag(9, 0, Buffer.from([0x17, 0, 0, 0, 0, 1, 4, 5])), aacConfig(),
+      keyFrame(0), interFrame(40), audio(45)]));
+    tags = await viewer.until((t) => t.length >= 10);
+    const switched = tags.slice(5).map((t) => [t.type, t.timestamp, !!t.config]);
+    assert.deepStrictEqual(switched, [[9, 90, true], [8, 90, true], [9, 90, false], [9, 130, false], [8, 135, false]]);
+
+    // The upload ends: the pattern takes over, still in the same stream.
+    second.end();
+    tags = await viewer.until((t) => t.slice(10).some((x) => x.key));
+    assert.ok(!tags.some((t) => t.bad), 'a second file header or a broken tag');
+    const after = tags.slice(10);
+    assert.ok(after.some((t) => t.config), 'the pattern\'s sequence headers come first');
+    for (const t of after) assert.ok(t.timestamp >= 135, `timestamp ${t.timestamp} went back`);
+    await viewer.reader.cancel();
+  });
+});

@@ -189,6 +189,12 @@ function teamTasksOf(state, rid) {
   return w.teamTasks.get(String(rid));
 }
 
+// An anchor may clear the notice: only a room that never set one shows the default.
+function noticeOf(state, rid) {
+  const notices = world(state).notices;
+  return notices.has(String(rid)) ? notices.get(String(rid)) : DEFAULT_NOTICE;
+}
+
 function toUser(state, r, event, body) {
   const w = world(state);
   if (typeof w.emitToUser === 'function') w.emitToUser(r.rid, r.uid, event, { roomid: roomNumber(r.rid), body });
@@ -303,7 +309,7 @@ function handle(state, user, event, data, socket) {
   const signedOut = () => refuse(state, event, rid, uid, -2, '请先登录');
   switch (event) {
   case 'CommunityNoticeGet':
-    return { m: world(state).notices.get(String(rid)) || DEFAULT_NOTICE, rs: { ise: uid && canEditNotice(state, rid, uid) ? 1 : 0 } };
+    return { m: noticeOf(state, rid), rs: { ise: uid && canEditNotice(state, rid, uid) ? 1 : 0 } };
   case 'GroupColorInit':
     return { cur: 1, color: GROUP_COLORS.map((c) => ({ ...c })) };
   case 'CommunityLevelGet':
@@ -456,7 +462,7 @@ function snapshot(state, rid, uid) {
     hot: r ? { ...r.hot, ...hotBody(state, r) } : null,
     claims: w.claims.filter((c) => c.rid === String(rid) && (uid === undefined || c.uid === String(Number(uid)))),
     refusals: w.refusals.filter((x) => x.rid === String(rid) && (uid === undefined || x.uid === String(Number(uid)))),
-    notice: w.notices.get(String(rid)) || DEFAULT_NOTICE,
+    notice: noticeOf(state, rid),
     teamTasks: teamTasksOf(state, rid).map((t) => ({ ...t })),
     flood: w.flood || null,
   };

@@ -188,6 +188,19 @@ test("the notice is edited only by the anchor, at most 30 characters, and broadc
   });
 });
 
+test('a cleared notice stays empty on the next load', async () => {
+  await withChat(async (ctx) => {
+    const anchor = await enter(ctx, ANCHOR);
+    const jia = await enter(ctx, JIA);
+    assert.strictEqual((await anchor.request('CommunityNoticeUpdate', { nt: '今晚八点不见不散' })).cd, 0);
+    assert.strictEqual((await anchor.request('CommunityNoticeUpdate', { nt: '' })).cd, 0);
+    await waitFor(() => jia.seen('community_notice_update').some((b) => b.nt === ''), 'the cleared broadcast');
+    assert.strictEqual((await jia.request('CommunityNoticeGet')).m, '');
+    assert.strictEqual((await anchor.request('CommunityNoticeGet')).m, '');
+    assert.strictEqual(stateOf(ctx, JIA).notice, '');
+  });
+});
+
 test("the benchmark's push stream: task and hot-circle updates by turns to the user's socket, counted, nothing changed", async () => {
   await withChat(async (ctx) => {
     const jia = await enter(ctx, JIA);

@@ -249,7 +249,7 @@ function install(router, state) {
       return { json: success(SEASON_20001.map(([id, coins]) => [rw.userOf(ctx.state, id), coins])
         .filter(([user]) => user).map(([user, coins]) => rankUser(ctx, user, coins))) };
     }
-    return { json: success(fans(ctx).reverse()) };
+    return { json: success(fans(ctx)) };
   }));
   const anchorsOf = (ctx) => {
     const room = people(ctx.state).rooms.get(String(params(ctx).roomId));

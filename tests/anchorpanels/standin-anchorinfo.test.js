@@ -40,3 +40,13 @@ test('an unknown room still answers an empty ranking', async () => {
     assert.strictEqual(other.data.length, 3);
   });
 });
+
+test('every room ranks its givers highest first', async () => {
+  await withServer(async (api) => {
+    for (const rid of ['20001', '20002', '20004', '30001']) {
+      const list = (await signedGet(api, 10232, `v1/room/${rid}/all_ranking`)).data;
+      assert.ok(list.length >= 2, rid);
+      for (let i = 1; i < list.length; ++i) assert.ok(list[i - 1].coins >= list[i].coins, `${rid}: entry ${i} above ${i - 1}`);
+    }
+  });
+});

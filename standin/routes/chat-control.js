@@ -16,7 +16,8 @@
 //   POST __test/chat/combo      {windowMs?, levels?: [[from, level]...]} how gift combos continue and rise
 //   POST __test/chat/flood      {roomId, rate, seconds, seed} a steady seeded stream of room events
 //   POST __test/chat/flood/stop                        end it early
-//   POST __test/chat/praise     {dropAfter}            likes after which a liker wins a gift drop
+//   POST __test/chat/praise     {dropAfter, mostPerSecond?, burst?}  likes after which a liker wins a gift drop;
+//                                                      the like budget's refill rate and size
 //   GET  __test/chat/state                             port, clients, keep-alives, what clients sent, drop claims
 const { success, failure } = require('../lib/envelope');
 const community = require('../lib/community-world');
@@ -123,9 +124,17 @@ function install(router, state) {
   router.post('__test/chat/praise', withChat((chat, body) => {
     const after = Number(body.dropAfter);
     if (!Number.isInteger(after) || after < 1) return { status: 400, json: failure('BAD_BODY', 'dropAfter') };
+    const rate = body.mostPerSecond === undefined ? chat.praise.mostPerSecond : Number(body.mostPerSecond);
+    const burst = body.burst === undefined ? chat.praise.burst : Number(body.burst);
+    if (!(Number.isFinite(rate) && rate >= 0) || !(Number.isInteger(burst) && burst >= 1)) {
+      return { status: 400, json: failure('BAD_BODY', 'mostPerSecond, burst') };
+    }
     chat.praise.dropAfter = after;
+    chat.praise.mostPerSecond = rate;
+    chat.praise.burst = burst;
     chat.praise.counts.clear();
-    return { json: success({ dropAfter: after }) };
+    chat.praise.budgets.clear();
+    return { json: success({ dropAfter: after, mostPerSecond: rate, burst }) };
   }));
   router.get('__test/chat/state', withChat((chat) => ({
     json: success({

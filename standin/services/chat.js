@@ -131,7 +131,11 @@ async function start({ state, args, baseUrl }) {
     flood: null,            // the running flood, or the last one's report
     // Likes: after `dropAfter` of them a liker wins a gift drop ("praise_winning",
     // to that socket alone); a drop is claimed once, other claims are refused.
-    praise: { dropAfter: 10, counts: new Map(), pending: new Map(), claims: [], nextDrop: 1 },
+    // A liker's counts come out of a budget of what one user can tap: it
+    // holds `burst` likes (a gathering interval of fast taps) and refills at
+    // `mostPerSecond`; a count beyond what it holds is refused.
+    praise: { dropAfter: 10, counts: new Map(), pending: new Map(), claims: [], nextDrop: 1,
+      mostPerSecond: 20, burst: 40, budgets: new Map() },
   };
   hookTransports();
   hooked.chat = chat;
@@ -230,7 +234,10 @@ async function start({ state, args, baseUrl }) {
       const count = Number(data.c);
       if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择点赞数量');
       const wid = Number(data.wid);
-      if (data.wid !== undefined && data.wid !== null && wid !== 0) {
+      const claim = data.wid !== undefined && data.wid !== null && wid !== 0;
+      // A claim is one like; other counts must be what the liker could have tapped.
+      if (claim ? count !== 1 : !takePraise(uid, count)) return refuse(9, '点赞太频繁，请稍后再试');
+      if (claim) {
         const pending = chat.praise.pending.get(uid);
         if (!pending || pending.id !== wid || Number(data.wt) !== pending.type) return refuse(8, '奖励不存在或已领取');
         chat.praise.pending.delete(uid);
@@ -249,6 +256,15 @@ async function start({ state, args, baseUrl }) {
       return null;
     }
     return null;
+  }
+
+  function takePraise(uid, count, now = Date.now()) {
+    const { mostPerSecond, burst, budgets } = chat.praise;
+    const last = budgets.get(uid) || { left: burst, at: now };
+    const left = Math.min(burst, last.left + (Math.max(0, now - last.at) / 1000) * mostPerSecond);
+    const taken = count <= left;
+    budgets.set(uid, { left: taken ? left - count : left, at: now });
+    return taken;
   }
 
   // A share report is taken only for a share the simulator completed (and no

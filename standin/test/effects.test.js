@@ -137,3 +137,44 @@ test('likes are broadcast with the liker\'s own count; a drop goes to the liker 
     await new Promise((resolve) => server.close(resolve));
   }
 });
+
+test('a like count beyond what one user can tap is refused, broadcast to nobody and wins nothing', async () => {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const api = `http://127.0.0.1:${server.address().port}/`;
+  const stop = await chatService.start({ state: server.state, server, args: { options: {} }, baseUrl: api });
+  try {
+    server.state.chat.peerTokens.add('liker-token');
+    server.state.chat.peerTokens.add('other-token');
+    const liker = await viewer(api, server.state.chat.port, '20004', 10101, 'liker-token');
+    const other = await viewer(api, server.state.chat.port, '20004', 10102, 'other-token');
+    // A budget of 10 that hardly refills while the test runs.
+    assert.strictEqual((await post(api, '__test/chat/praise', { dropAfter: 10, mostPerSecond: 0.001, burst: 10 })).status, 200);
+    const cases = [
+      { c: 1e15, cd: 9 },
+      { c: 2 ** 53, cd: 9 },
+      { c: 11, cd: 9 },
+      { c: 4, cd: 0 },
+      { c: 6, cd: 0 },  // the budget's last six
+      { c: 1, cd: 9 },  // nothing left
+      { c: 1, cd: 8, wt: 2, wid: 999 },  // a claim is one like, outside the budget, but names no drop
+      { c: 5, cd: 9, wt: 2, wid: 999 },  // a claim of more than one like
+    ];
+    cases.forEach((c, i) => liker.socket.emit('UserPraise', { c: c.c, aid: '1', wt: c.wt || -1, wid: c.wid || 0, _sid: `u${i}` }));
+    assert.ok(await until(() => liker.events.filter(([name]) => name === 'reply').length === cases.length));
+    const codes = liker.events.filter(([name]) => name === 'reply').map(([, data]) => data.body.cd);
+    assert.deepStrictEqual(codes, cases.map((c) => c.cd));
+    assert.ok(await until(() => other.events.filter(([name]) => name === 'user_praised').length === 2));
+    const counts = other.events.filter(([name]) => name === 'user_praised').map(([, data]) => data.body.c);
+    assert.deepStrictEqual(counts, [4, 6]);
+    // Ten accepted likes win the one drop; the refused ones counted for nothing.
+    assert.strictEqual(liker.events.filter(([name]) => name === 'praise_winning').length, 1);
+    assert.strictEqual((await post(api, '__test/chat/praise', { dropAfter: 10, burst: 0 })).status, 400);
+    liker.socket.disconnect();
+    other.socket.disconnect();
+  } finally {
+    await stop();
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+  }
+});

@@ -9,6 +9,11 @@
 // The server enforces everything the client checks: pond access, one live
 // packet per room, 1 to 50 parts, parts ≤ coins ≤ pond, fixed splits dividing
 // the coins, slogans of width 30 at most, one grab per user.
+//
+// Coins are never made or lost here: a pond packet's coins leave the pond, a
+// red-packet item's leave its buyer (the chat server charges the gift), every
+// grab credits the grabber, and what an expired packet still holds goes back
+// to its room's pond.
 const { people } = require('./accounts');
 
 const SHOW_ROOM = '20001';
@@ -100,18 +105,24 @@ function sloganWidth(text) {
   return Math.floor((bytes + 1) / 2);
 }
 
-// Whole decimal text only ("7", not "7.5", "0x7" or " 7").
+// Whole decimal text in its one form only ("7", not "7.5", "0x7", "07" or " 7").
 function wholeNumber(value) {
   const text = typeof value === 'number' ? String(value) : value;
-  if (typeof text !== 'string' || !/^\d{1,12}$/.test(text)) return null;
+  if (typeof text !== 'string' || !/^(0|[1-9]\d{0,11})$/.test(text)) return null;
   return Number(text);
 }
+
+// NUL and the bidirectional embeddings, overrides and isolates, which would
+// reorder or cut the text around a slogan wherever it is shown.
+const UNSAFE_SLOGAN = /[\u0000\u202A-\u202E\u2066-\u2069]/;
 
 function expired(state, packet) { return now(state) >= packet.at + packet.expire * 1000; }
 function started(state, packet) { return now(state) >= packet.at + packet.countDown * 1000; }
 function partsLeft(packet) { return packet.split.length - packet.grabs.length; }
 function coinsLeft(packet) { return packet.split.slice(packet.grabs.length).reduce((a, b) => a + b, 0); }
 function live(state, packet) { return !expired(state, packet) && partsLeft(packet) > 0; }
+// The coins a packet still holds: none once its remainder went back to the pond.
+function held(packet) { return packet.returned === null ? coinsLeft(packet) : 0; }
 function grabOf(packet, uid) { return packet.grabs.find((g) => g.uid === Number(uid)); }
 
 // Random parts of at least 1 summing to the coins, or equal ones.
@@ -190,6 +201,7 @@ function assign(state, roomId, uid, data, event) {
   if (type !== 0 && type !== 1) return fail('红包类型不对');
   if (type === 0 && coins % parts !== 0) return fail('每份红包金额须相同');
   if (sloganWidth(slogan) > MAX_SLOGAN_WIDTH) return fail('红包口令不能超过30个字');
+  if (UNSAFE_SLOGAN.test(slogan)) return fail('红包口令含有不支持的字符');
   room.pond -= coins;
   const w = world(state);
   // The announcement is the server's answer at the moment of sending: its "ct" is "at".
@@ -198,6 +210,7 @@ function assign(state, roomId, uid, data, event) {
     id: String(w.nextId++), roomId: String(roomId), kind: 'pond', senderId: Number(uid), senderNick: userNick(state, uid),
     senderFace: userFace(state, uid), coins, parts, type, slogan, at: sentAt, countDown: w.countDownSec,
     expire: w.expireSec, split: split(coins, parts, type === 1), grabs: [], overdueSent: false, pickedSent: false,
+    returned: null,
   };
   room.packets.push(packet);
   emit(state, roomId, 'assign_redpack', {
@@ -212,15 +225,22 @@ function addPLU(state, roomId, uid, { coins, parts, slogan }) {
   const w = world(state);
   const total = wholeNumber(coins) || 100;
   const count = Math.min(Math.max(wholeNumber(parts) || 5, 1), Math.min(MAX_PARTS, total));
+  const text = String(slogan || '');
   const packet = {
     id: String(w.nextId++), roomId: String(roomId), kind: 'plu', senderId: Number(uid), senderNick: userNick(state, uid),
-    senderFace: userFace(state, uid), coins: total, parts: count, type: 1, slogan: String(slogan || ''), at: now(state),
-    countDown: w.countDownSec, expire: w.expireSec, split: split(total, count, true), grabs: [],
-    overdueSent: false, pickedSent: false,
+    senderFace: userFace(state, uid), coins: total, parts: count, type: 1, slogan: UNSAFE_SLOGAN.test(text) ? '' : text,
+    at: now(state), countDown: w.countDownSec, expire: w.expireSec, split: split(total, count, true), grabs: [],
+    overdueSent: false, pickedSent: false, returned: null,
   };
   w.plu.set(packet.id, packet);
   emit(state, roomId, 'plu_assign_redpack', { ...pluBody(state, packet, 0), ct: packet.at });
   return packet;
+}
+
+// A red-packet item the chat server has charged its buyer for: its coins and
+// parts become a gift-item packet in the room.
+function sendItem(state, roomId, uid, item) {
+  return addPLU(state, roomId, uid, { coins: String(item.coin), parts: String(item.copies), slogan: '' });
 }
 
 // ---- grabbing
@@ -256,7 +276,13 @@ function grab(state, packet, uid, event) {
       return refused(2, '活跃等级不够', { sn: needed });
     }
   }
+  // The share goes to the grabber's balance; one the server does not know gets none.
+  const grabber = people(state).users.get(userId);
+  if (!grabber) return refused(2, '用户不存在');
   const coins = packet.split[packet.grabs.length];
+  const balance = (Number(grabber.coins) || 0) + coins;
+  if (!Number.isSafeInteger(balance)) return refused(2, '余额超出上限');
+  grabber.coins = balance;
   const nick = userNick(state, userId);
   packet.grabs.push({ uid: userId, nick, coins, at: now(state) });
   const plu = packet.kind === 'plu';
@@ -281,8 +307,38 @@ function list(state, packet, uid) {
 
 // ---- the clock
 
-// Packets whose validity ran out are announced once.
+// What expired packets still hold goes back to their room's pond, once.
+function settle(state) {
+  const w = world(state);
+  const all = [...[...w.rooms.values()].flatMap((room) => room.packets), ...w.plu.values()];
+  for (const packet of all) {
+    if (packet.returned !== null || !expired(state, packet)) continue;
+    const rest = coinsLeft(packet);
+    packet.returned = rest;
+    if (rest <= 0) continue;
+    const room = roomOf(state, packet.roomId);
+    room.pond += rest;
+    emit(state, packet.roomId, 'pond_remain_change', { rc: room.pond });
+  }
+}
+
+// Every coin the world knows of: the users' balances, the ponds and what the
+// open packets hold. Sends, grabs and expiries leave the total as it was.
+function ledger(state) {
+  settle(state);
+  const w = world(state);
+  let balances = 0;
+  for (const user of people(state).users.values()) balances += Number(user.coins) || 0;
+  let ponds = 0;
+  for (const room of w.rooms.values()) ponds += room.pond;
+  let open = 0;
+  for (const packet of [...[...w.rooms.values()].flatMap((room) => room.packets), ...w.plu.values()]) open += held(packet);
+  return { balances, ponds, open, total: balances + ponds + open };
+}
+
+// Packets whose validity ran out are announced once, and their remainder returned.
 function tick(state) {
+  settle(state);
   for (const [roomId, room] of world(state).rooms) {
     for (const packet of room.packets) {
       if (packet.overdueSent || !expired(state, packet)) continue;
@@ -319,7 +375,9 @@ function handle(state, user, event, data) {
   const roomId = user.roomId;
   const uid = Number(user.userId);
   if (!uid) return { cd: -2, m: '未登录' };
+  settle(state);
   const packetFor = (id, kind) => {
+    if (wholeNumber(id) === null) return null;
     const packet = findPacket(state, id);
     return packet && packet.kind === kind && packet.roomId === String(roomId) ? packet : null;
   };
@@ -365,6 +423,7 @@ function handle(state, user, event, data) {
 
 // What the tests read: ponds, packets with their splits and grabbers, refusals.
 function snapshot(state, roomId) {
+  settle(state);
   const w = world(state);
   const ponds = {};
   for (const [id, room] of w.rooms) ponds[id] = { pond: room.pond, access: [...room.access], levelNeeded: room.levelNeeded };
@@ -374,7 +433,7 @@ function snapshot(state, roomId) {
     now: now(state), ponds,
     packets: all.map((p) => ({
       id: p.id, roomId: p.roomId, kind: p.kind, sender: String(p.senderId), coins: p.coins, parts: p.parts, type: p.type,
-      slogan: p.slogan, at: p.at, countDown: p.countDown, expire: p.expire, split: p.split.slice(),
+      slogan: p.slogan, at: p.at, countDown: p.countDown, expire: p.expire, split: p.split.slice(), returned: p.returned,
       grabs: p.grabs.map((g) => ({ uid: String(g.uid), nick: g.nick, coins: g.coins })),
     })),
     refusals: w.refusals.filter((r) => roomId === undefined || r.roomId === String(roomId)),
@@ -384,5 +443,5 @@ function snapshot(state, roomId) {
 
 module.exports = {
   SHOW_ROOM, PHONE_ROOM, LEVEL_ROOM, POND_VIEWER, SHARE_FIRST, world, reset, now, roomOf, handle, assign, addPLU, grab,
-  list, findPacket, currentPond, tick, advance, markShared, snapshot, sloganWidth,
+  list, findPacket, currentPond, tick, advance, markShared, snapshot, sloganWidth, sendItem, settle, ledger,
 };

@@ -42,13 +42,31 @@ const RED_PACKET_ITEMS = {
   rp2: { id: 9002, name: '大红包', coin: 1000, copies: 5, allocType: 'random' },
 };
 
+// A whole number written the one way a server writes it: decimal digits, no
+// sign, no leading zero, no exponent, within the exactly representable range
+// (or a JSON number that is such an integer). Anything else is null, so "1e1",
+// "010", " 7" and [7] name nothing.
+function canonicalNumber(value) {
+  if (typeof value === 'number') return Number.isSafeInteger(value) && value >= 0 ? value : null;
+  if (typeof value !== 'string' || !/^(0|[1-9][0-9]{0,15})$/.test(value)) return null;
+  const n = Number(value);
+  return Number.isSafeInteger(n) ? n : null;
+}
+
+// The red-packet item a gift id names, or undefined.
+function redPacketItem(giftId) {
+  const n = canonicalNumber(giftId);
+  return n === null ? undefined : Object.values(RED_PACKET_ITEMS).find((item) => item.id === n);
+}
+
 // Gift prices as the seeded catalogue sets them: "1" to "30" cost id × 10
 // coins, its first gift "100" costs 100; then the special gifts and the
 // red-packet items.
 function giftPrice(state, giftId) {
+  const n = canonicalNumber(giftId);
+  if (n === null) return undefined;
   const catalogue = state.giftPrices;
-  if (catalogue && catalogue[String(giftId)] !== undefined) return Number(catalogue[String(giftId)]);
-  const n = Number(giftId);
+  if (catalogue && catalogue[String(n)] !== undefined) return Number(catalogue[String(n)]);
   if (n === 100) return 100;
   if (SPECIAL_GIFTS[n]) return SPECIAL_GIFTS[n].price;
   const packet = Object.values(RED_PACKET_ITEMS).find((item) => item.id === n);
@@ -225,4 +243,5 @@ module.exports = {
   presenterOf, setPresenter,
   LIVE_HOUSE_ROOM, ROLE, RIGHT, HORN_PRICE, PATRON, world, roleOf, setRole, statusOf, userOf, record, weightedLength,
   charge, giftPrice, anchorsOf, isAnchorOf, SPECIAL_GIFTS, RED_PACKET_ITEMS, starsOf, advanceStars,
+  canonicalNumber, redPacketItem,
 };

@@ -370,12 +370,15 @@ function install(router, state) {
   }, { login: true }));
   router.post('v1/gift/send', authed((ctx) => {
     const p = params(ctx);
-    const price = rw.giftPrice(ctx.state, p.giftId);
-    const count = Number(p.count);
+    const giftId = rw.canonicalNumber(p.giftId);
+    const price = giftId === null ? undefined : rw.giftPrice(ctx.state, giftId);
+    const count = rw.canonicalNumber(p.count);
     if (price === undefined) return { json: failure('GIFT_NOT_EXIST', '礼物不存在') };
-    if (!Number.isInteger(count) || count < 1) return { json: failure('PARAM_ERROR', '参数错误') };
-    if (!rw.charge(ctx.state, ctx.user.id, price * count)) return { json: failure(...SHORT) };
-    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, giftId: p.giftId, count, rid: p.roomId });
+    // Red-packet items are sold in show rooms, over the room's socket.
+    if (rw.redPacketItem(giftId)) return { json: failure('GIFT_NOT_SUPPORT', '暂不支持赠送该礼物') };
+    if (count === null || count < 1) return { json: failure('PARAM_ERROR', '参数错误') };
+    if (!Number.isSafeInteger(price * count) || !rw.charge(ctx.state, ctx.user.id, price * count)) return { json: failure(...SHORT) };
+    rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, giftId: String(giftId), count, rid: p.roomId });
     honor.gift(ctx.state, p.roomId, ctx.user.id, price * count);
     return { json: success({ coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
   }, { login: true }));

@@ -192,6 +192,19 @@ async function start({ state, args, baseUrl }) {
     return seeded + usersOf(roomId).length;
   }
 
+  // A gift send's fields as the server reads them: canonical decimal ids and
+  // counts only (null otherwise), its price and cost, and the red-packet item it names.
+  function giftOf(data) {
+    const giftId = roomWorld.canonicalNumber(data.g);
+    const count = roomWorld.canonicalNumber(data.q);
+    const price = giftId === null ? undefined : roomWorld.giftPrice(state, giftId);
+    return {
+      giftId, count, price, to: roomWorld.canonicalNumber(data.ti),
+      cost: price === undefined || count === null ? NaN : price * count,
+      item: giftId === null ? undefined : roomWorld.redPacketItem(giftId),
+    };
+  }
+
   // What a server checks before it takes a room action: a refusal is
   // {cd, m} with a non-zero cd; an accepted action has taken its price.
   function checkAction(socket, name, data) {
@@ -218,16 +231,22 @@ async function start({ state, args, baseUrl }) {
     }
     if (!uid) return refuse(401, '请先登录');
     if (name === 'SendGift' || name === 'PeopleLiveSendGift') {
-      const price = roomWorld.giftPrice(state, data.g);
-      const count = Number(data.q);
-      if (price === undefined) return refuse(5, '礼物不存在');
-      if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择送礼数量');
+      const gift = giftOf(data);
+      if (gift.price === undefined) return refuse(5, '礼物不存在');
+      if (gift.count === null || gift.count < 1) return refuse(6, '请选择送礼数量');
       const sender = roomWorld.userOf(state, uid);
-      if (!sender || (sender.coins || 0) < price * count) return refuse(4, '余额不足');
+      if (gift.item) {
+        // A red-packet item becomes a packet in a show room; other rooms do not sell it.
+        if (roomTypeOf(user.roomId) !== 0) return refuse(9, '暂不支持赠送该礼物');
+        if (gift.count !== 1) return refuse(6, '红包每次只能送一个');
+        if (!sender || !roomWorld.charge(state, uid, gift.cost)) return refuse(4, '余额不足');
+        return null;
+      }
+      if (!Number.isSafeInteger(gift.cost) || !sender || (sender.coins || 0) < gift.cost) return refuse(4, '余额不足');
       // A seeded room's gifts go to one of its anchors.
       const anchors = roomWorld.anchorsOf(state, user.roomId);
-      if (anchors.length && !anchors.includes(Number(data.ti))) return refuse(8, '送礼对象不存在');
-      if (!roomWorld.charge(state, uid, price * count)) return refuse(4, '余额不足');
+      if (anchors.length && !anchors.includes(gift.to)) return refuse(8, '送礼对象不存在');
+      if (!roomWorld.charge(state, uid, gift.cost)) return refuse(4, '余额不足');
       return null;
     }
     if (name === 'UserPraise') {
@@ -246,9 +265,9 @@ async function start({ state, args, baseUrl }) {
       return null;
     }
     if (name === 'SendStar') {
-      const count = Number(data.q);
+      const count = roomWorld.canonicalNumber(data.q);
       const stars = roomWorld.starsOf(state, uid);
-      if (!Number.isInteger(count) || count < 1) return refuse(6, '请选择赠送数量');
+      if (count === null || count < 1) return refuse(6, '请选择赠送数量');
       if (stars.avail < count) return refuse(7, '没有可用的星星');
       stars.avail -= count;
       roomWorld.record(state, { action: 'SendStar', by: uid, q: count, rid: String(user.roomId) });
@@ -324,19 +343,25 @@ async function start({ state, args, baseUrl }) {
     } else if (name === 'GoldHorn') {
       io.sockets.in(user.roomId).emit('hornMessage', { roomid: rid, body: { ...profile, m: String(data.m) } });
     } else if (name === 'SendGift' || name === 'PeopleLiveSendGift') {
-      const receiver = roomWorld.userOf(state, data.ti);
+      // Names and numbers go out as the server read them, never as the client wrote them.
+      const gift = giftOf(data);
+      if (gift.item) {
+        redpack.sendItem(state, user.roomId, user.userId, gift.item);
+        return;
+      }
+      const receiver = gift.to === null ? undefined : roomWorld.userOf(state, gift.to);
       const tn = receiver ? receiver.nickName : '';
-      const count = Number(data.q);
-      const { cn, cl } = comboStep(user.roomId, user.userId, String(data.g));
+      const g = String(gift.giftId);
+      const { cn, cl } = comboStep(user.roomId, user.userId, g);
       io.sockets.in(user.roomId).emit('sendGift', {
-        roomid: rid, body: { ...profile, g: String(data.g), q: count, ti: String(data.ti || ''), tn, cn, cl },
+        roomid: rid, body: { ...profile, g, q: gift.count, ti: gift.to === null ? '' : String(gift.to), tn, cn, cl },
       });
       // Dear gifts are announced to the room a second time, for the banners.
-      if (roomWorld.giftPrice(state, data.g) * count >= chat.bigGiftCoins) {
-        io.sockets.in(user.roomId).emit('sendBigGift', { roomid: rid, body: { n: user.nickName, tn, g: String(data.g), q: count, r: 0 } });
+      if (gift.cost >= chat.bigGiftCoins) {
+        io.sockets.in(user.roomId).emit('sendBigGift', { roomid: rid, body: { n: user.nickName, tn, g, q: gift.count, r: 0 } });
       }
     } else if (name === 'SendStar') {
-      io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { ...profile, q: Number(data.q) } });
+      io.sockets.in(user.roomId).emit('sendStar', { roomid: rid, body: { ...profile, q: roomWorld.canonicalNumber(data.q) } });
     } else if (name === 'UserPraise') {
       const count = Number(data.c);
       io.sockets.in(user.roomId).emit('user_praised', { roomid: rid, body: { ...profile, c: count, m: { [user.userId]: count } } });
@@ -467,9 +492,9 @@ async function start({ state, args, baseUrl }) {
           return $emit.call(this, name, ...params);
         }
         const refusal = checkAction(socket, name, data);
-        if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift')) {
+        if (!refusal && socket.chatUser && (name === 'SendGift' || name === 'PeopleLiveSendGift') && !giftOf(data).item) {
           const { roomId, userId } = socket.chatUser;
-          const coins = roomWorld.giftPrice(state, data.g) * Number(data.q);
+          const coins = giftOf(data).cost;
           honor.gift(state, roomId, userId, coins);
           audience.gift(state, roomId, userId, coins);
           community.giftSent(state, roomId, userId, coins);

@@ -9,6 +9,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const ioClient = require('socket.io-client');
 const redpack = require('../lib/redpack-world');
+const { people } = require('../lib/accounts');
 const { withChat } = require('./helpers');
 
 function waitFor(check, what, ms = 3000) {
@@ -34,7 +35,7 @@ async function enter(ctx, roomId, userId) {
   const client = { socket, received: [], replies: new Map(), next: 1 };
   ctx.clients.push(client);
   const events = ['result', 'assign_redpack', 'pond_remain_change', 'user_grabed_redpack', 'redpack_picked_up',
-    'redpack_overdue', 'plu_assign_redpack'];
+    'redpack_overdue', 'plu_assign_redpack', 'sendGift'];
   for (const name of events) socket.on(name, (data) => client.received.push({ name, data }));
   socket.on('connect', () => socket.emit('enter', { roomid: roomId, uid: String(userId), token }));
   await waitFor(() => client.received.find((e) => e.name === 'result' && e.data.cd === 0), 'enter');
@@ -120,7 +121,8 @@ test('grabs: early, once each, past the parts and late are refused; the split su
     assert.strictEqual((await viewers[0].request('GrabRedpack', { r: late.id, n: 1 })).s, 5);
     assert.strictEqual((await viewers[0].request('GrabedRedpackUserList', { r: late.id })).s, 2);
     await waitFor(() => sender.seen('redpack_overdue').some((d) => d.body.r === Number(late.id)), 'expiry');
-    assert.strictEqual(redpack.roomOf(ctx.state, '20001').pond, 1000 - 90 - 30, 'the pond follows');
+    assert.strictEqual(redpack.roomOf(ctx.state, '20001').pond, 1000 - 90 - 30 + 30,
+      'the pond follows, and takes back what an expired packet held');
   });
 });
 
@@ -163,5 +165,165 @@ test('a gift-item packet answers from its own state', async () => {
     assert.strictEqual((await viewer.request('PLURedpackInfo', { r: packet.id })).ig, true);
     assert.strictEqual((await viewer.request('PLUAssignRedpack', { rdid: '1', s: '' })).cd, -1);
     assert.strictEqual((await viewer.request('PLURedpackInfo', { r: '999999' })).cd, -1);
+  });
+});
+
+// Every coin the stand-in knows of, counted from its raw state: balances, ponds
+// and what each packet not yet returned still holds.
+function coinsInTheWorld(state) {
+  let total = 0;
+  for (const user of people(state).users.values()) total += Number(user.coins) || 0;
+  const snap = redpack.snapshot(state);
+  for (const pond of Object.values(snap.ponds)) total += pond.pond;
+  for (const packet of snap.packets) {
+    if (packet.returned !== null) continue;
+    total += packet.split.slice(packet.grabs.length).reduce((a, b) => a + b, 0);
+  }
+  return total;
+}
+
+const coinsOf = (state, uid) => people(state).users.get(uid).coins;
+
+test('the ledger balances: grabs reach the grabbers, expired packets return to the pond, nothing is made or lost', async () => {
+  await withChat(async (ctx) => {
+    const sender = await enter(ctx, '20001', 10101);
+    const viewers = [await enter(ctx, '20001', 10231), await enter(ctx, '20001', 10241)];
+    const phone = await enter(ctx, '20004', 10231);
+    const before = coinsInTheWorld(ctx.state);
+    const steps = [];
+    const grab = async (client, event, rid, uid) => {
+      const had = coinsOf(ctx.state, uid);
+      const reply = await client.request(event, { r: rid, n: 1 });
+      steps.push(event);
+      if (reply.s === 0) assert.strictEqual(coinsOf(ctx.state, uid), had + reply.c, `${event}: the grab reaches ${uid}`);
+      else assert.strictEqual(coinsOf(ctx.state, uid), had, `${event}: a refused grab pays nothing`);
+      assert.strictEqual(coinsInTheWorld(ctx.state), before, `after ${event}`);
+      return reply;
+    };
+
+    // A pond packet, partly grabbed, then expired: its rest goes back.
+    assert.strictEqual((await sender.request('AssignRedpack', { c: '90', p: '3', t: '1', s: '' })).cd, 0);
+    assert.strictEqual(coinsInTheWorld(ctx.state), before, 'after a send');
+    const first = redpack.currentPond(ctx.state, '20001');
+    redpack.advance(ctx.state, 3000);
+    const got = await grab(viewers[0], 'GrabRedpack', first.id, 10231);
+    assert.strictEqual(got.s, 0);
+    await grab(viewers[0], 'GrabRedpack', first.id, 10231);  // a second grab is refused
+    const pondBefore = redpack.roomOf(ctx.state, '20001').pond;
+    redpack.advance(ctx.state, 61000);
+    assert.strictEqual(redpack.roomOf(ctx.state, '20001').pond, pondBefore + 90 - got.c, 'the rest is back');
+    await waitFor(() => sender.seen('pond_remain_change').some((d) => d.body.rc === pondBefore + 90 - got.c), 'the pond told');
+    await grab(viewers[1], 'GrabRedpack', first.id, 10241);  // too late
+    assert.strictEqual(coinsInTheWorld(ctx.state), before, 'after an expiry');
+
+    // A red-packet item bought in the show room: a gift-item packet, emptied.
+    const buyer = coinsOf(ctx.state, 10241);
+    assert.strictEqual((await viewers[1].request('SendGift', { g: '9001', q: 1, ti: '10001' })).cd, 0);
+    assert.strictEqual(coinsOf(ctx.state, 10241), buyer - 500, 'the item is charged once');
+    const announced = await waitFor(() => viewers[0].seen('plu_assign_redpack')[0], 'the item packet');
+    assert.deepStrictEqual([announced.body.ac, announced.body.aui], [500, '10241']);
+    assert.strictEqual(coinsInTheWorld(ctx.state), before, 'after an item');
+    redpack.advance(ctx.state, 3000);
+    let item = 0;
+    for (const [client, uid] of [[viewers[0], 10231], [viewers[1], 10241], [sender, 10101]]) {
+      item += (await grab(client, 'PLUGrabRedpack', announced.body.id, uid)).c;
+    }
+    // A second item, left to expire untouched.
+    assert.strictEqual((await viewers[1].request('SendGift', { g: '9002', q: 1, ti: '10001' })).cd, 0);
+    const second = await waitFor(() => viewers[0].seen('plu_assign_redpack')[1], 'the second item packet');
+    const pondNow = redpack.roomOf(ctx.state, '20001').pond;
+    redpack.advance(ctx.state, 61000);
+    assert.strictEqual(redpack.roomOf(ctx.state, '20001').pond, pondNow + 1000 + (500 - item),
+      'an untouched item goes back whole, the first one its rest');
+    await grab(viewers[0], 'PLUGrabRedpack', second.body.id, 10231);
+
+    // A phone broadcast's pond packet after a share.
+    const phoneSender = await enter(ctx, '20004', 10101);
+    assert.strictEqual((await phoneSender.request('PeopleLiveAssignRedpack', { c: '40', p: '2', t: '0', s: '' })).cd, 0);
+    redpack.advance(ctx.state, 3000);
+    redpack.markShared(ctx.state, '20004', 10231);
+    const shared = await grab(phone, 'PeopleLiveGrabRedpack', redpack.currentPond(ctx.state, '20004').id, 10231);
+    assert.deepStrictEqual([shared.s, shared.c], [0, 20]);
+    redpack.advance(ctx.state, 61000);
+    assert.ok(item > 0);
+    assert.strictEqual(coinsInTheWorld(ctx.state), before, 'nothing made or lost');
+    assert.deepStrictEqual(redpack.ledger(ctx.state).total, before);
+    assert.ok(steps.length >= 8);
+  });
+});
+
+test('a red-packet item is sold in a show room only, and never charged where it is refused', async () => {
+  await withChat(async (ctx) => {
+    const phone = await enter(ctx, '20004', 10101);
+    const had = coinsOf(ctx.state, 10101);
+    for (const g of ['9001', '9002']) {
+      const reply = await phone.request('PeopleLiveSendGift', { g, q: 1, ti: '10004' });
+      assert.deepStrictEqual([reply.cd, reply.m], [9, '暂不支持赠送该礼物'], g);
+    }
+    const show = await enter(ctx, '20001', 10101);
+    assert.strictEqual((await show.request('SendGift', { g: '9001', q: 2, ti: '10001' })).cd, 6, 'one item a send');
+    ctx.state.people.users.get(10101).coins = 499;
+    assert.strictEqual((await show.request('SendGift', { g: '9001', q: 1, ti: '10001' })).m, '余额不足');
+    assert.strictEqual(coinsOf(ctx.state, 10101), 499, 'refusals take nothing');
+    ctx.state.people.users.get(10101).coins = had;
+    assert.strictEqual(redpack.snapshot(ctx.state).packets.length, 0, 'and make no packet');
+    assert.strictEqual(show.seen('sendGift').length + phone.seen('sendGift').length, 0);
+  });
+});
+
+test('gift ids and counts are read in their one decimal form, and slogans refuse hidden controls', async () => {
+  await withChat(async (ctx) => {
+    const viewer = await enter(ctx, '20001', 10101);
+    const cases = [
+      // [g, q, accepted]
+      ['10', 1, true],
+      ['10', '2', true],
+      [10, 1, true],
+      ['1e1', 1, false],
+      ['010', 1, false],
+      ['10.0', 1, false],
+      [' 10', 1, false],
+      ['0x0a', 1, false],
+      [['10'], 1, false],
+      ['10', [1], false],
+      ['10', '1e0', false],
+      ['10', '01', false],
+      ['10', 1.5, false],
+      ['10', -1, false],
+      ['10', '99999999999999999999', false],
+    ];
+    for (const [g, q, accepted] of cases) {
+      const had = coinsOf(ctx.state, 10101);
+      const gifts = viewer.seen('sendGift').length;
+      const reply = await viewer.request('SendGift', { g, q, ti: '10001' });
+      const label = JSON.stringify([g, q]);
+      assert.strictEqual(reply.cd === 0, accepted, label);
+      if (!accepted) {
+        assert.strictEqual(coinsOf(ctx.state, 10101), had, `${label}: nothing charged`);
+        continue;
+      }
+      const sent = await waitFor(() => viewer.seen('sendGift')[gifts], 'the broadcast');
+      assert.deepStrictEqual([sent.body.g, sent.body.q], ['10', Number(q)], `${label}: re-broadcast as read`);
+      assert.strictEqual(coinsOf(ctx.state, 10101), had - 100 * Number(q), `${label}: charged as read`);
+    }
+    const stars = await viewer.request('SendStar', { q: [1] });
+    assert.notStrictEqual(stars.cd, 0, 'a star count in a list');
+
+    const slogans = [
+      ['恭喜发财', 0],
+      ['恭喜\u0000发财', -1],
+      ['恭喜\u202E财发', -1],
+      ['恭喜\u2066发财\u2069', -1],
+      ['恭喜\u202A发财\u202C', -1],
+    ];
+    for (const [s, cd] of slogans) {
+      const pond = redpack.roomOf(ctx.state, '20001').pond;
+      const reply = await viewer.request('AssignRedpack', { c: '10', p: '1', t: '1', s });
+      assert.strictEqual(reply.cd, cd, JSON.stringify(s));
+      if (cd) assert.strictEqual(redpack.roomOf(ctx.state, '20001').pond, pond, 'a refused slogan takes nothing');
+      else redpack.advance(ctx.state, 61000);
+    }
+    assert.strictEqual((await viewer.request('GrabRedpack', { r: [redpack.currentPond(ctx.state, '20001').id] })).cd, -1,
+      'a packet id in a list names nothing');
   });
 });

@@ -161,7 +161,11 @@ function buy(state, buyerId, anchorIdText, countText) {
   const now = Date.now();
   const held = daysHeld(state, anchorId, buyerId, now);
   if (Math.ceil(held / 30) + count > MAX_MONTHS) return { refused: REFUSE.months };
-  if (held === 0 && guardiansOf(state, anchorId, now).length >= MAX_SEATS) return { refused: REFUSE.seats };
+  // A current guardian keeps his seat, on his last day too; only a newcomer needs a free one.
+  const current = entryOf(state, anchorId, buyerId);
+  if (!(current && live(current, now)) && guardiansOf(state, anchorId, now).length >= MAX_SEATS) {
+    return { refused: REFUSE.seats };
+  }
   const cost = priceOf(count);
   if (!rw.charge(state, buyerId, cost)) return { refused: REFUSE.coins };
   const w = world(state);

@@ -144,6 +144,27 @@ test('every refused purchase names its reason, in order, and takes nothing', asy
   });
 });
 
+test('a guardian on the last day of his term extends in a full room; a newcomer is still refused', async () => {
+  await withChat(async ({ api }) => {
+    const seat = await user(api, FIRST_SEAT);
+    const wang = await user(api, WANG);
+    await setCoins(api, FIRST_SEAT, 100000);
+    await setCoins(api, WANG, 100000);
+    // Hours left: 0 whole days, still in the list.
+    await post(api, '__test/guardian/set', { rid: FULL, uid: FIRST_SEAT, days: 0.02 });
+    let list = (await get(api, `__test/guardian/state?rid=${FULL}`)).data.list;
+    assert.strictEqual(list.length, 32);
+    assert.strictEqual(list.find((g) => g.u === String(FIRST_SEAT)).ld, 0);
+    const reply = await seat.post('v2/room/patronsaint/buy', { anchorId: NIGHT, count: 1 });
+    assert.strictEqual(reply.code, 'SUCCESS', reply.message);
+    assert.strictEqual(reply.data.coins, 99500);
+    list = (await get(api, `__test/guardian/state?rid=${FULL}`)).data.list;
+    assert.strictEqual(list.length, 32);
+    assert.strictEqual(list.find((g) => g.u === String(FIRST_SEAT)).ld, 30);
+    assert.strictEqual((await wang.post('v2/room/patronsaint/buy', { anchorId: NIGHT, count: 1 })).message, '守护席位已满');
+  });
+});
+
 test('ten purchases at once with coins for one: one succeeds, one price is taken, one update follows', async () => {
   await withChat(async ({ api, port }) => {
     const watcher = await peer(api, port, SHOW, YI);

@@ -218,7 +218,8 @@ async function start({ state, args, baseUrl }) {
     if (['Chat', 'PeopleLiveChat', 'GoldHorn'].includes(name)) {
       const horn = name === 'GoldHorn';
       const text = typeof data.m === 'string' ? data.m : '';
-      if (!text) return refuse(1, horn ? '弹幕不能为空' : '留言不能为空');
+      // White space and control characters alone show nothing: as empty.
+      if (/^[\s\p{Cc}]*$/u.test(text)) return refuse(1, horn ? '弹幕不能为空' : '留言不能为空');
       // Live houses take shorter lines than show rooms and phone broadcasts.
       const limit = roomTypeOf(user.roomId) === 3 ? 30 : 50;
       if (roomWorld.weightedLength(text) > limit) {

@@ -82,6 +82,10 @@ test('live-house lines and horns stop at 30; show rooms keep 50', async () => {
       { event: 'GoldHorn', m: han(31), cd: 2, text: '弹幕不能超过30个字' },
       { event: 'Chat', m: '', cd: 1, text: '留言不能为空' },
       { event: 'GoldHorn', m: '', cd: 1, text: '弹幕不能为空' },
+      { event: 'Chat', m: '   ', cd: 1, text: '留言不能为空' },
+      { event: 'GoldHorn', m: ' \u3000\t', cd: 1, text: '弹幕不能为空' },
+      { event: 'Chat', m: '\n\u00a0\u0007', cd: 1, text: '留言不能为空' },
+      { event: 'Chat', m: ' 好 ', cd: 0 },
     ];
     for (const c of cases) {
       const reply = await house.request(c.event, { m: c.m, ai: '10201', r: '30001' });

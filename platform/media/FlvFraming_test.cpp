@@ -47,4 +47,33 @@ TEST(FlvFraming, TellsWholeTagsFromCutOnesWhateverTheChunking) {
     EXPECT_TRUE(other.atTagBoundary());
 }
 
+// A relay that switches sources may send the file header again between two
+// tags: it goes, whatever the chunking, and nothing else does.
+TEST(FlvFraming, ARepeatedFileHeaderIsStrippedAndTheTagsKept) {
+    auto first = flvWithTags({3, 300});
+    auto second = flvWithTags({70000, 5});
+    std::vector<std::uint8_t> joined = first;
+    joined.insert(joined.end(), second.begin(), second.end());
+    std::vector<std::uint8_t> expected = first;
+    expected.insert(expected.end(), second.begin() + 13, second.end());
+    for (std::size_t chunk : {1u, 5u, 13u, 4096u, 1000000u}) {
+        SCOPED_TRACE(chunk);
+        media::FlvFraming framing;
+        std::vector<std::uint8_t> passed;
+        for (std::size_t at = 0; at < joined.size(); at += chunk) {
+            std::vector<std::uint8_t> piece(joined.begin() + static_cast<std::ptrdiff_t>(at),
+                                            joined.begin() + static_cast<std::ptrdiff_t>(std::min(at + chunk, joined.size())));
+            piece.resize(framing.feedStrippingHeaders(piece));
+            passed.insert(passed.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(passed, expected);
+        EXPECT_EQ(framing.repeatedHeaders(), 1);
+        EXPECT_TRUE(framing.atTagBoundary());
+    }
+    // Not FLV: everything passes.
+    media::FlvFraming other;
+    std::vector<std::uint8_t> mp4 = {0, 0, 0, 0x20, 'f', 't', 'y', 'p', 'F', 'L', 'V', 1, 5};
+    EXPECT_EQ(other.feedStrippingHeaders(mp4), mp4.size());
+}
+
 }  // namespace

@@ -214,7 +214,7 @@ void Player::startClock(double fromPts, base::TimePoint now) {
     bool audio = false;
     {
         std::lock_guard lock(core_->mutex);
-        audio = core_->hasAudioOutput && !core_->audioEndedLocked();
+        audio = core_->hasAudioOutput && !core_->audioEndedLocked() && !core_->soundReleased;
         if (core_->hasAudioOutput) core_->audioHold = false;
     }
     // With sound the device moves the clock from the next sample it plays.
@@ -340,6 +340,8 @@ void Player::tickPaced(base::TimePoint now) {
             // The device may have closed right after its last samples, leaving
             // the clock held at their end.
             if (core_->audioEndedLocked()) core_->clock.release(now);
+            // A sound track that started late plays as soon as its device is open.
+            if (core_->hasAudioOutput && core_->audioHold.load()) core_->audioHold = false;
             clock = core_->clock.now(now);
             if (!clock && !frames.empty() && base::toSeconds(now - playAt_) > kPlayerAudioStartGrace) {
                 // The sound has not started: let the pictures lead until it does.
@@ -362,8 +364,11 @@ void Player::tickPaced(base::TimePoint now) {
                 core_->clock.set(frames.front().pts, now, true);
             }
             // Truly nothing to show: no picture waits and none is on its way
-            // (the decoder may hold a few while the stream still flows).
+            // (the decoder may hold a few while the stream still flows), and
+            // no sound plays either: while it does, the pictures wait for
+            // theirs with the last one shown.
             if (!show && videoStream && frames.empty() && !readerDone && !core_->hasVideoPacketLocked() &&
+                !core_->soundFlowingLocked() &&
                 base::toSeconds(now - lastFrameAt_) > stallAfter &&
                 base::toSeconds(now - core_->lastVideoPacketAt) > stallAfter)
                 stallNow = true;
@@ -382,6 +387,11 @@ void Player::tickPaced(base::TimePoint now) {
             } else if (readerDone) {
                 resumeNow = true;
                 resumeFrom = lastPresentedPts_;
+            } else if (core_->hasAudioOutput && !core_->pcm.empty() &&
+                       core_->newestPacketPts - core_->pcm.front().pts >= base::toSeconds(settings_.resumeBuffer)) {
+                // The sound came back before the pictures: it plays while they wait.
+                resumeNow = true;
+                resumeFrom = core_->pcm.front().pts;
             }
             break;
         default:

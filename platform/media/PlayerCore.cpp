@@ -11,9 +11,8 @@ extern "C" {
 
 namespace media {
 
-StreamSetup::~StreamSetup() {
-    avcodec_parameters_free(&video);
-    avcodec_parameters_free(&audio);
+TrackSetup::~TrackSetup() {
+    avcodec_parameters_free(&parameters);
 }
 
 PlayerCore::PlayerCore(std::string url, PlayerSettings settings, bool live)
@@ -134,7 +133,16 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
         rate = std::max(1, audioRate);
         const auto width = static_cast<std::size_t>(channels);
         std::size_t consumed = 0;  // samples taken from the queue
-        if (!hold && !pcm.empty()) {
+        if (hold) soundMissingSince.reset();
+        if (!hold && soundReleased && !pcm.empty()) {
+            // The pictures run on the wall clock: sound that comes back too
+            // late for them goes, sound early for them waits for its time.
+            const double shown = clock.now(now).value_or(pcm.front().pts);
+            while (!pcm.empty() && pcm.front().pts + static_cast<double>(pcm.front().samples.size() / width) / rate < shown)
+                pcm.pop_front();
+            if (!pcm.empty() && pcm.front().pts <= shown + kSoundRejoinAhead) soundReleased = false;
+        }
+        if (!hold && !soundReleased && !pcm.empty()) {
             const auto& chunk = pcm.front();
             firstPts = chunk.pts + static_cast<double>(chunk.offset / width) / rate;
         }
@@ -172,13 +180,22 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
             }
         }
         if (firstPts) {
+            soundMissingSince.reset();
             double played = static_cast<double>(consumed / width) / rate;
             clock.set(*firstPts - audioLatency, now, true, *firstPts + played - audioLatency);
         } else if (!hold && audioEndedLocked()) {
             // Nothing more to play: the pictures go on by the wall clock.
             clock.release(now);
-        } else if (!hold) {
-            clock.freeze(now);
+        } else if (!hold && !soundReleased) {
+            // The sound ran dry: the pictures wait for it a while, then go
+            // on by the wall clock (a live stream's sound may stop for good).
+            if (!soundMissingSince) soundMissingSince = now;
+            if (base::toSeconds(now - *soundMissingSince) >= kSoundMissingRelease) {
+                soundReleased = true;
+                clock.release(now);
+            } else {
+                clock.freeze(now);
+            }
         }
     }
     written = std::min(written, out.size());

@@ -31,11 +31,23 @@ namespace media {
 
 enum class StreamKind { Video, Audio };
 
+// One track of the input, as its decoder is opened. A stream may take up a
+// new track mid-way (one that starts late, or a codec change).
+struct TrackSetup {
+    AVCodecParameters* parameters = nullptr;  // owned copy
+    double timeBase = 0;
+    TrackSetup() = default;
+    TrackSetup(const TrackSetup&) = delete;
+    TrackSetup& operator=(const TrackSetup&) = delete;
+    ~TrackSetup();
+};
+
 struct QueuedPacket {
     AVPacket* packet = nullptr;  // owned; freed by the queue's owner
     StreamKind kind = StreamKind::Video;
     double pts = 0;      // seconds
     bool key = false;
+    std::shared_ptr<const TrackSetup> track;  // the track it belongs to
 };
 
 struct DecodedFrame {
@@ -50,13 +62,11 @@ struct PcmChunk {
     std::size_t offset = 0;         // samples already played
 };
 
-// What a stream carried, handed from the reader to the decoder once opened.
+// The tracks being played (nullptr: none of that kind so far). Set by the
+// reader under the core's mutex.
 struct StreamSetup {
-    AVCodecParameters* video = nullptr;  // owned copies, or nullptr
-    AVCodecParameters* audio = nullptr;
-    double videoTimeBase = 0;
-    double audioTimeBase = 0;
-    ~StreamSetup();
+    std::shared_ptr<const TrackSetup> video;
+    std::shared_ptr<const TrackSetup> audio;
 };
 
 class PlayerCore {
@@ -100,6 +110,13 @@ public:
     bool decoderDone = false;
     std::optional<base::Error> decoderError;
     bool hasAudioOutput = false;
+    // The sound device found nothing to play since then (the device's thread).
+    std::optional<base::TimePoint> soundMissingSince;
+    // The sound has been missing long enough that the clock runs on the wall
+    // clock; sound joins it again when some comes in time.
+    bool soundReleased = false;
+    // Times the stream's timestamps went back and its timeline was carried on.
+    int timelineRestarts = 0;
     int audioRate = 0;
     int audioChannels = 0;
     double audioLatency = 0;
@@ -128,6 +145,8 @@ public:
     // Drops queued packets, frames and audio before the newest key frame.
     bool catchUpLocked();
     bool hasVideoPacketLocked() const;
+    // The sound device played something at its last pull.
+    bool soundFlowingLocked() const { return hasAudioOutput && !soundReleased && !soundMissingSince; }
     // The sound device has played everything the input will ever give it.
     bool audioEndedLocked() const;
     double bufferedUntilLocked() const;
@@ -145,6 +164,17 @@ public:
     static constexpr double kLiveAheadMiddle = 0.45;
     static constexpr double kLiveAheadHigh = 0.6;
     static constexpr double kLiveSpeedStep = 0.03;
+    // Missing this long, the sound stops holding the pictures.
+    static constexpr double kSoundMissingRelease = 1.0;
+    // Sound this close ahead of the pictures' clock takes it over again.
+    static constexpr double kSoundRejoinAhead = 0.05;
+    // A timestamp this far behind its track's newest starts a new timeline.
+    static constexpr double kTimelineJumpBack = 1.0;
+    // Pictures larger than this are refused (the stream fails saying so);
+    // above kMaxShownPixels they are scaled down when converted, so a few
+    // queued frames stay small whatever the sender sends.
+    static constexpr std::int64_t kMaxDecodedPixels = 4096LL * 4096;
+    static constexpr std::int64_t kMaxShownPixels = 1920LL * 1080;
     // The speed for sound starting at `playingPts`; 1 for files. Under `mutex`.
     double liveSpeedLocked(double playingPts);
 

@@ -3,6 +3,7 @@
 // resampled to signed 16-bit for the sound device, which it opens and, at
 // the end, closes after the last sample played.
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -36,6 +37,8 @@ constexpr std::size_t kDecoderPacedFrames = 3;
 constexpr std::size_t kDecoderUnpacedFrames = 32;
 constexpr std::size_t kDecoderScalePadding = 256;  // bytes beyond the last row swscale may touch
 constexpr double kDecoderAudioAhead = 1.0;  // seconds of audio queued for the device
+// Pixels all frame threads together may decode at once (each holds its own pictures).
+constexpr std::int64_t kDecoderThreadPixels = 32LL * 1024 * 1024;
 
 class Decoder {
 public:
@@ -54,8 +57,14 @@ public:
         std::optional<base::Error> failure = open();
         if (!failure) failure = decodeAll();
         stopConverter();
+        if (trackFailed_) {
+            // Nothing after it can be shown: the error is told at once.
+            std::lock_guard lock(core_->mutex);
+            core_->frames.clear();
+            core_->pcm.clear();
+        }
         // What is queued for the device plays out before the end is reported.
-        if (output_) {
+        if (output_ && !trackFailed_) {
             std::unique_lock lock(core_->mutex);
             core_->wake.wait(lock, [&] { return core_->abort.load() || core_->pcm.empty(); });
         }
@@ -72,24 +81,54 @@ public:
 private:
     std::optional<base::Error> open() {
         PlayerCore& core = *core_;
-        StreamSetup* setup = nullptr;
+        std::shared_ptr<const TrackSetup> video;
+        std::shared_ptr<const TrackSetup> audio;
         {
             std::lock_guard lock(core.mutex);
-            setup = core.setup.get();
+            video = core.setup->video;
+            audio = core.setup->audio;
         }
-        if (setup->video) {
-            video_ = openCodec(setup->video, setup->videoTimeBase, true);
-            videoTimeBase_ = setup->videoTimeBase;
-        }
-        if (setup->audio && core.settings.audio) {
-            audio_ = openCodec(setup->audio, setup->audioTimeBase, false);
-            audioTimeBase_ = setup->audioTimeBase;
-        }
+        frame_ = av_frame_alloc();
+        if (!frame_) return mediaError(MediaErrorCode::Damaged, "out of memory");
+        if (video) useTrack(StreamKind::Video, video);
+        if (audio) useTrack(StreamKind::Audio, audio);
         if (!video_ && !audio_)
             return mediaError(MediaErrorCode::NoDecodableStream, "no stream could be decoded");
-        if (audio_) openOutput();
-        frame_ = av_frame_alloc();
-        if (video_) converter_ = std::thread([this] { runConverter(); });
+        opened_ = true;
+        return std::nullopt;
+    }
+
+    // Opens the decoder for `track` in place of the one of its kind. A track
+    // that comes mid-stream and cannot be opened ends the stream, naming it.
+    std::optional<base::Error> useTrack(StreamKind kind, const std::shared_ptr<const TrackSetup>& track) {
+        const bool video = kind == StreamKind::Video;
+        const bool midStream = opened_;
+        (video ? videoTrack_ : audioTrack_) = track;
+        if (!video && !core_->settings.audio) return std::nullopt;
+        AVCodecContext*& context = video ? video_ : audio_;
+        if (context) {
+            // What the old decoder still holds is shown before the new track starts.
+            avcodec_send_packet(context, nullptr);
+            receive(context);
+        }
+        avcodec_free_context(&context);
+        context = openCodec(track->parameters, track->timeBase, video);
+        if (!context) {
+            if (!midStream) return std::nullopt;  // at the start, whatever else decodes plays
+            auto failure = mediaError(MediaErrorCode::NoDecodableStream,
+                                      std::string("the ") + (video ? "video" : "audio") + " track (" +
+                                          avcodec_get_name(track->parameters->codec_id) + ") cannot be decoded");
+            spdlog::warn("player: {}", failure.description());
+            return midStream ? std::optional(failure) : std::nullopt;
+        }
+        if (video) {
+            videoTimeBase_ = track->timeBase;
+            if (!converter_.joinable()) converter_ = std::thread([this] { runConverter(); });
+        } else {
+            audioTimeBase_ = track->timeBase;
+            swr_free(&resampler_);  // the new track's sound may differ
+            if (!output_) openOutput();
+        }
         return std::nullopt;
     }
 
@@ -104,8 +143,14 @@ private:
         }
         context->pkt_timebase = av_d2q(timeBase, 1 << 30);
         if (video) {
-            context->thread_count = core_->settings.decoderThreads;
+            // Each frame thread holds pictures of its own: large pictures get fewer threads.
+            int threads = core_->settings.decoderThreads;
+            const std::int64_t pixels = std::max<std::int64_t>(1, std::int64_t{parameters->width} * parameters->height);
+            const int affordable = static_cast<int>(std::clamp<std::int64_t>(kDecoderThreadPixels / pixels, 1, 64));
+            if (threads == 0 && affordable < 16) threads = affordable;
+            context->thread_count = threads == 0 ? 0 : std::min(threads, affordable);
             context->thread_type = FF_THREAD_FRAME;
+            context->max_pixels = PlayerCore::kMaxDecodedPixels;
         }
         int rc = avcodec_open2(context, codec, nullptr);
         if (rc < 0) {
@@ -127,6 +172,8 @@ private:
         const auto& format = output_->format();
         std::lock_guard lock(core->mutex);
         core->hasAudioOutput = true;
+        // Sound that starts after the pictures joins their clock once it comes in time.
+        core->soundReleased = core->clock.isRunning();
         core->audioRate = format.rate;
         core->audioChannels = format.channels;
         core->audioLatency = format.dummy ? 0.0 : static_cast<double>(format.bufferFrames) / format.rate;
@@ -146,6 +193,15 @@ private:
                 core.packetBytes -= static_cast<std::size_t>(queued.packet->size);
             }
             core.wake.notify_all();
+            const std::shared_ptr<const TrackSetup>& current =
+                queued.kind == StreamKind::Video ? videoTrack_ : audioTrack_;
+            if (queued.track && queued.track != current) {
+                if (auto failure = useTrack(queued.kind, queued.track)) {
+                    trackFailed_ = true;
+                    av_packet_free(&queued.packet);
+                    return failure;
+                }
+            }
             AVCodecContext* context = queued.kind == StreamKind::Video ? video_ : audio_;
             if (context) {
                 int rc = avcodec_send_packet(context, queued.packet);
@@ -280,8 +336,8 @@ private:
             }
         }
         // Every pixel is written by the conversion: nothing to clear first.
-        auto bitmap = std::make_shared<gfx::Bitmap>(
-            gfx::Bitmap::forOverwrite(video.frame->width, video.frame->height, kDecoderScalePadding));
+        auto [width, height] = shownSize(video.frame->width, video.frame->height);
+        auto bitmap = std::make_shared<gfx::Bitmap>(gfx::Bitmap::forOverwrite(width, height, kDecoderScalePadding));
         if (bitmap->isEmpty() || !convert(*bitmap, video.frame)) return;
         bitmap->markDirty();
         std::size_t capacity = core.settings.paced ? kDecoderPacedFrames : kDecoderUnpacedFrames;
@@ -311,11 +367,20 @@ private:
         pending_.clear();
     }
 
+    // A picture's size once converted: larger ones are scaled down, the aspect kept.
+    static std::pair<int, int> shownSize(int width, int height) {
+        const std::int64_t pixels = std::int64_t{width} * height;
+        if (pixels <= PlayerCore::kMaxShownPixels) return {width, height};
+        const double scale = std::sqrt(static_cast<double>(PlayerCore::kMaxShownPixels) / static_cast<double>(pixels));
+        return {std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+    }
+
     // YUV to the bitmap's BGRA, in slices on a few threads for large frames.
     // `bitmap` has kDecoderScalePadding bytes of room past its last row.
     bool convert(gfx::Bitmap& bitmap, const AVFrame* source) {
         if (!scaler_ || scalerWidth_ != source->width || scalerHeight_ != source->height ||
-            scalerFormat_ != source->format) {
+            scalerFormat_ != source->format || scalerTargetWidth_ != bitmap.width() ||
+            scalerTargetHeight_ != bitmap.height()) {
             sws_freeContext(scaler_);
             scaler_ = sws_alloc_context();
             if (!scaler_) return false;
@@ -323,10 +388,11 @@ private:
             av_opt_set_int(scaler_, "srcw", source->width, 0);
             av_opt_set_int(scaler_, "srch", source->height, 0);
             av_opt_set_int(scaler_, "src_format", source->format, 0);
-            av_opt_set_int(scaler_, "dstw", source->width, 0);
-            av_opt_set_int(scaler_, "dsth", source->height, 0);
+            const bool scaled = bitmap.width() != source->width || bitmap.height() != source->height;
+            av_opt_set_int(scaler_, "dstw", bitmap.width(), 0);
+            av_opt_set_int(scaler_, "dsth", bitmap.height(), 0);
             av_opt_set_int(scaler_, "dst_format", AV_PIX_FMT_BGRA, 0);
-            av_opt_set_int(scaler_, "sws_flags", SWS_POINT, 0);
+            av_opt_set_int(scaler_, "sws_flags", scaled ? SWS_FAST_BILINEAR : SWS_POINT, 0);
             av_opt_set_int(scaler_, "threads", threads, 0);
             if (sws_init_context(scaler_, nullptr, nullptr) < 0) {
                 sws_freeContext(scaler_);
@@ -336,6 +402,8 @@ private:
             scalerWidth_ = source->width;
             scalerHeight_ = source->height;
             scalerFormat_ = source->format;
+            scalerTargetWidth_ = bitmap.width();
+            scalerTargetHeight_ = bitmap.height();
         }
         // swscale's vector code may write past the end of the last row when
         // the width is not a multiple of its block: the bitmap has room for
@@ -343,8 +411,8 @@ private:
         AVFrame* target = av_frame_alloc();
         if (!target) return false;
         target->format = AV_PIX_FMT_BGRA;
-        target->width = source->width;
-        target->height = source->height;
+        target->width = bitmap.width();
+        target->height = bitmap.height();
         target->data[0] = bitmap.mutableData();
         target->linesize[0] = bitmap.stride();
         // The buffer reference frees nothing: the bitmap owns the pixels.
@@ -417,6 +485,8 @@ private:
     std::atomic<bool> pictureQueued_{false};
     AVCodecContext* video_ = nullptr;
     AVCodecContext* audio_ = nullptr;
+    std::shared_ptr<const TrackSetup> videoTrack_;
+    std::shared_ptr<const TrackSetup> audioTrack_;
     double videoTimeBase_ = 0;
     double audioTimeBase_ = 0;
     AVFrame* frame_ = nullptr;
@@ -424,6 +494,8 @@ private:
     int scalerWidth_ = 0;
     int scalerHeight_ = 0;
     int scalerFormat_ = -1;
+    int scalerTargetWidth_ = 0;
+    int scalerTargetHeight_ = 0;
     SwrContext* resampler_ = nullptr;
     std::unique_ptr<AudioOutput> output_;
     std::thread converter_;
@@ -435,6 +507,8 @@ private:
     double nextAudioPts_ = 0;
     int errors_ = 0;
     bool decodedAny_ = false;
+    bool opened_ = false;       // the tracks there at the start are open
+    bool trackFailed_ = false;  // a track taken up mid-stream could not be opened
 };
 
 }  // namespace

@@ -3,10 +3,13 @@
 // packets; on a live stream it skips to the newest key frame when too much
 // is buffered.
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <thread>
 
 #include <spdlog/spdlog.h>
 
+#include "platform/base/CheckedMath.h"
 #include "platform/base/Clock.h"
 #include "platform/media/FfmpegLog.h"
 #include "platform/media/FlvFraming.h"
@@ -58,7 +61,18 @@ base::Error readerFailure(PlayerCore& core, int code, MediaErrorCode otherwise, 
 struct ReaderStream {
     int index = -1;
     double timeBase = 0;
+    std::shared_ptr<const TrackSetup> track;
 };
+
+const char* readerKindName(StreamKind kind) {
+    return kind == StreamKind::Video ? "video" : "audio";
+}
+
+// The codec's name, or the container's number for one FFmpeg does not know.
+std::string readerCodecName(const AVCodecParameters& parameters) {
+    if (parameters.codec_id != AV_CODEC_ID_NONE) return avcodec_get_name(parameters.codec_id);
+    return "unknown codec " + std::to_string(parameters.codec_tag);
+}
 
 class Reader {
 public:
@@ -129,17 +143,16 @@ private:
         audio_ = pick(AVMEDIA_TYPE_AUDIO);
         if (video_.index < 0 && audio_.index < 0)
             return mediaError(MediaErrorCode::NoDecodableStream, "no audio or video stream that can be decoded");
-        auto setup = std::make_unique<StreamSetup>();
         if (video_.index >= 0) {
-            setup->video = avcodec_parameters_alloc();
-            avcodec_parameters_copy(setup->video, context_->streams[video_.index]->codecpar);
-            setup->videoTimeBase = video_.timeBase;
+            if (auto refused = checkPictureSize(*context_->streams[video_.index]->codecpar)) return refused;
         }
-        if (audio_.index >= 0) {
-            setup->audio = avcodec_parameters_alloc();
-            avcodec_parameters_copy(setup->audio, context_->streams[audio_.index]->codecpar);
-            setup->audioTimeBase = audio_.timeBase;
-        }
+        // Streams that show up later (FLV makes them as their first tag comes) are taken up then.
+        knownStreams_ = context_->nb_streams;
+        auto setup = std::make_unique<StreamSetup>();
+        if (video_.index >= 0) video_.track = setup->video = makeTrack(video_.index);
+        if (audio_.index >= 0) audio_.track = setup->audio = makeTrack(audio_.index);
+        if ((video_.index >= 0 && !video_.track) || (audio_.index >= 0 && !audio_.track))
+            return mediaError(MediaErrorCode::OpenFailed, "out of memory");
         {
             std::lock_guard lock(core.mutex);
             core.setup = std::move(setup);
@@ -177,13 +190,67 @@ private:
 
     static int readThrough(void* opaque, std::uint8_t* buffer, int size) {
         auto* self = static_cast<Reader*>(opaque);
-        int got = avio_read_partial(self->inner_, buffer, size);
-        if (got > 0) {
+        while (true) {
+            int got = avio_read_partial(self->inner_, buffer, size);
+            if (got == 0) return AVERROR_EOF;
+            if (got < 0) return got;
             self->bytesIn_ += got;
-            self->framing_.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+            // A file header sent again mid-stream is no tag: the demuxer never sees it.
+            auto kept = self->framing_.feedStrippingHeaders(std::span<std::uint8_t>(buffer, static_cast<std::size_t>(got)));
+            if (kept > 0) return static_cast<int>(kept);
         }
-        if (got == 0) return AVERROR_EOF;
-        return got;
+    }
+
+    std::shared_ptr<const TrackSetup> makeTrack(int index) {
+        auto track = std::make_shared<TrackSetup>();
+        track->parameters = avcodec_parameters_alloc();
+        if (!track->parameters || avcodec_parameters_copy(track->parameters, context_->streams[index]->codecpar) < 0)
+            return nullptr;
+        track->timeBase = av_q2d(context_->streams[index]->time_base);
+        return track;
+    }
+
+    static std::optional<base::Error> checkPictureSize(const AVCodecParameters& parameters) {
+        const std::int64_t pixels = std::int64_t{parameters.width} * parameters.height;
+        if (pixels <= PlayerCore::kMaxDecodedPixels) return std::nullopt;
+        return mediaError(MediaErrorCode::NoDecodableStream,
+                          "the video's pictures are " + std::to_string(parameters.width) + "×" +
+                              std::to_string(parameters.height) + " pixels, more than the " +
+                              std::to_string(PlayerCore::kMaxDecodedPixels) + " a picture may have");
+    }
+
+    // A stream that appeared after opening: sound or pictures that start
+    // late, or a track whose codec changed. It replaces the track of its kind;
+    // one that cannot be decoded ends the stream, naming it.
+    std::optional<base::Error> takeUp(int index) {
+        const AVStream* stream = context_->streams[index];
+        const AVCodecParameters& parameters = *stream->codecpar;
+        StreamKind kind;
+        if (parameters.codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            kind = StreamKind::Video;
+        else if (parameters.codec_type == AVMEDIA_TYPE_AUDIO)
+            kind = StreamKind::Audio;
+        else
+            return std::nullopt;
+        ReaderStream& current = kind == StreamKind::Video ? video_ : audio_;
+        const bool replaces = current.index >= 0;
+        if (parameters.codec_id == AV_CODEC_ID_NONE || !avcodec_find_decoder(parameters.codec_id))
+            return mediaError(MediaErrorCode::NoDecodableStream,
+                              std::string("the stream's ") + (replaces ? "new " : "") + readerKindName(kind) +
+                                  " track (" + readerCodecName(parameters) + ") cannot be decoded");
+        if (kind == StreamKind::Video) {
+            if (auto refused = checkPictureSize(parameters)) return refused;
+        }
+        auto track = makeTrack(index);
+        if (!track) return mediaError(MediaErrorCode::Damaged, "out of memory");
+        spdlog::info("player: {} {} track ({})", replaces ? "a new" : "a late", readerKindName(kind),
+                     readerCodecName(parameters));
+        current = {index, track->timeBase, track};
+        {
+            std::lock_guard lock(core_->mutex);
+            (kind == StreamKind::Video ? core_->setup->video : core_->setup->audio) = track;
+        }
+        return std::nullopt;
     }
 
     ReaderStream pick(AVMediaType type) {
@@ -193,7 +260,7 @@ private:
         if (type == AVMEDIA_TYPE_VIDEO &&
             (context_->streams[index]->disposition & AV_DISPOSITION_ATTACHED_PIC))
             return {};
-        return {index, av_q2d(context_->streams[index]->time_base)};
+        return {index, av_q2d(context_->streams[index]->time_base), nullptr};
     }
 
     std::optional<base::Error> readAll() {
@@ -221,33 +288,77 @@ private:
                 return readerFailure(core, rc, MediaErrorCode::Damaged, "read", dataArrived(rc));
             }
             core.disarmDeadline();
-            queue();
+            if (auto failure = queue()) return failure;
         }
         return std::nullopt;
     }
 
-    void queue() {
+    // Timestamps that go back more than a second (an encoder restarted, a
+    // relay switched sources) carry on from the newest received: everything
+    // after the reader sees one timeline, so nothing waits for the old one's
+    // time to come again.
+    bool carryTimeline(StreamKind kind, const ReaderStream& stream, std::int64_t stamp, double& pts) {
+        auto& last = lastPts_[kind == StreamKind::Video ? 0 : 1];
+        pts = static_cast<double>(stamp) * stream.timeBase + timelineOffset_;
+        if (last && pts < *last - PlayerCore::kTimelineJumpBack) {
+            const double target = newestPts_.value_or(*last) + 0.001;
+            spdlog::info("player: the {} timestamps went back {:.2f} s; the timeline carries on", readerKindName(kind),
+                         *last - pts);
+            timelineOffset_ += target - pts;
+            pts = target;
+            std::lock_guard lock(core_->mutex);
+            ++core_->timelineRestarts;
+        }
+        if (timelineOffset_ != 0) {
+            // Numbers from the sender: a shift that does not fit drops the packet.
+            const double ticks = timelineOffset_ / stream.timeBase;
+            if (!std::isfinite(ticks) || std::abs(ticks) > 9.0e18) return false;
+            const std::optional<std::int64_t> shift = std::llround(ticks);
+            for (std::int64_t* field : {&packet_->pts, &packet_->dts}) {
+                if (*field == AV_NOPTS_VALUE) continue;
+                auto moved = base::checkedAdd(*field, *shift);
+                if (!moved || *moved == AV_NOPTS_VALUE) return false;
+                *field = *moved;
+            }
+        }
+        last = std::max(last.value_or(pts), pts);
+        newestPts_ = std::max(newestPts_.value_or(pts), pts);
+        return true;
+    }
+
+    std::optional<base::Error> queue() {
         PlayerCore& core = *core_;
-        const ReaderStream* stream = packet_->stream_index == video_.index   ? &video_
-                                     : packet_->stream_index == audio_.index ? &audio_
-                                                                             : nullptr;
+        const int index = packet_->stream_index;
+        if (index != video_.index && index != audio_.index && index >= knownStreams_ && index < int(context_->nb_streams) &&
+            taken_.insert(index).second) {
+            if (auto failure = takeUp(index)) {
+                av_packet_unref(packet_);
+                return failure;
+            }
+        }
+        const ReaderStream* stream = index == video_.index ? &video_ : index == audio_.index ? &audio_ : nullptr;
         if (!stream || packet_->size <= 0) {
             av_packet_unref(packet_);
-            return;
+            return std::nullopt;
         }
         if (packet_->flags & AV_PKT_FLAG_CORRUPT) {
             core.demuxerErrors.fetch_add(1);
             av_packet_unref(packet_);
-            return;
+            return std::nullopt;
         }
         std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
         QueuedPacket queued;
         queued.kind = stream == &video_ ? StreamKind::Video : StreamKind::Audio;
-        queued.pts = stamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(stamp) * stream->timeBase;
+        queued.track = stream->track;
+        if (stamp != AV_NOPTS_VALUE && !carryTimeline(queued.kind, *stream, stamp, queued.pts)) {
+            core.demuxerErrors.fetch_add(1);
+            av_packet_unref(packet_);
+            return std::nullopt;
+        }
         queued.key = (packet_->flags & AV_PKT_FLAG_KEY) != 0;
         queued.packet = av_packet_clone(packet_);
         av_packet_unref(packet_);
-        if (!queued.packet) return;
+        if (!queued.packet) return std::nullopt;
         auto now = base::Clock::now();
         {
             std::lock_guard lock(core.mutex);
@@ -266,6 +377,7 @@ private:
             }
         }
         core.wake.notify_all();
+        return std::nullopt;
     }
 
     void finish(std::optional<base::Error> failure) {
@@ -289,6 +401,11 @@ private:
     AVIOContext* inner_ = nullptr;  // the network input under io_
     AVIOContext* io_ = nullptr;
     FlvFraming framing_;
+    int knownStreams_ = 0;  // streams there at opening
+    std::set<int> taken_;   // streams that appeared later, looked at once
+    double timelineOffset_ = 0;  // seconds added to the sender's timestamps
+    std::optional<double> lastPts_[2];  // newest per kind (video, audio), on the carried timeline
+    std::optional<double> newestPts_;
     std::int64_t bytesIn_ = 0;  // network bytes read (the reading thread)
     std::int64_t bytesAtArm_ = 0;
     bool dataAtTimeOut_ = false;

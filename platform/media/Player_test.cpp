@@ -252,6 +252,45 @@ TEST(Player, ResolutionChangeShowsTheNewSize) {
     EXPECT_EQ(watched.lastFrame->width(), 320);
 }
 
+// Pictures larger than a screen shows are scaled down as they are converted,
+// so the frames queued stay small; pictures past what is decoded at all fail
+// the stream, saying why, before any is decoded.
+TEST(Player, OversizedPicturesAreScaledDownOrRefused) {
+    auto wide = makeMediaFile("wide.flv", "-f lavfi -i color=c=red:s=2880x1620:r=10:d=1,format=yuv420p "
+                                          "-c:v libx264 -preset ultrafast -threads 2");
+    auto huge = makeMediaFile("huge.flv", "-f lavfi -i color=c=blue:s=8192x8192:r=5,format=yuv420p -frames:v 2 "
+                                          "-c:v libx264 -preset ultrafast -threads 2");
+    ASSERT_FALSE(wide.empty() || huge.empty()) << "ffmpeg could not make the clips";
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+        PlayerNotice end;
+        const char* message;  // in the error's text
+    };
+    const Case cases[] = {
+        {"wider than a screen", wide, PlayerNotice::Completed, ""},
+        {"8192 x 8192", huge, PlayerNotice::Failed, "8192×8192"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedPlayer watched(c.path.string());
+        watched.player->play();
+        ASSERT_TRUE(watched.waitFor(c.end)) << (watched.error ? watched.error->description() : "");
+        if (c.end == PlayerNotice::Failed) {
+            ASSERT_TRUE(watched.error);
+            EXPECT_EQ(watched.error->code, int(media::MediaErrorCode::NoDecodableStream));
+            EXPECT_NE(watched.error->description().find(c.message), std::string::npos) << watched.error->description();
+            EXPECT_EQ(watched.frames, 0);
+            continue;
+        }
+        ASSERT_FALSE(watched.sizes.empty());
+        for (auto [width, height] : watched.sizes) {
+            EXPECT_LE(std::int64_t{width} * height, 1920 * 1080) << width << "x" << height;
+            EXPECT_NEAR(double(width) / height, 16.0 / 9.0, 0.01) << width << "x" << height;
+        }
+    }
+}
+
 TEST(Player, StopIsFinalAndHarmlessToRepeat) {
     auto clip = shortClip();
     ASSERT_FALSE(clip.empty());

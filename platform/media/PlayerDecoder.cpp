@@ -51,6 +51,7 @@ public:
         av_frame_free(&frame_);
         sws_freeContext(scaler_);
         swr_free(&resampler_);
+        av_channel_layout_uninit(&resamplerLayout_);
     }
 
     void run() {
@@ -433,7 +434,15 @@ private:
         if (!output_) return;
         const int channels = output_->format().channels;
         const int rate = output_->format().rate;
+        // A sender that switched sources may send sound of another rate or layout.
+        if (resampler_ && (frame_->sample_rate != resamplerRate_ || frame_->format != resamplerFormat_ ||
+                           av_channel_layout_compare(&frame_->ch_layout, &resamplerLayout_) != 0))
+            swr_free(&resampler_);
         if (!resampler_) {
+            av_channel_layout_uninit(&resamplerLayout_);
+            if (av_channel_layout_copy(&resamplerLayout_, &frame_->ch_layout) < 0) return;
+            resamplerRate_ = frame_->sample_rate;
+            resamplerFormat_ = frame_->format;
             AVChannelLayout outLayout;
             av_channel_layout_default(&outLayout, channels);
             int rc = swr_alloc_set_opts2(&resampler_, &outLayout, AV_SAMPLE_FMT_S16, rate, &frame_->ch_layout,
@@ -497,6 +506,9 @@ private:
     int scalerTargetWidth_ = 0;
     int scalerTargetHeight_ = 0;
     SwrContext* resampler_ = nullptr;
+    AVChannelLayout resamplerLayout_{};  // what resampler_ was made for
+    int resamplerRate_ = 0;
+    int resamplerFormat_ = -1;
     std::unique_ptr<AudioOutput> output_;
     std::thread converter_;
     std::mutex convertMutex_;

@@ -123,6 +123,7 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
     auto now = base::Clock::now();
     std::size_t written = 0;
     std::optional<double> firstPts;
+    bool dropped = false;  // late sound went: the decoder may queue more
     int channels = 1;
     int rate = 1;
     {
@@ -138,8 +139,10 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
             // The pictures run on the wall clock: sound that comes back too
             // late for them goes, sound early for them waits for its time.
             const double shown = clock.now(now).value_or(pcm.front().pts);
-            while (!pcm.empty() && pcm.front().pts + static_cast<double>(pcm.front().samples.size() / width) / rate < shown)
+            while (!pcm.empty() && pcm.front().pts + static_cast<double>(pcm.front().samples.size() / width) / rate < shown) {
                 pcm.pop_front();
+                dropped = true;
+            }
             if (!pcm.empty() && pcm.front().pts <= shown + kSoundRejoinAhead) soundReleased = false;
         }
         if (!hold && !soundReleased && !pcm.empty()) {
@@ -202,7 +205,7 @@ void PlayerCore::fillAudio(std::span<std::int16_t> out) {
     if (written < out.size()) std::memset(out.data() + written, 0, (out.size() - written) * sizeof(std::int16_t));
     if (firstPts && audioTap) audioTap(*firstPts, out.first(written), channels, rate);
     if (muted.load()) std::memset(out.data(), 0, out.size() * sizeof(std::int16_t));
-    if (firstPts) wake.notify_all();
+    if (firstPts || dropped) wake.notify_all();
 }
 
 } // namespace media

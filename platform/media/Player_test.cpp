@@ -258,8 +258,8 @@ TEST(Player, ResolutionChangeShowsTheNewSize) {
 TEST(Player, OversizedPicturesAreScaledDownOrRefused) {
     auto wide = makeMediaFile("wide.flv", "-f lavfi -i color=c=red:s=2880x1620:r=10:d=1,format=yuv420p "
                                           "-c:v libx264 -preset ultrafast -threads 2");
-    auto huge = makeMediaFile("huge.flv", "-f lavfi -i color=c=blue:s=8192x8192:r=5,format=yuv420p -frames:v 2 "
-                                          "-c:v libx264 -preset ultrafast -threads 2");
+    auto huge = makeMediaFile("huge.flv", "-f lavfi -i color=c=blue:s=8192x8192:r=1,format=yuv420p -frames:v 1 "
+                                          "-c:v libx264 -preset ultrafast -tune zerolatency -threads 1");
     ASSERT_FALSE(wide.empty() || huge.empty()) << "ffmpeg could not make the clips";
     struct Case {
         const char* name;

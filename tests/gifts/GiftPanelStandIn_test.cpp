@@ -17,11 +17,14 @@
 #include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
 #include "app/Room/Gift/GiftCacheManager.h"
+#include "app/Room/Gift/GiftRedPacketObject.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/QVUserPackObject.h"
+#include "app/Room/Views/PresentCell.h"
 #include "app/Room/Views/PresentCollectionContentView.h"
 #include "app/Room/Views/PresentVerticalView.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
@@ -233,11 +236,12 @@ TEST_F(GiftPanelStandIn, RefusalsComeBackWithTheServersWordsAndOneBlock) {
     openAdapterRoom(kPhoneRoom, 8);
     // Coins lowered behind the client's back: the server refuses.
     control(*session_, std::string("balance?uid=") + kViewer + "&coins=5");
-    const auto local = localCoins();
+    ASSERT_NE(localCoins(), 5);
     EXPECT_EQ(send("12", 1, "10003"), "fail");
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.back(), "余额不足");
-    EXPECT_EQ(localCoins(), local);
+    // A refusal for balance reads the balance from the server again.
+    EXPECT_TRUE(runUntil([] { return localCoins() == 5; })) << localCoins();
     // Not an anchor of the room.
     control(*session_, std::string("balance?uid=") + kViewer + "&coins=8800");
     EXPECT_EQ(send("12", 1, "10001"), "fail");
@@ -270,6 +274,78 @@ TEST_F(GiftPanelStandIn, AFlashInfoStopClosesThePanelAndAStartChangesNothing) {
     EXPECT_TRUE(adapter->isShowing());
     flash("stop");
     EXPECT_FALSE(adapter->isShowing());
+}
+
+// One rule for red-packet items: where the panel shows them, one sent from the
+// panel is charged once and becomes a packet of the room; where it shows none,
+// none is fetched.
+TEST_F(GiftPanelStandIn, ARedPacketItemSentFromThePanelBecomesAPacketWhereThePanelShowsIt) {
+    session_->signInAs(kViewer);
+    catalogueCurrent();
+    post("__test/redpack/reset", "{}");
+    control(*session_, std::string("balance?uid=") + kViewer + "&coins=8800");
+    auto pluPackets = [&](const char* roomId) {
+        std::vector<std::shared_ptr<base::Dictionary>> found;
+        auto state = base::as<base::Dictionary>(gift_standin::getJson(base(), std::string("__test/redpack/state?roomId=") + roomId));
+        auto packets = state ? state->objectForKeyAs<base::Array>("packets") : nullptr;
+        for (std::size_t i = 0; packets && i < packets->count(); ++i) {
+            auto packet = base::as<base::Dictionary>(packets->objectAtIndex(i));
+            if (packet && textOf(packet->objectForKey("kind")) == "plu") found.push_back(packet);
+        }
+        return found;
+    };
+    struct Case {
+        const char* roomId;
+        std::int64_t type;
+        bool sells;
+    } cases[] = {{kShowRoom, 0, true}, {kPhoneRoom, 8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roomId);
+        const auto fetches = gift_standin::requestsUnder(base(), "v1/redpack/get");
+        openAdapterRoom(c.roomId, c.type);
+        auto manager = adapter->giftViewManager();
+        auto panel = manager->verticalView();
+        // The first page's red-packet item and its row.
+        auto itemRow = [&]() -> int {
+            if (panel->contentViews().empty()) return -1;
+            const auto& items = panel->contentViews()[0]->dataArray();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (std::dynamic_pointer_cast<GiftRedPacketObject>(items[i])) return static_cast<int>(i);
+            return -1;
+        };
+        ASSERT_TRUE(runUntil([&] { return manager->loadState() == QVGiftViewManager::Loaded; }));
+        if (!c.sells) {
+            EXPECT_EQ(itemRow(), -1);
+            EXPECT_TRUE(manager->redPacDic().empty());
+            EXPECT_EQ(gift_standin::requestsUnder(base(), "v1/redpack/get"), fetches);
+            leaveRoom();
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return itemRow() >= 0; })) << "the show room's panel shows its red-packet items";
+        adapter->show();
+        ASSERT_TRUE(runUntil([&] { return adapter->isShowing(); }));
+        auto& page = *panel->contentViews()[0];
+        const int row = itemRow();
+        auto item = page.dataArray()[static_cast<std::size_t>(row)];
+        const auto path = ui::IndexPath::forItem(row, 0);
+        page.layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<PresentCell>(page.ui::CollectionView::cellForItemAtIndexPath(path));
+        ASSERT_TRUE(cell);
+        panel->didSelectPresentCell(page, *cell, path, item);
+        ASSERT_EQ(panel->currentCellObj(), item);
+        const auto coin = std::static_pointer_cast<GiftRedPacketObject>(item)->coin;
+        const auto before = standInCoins(*session_, kViewer);
+        panel->tapPurchaseButton();
+        ASSERT_TRUE(runUntil([&] { return !pluPackets(c.roomId).empty(); })) << "the sent item is a packet of the room";
+        const auto packets = pluPackets(c.roomId);
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(textOf(packets[0]->objectForKey("sender")), kViewer);
+        EXPECT_EQ(textOf(packets[0]->objectForKey("coins")), std::to_string(coin));
+        EXPECT_EQ(standInCoins(*session_, kViewer), before - coin);
+        ASSERT_TRUE(runUntil([&] { return localCoins() == before - coin; })) << "the panel's balance follows";
+        EXPECT_TRUE(errors.empty());
+        leaveRoom();
+    }
 }
 
 } // namespace

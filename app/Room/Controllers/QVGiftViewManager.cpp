@@ -49,12 +49,16 @@ std::shared_ptr<QVGiftViewManager> QVGiftViewManager::create() {
 QVGiftViewManager::QVGiftViewManager() = default;
 
 QVGiftViewManager::~QVGiftViewManager() {
-    for (auto* request : {&signRequest_, &catalogueRequest_, &packsRequest_})
+    for (auto* request : {&signRequest_, &catalogueRequest_, &packsRequest_, &balanceRequest_})
         if (*request) (*request)->cancel();
 }
 
 std::shared_ptr<QVGiftViewManager> QVGiftViewManager::sharedManager() {
     return std::static_pointer_cast<QVGiftViewManager>(self());
+}
+
+bool QVGiftViewManager::sellsRedPacketItems(bool isLiveHouse, const RoomObject* room) {
+    return !isLiveHouse && room && room->type() == 0;
 }
 
 bool QVGiftViewManager::isMultiAnchorHouse() const { return liveHouseObject_ && liveHouseObject_->lhType() == 9; }
@@ -123,8 +127,7 @@ void QVGiftViewManager::afterCatalogue() {
         return;
     }
     reloadPresentView();
-    // Red-packet items are sold in show rooms only; phone broadcasts refuse them.
-    if (!isLiveHouse_ && liveHouseObject_ && liveHouseObject_->type() == 0 && !redPacketsAsked_) {
+    if (sellsRedPacketItems(isLiveHouse_, liveHouseObject_.get()) && !redPacketsAsked_) {
         redPacketsAsked_ = true;
         loadRedPackets();
     }
@@ -233,6 +236,24 @@ void QVGiftViewManager::fillPanel(const std::optional<std::vector<std::shared_pt
 void QVGiftViewManager::loadGiftFailed() {
     verticalView()->handleWeakNetWithState(2);
     horizontalView()->setIsLoading(false);
+}
+
+void QVGiftViewManager::refreshBalance() {
+    if (balanceRequest_) balanceRequest_->cancel();
+    auto weak = std::weak_ptr<QVGiftViewManager>(sharedManager());
+    // The user information carries the balance; it is stored on the current user.
+    balanceRequest_ = HomeRequestManager::getUserInfo(
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->balanceRequest_ = nullptr;
+            if (self->verticalView_) self->verticalView_->updateToolbar();
+            if (self->horizontalView_) self->horizontalView_->updateBottomInfos(nullptr);
+        },
+        [weak](const base::Error&) {
+            // The refusal was shown already; the balance stays as it was.
+            if (auto self = weak.lock()) self->balanceRequest_ = nullptr;
+        });
 }
 
 std::vector<std::shared_ptr<QVAudienceAnchorRankShowItem>> QVGiftViewManager::horizontalGiftArray() const {

@@ -45,9 +45,13 @@ public:
     static constexpr const char* kClickPresentEvent = "click_present_in_livehouse";
     static constexpr const char* kOwnRoomText = "不能给自己送礼哦";
     static constexpr const char* kNoGiftsText = "本房间暂不支持送礼";
+    static constexpr const char* kShortOfCoinsText = "余额不足";
 
     static std::shared_ptr<QVGiftViewManager> create();
     QVGiftViewManager();
+    // The one rule for red-packet items: they are fetched, shown and sent only
+    // where a sent item becomes a packet the room shows, that is in show rooms.
+    static bool sellsRedPacketItems(bool isLiveHouse, const RoomObject* room);
     ~QVGiftViewManager() override;
 
     std::shared_ptr<QVGiftViewManagerDelegate> delegate() const { return delegate_.lock(); }
@@ -70,6 +74,9 @@ public:
     void loadRedPackets();
     void reloadPresentView();
     void loadGiftFailed();
+    // After the server refused a send for want of coins: the balance is read
+    // again from the server and both panels show it.
+    void refreshBalance();
     std::vector<std::shared_ptr<QVAudienceAnchorRankShowItem>> horizontalGiftArray() const;
 
     bool isLiveHouseRoom() const { return isLiveHouse_; }
@@ -125,5 +132,6 @@ private:
     std::shared_ptr<BaseRequest> signRequest_;
     std::shared_ptr<BaseRequest> catalogueRequest_;
     std::shared_ptr<BaseRequest> packsRequest_;
+    std::shared_ptr<BaseRequest> balanceRequest_;
     base::ObserverToken rewardObserver_;
 };

@@ -65,6 +65,7 @@ void RMGiftView::goRechage() {
 }
 
 void RMGiftView::refuse(const base::Error& error, const Done& fail) {
+    if (titleForError(error) == QVGiftViewManager::kShortOfCoinsText) giftViewManager_->refreshBalance();
     if (didReceiveError) didReceiveError(error);
     if (fail) fail();
 }
@@ -80,8 +81,8 @@ void RMGiftView::sendGift(const std::string& giftId, const std::string&, std::in
         if (fail) fail();
         return;
     }
-    if (isPeople_ && isRedPack) {
-        // Phone broadcasts sell no red-packet items: say so rather than go silent.
+    if (isRedPack && !QVGiftViewManager::sellsRedPacketItems(false, room_.get())) {
+        // A room that sells no red-packet items says so rather than go silent.
         refuse(errorWithCode("", kUnsupportedText), fail);
         return;
     }

@@ -145,7 +145,10 @@ void RMLivehouseViewController::tagSendPresentButton(const std::string& giftId, 
     SocketIOCenter::getInstance().sendEventRequest(
         "SendGift", params, [self, giftId, name, count, suc, fail](const std::shared_ptr<QVSocketIOResponse>& response) {
             if (!response || response->status != 0) {
-                self->popupMessage(sendingMessage(response), 1);
+                const std::string message = sendingMessage(response);
+                self->popupMessage(message, 1);
+                if (message == QVGiftViewManager::kShortOfCoinsText && self->giftViewManager_)
+                    self->giftViewManager_->refreshBalance();
                 if (fail) fail();
                 return;
             }

@@ -421,7 +421,8 @@ void PresentVerticalView::loadAllPresentDatas(const std::string& key) {
             entries.push_back(std::move(entry));
         }
     }
-    if (isMobileHouse_ && !redPackets_.empty()) {
+    // The owner gives red-packet items only to the rooms that sell them.
+    if (!redPackets_.empty()) {
         auto first = std::find_if(entries.begin(), entries.end(), [](const PageEntry& e) { return e.section != nullptr; });
         if (first != entries.end() && first->sectionItems.size() > 1) {
             first->sectionItems.insert(first->sectionItems.begin() + 2, redPackets_[0]);

@@ -63,7 +63,9 @@ void PresentCell::setRing(bool selected) {
 void PresentCell::showIcon(const std::string& url) {
     iconURL_ = url;
     icon_->setHidden(false);
-    icon_->setImageWithURL(url, gift_panel::skinImage("present_default"), nullptr);
+    // A picture that fails to load leaves the placeholder, not an empty circle.
+    auto placeholder = gift_panel::skinImage("present_default");
+    icon_->setImageWithURL(url, placeholder, placeholder);
 }
 
 void PresentCell::setData(const base::ObjectPtr& item) {

@@ -4,6 +4,8 @@
 
 #include "app/Room/Audience/QVAudienceAnchorRankShowItem.h"
 #include "app/Room/Gift/GiftObject.h"
+#include "app/Room/Gift/GiftRedPacketObject.h"
+#include "app/Room/QVUserPackObject.h"
 #include "app/Room/Views/PresentCell.h"
 #include "app/Room/Views/testing/GiftPanelTesting.h"
 #include "app/Tools/Category/ImageResource.h"
@@ -85,6 +87,27 @@ TEST_F(PresentPage, GiftsCarryTheirTagsOutsideLiveHousesAndPricesInCoins) {
     house->setIsLiveHouse(true);
     house->setDataArray({gift("1", true, true)});
     EXPECT_TRUE(gift_testing::cellAt(*house, 0)->tagPresent()->hidden());
+}
+
+TEST_F(PresentPage, EveryItemsIconFallsBackToThePlaceholderWhenItsPictureFails) {
+    auto withPicture = gift("1", false, false);
+    withPicture->giftLargeImageUrl = base::String::make("");
+    auto redPacket = std::make_shared<GiftRedPacketObject>();
+    redPacket->giftId = base::String::make("9001");
+    redPacket->bIcon = base::String::make("");
+    auto pack = std::make_shared<QVUserPackObject>();
+    pack->name = base::String::make("棒棒糖");
+    pack->gift = withPicture;
+    auto page = makePage(PresentCollectionContentView::kTypeGifts);
+    page->setDataArray({withPicture, redPacket, pack});
+    const auto placeholder = ImageResource::imageForKey("present_default");
+    ASSERT_TRUE(placeholder);
+    for (int row = 0; row < 3; ++row) {
+        auto cell = gift_testing::cellAt(*page, row);
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->icon()->placeHolderImage(), placeholder) << row;
+        EXPECT_EQ(cell->icon()->errorHolderImage(), placeholder) << row;
+    }
 }
 
 TEST_F(PresentPage, AnEmptyAnchorListSaysSoOnceAndTheRetryRunsItsStates) {

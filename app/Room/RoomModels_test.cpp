@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <tuple>
 
 #include "app/NetWork/QVImageAddress.h"
 #include "app/Room/Audience/OnlineUserObject.h"
@@ -273,6 +274,49 @@ TEST(RedPacketTimeTest, CountdownsFollowTheLaterClock) {
         gift->caculateTime();
         EXPECT_DOUBLE_EQ(gift->countDownTime, c.countDownTime);
         EXPECT_EQ(gift->isOverDue, c.overDue);
+    }
+}
+
+// The countdown runs on the server's clock: a device clock that runs ahead or
+// behind neither hides a packet nor opens its grab early, and the lead read
+// with the reply still holds as the device clock moves on.
+TEST(RedPacketTimeTest, CountdownsRunOnTheServersClockWhicheverWayTheDeviceIsOff) {
+    base::ScopedVirtualClock clock;
+    const double device = 1'700'000'000'000.0;
+    struct Case {
+        double serverLead;  // the server's clock minus the device's
+        double sendAgo;     // on the server's clock
+        double laterMs;     // the device clock moves on before the count
+        double countDownTime;
+        double time2Expired;
+        bool overDue;
+    } cases[] = {
+        {0, 10'000, 0, 20, 110, false},
+        {-70'000, 10'000, 0, 20, 110, false},   // the phone 70 s ahead
+        {-70'000, 10'000, 50'000, -30, 60, false},
+        {-3'000, 1'000, 0, 29, 119, false},      // a few seconds ahead: the grab is not open yet
+        {-3'000, 1'000, 2'000, 27, 117, false},
+        {90'000, 10'000, 0, 20, 110, false},     // the phone 90 s behind
+        {-70'000, 130'000, 0, -100, -10, true},
+    };
+    for (const auto& c : cases) {
+        clock->setWallTime(base::WallTime(std::chrono::milliseconds(static_cast<long long>(device))));
+        const double server = device + c.serverLead;
+        const std::string json = "{\"c\": 30, \"e\": 120, \"at\": " + std::to_string(server - c.sendAgo) +
+                                 ", \"ct\": " + std::to_string(server) + "}";
+        auto pond = modelWithJSON<RMPondDataModel>(json);
+        auto gift = modelWithJSON<RMPLURedPackModel>(json);
+        ASSERT_TRUE(pond && gift);
+        clock->setWallTime(base::WallTime(std::chrono::milliseconds(static_cast<long long>(device + c.laterMs))));
+        pond->caculateTime();
+        gift->caculateTime();
+        for (auto [countDownTime, time2Expired, overDue] :
+             {std::tuple(pond->countDownTime, pond->time2Expired, pond->isOverDue),
+              std::tuple(gift->countDownTime, gift->time2Expired, gift->isOverDue)}) {
+            EXPECT_DOUBLE_EQ(countDownTime, c.countDownTime) << c.serverLead << " " << c.laterMs;
+            EXPECT_DOUBLE_EQ(time2Expired, c.time2Expired) << c.serverLead << " " << c.laterMs;
+            EXPECT_EQ(overDue, c.overDue) << c.serverLead << " " << c.laterMs;
+        }
     }
 }
 

@@ -40,6 +40,7 @@ std::shared_ptr<base::Dictionary> RMPLURedPackModel::modelCustomPropertyMapper()
 }
 
 bool RMPLURedPackModel::modelCustomTransformFromDictionary(const std::shared_ptr<base::Dictionary>& dictionary) {
+    serverLead = red_packet_time::serverLeadFrom(systemTime);
     // An avatar that is not text is left as the key map gave it.
     auto avatar = dictionary ? dictionary->objectForKeyAs<base::String>("aua") : nullptr;
     if (!avatar) return true;
@@ -49,7 +50,7 @@ bool RMPLURedPackModel::modelCustomTransformFromDictionary(const std::shared_ptr
 }
 
 void RMPLURedPackModel::caculateTime() {
-    auto remaining = red_packet_time::remainingFrom(sendTime, systemTime, countDown, expiredTime);
+    auto remaining = red_packet_time::remainingFrom(sendTime, systemTime, serverLead, countDown, expiredTime);
     time2Expired = remaining.time2Expired;
     countDownTime = remaining.countDownTime;
     isOverDue = remaining.isOverDue;

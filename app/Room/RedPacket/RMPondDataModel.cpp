@@ -26,7 +26,8 @@ QV_REGISTER_CLASS(RMPondDataModel,
                   QV_PROPERTY(countDownTime),
                   QV_PROPERTY(time2Expired),
                   QV_METHOD(caculateTime),
-                  QV_CLASS_METHOD(modelCustomPropertyMapper))
+                  QV_CLASS_METHOD(modelCustomPropertyMapper),
+                  QV_METHOD(modelCustomTransformFromDictionary))
 
 std::shared_ptr<base::Dictionary> RMPondDataModel::modelCustomPropertyMapper() {
     return red_pack_reply::keyMapper({
@@ -36,8 +37,13 @@ std::shared_ptr<base::Dictionary> RMPondDataModel::modelCustomPropertyMapper() {
     });
 }
 
+bool RMPondDataModel::modelCustomTransformFromDictionary(const std::shared_ptr<base::Dictionary>&) {
+    serverLead = red_packet_time::serverLeadFrom(systemTime);
+    return true;
+}
+
 void RMPondDataModel::caculateTime() {
-    auto remaining = red_packet_time::remainingFrom(currentSendTime, systemTime, countDown, avaliableTime);
+    auto remaining = red_packet_time::remainingFrom(currentSendTime, systemTime, serverLead, countDown, avaliableTime);
     time2Expired = remaining.time2Expired;
     countDownTime = remaining.countDownTime;
     isOverDue = remaining.isOverDue;

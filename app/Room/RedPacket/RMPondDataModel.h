@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Object.h"
 
@@ -34,10 +35,13 @@ public:
     bool isOverDue = false;
     double countDownTime = 0;
     double time2Expired = 0;
+    // The server clock's lead over the device's, taken when the reply was read.
+    std::optional<double> serverLead;
 
-    // Recomputes time2Expired, countDownTime and isOverDue from the clock
-    // (the server's clock when it is ahead).
+    // Recomputes time2Expired, countDownTime and isOverDue on the server's clock.
     void caculateTime();
 
     static std::shared_ptr<base::Dictionary> modelCustomPropertyMapper();
+    // Keeps the server's lead; always keeps the model.
+    bool modelCustomTransformFromDictionary(const std::shared_ptr<base::Dictionary>& dictionary);
 };

@@ -228,6 +228,7 @@ void RMRedPackManager::handOver(const base::ObjectPtr& head, bool force) {
                 return;
             }
             packet->systemTime = info->systemTime;
+            packet->serverLead = info->serverLead;
             packet->caculateTime();
             if (force || !packet->isOverDue) {
                 if (auto delegate = strong->delegate_.lock())

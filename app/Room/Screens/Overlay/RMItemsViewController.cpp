@@ -16,6 +16,7 @@
 #include "app/Room/Screens/RMRoomViewController.h"
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
+#include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Managers/RMRequestManager.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
@@ -43,6 +44,7 @@
 #include "app/Room/Views/RMChatMessageView.h"
 #include "app/Room/Views/RMChatView.h"
 #include "app/Room/Views/GiftHostView.h"
+#include "app/Room/Views/PresentVerticalView.h"
 #include "app/Room/Views/RMStarView.h"
 #include "app/Room/Views/StarTexts.h"
 #include "app/Tools/Category/DateQVAdd.h"
@@ -423,6 +425,12 @@ bool RMItemsViewController::isDisplayingRedEnvelope() const {
     return redPackHost_ && redPackHost_->isDisplayingRedEnvelope();
 }
 
+bool RMItemsViewController::isGiftPanelOpen() const {
+    if (!giftView_) return false;
+    const auto& manager = giftView_->giftViewManager();
+    return manager && manager->hasVerticalView() && manager->verticalView()->isShow();
+}
+
 // ---- activities
 
 void RMItemsViewController::loadActivity() {
@@ -671,7 +679,7 @@ void RMItemsViewController::showMessage(const std::string& text) {
 // ---- swipes
 
 void RMItemsViewController::didSwipeHorizontally() {
-    if (isDisplayingRedEnvelope()) return;
+    if (isDisplayingRedEnvelope() || isGiftPanelOpen()) return;
     setScreenCleared(!screenCleared_);
 }
 
@@ -689,7 +697,7 @@ void RMItemsViewController::setScreenCleared(bool cleared) {
 }
 
 void RMItemsViewController::didSwipeVertically() {
-    if (isDisplayingRedEnvelope() || exchanging_ || !room_ || roomID_.empty()) return;
+    if (isDisplayingRedEnvelope() || isGiftPanelOpen() || exchanging_ || !room_ || roomID_.empty()) return;
     exchanging_ = true;
     std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
     LiveHouseRequestManager::sendExchangeRoom(

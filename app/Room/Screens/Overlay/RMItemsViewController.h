@@ -120,6 +120,8 @@ public:
     // The red-packet feature puts its own host in (it keeps the button slot).
     void setRedPackHost(std::shared_ptr<RMItemsRedPackHost> host);
     bool isDisplayingRedEnvelope() const;
+    // The portrait gift panel is up: swipes on it are the panel's, not the room's.
+    bool isGiftPanelOpen() const;
 
     // ---- actions
     // The anchor's avatar or a name in the chat: the user's card in show

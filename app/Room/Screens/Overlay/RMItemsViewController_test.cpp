@@ -17,6 +17,7 @@
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
+#include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageManager.h"
@@ -29,6 +30,7 @@
 #include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
 #include "app/Room/Screens/Overlay/RMRoomInputToolbar.h"
 #include "app/Room/RedPacket/RMPLURedPackModel.h"
+#include "app/Room/Views/PresentVerticalView.h"
 #include "app/Room/Views/RMChatGiftView.h"
 #include "app/Room/Views/RMChatMessageLayout.h"
 #include "app/Room/Views/RMChatMessageView.h"
@@ -460,6 +462,31 @@ TEST_F(RMItemsTest, HorizontalSwipeClearsAndRestoresButWaitsForAnEnvelope) {
     host->showing = false;
     items->didSwipeHorizontally();
     EXPECT_TRUE(items->isScreenCleared());
+    items->setRoom(nullptr);
+}
+
+// The open gift panel keeps the swipes made on its header: the room's overlay
+// behind it is not cleared.
+TEST_F(RMItemsTest, AnOpenGiftPanelKeepsTheSwipesMadeOnIt) {
+    auto items = overlay(8);
+    items->setRoom(itemsRoom("20004", true));
+    auto manager = items->giftView()->giftViewManager();
+    manager->openPresentBox();
+    frames(60);
+    auto panel = manager->verticalView();
+    ASSERT_TRUE(panel->isShow());
+    const auto top = panel->convertRectToView(panel->bounds(), window_.get());
+    ui::testing::Finger finger(*window_, clock_);
+    // Its header, left and right.
+    for (double y : {top.minY() + 8, top.minY() + 30}) {
+        finger.flick({80, y}, {300, y}, 6);
+        frames(40);
+        EXPECT_FALSE(items->isScreenCleared()) << y;
+        finger.flick({300, y}, {80, y}, 6);
+        frames(40);
+        EXPECT_FALSE(items->isScreenCleared()) << y;
+    }
+    EXPECT_TRUE(panel->isShow());
     items->setRoom(nullptr);
 }
 

@@ -100,9 +100,10 @@ protected:
 
 TEST_F(PlayerShapes, StreamsThatRestartStopATrackOrChangeCodecPlayOnOrSayWhy) {
     const auto twelve = pattern("shape-12.flv", 12, "h264");
+    const auto sixteen = pattern("shape-16.flv", 16, "h264");
     const auto six = pattern("shape-6.flv", 6, "h264");
     const auto sorenson = pattern("shape-6-flv1.flv", 6, "flv");
-    ASSERT_FALSE(twelve.empty() || six.empty() || sorenson.empty()) << "ffmpeg could not make the streams";
+    ASSERT_FALSE(twelve.empty() || sixteen.empty() || six.empty() || sorenson.empty()) << "ffmpeg could not make the streams";
     struct Case {
         const char* name;
         std::vector<std::filesystem::path> files;
@@ -117,8 +118,9 @@ TEST_F(PlayerShapes, StreamsThatRestartStopATrackOrChangeCodecPlayOnOrSayWhy) {
     const Case cases[] = {
         {"timestamps restart from 0", {twelve}, "restartAt=3000,6000,9000", 12, 12, 0, small, nullptr},
         {"a second file header mid-stream", {twelve}, "headerAt=4000,8000", 12, 12, 0, small, nullptr},
-        {"pictures stop while the sound goes on", {twelve}, "dropVideo=3000-9000", 6, 12, 0, small, nullptr},
-        {"the sound stops while pictures go on", {twelve}, "dropAudio=3000-9000", 12, 6, 0, small, nullptr},
+        // A track lost for ten seconds.
+        {"pictures stop while the sound goes on", {sixteen}, "dropVideo=3000-13000", 6, 16, 0, small, nullptr},
+        {"the sound stops while pictures go on", {sixteen}, "dropAudio=3000-13000", 16, 6, 0, small, nullptr},
         {"sound first, pictures later", {twelve}, "dropVideo=0-5000", 7, 12, 5, small, nullptr},
         {"the video codec changes", {six, sorenson}, "", 12, 12, 0, {{160, 120}, {176, 144}}, nullptr},
         {"the video codec changes to one nobody decodes", {twelve}, "videoCodec=12@5000", 5, 5, 0, small,

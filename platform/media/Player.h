@@ -27,6 +27,11 @@ class PlayerCore;
 // thread: every method, handler and notice runs there. Reading and decoding
 // run on threads of their own that this object never waits for, so stop()
 // and time-outs cost the main thread nothing.
+// A live stream plays on through what real senders do: timestamps that start
+// again, a file header sent again, a track that stops for a while, starts
+// late or changes codec; a track it cannot decode fails it, named in the
+// error. Pictures larger than a screen are scaled down when converted; those
+// past what is decoded at all fail the stream, saying so.
 class Player : public std::enable_shared_from_this<Player> {
 public:
     using NoticeHandler = std::function<void(PlayerNotice notice, const base::Error* error)>;

@@ -12,6 +12,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/OperationQueue.h"
 #include "platform/base/RunLoop.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
 
 namespace {
@@ -108,6 +109,7 @@ void QVAnimatedImageView::resetAnimated() {
     totalIndex_ = 1;
     loopEnd_ = false;
     incrBufferCount_ = 0;
+    largestDecodedBytes_ = 0;
 }
 
 void QVAnimatedImageView::animatedChanged() {
@@ -135,8 +137,9 @@ void QVAnimatedImageView::animatedChanged() {
 
 void QVAnimatedImageView::calcMaxBufferCount() {
     if (!curAnimatedImage_) return;
-    maxBufferCount_ = maxBufferCountFor(curAnimatedImage_->animatedImageBytesPerFrame(), DeviceQVAdd::memoryTotal(),
-                                        DeviceQVAdd::memoryFree());
+    // A frame decoded larger than the source said sizes the budget from then on.
+    const std::uint64_t bytes = std::max(curAnimatedImage_->animatedImageBytesPerFrame(), largestDecodedBytes_.load());
+    maxBufferCount_ = maxBufferCountFor(bytes, DeviceQVAdd::memoryTotal(), DeviceQVAdd::memoryFree());
 }
 
 void QVAnimatedImageView::startAnimating() {
@@ -260,8 +263,19 @@ void QVAnimatedImageView::decode(std::uint64_t start) {
             if (buffer_.count(index)) continue;
         }
         auto frame = ImageQVAdd::imageByDecoded(source->animatedImageAtIndex(index));
+        if (frame && !frame->isEmpty()) {
+            const auto& bitmap = frame->bitmap();
+            const auto bytes = static_cast<std::uint64_t>(bitmap.stride()) * static_cast<std::uint64_t>(bitmap.height());
+            if (bytes > largestDecodedBytes_.load() && bytes > source->animatedImageBytesPerFrame()) {
+                largestDecodedBytes_ = bytes;
+                calcMaxBufferCount();
+                const auto most = static_cast<std::int64_t>(maxBufferCount_.load());
+                if (incrBufferCount_ > most) incrBufferCount_ = most;
+            }
+        }
         std::lock_guard lock(lock_);
         buffer_[index] = frame;
+        if (buffer_.size() >= maxBufferCount_.load()) break;
     }
 }
 

@@ -91,4 +91,5 @@ private:
     bool bufferMiss_ = false;
     std::atomic<std::uint64_t> maxBufferCount_{1};
     std::atomic<std::int64_t> incrBufferCount_{0};
+    std::atomic<std::uint64_t> largestDecodedBytes_{0};
 };

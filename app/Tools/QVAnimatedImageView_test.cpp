@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/QVFrameImage.h"
 #include "app/Tools/QVGIFImage.h"
 #include "app/Tools/testing/TestGif.h"
@@ -222,6 +223,37 @@ TEST(QVFrameImageTest, FramesFromFilesPlayOnceWithoutRepeat) {
     run(clock, *view, 0.5, playback);
     EXPECT_EQ(playback.loopEnds, 1);
     EXPECT_EQ(view->curIndex(), 1u);
+}
+
+TEST(QVFrameImageTest, TheBufferIsSizedByTheLargestFrame) {
+    base::testing::TempFolder folder;
+    std::vector<std::filesystem::path> paths;
+    const std::pair<int, int> sizes[] = {{2, 2}, {64, 48}, {32, 32}};
+    for (const auto& [width, height] : sizes) {
+        gfx::Bitmap bitmap(width, height);
+        bitmap.fill(kAnimatedBlue);
+        paths.push_back(folder.path() / ("frame" + std::to_string(paths.size()) + ".png"));
+        ASSERT_TRUE(bitmap.writePng(paths.back()));
+    }
+    auto frames = QVFrameImage::create(paths, 0.05);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->animatedImageBytesPerFrame(), 64u * 48 * 4);
+    // Free memory moves; the bound can be no more than the total allows.
+    const auto total = DeviceQVAdd::memoryTotal();
+    auto view = QVAnimatedImageView::create(frames);
+    EXPECT_LE(view->maxBufferCount(), QVAnimatedImageView::maxBufferCountFor(64 * 48 * 4, total, total));
+
+    // A frame that decodes larger than the source said resizes the budget.
+    gfx::Bitmap grown(512, 512);
+    grown.fill(kAnimatedRed);
+    ASSERT_TRUE(grown.writePng(paths[2]));
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 100, 100});
+    window->addSubview(view);
+    Playback playback;
+    run(clock, *view, 0.3, playback);
+    EXPECT_LE(view->maxBufferCount(), QVAnimatedImageView::maxBufferCountFor(512u * 512 * 4, total, total));
+    EXPECT_LE(view->bufferedFrameCount(), view->maxBufferCount() + 1);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "app/Tools/QVFrameImage.h"
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/gfx/Bitmap.h"
@@ -20,6 +24,24 @@ std::shared_ptr<gfx::Image> loadFrame(const std::filesystem::path& path) {
 
 } // namespace
 
+std::optional<gfx::Size> QVFrameImage::pixelSizeOfFile(const std::filesystem::path& path) {
+    // The header is near the front; one that lies further in (after large
+    // metadata) is looked for in the first MiB, never further.
+    constexpr std::size_t kHead = 4 * 1024;
+    constexpr std::size_t kMostHead = 1024 * 1024;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes(kHead);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (auto size = gfx::Image::imageSizeWithoutDecoding(bytes)) return size;
+    if (bytes.size() < kHead) return std::nullopt;
+    bytes.resize(kMostHead);
+    file.read(reinterpret_cast<char*>(bytes.data() + kHead), static_cast<std::streamsize>(kMostHead - kHead));
+    bytes.resize(kHead + static_cast<std::size_t>(file.gcount()));
+    return gfx::Image::imageSizeWithoutDecoding(bytes);
+}
+
 std::shared_ptr<QVFrameImage> QVFrameImage::create(std::vector<std::filesystem::path> paths,
                                                    std::vector<double> durations) {
     if (paths.empty() || paths.size() != durations.size()) return nullptr;
@@ -27,6 +49,14 @@ std::shared_ptr<QVFrameImage> QVFrameImage::create(std::vector<std::filesystem::
     if (!first) return nullptr;
     auto image = std::make_shared<QVFrameImage>();
     image->assignFrom(*first);
+    // The buffer is sized by the largest frame, not the first: a small first
+    // frame must not let huge later ones in under its budget.
+    const gfx::Size firstSize = first->bitmap().size();
+    double largest = firstSize.width * firstSize.height;
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        if (auto size = pixelSizeOfFile(paths[i])) largest = std::max(largest, size->width * size->height);
+    }
+    image->largestFramePixels_ = largest;
     image->paths_ = std::move(paths);
     image->durations_ = std::move(durations);
     ImageQVAdd::setIsImageDecoded(*image, true);
@@ -40,7 +70,8 @@ std::shared_ptr<QVFrameImage> QVFrameImage::create(std::vector<std::filesystem::
 
 std::uint64_t QVFrameImage::animatedImageBytesPerFrame() const {
     const gfx::Size size = this->size();
-    return static_cast<std::uint64_t>(size.width * size.height * scale() * 4);
+    const double first = size.width * size.height * scale();
+    return static_cast<std::uint64_t>(std::max(first, largestFramePixels_) * 4);
 }
 
 std::shared_ptr<gfx::Image> QVFrameImage::animatedImageAtIndex(std::uint64_t index) const {

@@ -2,10 +2,11 @@
 
 // A sequence of image files as an image that QVAnimatedImageView plays, each
 // frame with its own duration. The image itself is the first frame at scale 1
-// (sizes are in pixels).
+// (sizes are in pixels). Its bytes per frame are those of the largest frame.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Tools/QVAnimatedImage.h"
@@ -21,6 +22,9 @@ public:
                                                 std::vector<double> durations);
     static std::shared_ptr<QVFrameImage> create(std::vector<std::filesystem::path> paths, double duration);
 
+    // An image file's pixel size read from its header, without decoding.
+    static std::optional<gfx::Size> pixelSizeOfFile(const std::filesystem::path& path);
+
     // Loops without end while set (the default), else plays once.
     bool repeat() const { return repeat_; }
     void setRepeat(bool repeat) { repeat_ = repeat; }
@@ -35,4 +39,5 @@ private:
     std::vector<std::filesystem::path> paths_;
     std::vector<double> durations_;
     bool repeat_ = true;
+    double largestFramePixels_ = 0;
 };

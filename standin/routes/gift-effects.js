@@ -5,7 +5,8 @@
 // actor<N>/frame<M>.png, drawn here). Every pack download is recorded with
 // its start and end.
 // Switches under "__test/effects": the list's code and shape, each pack's
-// mode (damaged, a 404 page, hostile names, a bomb, odd actor folders) and a
+// mode (damaged, a 404 page, hostile names, a bomb, odd actor folders, an
+// oversized later frame, a pack that unpacks but cannot load) and a
 // delay for every pack.
 const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
@@ -19,7 +20,8 @@ const EFFECT_GIFTS = [2, 5, 8, 11, 14, 17];
 const HOSTILE_GIFT = 20;
 const LIST_MODES = ['normal', 'with-hostile', 'no-resources', 'numeric-id', 'wrong-kinds', 'no-link', 'id-dotdot', 'time-dotdot',
   'file-link', 'empty-data'];
-const PACK_MODES = ['normal', 'damaged', 'html404', 'hostile', 'bomb', 'frames-3-0', 'folders-013', 'no-path-json'];
+const PACK_MODES = ['normal', 'damaged', 'html404', 'hostile', 'bomb', 'frames-3-0', 'folders-013', 'no-path-json',
+  'wide-later-frame', 'unloadable'];
 
 function effectState(state) {
   if (!state.effects) {
@@ -112,6 +114,16 @@ function packEntries(id, mode) {
       return [...actorEntries(0, { ...small(3), frames: 3 }), ...actorEntries(1, { ...small(4), frames: 0 })];
     case 'folders-013':
       return [...actorEntries(0, small(1)), ...actorEntries(1, small(2)), ...actorEntries(3, small(3))];
+    case 'wide-later-frame':
+      // A small first frame, then one wider than any frame may be.
+      return [...actorEntries(0, { ...small(5), frames: 3 }),
+        { name: 'actor0/frame3.png', data: framePng(4100, 4, COLOURS[2], 3, 4) }];
+    case 'unloadable': {
+      // Every file is there and path.json parses, but its base is out of range.
+      const entries = actorEntries(0, { ...small(6), frames: 3 });
+      entries[1] = { name: 'actor0/path.json', data: JSON.stringify({ base: { m: 0, w: 0 }, points: [{ x: 1 }] }) };
+      return entries;
+    }
     case 'no-path-json':
       return [...actorEntries(0, small(1)), ...actorEntries(1, { ...small(2), points: 0 }),
         ...actorEntries(2, { ...small(3), frames: 3 })];

@@ -22,7 +22,9 @@
 #include "platform/base/AppFolders.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/OperationQueue.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/gfx/Bitmap.h"
 #include "tests/effects/EffectsTesting.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
@@ -104,7 +106,8 @@ TEST_F(FrameEffectPacks, HostilePacksChangeNothingOutsideTheirFolder) {
         std::size_t actors;        // of the index, when it ends well
     } cases[] = {
         {"damaged", false, 0},     {"html404", false, 0},    {"hostile", false, 0},  {"bomb", false, 0},
-        {"frames-3-0", false, 0},  {"folders-013", true, 2}, {"no-path-json", true, 2},
+        {"frames-3-0", false, 0},  {"wide-later-frame", false, 0}, {"unloadable", false, 0},
+        {"folders-013", true, 2}, {"no-path-json", true, 2},  // the last one's pack is read below
     };
     const fs::path absolute = "/tmp/quenvar-effect-absolute.png";
     std::error_code error;
@@ -131,6 +134,8 @@ TEST_F(FrameEffectPacks, HostilePacksChangeNothingOutsideTheirFolder) {
         }
         auto effect = QVFrameEffect::initWithPath(packFolder(5));
         EXPECT_EQ(effect != nullptr, c.ends);
+        // A pack that failed is removed whole.
+        if (!c.ends) EXPECT_TRUE(effects_testing::tree(packFolder(5)).empty());
         if (effect) {
             EXPECT_EQ(effect->actors().size(), c.actors);
         }
@@ -166,6 +171,11 @@ TEST_F(FrameEffectPacks, CompletePacksNeedNoNetworkAndBrokenOnesComeAgain) {
         {"a missing frame", [] { fs::remove(packFolder(5) / "actor1" / "frame3.png"); }},
         {"an index of []", [] { std::ofstream(packFolder(5) / "_total_.json") << "[]"; }},
         {"a broken index", [] { std::ofstream(packFolder(5) / "_total_.json") << "[{"; }},
+        {"a later frame past the cap",
+         [] {
+             const gfx::Bitmap wide(static_cast<int>(QVFrameActor::kMaxFrameSide) + 1, 2);
+             ASSERT_TRUE(wide.writePng(packFolder(5) / "actor0" / "frame2.png"));
+         }},
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -318,6 +328,54 @@ TEST_F(FrameEffectPacks, AnswersComeInTimeOrNotAtAll) {
     auto code = manager->config()->objectForKeyAs<base::String>("code");
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->utf8(), "fx-2");
+}
+
+TEST_F(FrameEffectPacks, APackThatFailsIsNotFetchedAgainBeforeItsBackoff) {
+    base::ScopedVirtualClock clock;
+    ASSERT_EQ(post("__test/effects", R"({"packs":{"5":"unloadable"}})"), 200);
+    auto fetchesOf5 = [&] {
+        std::size_t n = 0;
+        for (const auto& d : downloads()) n += d.id == "5" ? 1 : 0;
+        return n;
+    };
+    auto manager = makeManager();
+    manager->startBackgroundUpdate();
+    ASSERT_TRUE(runUntil([&] { return manager->loadedEffectCount() == 5 && manager->operationCount() == 0; },
+                         std::chrono::seconds(60)));
+    EXPECT_EQ(fetchesOf5(), 1u);
+    EXPECT_FALSE(manager->hasLoadedEffect("5"));
+    EXPECT_TRUE(manager->isBackingOff("5"));
+    EXPECT_FALSE(fs::exists(packFolder(5)));
+    // Every later chance to fetch (a return to Wi-Fi, a gift) finds it backing off.
+    auto flap = [&] {
+        path_->setCellular();
+        manager->checkNetwork();
+        path_->setWiFi();
+        manager->checkNetwork();
+    };
+    for (int i = 0; i < 3; ++i) {
+        flap();
+        EXPECT_EQ(manager->operationCount(), 0u);
+    }
+    // Past the back-off it comes again; failing again doubles the wait.
+    clock.advance(QVFrameEffectManager::kFirstBackoff + std::chrono::seconds(1));
+    EXPECT_FALSE(manager->isBackingOff("5"));
+    flap();
+    ASSERT_TRUE(runUntil([&] { return manager->operationCount() == 0 && !manager->isDownloading("5"); },
+                         std::chrono::seconds(30)));
+    EXPECT_EQ(fetchesOf5(), 2u);
+    clock.advance(QVFrameEffectManager::kFirstBackoff + std::chrono::seconds(1));
+    EXPECT_TRUE(manager->isBackingOff("5"));
+    flap();
+    EXPECT_EQ(manager->operationCount(), 0u);
+    // Once it passes and the pack is sound, a gift gets it.
+    clock.advance(QVFrameEffectManager::kFirstBackoff);
+    ASSERT_EQ(post("__test/effects", R"({"packs":{"5":"normal"}})"), 200);
+    std::shared_ptr<QVFrameEffect> answer;
+    manager->getEffect("5", 30, [&](const std::shared_ptr<QVFrameEffect>& e) { answer = e; });
+    ASSERT_TRUE(runUntil([&] { return answer != nullptr; }, std::chrono::seconds(30)));
+    EXPECT_EQ(fetchesOf5(), 3u);
+    EXPECT_FALSE(manager->isBackingOff("5"));
 }
 
 TEST_F(FrameEffectPacks, ResourceListShapes) {

@@ -151,6 +151,27 @@ bool QVFrameEffectManager::isDownloading(std::string_view giftID) const {
     return curDownloading_.find(giftID) != curDownloading_.end();
 }
 
+bool QVFrameEffectManager::isBackingOff(std::string_view giftID) const {
+    std::lock_guard lock(lock_);
+    auto found = backoff_.find(giftID);
+    return found != backoff_.end() && base::Clock::now() < found->second.until;
+}
+
+void QVFrameEffectManager::noteOutcome(const std::string& giftID, bool loaded, bool cancelled) {
+    std::lock_guard lock(lock_);
+    if (loaded) {
+        backoff_.erase(giftID);
+        return;
+    }
+    if (cancelled) return;
+    auto& backoff = backoff_[giftID];
+    const base::Duration most = kMostBackoff;
+    backoff.delay = backoff.delay == base::Duration{} ? base::Duration(kFirstBackoff) : std::min(backoff.delay * 2, most);
+    backoff.until = base::Clock::now() + backoff.delay;
+    spdlog::info("frame effect: the pack of gift {} failed; not fetched again for {} s", giftID,
+                 std::chrono::duration_cast<std::chrono::seconds>(backoff.delay).count());
+}
+
 std::size_t QVFrameEffectManager::operationCount() const { return operationQueue_->operationCount(); }
 
 void QVFrameEffectManager::waitUntilDownloadsEnd() { operationQueue_->waitUntilAllOperationsAreFinished(); }
@@ -287,6 +308,7 @@ void QVFrameEffectManager::takeReply(const base::ObjectPtr& data) {
         std::lock_guard lock(lock_);
         config_ = config;
         effects_.clear();
+        backoff_.clear();  // a new list may name new packs
     }
     saveConfig();
 }
@@ -301,7 +323,7 @@ void QVFrameEffectManager::startDownloadAll() {
         auto id = base::as<base::String>(key);
         if (!id) continue;
         const std::string giftID = id->utf8();
-        if (hasLoadedEffect(giftID) || isDownloading(giftID)) continue;
+        if (hasLoadedEffect(giftID) || isDownloading(giftID) || isBackingOff(giftID)) continue;
         auto operation = QVFrameOperation::initWithID(giftID, base::as<base::Dictionary>(value).get());
         if (!operation) continue;
         if (!mark(giftID)) continue;
@@ -318,6 +340,8 @@ void QVFrameEffectManager::startDownloadAll() {
                     if (!effect) effect = QVFrameEffect::initWithPath(op->path());
                 }
             }
+            auto ended = weakOperation.lock();
+            self->noteOutcome(giftID, effect != nullptr, ended && ended->isCancelled());
             // The operation has ended: only now may another one take the folder.
             self->unmark(giftID);
             if (effect) self->storeEffect(giftID, effect);
@@ -363,6 +387,7 @@ void QVFrameEffectManager::getEffect(std::string_view giftID, double timeout, Fi
             return;
         }
         if (self->currentStatus() != ReachableViaWiFi) return;
+        if (self->isBackingOff(gift)) return;
         if (!self->mark(gift)) return;
         auto success = std::make_shared<std::atomic<bool>>(false);
         operation->setEnd([success](bool ok) { success->store(ok); });
@@ -379,6 +404,8 @@ void QVFrameEffectManager::getEffect(std::string_view giftID, double timeout, Fi
                     if (!effect) effect = QVFrameEffect::initWithPath(op->path());
                 }
             }
+            auto ended = weakOperation.lock();
+            self->noteOutcome(gift, effect != nullptr, ended && ended->isCancelled());
             self->unmark(gift);
             if (!effect) return;
             self->storeEffect(gift, effect);

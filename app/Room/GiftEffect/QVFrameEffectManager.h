@@ -13,7 +13,9 @@
 // so two operations never share a pack folder. A request never blocks a
 // worker: it waits on its operation's end and answers only before its
 // deadline. Answers always come on the main queue, at most once, each with
-// the caller's own copy of the effect.
+// the caller's own copy of the effect. A pack that failed (it did not come,
+// unpack or load) is not fetched again for its gift before a back-off that
+// doubles with each failure in a row.
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +29,7 @@
 
 #include "platform/base/Dictionary.h"
 #include "platform/base/ObserverToken.h"
+#include "platform/base/TimePoint.h"
 
 namespace base {
 class OperationQueue;
@@ -40,6 +43,9 @@ public:
     // The resource list's version code when none is stored.
     static constexpr std::string_view kDefaultCode = "lzn_naxhy_tsa_krqu";
     static constexpr std::string_view kConfigPath = "v2/gift/show_resources";
+    // Back-off after a failed pack: the first, doubled per failure up to the most.
+    static constexpr std::chrono::seconds kFirstBackoff{60};
+    static constexpr std::chrono::seconds kMostBackoff{3600};
 
     using Finish = std::function<void(const std::shared_ptr<QVFrameEffect>& effect)>;
 
@@ -77,6 +83,8 @@ public:
     std::size_t loadedEffectCount() const;
     bool hasLoadedEffect(std::string_view giftID) const;
     bool isDownloading(std::string_view giftID) const;
+    // Whether the gift's pack failed and its back-off has not passed.
+    bool isBackingOff(std::string_view giftID) const;
     std::size_t operationCount() const;
     // Reads the network status again as a change would (tests; the monitor does it by itself).
     void checkNetwork();
@@ -95,6 +103,8 @@ private:
     std::shared_ptr<QVFrameEffect> loadedEffect(const std::string& giftID) const;
     bool mark(const std::string& giftID);
     void unmark(const std::string& giftID);
+    // Records how an operation of the gift ended (a cancelled one counts neither way).
+    void noteOutcome(const std::string& giftID, bool loaded, bool cancelled);
     std::shared_ptr<const base::Dictionary> resourceFor(std::string_view giftID) const;
 
     std::shared_ptr<Reachability> network_;
@@ -104,6 +114,11 @@ private:
     std::shared_ptr<const base::Dictionary> config_;
     std::map<std::string, std::shared_ptr<QVFrameEffect>, std::less<>> effects_;
     std::set<std::string, std::less<>> curDownloading_;
+    struct Backoff {
+        base::TimePoint until;
+        base::Duration delay{};
+    };
+    std::map<std::string, Backoff, std::less<>> backoff_;
     std::int64_t lastNetworkStatus_ = -1;
     bool lastRequestSuc_ = false;
     int backgroundUpdates_ = 0;

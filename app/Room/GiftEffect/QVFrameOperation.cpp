@@ -12,6 +12,7 @@
 #include "app/Room/GiftEffect/QVFrameEffectManager.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/QVFrameImage.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Array.h"
 #include "platform/base/AtomicFile.h"
@@ -81,6 +82,13 @@ bool isPlainPackFile(const fs::path& path) {
 bool isPlainPackFolder(const fs::path& path) {
     std::error_code error;
     return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// Whether a frame file's stated size is within the frame cap.
+bool packFrameWithinCap(const fs::path& frame) {
+    auto size = QVFrameImage::pixelSizeOfFile(frame);
+    return size && size->width >= 1 && size->height >= 1 && size->width <= QVFrameActor::kMaxFrameSide &&
+           size->height <= QVFrameActor::kMaxFrameSide;
 }
 
 } // namespace
@@ -154,13 +162,25 @@ void QVFrameOperation::main() {
     fs::remove_all(path_, error);
     fs::create_directories(path_, error);
     if (!isPlainPackFolder(path_)) return callEnd(false);
+    // A pack that fails leaves nothing behind: no half pack is ever taken as complete.
+    auto fail = [this] {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+        callEnd(false);
+    };
     if (isCancelled()) return;
-    if (!download()) return callEnd(false);
+    if (!download()) return fail();
     if (isCancelled()) return;
-    if (!unzip()) return callEnd(false);
+    if (!unzip()) return fail();
     if (isCancelled()) return;
-    if (!writeToJSON()) return callEnd(false);
-    if (!isCancelled()) callEnd(true);
+    if (!writeToJSON()) return fail();
+    if (isCancelled()) return;
+    // Written is not enough: the pack counts only once it loads as an effect.
+    if (checkNeedReDownload()) {
+        spdlog::warn("frame effect: the pack of gift {} does not load", giftID_);
+        return fail();
+    }
+    callEnd(true);
 }
 
 bool QVFrameOperation::checkNeedReDownload() {
@@ -173,7 +193,7 @@ bool QVFrameOperation::checkNeedReDownload() {
         const auto folder = path_ / ("actor" + std::to_string(actor->folderNumber()));
         if (!isPlainPackFolder(folder)) return true;
         for (const auto& frame : actor->framePaths()) {
-            if (!isPlainPackFile(frame)) return true;
+            if (!isPlainPackFile(frame) || !packFrameWithinCap(frame)) return true;
         }
     }
     std::lock_guard lock(effectLock_);
@@ -322,6 +342,13 @@ bool QVFrameOperation::writeToJSON() {
             ++frames;
         }
         if (frames == 0) return false;
+        // Every frame, not the first alone: each one is decoded and buffered in turn.
+        for (std::size_t j = 0; j < frames; ++j) {
+            if (!packFrameWithinCap(folder / ("frame" + std::to_string(j) + ".png"))) {
+                spdlog::warn("frame effect: frame {} of actor {} of gift {} is unreadable or too large", j, i, giftID_);
+                return false;
+            }
+        }
         auto bytes = base::readWholeFile(folder / "frame0.png");
         if (!bytes) return false;
         const auto& data = bytes.value();

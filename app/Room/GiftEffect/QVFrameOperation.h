@@ -13,6 +13,8 @@
 // download needs status 200 and stops past 64 MiB; the archive unpacks into a
 // stage with the pack caps, and only actor<N>/path.json and
 // actor<N>/frame<M>.png move on (a link or an unsafe name fails the pack).
+// Every frame must be within the frame cap. Success means the pack loads as
+// an effect (then `effect` is set); a pack that fails is removed whole.
 
 #include <atomic>
 #include <filesystem>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/Room/GiftEffect/QVFlyingGift.h"
@@ -160,6 +161,27 @@ TEST_F(PhysicsStarRain, ResizeClearAndTheWaitingStars) {
     EXPECT_EQ(rain_->waitingCount(), 3u);
     frames(12);
     EXPECT_EQ(rain_->liveCount(), 3u);
+}
+
+TEST_F(PhysicsStarRain, TheWorldNeverStepsMoreBodiesThanItsLimit) {
+    rain_->setMaxGiftCount(1000);
+    EXPECT_LE(rain_->maxGiftCount(), QVPhysicsEffectView::kMostBodies);
+    rain_->setMaxGiftCount(5);
+    // Items placed straight in, between two steps, beyond the limit.
+    for (int i = 0; i < 30; ++i) {
+        auto item = QVFlyingGift::create();
+        item->setFrame({0, 0, 20, 20});
+        rain_->addGift(item);
+    }
+    settle();
+    std::size_t most = 0;
+    for (int i = 0; i < 4; ++i) {
+        frames(1);
+        most = std::max(most, rain_->lastStepBodies());
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 5u);
+    EXPECT_LE(rain_->liveCount(), 5u);
 }
 
 TEST_F(PhysicsStarRain, OutOfTheWindowNothingEnters) {

@@ -231,6 +231,35 @@ TEST_F(SingleAnchorEffectLayer, StarsFallIntoTheRain) {
     EXPECT_EQ(layer_->phyxView(), nullptr);
 }
 
+TEST_F(SingleAnchorEffectLayer, StarCountsAreCappedPerMessageAndTheQueueIsBounded) {
+    struct Case {
+        const char* body;
+        std::uint64_t most;  // stars made for the message, at most
+        std::uint64_t least;
+    } cases[] = {
+        {R"({"q":3,"i":"8"})", 3, 3},
+        {R"({"q":2000000,"i":"8"})", QVPhysicsEffectView::kMostStarsPerMessage, 1},
+        {R"({"q":2147483647,"i":"8"})", QVPhysicsEffectView::kMostStarsPerMessage, 1},
+        {R"({"q":4294967299,"i":"8"})", 0, 0},  // wraps to 3 in 32 bits
+        {R"({"q":100000,"i":"7"})", QVPhysicsEffectView::kMostStarsPerMessage, 1},
+    };
+    layer_->setStarEnabled(true);
+    layer_->setEnabledReciveMessage(true);
+    send(kRMMessageUserCountChanged, "{}");
+    auto rain = layer_->phyxView();
+    ASSERT_NE(rain, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const auto before = rain->starsMade();
+        send(kRMMessageSendStar, c.body);
+        EXPECT_LE(rain->starsMade() - before, c.most);
+        EXPECT_GE(rain->starsMade() - before, c.least);
+    }
+    // The viewer's own stars wait in a bounded queue too.
+    for (int i = 0; i < 3; ++i) send(kRMMessageSendStar, R"({"q":100,"i":"7"})");
+    EXPECT_LE(rain->waitingCount(), QVPhysicsEffectView::kMostWaiting);
+}
+
 TEST(RMFlowingEffectViewTest, HeartsRiseAlongTheirCurveAndGo) {
     base::ScopedVirtualClock clock;
     auto column = RMFlowingEffectView::create();

@@ -1,7 +1,9 @@
 #include "app/Room/GiftEffect/QVEffectView.h"
 #include "app/Room/Views/QVDanmakuController.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Gift/GiftObject.h"
@@ -95,9 +97,13 @@ void QVEffectView::sendGift(const std::string& giftID, std::uint64_t count) {
 }
 
 void QVEffectView::sendStarsWithCount(std::uint64_t count, bool fromCurrentUser) {
-    if ((!fromCurrentUser && isLivehouse_) || isEffectDisabled_ || static_cast<std::int32_t>(count) < 1) return;
+    // A count past a 32-bit one is forged or wrapped: nothing is drawn for it.
+    if ((!fromCurrentUser && isLivehouse_) || isEffectDisabled_ || count == 0 || count > std::uint64_t{INT32_MAX})
+        return;
     if (!phyxView_) return;
-    for (std::uint64_t i = 0; i < count; ++i) phyxView_->addStarFromMe(fromCurrentUser);
+    // No more than could ever wait their turn.
+    const auto drawn = std::min(count, QVPhysicsEffectView::kMostStarsPerMessage);
+    for (std::uint64_t i = 0; i < drawn; ++i) phyxView_->addStarFromMe(fromCurrentUser);
 }
 
 void QVEffectView::clearEffects() {

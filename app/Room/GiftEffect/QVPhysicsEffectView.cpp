@@ -1,6 +1,7 @@
 #include "app/Room/GiftEffect/QVPhysicsEffectView.h"
 
 #include <ctime>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -51,6 +52,7 @@ struct QVPhysicsEffectView::World {
     std::atomic<std::size_t> maxGiftCount{40};
     std::atomic<std::size_t> liveCount{0};
     std::atomic<double> lastStep{0};
+    std::atomic<std::size_t> lastStepBodies{0};
     std::atomic<double> gravityX{0};
     std::atomic<double> gravityY{kGravity};
 
@@ -119,7 +121,8 @@ QVPhysicsEffectView::~QVPhysicsEffectView() {
 }
 
 std::size_t QVPhysicsEffectView::maxGiftCount() const { return world_->maxGiftCount; }
-void QVPhysicsEffectView::setMaxGiftCount(std::size_t count) { world_->maxGiftCount = count; }
+void QVPhysicsEffectView::setMaxGiftCount(std::size_t count) { world_->maxGiftCount = std::min(count, kMostBodies); }
+std::size_t QVPhysicsEffectView::lastStepBodies() const { return world_->lastStepBodies; }
 std::size_t QVPhysicsEffectView::liveCount() const { return world_->liveCount; }
 double QVPhysicsEffectView::lastStepSeconds() const { return world_->lastStep; }
 gfx::Point QVPhysicsEffectView::gravity() const { return {world_->gravityX, world_->gravityY}; }
@@ -154,11 +157,14 @@ void QVPhysicsEffectView::didMoveToWindow() {
 }
 
 void QVPhysicsEffectView::addStarFromMe(bool fromMe) {
+    ++starsMade_;
     auto gift = QVFlyingGift::create(ImageResource::imageForKey(fromMe ? "phyx_star_special" : "phyx_star"));
     gift->setFrame({0, 0, 20, 20});
     gift->setTransform(gfx::AffineTransform::rotation((physicsRandom() % 10000) / 10.0));
     std::lock_guard lock(waitingLock_);
     if (fromMe) {
+        // Items leave from the end: the front holds the oldest to wait.
+        if (giftQueue_.size() >= kMostWaiting) giftQueue_.pop_front();
         giftQueue_.push_back(gift);
     } else if (giftQueue_.size() < world_->maxGiftCount) {
         // Items leave from the end: the viewer's own enter first.
@@ -255,9 +261,18 @@ void QVPhysicsEffectView::tick(double seconds) {
     std::weak_ptr<QVPhysicsEffectView> weak = std::static_pointer_cast<QVPhysicsEffectView>(sharedView());
     queue_->async([world = world_, weak] {
         const double start = physicsThreadSeconds();
-        world->world->Step(static_cast<float>(kStep), 8, 1);
         std::vector<std::pair<std::uint64_t, gfx::Point>> moves;
         std::vector<std::uint64_t> removed;
+        // Beyond the limit the oldest go before the step, so the step never
+        // moves more bodies than the limit (items enter between steps).
+        const std::size_t most = world->maxGiftCount.load();
+        while (world->items.size() > most) {
+            world->world->DestroyBody(world->items.front().body);
+            removed.push_back(world->items.front().id);
+            world->items.erase(world->items.begin());
+        }
+        world->lastStepBodies = world->items.size();
+        world->world->Step(static_cast<float>(kStep), 8, 1);
         moves.reserve(world->items.size());
         for (auto it = world->items.begin(); it != world->items.end();) {
             it->time += kStep;

@@ -30,12 +30,21 @@ class QVPhysicsEffectView : public ui::View {
 public:
     static constexpr double kPointsPerMetre = 150;
     static constexpr double kStep = 1.0 / 60;
+    // The most bodies the world ever steps, whatever limit is set: a step's
+    // cost grows with the bodies touching each other.
+    static constexpr std::size_t kMostBodies = 40;
+    // The most items waiting to enter, and the most stars one message draws:
+    // more could never show before their turn.
+    static constexpr std::size_t kMostWaiting = 100;
+    static constexpr std::uint64_t kMostStarsPerMessage = kMostWaiting;
 
     static std::shared_ptr<QVPhysicsEffectView> create(const gfx::Rect& frame);
     explicit QVPhysicsEffectView(const gfx::Rect& frame);
     ~QVPhysicsEffectView() override;
 
     // Queues one star ("phyx_star_special" for the viewer's, else "phyx_star").
+    // Others' wait while fewer than the limit wait; the viewer's while fewer
+    // than kMostWaiting wait, pushing out the oldest waiting item beyond it.
     void addStarFromMe(bool fromMe);
     // Places the last waiting item and gives it a body.
     void addGiftFromQueue();
@@ -54,6 +63,7 @@ public:
     bool isRotated() const { return rotated_; }
     void setRotated(bool rotated) { rotated_ = rotated; }
     std::size_t maxGiftCount() const;
+    // At most kMostBodies.
     void setMaxGiftCount(std::size_t count);
     bool playing() const { return playing_; }
 
@@ -63,6 +73,8 @@ public:
 
     // For tests and benchmarks.
     std::size_t waitingCount() const;
+    // Stars made by addStarFromMe since creation, kept or dropped.
+    std::uint64_t starsMade() const { return starsMade_; }
     std::size_t liveCount() const;            // items with a body (the physics side)
     std::size_t itemViewCount() const { return items_.size(); }
     const std::map<std::uint64_t, std::shared_ptr<QVFlyingGift>>& itemViews() const { return items_; }
@@ -72,6 +84,8 @@ public:
     gfx::Size worldBox() const;               // points, as the boundary stands
     // The physics thread's CPU time for the last step, in seconds.
     double lastStepSeconds() const;
+    // How many bodies the last step moved.
+    std::size_t lastStepBodies() const;
     // Calls back on the main thread after each position update batch.
     void setStepObserver(std::function<void()> observer) { stepObserver_ = std::move(observer); }
 
@@ -92,6 +106,7 @@ private:
     std::map<std::uint64_t, std::shared_ptr<QVFlyingGift>> entering_;
     std::function<void()> stepObserver_;
     std::uint64_t nextID_ = 1;
+    std::uint64_t starsMade_ = 0;
     double giftQueueTime_ = 0;
     gfx::Size boxSize_;
     bool playing_ = false;

@@ -1,6 +1,8 @@
 #include "app/Room/GiftEffect/RMEffectView.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <random>
 
 #include "app/NetWork/RMMessageBaseObject.h"
@@ -112,9 +114,12 @@ void RMEffectView::addMessages() {
 }
 
 void RMEffectView::addStar(std::uint64_t count, bool fromMe) {
-    if (!enabled_ || count == 0 || !starEnabled_ || static_cast<std::int32_t>(count) <= 0) return;
+    // A count past a 32-bit one is forged or wrapped: nothing is drawn for it.
+    if (!enabled_ || count == 0 || !starEnabled_ || count > std::uint64_t{INT32_MAX}) return;
     if (!phyxView_) return;
-    for (std::uint64_t i = 0; i < count; ++i) phyxView_->addStarFromMe(fromMe);
+    // No more than could ever wait their turn.
+    const auto drawn = std::min(count, QVPhysicsEffectView::kMostStarsPerMessage);
+    for (std::uint64_t i = 0; i < drawn; ++i) phyxView_->addStarFromMe(fromMe);
 }
 
 void RMEffectView::addGift(std::uint64_t count, const std::string& giftID) {

@@ -2,6 +2,9 @@
 // countdowns, the result codes, the envelope's faces and the detail header.
 #include <gtest/gtest.h>
 
+#include "app/LoginGuide/UMShareManager.h"
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/QVCore/QVProfile.h"
 #include "app/Room/RedPacket/Hongbao/QVGrabHongbaoResultObj.h"
 #include "app/Room/RedPacket/Hongbao/QVHongBaoDescObj.h"
 #include "app/Room/RedPacket/Hongbao/QVHongBaoPopoverView.h"
@@ -9,6 +12,9 @@
 #include "app/Room/RedPacket/Hongbao/QVHongbaoDispatchDetailView.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/String.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -199,6 +205,38 @@ TEST(QVHongbaoController, AnnouncementsAndTicks) {
     EXPECT_TRUE(host->miniHidden.back());
     EXPECT_TRUE(host->statuses.back());
     EXPECT_EQ(controller->hongBaoPopView()->hongbaoExpiredLabel()->text(), "已过期");
+}
+
+// The room's other community messages and the share a grab asked for: the
+// pond's balance goes to the host's block, and a taken share grabs again.
+TEST(QVHongbaoController, ThePondsBalanceAndTheGrabAfterAShare) {
+    auto host = std::make_shared<RecordingHost>();
+    auto controller = QVHongbaoController::initWithRoomID("30001");
+    controller->setDelegate(host);
+    std::vector<std::int64_t> wealth;
+    controller->setUpdateQMWealthBlock([&](const std::shared_ptr<const base::Dictionary>& data) {
+        auto body = data ? data->objectForKeyAs<base::Dictionary>("body") : nullptr;
+        wealth.push_back(body ? longLongForKey(body, "rc") : -1);
+    });
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto community = [&](const char* type, const char* data) {
+        auto info = base::Dictionary::make({{"type", base::String::make(type)}, {"data", hongbaoJson(data)}});
+        center.post(std::string(kSocketIONewCommunityMessageNotification), nullptr, info);
+    };
+    community("pond_remain_change", R"({"roomid":30001,"body":{"rc":1200}})");
+    community("pond_remain_change", R"({"roomid":30002,"body":{"rc":99}})");  // another room's
+    community("pond_remain_change", R"({"roomid":30001,"body":{}})");
+    EXPECT_EQ(wealth, (std::vector<std::int64_t>{1200, 0}));
+
+    auto profile = QVProfile::initWithUserID("10231");
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
+    controller->hongbaoInit(hongbaoData(R"({"id":"8","c":0,"e":60})"));
+    ASSERT_TRUE(controller->hongBaoDescObj());
+    EXPECT_FALSE(controller->hongBaoPopView()->isGrabing());
+    center.post(kGrabHongBaoAfterShareNotification);
+    EXPECT_TRUE(controller->hongBaoPopView()->isGrabing());
+    QVProfile::setCurrentProfile(nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/Room/RedPacket/Hongbao/QVHongbaoController.h"
 
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -50,6 +51,10 @@ void QVHongbaoController::build() {
         std::string(kSocketIONewCommunityMessageNotification), nullptr, [weak](const base::Notification& notification) {
             if (auto self = weak.lock()) self->hongbaoComming(notification);
         });
+    shareToken_ = base::NotificationCenter::defaultCenter().addObserver(
+        kGrabHongBaoAfterShareNotification, nullptr, [weak](const base::Notification&) {
+            if (auto self = weak.lock()) self->tapGrabHongBao();
+        });
     hongBaoDetailView_ = QVHongbaoDispatchDetailView::create();
     hongBaoDetailView_->setDelegate(std::static_pointer_cast<QVHongBaoDetailProtocol>(shared_from_this()));
     hongBaoPopView_ = QVHongBaoPopoverView::create();
@@ -69,6 +74,10 @@ void QVHongbaoController::hongbaoComming(const base::Notification& notification)
     if (!type || !data) return;
     if (std::to_string(longForKey(data, "roomid")) != roomID_) return;
     const std::string name = type->utf8();
+    if (name == "pond_remain_change") {
+        if (updateQMWealthBlock_) updateQMWealthBlock_(data);
+        return;
+    }
     if (name == "assign_redpack") {
         hongbaoInit(data);
         return;

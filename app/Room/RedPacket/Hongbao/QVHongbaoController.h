@@ -1,7 +1,9 @@
 #pragma once
 
 // One live-house room's community red packet: it hears the room's community
-// messages ("assign_redpack", "redpack_overdue", "redpack_picked_up"),
+// messages ("assign_redpack", "redpack_overdue", "redpack_picked_up", and
+// "pond_remain_change" for its host's wealth block), grabs again once a
+// share the grab asked for was taken ("GrabHongBaoAfterShare"),
 // keeps the current packet and counts its two countdowns down once a
 // second, pops the envelope up over the host, grabs ("GrabRedpack") and asks
 // the grabbers ("GrabedRedpackUserList") over the room's socket, and shows
@@ -10,6 +12,7 @@
 // packets and packets already done are ignored. Main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +52,9 @@ public:
     std::shared_ptr<QVHongbaoControllerProtocol> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<QVHongbaoControllerProtocol> delegate) { delegate_ = std::move(delegate); }
     const std::string& roomID() const { return roomID_; }
+    // Runs with a "pond_remain_change" message's data (its body's "rc" is the pond's coins).
+    using WealthBlock = std::function<void(const std::shared_ptr<const base::Dictionary>& data)>;
+    void setUpdateQMWealthBlock(WealthBlock block) { updateQMWealthBlock_ = std::move(block); }
 
     void hongbaoComming(const base::Notification& notification);
     // A message's data (or the pond reply's) holding "body" with a packet.
@@ -87,4 +93,6 @@ private:
     std::shared_ptr<QVHongbaoDispatchDetailView> hongBaoDetailView_;
     bool hasHongbaoInGrabing_ = false;
     base::ObserverToken communityToken_;
+    base::ObserverToken shareToken_;
+    WealthBlock updateQMWealthBlock_;
 };

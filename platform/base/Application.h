@@ -83,6 +83,9 @@ public:
     // The number on the app's icon (0: none).
     std::int64_t applicationIconBadgeNumber() const { return badgeNumber_.load(); }
     void setApplicationIconBadgeNumber(std::int64_t number) { badgeNumber_.store(number < 0 ? 0 : number); }
+    // Whether the screen is kept awake (the idle timer off) while the app shows.
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_.load(); }
+    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_.store(disabled); }
 
 private:
     friend class NoDestructor<Application>;
@@ -97,6 +100,7 @@ private:
     std::atomic<ApplicationState> state_{ApplicationState::Inactive};
     std::atomic<bool> finishedLaunching_{false};
     std::atomic<std::int64_t> badgeNumber_{0};
+    std::atomic<bool> idleTimerDisabled_{false};
     std::mutex mutex_;  // delegate, signal watcher, options
     std::weak_ptr<ApplicationDelegate> delegate_;
     std::unique_ptr<SignalWatcher> signals_;

@@ -59,6 +59,7 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
 #include "platform/base/AppEvent.h"
+#include "platform/base/Application.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
@@ -329,8 +330,11 @@ TEST_F(LiveHouseRoomTest, FollowAndTheHeldPresence) {
 // A failed profile says so and leaves; the background closes, the foreground
 // opens from scratch, a resign only pauses.
 TEST_F(LiveHouseRoomTest, TheLifeCycleAroundTheApplication) {
+    auto& application = base::Application::shared();
+    application.setIdleTimerDisabled(false);
     auto room = enter();
     ASSERT_TRUE(room);
+    EXPECT_TRUE(application.isIdleTimerDisabled()) << "an open room keeps the screen awake";
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(base::ApplicationWillResignActiveNotification);
     center.post(base::ApplicationDidBecomeActiveNotification);
@@ -339,8 +343,10 @@ TEST_F(LiveHouseRoomTest, TheLifeCycleAroundTheApplication) {
     center.post(base::ApplicationDidEnterBackgroundNotification);
     EXPECT_FALSE(room->isRoomOpened());
     EXPECT_FALSE(room->isStreamRequestRunning());
+    EXPECT_FALSE(application.isIdleTimerDisabled()) << "a closed room lets the screen sleep";
     center.post(base::ApplicationDidBecomeActiveNotification);
     EXPECT_TRUE(until([&] { return requests("v1/room/get") == 2 && requests("v2/stream/get") == 2; }));
+    EXPECT_TRUE(application.isIdleTimerDisabled());
 
     post("__test/fault", R"({"path":"v1/room/get","mode":"status","count":1})");
     room->closeRoom();

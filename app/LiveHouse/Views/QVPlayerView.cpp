@@ -389,6 +389,12 @@ void QVPlayerView::setIsMute(bool mute) {
 
 void QVPlayerView::setIsEffectEnabled(bool enabled) {
     effectEnabled_ = enabled;
+    // Switched off, the rain stands still, out of sight and empty.
+    if (starRain_) {
+        starRain_->setPause(!enabled);
+        starRain_->setHidden(!enabled);
+        if (!enabled) starRain_->clearAllGifts();
+    }
     updateToolbarTitles();
 }
 
@@ -571,6 +577,7 @@ void QVPlayerView::effectAddStarsWithCount(std::int64_t count, bool fromCurrentU
         if (!starRain_) {
             starRain_ = QVPhysicsEffectView::create(bounds());
             starRain_->setUserInteractionEnabled(false);
+            starRain_->setMotionEnabled(true);
             insertSubviewAbove(starRain_, danmaku_->view());
         }
         for (std::int64_t i = 0; i < std::min<std::int64_t>(count, 50); ++i) starRain_->addStarFromMe(fromCurrentUser);

@@ -157,6 +157,8 @@ public:
     void updateSendStarView(std::int64_t count);
     void setStarProgress(double progress, double duration);
     void effectAddStarsWithCount(std::int64_t count, bool fromCurrentUser);
+    // The star rain over the video; none until the first stars fall.
+    const std::shared_ptr<QVPhysicsEffectView>& starRain() const { return starRain_; }
     void hideSendStarView();
     const std::shared_ptr<QVSendStarView>& sendStarView() const { return sendStarView_; }
     const std::string& activityImageURL() const { return activityImageURL_; }

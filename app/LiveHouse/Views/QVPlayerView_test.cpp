@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Room/GiftEffect/QVPhysicsEffectView.h"
 #include "app/Room/Player/QVVideoPlayer.h"
 #include "app/Room/Views/QVLHStarSendView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -160,6 +162,38 @@ TEST_F(QVPlayerViewTest, TheActivityButtonShowsForAPictureAndTheFollowButtonForA
     view_->setIsFollowAllowed(true);
     view_->setIsFollowed(true);
     EXPECT_FALSE(view_->buttonForType(QVPlayerView::Follow)->hidden());
+}
+
+TEST_F(QVPlayerViewTest, TheStarRainPausesHidesAndClearsWhileEffectsAreOff) {
+    auto window = ui::Window::create({0, 0, 375, 667});
+    view_->setFrame({0, 0, 375, 211});
+    window->addSubview(view_);
+    view_->effectAddStarsWithCount(3, true);
+    auto rain = view_->starRain();
+    ASSERT_NE(rain, nullptr);
+    EXPECT_TRUE(rain->isMotionEnabled());
+    // Frames until a star has entered the rain.
+    for (int i = 0; i < 60 && rain->itemViewCount() == 0; ++i) {
+        run(std::chrono::milliseconds(17));
+        rain->waitForPhysics();
+        base::RunLoop::main().runPending();
+    }
+    ASSERT_GT(rain->itemViewCount(), 0u);
+
+    view_->setIsEffectEnabled(false);
+    rain->waitForPhysics();
+    base::RunLoop::main().runPending();
+    EXPECT_TRUE(rain->isPause());
+    EXPECT_TRUE(rain->hidden());
+    EXPECT_EQ(rain->liveCount(), 0u);
+    EXPECT_EQ(rain->itemViewCount(), 0u);
+    view_->effectAddStarsWithCount(5, true);  // nothing falls while off
+    EXPECT_LE(rain->waitingCount(), 2u);
+
+    view_->setIsEffectEnabled(true);
+    EXPECT_FALSE(rain->isPause());
+    EXPECT_FALSE(rain->hidden());
+    view_->removeFromSuperview();
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
+#include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Notification.h"
@@ -240,6 +241,8 @@ void RMLivehouseViewController::firstLoaded() {
 
 void RMLivehouseViewController::onOpenRoom() {
     if (isKickedOut_) return;
+    // The screen stays awake while the room is open.
+    base::Application::shared().setIdleTimerDisabled(true);
     if (!isLogin() && starManager_) starManager_->updateStarPresentCount(5);
     std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
     requestLiveHouseProfile_ = LiveHouseRequestManager::getLiveHouseProfile(
@@ -318,6 +321,7 @@ void RMLivehouseViewController::onCloseRoom() {
         community->stopTeamTaskTimer();
     }
     dismissAlerts();
+    base::Application::shared().setIdleTimerDisabled(false);
 }
 
 void RMLivehouseViewController::onDestroyRoom() {

@@ -2,10 +2,14 @@
 // Going live: the go-live check, the preview (which hands out the upload
 // stream), start and stop of a broadcast, and the next-show notice. Show
 // anchors use the "show" paths, everyone else the "people" paths.
+//
+// Test control:
+//   POST __test/show/advance?seconds=N   moves the clock of the shows' statistics forward
 const crypto = require('node:crypto');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params } = require('../lib/accounts');
 const { shellSwitches } = require('./shell');
+const showTally = require('../lib/show-tally');
 
 // A refusal seeded on the user, or a wrong kind of path for the user.
 function refusalOf(ctx, kind) {
@@ -30,6 +34,7 @@ function flash(state, rid, text) {
 
 function install(router, state) {
   people(state);
+  showTally.world(state);
 
   for (const kind of ['show', 'people']) {
     router.post(`v2/${kind}/go_live`, authed((ctx) => {
@@ -64,6 +69,7 @@ function install(router, state) {
       if (!params(ctx).uk) return { json: failure('FAILED', '缺少推流标识') };
       ctx.user.living = 1;
       ctx.user.showStart = -1;
+      showTally.started(ctx.state, room.rid, ctx.user.id);
       flash(ctx.state, room.rid, 'start');
       // What a test asks afterwards: did a stream arrive before "live"?
       if (ctx.state.upload) {
@@ -78,12 +84,20 @@ function install(router, state) {
       const room = people(ctx.state).rooms.get(ctx.params.rid);
       if (!room || room.anchorId !== ctx.user.id) return { json: failure('FAILED', '这不是您的直播间') };
       ctx.user.living = 0;
+      showTally.ended(ctx.state, room.rid);
       flash(ctx.state, room.rid, 'stop');
       if (ctx.state.upload) ctx.state.upload.record(room.rid).stopLive.push(Date.now());
       if (ctx.state.uploads) ctx.state.uploads.emit('end', { room: room.rid });
       return { json: success({}) };
     }, { login: true }));
   }
+
+  router.post('__test/show/advance', (ctx) => {
+    const seconds = Number(ctx.query.get('seconds'));
+    if (!Number.isFinite(seconds) || seconds < 0) return { json: failure('FAILED', 'seconds') };
+    showTally.advance(ctx.state, seconds * 1000);
+    return { json: success({}) };
+  });
 
   router.post('v2/room/foreshow/set_next', authed((ctx) => {
     const date = params(ctx).date || '';

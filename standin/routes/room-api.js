@@ -24,6 +24,7 @@ const userCards = require('../lib/user-cards');
 const honor = require('../lib/honor-boards');
 const votes_ = require('../lib/votes');
 const audience = require('../lib/audience');
+const showTally = require('../lib/show-tally');
 
 const NO_RIGHT = ['NO_RIGHT', '没有权限'];
 const ANCHOR_UNTOUCHABLE = ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'];
@@ -334,13 +335,11 @@ function install(router, state) {
       picUrl: `${baseUrlOf(ctx)}img/cover/45.png?w=94&h=70`, open: String(params(ctx).roomId) === rw.LIVE_HOUSE_ROOM }),
   })));
   router.get('v1/people/share', authed((ctx) => ({ json: success({ roomId: params(ctx).roomId, shared: 1 }) })));
+  // The room's last show as the stand-in counted it.
   const statInfo = (ctx) => {
     const room = people(ctx.state).rooms.get(ctx.params.rid);
     if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
-    return {
-      json: success({ rid: room.rid, type: room.type, duration: 5400, audience: room.onlineNum, gifts: 12,
-        uvTotal: room.onlineNum * 3, coins: 1314, newFans: 7 }),
-    };
+    return { json: success({ rid: room.rid, type: room.type, audience: room.onlineNum, ...showTally.statsOf(ctx.state, room.rid) }) };
   };
   router.get('v1/people/:rid/stat/info', authed(statInfo));
   router.get('v2/show/:rid/stat/info', authed(statInfo));
@@ -380,6 +379,7 @@ function install(router, state) {
     if (!Number.isSafeInteger(price * count) || !rw.charge(ctx.state, ctx.user.id, price * count)) return { json: failure(...SHORT) };
     rw.record(ctx.state, { action: ctx.path, by: ctx.user.id, giftId: String(giftId), count, rid: p.roomId });
     honor.gift(ctx.state, p.roomId, ctx.user.id, price * count);
+    showTally.gift(ctx.state, p.roomId, price * count);
     return { json: success({ coins: rw.userOf(ctx.state, ctx.user.id).coins }) };
   }, { login: true }));
   router.post('v1/pack/use', authed((ctx) => {

@@ -8,6 +8,7 @@ const { success, failure } = require('../lib/envelope');
 const { signed } = require('../lib/signature');
 const { people, baseUrlOf, avatarUrl } = require('../lib/accounts');
 const roomWorld = require('../lib/room-world');
+const showTally = require('../lib/show-tally');
 const { shellSwitches } = require('./shell');
 
 const VISITS_KEPT = 20;
@@ -96,6 +97,7 @@ function profileOf(ctx, rid) {
   const presenter = room.type === LIVE_HOUSE ? roomWorld.presenterOf(ctx.state, room.rid) : room.anchorId;
   const anchor = people(ctx.state).users.get(presenter || room.anchorId);
   recordVisit(ctx, room.anchorId);
+  showTally.visited(ctx.state, room.rid, ctx.auth && ctx.auth.userId);
   return {
     json: success({
       room: {

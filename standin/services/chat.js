@@ -23,6 +23,7 @@ const guardians = require('../lib/guardian-world');
 const honor = require('../lib/honor-boards');
 const audience = require('../lib/audience');
 const community = require('../lib/community-world');
+const showTally = require('../lib/show-tally');
 
 // Hooks into socket.io's transports for the test controls: the chat server
 // of this process (one per stand-in) decides through them.
@@ -499,6 +500,7 @@ async function start({ state, args, baseUrl }) {
           honor.gift(state, roomId, userId, coins);
           audience.gift(state, roomId, userId, coins);
           community.giftSent(state, roomId, userId, coins);
+          showTally.gift(state, roomId, coins);
         }
         chat.log.push({ event: name, data, at: Date.now(), from: socket.chatUser && socket.chatUser.userId, refused: refusal || undefined });
         if (!refusal && socket.chatUser) broadcastAction(socket, name, data);

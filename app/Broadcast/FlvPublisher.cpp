@@ -275,7 +275,10 @@ void FlvPublisher::replyAccepted() {
             delegate->onDataReport(dataFlow, bandwidth);
         }
     });
-    if (auto delegate = currentDelegate()) delegate->onPublisherServerIsReadly();
+    if (auto delegate = currentDelegate()) {
+        delegate->onPublisherWantsKeyFrame();
+        delegate->onPublisherServerIsReadly();
+    }
     retryTimes4netWorkBreaken_ = 0;
     // The platform hears "live" only once a stream really arrives.
     if (!handshakeAcceptedOnce_) {
@@ -405,12 +408,16 @@ bool FlvPublisher::publishData(const std::shared_ptr<QVLiveFrame>& frame) {
             debug_->isCapturedVideoData = true;
         // The frame itself goes on: a key frame follows the sequence headers.
     }
-    if (flvPackage_->isInitedAudioInfo() && flvPackage_->isInitedVideoInfo()) {
-        if (frame->isVideo()) {
-            // A receiver decodes nothing before a key frame: pictures start with one.
-            if (awaitingKeyFrame_ && frame->frameType != QVLiveFrame::kVideoKeyFrame) return true;
-            awaitingKeyFrame_ = false;
-        }
+    const bool writable = flvPackage_->isInitedAudioInfo() && flvPackage_->isInitedVideoInfo();
+    if (frame->isVideo() && awaitingKeyFrame_ &&
+        (!writable || frame->frameType != QVLiveFrame::kVideoKeyFrame)) {
+        // A receiver decodes nothing before a key frame: pictures start with
+        // one, asked for now rather than waited for on the encoder's schedule.
+        if (auto delegate = currentDelegate()) delegate->onPublisherWantsKeyFrame();
+        return true;
+    }
+    if (writable) {
+        if (frame->isVideo()) awaitingKeyFrame_ = false;
         uploadQueue_->async([weak = weak_from_this(), frame] {
             if (auto self = weak.lock()) self->acceptIntoWindow(frame);
         });

@@ -37,11 +37,17 @@ public:
     }
     virtual void onDataReport(std::uint32_t dataFlow, std::uint16_t bandwidth) { (void)dataFlow, (void)bandwidth; }
     virtual void onPublisherServerNetworkIsBreaken() {}
+    // Pictures wait for a key frame (a connection was just accepted, or the
+    // key frame came before the sound could be written): the video encoder
+    // should make the next one a key frame. On the main thread or the thread
+    // that published the picture.
+    virtual void onPublisherWantsKeyFrame() {}
 };
 
 // The sending end of a go-live: looks up the uploader, connects and
 // handshakes, hands the FLV writer the codec parameters of the first frames,
-// starts the pictures of every connection with a key frame, puts frames in
+// starts the pictures of every connection with a key frame (asked of the
+// encoder as the connection is accepted, not waited for), puts frames in
 // timestamp order in a 10-frame window, keeps one write in flight and queues
 // the rest (dropping whole groups of pictures past 1000),
 // reconnects after a drop (every second, at most 120 times in a row), sends

@@ -142,8 +142,8 @@ void QVH264HardEncoder::encodeImageBuffer(const std::shared_ptr<const gfx::Bitma
         if (isBackGround_ || !imageBuffer || imageBuffer->isEmpty()) return;
         ++frameCount_;
         if (!context_) return;
-        const bool forceKey = configuration_->videoMaxKeyframeInterval &&
-                              frameCount_ % static_cast<std::int64_t>(configuration_->videoMaxKeyframeInterval) == 0;
+        const bool scheduled = configuration_->videoMaxKeyframeInterval &&
+                               frameCount_ % static_cast<std::int64_t>(configuration_->videoMaxKeyframeInterval) == 0;
         scaler_ = sws_getCachedContext(scaler_, imageBuffer->width(), imageBuffer->height(), AV_PIX_FMT_BGRA,
                                        context_->width, context_->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                        nullptr, nullptr);
@@ -152,6 +152,7 @@ void QVH264HardEncoder::encodeImageBuffer(const std::shared_ptr<const gfx::Bitma
         const int sourceStride[1] = {imageBuffer->stride()};
         sws_scale(scaler_, source, sourceStride, 0, imageBuffer->height(), frame_->data, frame_->linesize);
         frame_->pts = nextPts_++;
+        const bool forceKey = keyFrameRequested_.exchange(false) || scheduled;
         frame_->pict_type = forceKey ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         if (forceKey) forcedKeyFrames_.push_back(frameCount_);
         pending_.emplace_back(frame_->pts, timeStamp);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -48,6 +49,8 @@ public:
                            std::uint64_t timeStamp) override;
     // Drains what the encoder holds; the encoder stays usable.
     void stopEncoder() override;
+    // Never waits for an encode in progress: the frame after it is the key frame.
+    void requestKeyFrame() override { keyFrameRequested_ = true; }
     std::shared_ptr<QVLiveH264EncodeDelegate> delegate() const override { return h264Delegate_.lock(); }
     void setDelegate(std::weak_ptr<QVLiveH264EncodeDelegate> delegate) override { h264Delegate_ = std::move(delegate); }
 
@@ -86,6 +89,7 @@ private:
     std::shared_ptr<base::Data> sps_;
     std::shared_ptr<base::Data> pps_;
     bool isBackGround_ = false;
+    std::atomic<bool> keyFrameRequested_{false};
     base::ObserverToken resignObserver_;
     base::ObserverToken activeObserver_;
 };

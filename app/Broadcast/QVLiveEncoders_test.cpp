@@ -115,6 +115,24 @@ TEST(QVH264HardEncoder, KeyFramesOnTheIntervalOnlySlicesOut) {
     EXPECT_EQ(decodeVideo(sink->frames), 100);
 }
 
+// A new connection asks for a key frame: the next frame is one, and the
+// schedule goes on as before.
+TEST(QVH264HardEncoder, AKeyFrameAskedForIsTheNextFrame) {
+    auto encoder = QVH264HardEncoder::initWithVideoStreamConfiguration(std::make_shared<QVLiveVideoStreamingConfiguration>());
+    auto sink = std::make_shared<EncodedFrames>();
+    encoder->setDelegate(sink);
+    for (int i = 0; i < 10; ++i) encoder->encodeImageBuffer(encoderTestPicture(i), nullptr, 42 * i);
+    encoder->requestKeyFrame();
+    for (int i = 10; i < 50; ++i) encoder->encodeImageBuffer(encoderTestPicture(i), nullptr, 42 * i);
+    encoder->stopEncoder();
+    EXPECT_EQ(encoder->forcedKeyFrames(), (std::vector<std::int64_t>{11, 48}));
+    std::vector<std::uint64_t> keyTimes;
+    for (const auto& frame : sink->frames)
+        if (frame->frameType == QVLiveFrame::kVideoKeyFrame) keyTimes.push_back(frame->timestamp);
+    EXPECT_EQ(keyTimes, (std::vector<std::uint64_t>{0, 42 * 10, 42 * 47}));
+    EXPECT_EQ(decodeVideo(sink->frames), 50);
+}
+
 TEST(QVH264HardEncoder, InactiveAppEncodesNothingAndComesBackWithAKeyFrame) {
     auto config = std::make_shared<QVLiveVideoStreamingConfiguration>();
     auto encoder = QVH264HardEncoder::initWithVideoStreamConfiguration(config);

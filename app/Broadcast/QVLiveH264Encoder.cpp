@@ -25,6 +25,10 @@ void QVLiveH264Encoder::stopEncoder() {
     if (h264Encoder_) h264Encoder_->stopEncoder();
 }
 
+void QVLiveH264Encoder::requestKeyFrame() {
+    if (h264Encoder_) h264Encoder_->requestKeyFrame();
+}
+
 void QVLiveH264Encoder::setDelegate(std::weak_ptr<QVLiveH264EncodeDelegate> delegate) {
     h264Delegate_ = delegate;
     if (h264Encoder_) h264Encoder_->setDelegate(std::move(delegate));

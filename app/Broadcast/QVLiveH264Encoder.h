@@ -29,6 +29,8 @@ public:
     virtual void encodeImageBuffer(const std::shared_ptr<const gfx::Bitmap>& imageBuffer, const void* pixelBytes,
                                    std::uint64_t timeStamp) = 0;
     virtual void stopEncoder() = 0;
+    // The next frame encoded is a key frame (any thread; a receiver waits for one).
+    virtual void requestKeyFrame() {}
     virtual std::shared_ptr<QVLiveH264EncodeDelegate> delegate() const = 0;
     virtual void setDelegate(std::weak_ptr<QVLiveH264EncodeDelegate> delegate) = 0;
 };
@@ -45,6 +47,7 @@ public:
     void encodeImageBuffer(const std::shared_ptr<const gfx::Bitmap>& imageBuffer, const void* pixelBytes,
                            std::uint64_t timeStamp) override;
     void stopEncoder() override;
+    void requestKeyFrame() override;
     std::shared_ptr<QVLiveH264EncodeDelegate> delegate() const override { return h264Delegate_.lock(); }
     void setDelegate(std::weak_ptr<QVLiveH264EncodeDelegate> delegate) override;
 

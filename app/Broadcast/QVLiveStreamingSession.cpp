@@ -180,6 +180,15 @@ void QVLiveStreamingSession::onPublisherServerIsFinished(std::int64_t code, cons
     if (errorBlock_) errorBlock_();
 }
 
+void QVLiveStreamingSession::onPublisherWantsKeyFrame() {
+    std::shared_ptr<QVLiveH264EncoderInterface> encoder;
+    {
+        std::lock_guard lock(encoderMutex_);
+        encoder = videoEncoder_;
+    }
+    if (encoder) encoder->requestKeyFrame();
+}
+
 void QVLiveStreamingSession::onPublisherServerNetworkIsBreaken() {
     const int taken = gSessionNetworkBreaks++;
     if (taken != 10) return;

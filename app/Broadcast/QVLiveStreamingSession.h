@@ -92,6 +92,7 @@ public:
     void onPublisherServerIsFinished(std::int64_t code, const std::optional<std::string>& errorMessage) override;
     void onDataReport(std::uint32_t dataFlow, std::uint16_t bandwidth) override;
     void onPublisherServerNetworkIsBreaken() override;
+    void onPublisherWantsKeyFrame() override;
 
 private:
     void setUp();

@@ -4,6 +4,7 @@
 // readers of what the stand-in recorded.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct PublisherEvents : FlvPublisherDelegate {
     int breaken = 0;
     std::vector<std::pair<std::int64_t, std::optional<std::string>>> finished;
     std::vector<std::uint32_t> reports;
+    std::function<void()> wantsKeyFrame;
 
     void onPublisherServerIsReadly() override { ++ready; }
     void onPublisherServerIsFinished(std::int64_t code, const std::optional<std::string>& message) override {
@@ -32,6 +34,9 @@ struct PublisherEvents : FlvPublisherDelegate {
     }
     void onDataReport(std::uint32_t dataFlow, std::uint16_t) override { reports.push_back(dataFlow); }
     void onPublisherServerNetworkIsBreaken() override { ++breaken; }
+    void onPublisherWantsKeyFrame() override {
+        if (wantsKeyFrame) wantsKeyFrame();
+    }
 };
 
 class FlvPublishFixture : public ::testing::Test {

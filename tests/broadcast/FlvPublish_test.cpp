@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -11,10 +12,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <span>
 #include <thread>
 
+#include "app/Broadcast/QVH264HardEncoder.h"
 #include "app/Broadcast/QVLiveFrame.h"
+#include "app/Broadcast/QVLiveVideoStreamingConfiguration.h"
+#include "platform/base/Data.h"
+#include "platform/gfx/Bitmap.h"
 #include "app/Broadcast/QVLiveStream.h"
 #include "tests/broadcast/AvSyncProbe.h"
 #include "tests/broadcast/FlvClipFrames.h"
@@ -341,6 +348,89 @@ TEST_F(FlvPublisherStandIn, TheUploaderClosingTheConnectionIsAFailureNotAStop) {
     publisher->stop();
     runFor(100ms);
     EXPECT_EQ(events_->finished.size(), 1u) << "told once";
+}
+
+// The encoder hands frames to the publisher as the session does: only once it is ready.
+struct EncoderToPublisher : QVLiveH264EncodeDelegate {
+    std::weak_ptr<FlvPublisher> publisher;
+    void didVideoEncoder(const std::shared_ptr<QVLiveFrame>& frame, const std::optional<base::Error>&) override {
+        auto target = publisher.lock();
+        if (frame && target && target->isReadly()) target->publishData(frame);
+    }
+};
+
+// A moving picture, so the encoder has something to say.
+std::shared_ptr<gfx::Bitmap> publishTestPicture(int index) {
+    auto bitmap = std::make_shared<gfx::Bitmap>(360, 640);
+    auto* pixels = bitmap->mutableData();
+    for (int y = 0; y < 640; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + y * bitmap->stride());
+        for (int x = 0; x < 360; ++x)
+            row[x] = 0xFF000000u | static_cast<std::uint32_t>(((x + index * 4) & 0xFF) << 16) |
+                     static_cast<std::uint32_t>(((y + index * 2) & 0xFF) << 8);
+    }
+    bitmap->markDirty();
+    return bitmap;
+}
+
+// A camera that was running before the connection: once the uploader
+// accepts it (the first time and after a reconnection) the first picture
+// sent is one of the first two encoded (the first may come before any sound
+// could be written), not the encoder's next scheduled key frame.
+TEST_F(FlvPublisherStandIn, EachConnectionsPicturesStartWithTheFirstFrameEncodedAfterIt) {
+    auto encoder = QVH264HardEncoder::initWithVideoStreamConfiguration(std::make_shared<QVLiveVideoStreamingConfiguration>());
+    ASSERT_TRUE(encoder->hasSession());
+    auto sink = std::make_shared<EncoderToPublisher>();
+    encoder->setDelegate(sink);
+    events_->wantsKeyFrame = [weak = std::weak_ptr<QVH264HardEncoder>(encoder)] {
+        if (auto target = weak.lock()) target->requestKeyFrame();
+    };
+    constexpr std::uint64_t kFrameMs = 40;
+    int next = 0;
+    std::shared_ptr<FlvPublisher> publisher;
+    // One picture and one sound frame, 40 ms apart on the stream's clock.
+    const auto encodeFrames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++next) {
+            const std::uint64_t at = static_cast<std::uint64_t>(next) * kFrameMs;
+            encoder->encodeImageBuffer(publishTestPicture(next), nullptr, at);
+            if (!publisher || !publisher->isReadly()) continue;
+            const std::uint8_t config[] = {0x12, 0x10};
+            const std::uint8_t sound[] = {0x21, 0x10, 0x04, 0x60, 0x8c, 0x1c};
+            auto audio = QVLiveFrame::initWithDataTimestampFrameType(base::Data::make(std::span<const std::uint8_t>(sound)), at,
+                                                                     QVLiveFrame::kAudioFrame);
+            audio->exData1 = base::Data::make(std::span<const std::uint8_t>(config));
+            publisher->publishData(audio);
+        }
+    };
+    encodeFrames(5);  // the camera runs while the uploader is looked up
+    publisher = startPublisher();
+    sink->publisher = publisher;
+    ASSERT_TRUE(runUntil([&] { return events_->ready == 1; }, 10s));
+    const std::uint64_t firstConnection = static_cast<std::uint64_t>(next) * kFrameMs;
+    encodeFrames(30);
+    ASSERT_TRUE(runUntil([&] { return roomNumber("tagsWritten.video") >= 10; }, 10s))
+        << "no picture sent in the 30 frames after the connection";
+    act("reset");
+    ASSERT_TRUE(runUntil([&] { return events_->ready == 2; }, 15s));
+    const std::uint64_t secondConnection = static_cast<std::uint64_t>(next) * kFrameMs;
+    const auto videoBefore = roomNumber("tagsWritten.video");
+    encodeFrames(30);
+    ASSERT_TRUE(runUntil([&] { return roomNumber("tagsWritten.video") >= videoBefore + 10; }, 10s))
+        << "no picture sent in the 30 frames after the reconnection";
+    publisher->stop();
+    ASSERT_TRUE(runUntil([&] { return !events_->finished.empty(); }, 5s));
+
+    auto file = base::as<base::String>(roomRecord("file"));
+    ASSERT_TRUE(file);
+    int headers = 0;
+    std::vector<std::uint64_t> keyFrames;
+    for (const auto& tag : readFlvFileTags(file->utf8(), headers))
+        if (tag.type == 9 && tag.data.size() > 1 && tag.data[1] == 1 && (tag.data[0] >> 4) == 1) keyFrames.push_back(tag.timestamp);
+    ASSERT_FALSE(keyFrames.empty());
+    EXPECT_LE(keyFrames.front(), firstConnection + kFrameMs);
+    EXPECT_TRUE(std::any_of(keyFrames.begin(), keyFrames.end(), [&](std::uint64_t at) {
+        return at >= secondConnection && at <= secondConnection + kFrameMs;
+    })) << "the reconnection's first picture";
 }
 
 TEST_F(FlvPublisherStandIn, OneHundredTwentyDropsLogOnceAndTheNextEndsPublishing) {

@@ -4,6 +4,7 @@
 // uploader drops it, and the live-over page's show-end statistics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -20,10 +21,18 @@
 #include "app/Room/Screens/GoLive/QVLiveOverDisplayView.h"
 #include "app/Room/Screens/GoLive/RMLiveBroadcast.h"
 #include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Room/Screens/RMMobileViewController.h"
+#include "platform/base/Clock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
+#include "platform/media/capture/CaptureFilters.h"
+#include "platform/ui/FrameView.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/MutableDictionary.h"
 #include "platform/base/LinkSocket.h"
 #include "platform/base/String.h"
 #include "platform/outside/Simulator.h"
@@ -45,6 +54,22 @@ using testing_support::runUntil;
 std::string goLiveText(const base::ObjectPtr& dictionary, const char* key) {
     auto value = stringForKey(base::as<base::Dictionary>(dictionary), key);
     return value ? value->utf8() : std::string("<none>");
+}
+
+// Share of skin-coloured pixels in the middle of the window (where the synthetic anchor's oval is).
+double goLiveSkinShare(ui::Window& window) {
+    window.layoutTree();
+    auto image = window.snapshot();
+    if (!image) return 0;
+    const auto& shot = image->bitmap();
+    int skin = 0, total = 0;
+    for (int y = shot.height() * 35 / 100; y < shot.height() * 55 / 100; y += 4)
+        for (int x = shot.width() * 40 / 100; x < shot.width() * 60 / 100; x += 4) {
+            const auto c = shot.pixel(x, y);
+            skin += media::isSkinColor({static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue)});
+            ++total;
+        }
+    return total ? static_cast<double>(skin) / total : 0;
 }
 
 std::vector<base::ObjectPtr> goLiveList(const base::ObjectPtr& data, const char* key) {
@@ -89,8 +114,6 @@ protected:
             ++completions_;
             stream_ = stream;
             error_ = error;
-            // The room takes the camera before the preview goes.
-            if (stream) host_->view()->insertSubview(broadcast_->cameraView(), 0);
         });
         host_->addChildViewController(preview);
         host_->view()->addSubview(preview->view());
@@ -206,7 +229,6 @@ TEST_F(GoLiveScreensTest, APreviewGivesTheStreamTakesItselfAwayAndItsShareIsNeve
     EXPECT_EQ(stream_->csPar ? stream_->csPar->utf8() : "", "hd=0&rt=800");
     EXPECT_FALSE(preview->parentViewController());
     EXPECT_FALSE(preview->view()->superview());
-    EXPECT_EQ(broadcast_->cameraView()->superview(), host_->view()) << "the room keeps the camera";
     EXPECT_TRUE(errorRecords().empty());
 
     // The share was posted, came back done, and was dropped, not reported.
@@ -221,6 +243,68 @@ TEST_F(GoLiveScreensTest, APreviewGivesTheStreamTakesItselfAwayAndItsShareIsNeve
     manager->resetForTesting();
     broadcast_->endLive();
     session_->hook("__test/sim/reset", kQVRequestTypePost);
+}
+
+// The room as the app opens it to go live: the anchor sees the camera in
+// the preview and, once live, in the room under its overlay; when the
+// uploader drops the broadcast the live-over page says so and counts the
+// show as long as it ran.
+TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
+    session_->signInAs("10003");
+    auto room = std::dynamic_pointer_cast<RMMobileViewController>(RMRoomViewController::controllerWithRoomID(
+        std::nullopt, 8, base::Dictionary::make({{kRMRoomLiveStreamKey, base::MutableDictionary::make()}})));
+    ASSERT_TRUE(room);
+    auto nav = ui::NavigationController::create(room);
+    nav->setNavigationBarHidden(true, false);
+    window_->setRootViewController(nav);
+    window_->layoutTree();
+    auto preview = room->preview();
+    ASSERT_TRUE(preview);
+    auto broadcast = room->broadcast();
+    ASSERT_TRUE(broadcast);
+    ASSERT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 15s)) << "the preview shows the camera";
+
+    const auto startsBefore = [&] {
+        auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
+        return starts ? starts->count() : 0;
+    }();
+    const auto tapped = base::Clock::now();
+    preview->startButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(runUntil([&] { return !room->preview(); }, 15s));
+    EXPECT_FALSE(preview->view()->superview());
+    const auto& camera = broadcast->cameraView();
+    ASSERT_EQ(camera->superview(), room->view()) << "the room shows the camera";
+    EXPECT_EQ(camera->frame(), room->view()->bounds());
+    const auto& layers = room->view()->subviews();
+    const auto cameraAt = std::find(layers.begin(), layers.end(), camera) - layers.begin();
+    const auto overlayAt = std::find(layers.begin(), layers.end(), room->itemsViewController()->view()) - layers.begin();
+    EXPECT_LT(cameraAt, overlayAt) << "under the overlay";
+    auto picture = broadcast->session()->captureSource()->filterPreviewView();
+    const long shown = picture->framesShown();
+    ASSERT_TRUE(runUntil([&] { return picture->framesShown() > shown + 5; }, 15s));
+    EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "the anchor sees himself while live";
+
+    // Live on the platform, then the uploader drops the connection.
+    ASSERT_TRUE(runUntil([&] {
+        auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
+        return starts && starts->count() > startsBefore;
+    }, 15s)) << "start_live";
+    EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "still, once the platform knows";
+    session_->hook("__test/upload/act?action=close", kQVRequestTypePost);
+    ASSERT_TRUE(runUntil([&] { return room->liveOverView() && room->liveOverView()->hasStatistics(); }, 15s));
+    const auto ran = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::now() - tapped).count();
+    window_->layoutTree();
+    // The page covers the room: it says itself that the broadcast was cut.
+    EXPECT_TRUE(showsText(room->liveOverView(), "直播已断开"));
+    EXPECT_EQ(room->view()->subviews().back(), room->liveOverView());
+    const std::string duration = room->liveOverView()->valueLabels()[0]->text();
+    ASSERT_EQ(duration.size(), 8u) << duration;
+    const long seconds = std::stol(duration.substr(0, 2)) * 3600 + std::stol(duration.substr(3, 2)) * 60 +
+                         std::stol(duration.substr(6, 2));
+    EXPECT_LE(seconds, ran + 1) << duration << " for a show of " << ran << " s";
+    EXPECT_FALSE(broadcast->isCapturing());
+    RMRoomViewController::destoryAllRoomWithout(nullptr);
+    window_->setRootViewController(host_);
 }
 
 TEST_F(GoLiveScreensTest, TheBroadcastEndsAsAskedOrWhenItsOwnerGoesAndTellsNothing) {
@@ -307,23 +391,37 @@ TEST_F(GoLiveScreensTest, EndingAsksFirstAndOnlyYesEnds) {
 }
 
 TEST_F(GoLiveScreensTest, TheLiveOverPageShowsTheShowEndStatistics) {
-    session_->signInAs("10003");
-    // Show room 20001 has 1520 online; its show counted three times as many visitors.
-    const std::pair<std::uint64_t, const char*> rooms[] = {{8, "20003"}, {0, "20001"}};
-    for (const auto& [type, room] : rooms) {
-        SCOPED_TRACE(room);
+    // Each anchor's show runs 13 s on the stand-in's clock; nobody watches,
+    // sends or follows.
+    struct Case {
+        const char* anchor;
+        bool author;
+        std::uint64_t type;
+        const char* room;
+    };
+    const Case cases[] = {{"10003", false, 8, "20003"}, {"10001", true, 0, "20001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        session_->signInAs(c.anchor, c.author);
+        int done = 0, failed = 0;
+        HomeRequestManager::sendStartLive("show", c.room, [&] { ++done; }, [&](const base::Error&) { ++failed; });
+        ASSERT_TRUE(runUntil([&] { return done + failed == 1; }));
+        ASSERT_EQ(done, 1) << "start_live";
+        ASSERT_TRUE(session_->hook("__test/show/advance?seconds=13", kQVRequestTypePost));
+        HomeRequestManager::sendStoptLive(c.room, [&] { ++done; }, [&](const base::Error&) { ++failed; });
+        ASSERT_TRUE(runUntil([&] { return done + failed == 2; }));
+        ASSERT_EQ(done, 2) << "stop_live";
         auto page = QVLiveOverDisplayView::create({0, 0, 375, 667});
-        page->loadStatistics(room, type);
+        page->loadStatistics(c.room, c.type);
         ASSERT_TRUE(runUntil([&] { return page->hasStatistics(); }));
         std::vector<std::string> values;
         for (const auto& label : page->valueLabels()) values.push_back(label->text());
         ASSERT_EQ(values.size(), 4u);
-        EXPECT_EQ(values[0], "01:30:00");
-        if (type == 0) {
-            EXPECT_EQ(values[1], "4560");
-        }
-        EXPECT_EQ(values[2], "1314");
-        EXPECT_EQ(values[3], "7");
+        // The seconds the requests themselves took may add one or two.
+        EXPECT_TRUE(values[0] == "00:00:13" || values[0] == "00:00:14" || values[0] == "00:00:15") << values[0];
+        EXPECT_EQ(values[1], "0");
+        EXPECT_EQ(values[2], "0");
+        EXPECT_EQ(values[3], "0");
     }
 }
 

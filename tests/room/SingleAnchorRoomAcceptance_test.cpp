@@ -146,8 +146,8 @@ TEST_F(SingleAnchorRoomAcceptance, AViewerWatchesTheShowRoomUntilTheAnchorLeaves
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "mpr"), kinds.end()) << "the stand-in holds the play record";
 }
 
-// The phone anchor goes live from the centre button; a viewer of the room
-// sees the camera's oval; ending the show gives the viewer the live-over page
+// The phone anchor goes live from the centre button; the anchor and a viewer
+// of the room see the camera's oval; ending the show gives the viewer the live-over page
 // and the anchor the show's statistics.
 TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds) {
     ASSERT_TRUE(standIn_->ready());
@@ -209,6 +209,9 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_EQ(viewerResult, 0) << log("watcher");
 
     EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
+    auto anchorLive = gfx::Bitmap::readPng(shot("anchor-live.png"));
+    ASSERT_TRUE(anchorLive.ok());
+    EXPECT_GT(roomAcceptanceSkinShare(*anchorLive), 0.3) << "the anchor sees himself while live";
 }
 
 } // namespace

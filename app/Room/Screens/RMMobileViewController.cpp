@@ -235,8 +235,8 @@ void RMMobileViewController::buildGoLive() {
     broadcast_->setUnaskedEndHandler([weak](const std::string& text) {
         auto self = weak.lock();
         if (!self || self->isRoomDestroyed()) return;
-        self->showTimedHUD(true, text);
-        self->showAnchorLiveOver();
+        // The page covers the room: it says itself that the broadcast was cut.
+        self->showAnchorLiveOver(text);
     });
     addChildViewController(preview_);
     preview_->view()->setFrame(view()->bounds());
@@ -247,16 +247,24 @@ void RMMobileViewController::buildGoLive() {
 
 void RMMobileViewController::previewFinished(const std::shared_ptr<QVLiveStream>& stream) {
     preview_ = nullptr;
+    // The preview held the camera in its own view, which goes with it: the
+    // room shows the camera again, under the overlay.
+    const auto& camera = broadcast_->cameraView();
+    if (items_ && items_->view()->superview() == view()) view()->insertSubviewBelow(camera, items_->view());
+    else view()->addSubview(camera);
+    camera->setFrame(view()->bounds());
     broadcast_->startUpload(stream);
     setRoomID(mobileRoomText(stream->roomId));
     if (playerContentView_) playerContentView_->setRoomID(roomID());
     openRoom();
 }
 
-void RMMobileViewController::showAnchorLiveOver() {
+void RMMobileViewController::showAnchorLiveOver(const std::string& reason) {
     if (broadcast_) broadcast_->endLive();
     setLiveOver(true);
-    if (liveOverView_) liveOverView_->loadStatistics(roomID(), roomType());
+    if (!liveOverView_) return;
+    if (!reason.empty()) liveOverView_->setEndReason(reason);
+    liveOverView_->loadStatistics(roomID(), roomType());
 }
 
 void RMMobileViewController::rmItemsEndLive(RMItemsViewController&) {

@@ -85,8 +85,9 @@ private:
     void setLiveOver(bool over);
     void buildGoLive();
     void previewFinished(const std::shared_ptr<QVLiveStream>& stream);
-    // The anchor's show ended: the camera is off and the page shows the statistics.
-    void showAnchorLiveOver();
+    // The anchor's show ended: the camera is off and the page shows the
+    // statistics, and why the show ended when nobody asked for it.
+    void showAnchorLiveOver(const std::string& reason = {});
 
     std::shared_ptr<RMPlayerContentView> playerContentView_;
     std::shared_ptr<RMItemsViewController> items_;

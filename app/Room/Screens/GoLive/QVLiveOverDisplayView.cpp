@@ -190,6 +190,10 @@ void QVLiveOverDisplayView::setShowsFollow(bool shows) {
     followButton_->setHidden(!shows);
 }
 
+void QVLiveOverDisplayView::setEndReason(const std::string& reason) {
+    titleLabel_->setText(reason.empty() ? liveOverText(kTitle) : reason);
+}
+
 void QVLiveOverDisplayView::showWithStatistics(const std::shared_ptr<base::Dictionary>& statistics) {
     hasStatistics_ = statistics != nullptr;
     const auto& list = QVLiveOverDisplayView::statistics();

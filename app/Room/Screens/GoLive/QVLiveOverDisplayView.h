@@ -65,6 +65,9 @@ public:
     void setShowsFollow(bool shows);
     bool showsFollow() const { return showsFollow_; }
 
+    // A show that ended unasked says why in place of "直播已结束" ("直播已断开").
+    void setEndReason(const std::string& reason);
+
     // Shows the statistics under the title; null shows none (a viewer's page).
     void showWithStatistics(const std::shared_ptr<base::Dictionary>& statistics);
     // Asks the platform for the room's show-end statistics and shows them

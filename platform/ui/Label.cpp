@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "platform/gfx/Context.h"
 #include "platform/typeset/Font.h"
@@ -18,6 +22,26 @@ namespace {
 constexpr double kSystemFontSize = 17;
 
 double limit(double side) { return side > 0 && std::isfinite(side) ? side : std::numeric_limits<double>::infinity(); }
+
+// Whether the text holds a right-to-left character: such text needs the
+// typesetter's bidirectional layout, which also decides the paragraph's
+// direction from its first strong character.
+bool holdsRightToLeft(std::string_view text) {
+    std::int32_t at = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (at < length) {
+        UChar32 c;
+        U8_NEXT(text.data(), at, length, c);
+        if (c < 0) continue;
+        const auto direction = u_charDirection(c);
+        if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC) return true;
+    }
+    return false;
+}
+
+// Attributed text, and plain text holding right-to-left characters, go
+// through the typesetter (bidirectional, with the paragraph's direction).
+bool labelUsesTypesetter(const Label& label) { return label.attributedText() || holdsRightToLeft(label.text()); }
 
 } // namespace
 
@@ -108,11 +132,13 @@ void Label::setEnabled(bool enabled) {
 }
 
 typeset::AttributedString Label::shownAttributedText() const {
-    typeset::AttributedString shown = *attributedText_;
+    typeset::AttributedString shown =
+        attributedText_ ? *attributedText_ : *typeset::AttributedString::make(std::string_view(text_));
     auto labelFont = font();
     gfx::Color color = highlighted_ && highlightedTextColor_ ? *highlightedTextColor_ : textColor_;
     if (!enabled_) color.alpha *= 0.44;
-    for (const auto& run : attributedText_->runs()) {
+    const auto runs = shown.runs();
+    for (const auto& run : runs) {
         if (!run.attributes.font()) shown.setFont(run.range, labelFont);
         if (!run.attributes.foregroundColor()) shown.setForegroundColor(run.range, color);
     }
@@ -141,8 +167,12 @@ void Label::drawAttributed(gfx::Context& context, const gfx::Rect& rect) {
         const auto& line = *layout.lines[i];
         double used = line.width() - line.trailingWhitespaceWidth();
         double x = b.origin.x;
-        if (alignment_ == TextAlignment::Center) x += (b.size.width - used) / 2;
-        if (alignment_ == TextAlignment::Right) x += b.size.width - used;
+        // Natural follows the paragraph's direction, as the typesetter aligns it.
+        TextAlignment alignment = alignment_;
+        if (alignment == TextAlignment::Natural)
+            alignment = line.isRightToLeftParagraph() ? TextAlignment::Right : TextAlignment::Left;
+        if (alignment == TextAlignment::Center) x += (b.size.width - used) / 2;
+        if (alignment == TextAlignment::Right) x += b.size.width - used;
         layout.baselines[i].x = x - b.origin.x;
     }
     typeset::drawAttributedText(context, layout, {b.origin.x, top});
@@ -150,7 +180,7 @@ void Label::drawAttributed(gfx::Context& context, const gfx::Rect& rect) {
 
 gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (text_.empty()) return {0, 0};
-    if (attributedText_) {
+    if (labelUsesTypesetter(*this)) {
         auto rect = typeset::boundingRectOfAttributedText(shownAttributedText(), {limit(size.width), limit(size.height)},
                                                           labelAttributedOptions(numberOfLines_, lineBreakMode_));
         return {std::ceil(rect.size.width), std::ceil(rect.size.height)};
@@ -164,6 +194,12 @@ gfx::Size Label::intrinsicContentSize() const { return sizeThatFits({0, 0}); }
 
 gfx::Rect Label::textRect() const {
     gfx::Rect b = bounds();
+    if (labelUsesTypesetter(*this) && !text_.empty()) {
+        auto layout = typeset::layoutAttributedText(shownAttributedText(), {b.size.width, limit(b.size.height)},
+                                                    labelAttributedOptions(numberOfLines_, lineBreakMode_));
+        double height = std::min(layout.size.height, b.size.height);
+        return {b.origin.x, b.origin.y + (b.size.height - height) / 2, b.size.width, height};
+    }
     auto layout = typeset::TextMeasurer::current()->layout(text_, font(), {b.size.width, limit(b.size.height)},
                                                            lineBreakMode_, numberOfLines_);
     double height = std::min(layout.size.height, b.size.height);
@@ -178,7 +214,7 @@ void Label::draw(gfx::Context& context, const gfx::Rect& rect) {
 
 void Label::drawTextInRect(gfx::Context& context, const gfx::Rect& rect) {
     if (text_.empty()) return;
-    if (attributedText_) return drawAttributed(context, rect);
+    if (labelUsesTypesetter(*this)) return drawAttributed(context, rect);
     gfx::Rect b = rect;
     auto shownFont = font();
     auto layout =

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/Number.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ColorObject.h"
@@ -43,6 +46,76 @@ TEST(LabelAttributedTextTest, DrawsTheInterfaceColourAndUnderlineAndFillsInItsOw
 
     label->setText("plain again");
     EXPECT_FALSE(label->attributedText());
+}
+
+// Where ink falls in a drawn label: the leftmost and rightmost inked columns,
+// and the leftmost column of red ink (-1 when none).
+struct LabelDirectionInk {
+    int left = -1, right = -1, redLeft = -1;
+};
+
+LabelDirectionInk labelInkOf(Label& label) {
+    const auto size = label.bounds().size;
+    gfx::ImageContext image(size, false, 1);
+    label.draw(image.context(), label.bounds());
+    LabelDirectionInk ink;
+    for (int x = 0; x < static_cast<int>(size.width); ++x)
+        for (int y = 0; y < static_cast<int>(size.height); ++y) {
+            auto p = image.bitmap().pixel(x, y);
+            if (p.alpha < 0.5) continue;
+            if (ink.left < 0) ink.left = x;
+            ink.right = x;
+            if (p.red > 0.6 && p.green < 0.4 && p.blue < 0.4 && ink.redLeft < 0) ink.redLeft = x;
+        }
+    return ink;
+}
+
+// A label sets each paragraph in the direction of its first strong
+// character, as the typesetter does: right-to-left text starts at the right
+// (natural alignment), and a Latin word after Arabic stands to its left.
+TEST(LabelAttributedTextTest, ALabelTakesTheParagraphDirectionOfItsText) {
+    struct Case {
+        std::u16string text;
+        bool rightToLeft;
+    };
+    const std::vector<Case> cases{
+        {u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645", true},
+        {u"\u0645\u0631\u062D\u0628\u0627 abc", true},
+        {u"abc \u0645\u0631\u062D\u0628\u0627", false},
+    };
+    for (const Case& c : cases) {
+        for (bool attributed : {false, true}) {
+            SCOPED_TRACE(std::string(attributed ? "attributed " : "plain ") + (c.rightToLeft ? "rtl" : "ltr"));
+            auto label = Label::create({0, 0, 300, 40});
+            label->setFont(typeset::Font::systemFont(20));
+            label->setTextColor(gfx::Color::blackColor());
+            auto text = typeset::AttributedString::make(std::u16string_view(c.text));
+            const auto latin = c.text.find(u"abc");
+            if (attributed) {
+                if (latin != std::u16string::npos)
+                    text->addAttribute(typeset::attr::kForegroundColor, gfx::ColorObject::make(gfx::Color::redColor()),
+                                       {latin, 3});
+                label->setAttributedText(text);
+            } else {
+                label->setText(text->string());
+            }
+            const LabelDirectionInk ink = labelInkOf(*label);
+            ASSERT_GE(ink.left, 0) << "the text is drawn";
+            if (c.rightToLeft) {
+                EXPECT_GT(ink.right, 300 - 12) << "right-to-left text ends at the right edge";
+                EXPECT_GT(ink.left, 60);
+            } else {
+                EXPECT_LT(ink.left, 12) << "left-to-right text starts at the left edge";
+            }
+            if (attributed && latin != std::u16string::npos) {
+                ASSERT_GE(ink.redLeft, 0);
+                if (c.rightToLeft)
+                    EXPECT_LT(ink.redLeft, ink.left + 4) << "the Latin word stands left of the Arabic one";
+                else
+                    EXPECT_LT(ink.redLeft, 12);
+            }
+        }
+    }
 }
 
 } // namespace

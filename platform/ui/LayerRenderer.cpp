@@ -20,6 +20,15 @@ namespace ui {
 namespace {
 
 constexpr int kMaxOffscreenPixels = 4096;
+
+// Whole pixels for a length in device units, saturating: never a cast of NaN
+// or of a value past int (both undefined).
+int pixelsFor(double length) {
+    const double up = std::ceil(length);
+    constexpr int kMaxPixels = 1 << 24;
+    if (!(up > 0)) return 0;
+    return up < kMaxPixels ? static_cast<int>(up) : kMaxPixels;
+}
 // Views whose drawing would take more pixels than this keep only the part on screen.
 constexpr double kMaxWholeContentPixels = 2048.0 * 2048.0;
 constexpr double kPartialContentMargin = 128;
@@ -205,8 +214,15 @@ void drawProjected(cairo_t* cr, const gfx::Bitmap& source, double sourceScale, c
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    int x0 = static_cast<int>(std::floor(std::max(minX, cx0))), y0 = static_cast<int>(std::floor(std::max(minY, cy0)));
-    int x1 = static_cast<int>(std::ceil(std::min(maxX, cx1))), y1 = static_cast<int>(std::ceil(std::min(maxY, cy1)));
+    if (std::isnan(minX) || std::isnan(minY) || std::isnan(maxX) || std::isnan(maxY)) {
+        cairo_restore(cr);
+        return;
+    }
+    // Within the clip on both sides, so every cast below is of a value in range.
+    int x0 = static_cast<int>(std::floor(std::clamp(minX, cx0, cx1)));
+    int y0 = static_cast<int>(std::floor(std::clamp(minY, cy0, cy1)));
+    int x1 = static_cast<int>(std::ceil(std::clamp(maxX, cx0, cx1)));
+    int y1 = static_cast<int>(std::ceil(std::clamp(maxY, cy0, cy1)));
     if (x1 <= x0 || y1 <= y0 || x1 - x0 > kMaxOffscreenPixels * 2 || y1 - y0 > kMaxOffscreenPixels * 2) {
         cairo_restore(cr);
         return;
@@ -277,8 +293,7 @@ void LayerRenderer::drawProjectedSubtree(View& view, const LayerState& state, co
     double scale = scale_;
     if (extent.size.width * scale > kMaxOffscreenPixels || extent.size.height * scale > kMaxOffscreenPixels)
         scale = kMaxOffscreenPixels / std::max(extent.size.width, extent.size.height);
-    gfx::Bitmap offscreen(static_cast<int>(std::ceil(extent.size.width * scale)),
-                          static_cast<int>(std::ceil(extent.size.height * scale)));
+    gfx::Bitmap offscreen(pixelsFor(extent.size.width * scale), pixelsFor(extent.size.height * scale));
     if (offscreen.isEmpty()) return;
     {
         cairo_t* inner = cairo_create(offscreen.cairoSurface());
@@ -408,8 +423,7 @@ void LayerRenderer::drawShadow(View& view, const LayerState& state, cairo_t* cr)
         double sigma = state.shadowRadius / 2;
         double reach = std::ceil(state.shadowRadius * 2) + 1;
         gfx::Rect area = shape.insetBy(-reach, -reach).integral();
-        gfx::Bitmap bitmap(static_cast<int>(std::ceil(area.size.width * scale_)),
-                           static_cast<int>(std::ceil(area.size.height * scale_)));
+        gfx::Bitmap bitmap(pixelsFor(area.size.width * scale_), pixelsFor(area.size.height * scale_));
         if (!bitmap.isEmpty()) {
             cairo_t* inner = cairo_create(bitmap.cairoSurface());
             cairo_scale(inner, scale_, scale_);
@@ -510,8 +524,8 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
     bool stale = !cache.content || view.needsDisplay() || cache.contentScale != scale || cache.contentSize != size ||
                  cache.contentArea != area;
     if (stale) {
-        int width = static_cast<int>(std::ceil(area.size.width * scale));
-        int height = static_cast<int>(std::ceil(area.size.height * scale));
+        int width = pixelsFor(area.size.width * scale);
+        int height = pixelsFor(area.size.height * scale);
         if (width > kMaxOffscreenPixels * 2 || height > kMaxOffscreenPixels * 2) return;
         // A large view drawn for the first time (a screen-sized container at
         // launch) may leave its canvas empty: fresh pages cost nothing unused.
@@ -670,7 +684,7 @@ void LayerRenderer::composeTransition(View& view, const LayerState& state, cairo
                                .concat(Transform3D::perspective(std::max(w, h) * 2))
                                .concat(Transform3D::translation(mid.x, mid.y));
         if (showNew) {
-            gfx::Bitmap pixels(static_cast<int>(std::ceil(w * scale_)), static_cast<int>(std::ceil(h * scale_)));
+            gfx::Bitmap pixels(pixelsFor(w * scale_), pixelsFor(h * scale_));
             if (!pixels.isEmpty()) {
                 cairo_t* inner = cairo_create(pixels.cairoSurface());
                 cairo_scale(inner, scale_, scale_);
@@ -693,7 +707,7 @@ void LayerRenderer::composeTransition(View& view, const LayerState& state, cairo
 gfx::Bitmap LayerRenderer::renderView(View& view, bool presentation) {
     LayerState state = presentation ? view.presentationState() : view.modelState();
     gfx::Size size = state.bounds.size;
-    gfx::Bitmap bitmap(static_cast<int>(std::ceil(size.width * scale_)), static_cast<int>(std::ceil(size.height * scale_)));
+    gfx::Bitmap bitmap(pixelsFor(size.width * scale_), pixelsFor(size.height * scale_));
     if (bitmap.isEmpty()) return bitmap;
     cairo_t* cr = cairo_create(bitmap.cairoSurface());
     cairo_scale(cr, scale_, scale_);

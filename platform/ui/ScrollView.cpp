@@ -35,6 +35,23 @@ bool refusesContentOffset(gfx::Point offset) {
     return true;
 }
 
+// A NaN size or inset would stop scrolling for good (every range computed
+// from it is empty): refused like the offsets.
+bool refusesContentSize(gfx::Size size) {
+    if (std::isfinite(size.width) && std::isfinite(size.height)) return false;
+    spdlog::warn("scroll view: refused the content size ({}, {})", size.width, size.height);
+    return true;
+}
+
+bool refusesContentInset(const gfx::EdgeInsets& insets) {
+    if (std::isfinite(insets.top) && std::isfinite(insets.left) && std::isfinite(insets.bottom) &&
+        std::isfinite(insets.right))
+        return false;
+    spdlog::warn("scroll view: refused the content inset ({}, {}, {}, {})", insets.top, insets.left, insets.bottom,
+                 insets.right);
+    return true;
+}
+
 double easeInOut(double t) {
     t = std::clamp(t, 0.0, 1.0);
     return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
@@ -146,14 +163,14 @@ void ScrollView::setOffsetInternal(gfx::Point offset) {
 void ScrollView::contentOffsetDidChange() {}
 
 void ScrollView::setContentSize(gfx::Size size) {
-    if (size == contentSize_) return;
+    if (refusesContentSize(size) || size == contentSize_) return;
     contentSize_ = size;
     setNeedsLayout();
     updateIndicators();
 }
 
 void ScrollView::setContentInset(const gfx::EdgeInsets& insets) {
-    if (insets == contentInset_) return;
+    if (refusesContentInset(insets) || insets == contentInset_) return;
     contentInset_ = insets;
     setNeedsLayout();
     updateIndicators();
@@ -605,7 +622,7 @@ std::shared_ptr<View> ScrollView::zoomingView() {
 
 void ScrollView::applyZoom(double scale, gfx::Point anchorInView) {
     auto view = zoomingView();
-    if (!view || scale <= 0) return;
+    if (!view || !(scale > 0) || !std::isfinite(scale)) return;
     gfx::Point offset = contentOffset();
     gfx::Point onScreen = anchorInView - offset;
     gfx::Point unscaled{anchorInView.x / zoomScale_, anchorInView.y / zoomScale_};

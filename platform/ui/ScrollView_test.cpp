@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,45 @@ TEST_F(ScrollViewTest, AFlingAfterANaNOffsetWasOfferedStillScrolls) {
     settle();
     EXPECT_TRUE(std::isfinite(scroll->contentOffset().x));
     EXPECT_GT(scroll->contentOffset().y, 700);
+}
+
+// A NaN (or infinite) size, inset, frame or bounds is refused as the offsets
+// are: scrolling goes on, and the renderer never meets a NaN coordinate.
+TEST_F(ScrollViewTest, ANaNSizeInsetFrameOrBoundsIsRefusedAndAFlingStillScrolls) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(ScrollView&)> offer;
+    };
+    const std::vector<Case> cases{
+        {"content size", [&](ScrollView& s) { s.setContentSize({320, nan}); }},
+        {"content size", [&](ScrollView& s) { s.setContentSize({inf, 10000}); }},
+        {"content inset", [&](ScrollView& s) { s.setContentInset({nan, 0, 0, 0}); }},
+        {"content inset", [&](ScrollView& s) { s.setContentInset({0, 0, inf, 0}); }},
+        {"frame", [&](ScrollView& s) { s.setFrame({0, 0, 320, nan}); }},
+        {"frame", [&](ScrollView& s) { s.setFrame({nan, 0, 320, 480}); }},
+        {"bounds", [&](ScrollView& s) { s.setBounds({0, 0, nan, 480}); }},
+        {"center", [&](ScrollView& s) { s.setCenter({160, nan}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->setContentOffset({0, 0});
+        c.offer(*scroll);
+        EXPECT_EQ(scroll->contentSize(), (gfx::Size{320, 10000}));
+        EXPECT_EQ(scroll->contentInset(), (gfx::EdgeInsets{0, 0, 0, 0}));
+        EXPECT_EQ(scroll->frame(), (gfx::Rect{0, 0, 320, 480}));
+        Finger f(*window, clock);
+        f.flick({160, 400}, {160, 100}, 6);
+        settle();
+        EXPECT_GT(scroll->contentOffset().y, 700);
+    }
+    // A view made with a NaN frame starts empty rather than with NaN in it.
+    auto made = View::create({nan, 0, 10, 10});
+    EXPECT_EQ(made->frame(), (gfx::Rect{0, 0, 0, 0}));
+    window->addSubview(made);
+    made->setFrame({0, 0, nan, nan});
+    EXPECT_EQ(made->frame(), (gfx::Rect{0, 0, 0, 0}));
 }
 
 TEST_F(ScrollViewTest, APullPastTheTopBouncesBackToMinusTheTopInset) {

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <fmt/format.h>
+#include <initializer_list>
+#include <spdlog/spdlog.h>
+#include <string>
 #include <typeinfo>
 
 #include "platform/gfx/Context.h"
@@ -25,10 +28,31 @@
 
 namespace ui {
 
+namespace {
+
+// A NaN or infinite coordinate would stay in the geometry for good and reach
+// the renderer's pixel arithmetic (a cast of NaN to int is undefined): such a
+// value is refused and logged, as scroll offsets are.
+bool refusesGeometry(std::string_view what, std::initializer_list<double> values) {
+    bool finite = true;
+    for (double v : values) finite = finite && std::isfinite(v);
+    if (finite) return false;
+    std::string shown;
+    for (double v : values) shown += (shown.empty() ? "" : ", ") + fmt::format("{}", v);
+    spdlog::warn("view: refused the {} ({})", what, shown);
+    return true;
+}
+
+bool refusesRect(std::string_view what, const gfx::Rect& r) {
+    return refusesGeometry(what, {r.origin.x, r.origin.y, r.size.width, r.size.height});
+}
+
+} // namespace
+
 std::shared_ptr<View> View::create(const gfx::Rect& frame) { return std::make_shared<View>(frame); }
 
 View::View(const gfx::Rect& frame) {
-    gfx::Rect r = frame.standardized();
+    gfx::Rect r = refusesRect("frame", frame) ? gfx::Rect{} : frame.standardized();
     layer_.bounds = {0, 0, r.size.width, r.size.height};
     layer_.position = r.center();
 }
@@ -126,6 +150,7 @@ private:
 };
 
 void View::setFrame(const gfx::Rect& frame) {
+    if (refusesRect("frame", frame)) return;
     GeometryChange change(*this);
     gfx::Rect r = frame.standardized();
     changeLayerValue("position", gfx::Point{r.origin.x + layer_.anchorPoint.x * r.size.width,
@@ -134,11 +159,13 @@ void View::setFrame(const gfx::Rect& frame) {
 }
 
 void View::setBounds(const gfx::Rect& bounds) {
+    if (refusesRect("bounds", bounds)) return;
     GeometryChange change(*this);
     changeLayerValue("bounds", bounds.standardized());
 }
 
 void View::setCenter(gfx::Point center) {
+    if (refusesGeometry("center", {center.x, center.y})) return;
     GeometryChange change(*this);
     changeLayerValue("position", center);
 }

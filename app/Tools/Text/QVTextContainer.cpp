@@ -1,6 +1,7 @@
 #include "app/Tools/Text/QVTextContainer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
@@ -20,6 +21,22 @@ QV_REGISTER_CLASS(QVTextContainer)
 namespace {
 
 constexpr const char* kQVContainerRefusal = "Cannot change the property of the 'container' in 'QVTextLayout'.";
+
+// A NaN size or inset would leave the container with no room for a line;
+// such values (from code or an archive) are refused and logged.
+bool qvRefusesSize(gfx::Size size) {
+    if (!std::isnan(size.width) && !std::isnan(size.height)) return false;
+    spdlog::warn("text container: refused the size ({}, {})", size.width, size.height);
+    return true;
+}
+
+bool qvRefusesInsets(const gfx::EdgeInsets& insets) {
+    if (!std::isnan(insets.top) && !std::isnan(insets.left) && !std::isnan(insets.bottom) && !std::isnan(insets.right))
+        return false;
+    spdlog::warn("text container: refused the insets ({}, {}, {}, {})", insets.top, insets.left, insets.bottom,
+                 insets.right);
+    return true;
+}
 
 gfx::Size qvCappedSize(gfx::Size size) {
     return {std::min(size.width, QVTextContainer::kMaxSize), std::min(size.height, QVTextContainer::kMaxSize)};
@@ -77,7 +94,7 @@ std::shared_ptr<QVTextContainer> QVTextContainer::containerWithSize(gfx::Size si
 
 std::shared_ptr<QVTextContainer> QVTextContainer::containerWithSize(gfx::Size size, gfx::EdgeInsets insets) {
     auto container = std::make_shared<QVTextContainer>();
-    container->size_ = qvCappedSize(size);
+    if (!qvRefusesSize(size)) container->size_ = qvCappedSize(size);
     container->setInsets(insets);
     return container;
 }
@@ -114,18 +131,18 @@ QV_CONTAINER_GET(std::shared_ptr<const QVTextLinePositionModifier>, linePosition
 #undef QV_CONTAINER_GET
 
 bool QVTextContainer::setSize(gfx::Size size) {
-    if (refuseChange()) return false;
+    if (refuseChange() || qvRefusesSize(size)) return false;
     std::lock_guard guard(lock_);
     if (!path_) size_ = qvCappedSize(size);
     return true;
 }
 
 bool QVTextContainer::setInsets(gfx::EdgeInsets insets) {
-    if (refuseChange()) return false;
+    if (refuseChange() || qvRefusesInsets(insets)) return false;
     std::lock_guard guard(lock_);
     if (!path_) {
-        insets_ = {std::max(insets.top, 0.0), std::max(insets.left, 0.0), std::max(insets.bottom, 0.0),
-                   std::max(insets.right, 0.0)};
+        auto side = [](double v) { return std::clamp(v, 0.0, kMaxSize); };
+        insets_ = {side(insets.top), side(insets.left), side(insets.bottom), side(insets.right)};
     }
     return true;
 }

@@ -76,9 +76,10 @@ public:
     std::shared_ptr<const typeset::AttributedString> truncationToken() const;
     std::shared_ptr<const QVTextLinePositionModifier> linePositionModifier() const;
 
-    // Each returns false (and logs) on a read-only container.
+    // Each returns false (and logs) on a read-only container, and for a NaN
+    // size or inset, which is refused (archives go through these too).
     bool setSize(gfx::Size size);            // ignored while a path is set; capped at 2^20
-    bool setInsets(gfx::EdgeInsets insets);  // ignored while a path is set; negatives become 0
+    bool setInsets(gfx::EdgeInsets insets);  // ignored while a path is set; within [0, 2^20]
     bool setPath(const std::optional<gfx::Path>& path);  // size and insets follow the path's bounds
     bool setExclusionPaths(std::vector<gfx::Path> paths);
     bool setPathFillEvenOdd(bool evenOdd);

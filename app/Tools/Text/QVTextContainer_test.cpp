@@ -3,12 +3,40 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextLine.h"
 #include "platform/base/Data.h"
+#include "platform/base/ClassRegistration.h"
+#include "platform/base/Coding.h"
 #include "platform/base/KeyedArchiveFormat.h"
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/KeyedUnarchiver.h"
+#include "platform/base/Value.h"
+#include "platform/gfx/GeometryEncoding.h"
 #include "platform/typeset/AttributedString.h"
+
+namespace {
+
+// Writes a container's size and insets as given; its name differs from the
+// real container's in the last letter only, so an archive of it is patched.
+class QVTextContainex : public base::Object, public base::Coding {
+    QV_CLASS(QVTextContainex, base::Object)
+public:
+    gfx::Size size;
+    gfx::EdgeInsets insets;
+    void encodeWithCoder(base::KeyedArchiver& coder) const override {
+        coder.encodeObject(base::Value::make(size), "size");
+        coder.encodeObject(base::Value::make(insets), "insets");
+    }
+    bool initWithCoder(base::KeyedUnarchiver&) override { return true; }
+};
+
+} // namespace
+
+QV_REGISTER_CLASS(QVTextContainex)
 
 namespace {
 
@@ -21,6 +49,48 @@ TEST(QVTextContainerTest, SizesAreCappedAndInsetsClamped) {
     EXPECT_EQ(container->insets(), (gfx::EdgeInsets{0, 3, 0, 0}));
     EXPECT_TRUE(container->isPathFillEvenOdd());
     EXPECT_EQ(container->maximumNumberOfRows(), 0u);
+}
+
+// A NaN size or inset (set, or read from an archive) is refused: the
+// container keeps what it had, and its text still has room for lines.
+TEST(QVTextContainerTest, ANaNSizeOrInsetIsRefusedAlsoFromAnArchive) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto container = QVTextContainer::containerWithSize({300, 400}, {1, 2, 3, 4});
+    EXPECT_FALSE(container->setSize({nan, 10}));
+    EXPECT_FALSE(container->setInsets({0, nan, 0, 0}));
+    EXPECT_EQ(container->size(), (gfx::Size{300, 400}));
+    EXPECT_EQ(container->insets(), (gfx::EdgeInsets{1, 2, 3, 4}));
+    EXPECT_EQ(QVTextContainer::containerWithSize({nan, nan})->size(), (gfx::Size{}));
+
+    struct Case {
+        const char* what;
+        gfx::Size size;
+        gfx::EdgeInsets insets;
+        gfx::Size expectSize;
+        gfx::EdgeInsets expectInsets;
+    };
+    const std::vector<Case> cases = {
+        {"NaN size", {nan, 100}, {1, 1, 1, 1}, {}, {1, 1, 1, 1}},
+        {"NaN inset", {200, 100}, {nan, 0, 0, 0}, {200, 100}, {}},
+        {"infinite inset", {200, 100}, {0, std::numeric_limits<double>::infinity(), 0, 0}, {200, 100},
+         {0, 1048576, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto written = std::make_shared<QVTextContainex>();
+        written->size = c.size;
+        written->insets = c.insets;
+        auto bytes = base::KeyedArchiver::archivedBytes(written);
+        ASSERT_TRUE(bytes);
+        const std::string name = "QVTextContainex";
+        bytes->replace(bytes->find(name), name.size(), "QVTextContainer");
+        base::detail::keyed_archive::resealChecksum(*bytes);
+        auto decoded = base::as<QVTextContainer>(
+            QVTextUnarchiver::unarchiveObjectWithData(base::Data::make(std::string_view(*bytes))));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->size(), c.expectSize);
+        EXPECT_EQ(decoded->insets(), c.expectInsets);
+    }
 }
 
 TEST(QVTextContainerTest, APathDecidesSizeAndInsets) {

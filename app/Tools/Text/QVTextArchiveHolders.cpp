@@ -1,5 +1,8 @@
 #include "app/Tools/Text/QVTextArchiveHolders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <spdlog/spdlog.h>
 
 #include "app/Tools/Text/QVTextRubyAnnotation.h"
@@ -38,6 +41,47 @@ int qvHolderInt(double value, int lo, int hi) {
     if (!(value >= lo)) return lo;
     if (value > hi) return hi;
     return static_cast<int>(value);
+}
+
+// A stored paragraph value within [lo, hi] (NaN reads as 0, the unset
+// value): a pasted archive with an indent or line height of NaN or 1e300 lays
+// out with no lines at all, so its text would be invisible.
+double qvHolderBounded(double value, double lo, double hi) {
+    if (std::isnan(value)) return 0;
+    return std::clamp(value, lo, hi);
+}
+
+// The bounds of decoded paragraph values, in points unless named otherwise.
+constexpr double kQVHolderMaxIndent = 100;
+constexpr double kQVHolderMaxTailPosition = 10000;  // a positive tail indent is a position
+constexpr double kQVHolderMaxSpacing = 400;          // spacings and the minimum line height
+constexpr double kQVHolderMaxLineHeight = 10000;     // a maximum; 0 is none
+constexpr double kQVHolderMaxLineHeightMultiple = 10;
+constexpr double kQVHolderMaxTabPosition = 10000;
+
+// One typesetter paragraph setting's value within its bounds.
+double qvHolderBoundedSetting(QVHolderSpecifier specifier, double value) {
+    switch (specifier) {
+    case QVHolderSpecifier::Alignment: return qvHolderInt(value, 0, 4);
+    case QVHolderSpecifier::LineBreakMode: return qvHolderInt(value, 0, 5);
+    case QVHolderSpecifier::BaseWritingDirection: return qvHolderInt(value, -1, 1);
+    case QVHolderSpecifier::FirstLineHeadIndent:
+    case QVHolderSpecifier::HeadIndent: return qvHolderBounded(value, 0, kQVHolderMaxIndent);
+    case QVHolderSpecifier::TailIndent: return qvHolderBounded(value, -kQVHolderMaxIndent, kQVHolderMaxTailPosition);
+    case QVHolderSpecifier::DefaultTabInterval: return qvHolderBounded(value, 0, kQVHolderMaxTabPosition);
+    case QVHolderSpecifier::LineHeightMultiple: return qvHolderBounded(value, 0, kQVHolderMaxLineHeightMultiple);
+    case QVHolderSpecifier::MaximumLineHeight:
+    case QVHolderSpecifier::MaximumLineSpacing: return qvHolderBounded(value, 0, kQVHolderMaxLineHeight);
+    case QVHolderSpecifier::LineSpacingAdjustment:
+        return qvHolderBounded(value, -kQVHolderMaxSpacing, kQVHolderMaxSpacing);
+    case QVHolderSpecifier::TabStops:
+    case QVHolderSpecifier::MinimumLineHeight:
+    case QVHolderSpecifier::LineSpacing:
+    case QVHolderSpecifier::ParagraphSpacing:
+    case QVHolderSpecifier::ParagraphSpacingBefore:
+    case QVHolderSpecifier::MinimumLineSpacing: return qvHolderBounded(value, 0, kQVHolderMaxSpacing);
+    }
+    return 0;
 }
 
 bool qvHolderIsValue(const base::Object& object) {
@@ -79,7 +123,8 @@ std::vector<typeset::TextTab> qvDecodeTabs(base::KeyedUnarchiver& coder) {
     std::vector<typeset::TextTab> tabs;
     for (std::size_t i = 0; i + 1 < n.size() && tabs.size() < 256; i += 2) {
         int alignment = qvHolderInt(n[i], -1, 5);
-        tabs.push_back({static_cast<typeset::TextAlignment>(alignment >= 0 && alignment <= 4 ? alignment : 0), n[i + 1], nullptr});
+        tabs.push_back({static_cast<typeset::TextAlignment>(alignment >= 0 && alignment <= 4 ? alignment : 0),
+                        qvHolderBounded(n[i + 1], 0, kQVHolderMaxTabPosition), nullptr});
     }
     return tabs;
 }
@@ -180,20 +225,20 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
         // Archives written before the hyphenation factor hold 13 settings.
         if (n.size() != 13 && n.size() != 14) return false;
         auto plain = typeset::ParagraphStyle::make();
-        plain->lineSpacing = n[0];
-        plain->paragraphSpacing = n[1];
+        plain->lineSpacing = qvHolderBounded(n[0], 0, kQVHolderMaxSpacing);
+        plain->paragraphSpacing = qvHolderBounded(n[1], 0, kQVHolderMaxSpacing);
         plain->alignment = static_cast<typeset::TextAlignment>(qvHolderInt(n[2], 0, 4));
-        plain->firstLineHeadIndent = n[3];
-        plain->headIndent = n[4];
-        plain->tailIndent = n[5];
+        plain->firstLineHeadIndent = qvHolderBounded(n[3], 0, kQVHolderMaxIndent);
+        plain->headIndent = qvHolderBounded(n[4], 0, kQVHolderMaxIndent);
+        plain->tailIndent = qvHolderBounded(n[5], -kQVHolderMaxIndent, kQVHolderMaxTailPosition);
         plain->lineBreakMode = static_cast<typeset::LineBreakMode>(qvHolderInt(n[6], 0, 5));
-        plain->minimumLineHeight = n[7];
-        plain->maximumLineHeight = n[8];
+        plain->minimumLineHeight = qvHolderBounded(n[7], 0, kQVHolderMaxSpacing);
+        plain->maximumLineHeight = qvHolderBounded(n[8], 0, kQVHolderMaxLineHeight);
         plain->baseWritingDirection = static_cast<typeset::WritingDirection>(qvHolderInt(n[9], -1, 1));
-        plain->lineHeightMultiple = n[10];
-        plain->paragraphSpacingBefore = n[11];
-        plain->defaultTabInterval = n[12];
-        if (n.size() == 14) plain->hyphenationFactor = static_cast<float>(n[13]);
+        plain->lineHeightMultiple = qvHolderBounded(n[10], 0, kQVHolderMaxLineHeightMultiple);
+        plain->paragraphSpacingBefore = qvHolderBounded(n[11], 0, kQVHolderMaxSpacing);
+        plain->defaultTabInterval = qvHolderBounded(n[12], 0, kQVHolderMaxTabPosition);
+        if (n.size() == 14) plain->hyphenationFactor = static_cast<float>(qvHolderBounded(n[13], 0, 1));
         plain->tabStops = qvDecodeTabs(coder);
         style = plain;
         return !coder.hasFailed();
@@ -202,8 +247,8 @@ bool _QVTextParagraphStyle::initWithCoder(base::KeyedUnarchiver& coder) {
     std::vector<typeset::TypesetParagraphStyle::Setting> settings;
     for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
         if (!(n[i] >= 0 && n[i] < typeset::TypesetParagraphStyle::kSpecifierCount)) return false;
-        int s = static_cast<int>(n[i]);
-        settings.push_back({static_cast<QVHolderSpecifier>(s), n[i + 1], {}});
+        auto specifier = static_cast<QVHolderSpecifier>(static_cast<int>(n[i]));
+        settings.push_back({specifier, qvHolderBoundedSetting(specifier, n[i + 1]), {}});
     }
     if (coder.containsValueForKey("tabs")) settings.push_back({QVHolderSpecifier::TabStops, 0, qvDecodeTabs(coder)});
     style = typeset::TypesetParagraphStyle::make(settings);

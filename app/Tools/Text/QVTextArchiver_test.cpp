@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -13,6 +14,8 @@
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextCoding.h"
 #include "app/Tools/Text/QVTextContainer.h"
+#include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/Text/QVTextLine.h"
 #include "app/Tools/Text/QVTextRubyAnnotation.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Array.h"
@@ -29,6 +32,7 @@
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
 #include "platform/base/testing/TempFolder.h"
+#include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/ParagraphStyle.h"
@@ -337,6 +341,59 @@ TEST(QVTextArchiverTest, OutOfRangeNumbersReadAsSaneValuesOrAsDamage) {
                                                              base::Number::make(0), base::Number::make(0),
                                                              base::Number::make(0)})))
             << c.what;
+    }
+}
+
+// A pasted paragraph style whose indents, spacings or line heights are NaN or
+// 1e300 is read with bounded values, so its text lays out on visible lines.
+TEST(QVTextArchiverTest, PastedParagraphValuesAreBoundedSoTheTextStillHasLines) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using S = typeset::TypesetParagraphStyle::Specifier;
+    struct Case {
+        const char* what;
+        std::size_t plainIndex;
+        S specifier;
+    };
+    const std::vector<Case> cases = {
+        {"line spacing", 0, S::LineSpacing},
+        {"first line head indent", 3, S::FirstLineHeadIndent},
+        {"head indent", 4, S::HeadIndent},
+        {"tail indent", 5, S::TailIndent},
+        {"minimum line height", 7, S::MinimumLineHeight},
+        {"maximum line height", 8, S::MaximumLineHeight},
+        {"line height multiple", 10, S::LineHeightMultiple},
+        {"spacing before", 11, S::ParagraphSpacingBefore},
+    };
+    auto linesOf = [](const base::ObjectPtr& style) {
+        auto text = typeset::AttributedString::make(std::string_view("pasted words on a line\nand a second paragraph"));
+        text->addAttribute(typeset::attr::kParagraphStyle, style, {0, text->length()});
+        auto layout = QVTextLayout::layoutWithContainerSize({300, 2000}, text);
+        std::size_t shown = 0;
+        if (!layout) return shown;
+        for (const auto& line : layout->lines()) {
+            const gfx::Rect b = line->bounds();
+            if (std::isfinite(b.origin.x) && std::isfinite(b.origin.y) && std::isfinite(b.size.width) &&
+                std::isfinite(b.size.height) && b.maxY() <= 2000)
+                ++shown;
+        }
+        return shown;
+    };
+    for (const auto& c : cases) {
+        for (double bad : {nan, 1e300, -1e300}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(bad));
+            auto holder = std::make_shared<_QVTextParagraphStylX>();
+            holder->plain = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            holder->plain[c.plainIndex] = bad;
+            auto plain = qvTextArchiverReadAs(holder, 'e');
+            ASSERT_TRUE(base::as<typeset::ParagraphStyle>(plain));
+            EXPECT_GE(linesOf(plain), 2u);
+
+            auto typesetForm = std::make_shared<_QVTextParagraphStylX>();
+            typesetForm->settings = {static_cast<double>(c.specifier), bad};
+            auto settings = qvTextArchiverReadAs(typesetForm, 'e');
+            ASSERT_TRUE(base::as<typeset::TypesetParagraphStyle>(settings));
+            EXPECT_GE(linesOf(settings), 2u);
+        }
     }
 }
 

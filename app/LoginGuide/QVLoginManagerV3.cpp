@@ -1,5 +1,7 @@
 #include "app/LoginGuide/QVLoginManagerV3.h"
 
+#include <spdlog/spdlog.h>
+
 #include "app/NetWork/QVCampaignTracker.h"
 #include "app/LoginGuide/QVLoginHistory.h"
 #include "app/LoginGuide/QVLoginUtility.h"
@@ -22,6 +24,9 @@
 #include "platform/outside/TencentOAuth.h"
 #include "platform/outside/WXApi.h"
 #include "platform/outside/WeiboSDK.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -69,6 +74,27 @@ void failLogin(const QVLoginManagerV3::Handler& handler, const base::Error& erro
     if (handler) handler(nullptr, error);
 }
 
+// A caller without a screen always wants its answer; a screen that is gone or
+// has left every stack no longer does, and a session it asked for must not be
+// stored behind the user's back.
+bool requesterStillWaiting(const std::weak_ptr<ui::ViewController>& requester) {
+    const std::weak_ptr<ui::ViewController> none;
+    if (!requester.owner_before(none) && !none.owner_before(requester)) return true;
+    auto screen = requester.lock();
+    if (!screen) return false;
+    // A popped screen leaves its stack at once (its view may still slide out).
+    if (screen->navigationController() || screen->parentViewController() || screen->presentingViewController())
+        return true;
+    const auto& view = screen->viewIfLoaded();
+    auto window = view ? view->window() : nullptr;
+    return window && window->rootViewController() == screen;
+}
+
+base::Error abandonedLogin() {
+    spdlog::info("sign-in answer dropped: the screen that asked for it has gone");
+    return QVError::errorWithCode(-2, "登录已取消");
+}
+
 } // namespace
 
 QVLoginManagerV3::QVLoginManagerV3() = default;
@@ -91,7 +117,7 @@ void QVLoginManagerV3::logInWithPlatform(int platform, const std::shared_ptr<con
     switch (platform) {
     case kQVLoginPlatformQuenVar:
         quenvarLogIn(loginParameterText(parameters, "username"), loginParameterText(parameters, "password"),
-                     loginParameterText(parameters, "captcha"), std::move(handler));
+                     loginParameterText(parameters, "captcha"), viewController, std::move(handler));
         return;
     case kQVLoginPlatformWechat: wechatLogIn(viewController, std::move(handler)); return;
     case kQVLoginPlatformTencentQQ: tencentQQLogIn(viewController, std::move(handler)); return;
@@ -101,7 +127,8 @@ void QVLoginManagerV3::logInWithPlatform(int platform, const std::shared_ptr<con
 }
 
 void QVLoginManagerV3::quenvarLogIn(const std::string& username, const std::string& password,
-                                    const std::string& captcha, Handler handler) {
+                                    const std::string& captcha, const std::weak_ptr<ui::ViewController>& requester,
+                                    Handler handler) {
     auto parameters = base::MutableDictionary::make();
     parameters->setObjectForKey(base::String::make(username), "userName");
     parameters->setObjectForKey(base::String::make(md5(password)), "password");
@@ -112,12 +139,12 @@ void QVLoginManagerV3::quenvarLogIn(const std::string& username, const std::stri
     }
     BaseRequest::sendPostRequestWithMethod(
         "v1/login", parameters->immutableCopy(), type,
-        [this, username, handler = std::move(handler)](const base::ObjectPtr&, const base::ObjectPtr& data,
-                                                       const std::optional<base::Error>& error) {
+        [this, username, requester, handler = std::move(handler)](const base::ObjectPtr&, const base::ObjectPtr& data,
+                                                                  const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             if (!base::as<base::Dictionary>(data))
                 return failLogin(handler, QVError::errorWithCode(-1, "岚屿登陆接口解析错误！"));
-            loginResultWithAccessTokenInfo(data, username, kQVAccessTokenPlatformQuenVarSignIn, handler);
+            loginResultWithAccessTokenInfo(data, username, kQVAccessTokenPlatformQuenVarSignIn, requester, handler);
         });
 }
 
@@ -125,8 +152,8 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
     auto adapter = QVTPPManager::sharedInstance().weChat();
     adapter->authorizeWithPermissions(
         kWeChatLoginScopes, viewController,
-        [this, adapter, handler = std::move(handler)](const base::ObjectPtr& response,
-                                                      const std::optional<base::Error>& error) {
+        [this, adapter, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
+                                                                      const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto auth = std::dynamic_pointer_cast<outside::SendAuthResp>(response);
             if (!auth) return failLogin(handler, QVError::errorWithCode(-1, "微信回调响应类异常！"));
@@ -137,11 +164,13 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
             if (!adapter->consumeAuthorizationState(auth->state))
                 return failLogin(handler, QVError::errorWithCode(-1, "微信响应类程序表示错误！"));
             QVLoginUtility::sendLoginRequestWithWechatCode(
-                auth->code, [this, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                auth->code,
+                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "登录解析异常"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformWechat, handler);
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformWechat, viewController,
+                                                   handler);
                 });
         });
 }
@@ -149,17 +178,19 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
 void QVLoginManagerV3::tencentQQLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler) {
     QVTPPManager::sharedInstance().tencentQQ()->authorizeWithPermissions(
         kTencentQQLoginScopes, viewController,
-        [this, handler = std::move(handler)](const base::ObjectPtr& response, const std::optional<base::Error>& error) {
+        [this, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
+                                                             const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto oauth = std::dynamic_pointer_cast<outside::TencentOAuth>(response);
             if (!oauth) return failLogin(handler, QVError::errorWithCode(-1, "QQ授权类异常!"));
             QVLoginUtility::sendLoginRequestWithQQAuthToken(
                 oauth->accessToken(), oauth->expirationDate(), oauth->openId(),
-                [this, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "QQ登陆接口解析错误！"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformTencentQQ, handler);
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformTencentQQ, viewController,
+                                                   handler);
                 });
         });
 }
@@ -167,7 +198,8 @@ void QVLoginManagerV3::tencentQQLogIn(const std::weak_ptr<ui::ViewController>& v
 void QVLoginManagerV3::sinaWeiboLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler) {
     QVTPPManager::sharedInstance().sinaWeibo()->authorizeWithPermissions(
         kSinaWeiboLoginScopes, viewController,
-        [this, handler = std::move(handler)](const base::ObjectPtr& response, const std::optional<base::Error>& error) {
+        [this, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
+                                                             const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto auth = std::dynamic_pointer_cast<outside::WBAuthorizeResponse>(response);
             if (!auth) return failLogin(handler, QVError::errorWithCode(-1, "新浪微博授权类异常!"));
@@ -176,11 +208,12 @@ void QVLoginManagerV3::sinaWeiboLogIn(const std::weak_ptr<ui::ViewController>& v
                                  QVError::errorWithCode(auth->statusCode, messageWithSinaWeiboCode(auth->statusCode)));
             QVLoginUtility::sendLoginRequestWithSinaWeiboAuthToken(
                 auth->accessToken, auth->expirationDate, auth->userID,
-                [this, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "新浪微博登陆接口解析错误！"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformSinaWeibo, handler);
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformSinaWeibo, viewController,
+                                                   handler);
                 });
         });
 }
@@ -200,22 +233,30 @@ std::string QVLoginManagerV3::messageWithSinaWeiboCode(int code) {
 
 void QVLoginManagerV3::loginResultWithAccessTokenInfo(const base::ObjectPtr& data,
                                                       const std::optional<std::string>& accountString,
-                                                      std::string_view platform, Handler handler) {
+                                                      std::string_view platform,
+                                                      const std::weak_ptr<ui::ViewController>& requester,
+                                                      Handler handler) {
+    if (!requesterStillWaiting(requester)) return failLogin(handler, abandonedLogin());
     auto credential = loginCredential(data);
     if (!credential) return failLogin(handler, QVError::errorWithCode(-1, "获取Token错误"));
     auto interim = loginToken(nullptr, platform, *credential);
     QVAccessToken::setCurrentAccessToken(interim, false);
     std::string platformValue(platform);
     QVLoginUtility::sendUserInfoRequestWithHandler(
-        [this, credential = *credential, accountString, platformValue, handler = std::move(handler)](
+        [this, credential = *credential, accountString, platformValue, requester, handler = std::move(handler)](
             const std::shared_ptr<QVProfile>& profile, const std::optional<base::Error>& error) {
-            if (error || !profile) {
+            if (error || !profile || !requesterStillWaiting(requester)) {
                 // The keychain keeps whatever it held before this sign-in.
                 QVAccessToken::setCurrentAccessToken(nullptr, false);
+                if (!error && profile) return failLogin(handler, abandonedLogin());
                 return failLogin(handler, error ? *error : QVError::errorWithCode(-1, "获取资料失败！请重试"));
             }
             auto finalToken = loginToken(profile->userID(), platformValue, credential);
-            base::RunLoop::main().post([this, profile, finalToken, accountString, platformValue, handler] {
+            base::RunLoop::main().post([this, profile, finalToken, accountString, platformValue, requester, handler] {
+                if (!requesterStillWaiting(requester)) {
+                    QVAccessToken::setCurrentAccessToken(nullptr, false);
+                    return failLogin(handler, abandonedLogin());
+                }
                 QVProfile::setCurrentProfile(profile);
                 QVAccessToken::setCurrentAccessToken(finalToken, true);
                 if (platformValue == kQVAccessTokenPlatformQuenVarSignIn) {

@@ -30,7 +30,10 @@
 #include "app/LoginGuide/RegisterTextField.h"
 #include "app/NetWork/RequestHelper.h"
 #include "app/Tools/Text/QVLabel.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVAccessTokenCache.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/NetWork/QVSettings.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
 #include "platform/base/Number.h"
@@ -58,6 +61,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/CapturedLog.h"
 #include "platform/ui/testing/Finger.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/MainLoopWait.h"
@@ -667,6 +671,73 @@ TEST_F(SignInScreensTest, BindCountsDownFromTheServersWaitAndBindsTheNumberSent)
 }
 
 // ---- The host of the sign-in road
+
+// The user leaves the own-account screen while its sign-in is on the way:
+// before the login reply, or after it but before the profile reply. An
+// answer that comes while the screen waits signs in and shows it; one that
+// comes after the user went back stores nothing, so the sign-in screen that
+// stays and the next launch agree.
+TEST_F(SignInScreensTest, ASignInAnswerAfterTheUserWentBackIsNotStored) {
+    enum class Back { Never, BeforeTheLoginReply, BeforeTheProfileReply };
+    for (Back back : {Back::Never, Back::BeforeTheLoginReply, Back::BeforeTheProfileReply}) {
+        SCOPED_TRACE(static_cast<int>(back));
+        QVAccessToken::setCurrentAccessToken(nullptr, true);
+        auto rootHost = SignInRootHost::install(window);
+        settle();
+        auto entry = std::dynamic_pointer_cast<QVLoginViewController>(rootHost->root()->topViewController());
+        ASSERT_TRUE(entry);
+        tap(entry->quenVarButton());
+        settle();
+        auto own = std::dynamic_pointer_cast<QVQuenVarLoginViewController>(rootHost->root()->topViewController());
+        ASSERT_TRUE(own);
+        own->accountTextField()->setText("");  // an earlier case's account is offered
+        // An account no other test asks a captcha for.
+        type(own->accountTextField(), "13800000001");
+        type(own->passTextField(), "deer-pass-01");
+        ASSERT_TRUE(own->loginButton()->enabled());
+
+        ui::testing::CapturedLog log;
+        // The login button's action without the frames after a tap: no reply is taken before the user goes back.
+        own->_clickedLoginButton();
+        if (back == Back::BeforeTheProfileReply) {
+            // The login reply installs the interim token (no user yet) and asks for the profile.
+            ASSERT_TRUE(until([&] {
+                auto token = QVAccessToken::currentAccessToken();
+                return token && !token->belongsToUser() && token->platform() &&
+                       token->platform()->utf8() == kQVAccessTokenPlatformQuenVarSignIn;
+            }));
+        }
+        if (back != Back::Never) {
+            own->_back();
+            own.reset();
+            ASSERT_TRUE(until([&] {
+                settle(1);
+                return log.contains("sign-in answer dropped");
+            })) << log.text();
+        } else {
+            own.reset();
+            ASSERT_TRUE(until([&] {
+                settle(1);
+                auto top = rootHost->root()->topViewController();
+                return !std::dynamic_pointer_cast<QVLoginViewController>(top) &&
+                       !std::dynamic_pointer_cast<QVQuenVarLoginViewController>(top);
+            }));
+        }
+        settle();
+
+        // What is shown, what the app holds and what the next launch reads agree.
+        const bool expectSignedIn = back == Back::Never;
+        const bool showsLogin =
+            std::dynamic_pointer_cast<QVLoginViewController>(rootHost->root()->topViewController()) != nullptr;
+        EXPECT_EQ(showsLogin, !expectSignedIn);
+        auto current = QVAccessToken::currentAccessToken();
+        EXPECT_EQ(current && current->belongsToUser(), expectSignedIn);
+        auto stored = QVSettings::accessTokenCache()->fetchAccessToken();
+        EXPECT_EQ(stored && stored->belongsToUser(), expectSignedIn);
+        window->setRootViewController(nullptr);
+        settle();
+    }
+}
 
 TEST_F(SignInScreensTest, TheHostShowsTheLoginSignedOutTheNicknameAfterASignInAndTheLoginAgainAfterSignOut) {
     auto host = SignInRootHost::install(window);

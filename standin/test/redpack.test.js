@@ -12,7 +12,8 @@ const redpack = require('../lib/redpack-world');
 const { people } = require('../lib/accounts');
 const { withChat } = require('./helpers');
 
-function waitFor(check, what, ms = 3000) {
+// The limit only ends a wait that failed: long enough for a loaded machine.
+function waitFor(check, what, ms = 20000) {
   return new Promise((resolve, reject) => {
     const started = Date.now();
     const poll = () => {

@@ -46,13 +46,16 @@ const until = async (check, ms = 5000) => {
 test('the same gift from the same sender within the window continues a combo that rises by the table', async () => {
   await withChat(async ({ api, port }) => {
     const me = await viewer(api, port, '20001', 10241);
-    await post(api, '__test/chat/combo', { windowMs: 300, levels: [[2, 1], [3, 2], [4, 4]] });
+    // A window no busy machine outlasts between two sends; past it is then
+    // made by shrinking the window, so no step races the wall clock.
+    await post(api, '__test/chat/combo', { windowMs: 60000, levels: [[2, 1], [3, 2], [4, 4]] });
     const gifts = () => me.received.filter((e) => e.name === 'sendGift').map((e) => [e.data.body.g, e.data.body.cn, e.data.body.cl]);
     for (const g of ['10', '10', '10', '10', '11']) assert.strictEqual((await me.request('SendGift', { g, q: 1, ti: '10001', r: '20001' })).cd, 0);
     await until(() => gifts().length === 5);
     assert.deepStrictEqual(gifts(), [['10', 1, 0], ['10', 2, 1], ['10', 3, 2], ['10', 4, 4], ['11', 1, 0]]);
     // Past the window the combo starts again.
-    await new Promise((resolve) => setTimeout(resolve, 350));
+    await post(api, '__test/chat/combo', { windowMs: 1 });
+    await new Promise((resolve) => setTimeout(resolve, 20));
     await me.request('SendGift', { g: '10', q: 1, ti: '10001', r: '20001' });
     await until(() => gifts().length === 6);
     assert.deepStrictEqual(gifts()[5], ['10', 1, 0]);

@@ -11,6 +11,7 @@
 #include "platform/base/Number.h"
 #include "platform/base/URL.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
 
 QVLaunchControllerDelegate::~QVLaunchControllerDelegate() = default;
 
@@ -41,6 +42,8 @@ bool QVLaunchController::applicationDidFinishLaunchingWithOptions(const base::Di
     container->addSubview(rootView_);
     rootView_->showView(_coverView());
     stage_ = Stage::Covering;
+    // The cover, the guide video and the ads are dark or coloured: a light clock.
+    ui::StatusBar::shared().setCoveringStyle(ui::StatusBarStyle::LightContent);
     if (_shouldDisplayGuideWithOptions(nullptr)) {
         guideManager_.fetch();
     } else if (_shouldDisplayAdWithOptions(nullptr)) {
@@ -130,6 +133,7 @@ void QVLaunchController::_finishLaunchingDelay(double seconds) {
         while (!me->rootView_->subviews().empty()) me->rootView_->subviews().back()->removeFromSuperview();
         me->rootView_->removeFromSuperview();
         me->stage_ = Stage::Finished;
+        ui::StatusBar::shared().setCoveringStyle(std::nullopt);
         if (auto delegate = me->delegate_.lock()) delegate->didFinishLaunchingWithOptions(*me, me->launchOptions_);
     });
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/ProgressHUD.h"
@@ -410,6 +412,50 @@ TEST_F(ControllerServicesTest, TheStatusBarShowsTheTimeAndTakesTheTopControllers
     EXPECT_TRUE(bar->hidden());
     StatusBar::shared().setNetworkActivityIndicatorVisible(true);
     EXPECT_TRUE(StatusBar::shared().networkActivityIndicatorVisible());
+}
+
+// A navigation controller that lets its top screen choose the bar's style.
+class TopStyledNavigation : public NavigationController {
+public:
+    using NavigationController::NavigationController;
+    std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
+};
+
+// Each screen's answer is taken as it comes on screen, pushed or popped back
+// to: a dark screen gets a light clock and the next plain one a dark clock
+// again; a view that covers every screen answers for the bar while it shows.
+TEST_F(ControllerServicesTest, TheStatusBarTakesEachPushedAndPoppedScreensStyle) {
+    StatusBar::shared().install();
+    auto plain = std::make_shared<StyledController>();
+    plain->style = StatusBarStyle::Default;
+    auto nav = std::make_shared<TopStyledNavigation>();
+    nav->setViewControllers({plain}, false);
+    window->setRootViewController(nav);
+    EXPECT_EQ(StatusBar::shared().style(), StatusBarStyle::Default);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        StatusBarStyle expected;
+    };
+    auto dark = std::make_shared<StyledController>();
+    auto plainAgain = std::make_shared<StyledController>();
+    plainAgain->style = StatusBarStyle::Default;
+    const std::vector<Step> steps{
+        {"push a dark screen", [&] { nav->pushViewController(dark, false); }, StatusBarStyle::LightContent},
+        {"push a plain one", [&] { nav->pushViewController(plainAgain, true); }, StatusBarStyle::Default},
+        {"back to the dark one", [&] { nav->popViewController(true); }, StatusBarStyle::LightContent},
+        {"back to the first", [&] { nav->popViewController(false); }, StatusBarStyle::Default},
+        {"a cover shows", [&] { StatusBar::shared().setCoveringStyle(StatusBarStyle::LightContent); },
+         StatusBarStyle::LightContent},
+        {"a push under the cover", [&] { nav->pushViewController(plainAgain, false); }, StatusBarStyle::LightContent},
+        {"the cover goes", [&] { StatusBar::shared().setCoveringStyle(std::nullopt); }, StatusBarStyle::Default},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        run(600ms);
+        EXPECT_EQ(StatusBar::shared().style(), step.expected);
+    }
 }
 
 TEST_F(ControllerServicesTest, TheStatusBarDrawsTheClocksTimeCentredInItsStripAndFollowsTheMinute) {

@@ -279,6 +279,8 @@ void NavigationController::transitionTo(const std::shared_ptr<ViewController>& f
         if (to) to->beginAppearanceTransition(true, transition->animated);
     }
     updateBar();
+    // The arriving screen answers for the status bar from now on.
+    setNeedsStatusBarAppearanceUpdate();
     transition_ = std::move(transition);
     updateBottomBar(transition_->animated);
     if (!transition_->animated) {

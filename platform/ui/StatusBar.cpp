@@ -74,6 +74,7 @@ void StatusBar::reset() {
     time_.reset();
     activity_.reset();
     style_ = StatusBarStyle::Default;
+    coveringStyle_.reset();
     hidden_ = false;
     activityVisible_ = false;
 }
@@ -146,13 +147,21 @@ void StatusBar::setNetworkActivityIndicatorVisible(bool visible) {
 void StatusBar::setNeedsUpdate() {
     auto window = statusBarNormalWindow();
     auto top = window ? window->topPresentedController() : nullptr;
-    if (!top) return;
+    if (!top) {
+        if (coveringStyle_) setStyle(*coveringStyle_);
+        return;
+    }
     auto styler = top;
     while (auto child = styler->childViewControllerForStatusBarStyle()) styler = child;
     auto hider = top;
     while (auto child = hider->childViewControllerForStatusBarHidden()) hider = child;
-    setStyle(styler->preferredStatusBarStyle());
+    setStyle(coveringStyle_.value_or(styler->preferredStatusBarStyle()));
     setHidden(hider->prefersStatusBarHidden(), hider->preferredStatusBarUpdateAnimation());
+}
+
+void StatusBar::setCoveringStyle(std::optional<StatusBarStyle> style) {
+    coveringStyle_ = style;
+    setNeedsUpdate();
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/InterfaceOrientation.h"
@@ -22,7 +23,8 @@ class Window;
 // scrolls-to-top view of the window under it. Its style and visibility are
 // the answers of the front normal-level window's top controller (following
 // childViewControllerForStatusBarStyle/Hidden), read again on
-// setNeedsStatusBarAppearanceUpdate. Main thread.
+// setNeedsStatusBarAppearanceUpdate and on every navigation push and pop.
+// Main thread.
 class StatusBar {
 public:
     static constexpr double kHeight = 20;
@@ -46,6 +48,10 @@ public:
 
     // Reads the answers of the top controller again.
     void setNeedsUpdate();
+    // A view that covers every controller (the launch screen) answers for the
+    // style while it shows; nothing hands the answer back to the controllers.
+    void setCoveringStyle(std::optional<StatusBarStyle> style);
+    std::optional<StatusBarStyle> coveringStyle() const { return coveringStyle_; }
     // Tests: back to a fresh bar (removed from the screen).
     void reset();
 
@@ -60,6 +66,7 @@ private:
     std::shared_ptr<ActivityIndicatorView> activity_;
     std::shared_ptr<base::Timer> timer_;
     StatusBarStyle style_ = StatusBarStyle::Default;
+    std::optional<StatusBarStyle> coveringStyle_;
     bool hidden_ = false;
     bool activityVisible_ = false;
 };

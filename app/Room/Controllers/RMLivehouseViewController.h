@@ -97,6 +97,8 @@ public:
 
     std::vector<std::string> summaryLines() const override { return {}; }
     void viewDidLoad() override;
+    // The clock sits over the dark live picture: light content.
+    ui::StatusBarStyle preferredStatusBarStyle() const override { return ui::StatusBarStyle::LightContent; }
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     ui::InterfaceOrientationMask supportedInterfaceOrientations() const override { return interfaceOrientationMask_; }

@@ -28,6 +28,11 @@ int forwardOpenUrl(const LaunchOptions& options) {
         std::fprintf(stderr, "the quenvar on %s did not take the link in time\n", root.string().c_str());
         return kOpenUrlTimedOutExitCode;
     }
+    if (sent.error().code == base::LinkSocket::kRefused) {
+        std::fprintf(stderr, "the quenvar on %s refused the link: %s\n", root.string().c_str(),
+                     sent.error().localizedDescription().c_str());
+        return kOpenUrlRefusedExitCode;
+    }
     std::fprintf(stderr, "quenvar: %s\n", sent.error().localizedDescription().c_str());
     return 1;
 }

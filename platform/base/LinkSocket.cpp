@@ -151,9 +151,36 @@ struct LinkSocketClient {
     LinkSocketSteady::time_point deadline;  // for the next complete line
 };
 
-// Hands each complete line of `client` to the main thread; a line past the
-// limit is dropped up to its end. Answers whether a line ended.
-bool takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
+// Answers one line on `fd` without waiting. False only when the sender is
+// gone or has stopped reading (it gave up); a sender that is merely slow to
+// read still counts as there.
+bool answerLinkSocketLine(int fd, std::string_view answer) {
+    std::string text(answer);
+    text.push_back('\n');
+    while (true) {
+        if (::send(fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) return true;
+        if (errno == EINTR) continue;
+        return errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN;
+    }
+}
+
+void refuseLinkSocketLine(int fd, const std::string& reason) {
+    noteLinkSocketDrop(reason);
+    answerLinkSocketLine(fd, "refused: " + reason);
+}
+
+// A line is acted on only when it is sound and its sender still waits for
+// the answer: one that gave up (and was told it failed) must not act later.
+void takeLinkSocketLine(int fd, std::string line) {
+    if (auto refusal = LinkSocket::refusalForLine(line)) return refuseLinkSocketLine(fd, *refusal);
+    if (!answerLinkSocketLine(fd, "ok")) return noteLinkSocketDrop("its sender gave up waiting");
+    RunLoop::main().post([line = std::move(line)] { LinkSocket::handleLine(line); });
+}
+
+// Hands each complete line of `client` to the main thread, answering each on
+// `fd`; a line past the limit is refused and skipped up to its end. Answers
+// whether a line ended.
+bool takeLinkSocketLines(int fd, LinkSocketClient& client, bool atEnd) {
     std::size_t start = 0;
     bool ended = false;
     while (true) {
@@ -163,20 +190,20 @@ bool takeLinkSocketLines(LinkSocketClient& client, bool atEnd) {
         if (client.skipping) {
             client.skipping = false;
         } else if (newline - start > LinkSocket::kMaxLineBytes) {
-            noteLinkSocketDrop("over the length limit");
+            refuseLinkSocketLine(fd, "over the length limit");
         } else if (newline > start) {
-            RunLoop::main().post([line = client.buffer.substr(start, newline - start)] { LinkSocket::handleLine(line); });
+            takeLinkSocketLine(fd, client.buffer.substr(start, newline - start));
         }
         start = newline + 1;
     }
     client.buffer.erase(0, start);
     if (client.buffer.size() > LinkSocket::kMaxLineBytes) {
-        if (!client.skipping) noteLinkSocketDrop("over the length limit");
+        if (!client.skipping) refuseLinkSocketLine(fd, "over the length limit");
         client.skipping = true;
         client.buffer.clear();
     }
     if (atEnd && !client.skipping && !client.buffer.empty()) {
-        RunLoop::main().post([line = std::move(client.buffer)] { LinkSocket::handleLine(line); });
+        takeLinkSocketLine(fd, std::move(client.buffer));
         client.buffer.clear();
     }
     return ended;
@@ -297,7 +324,7 @@ void LinkSocket::serve() {
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             bool atEnd = got <= 0;
             if (got > 0) found->second.buffer.append(chunk, static_cast<std::size_t>(got));
-            if (takeLinkSocketLines(found->second, atEnd))
+            if (takeLinkSocketLines(found->first, found->second, atEnd))
                 found->second.deadline = LinkSocketSteady::now() + limits_.idleTimeout;
             if (atEnd) closeClient(found);
         }
@@ -308,7 +335,8 @@ void LinkSocket::serve() {
                 ++client;
                 continue;
             }
-            if (!client->second.buffer.empty() || client->second.skipping) noteLinkSocketDrop("no line end in time");
+            if (!client->second.buffer.empty() && !client->second.skipping)
+                refuseLinkSocketLine(client->first, "no line end in time");
             client = closeClient(client);
         }
         // Take every waiting connection; past the limit the one idle longest goes.
@@ -323,8 +351,8 @@ void LinkSocket::serve() {
                 auto oldest = std::min_element(clients.begin(), clients.end(), [](const auto& a, const auto& b) {
                     return a.second.deadline < b.second.deadline;
                 });
-                if (!oldest->second.buffer.empty() || oldest->second.skipping)
-                    noteLinkSocketDrop("pushed out by newer connections");
+                if (!oldest->second.buffer.empty() && !oldest->second.skipping)
+                    refuseLinkSocketLine(oldest->first, "pushed out by newer connections");
                 closeClient(oldest);
             }
             clients.emplace(client, LinkSocketClient{{}, false, LinkSocketSteady::now() + limits_.idleTimeout});
@@ -365,6 +393,10 @@ Result<void> LinkSocket::send(const std::filesystem::path& dataRoot, std::string
     };
     std::string text(line);
     text.push_back('\n');
+    // The app answers every non-empty line: "ok" or "refused: <reason>".
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        if (end > start) ++lines;
     std::size_t sent = 0;
     while (sent < text.size()) {
         ssize_t wrote = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
@@ -377,59 +409,93 @@ Result<void> LinkSocket::send(const std::filesystem::path& dataRoot, std::string
         sent += static_cast<std::size_t>(wrote);
     }
     ::shutdown(fd, SHUT_WR);
-    // Wait for the app to close its side, so the line is in before we exit.
-    char byte;
+    std::string answers;
+    std::optional<std::string> refusal;
+    std::size_t answered = 0;
+    // Reads what has arrived; true once every line is answered or the app closed.
+    auto readAnswers = [&]() -> Result<bool> {
+        char chunk[512];
+        while (true) {
+            ssize_t got = ::read(fd, chunk, sizeof(chunk));
+            if (got == 0) return true;  // an app that answers nothing closes when it has everything
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN) return false;
+                // A reset: the app closed the connection without reading it all.
+                return linkSocketSystemError("the app dropped the link", errno);
+            }
+            answers.append(chunk, static_cast<std::size_t>(got));
+            for (std::size_t end; (end = answers.find('\n')) != std::string::npos;) {
+                std::string answer = answers.substr(0, end);
+                answers.erase(0, end + 1);
+                ++answered;
+                constexpr std::string_view kRefusedPrefix = "refused: ";
+                if (!refusal && answer.rfind(kRefusedPrefix, 0) == 0) refusal = answer.substr(kRefusedPrefix.size());
+            }
+            if (answered >= lines) return true;
+            if (answers.size() > 4096) return linkSocketSystemError("the app's answer cannot be read", EPROTO);
+        }
+    };
     while (true) {
-        ssize_t got = ::read(fd, &byte, 1);
-        if (got == 0) return {};
-        if (got > 0 || errno == EINTR) continue;
-        // A reset: the app closed the connection without reading it all.
-        if (errno != EAGAIN) return linkSocketSystemError("the app dropped the link", errno);
-        if (!ready(POLLIN)) return timedOut();
+        auto done = readAnswers();
+        if (!done) return done.error();
+        if (*done) break;
+        if (!ready(POLLIN)) {
+            // Giving up: from now on the app cannot answer, so it will not act
+            // on a line it has not answered yet; an answer already here counts.
+            ::shutdown(fd, SHUT_RD);
+            auto last = readAnswers();
+            if (!last) return last.error();
+            if (answered < lines) return timedOut();
+            break;
+        }
     }
+    if (refusal) return linkSocketError(kRefused, *refusal);
+    return {};
 }
 
 void LinkSocket::resetDropLogForTesting() { LinkSocketDropLog::shared().reset(); }
 
-void LinkSocket::handleLine(std::string_view line) {
+std::optional<std::string> LinkSocket::refusalForLine(std::string_view line) {
+    if (line.size() > kMaxLineBytes) return "over the length limit";
     auto parsed = Json::parse(line);
-    if (!parsed) {
-        noteLinkSocketDrop("not JSON");
-        return;
-    }
+    if (!parsed) return "not JSON";
     auto object = as<Dictionary>(*parsed);
-    if (!object) {
-        noteLinkSocketDrop("not a JSON object");
+    if (!object) return "not a JSON object";
+    if (auto event = as<String>(object->objectForKey("event"))) {
+        if (!linkSocketEvent(event->utf8())) return "an unknown event";
+        return std::nullopt;
+    }
+    if (auto push = object->objectForKey("push")) {
+        if (!as<Dictionary>(push)) return "a push that is not a JSON object";
+        return std::nullopt;
+    }
+    auto text = as<String>(object->objectForKey("url"));
+    if (!text) return "neither a link nor an event";
+    auto url = URL::URLWithString(text->utf8());
+    if (!url || url->scheme().empty()) return "a link that cannot be read";
+    return std::nullopt;
+}
+
+void LinkSocket::handleLine(std::string_view line) {
+    if (auto refusal = refusalForLine(line)) {
+        noteLinkSocketDrop(*refusal);
         return;
     }
+    auto parsed = Json::parse(line);
+    auto object = parsed ? as<Dictionary>(*parsed) : nullptr;
+    if (!object) return;
     if (auto event = as<String>(object->objectForKey("event"))) {
-        auto appEvent = linkSocketEvent(event->utf8());
-        if (!appEvent) {
-            noteLinkSocketDrop("an unknown event");
-            return;
-        }
-        Application::shared().raise(*appEvent);
+        if (auto appEvent = linkSocketEvent(event->utf8())) Application::shared().raise(*appEvent);
         return;
     }
     if (auto push = object->objectForKey("push")) {
-        auto payload = as<Dictionary>(push);
-        if (!payload) {
-            noteLinkSocketDrop("a push that is not a JSON object");
-            return;
-        }
-        Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
+        if (auto payload = as<Dictionary>(push)) Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
         return;
     }
     auto text = as<String>(object->objectForKey("url"));
-    if (!text) {
-        noteLinkSocketDrop("neither a link nor an event");
-        return;
-    }
-    auto url = URL::URLWithString(text->utf8());
-    if (!url || url->scheme().empty()) {
-        noteLinkSocketDrop("a link that cannot be read");
-        return;
-    }
+    auto url = text ? URL::URLWithString(text->utf8()) : nullptr;
+    if (!url) return;
     std::string source;
     if (auto given = as<String>(object->objectForKey("source"))) source = given->utf8();
     Application::shared().openURL(std::move(url), source, object->objectForKey("annotation"));

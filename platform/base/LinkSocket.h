@@ -9,6 +9,10 @@
 // Lines longer than kMaxLineBytes, bad JSON, unknown events and unparsable
 // links are dropped and logged (never their text, at most once a second with
 // a count); the app carries on.
+// The app answers each non-empty line on the same connection with "ok" or
+// "refused: <reason>". It acts on a line only once its "ok" was delivered:
+// a sender that has given up (closed, or shut its reading side) gets no
+// action behind its back.
 // Any local process may connect, so no connection can hold the door: one
 // that sends no complete line within the idle time-out is closed, and a new
 // connection past the limit closes the one idle longest instead of waiting.
@@ -18,6 +22,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,7 +44,7 @@ class LinkSocket {
 public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::string_view kErrorDomain = "base.link-socket";
-    enum ErrorCode : std::int64_t { kNoListener = 1, kSystemError = 2, kInUse = 3, kTimedOut = 4 };
+    enum ErrorCode : std::int64_t { kNoListener = 1, kSystemError = 2, kInUse = 3, kTimedOut = 4, kRefused = 5 };
     // How long send() waits for the app to take its line.
     static constexpr std::chrono::milliseconds kSendTimeout{5000};
 
@@ -53,11 +58,15 @@ public:
     static Result<std::unique_ptr<LinkSocket>> listen(const std::filesystem::path& dataRoot,
                                                       LinkSocketLimits limits = {});
 
-    // Sends one line to the app on `dataRoot`; kNoListener when none runs,
-    // kTimedOut when the app has not taken it within `timeout`.
+    // Sends one line (or several, each ended by a newline) to the app on
+    // `dataRoot`; kNoListener when none runs, kRefused when the app refused a
+    // line (the message names why), kTimedOut when the app has not answered
+    // within `timeout` (the lines it had not answered then are never acted on).
     static Result<void> send(const std::filesystem::path& dataRoot, std::string_view line,
                              std::chrono::milliseconds timeout = kSendTimeout);
 
+    // Why a line cannot be acted on; nothing when it can. Any thread.
+    static std::optional<std::string> refusalForLine(std::string_view line);
     // Acts on one line on the main thread (the listener posts each line here).
     static void handleLine(std::string_view line);
     // Main thread: forgets the drops counted so far, as if none had been logged.

@@ -80,14 +80,17 @@ int holdHalfLine(const std::filesystem::path& path) {
     return fd;
 }
 
-// Whether the other side closed `fd` within the guard.
+// Whether the other side closed `fd` within the guard (past any answer it wrote).
 bool closedByPeer(int fd) {
-    pollfd one{fd, POLLIN, 0};
-    if (::poll(&one, 1, 10'000) <= 0) return false;
-    char byte;
-    const ssize_t got = ::read(fd, &byte, 1);
-    // A close with our bytes unread resets the connection.
-    return got == 0 || (got < 0 && errno == ECONNRESET);
+    while (true) {
+        pollfd one{fd, POLLIN, 0};
+        if (::poll(&one, 1, 10'000) <= 0) return false;
+        char chunk[256];
+        const ssize_t got = ::read(fd, chunk, sizeof(chunk));
+        if (got > 0) continue;
+        // A close with our bytes unread resets the connection.
+        return got == 0 || (got < 0 && errno == ECONNRESET);
+    }
 }
 
 // Log lines written while it lives.
@@ -165,10 +168,82 @@ TEST_F(LinkSocketTest, BadLinesAreDroppedAndTheNextGoodOneStillArrives) {
     lines += R"({"url":"no scheme at all"})" "\n";
     lines += R"({"url":42})" "\n";
     lines += R"({"url":"good://after","source":"s"})";
-    ASSERT_TRUE(LinkSocket::send(root(), lines));
+    auto sent = LinkSocket::send(root(), lines);
+    ASSERT_FALSE(sent) << "the sender hears that lines were refused";
+    EXPECT_EQ(sent.error().code, LinkSocket::kRefused);
+    EXPECT_EQ(sent.error().localizedDescription(), "over the length limit") << "the first refusal is named";
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
     RunLoop::main().runPending();
     EXPECT_EQ(recorder_->links, (std::vector<std::string>{"good://after from s"}));
+}
+
+// Each refusal reaches the sender with its reason; a taken line is answered as taken.
+TEST_F(LinkSocketTest, ARefusedLineIsAnsweredAsRefusedWithItsReason) {
+    auto socket = LinkSocket::listen(root());
+    ASSERT_TRUE(socket);
+    struct Case {
+        std::string line;
+        const char* reason;  // nullptr: taken
+    };
+    const std::vector<Case> cases{
+        {R"({"url":"a://)" + std::string(70'000, 'x') + R"("})", "over the length limit"},
+        {"this is no json", "not JSON"},
+        {R"({"event":"sideways"})", "an unknown event"},
+        {R"({"url":"no scheme at all"})", "a link that cannot be read"},
+        {R"({"url":"taken://one","source":"s"})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        auto sent = LinkSocket::send(root(), c.line);
+        if (!c.reason) {
+            EXPECT_TRUE(sent) << sent.error().description();
+            continue;
+        }
+        ASSERT_FALSE(sent);
+        EXPECT_EQ(sent.error().code, LinkSocket::kRefused);
+        EXPECT_EQ(sent.error().localizedDescription(), c.reason);
+    }
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
+    RunLoop::main().runPending();
+    EXPECT_EQ(recorder_->links, (std::vector<std::string>{"taken://one from s"}));
+}
+
+// A sender that stopped waiting before the app answered (it has already told
+// its user the link failed) gets nothing done behind its back.
+TEST_F(LinkSocketTest, ALineWhoseSenderGaveUpIsNotActedOn) {
+    auto socket = LinkSocket::listen(root());
+    ASSERT_TRUE(socket);
+    for (int how : {SHUT_RD, SHUT_RDWR}) {
+        RunLoop::main().runPending();
+        LinkSocket::resetDropLogForTesting();
+        CapturedLog log;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = linkTestAddress((*socket)->path());
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+        const std::string line = R"({"url":"given-up://)" + std::to_string(how) + "\"}\n";
+        if (how == SHUT_RD) {
+            // It stopped reading: any answer now fails.
+            ::shutdown(fd, SHUT_RD);
+            ASSERT_EQ(::send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+            EXPECT_TRUE(closedByPeer(fd));
+            ::close(fd);
+        } else {
+            // It wrote, then went away before any answer.
+            ASSERT_EQ(::send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+            ::close(fd);
+        }
+        auto saidSo = [&] {
+            for (const auto& logged : log.lines())
+                if (logged.find("dropped a line (its sender gave up waiting)") != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_TRUE(RunLoop::main().runUntil(saidSo, 10s)) << how;
+    }
+    // A later sender that waits is served, after the ones that gave up.
+    ASSERT_TRUE(LinkSocket::send(root(), R"({"url":"waited://yes","source":"s"})"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !recorder_->links.empty(); }, 10s));
+    RunLoop::main().runPending();
+    EXPECT_EQ(recorder_->links, (std::vector<std::string>{"waited://yes from s"}));
 }
 
 TEST_F(LinkSocketTest, APushReachesTheDelegateInTheStateOfItsMoment) {
@@ -181,7 +256,9 @@ TEST_F(LinkSocketTest, APushReachesTheDelegateInTheStateOfItsMoment) {
     lines += R"({"push":{"link":"qv://room/1"}})" "\n";
     lines += R"({"event":"active"})" "\n";
     lines += R"({"push":{"link":"qv://home"}})";
-    ASSERT_TRUE(LinkSocket::send(root(), lines));
+    auto sent = LinkSocket::send(root(), lines);
+    ASSERT_FALSE(sent) << "the push that is no object is refused";
+    EXPECT_EQ(sent.error().localizedDescription(), "a push that is not a JSON object");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return recorder_->pushes.size() == 2; }, 10s));
     EXPECT_EQ(recorder_->pushes, (std::vector<std::string>{"qv://room/1", "qv://home"}));
     EXPECT_EQ(recorder_->statesAtPush,

@@ -57,6 +57,8 @@ function deliver(socketPath, messages) {
     connection.on('connect', () => {
       connection.end(messages.map((message) => `${JSON.stringify(message)}\n`).join(''));
     });
+    // The app answers each line; read the answers so the close can arrive.
+    connection.resume();
     connection.on('error', () => { ok = false; });
     connection.on('close', () => resolve(ok));
   });

@@ -41,6 +41,8 @@ function deliver(state, socketPath, messages) {
     connection.on('connect', () => {
       connection.end(messages.map((message) => `${JSON.stringify(message)}\n`).join(''));
     });
+    // The app answers each line; read the answers so the close can arrive.
+    connection.resume();
     connection.on('error', (err) => {
       ok = false;
       simulator.record(state, { kind: 'error', detail: `socket: ${err.code || err.message}` });

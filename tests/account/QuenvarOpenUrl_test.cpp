@@ -158,6 +158,48 @@ TEST(QuenvarOpenUrl, FortyHeldHalfLinesDoNotKeepTheLinkOut) {
     for (int fd : held) ::close(fd);
 }
 
+// Counts how often `needle` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+    std::size_t count = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+    return count;
+}
+
+// A link the app drops is answered as refused (exit 5, saying why), and one
+// the forwarder gave up on (exit 4, the app stopped) is not acted on once the
+// app runs again; a link after them still is, once.
+TEST(QuenvarOpenUrl, ARefusedLinkExitsFiveAndOneGivenUpOnIsNeverActedOn) {
+    testing_support::StandIn standIn;
+    ASSERT_TRUE(standIn.ready());
+    base::testing::TempFolder folder("qv-open-url");
+    const std::string home = (folder.path() / "home").string();
+    QuenvarChild app;
+    ASSERT_TRUE(app.start({"--headless", "--home", home, "--api", standIn.baseUrl()}));
+    ASSERT_TRUE(app.readUntil("starting offscreen")) << app.text;
+
+    QuenvarChild tooLong;
+    ASSERT_TRUE(tooLong.start({"--home", home, "--open-url",
+                               "wx00000000000000b2://oauth?errCode=0&state=s&code=" + std::string(70'000, 'x')}));
+    EXPECT_EQ(tooLong.wait(), 5) << tooLong.text;
+    EXPECT_NE(tooLong.text.find("refused the link: over the length limit"), std::string::npos) << tooLong.text;
+
+    // The app stops (as a busy or suspended app would) while a link waits.
+    ASSERT_EQ(::kill(app.pid, SIGSTOP), 0);
+    QuenvarChild late;
+    ASSERT_TRUE(late.start({"--home", home, "--open-url", "wx00000000000000b2://oauth?errCode=0&state=s&code=late"}));
+    const int lateExit = late.wait();
+    ASSERT_EQ(::kill(app.pid, SIGCONT), 0);
+    EXPECT_EQ(lateExit, 4) << late.text;
+    ASSERT_TRUE(app.readUntil("its sender gave up waiting")) << app.text;
+
+    QuenvarChild next;
+    ASSERT_TRUE(next.start({"--home", home, "--open-url", "wx00000000000000b2://oauth?errCode=0&state=s&code=next"}));
+    EXPECT_EQ(next.wait(), 0) << next.text;
+    ASSERT_TRUE(app.readUntil("QVTPPWeChat took a return link")) << app.text;
+    EXPECT_EQ(occurrences(app.text, "QVTPPWeChat took a return link"), 1u)
+        << "only the link whose sender waited was acted on:\n" << app.text;
+}
+
 TEST(QuenvarOpenUrl, AListenerThatNeverTakesTheLinkEndsInExitFour) {
     base::testing::TempFolder folder("qv-open-url");
     const std::string home = (folder.path() / "home").string();

@@ -153,9 +153,19 @@ int AppLauncher::run() {
                                                    if (shoot || code != 0) base::RunLoop::main().stop();
                                                });
     }
+    // Kept until the run ends: the screenshot may wait through several settles.
+    auto settledShot = std::make_shared<ui::Host::FrameCallback>();
     if (options_.screenshot && !options_.playRoom) {
         std::filesystem::path path = *options_.screenshot;
-        host->onSettled([path, &exitCode](const gfx::Bitmap& frame) {
+        std::weak_ptr<ui::Host> weakHost = host;
+        std::weak_ptr<ui::Host::FrameCallback> weakShot = settledShot;
+        *settledShot = [path, &exitCode, weakHost, weakShot](const gfx::Bitmap& frame) {
+            // A first start plays the guide video: the shot waits for its first picture.
+            if (media::Player::preparingFileCount() > 0) {
+                auto again = weakShot.lock();
+                if (auto live = weakHost.lock(); live && again) live->onSettled(*again);
+                return;
+            }
             spdlog::info("first settled frame");
             if (auto written = frame.writePng(path); written) {
                 spdlog::info("screenshot written to {}", path.string());
@@ -164,7 +174,8 @@ int AppLauncher::run() {
                 exitCode = 1;
             }
             base::RunLoop::main().stop();
-        });
+        };
+        host->onSettled(*settledShot);
     }
 
     application.raise(base::AppEvent::DidFinishLaunching);

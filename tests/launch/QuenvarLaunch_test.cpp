@@ -118,6 +118,34 @@ TEST(QuenvarLaunchTest, HeadlessScreenshotShowsTheFirstScreen) {
     EXPECT_TRUE(std::filesystem::is_directory(temp / "home")) << "--home is the data root";
 }
 
+// A first start plays the guide video over the cover: the screenshot waits
+// for its first picture (a colour sweep over the whole screen, neither black
+// nor the cover under it), and the clock over it is light.
+TEST(QuenvarLaunchTest, AFirstStartsScreenshotShowsTheGuideVideosPicture) {
+    base::testing::TempFolder temp("qv-launch");
+    auto run = runQuenvar({"--headless", "--home", (temp / "home").string(), "--screenshot", (temp / "first.png").string()},
+                          temp.path());
+    ASSERT_EQ(run.exitCode, 0);
+    auto shot = gfx::Bitmap::readPng(temp / "first.png");
+    ASSERT_TRUE(shot.ok()) << shot.error().description();
+    const int stripHeight = 40, centreX = shot->width() / 2, clockHalfWidth = 60;
+    int lit = 0, notCover = 0, total = 0, whiteClock = 0;
+    for (int y = 0; y < shot->height(); ++y)
+        for (int x = 0; x < shot->width(); ++x) {
+            const gfx::Color pixel = shot->pixel(x, y);
+            if (y < stripHeight) {
+                if (std::abs(x - centreX) <= clockHalfWidth) whiteClock += pixel.isClose(kText, 0.1);
+                continue;
+            }
+            ++total;
+            lit += pixel.red + pixel.green + pixel.blue > 0.3;
+            notCover += !pixel.isClose(kBackground);
+        }
+    EXPECT_GT(lit, total * 9 / 10) << "the video's picture fills the screen";
+    EXPECT_GT(notCover, total * 9 / 10) << "the guide video's colours, not the launch cover's";
+    EXPECT_GT(whiteClock, 100) << "a light clock over the dark video";
+}
+
 TEST(QuenvarLaunchTest, WithoutADisplayItFallsBackToHeadless) {
     base::testing::TempFolder temp("qv-launch");
     auto run = runQuenvar({"--home", seededHome(temp.path())}, temp.path(), {"DISPLAY", "WAYLAND_DISPLAY"});

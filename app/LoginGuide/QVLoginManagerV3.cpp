@@ -74,20 +74,29 @@ void failLogin(const QVLoginManagerV3::Handler& handler, const base::Error& erro
     if (handler) handler(nullptr, error);
 }
 
-// A caller without a screen always wants its answer; a screen that is gone or
-// has left every stack no longer does, and a session it asked for must not be
-// stored behind the user's back.
-bool requesterStillWaiting(const std::weak_ptr<ui::ViewController>& requester) {
-    const std::weak_ptr<ui::ViewController> none;
-    if (!requester.owner_before(none) && !none.owner_before(requester)) return true;
-    auto screen = requester.lock();
-    if (!screen) return false;
-    // A popped screen leaves its stack at once (its view may still slide out).
-    if (screen->navigationController() || screen->parentViewController() || screen->presentingViewController())
+// Whether a screen is in a navigation stack, presented, or a window's root.
+// A popped screen leaves its stack at once (its view may still slide out).
+bool screenIsPlaced(const ui::ViewController& screen) {
+    if (screen.navigationController() || screen.parentViewController() || screen.presentingViewController())
         return true;
-    const auto& view = screen->viewIfLoaded();
+    const auto& view = screen.viewIfLoaded();
     auto window = view ? view->window() : nullptr;
-    return window && window->rootViewController() == screen;
+    return window && window->rootViewController().get() == &screen;
+}
+
+// Whether the screen that asked still waits for the answer. A caller without
+// a screen always does; a screen that is gone, or that was placed when it
+// asked and has left every stack since, no longer does, and a session it
+// asked for must not be stored behind the user's back.
+std::function<bool()> requesterStillWaiting(const std::weak_ptr<ui::ViewController>& requester) {
+    const std::weak_ptr<ui::ViewController> none;
+    if (!requester.owner_before(none) && !none.owner_before(requester)) return [] { return true; };
+    auto screen = requester.lock();
+    const bool placed = screen && screenIsPlaced(*screen);
+    return [requester, placed] {
+        auto live = requester.lock();
+        return live && (!placed || screenIsPlaced(*live));
+    };
 }
 
 base::Error abandonedLogin() {
@@ -117,7 +126,8 @@ void QVLoginManagerV3::logInWithPlatform(int platform, const std::shared_ptr<con
     switch (platform) {
     case kQVLoginPlatformQuenVar:
         quenvarLogIn(loginParameterText(parameters, "username"), loginParameterText(parameters, "password"),
-                     loginParameterText(parameters, "captcha"), viewController, std::move(handler));
+                     loginParameterText(parameters, "captcha"), requesterStillWaiting(viewController),
+                     std::move(handler));
         return;
     case kQVLoginPlatformWechat: wechatLogIn(viewController, std::move(handler)); return;
     case kQVLoginPlatformTencentQQ: tencentQQLogIn(viewController, std::move(handler)); return;
@@ -127,7 +137,7 @@ void QVLoginManagerV3::logInWithPlatform(int platform, const std::shared_ptr<con
 }
 
 void QVLoginManagerV3::quenvarLogIn(const std::string& username, const std::string& password,
-                                    const std::string& captcha, const std::weak_ptr<ui::ViewController>& requester,
+                                    const std::string& captcha, std::function<bool()> stillWaiting,
                                     Handler handler) {
     auto parameters = base::MutableDictionary::make();
     parameters->setObjectForKey(base::String::make(username), "userName");
@@ -139,12 +149,12 @@ void QVLoginManagerV3::quenvarLogIn(const std::string& username, const std::stri
     }
     BaseRequest::sendPostRequestWithMethod(
         "v1/login", parameters->immutableCopy(), type,
-        [this, username, requester, handler = std::move(handler)](const base::ObjectPtr&, const base::ObjectPtr& data,
-                                                                  const std::optional<base::Error>& error) {
+        [this, username, stillWaiting, handler = std::move(handler)](const base::ObjectPtr&, const base::ObjectPtr& data,
+                                                                     const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             if (!base::as<base::Dictionary>(data))
                 return failLogin(handler, QVError::errorWithCode(-1, "岚屿登陆接口解析错误！"));
-            loginResultWithAccessTokenInfo(data, username, kQVAccessTokenPlatformQuenVarSignIn, requester, handler);
+            loginResultWithAccessTokenInfo(data, username, kQVAccessTokenPlatformQuenVarSignIn, stillWaiting, handler);
         });
 }
 
@@ -152,8 +162,8 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
     auto adapter = QVTPPManager::sharedInstance().weChat();
     adapter->authorizeWithPermissions(
         kWeChatLoginScopes, viewController,
-        [this, adapter, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
-                                                                      const std::optional<base::Error>& error) {
+        [this, adapter, stillWaiting = requesterStillWaiting(viewController), handler = std::move(handler)](
+            const base::ObjectPtr& response, const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto auth = std::dynamic_pointer_cast<outside::SendAuthResp>(response);
             if (!auth) return failLogin(handler, QVError::errorWithCode(-1, "微信回调响应类异常！"));
@@ -165,11 +175,11 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
                 return failLogin(handler, QVError::errorWithCode(-1, "微信响应类程序表示错误！"));
             QVLoginUtility::sendLoginRequestWithWechatCode(
                 auth->code,
-                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                [this, stillWaiting, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "登录解析异常"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformWechat, viewController,
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformWechat, stillWaiting,
                                                    handler);
                 });
         });
@@ -178,18 +188,18 @@ void QVLoginManagerV3::wechatLogIn(const std::weak_ptr<ui::ViewController>& view
 void QVLoginManagerV3::tencentQQLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler) {
     QVTPPManager::sharedInstance().tencentQQ()->authorizeWithPermissions(
         kTencentQQLoginScopes, viewController,
-        [this, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
-                                                             const std::optional<base::Error>& error) {
+        [this, stillWaiting = requesterStillWaiting(viewController), handler = std::move(handler)](
+            const base::ObjectPtr& response, const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto oauth = std::dynamic_pointer_cast<outside::TencentOAuth>(response);
             if (!oauth) return failLogin(handler, QVError::errorWithCode(-1, "QQ授权类异常!"));
             QVLoginUtility::sendLoginRequestWithQQAuthToken(
                 oauth->accessToken(), oauth->expirationDate(), oauth->openId(),
-                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                [this, stillWaiting, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "QQ登陆接口解析错误！"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformTencentQQ, viewController,
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformTencentQQ, stillWaiting,
                                                    handler);
                 });
         });
@@ -198,8 +208,8 @@ void QVLoginManagerV3::tencentQQLogIn(const std::weak_ptr<ui::ViewController>& v
 void QVLoginManagerV3::sinaWeiboLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler) {
     QVTPPManager::sharedInstance().sinaWeibo()->authorizeWithPermissions(
         kSinaWeiboLoginScopes, viewController,
-        [this, viewController, handler = std::move(handler)](const base::ObjectPtr& response,
-                                                             const std::optional<base::Error>& error) {
+        [this, stillWaiting = requesterStillWaiting(viewController), handler = std::move(handler)](
+            const base::ObjectPtr& response, const std::optional<base::Error>& error) {
             if (error) return failLogin(handler, *error);
             auto auth = std::dynamic_pointer_cast<outside::WBAuthorizeResponse>(response);
             if (!auth) return failLogin(handler, QVError::errorWithCode(-1, "新浪微博授权类异常!"));
@@ -208,11 +218,11 @@ void QVLoginManagerV3::sinaWeiboLogIn(const std::weak_ptr<ui::ViewController>& v
                                  QVError::errorWithCode(auth->statusCode, messageWithSinaWeiboCode(auth->statusCode)));
             QVLoginUtility::sendLoginRequestWithSinaWeiboAuthToken(
                 auth->accessToken, auth->expirationDate, auth->userID,
-                [this, viewController, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
+                [this, stillWaiting, handler](const base::ObjectPtr& data, const std::optional<base::Error>& failure) {
                     if (failure) return failLogin(handler, *failure);
                     if (!base::as<base::Dictionary>(data))
                         return failLogin(handler, QVError::errorWithCode(-1, "新浪微博登陆接口解析错误！"));
-                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformSinaWeibo, viewController,
+                    loginResultWithAccessTokenInfo(data, std::nullopt, kQVAccessTokenPlatformSinaWeibo, stillWaiting,
                                                    handler);
                 });
         });
@@ -234,26 +244,25 @@ std::string QVLoginManagerV3::messageWithSinaWeiboCode(int code) {
 void QVLoginManagerV3::loginResultWithAccessTokenInfo(const base::ObjectPtr& data,
                                                       const std::optional<std::string>& accountString,
                                                       std::string_view platform,
-                                                      const std::weak_ptr<ui::ViewController>& requester,
-                                                      Handler handler) {
-    if (!requesterStillWaiting(requester)) return failLogin(handler, abandonedLogin());
+                                                      std::function<bool()> stillWaiting, Handler handler) {
+    if (!stillWaiting()) return failLogin(handler, abandonedLogin());
     auto credential = loginCredential(data);
     if (!credential) return failLogin(handler, QVError::errorWithCode(-1, "获取Token错误"));
     auto interim = loginToken(nullptr, platform, *credential);
     QVAccessToken::setCurrentAccessToken(interim, false);
     std::string platformValue(platform);
     QVLoginUtility::sendUserInfoRequestWithHandler(
-        [this, credential = *credential, accountString, platformValue, requester, handler = std::move(handler)](
+        [this, credential = *credential, accountString, platformValue, stillWaiting, handler = std::move(handler)](
             const std::shared_ptr<QVProfile>& profile, const std::optional<base::Error>& error) {
-            if (error || !profile || !requesterStillWaiting(requester)) {
+            if (error || !profile || !stillWaiting()) {
                 // The keychain keeps whatever it held before this sign-in.
                 QVAccessToken::setCurrentAccessToken(nullptr, false);
                 if (!error && profile) return failLogin(handler, abandonedLogin());
                 return failLogin(handler, error ? *error : QVError::errorWithCode(-1, "获取资料失败！请重试"));
             }
             auto finalToken = loginToken(profile->userID(), platformValue, credential);
-            base::RunLoop::main().post([this, profile, finalToken, accountString, platformValue, requester, handler] {
-                if (!requesterStillWaiting(requester)) {
+            base::RunLoop::main().post([this, profile, finalToken, accountString, platformValue, stillWaiting, handler] {
+                if (!stillWaiting()) {
                     QVAccessToken::setCurrentAccessToken(nullptr, false);
                     return failLogin(handler, abandonedLogin());
                 }

@@ -51,9 +51,9 @@ public:
     // Platform 0 reads "username", "password" (as typed) and an optional
     // "captcha" from the parameters; 1 to 3 hand the view controller to the
     // platform's adapter. Any other number starts nothing and never calls the handler.
-    // When the view controller given (the screen that asked) is gone or has left
-    // its stack before the answer is complete, nothing is stored and the handler
-    // hears an error; an empty one always takes the answer.
+    // When the view controller given (the screen that asked) is gone, or was in
+    // a stack and has left it, before the answer is complete, nothing is stored
+    // and the handler hears an error; an empty one always takes the answer.
     void logInWithPlatform(int platform, const std::shared_ptr<const base::Dictionary>& parameters,
                            const std::weak_ptr<ui::ViewController>& viewController, Handler handler);
 
@@ -81,12 +81,12 @@ private:
     ~QVLoginManagerV3();
 
     void quenvarLogIn(const std::string& username, const std::string& password, const std::string& captcha,
-                      const std::weak_ptr<ui::ViewController>& requester, Handler handler);
+                      std::function<bool()> stillWaiting, Handler handler);
     void wechatLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler);
     void tencentQQLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler);
     void sinaWeiboLogIn(const std::weak_ptr<ui::ViewController>& viewController, Handler handler);
     void loginResultWithAccessTokenInfo(const base::ObjectPtr& data, const std::optional<std::string>& accountString,
-                                        std::string_view platform, const std::weak_ptr<ui::ViewController>& requester,
+                                        std::string_view platform, std::function<bool()> stillWaiting,
                                         Handler handler);
     void signUpResultWithAccessTokenInfo(const base::ObjectPtr& data, const std::string& accountString,
                                          std::string_view platform, Handler handler);

@@ -260,6 +260,24 @@ TEST_F(PurchaseModelTest, StatesFollowSeatsDaysAndBalance) {
     }
 }
 
+TEST_F(PurchaseModelTest, AGuardianOnHisLastDayExtendsInAFullRoom) {
+    // In the list with 0 whole days left, 31 others: extend (or recharge), never wait for a seat.
+    struct Case {
+        std::int64_t coins;
+        std::uint64_t state;
+    } cases[] = {{100000, RMPatronusViewModel::kExtend}, {100, RMPatronusViewModel::kRecharge}};
+    for (const auto& c : cases) {
+        model_ = std::make_shared<RMPatronusViewModel>();
+        user_.user()->setCoins(c.coins);
+        model_->patronusList.push_back(guardian("10101", 0));
+        while (model_->patronusList.size() < 32) model_->patronusList.push_back(guardian("1"));
+        model_->applyConfig(*base::Json::parse(R"({"price":500,"yearPrice":5000})"));
+        model_->setSelectedMonth(1);
+        EXPECT_TRUE(model_->isFull());
+        EXPECT_EQ(model_->buyState(), c.state) << c.coins;
+    }
+}
+
 TEST_F(PurchaseModelTest, PriceLinesInTenThousands) {
     struct Case {
         std::string price, balance, text;

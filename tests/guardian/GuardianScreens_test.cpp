@@ -502,6 +502,12 @@ TEST(OlderGuardianPanel, StatesLimitsAndButtonTitles) {
     panel->patronusProductBar()->_didSelectionProduct(*panel->patronusProductBar()->buttons[0]);
     EXPECT_EQ(panel->state(), QVPatronusView::kNotify);
     EXPECT_EQ(panel->patronusProductBar()->validDateLabel->text(), "点击通知我，有名额时会收到通知。");
+    // A guardian on his last day (0 whole days) in the full room extends.
+    panel->setGuarding(true);
+    panel->patronusProductBar()->_didSelectionProduct(*panel->patronusProductBar()->buttons[0]);
+    EXPECT_EQ(panel->state(), QVPatronusView::kExtend);
+    EXPECT_EQ(panel->commitButton()->currentTitle(), "延长守护");
+    panel->setGuarding(false);
     panel->setFull(false);
     panel->setRemainingValidDays(400);
     panel->setAvailableCoins("99999999");

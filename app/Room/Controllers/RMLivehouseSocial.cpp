@@ -430,10 +430,12 @@ void RMLivehouseViewController::presentPatronusView(bool full) {
             auto house = SocketIOCenter::getInstance().currentLiveHouse();
             auto user = QVApp::sharedApp().currentUser();
             std::int64_t remainingDays = 0;
+            bool guarding = false;
             const auto me = std::strtoll(self->currentUserId().c_str(), nullptr, 10);
             for (const auto& entry : self->patronus_) {
                 if (entry && entry->userId && std::strtoll(entry->userId->utf8().c_str(), nullptr, 10) == me) {
                     remainingDays = entry->leftDays;
+                    guarding = true;
                     break;
                 }
             }
@@ -461,6 +463,7 @@ void RMLivehouseViewController::presentPatronusView(bool full) {
             panel->setAvailableCoins(std::to_string(user ? user->coins() : 0));
             panel->setRemainingValidDays(static_cast<std::uint64_t>(std::max<std::int64_t>(0, remainingDays)));
             panel->setFull(full);
+            panel->setGuarding(guarding);
             // The products go last: the panel picks its product and state from what it was given.
             panel->setProducts(QVPatronusProduct::patronusProductsWithMonthlyPrice(configText(config, "price"),
                                                                                   configText(config, "yearPrice")));

@@ -300,9 +300,9 @@ void QVPatronusView::_selectedProductWithNO(std::int64_t months) {
 
 void QVPatronusView::_updateState() {
     std::uint64_t state = kBuy;
-    if (full_ && remainingValidDays_ == 0) state = kNotify;
+    if (full_ && !guarding_ && remainingValidDays_ == 0) state = kNotify;
     else if (selectedProduct_ && std::atoll(availableCoins_.c_str()) < selectedProduct_->price) state = kRecharge;
-    else if (remainingValidDays_ > 0) state = kExtend;
+    else if (remainingValidDays_ > 0 || guarding_) state = kExtend;
     setState(state);
 }
 

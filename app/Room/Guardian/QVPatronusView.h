@@ -92,6 +92,8 @@ public:
     void setAvailableCoins(std::string coins) { availableCoins_ = std::move(coins); }
     void setRemainingValidDays(std::uint64_t days) { remainingValidDays_ = days; }
     void setFull(bool full) { full_ = full; }
+    // A current guardian (0 whole days left included) extends; he never waits for a seat.
+    void setGuarding(bool guarding) { guarding_ = guarding; }
     bool isFull() const { return full_; }
     std::uint64_t maxMouths() const { return maxMouths_; }
     std::uint64_t state() const { return state_; }
@@ -127,6 +129,7 @@ private:
     std::string availableCoins_ = "0";
     std::uint64_t remainingValidDays_ = 0;
     bool full_ = false;
+    bool guarding_ = false;
     std::uint64_t maxMouths_ = 24;
     std::weak_ptr<ui::View> backgroundView_;
     std::weak_ptr<ui::View> contentView_;

@@ -80,6 +80,7 @@ void RMPatronusViewModel::applyConfig(const base::ObjectPtr& data) {
     auto uid = user && user->userId() ? QVPatronusProduct::priceFromText(user->userId()->utf8()) : 0;
     auto mine = isPatronusForUID(uid);
     remainDays_ = mine ? mine->leftDays : 0;
+    isGuardian_ = mine != nullptr;
     auto anchor = room ? room->anchorObject : nullptr;
     avatarUrl_ = anchor ? modelText(anchor->headUrl) : std::string();
     gender_ = anchor ? anchor->gender : 0;
@@ -121,11 +122,11 @@ void RMPatronusViewModel::_updateState() {
     std::uint64_t state = kBuy;
     if (!selectedProduct_) {
         state = kNone;
-    } else if (isFull_ && remainDays_ == 0) {
+    } else if (isFull_ && !isGuardian_ && remainDays_ == 0) {
         state = kNotify;
     } else if (QVPatronusProduct::priceFromText(coins_) < selectedProduct_->price) {
         state = kRecharge;
-    } else if (remainDays_ != 0) {
+    } else if (remainDays_ != 0 || isGuardian_) {
         state = kExtend;
     }
     setBuyState(state);

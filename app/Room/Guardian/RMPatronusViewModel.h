@@ -46,6 +46,8 @@ public:
     const std::string& nickName() const { return nickName_; }
     const std::string& coins() const { return coins_; }
     std::int64_t remainDays() const { return remainDays_; }
+    // In the list now, whatever whole days are left: never waits for a seat.
+    bool isGuardian() const { return isGuardian_; }
     const std::vector<std::shared_ptr<QVPatronusProduct>>& products() const { return products_; }
     const std::shared_ptr<QVPatronusProduct>& selectedProduct() const { return selectedProduct_; }
     const std::shared_ptr<typeset::AttributedString>& priceText() const { return priceText_; }
@@ -73,6 +75,7 @@ private:
     std::string nickName_;
     std::string coins_;
     std::int64_t remainDays_ = 0;
+    bool isGuardian_ = false;
     std::vector<std::shared_ptr<QVPatronusProduct>> products_;
     std::shared_ptr<QVPatronusProduct> selectedProduct_;
     std::shared_ptr<typeset::AttributedString> priceText_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <unicode/ubrk.h>
 
 #include "app/Tools/Category/DeviceQVAdd.h"
@@ -215,6 +216,67 @@ bool ToolsHelper::stringIsEmpty(const base::ObjectPtr& value) {
     if (!value || base::is<base::Null>(value)) return true;
     auto text = base::as<base::String>(value);
     return text && stringIsEmpty(text->view());
+}
+
+namespace {
+
+// One UTF-8 character at `at`: its code point and byte length; a broken
+// sequence reads as U+FFFD one byte long.
+std::pair<char32_t, std::size_t> utf8At(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return {lead, 1};
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
+    else return {0xFFFD, 1};
+    if (at + length > text.size()) return {0xFFFD, 1};
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return {0xFFFD, 1};
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0xFFFD, 1};
+    return {code, length};
+}
+
+bool isControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+} // namespace
+
+std::string ToolsHelper::displayText(std::string_view text, double maxWidth) {
+    std::string shown;
+    double width = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = utf8At(text, at);
+        const std::string_view piece = text.substr(at, length);
+        at += length;
+        const bool blank = code == '\t' || code == '\n' || code == '\r';
+        if (isControl(code) && !blank) continue;
+        // As stringLen weighs UTF-16 units: a character beyond the BMP is two.
+        const double weight = blank ? 0.5 : code > 0xFFFF ? 2.0 : unitWidth(static_cast<char16_t>(code));
+        if (width + weight > maxWidth) {
+            shown += "…";
+            break;
+        }
+        width += weight;
+        if (blank) shown += ' ';
+        else if (code == 0xFFFD && length == 1) shown += "\uFFFD";
+        else shown += piece;
+    }
+    return shown;
+}
+
+bool ToolsHelper::isBlankLine(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = utf8At(text, at);
+        at += length;
+        if (isControl(code) || code == 0xFEFF || code == 0x200B) continue;
+        if (code > 0xFFFF || !isWhitespaceOrLineBreak(static_cast<char16_t>(code))) return false;
+    }
+    return true;
 }
 
 bool ToolsHelper::stringIsEmpty(std::string_view text) {

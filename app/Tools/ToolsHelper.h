@@ -90,6 +90,17 @@ public:
     // "..." when cut; a text that reaches it only at its last unit stays whole.
     static std::string shortString(std::string_view text, std::int64_t length);
     static bool stringContainsEmoji(std::string_view text);
+    // What a name or line from another user shows: control characters removed
+    // (a tab or line break reads as a space) and at most `maxWidth` of display
+    // width (as stringLen counts it), a longer text cut with "…". Reads no
+    // further than it keeps.
+    static std::string displayText(std::string_view text, double maxWidth);
+    // The caps of what rooms show of others: a chat line, a name, a flying line.
+    static constexpr double kShownLineWidth = 60;
+    static constexpr double kShownNameWidth = 24;
+    static constexpr double kShownDanmakuWidth = 50;
+    // Empty once its control characters are removed and white space ignored.
+    static bool isBlankLine(std::string_view text);
     // The largest gift count that may be typed for a unit price and a balance.
     static std::int64_t getGiftInputMaxNumber(std::int64_t price, std::int64_t coins);
 

@@ -47,6 +47,37 @@ TEST(ToolsHelperTest, ShortensFanCountsWithWanQianwanAndYi) {
     for (const auto& c : cases) EXPECT_EQ(ToolsHelper::shortFansCount(c.input), c.expected) << c.input;
 }
 
+TEST(ToolsHelperTest, DisplayTextDropsControlCharactersAndCutsLongTexts) {
+    // Widths as stringLen weighs them: printable ASCII a half, the rest 1 a unit.
+    struct TextCase {
+        std::string text;
+        double max;
+        std::string shown;
+    } cases[] = {
+        {"你好", 5, "你好"},
+        {"a\x01" "b\x7f" "c\xc2\x85" "d", 5, "abcd"},
+        {"行\n一\t二\r", 10, "行 一 二 "},
+        {"1234567890", 5, "1234567890"},
+        {"12345678901", 5, "1234567890…"},
+        {"一二三四五六", 3, "一二三…"},
+        {"一2三四", 2.5, "一2三…"},
+        {"\x01\x02\x03", 3, ""},
+        {"a\x01\x02\x03" "bc", 1, "ab…"},
+        {"\xe4\xbd", 5, "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"😀😀😀", 4, "😀😀…"},
+        {std::string(2 << 20, 'x'), 100, std::string(200, 'x') + "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToolsHelper::displayText(c.text, c.max), c.shown) << c.text.substr(0, 20);
+}
+
+TEST(ToolsHelperTest, BlankLinesAreWhiteSpaceAndControlCharactersOnly) {
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},       {"   ", true},     {" \t\n", true},  {"\u3000\u00a0\u2003", true}, {"\x01\x7f", true},
+        {"\u200b\ufeff", true}, {" a ", false}, {"好", false}, {"\u3000。", false},          {"😀", false},
+    };
+    for (const auto& [text, blank] : cases) EXPECT_EQ(ToolsHelper::isBlankLine(text), blank) << text;
+}
+
 TEST(ToolsHelperTest, DisplayWidthCountsAsciiAsHalf) {
     const std::pair<const char*, std::int64_t> widths[] = {
         {"", 0}, {"abc", 1}, {"abcd", 2}, {"中文a", 2}, {"中文", 2}, {" ~", 1}, {"\t", 1}, {"\U0001F600", 2},

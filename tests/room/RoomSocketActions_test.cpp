@@ -108,6 +108,9 @@ TEST_F(RoomSocketActions, LineAndHornChecksComeBeforeSending) {
         {socketRepeat("a", 102), false, false, "留言不能超过50个字"},
         {"", false, false, "留言不能为空"},
         {"", true, false, "弹幕不能为空"},
+        {"   ", false, false, "留言不能为空"},
+        {" \u3000\t\n", true, false, "弹幕不能为空"},
+        {"\x01\u00a0", false, false, "留言不能为空"},
         {socketRepeat("好", 51), true, false, "弹幕不能超过50个字"},
     };
     for (const auto& c : cases) {

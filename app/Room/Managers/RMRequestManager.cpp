@@ -146,7 +146,8 @@ void RMRequestManager::setGiftLookup(GiftLookup lookup) {
 
 bool RMRequestManager::sendChatMessage(std::string_view text, bool isDanmaku, Done completion, Failed failed) {
     std::string_view message;
-    if (text.empty()) message = isDanmaku ? "弹幕不能为空" : "留言不能为空";
+    // White space alone shows nothing (and a horn would still be paid for).
+    if (ToolsHelper::isBlankLine(text)) message = isDanmaku ? "弹幕不能为空" : "留言不能为空";
     if (ToolsHelper::stringLen(text) > kRMMaxWeightedLength) message = isDanmaku ? "弹幕不能超过50个字" : "留言不能超过50个字";
     auto room = rmUsableRoom();
     if (message.empty() && !room) message = kRMNetworkProblem;

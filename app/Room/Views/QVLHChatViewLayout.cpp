@@ -102,7 +102,8 @@ std::shared_ptr<const typeset::AttributedString> QVLHChatViewLayout::text() cons
 }
 
 void QVLHChatViewLayout::doLayout() {
-    const std::string nick = layoutField(item, "n");
+    // Peers' texts show without control characters and within a few lines.
+    const std::string nick = ToolsHelper::displayText(layoutField(item, "n"), ToolsHelper::kShownNameWidth);
     auto name = layoutColored(nick, kLayoutGrey);
     const std::size_t k = name->length();
     appendOms(*name, item ? item->objectForKey("oms") : nullptr, roomid);
@@ -134,7 +135,8 @@ void QVLHChatViewLayout::appendMessage(typeset::AttributedString& text) {
     case kQVLHMessageChat: {
         text.append(*layoutColored(": ", kLayoutGrey));
         auto parser = QVRichTextParser::parserForLiveHouseWithEx(true);
-        if (auto parsed = parser->parse(layoutField(item, "m"))) {
+        const std::string line = ToolsHelper::displayText(layoutField(item, "m"), ToolsHelper::kShownLineWidth);
+        if (auto parsed = parser->parse(line)) {
             parsed->setForegroundColor({0, parsed->length()}, kLayoutDark);
             text.append(*parsed);
         }
@@ -192,7 +194,8 @@ void QVLHChatViewLayout::appendMessage(typeset::AttributedString& text) {
     case kQVLHMessageDegradeManager:
     case kQVLHMessageKickoutV2:
     case kQVLHMessageBanSpeak:
-        text.append(*layoutColored(" " + layoutField(item, "m"), kLayoutGrey));
+        text.append(*layoutColored(
+            " " + ToolsHelper::displayText(layoutField(item, "m"), ToolsHelper::kShownLineWidth), kLayoutGrey));
         hasAvatar = false;
         break;
     case kQVLHMessageGrabedRedpack: {

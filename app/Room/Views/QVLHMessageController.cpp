@@ -147,8 +147,8 @@ void QVLHMessageController::onSocketRecievedEnterRoom(const base::Notification&)
 
 bool QVLHMessageController::sendMessage(const std::string& text, const std::optional<std::string>& anchorId,
                                         bool isHorn, Completion completion, Failed failed) {
-    // Nothing empty goes out: an empty horn would still be paid for.
-    if (text.empty()) {
+    // Nothing empty or blank goes out: such a horn would still be paid for.
+    if (ToolsHelper::isBlankLine(text)) {
         if (failed) failed(errorWithCode("", isHorn ? "弹幕不能为空" : "留言不能为空"));
         return false;
     }

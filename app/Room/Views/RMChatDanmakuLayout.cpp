@@ -11,22 +11,25 @@
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/ToolsHelper.h"
 #include "platform/base/String.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
 
 std::shared_ptr<RMChatDanmakuLayout> RMChatDanmakuLayout::layoutWithMsg(const std::shared_ptr<RMMessage>& msg) {
     auto sender = msg ? base::as<RMMessageBaseObject>(msg->object) : nullptr;
-    if (!sender || !sender->userName || sender->userName->utf8().empty() || !sender->message ||
-        sender->message->utf8().empty())
-        return nullptr;
+    if (!sender || !sender->userName || !sender->message) return nullptr;
+    // A horn flies its lane for seconds, whatever a peer sends.
+    const std::string name = ToolsHelper::displayText(sender->userName->view(), ToolsHelper::kShownNameWidth);
+    const std::string message = ToolsHelper::displayText(sender->message->view(), ToolsHelper::kShownDanmakuWidth);
+    if (name.empty() || message.empty()) return nullptr;
     auto font = typeset::Font::systemFont(15);
     auto anchor = msg->room ? msg->room->anchorUserID() : nullptr;
     const bool isAnchor = anchor && sender->userID && anchor->utf8() == sender->userID->utf8();
     auto text = typeset::AttributedString::make(
-        sender->userName->utf8(), typeset::TextAttributes(font, isAnchor ? kRMChatAnchorNameColor : kRMChatUserNameColor));
+        name, typeset::TextAttributes(font, isAnchor ? kRMChatAnchorNameColor : kRMChatUserNameColor));
     text->append(" ", typeset::TextAttributes(font, std::nullopt));
-    auto line = typeset::AttributedString::make(sender->message->utf8(),
+    auto line = typeset::AttributedString::make(message,
                                                 typeset::TextAttributes(font, gfx::Color::whiteColor()));
     RMChatTextParser::parserForChat()->parseText(*line, nullptr);
     text->append(*line);

@@ -17,6 +17,7 @@
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "app/Tools/ToolsHelper.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/String.h"
@@ -56,7 +57,7 @@ std::shared_ptr<RMChatGiftLayout> RMChatGiftLayout::layoutWithMsg(const std::sha
     auto obj = msg ? base::as<RMMessageBaseObject>(msg->object) : nullptr;
     if (!obj) return nullptr;
     const std::string userId = giftLayoutText(obj->userID);
-    const std::string name = giftLayoutText(obj->userName);
+    const std::string name = ToolsHelper::displayText(giftLayoutText(obj->userName), ToolsHelper::kShownNameWidth);
     const std::string giftId = giftLayoutText(obj->giftID);
     if (userId.empty() || name.empty() || giftId.empty()) return nullptr;
     auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(giftId);

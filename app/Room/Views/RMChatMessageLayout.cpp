@@ -32,6 +32,15 @@ namespace {
 
 std::string chatLayoutText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
+// A row never lays out more than a few lines, whatever a peer sends.
+std::string chatLayoutLine(const std::shared_ptr<base::String>& text) {
+    return text ? ToolsHelper::displayText(text->view(), ToolsHelper::kShownLineWidth) : std::string();
+}
+
+std::string chatLayoutName(const std::shared_ptr<base::String>& text) {
+    return text ? ToolsHelper::displayText(text->view(), ToolsHelper::kShownNameWidth) : std::string();
+}
+
 std::string chatLayoutReplace(std::string format, const std::string& value) {
     const auto at = format.find("%@");
     if (at != std::string::npos) format.replace(at, 2, value);
@@ -86,6 +95,10 @@ std::optional<std::string> chatLayoutNotice(std::string_view name, const RMMessa
 
 } // namespace
 
+bool RMChatMessageLayout::makesRow(const RMMessage& msg) {
+    return chatLayoutRowNames().count(chatLayoutText(msg.name)) != 0;
+}
+
 double RMChatMessageLayout::rowHeight() const {
     return text ? std::ceil(text->textBoundingSize().height + 1) : 0;
 }
@@ -101,21 +114,21 @@ std::shared_ptr<RMChatMessageLayout> RMChatMessageLayout::layoutWithMsg(const st
     if (type == kTypeChat) {
         if (!chatLayoutRowNames().count(name)) return nullptr;
         if (name == kRMMessageChat) {
-            attributed = getTextWithPrefix(std::nullopt, true, chatLayoutText(sender->userName),
-                                           chatLayoutText(sender->message), false, msg, type, width, false);
+            attributed = getTextWithPrefix(std::nullopt, true, chatLayoutName(sender->userName),
+                                           chatLayoutLine(sender->message), false, msg, type, width, false);
         } else if (name == kRMMessageCommingPLURedpack) {
-            const std::string nick = sender->redEnvelope ? chatLayoutText(sender->redEnvelope->userNick) : std::string();
+            const std::string nick = sender->redEnvelope ? chatLayoutName(sender->redEnvelope->userNick) : std::string();
             attributed = getTextWithPrefix(std::nullopt, true, nick, std::nullopt, true, msg, type, width, true);
         } else {
             auto notice = chatLayoutNotice(name, *msg, *sender);
             if (!notice) return nullptr;
-            attributed = getTextWithPrefix(std::nullopt, true, chatLayoutText(sender->userName), *notice, true, msg,
+            attributed = getTextWithPrefix(std::nullopt, true, chatLayoutName(sender->userName), *notice, true, msg,
                                            type, width, true);
         }
     } else if (type == kTypeHorn) {
         if (name != kRMMessageHorn) return nullptr;
-        attributed = getTextWithPrefix(std::nullopt, false, chatLayoutText(sender->userName),
-                                       chatLayoutText(sender->message), false, msg, type, width, false);
+        attributed = getTextWithPrefix(std::nullopt, false, chatLayoutName(sender->userName),
+                                       chatLayoutLine(sender->message), false, msg, type, width, false);
         if (attributed)
             QVTextSetTextShadow(*attributed,
                                 QVTextShadow::shadowWithColor(gfx::Color::fromWhite(0, 0.5), {0, 1.5}, 2),

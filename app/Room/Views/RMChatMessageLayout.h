@@ -28,6 +28,8 @@ public:
     std::shared_ptr<RMMessage> msg;
     std::shared_ptr<const QVTextLayout> text;
 
+    // Whether a message of this name can make a chat row (before any layout).
+    static bool makesRow(const RMMessage& msg);
     // Null when the message makes no row (a name the chat does not show, a
     // suppressed notice, an empty name or text).
     static std::shared_ptr<RMChatMessageLayout> layoutWithMsg(const std::shared_ptr<RMMessage>& msg, std::uint64_t type,

@@ -2,6 +2,7 @@
 
 #include "app/Room/Views/QVRMComboLabel.h"
 #include "app/Room/Views/QVRMComboStarView.h"
+#include "app/Tools/ToolsHelper.h"
 #include "platform/typeset/Font.h"
 
 std::shared_ptr<QVRMComboView> QVRMComboView::create(const gfx::Rect& frame) {
@@ -34,12 +35,21 @@ void QVRMComboView::layoutSubviews() {
     starView_->setFrame({size.width - 8, 0, 8, size.height});
 }
 
+std::string QVRMComboView::numberText(std::uint64_t number) { return "+" + countText(number); }
+
+// Past 9,999 in the "万" form and past 9999万 as "9999万+", so a huge count stays on screen.
+std::string QVRMComboView::countText(std::uint64_t number) {
+    constexpr std::uint64_t kMostShown = 99'990'000;
+    if (number > kMostShown) return ToolsHelper::shortPrice(static_cast<std::int64_t>(kMostShown)) + "+";
+    return ToolsHelper::shortPrice(static_cast<std::int64_t>(number));
+}
+
 void QVRMComboView::setNumber(std::uint64_t number) { setNumber(number, false); }
 
 void QVRMComboView::setNumber(std::uint64_t number, bool) {
     if (number == number_) return;
     number_ = number;
-    numberLabel_->setText("+" + std::to_string(number));
+    numberLabel_->setText(numberText(number));
     numberLabel_->sizeToFit();
 }
 

@@ -19,6 +19,10 @@ public:
 
     std::uint64_t number() const { return number_; }
     void setNumber(std::uint64_t number);
+    // "+N", past 9,999 as "+1.5万".
+    static std::string numberText(std::uint64_t number);
+    // A count as rooms show it: past 9,999 as "1.5万", past 9999万 as "9999万+".
+    static std::string countText(std::uint64_t number);
     // `animated` changes nothing.
     void setNumber(std::uint64_t number, bool animated);
     std::uint64_t level() const;

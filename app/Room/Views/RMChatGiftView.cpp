@@ -52,7 +52,7 @@ void RMChatGiftView::subscribe() {
         addMessageName(*strong, kRMMessageSendGift, [weak](const std::shared_ptr<RMMessage>& message) {
             auto strip = weak.lock();
             if (!strip || !strip->enableGiftDisplay_ || !message) return;
-            strip->msgArray_.push_back(message);
+            strip->enqueue(message);
             if (!strip->timer_) strip->startTimer();
         });
     });
@@ -61,6 +61,26 @@ void RMChatGiftView::subscribe() {
         auto object = message ? base::as<RMMessageBaseObject>(message->object) : nullptr;
         if (strong && object && object->message && object->message->utf8() == "stop") strong->clearAllMessages();
     });
+}
+
+void RMChatGiftView::enqueue(const std::shared_ptr<RMMessage>& message) {
+    msgArray_.push_back(message);
+    if (msgArray_.size() <= kMaxWaiting) return;
+    auto sender = base::as<RMMessageBaseObject>(message->object);
+    const auto idOf = [](const RMMessageBaseObject& gift) {
+        return (gift.userID ? gift.userID->utf8() : std::string()) + "\n" + (gift.giftID ? gift.giftID->utf8() : std::string());
+    };
+    if (sender && sender->comboNumber >= 2) {
+        const std::string id = idOf(*sender);
+        for (auto it = msgArray_.begin(); it + 1 != msgArray_.end(); ++it) {
+            auto waiting = base::as<RMMessageBaseObject>((*it)->object);
+            if (waiting && idOf(*waiting) == id) {
+                msgArray_.erase(it);
+                return;
+            }
+        }
+    }
+    msgArray_.pop_front();
 }
 
 void RMChatGiftView::startTimer() {

@@ -30,6 +30,9 @@ public:
     static constexpr double kIntakeSeconds = 0.4;
     static constexpr double kEntryGap = 0.4;
     static constexpr std::size_t kRows = 2;
+    // Gifts waiting to be taken in, at most: under a burst a combo's newest
+    // step replaces its older waiting one, else the oldest goes.
+    static constexpr std::size_t kMaxWaiting = 12;
 
     static gfx::Size defaultSize();
     static std::shared_ptr<RMChatGiftView> create(const gfx::Rect& frame = {});
@@ -59,6 +62,7 @@ public:
 private:
     void subscribe();
     void scheduleTick();
+    void enqueue(const std::shared_ptr<RMMessage>& message);
 
     bool enableGiftDisplay_ = true;
     std::vector<std::shared_ptr<RMChatGiftViewCell>> currentCells_;

@@ -137,7 +137,9 @@ void RMChatGiftViewCell::didTapAvatar() {
     didTapUser(layout_->obj->userID->utf8());
 }
 
-void RMChatGiftViewCell::setCount(std::uint64_t count) { countLabel_->setText("X" + std::to_string(count)); }
+void RMChatGiftViewCell::setCount(std::uint64_t count) {
+    countLabel_->setText("X" + QVRMComboView::countText(count));
+}
 
 void RMChatGiftViewCell::setLayout(std::shared_ptr<RMChatGiftLayout> layout) {
     layout_ = std::move(layout);
@@ -205,7 +207,8 @@ void RMChatGiftViewCell::showBadge() {
     const double h = bounds().height();
     gfx::Rect badge = comboView_->frame();
     if (L.comboNumber >= 100) {
-        badge.size.width = static_cast<double>(std::to_string(L.comboNumber).size()) * 15 + 25;
+        const auto shown = typeset::toUtf16(QVRMComboView::numberText(L.comboNumber)).size() - 1;
+        badge.size.width = static_cast<double>(shown) * 15 + 25;
         comboView_->setFrame(badge);
     }
     comboView_->setLevel(L.comboLevel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/RMMessageBaseObject.h"
@@ -34,6 +35,11 @@
 namespace {
 
 constexpr auto kChatListDeferral = std::chrono::milliseconds(10);
+// Arrivals after the first of a frame wait for its end; laying them out takes
+// at most a share of the frame.
+constexpr auto kChatListIntakeFrame = std::chrono::microseconds(16667);
+constexpr double kChatListLayoutBudget = 0.004;  // seconds of the media clock
+constexpr std::size_t kChatListLayoutChunk = 8;
 constexpr double kChatListFollowDuration = 0.3;
 constexpr const char* kChatListGlideKey = "chatFollow";
 constexpr gfx::Color kChatListHintColor = gfx::Color::fromRgb(0xFFD955);
@@ -153,7 +159,7 @@ void RMChatMessageView::beginReceiveMessage() {
 }
 
 void RMChatMessageView::didReceiveBusMessage(const std::shared_ptr<RMMessage>& message) {
-    addMessage(message);
+    takeBusMessage(message);
     if (!message || !chatListCounts(chatListText(message->name))) return;
     if (actualAllowAutoScroll()) {
         setUnreadMessageCount(0);
@@ -166,32 +172,124 @@ void RMChatMessageView::didReceiveBusMessage(const std::shared_ptr<RMMessage>& m
 // ---- Rows
 
 void RMChatMessageView::addMessage(const std::shared_ptr<RMMessage>& message) {
-    auto layout = RMChatMessageLayout::layoutWithMsg(message, RMChatMessageLayout::kTypeChat, defaultSize().width - 30,
-                                                     {3, 5, 5, 5});
-    if (!layout) return;
+    if (!message) return;
     scrollManager_->setShouldScrollToBottomAfterInset(!isScrolling_);
-    const std::string name = chatListText(message->name);
-    if (name == kRMMessageUserEnter && !layouts_.empty() && layouts_.back()->msg &&
-        chatListText(layouts_.back()->msg->name) == name) {
-        layouts_.back() = layout;
-        reloadRow(*tableView_, static_cast<int>(layouts_.size()) - 1, 0, ui::TableViewRowAnimation::Fade);
-    } else {
-        layouts_.push_back(layout);
-        insertRow(*tableView_, static_cast<int>(layouts_.size()) - 1, 0, ui::TableViewRowAnimation::None);
-        clampMessageCount();
+    if (!waiting_.empty()) {
+        // Behind what already waits, in order.
+        waiting_.push_back(message);
+        layOutWaiting();
+        return;
     }
+    appendRows({message});
+}
+
+// The first message of a frame shows at once; the rest of the frame's wait
+// for its end, so a burst costs a bounded share of each frame, not a layout
+// each.
+void RMChatMessageView::takeBusMessage(const std::shared_ptr<RMMessage>& message) {
+    if (!message || !RMChatMessageLayout::makesRow(*message)) return;
+    scrollManager_->setShouldScrollToBottomAfterInset(!isScrolling_);
+    if (!intakeTurnOpen_) {
+        intakeTurnOpen_ = true;
+        std::weak_ptr<RMChatMessageView> weak = std::static_pointer_cast<RMChatMessageView>(sharedView());
+        base::DispatchQueue::main().after(kChatListIntakeFrame, [weak] {
+            if (auto strong = weak.lock()) strong->layOutWaiting();
+        });
+        if (waiting_.empty()) {
+            appendRows({message});
+            return;
+        }
+    }
+    const std::string name = chatListText(message->name);
+    if (name == kRMMessageUserEnter && !waiting_.empty() && chatListText(waiting_.back()->name) == name) {
+        waiting_.back() = message;
+        return;
+    }
+    waiting_.push_back(message);
+    // More than the list keeps could never show: the oldest go unlaid.
+    while (waiting_.size() >= kCutAt) waiting_.pop_front();
+}
+
+void RMChatMessageView::layOutWaiting() {
+    const double start = ui::currentMediaTime();
+    while (!waiting_.empty()) {
+        const std::size_t take = std::min(kChatListLayoutChunk, waiting_.size());
+        std::vector<std::shared_ptr<RMMessage>> chunk(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(take));
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(take));
+        appendRows(chunk);
+        if (!waiting_.empty() && ui::currentMediaTime() - start >= kChatListLayoutBudget) {
+            // The rest in the next frame; arrivals meanwhile queue behind it.
+            intakeTurnOpen_ = true;
+            std::weak_ptr<RMChatMessageView> weak = std::static_pointer_cast<RMChatMessageView>(sharedView());
+            base::DispatchQueue::main().after(kChatListIntakeFrame, [weak] {
+                if (auto strong = weak.lock()) strong->layOutWaiting();
+            });
+            return;
+        }
+    }
+    intakeTurnOpen_ = false;
+    // A burst's buffers go back once it is shown.
+    waiting_.shrink_to_fit();
+}
+
+void RMChatMessageView::appendRows(const std::vector<std::shared_ptr<RMMessage>>& messages) {
+    const double width = defaultSize().width - 30;
+    const std::size_t before = layouts_.size();
+    std::size_t firstNew = before;
+    bool cut = false;
+    bool reloadLast = false;
+    bool own = false;
+    auto me = QVApp::sharedApp().currentUser();
+    const std::string myId = me ? me->userIdText() : std::string();
+    for (const auto& message : messages) {
+        auto layout = RMChatMessageLayout::layoutWithMsg(message, RMChatMessageLayout::kTypeChat, width, {3, 5, 5, 5});
+        if (!layout) continue;
+        const std::string name = chatListText(message->name);
+        if (name == kRMMessageChat && !myId.empty()) {
+            auto sender = base::as<RMMessageBaseObject>(message->object);
+            own = own || (sender && chatListText(sender->userID) == myId);
+        }
+        if (name == kRMMessageUserEnter && !layouts_.empty() && layouts_.back()->msg &&
+            chatListText(layouts_.back()->msg->name) == name) {
+            layouts_.back() = layout;
+            if (layouts_.size() <= firstNew) reloadLast = true;
+            continue;
+        }
+        layouts_.push_back(layout);
+        if (layouts_.size() >= kCutAt) {
+            layouts_.erase(layouts_.begin(), layouts_.end() - kKeepAfterCut);
+            cut = true;
+            firstNew = 0;
+        }
+    }
+    if (cut) {
+        tableView_->reloadData();
+    } else {
+        // The table learns of the new rows first, then of the merged one before them.
+        std::vector<ui::IndexPath> added;
+        for (std::size_t row = before; row < layouts_.size(); ++row) added.push_back({0, static_cast<int>(row)});
+        if (!added.empty()) tableView_->insertRows(added, ui::TableViewRowAnimation::None);
+        if (reloadLast) reloadRow(*tableView_, static_cast<int>(before) - 1, 0, ui::TableViewRowAnimation::Fade);
+    }
+    if (layouts_.size() != before || cut || reloadLast) scheduleFollow(own);
+}
+
+// One follow for whatever arrived meanwhile.
+void RMChatMessageView::scheduleFollow(bool own) {
+    followOwn_ = followOwn_ || own;
+    if (followScheduled_) return;
+    followScheduled_ = true;
     std::weak_ptr<RMChatMessageView> weak = std::static_pointer_cast<RMChatMessageView>(sharedView());
-    base::DispatchQueue::main().after(kChatListDeferral, [weak, message] {
-        if (auto strong = weak.lock()) strong->followNewRow(message);
+    base::DispatchQueue::main().after(kChatListDeferral, [weak] {
+        auto strong = weak.lock();
+        if (!strong) return;
+        strong->followScheduled_ = false;
+        const bool own = std::exchange(strong->followOwn_, false);
+        strong->followNewRow(own);
     });
 }
 
-void RMChatMessageView::followNewRow(const std::shared_ptr<RMMessage>& message) {
-    auto sender = message ? base::as<RMMessageBaseObject>(message->object) : nullptr;
-    auto me = QVApp::sharedApp().currentUser();
-    const std::string myId = me ? me->userIdText() : std::string();
-    const bool own = chatListText(message->name) == kRMMessageChat && sender && !myId.empty() &&
-                     chatListText(sender->userID) == myId;
+void RMChatMessageView::followNewRow(bool own) {
     const bool follow = own || actualAllowAutoScroll();
     std::weak_ptr<RMChatMessageView> weak = std::static_pointer_cast<RMChatMessageView>(sharedView());
     ui::View::animate(kChatListFollowDuration, 0,
@@ -204,12 +302,6 @@ void RMChatMessageView::followNewRow(const std::shared_ptr<RMMessage>& message) 
                           strong->scrollToBottomWithInnerAnim(true);
                           strong->hideCellMenu();
                       });
-}
-
-void RMChatMessageView::clampMessageCount() {
-    if (layouts_.size() < kCutAt) return;
-    layouts_.erase(layouts_.begin(), layouts_.end() - kKeepAfterCut);
-    tableView_->reloadData();
 }
 
 void RMChatMessageView::addSystemMessage() {
@@ -233,6 +325,7 @@ void RMChatMessageView::addSystemMessage() {
 
 void RMChatMessageView::clearAll() {
     layouts_.clear();
+    waiting_.clear();
     tableView_->reloadData();
     displayedSystemMessages_.clear();
     hasDisplayedSystemMessages_ = false;
@@ -240,6 +333,7 @@ void RMChatMessageView::clearAll() {
 
 void RMChatMessageView::clearAllMessages() {
     layouts_.clear();
+    waiting_.clear();
     displayedSystemMessages_.clear();
     hasDisplayedSystemMessages_ = false;
 }

@@ -7,10 +7,13 @@
 // 100); fades at the top and, when read further up, at the bottom; it follows
 // new rows unless the user drags or reads more than 74 points above the end
 // (one's own lines are always followed), counting the lines missed meanwhile
-// in a hint that the host view carries. Main thread; every deferred step and
-// block holds the list weakly.
+// in a hint that the host view carries. Under a burst the room's messages
+// wait in a bounded queue (the newest kept) and are laid out a few at a time
+// between frames. Main thread; every deferred step and block holds the list
+// weakly.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -53,7 +56,10 @@ public:
 
     bool enabledReciveMessage() const { return enabledReciveMessage_; }
     void setEnabledReciveMessage(bool enabled);
+    // Laid out and shown at once.
     void addMessage(const std::shared_ptr<RMMessage>& message);
+    // Room messages laid out at most a frame's share at a time: how many wait.
+    std::size_t waitingCount() const { return waiting_.size(); }
     void addSystemMessage();
     void clearAll();
     void clearAllMessages();
@@ -109,12 +115,15 @@ private:
     void build();
     void beginReceiveMessage();
     void didReceiveBusMessage(const std::shared_ptr<RMMessage>& message);
-    void clampMessageCount();
+    void takeBusMessage(const std::shared_ptr<RMMessage>& message);
+    void layOutWaiting();
+    void appendRows(const std::vector<std::shared_ptr<RMMessage>>& messages);
+    void scheduleFollow(bool own);
     void fillTableTopEmpty();
     void maskDidChanged();
     void updateBottomMask();
     void layoutDidChanged();
-    void followNewRow(const std::shared_ptr<RMMessage>& message);
+    void followNewRow(bool own);
 
     std::shared_ptr<ui::TableView> tableView_;
     std::vector<std::shared_ptr<RMChatMessageLayout>> layouts_;
@@ -129,4 +138,8 @@ private:
     std::unique_ptr<RMChatMessageScrollManager> scrollManager_;
     bool enabledReciveMessage_ = false;
     std::weak_ptr<ui::View> itemViewRef_;
+    std::deque<std::shared_ptr<RMMessage>> waiting_;
+    bool intakeTurnOpen_ = false;
+    bool followScheduled_ = false;
+    bool followOwn_ = false;
 };

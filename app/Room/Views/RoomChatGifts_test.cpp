@@ -168,6 +168,51 @@ TEST_F(RoomChatGifts, AMessageForAWaitingRowHoldsTheQueueBehindIt) {
     EXPECT_TRUE(strip->layoutStack().empty());
 }
 
+TEST_F(RoomChatGifts, HugeCombosAndCountsUseTheWanFormAndStayInTheRow) {
+    struct Case {
+        std::string combo, count, badge, shownCount;
+    } cases[] = {
+        {"9999", "9999", "+9999", "X9999"},
+        {"12345", "15000", "+1.2万", "X1.5万"},
+        {"2147483647", "2147483647", "+9999万+", "X9999万+"},
+        {"9223372036854775807", "2147483647", "+9999万+", "X9999万+"},
+    };
+    for (const auto& c : cases) {
+        auto cell = RMChatGiftViewCell::create();
+        window->addSubview(cell);
+        cell->setLayout(RMChatGiftLayout::layoutWithMsg(message(
+            kRMMessageSendGift, show,
+            R"({"i":"501","n":"送礼人","g":"4","q":)" + c.count + R"(,"cn":)" + c.combo + R"(,"cl":4})")));
+        run(1000ms);
+        const auto& badge = cell->comboView();
+        ASSERT_FALSE(badge->hidden()) << c.combo;
+        EXPECT_EQ(badge->numberLabel()->text(), c.badge);
+        EXPECT_EQ(cell->countLabel()->text(), c.shownCount);
+        // The badge ends within the screen.
+        EXPECT_LE(badge->convertRectToView(badge->bounds(), nullptr).maxX(), 375) << c.combo;
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_F(RoomChatGifts, ABurstKeepsTheNewestGiftsWaitingAndMergesACombosSteps) {
+    for (int i = 0; i < 500; ++i) send(giftBody(std::to_string(1000 + i), 1));
+    ASSERT_EQ(strip->msgArray().size(), RMChatGiftView::kMaxWaiting);
+    EXPECT_EQ(base::as<RMMessageBaseObject>(strip->msgArray().back()->object)->userID->utf8(), "1499");
+    // A combo running through the full queue waits once, at its newest step.
+    for (int step = 2; step <= 50; ++step) send(giftBody("777", 2, 1, step, 1));
+    std::vector<long long> waiting;
+    for (const auto& message : strip->msgArray()) {
+        auto gift = base::as<RMMessageBaseObject>(message->object);
+        if (gift->userID->utf8() == "777") waiting.push_back(gift->comboNumber);
+    }
+    EXPECT_EQ(waiting, std::vector<long long>{50});
+    EXPECT_EQ(strip->msgArray().size(), RMChatGiftView::kMaxWaiting);
+    // What waits drains at the strip's pace and ends.
+    run(40000ms);
+    EXPECT_TRUE(strip->msgArray().empty());
+    EXPECT_TRUE(strip->layoutStack().empty());
+}
+
 TEST_F(RoomChatGifts, GiftsStopWithTheStripAndWithAStopNotice) {
     strip->setEnableGiftDisplay(false);
     send(giftBody("501", 1));

@@ -2,6 +2,7 @@
 // the virtual clock in an offscreen window, fed through the room bus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "app/Room/Views/RMNewMassageHintView.h"
 #include "app/Room/Views/testing/RoomChatTesting.h"
 #include "app/Tools/Text/QVLabel.h"
+#include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/ToolsHelper.h"
 #include "app/Tools/Text/QVTextLayout.h"
 #include "platform/base/String.h"
 #include "platform/ui/EditMenu.h"
@@ -112,12 +115,68 @@ TEST_F(RoomChatList, EntrancesInARowMergeIntoTheNewest) {
 TEST_F(RoomChatList, TheHundredFiftyFirstRowCutsBackToAHundred) {
     postUserCount(show);
     for (int i = 0; i < 150; ++i) say("501", "第" + std::to_string(i) + "句");
+    run(100ms);
     EXPECT_EQ(rows(), 150u);
     say("501", "第150句");
     run(100ms);
     ASSERT_EQ(rows(), 100u);
     EXPECT_EQ(base::as<RMMessageBaseObject>(list->layouts()[0]->msg->object)->message->utf8(), "第51句");
     EXPECT_EQ(base::as<RMMessageBaseObject>(list->layouts()[99]->msg->object)->message->utf8(), "第150句");
+}
+
+TEST_F(RoomChatList, ABurstIsLaidOutNewestFirstWithinTheRowCap) {
+    postUserCount(show);
+    say("501", "开始");
+    run(100ms);
+    // Ten thousand lines in one turn: only what the list can keep waits, the newest.
+    for (int i = 0; i < 10000; ++i) say("502", "刷屏" + std::to_string(i));
+    EXPECT_LT(list->waitingCount(), RMChatMessageView::kCutAt);
+    EXPECT_LE(rows(), 2u);
+    for (int frame = 0; frame < 120 && list->waitingCount() > 0; ++frame) run(17ms);
+    run(500ms);
+    EXPECT_EQ(list->waitingCount(), 0u);
+    ASSERT_LE(rows(), 150u);
+    ASSERT_GE(rows(), 100u);
+    EXPECT_EQ(base::as<RMMessageBaseObject>(list->layouts().back()->msg->object)->message->utf8(), "刷屏9999");
+    EXPECT_EQ(base::as<RMMessageBaseObject>(list->layouts()[rows() - 2]->msg->object)->message->utf8(), "刷屏9998");
+    EXPECT_NEAR(bottomOffset(), 0, 0.5);
+    // Entrances in the burst merge before layout.
+    for (const char* who : {"甲", "乙", "丙"})
+        post(message(kRMMessageUserEnter, show, R"({"i":"7","n":")" + std::string(who) + R"("})"));
+    say("503", "之后");
+    run(100ms);
+    EXPECT_EQ(base::as<RMMessageBaseObject>(list->layouts()[rows() - 2]->msg->object)->userName->utf8(), "丙");
+    EXPECT_EQ(rowName(rows() - 3), kRMMessageChat);
+}
+
+TEST_F(RoomChatList, LongLinesAreCutBeforeLayoutAndControlCharactersDropped) {
+    postUserCount(show);
+    struct Case {
+        std::string name, text, shownStart;
+        bool cut;
+    } cases[] = {
+        {"路人", std::string(64 << 10, 'x'), "路人 xxxxxxxx", true},
+        {"路人", std::string(2 << 20, 'y'), "路人 yyyyyyyy", true},
+        {"路人", [] { std::string s; for (int i = 0; i < 20000; ++i) s += "字"; return s; }(), "路人 字字字字", true},
+        {std::string(5000, 'n'), "短",
+         std::string(static_cast<std::size_t>(2 * ToolsHelper::kShownNameWidth), 'n') + "… 短", false},
+        {"甲\\u0007乙", "a\\u0001b\\u001bc\\u007fd", "甲乙 abcd", false},
+    };
+    double longest = 0;
+    for (const auto& c : cases) {
+        post(message(kRMMessageChat, show, chatLine("501", c.text, c.name)));
+        run(100ms);
+        const auto& row = list->layouts().back();
+        auto text = row->text->text();
+        const std::string plain = QVTextPlainTextForRange(*text, QVTextRangeOfAll(*text)).value_or("");
+        EXPECT_EQ(plain.substr(0, c.shownStart.size()), c.shownStart) << c.name.size() << " " << c.text.size();
+        EXPECT_EQ(plain.size() >= 3 && plain.substr(plain.size() - 3) == "…", c.cut) << plain.substr(0, 40);
+        EXPECT_LE(plain.size(), static_cast<std::size_t>(8 * (ToolsHelper::kShownLineWidth + ToolsHelper::kShownNameWidth)));
+        longest = std::max(longest, row->rowHeight());
+    }
+    // A row never outgrows the list.
+    EXPECT_GT(longest, 0);
+    EXPECT_LE(longest, list->bounds().height());
 }
 
 TEST_F(RoomChatList, FewRowsSitAtTheBottomAndElevenFillTheTop) {

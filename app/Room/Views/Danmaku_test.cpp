@@ -17,6 +17,7 @@
 #include "app/Room/Views/QVNotificationContentView.h"
 #include "app/Room/Views/QVNotifyDanmukuInfo.h"
 #include "app/Room/Views/QVNotifyDanmukuView.h"
+#include "app/Tools/ToolsHelper.h"
 #include "platform/base/Number.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -250,6 +251,53 @@ TEST(DanmakuLayerTest, ALaneViewWithoutLanesDropsLines) {
     lanes->addMessage("你好");
     EXPECT_TRUE(lanes->inuseArray().empty());
     EXPECT_TRUE(lanes->subviews().empty());
+}
+
+// A flood waits for free lanes (the newest kept) and a few fly each frame;
+// a long line is cut, so it leaves its lane in seconds.
+TEST(DanmakuLayerTest, AFloodWaitsForFreeLanesAndLongLinesAreCut) {
+    base::ScopedVirtualClock clock;
+    DanmakuRandom::seed(5);
+    auto lanes = QVDanmakuContentView::create({0, 0, 667, 325});
+    lanes->setMaxDanmukuCount(800);
+    const auto laneCount = static_cast<std::size_t>(lanes->maxcount());
+    ASSERT_EQ(laneCount, 13u);
+    std::string huge;
+    for (int i = 0; i < 5000; ++i) huge += "长";
+    struct Case {
+        std::string last;
+        std::size_t longestShown;
+    } cases[] = {{"第9999句", 20}, {huge, static_cast<std::size_t>(ToolsHelper::kShownDanmakuWidth) + 1}};
+    for (const auto& c : cases) {
+        for (int i = 0; i < 9999; ++i) {
+            auto line = std::make_shared<QVCommenDanmukuInfo>();
+            line->message = "第" + std::to_string(i) + "句";
+            lanes->addCommonDanmukuInfo(line);
+        }
+        auto last = std::make_shared<QVCommenDanmukuInfo>();
+        last->message = c.last;
+        lanes->addCommonDanmukuInfo(last);
+        // A lane takes one line at a time; the rest wait, boundedly.
+        EXPECT_LE(lanes->inuseArray().size(), laneCount);
+        EXPECT_LE(lanes->waitingCount(), QVDanmakuContentView::kMaxWaiting);
+        bool lastFlew = false;
+        std::size_t most = 0, longest = 0;
+        for (int frame = 0; frame < 60 * 60 && !(lastFlew && lanes->inuseArray().empty()); ++frame) {
+            clock.advance(16ms);
+            lanes->check();
+            most = std::max(most, lanes->inuseArray().size());
+            for (const auto& view : lanes->inuseArray()) {
+                const std::string text = std::static_pointer_cast<QVDanmakuView>(view)->messageLabel()->text();
+                longest = std::max(longest, typeset::toUtf16(text).size());
+                if (text == c.last || (c.last.size() > 100 && text.size() > 100)) lastFlew = true;
+            }
+        }
+        EXPECT_TRUE(lastFlew) << c.last.size();
+        EXPECT_TRUE(lanes->inuseArray().empty()) << "every line left within a minute";
+        EXPECT_EQ(lanes->waitingCount(), 0u);
+        EXPECT_LE(most, laneCount * QVDanmakuContentView::kItemsPerLane);
+        EXPECT_LE(longest, c.longestShown);
+    }
 }
 
 // ---- banners ----

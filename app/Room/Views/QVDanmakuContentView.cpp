@@ -3,6 +3,7 @@
 #include "app/Room/Views/DanmakuRandom.h"
 #include "app/Room/Views/QVCommenDanmukuInfo.h"
 #include "app/Room/Views/QVDanmakuView.h"
+#include "app/Tools/ToolsHelper.h"
 
 namespace {
 
@@ -57,38 +58,59 @@ std::shared_ptr<QVDanmakuView> QVDanmakuContentView::takeView() {
 
 void QVDanmakuContentView::addCommonDanmukuInfo(const std::shared_ptr<QVCommenDanmukuInfo>& info) {
     // A view without lanes has nowhere to put a line.
-    if (!info || info->message.empty() || maxcount_ < 1 || danmukuInfoArray_.empty()) return;
-    auto view = takeView();
-    if (!view) return;
-    view->setDanmuKuInfo(*info);
-    launch(view, true);
+    if (!info || ToolsHelper::isBlankLine(info->message) || maxcount_ < 1 || danmukuInfoArray_.empty()) return;
+    // A long line would hold its lane for minutes.
+    auto shown = std::make_shared<QVCommenDanmukuInfo>(*info);
+    shown->message = ToolsHelper::displayText(info->message, ToolsHelper::kShownDanmakuWidth);
+    shown->userName = ToolsHelper::displayText(info->userName, ToolsHelper::kShownNameWidth);
+    take({std::move(shown), {}});
 }
 
 void QVDanmakuContentView::addMessage(const std::string& message) {
-    if (message.empty() || maxcount_ < 1 || danmukuInfoArray_.empty()) return;
-    auto view = takeView();
-    if (!view) return;
-    view->setText(message);
-    launch(view, false);
+    if (ToolsHelper::isBlankLine(message) || maxcount_ < 1 || danmukuInfoArray_.empty()) return;
+    take({nullptr, ToolsHelper::displayText(message, ToolsHelper::kShownDanmakuWidth)});
 }
 
-void QVDanmakuContentView::launch(const std::shared_ptr<QVDanmakuView>& view, bool linear) {
-    const double w = view->frame().width();
+void QVDanmakuContentView::take(Line line) {
+    if (waiting_.empty() && place(line)) return;
+    waiting_.push_back(std::move(line));
+    while (waiting_.size() > kMaxWaiting) waiting_.pop_front();
+}
+
+void QVDanmakuContentView::check() {
+    for (int placed = 0; placed < kPlacementsPerFrame && !waiting_.empty(); ++placed) {
+        if (!place(waiting_.front())) return;
+        waiting_.pop_front();
+    }
+}
+
+bool QVDanmakuContentView::place(const Line& line) {
+    if (maxcount_ < 1 || danmukuInfoArray_.empty()) return false;
+    const auto inFlight = static_cast<std::int64_t>(inuseArray_.size());
+    if (inFlight >= maxcount_ * kItemsPerLane || inFlight > maxDanmukuCount_) return false;
     const double W = bounds().width();
     const auto start = static_cast<std::int64_t>(DanmakuRandom::next() % static_cast<std::uint32_t>(maxcount_));
     const double v = 50 + DanmakuRandom::next() % 50;
-    const double T = (w + W) / v;
+    // Whether a lane is free depends on the speed, not on the new item's width.
     DanmakuInfo motion;
     motion.startTime = danmakuMediaTime();
+    motion.speed = v;
+    const std::int64_t lane = findPos(start, motion);
+    if (findConflictOffsetX(motion, *danmukuInfoArray_[static_cast<std::size_t>(lane)]) <= W) return false;
+    auto view = takeView();
+    if (!view) return false;
+    if (line.info) view->setDanmuKuInfo(*line.info);
+    else view->setText(line.text);
+    const double w = view->frame().width();
+    const double T = (w + W) / v;
     motion.animationTime = T;
     motion.danmakuWidth = w;
     motion.speed = (w + W) / T;
-    // A line takes the lane found even when it is blocked.
-    const std::int64_t lane = findPos(start, motion);
     updateLaneRecord(lane, motion);
     view->setFrame({w + W, static_cast<double>(lane) * pathWayHeight_, w, view->frame().height()});
     moveView(unuseArray_, inuseArray_, view);
-    fly(view, T, linear);
+    fly(view, T, line.info != nullptr);
+    return true;
 }
 
 void QVDanmakuContentView::fly(const std::shared_ptr<QVDanmakuView>& view, double duration, bool linear) {

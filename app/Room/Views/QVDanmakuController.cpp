@@ -108,6 +108,7 @@ void QVDanmakuController::startDisplayLink() {
 }
 
 void QVDanmakuController::handleDisplayLink(base::DisplayLink&) {
+    danmukuContentView_->check();
     bigGiftContentView_->check();
     hornContentView_->check();
 }

@@ -93,17 +93,24 @@ bool QVNotificationBar::pointInside(gfx::Point point, const ui::Event*) const {
     return displayCloseButton_ && button_ && !button_->hidden() && button_->frame().contains(point);
 }
 
+void QVNotificationBar::setTopInset(double inset) {
+    topInset_ = std::max(0.0, inset);
+    setNeedsLayout();
+}
+
 void QVNotificationBar::layoutSubviews() {
     gfx::Rect area = bounds();
+    area.origin.y += topInset_;
+    area.size.height = std::max(0.0, area.size.height - topInset_);
     double closeWidth = displayCloseButton_ ? closeImageSize_.width : 0;
     double labelWidth = std::max(0.0, area.width() - kNotificationBarInset - kNotificationBarTrailing - closeWidth);
     double labelHeight = std::max(0.0, area.height() - kNotificationBarInset);
-    contentLabel()->setFrame(gfx::Rect(kNotificationBarInset, kNotificationBarInset, labelWidth, labelHeight));
+    contentLabel()->setFrame(gfx::Rect(kNotificationBarInset, area.minY() + kNotificationBarInset, labelWidth, labelHeight));
     auto& button = closeButton();
     button->setHidden(!displayCloseButton_);
     if (displayCloseButton_) {
         button->setFrame(gfx::Rect(area.width() - kNotificationBarCloseTrailing - closeImageSize_.width,
-                                   (area.height() - closeImageSize_.height) / 2, closeImageSize_.width,
+                                   area.minY() + (area.height() - closeImageSize_.height) / 2, closeImageSize_.width,
                                    closeImageSize_.height));
     }
 }

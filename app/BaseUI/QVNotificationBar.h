@@ -65,12 +65,17 @@ public:
         constraints_ = std::move(constraints);
     }
 
+    // The top strip the status bar covers: text and button lie below it.
+    double topInset() const { return topInset_; }
+    void setTopInset(double inset);
+
     bool pointInside(gfx::Point point, const ui::Event* event = nullptr) const override;
     void layoutSubviews() override;
     std::string dumpClassName() const override { return "QVNotificationBar"; }
 
 private:
     std::string content_;
+    double topInset_ = 0;
     std::shared_ptr<gfx::Image> closeImage_;
     gfx::Size closeImageSize_;
     std::int64_t barStyle_ = kBarStylePlain;

@@ -10,6 +10,7 @@
 #include "platform/typeset/Font.h"
 #include "platform/ui/AnimationOptions.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -91,6 +92,10 @@ void QVNotificationDisplayManager::startQueue() {
 void QVNotificationDisplayManager::slideIn(const std::shared_ptr<QVNotificationBar>& bar) {
     auto container = displayedInView_.lock();
     if (container) {
+        // The text goes below the status bar's clock when the bar shows.
+        const double inset = ui::StatusBar::shared().isHidden() ? 0 : ui::StatusBar::kHeight;
+        const double height = notificationBarHeight_ + inset;
+        bar->setTopInset(inset);
         container->addSubview(bar);
         auto bottom = ui::LayoutConstraint::create(bar, ui::LayoutAttribute::Bottom, ui::LayoutRelation::Equal, container,
                                                    ui::LayoutAttribute::Top, 1, 0);
@@ -101,11 +106,11 @@ void QVNotificationDisplayManager::slideIn(const std::shared_ptr<QVNotificationB
             ui::LayoutConstraint::create(bar, ui::LayoutAttribute::Right, ui::LayoutRelation::Equal, container,
                                          ui::LayoutAttribute::Right),
             ui::LayoutConstraint::create(bar, ui::LayoutAttribute::Height, ui::LayoutRelation::Equal, nullptr,
-                                         ui::LayoutAttribute::NotAnAttribute, 1, notificationBarHeight_)};
+                                         ui::LayoutAttribute::NotAnAttribute, 1, height)};
         for (const auto& constraint : constraints) constraint->setActive(true);
         bar->setPinConstraints(std::move(constraints));
         container->layoutIfNeeded();
-        bottom->setConstant(notificationBarHeight_);
+        bottom->setConstant(height);
         raiseWindowLevel(container);
         std::weak_ptr<ui::View> weakContainer = container;
         ui::View::animate(showInAnimationTime_, 0, kNotificationSlideOptions, [weakContainer] {

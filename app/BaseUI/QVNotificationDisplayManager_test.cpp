@@ -6,7 +6,9 @@
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayerState.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Finger.h"
 
@@ -78,8 +80,11 @@ TEST_F(QVNotificationDisplayManagerTest, DefaultBarsFollowOneAnotherAboutTwoSeco
     auto first = barShowing("一");
     ASSERT_TRUE(first);
     EXPECT_DOUBLE_EQ(shownTop(*first), 0);
-    EXPECT_DOUBLE_EQ(first->frame().height(), 40);
+    // Below the status bar's clock: 40 points of text under its 20.
+    EXPECT_DOUBLE_EQ(first->frame().height(), 60);
     EXPECT_DOUBLE_EQ(first->frame().width(), 375);
+    first->layoutIfNeeded();
+    EXPECT_GE(first->contentLabel()->frame().minY(), ui::StatusBar::kHeight);
 
     struct Moment {
         int ms;
@@ -95,6 +100,34 @@ TEST_F(QVNotificationDisplayManagerTest, DefaultBarsFollowOneAnotherAboutTwoSeco
     }
     EXPECT_EQ(window_->windowLevel(), level) << "the level comes back after the last bar";
     EXPECT_EQ(manager().status(), QVNotificationDisplayManager::kReady);
+}
+
+TEST_F(QVNotificationDisplayManagerTest, BarsKeepTheirTextBelowTheStatusBarClock) {
+    struct Case {
+        bool statusBarHidden;
+        std::int64_t level;
+        double height, textTop;
+    } cases[] = {{false, QVNotificationDisplayManager::kDisplayLevelDefault, 60, 25},
+                 {false, QVNotificationDisplayManager::kDisplayLevelSystem, 60, 25},
+                 {true, QVNotificationDisplayManager::kDisplayLevelDefault, 40, 5}};
+    int at = 0;
+    for (const auto& c : cases) {
+        ui::StatusBar::shared().setHidden(c.statusBarHidden);
+        manager().showNotificationWithContentDisplayLevel("提示:你已被管理员踢出频道", c.level);
+        runTo(at += 600);
+        auto bar = barShowing("提示:你已被管理员踢出频道");
+        ASSERT_TRUE(bar);
+        bar->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(bar->frame().height(), c.height) << c.statusBarHidden;
+        EXPECT_DOUBLE_EQ(shownTop(*bar), 0);
+        EXPECT_DOUBLE_EQ(bar->contentLabel()->frame().minY(), c.textTop);
+        if (bar->displayCloseButton()) {
+            EXPECT_GE(bar->closeButton()->frame().minY(), c.textTop - 5);
+        }
+        manager().hideSystemNotifications();
+        runTo(at += 3000);
+    }
+    ui::StatusBar::shared().setHidden(false);
 }
 
 TEST_F(QVNotificationDisplayManagerTest, ASystemBarStaysWithItsCloseButtonAndLetsOtherTapsThrough) {

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/BaseUI/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/Room/Player/RMPlayerContentView.h"
+#include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
 #include "app/Room/Screens/RMMobileViewController.h"
 #include "app/Room/Screens/RMRoomViewController.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
@@ -23,8 +26,13 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/room/RoomActionsTesting.h"
@@ -244,16 +252,104 @@ TEST_F(SingleAnchorRoomTest, OneOpeningAsRecorded) {
     }
 }
 
-// A viewer kicked out of the room reads the profile's message and is taken back.
-TEST_F(SingleAnchorRoomTest, AKickedOutProfileShowsItsMessageAndGoesBack) {
-    session_->signInAs("10101");
-    links_testing::linksPostJson(standIn_->baseUrl(), "__test/room/status", R"({"rid":"20002","uid":10101,"kickout":1})");
-    auto room = openRoom("20002", 0);
-    ASSERT_TRUE(until([&] { return room_actions_testing::showsText(room->view(), "你已被踢出该房间"); }, 15s));
-    frames(500ms);
-    EXPECT_TRUE(room->isRoomDestroyed());
-    EXPECT_EQ(nav_->viewControllers().size(), 1u);
+// Every way the platform puts a user out or warns him says why, where he
+// can read it: the profile's kick-out as an alert that stays until he taps
+// it (then the room goes), the room's and the site's kicks and the anchor's
+// forced stop as bars whose text lies below the status bar's clock.
+TEST_F(SingleAnchorRoomTest, KicksAndForcedStopsTellTheUserWhy) {
+    QVNotificationDisplayManager::sharedManager().resetForTesting(window_);
+    enum class Shows { Alert, Bar };
+    enum class Ends { Left, LiveOver };
+    struct Case {
+        const char* name;
+        std::function<void()> act;  // with the room playing; none: before it opens
+        std::string text;
+        Shows shows;
+        Ends ends;
+    };
+    // The anchor's own room, live from its preview.
+    std::string liveRoomId;
+    auto goLive = [&]() -> std::shared_ptr<RMMobileViewController> {
+        session_->signInAs("10003");
+        auto room = std::dynamic_pointer_cast<RMMobileViewController>(RMRoomViewController::controllerWithRoomID(
+            std::nullopt, 8, base::Dictionary::make({{kRMRoomLiveStreamKey, base::Dictionary::make({})}})));
+        if (!room) return nullptr;
+        nav_->pushViewController(room, false);
+        window_->layoutTree();
+        if (!room->preview()) return nullptr;
+        // Live once the room's chat connection entered the room.
+        int entered = 0;
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });
+        room->preview()->startButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        if (!until([&] { return room->isRoomOpened() && !room->roomID().empty() && entered > 0; }, 20s)) return nullptr;
+        liveRoomId = room->roomID();
+        return room;
+    };
+    const Case cases[] = {
+        {"profile", nullptr, "你已被踢出该房间", Shows::Alert, Ends::Left},
+        {"room kick", [&] { emit("20001", "userRoomKickoutV2", R"({"roomid":20001,"body":{"i":"10101"}})"); },
+         "提示:你已被管理员踢出频道", Shows::Bar, Ends::Left},
+        {"site kick", [&] { emit("20001", "userRoomKickoutAll", R"({"roomid":20001,"body":{"i":"10101"}})"); },
+         "提示:你已被踢出全站", Shows::Bar, Ends::Left},
+        {"forced stop",
+         [&] {
+             emit(liveRoomId, "forceStop",
+                  R"({"roomid":)" + liveRoomId + R"(,"body":{"i":"10003","m":"违规"}})");
+         },
+         "你已被管理员强制下麦,原因:违规", Shows::Bar, Ends::LiveOver},
+    };
+    auto bar = [](const std::string& text) -> std::shared_ptr<QVNotificationBar> {
+        auto& bars = QVNotificationDisplayManager::sharedManager();
+        for (const auto* list : {&bars.notifications(), &bars.systemlNotifications()})
+            for (const auto& shown : *list)
+                if (shown->content() == text && shown->superview()) return shown;
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<RMMobileViewController> room;
+        const bool anchor = c.ends == Ends::LiveOver;
+        if (!anchor) session_->signInAs("10101");
+        if (!c.act) {
+            links_testing::linksPostJson(standIn_->baseUrl(), "__test/room/status",
+                                         R"({"rid":"20002","uid":10101,"kickout":1})");
+            room = openRoom("20002", 0);
+        } else {
+            room = anchor ? goLive() : watch("20001", 0);
+        }
+        ASSERT_TRUE(room) << c.name;
+        if (c.act) c.act();
+        if (c.shows == Shows::Alert) {
+            ASSERT_TRUE(until([&] { return room_actions_testing::showsText(ui::AlertCenter::shared().window(), c.text); },
+                              15s))
+                << c.name;
+            // It stays while the viewer reads it; the room waits for him.
+            frames(5000ms);
+            EXPECT_TRUE(room_actions_testing::showsText(ui::AlertCenter::shared().window(), c.text)) << c.name;
+            EXPECT_FALSE(room->isRoomDestroyed()) << c.name;
+            room_actions_testing::tapAlertButton(clock_, "确定");
+        } else {
+            ASSERT_TRUE(until([&] { return bar(c.text) != nullptr; }, 15s)) << c.name;
+            auto shown = bar(c.text);
+            shown->layoutIfNeeded();
+            const double clock = ui::StatusBar::shared().isHidden() ? 0 : ui::StatusBar::kHeight;
+            EXPECT_GE(shown->contentLabel()->frame().minY(), clock) << c.name;
+        }
+        if (c.ends == Ends::Left) {
+            EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s)) << c.name;
+            EXPECT_EQ(nav_->viewControllers().size(), 1u) << c.name;
+        } else {
+            if (c.ends == Ends::LiveOver) {
+                EXPECT_TRUE(until([&] { return room->isShowingLiveOver(); }, 10s)) << c.name;
+            }
+            EXPECT_FALSE(room->isRoomDestroyed()) << c.name;
+            room->goBack();
+        }
+        frames(3000ms);
+        QVNotificationDisplayManager::sharedManager().resetForTesting(window_);
+    }
     links_testing::linksPostJson(standIn_->baseUrl(), "__test/room/status", R"({"rid":"20002","uid":10101,"kickout":0})");
+    QVNotificationDisplayManager::sharedManager().resetForTesting(nullptr);
 }
 
 // Kicks act only when they name the current user and the open room; the

@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <utility>
+
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
@@ -20,6 +22,7 @@
 #include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Views/QVBlockAlertView.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Number.h"
@@ -125,12 +128,23 @@ void RMMobileViewController::onOpenRoom() {
 void RMMobileViewController::openRoomFinished(const std::shared_ptr<RoomObject>& room) {
     if (!room) return;
     if (room->isRoomKickedOut) {
-        // The kicked-out viewer reads why, then the room is left.
-        showTimedHUD(true, mobileRoomText(room->roomKickOutMsg));
+        // The kicked-out viewer reads why until he leaves: the alert's button goes back.
+        std::string reason = mobileRoomText(room->roomKickOutMsg);
+        if (reason.empty()) reason = "你已被踢出该房间";
+        auto alert = QVBlockAlertView::create("重要提示", reason, std::nullopt, {"确定"});
         std::weak_ptr<RMMobileViewController> weak = std::static_pointer_cast<RMMobileViewController>(self());
-        base::DispatchQueue::main().after(std::chrono::milliseconds(100), [weak] {
-            if (auto self = weak.lock(); self && !self->isRoomDestroyed()) self->goBack();
+        std::weak_ptr<ui::AlertView> weakAlert = alert;
+        alert->setClickedButtonBlock([weak, weakAlert](std::int64_t) {
+            if (auto navigator = QVApp::sharedApp().navigator(); navigator && weakAlert.lock())
+                std::erase(navigator->alertViewArray(), weakAlert.lock());
+            auto self = weak.lock();
+            if (!self) return;
+            self->kickOutAlert_ = nullptr;
+            if (!self->isRoomDestroyed()) self->goBack();
         });
+        if (auto navigator = QVApp::sharedApp().navigator()) navigator->alertViewArray().push_back(alert);
+        kickOutAlert_ = alert;
+        alert->show();
         return;
     }
     setRoom(room);
@@ -164,6 +178,11 @@ void RMMobileViewController::onCloseRoom() {
 
 void RMMobileViewController::onDestroyRoom() {
     removeAllMessages(*this);
+    // A room left another way takes its kick-out alert along.
+    if (auto alert = std::exchange(kickOutAlert_, nullptr)) {
+        if (auto navigator = QVApp::sharedApp().navigator()) std::erase(navigator->alertViewArray(), alert);
+        if (alert->isVisible()) alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    }
     // Leaving ends the anchor's show; a close in the background does not.
     if (broadcast_) broadcast_->endLive();
 }

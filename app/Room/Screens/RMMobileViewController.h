@@ -20,6 +20,9 @@
 #include "app/Room/Screens/RMRoomViewController.h"
 
 class BaseRequest;
+namespace ui {
+class AlertView;
+}
 class QVLiveStream;
 class RMItemsViewController;
 class RMLiveBroadcast;
@@ -94,6 +97,7 @@ private:
     std::shared_ptr<RMLiveBroadcast> broadcast_;
     std::shared_ptr<RMLivePreviewViewController> preview_;
     std::shared_ptr<QVLiveOverDisplayView> liveOverView_;
+    std::shared_ptr<ui::AlertView> kickOutAlert_;
     std::shared_ptr<BaseRequest> enterNoticeRequest_;
     std::shared_ptr<BaseRequest> profileRequest_;
     bool liveOver_ = false;

@@ -39,6 +39,8 @@
 #include "platform/gfx/Image.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/TypesetLine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Pasteboard.h"
@@ -228,6 +230,9 @@ TEST_F(MessageControllerTest, EmptyAndLongTextsFailBeforeAnythingIsSent) {
         {times(han, 31), true, std::nullopt, false, "金喇叭不能超过30个字"},
         {"", false, "10201", false, "留言不能为空"},
         {"", true, std::nullopt, false, "弹幕不能为空"},
+        {"  ", false, "10201", false, "留言不能为空"},
+        {"\u3000 \n", true, std::nullopt, false, "弹幕不能为空"},
+        {"\x07\u00a0", false, "10201", false, "留言不能为空"},
         {"你好", false, std::nullopt, false, nullptr},  // a line needs the anchor
     };
     for (const auto& c : cases) {
@@ -665,6 +670,28 @@ TEST_F(ChatTabTest, TheStarButtonOpensTheStarColumnAboveTheBarOnlyWithStarsInHan
     // A second press closes it, and it goes once it is down.
     star->sendBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
     settle();
+    EXPECT_FALSE(chat->sendStarView());
+    EXPECT_FALSE(column->superview());
+    EXPECT_FALSE(chat->publisherView()->sendStarView());
+}
+
+TEST_F(ChatTabTest, DraggingTheListClosesTheStarSenderAndDeselectsItsButton) {
+    auto profile = QVProfile::initWithUserID(base::String::make("10231"));
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
+    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
+    add(30);
+    const auto& star = chat->publisherView()->starSendView();
+    star->sendBtn()->setEnabled(true);
+    chat->setStarCount(12);
+    star->sendBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    settle();
+    auto column = chat->sendStarView();
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(column->isShow());
+    ASSERT_TRUE(star->sendBtn()->selected());
+    drag(-80);
+    EXPECT_FALSE(star->sendBtn()->selected());
     EXPECT_FALSE(chat->sendStarView());
     EXPECT_FALSE(column->superview());
     EXPECT_FALSE(chat->publisherView()->sendStarView());

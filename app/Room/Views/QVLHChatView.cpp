@@ -127,6 +127,10 @@ std::optional<double> QVLHChatView::heightForRowAtIndexPath(ui::TableView&, cons
 void QVLHChatView::scrollViewWillBeginDragging(ui::ScrollView& scrollView) {
     lastStartDraggingOffset_ = scrollView.contentOffset().y;
     publisherView_->cancelFirstResponder();
+    // A drag closes the star sender too; the button is deselected first, so
+    // the sender's hiding lets it go.
+    if (auto star = publisherView_->starSendView(); star && star->sendBtn()) star->sendBtn()->setSelected(false);
+    if (sendStarView_) sendStarView_->hideSendStarView();
 }
 
 void QVLHChatView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) {

@@ -29,6 +29,8 @@
 #include "app/Room/Screens/Overlay/RMItemsSlot.h"
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "app/Room/GiftEffect/RMEffectView.h"
 #include "app/Room/GiftEffect/RMFlowingGiftDropManager.h"
 #include "app/Room/GiftEffect/RMGiftDropObject.h"
@@ -251,6 +253,10 @@ void RMItemsViewController::buildViews() {
     inputToolbar_->sendBlock = [weak](const std::string& text, bool horn) {
         auto strong = weak.lock();
         return strong && strong->sendChatMessage(text, horn);
+    };
+    // The chat stays readable above the bar while the viewer types.
+    inputToolbar_->didMove = [weak](double top, double duration) {
+        if (auto strong = weak.lock()) strong->placeChatAbove(top, duration);
     };
     root->addSubview(inputToolbar_);
 
@@ -491,6 +497,25 @@ void RMItemsViewController::atUser(const std::string& userId, const std::string&
     if (userId.empty() || userName.empty()) return;
     showInputToolbar();
     inputToolbar_->appendText(itemsSubstitute(kAtFormat, userName));
+}
+
+void RMItemsViewController::placeChatAbove(double barTop, double duration) {
+    if (!chatSlot_ || !view()) return;
+    const double height = view()->bounds().height();
+    const gfx::Rect frame = chatSlot_->frame();
+    const double resting = height - kChatBottomGap - frame.height();
+    const double y = inputToolbar_ && inputToolbar_->isInputting()
+                         ? std::min(resting, barTop - kChatAboveInputGap - frame.height())
+                         : resting;
+    if (y == frame.minY()) return;
+    std::weak_ptr<ui::View> weakSlot = chatSlot_;
+    ui::View::animate(duration, [weakSlot, y] {
+        if (auto slot = weakSlot.lock()) {
+            gfx::Rect moved = slot->frame();
+            moved.origin.y = y;
+            slot->setFrame(moved);
+        }
+    });
 }
 
 void RMItemsViewController::showInputToolbar() {

@@ -62,6 +62,8 @@ class RoomObject;
 class RMItemsViewController : public ui::ViewController {
 public:
     static constexpr double kChatBottomGap = 52;
+    // Between the chat area and the input bar while the keyboard is up.
+    static constexpr double kChatAboveInputGap = 8;
     static constexpr double kLikeInterval = 2.0;
     static constexpr double kActivityWidth = 94;
     static constexpr double kActivityHeight = 70;
@@ -136,6 +138,8 @@ public:
     void atUser(const std::string& userId, const std::string& userName);
     void showInputToolbar();
     void hideInputToolbar();
+    // The chat area moves up with the input bar while typing, back when done.
+    void placeChatAbove(double barTop, double duration);
     // Sends a chat line or horn; a refusal shows its text. True when sent.
     bool sendChatMessage(const std::string& text, bool horn);
     void tapLike();

@@ -60,6 +60,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Finger.h"
 
@@ -538,6 +539,28 @@ TEST_F(RMItemsTest, TheChatAreaFillsTheChatSlotAboveTheToolbarAndReachesTheOverl
         EXPECT_EQ(chat->danmakuView() != nullptr, type == 0);
         // The list's hint lives in the overlay's root view.
         EXPECT_EQ(chat->messageView()->hitButton()->superview(), items->view());
+    }
+}
+
+TEST_F(RMItemsTest, WhileTypingTheChatAreaStaysReadableAboveTheInputBar) {
+    for (std::uint64_t type : {0u, 8u}) {
+        auto items = overlay(type);
+        const auto& chat = items->chatView();
+        const auto& bar = items->inputToolbar();
+        const double resting = chat->convertRectToView(chat->bounds(), nullptr).maxY();
+        itemsTap(items->bottomToolbar()->chatButton());
+        frames(40);
+        ASSERT_TRUE(ui::Keyboard::shared().isVisible()) << type;
+        const gfx::Rect keys = ui::Keyboard::shared().frame();
+        const gfx::Rect barFrame = bar->convertRectToView(bar->bounds(), nullptr);
+        const gfx::Rect list = chat->messageView()->convertRectToView(chat->messageView()->bounds(), nullptr);
+        EXPECT_LE(barFrame.maxY(), keys.minY() + 0.5) << type;
+        // The whole chat list shows between the top of the screen and the bar.
+        EXPECT_LE(list.maxY(), barFrame.minY()) << type;
+        EXPECT_GE(list.minY(), 0) << type;
+        items->hideInputToolbar();
+        frames(40);
+        EXPECT_DOUBLE_EQ(chat->convertRectToView(chat->bounds(), nullptr).maxY(), resting) << type;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
@@ -99,6 +100,7 @@ void RMRoomInputToolbar::endInput() {
     setHidden(true);
     gfx::Rect frame = this->frame();
     setFrame({frame.minX(), restingBottom_ - kHeight, frame.width(), kHeight});
+    if (didMove) didMove(restingBottom_ - kHeight, ui::Keyboard::kAnimationDuration);
 }
 
 void RMRoomInputToolbar::appendText(const std::string& text) { textField_->setText(textField_->text() + text); }
@@ -138,6 +140,7 @@ void RMRoomInputToolbar::keyboardChangedWithTransition(const QVTextKeyboardTrans
             bar->setFrame({frame.minX(), y, frame.width(), frame.height()});
         }
     });
+    if (didMove) didMove(y, transition.animationDuration);
 }
 
 void RMRoomInputToolbar::didSelectedEmotion(const std::string& code) { textField_->insertText(code); }

@@ -36,6 +36,9 @@ public:
 
     // Called with the text and whether it is a horn; true when it was sent.
     std::function<bool(const std::string& text, bool horn)> sendBlock;
+    // Called with the bar's new top (in its superview) and the move's
+    // duration whenever the keyboard moves it or the input ends.
+    std::function<void(double top, double duration)> didMove;
 
     // Shows the bar and brings up the keyboard.
     void beginInput();

@@ -130,6 +130,18 @@ TEST(VotePage, BarsShowTheShareAndLettersStandInForPictures) {
     EXPECT_TRUE(noResults->countLabel()->hidden());
 }
 
+TEST(VotePage, LettersGoOnPastZInTwos) {
+    auto v = vote(503, 2, true, false, false);
+    std::vector<base::ObjectPtr> options;
+    for (int i = 0; i < 730; ++i) options.push_back(option(6000 + i, 0, 0));
+    v->setItems(options);
+    const struct {
+        std::size_t row;
+        const char* letters;
+    } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {729, "ABB"}};
+    for (const auto& c : cases) EXPECT_EQ(row<VoteFreeTableViewCell>(v, c.row)->avatarTitle(), c.letters) << c.row;
+}
+
 TEST(VotePage, TheViewersOwnCountGrowsWithItsRowOffScreen) {
     guardian_testing::SignedIn viewer("10231", 50000);
     auto page = VoteMainView::create({0, 0, 375, 400});

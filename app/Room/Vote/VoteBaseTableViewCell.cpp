@@ -117,9 +117,16 @@ void VoteBaseTableViewCell::initialForReuse() {
     avatarButton_->setTitle("");
 }
 
+// Rows past "Z" go on as "AA", "AB", … like spreadsheet columns.
+std::string VoteBaseTableViewCell::letterForRow(std::int64_t row) {
+    std::string letters;
+    for (std::uint64_t n = static_cast<std::uint64_t>(std::max<std::int64_t>(row, 0)) + 1; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return letters;
+}
+
 void VoteBaseTableViewCell::showLetter() {
-    const int row = indexPath() ? indexPath()->row : 0;
-    avatarTitle_ = std::string(1, static_cast<char>(65 + row));
+    avatarTitle_ = letterForRow(indexPath() ? indexPath()->row : 0);
     avatarButton_->setTitle(avatarTitle_);
 }
 

@@ -81,6 +81,7 @@ public:
 protected:
     void setButtonTitle(const std::string& title);
     void showLetter();
+    static std::string letterForRow(std::int64_t row);
     double boxWidth() const;
 
     std::shared_ptr<ui::View> mainView_;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "app/LiveHouse/Views/LHomePageView.h"
 #include "app/LiveHouse/Views/LiveHouseAchievementView.h"
@@ -108,6 +110,36 @@ TEST_F(AnchorHome, SeatsNamesAndButton) {
     EXPECT_EQ(placeholders, 1);
     header->setSuperfans(fans(3, kMe, 2));
     EXPECT_EQ(header->becomeFansBtn()->titleForState(ui::ControlState::Normal).value_or(""), "延长我的守护");
+}
+
+// Each level badge is as wide as its picture at the badge height; the two sit
+// side by side on the card's face without covering each other.
+TEST(AnchorHeader, LevelBadgesHoldTheirWholePictures) {
+    struct Case {
+        std::int64_t anchorLevel, userLevel;
+    } cases[] = {{10, 10}, {31, 47}, {10, 0}, {0, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.anchorLevel) + "/" + std::to_string(c.userLevel));
+        auto header = LiveHouseActorInfoView::create();
+        header->setActorLevel(c.anchorLevel);
+        header->setUserLevel(c.userLevel);
+        const double face = header->actorLevelView()->superview()->bounds().width();
+        std::vector<gfx::Rect> shown;
+        for (const auto& badge : {header->actorLevelView(), header->userLevelView()}) {
+            auto image = badge->image();
+            if (!image) continue;
+            const gfx::Rect frame = badge->frame();
+            const double drawnHeight = std::min(frame.height(), image->size().height);
+            EXPECT_GE(frame.width() + 1e-9, image->size().width * drawnHeight / image->size().height);
+            EXPECT_GE(frame.minX(), 0);
+            EXPECT_LE(frame.maxX(), face);
+            shown.push_back(frame);
+        }
+        ASSERT_EQ(shown.size(), static_cast<std::size_t>((c.anchorLevel > 0) + (c.userLevel > 0)));
+        if (shown.size() == 2) {
+            EXPECT_GE(shown[1].minX(), shown[0].maxX());
+        }
+    }
 }
 
 TEST(AnchorHeader, DaysLeftTitles) {

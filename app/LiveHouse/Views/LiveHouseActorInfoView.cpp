@@ -1,5 +1,6 @@
 #include "app/LiveHouse/Views/LiveHouseActorInfoView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -108,11 +109,11 @@ void LiveHouseActorInfoView::build() {
     backView_ = ui::View::create({0, 0, 103, 82});
     actorLevelView_ = ui::ImageView::create();
     actorLevelView_->setFrame({29, 11, 18, 15});
-    actorLevelView_->setContentMode(ui::ContentMode::Center);
+    actorLevelView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     frontView_->addSubview(actorLevelView_);
     userLevelView_ = ui::ImageView::create();
     userLevelView_->setFrame({right(*actorLevelView_) + 1, 11, 36, 15});
-    userLevelView_->setContentMode(ui::ContentMode::Center);
+    userLevelView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     frontView_->addSubview(userLevelView_);
     nameLabel_ = anchor_look::label({2, 30, 99, 14}, 12, gfx::Color::blackColor(), ui::TextAlignment::Center);
     frontView_->addSubview(nameLabel_);
@@ -222,11 +223,30 @@ void LiveHouseActorInfoView::setActorInfo1(const std::string& info) { info1Label
 void LiveHouseActorInfoView::setActorInfo2(const std::string& info) { info2Label_->setText(info); }
 void LiveHouseActorInfoView::setActorDesc(const std::string& desc) { descLabel_->setText(desc); }
 
+namespace {
+
+// A badge is as wide as its picture at the badge height, so a wide level
+// picture never spills over the badge beside it.
+void fitLevelBadge(ui::ImageView& badge) {
+    const auto image = badge.image();
+    if (!image) return;
+    const gfx::Size size = image->size();
+    const double height = badge.frame().height();
+    if (!(size.width > 0) || !(size.height > 0) || !(height > 0)) return;
+    setWidth(badge, size.height > height ? size.width * height / size.height : size.width);
+}
+
+}  // namespace
+
 void LiveHouseActorInfoView::layoutLevel() {
     const bool anchor = static_cast<bool>(actorLevelView_->image()), user = static_cast<bool>(userLevelView_->image());
     const double faceWidth = width(*frontView_);
+    fitLevelBadge(*actorLevelView_);
+    fitLevelBadge(*userLevelView_);
     if (anchor && user) {
-        setOrigin(*actorLevelView_, {29, 11});
+        // Side by side from x 29, moved left as far as the pair needs to stay on the face.
+        const double pair = width(*actorLevelView_) + 1 + width(*userLevelView_);
+        setOrigin(*actorLevelView_, {std::max(0.0, std::min(29.0, (faceWidth - pair) / 2)), 11});
         setLeft(*userLevelView_, right(*actorLevelView_) + 1);
     } else if (anchor) {
         setCenterX(*actorLevelView_, faceWidth / 2);

@@ -13,6 +13,7 @@
 #include "app/Tools/ToolsHelper.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableArray.h"
@@ -137,9 +138,10 @@ std::string QVComunityRankCircleObject::rankText() const {
 }
 
 double QVComunityRankCircleObject::progress() const {
-    const std::int64_t span = endExperience - startExperience;
-    const std::int64_t gained = currentExperience - startExperience;
-    if (span < 1 || gained < 0) return 0;
+    // The differences of server values may not fit 64 bits; their sizes always do unsigned.
+    if (endExperience <= startExperience || currentExperience < startExperience) return 0;
+    const auto span = base::distance(endExperience, startExperience);
+    const auto gained = base::distance(currentExperience, startExperience);
     return static_cast<double>(gained) / static_cast<double>(span);
 }
 
@@ -225,12 +227,12 @@ void QVComunityRankCircleObject::updateActiveStageArray(const base::ObjectPtr& b
 }
 
 std::shared_ptr<typeset::AttributedString> QVComunityRankCircleObject::toast() const {
-    const std::string amount = ToolsHelper::shortPrice(endExperience - currentExperience);
+    const std::string amount = ToolsHelper::shortPrice(base::saturatingSub(endExperience, currentExperience));
     if (type != 0) {
         if (!isFans) return typeset::AttributedString::make("关注播客开启你的活跃等级");
         if (status() == 0) return typeset::AttributedString::make("做任务点亮你的活跃等级");
         if (endExperience < currentExperience) return typeset::AttributedString::make("已达到当前最高级别");
-        const std::string next = nextStageName() + "LV" + std::to_string(level + 1);
+        const std::string next = nextStageName() + "LV" + std::to_string(base::saturatingAdd(level, std::int64_t{1}));
         auto text = typeset::AttributedString::make("还需" + amount + "活跃值升级" + next);
         communityColorFirst(*text, next, gfx::Color::fromRgb(0x8BC44A));
         return text;
@@ -238,7 +240,7 @@ std::shared_ptr<typeset::AttributedString> QVComunityRankCircleObject::toast() c
     if (!rankCircleSignedIn()) return typeset::AttributedString::make("登录开启你的消费等级");
     if (status() == 0) return typeset::AttributedString::make("消费星币点亮你的消费等级");
     if (endExperience < currentExperience) return typeset::AttributedString::make("已达到当前最高级别");
-    const std::string next = "消费LV" + std::to_string(level + 1);
+    const std::string next = "消费LV" + std::to_string(base::saturatingAdd(level, std::int64_t{1}));
     auto text = typeset::AttributedString::make("还需" + amount + "星币升级" + next);
     communityColorFirst(*text, next, gfx::Color::fromRgb(0xF39700));
     return text;

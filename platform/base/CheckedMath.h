@@ -87,4 +87,25 @@ constexpr To saturatingCast(From value) {
     return static_cast<To>(value);
 }
 
+// A double (a count scaled by a fraction, a time) to an integer without the
+// undefined cast: truncated toward zero, clamped to the type, NaN as 0.
+template <std::integral To, std::floating_point From>
+constexpr To saturatingCast(From value) {
+    if (!(value == value)) return To{0};
+    // 2^digits is exact in any floating type; the type's maximum may not be.
+    constexpr From top = static_cast<From>(std::numeric_limits<To>::max() / 2 + 1) * From{2};
+    if (value >= top) return std::numeric_limits<To>::max();
+    if (value <= static_cast<From>(std::numeric_limits<To>::min())) return std::numeric_limits<To>::min();
+    return static_cast<To>(value);
+}
+
+// |a - b| exactly, for two values whose difference may not fit their own type
+// (a span from a start to an end that a server sent).
+template <std::integral T>
+constexpr std::make_unsigned_t<T> distance(T a, T b) {
+    using U = std::make_unsigned_t<T>;
+    return a >= b ? static_cast<U>(static_cast<U>(a) - static_cast<U>(b))
+                  : static_cast<U>(static_cast<U>(b) - static_cast<U>(a));
+}
+
 }  // namespace base

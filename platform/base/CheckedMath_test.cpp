@@ -53,4 +53,38 @@ TEST(CheckedMath, UnsignedAndNarrowing) {
     EXPECT_EQ(base::clampTo<I64>(kMin, 0, 99), 0);
 }
 
+TEST(CheckedMath, DoublesAndDistances) {
+    constexpr double kTwo63 = 9223372036854775808.0;
+    const struct {
+        const char* name;
+        double value;
+        I64 asI64;
+        std::uint64_t asU64;
+        int asInt;
+    } casts[] = {
+        {"small", 41.9, 41, 41, 41},
+        {"negative", -2.5, -2, 0, -2},
+        {"2^63", kTwo63, kMax, std::uint64_t{1} << 63, std::numeric_limits<int>::max()},
+        {"2^64", kTwo63 * 2, kMax, std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<int>::max()},
+        {"below the minimum", -kTwo63 * 4, kMin, 0, std::numeric_limits<int>::min()},
+        {"infinity", std::numeric_limits<double>::infinity(), kMax, std::numeric_limits<std::uint64_t>::max(),
+         std::numeric_limits<int>::max()},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0, 0, 0},
+    };
+    for (const auto& c : casts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base::saturatingCast<I64>(c.value), c.asI64);
+        EXPECT_EQ(base::saturatingCast<std::uint64_t>(c.value), c.asU64);
+        EXPECT_EQ(base::saturatingCast<int>(c.value), c.asInt);
+    }
+    const struct {
+        I64 a, b;
+        std::uint64_t distance;
+    } distances[] = {
+        {7, 3, 4}, {3, 7, 4}, {kMax, kMin, std::numeric_limits<std::uint64_t>::max()},
+        {kMin, kMax, std::numeric_limits<std::uint64_t>::max()}, {kMin, 0, std::uint64_t{1} << 63}, {-1, kMin, kMax},
+    };
+    for (const auto& d : distances) EXPECT_EQ(base::distance(d.a, d.b), d.distance) << d.a << " " << d.b;
+}
+
 }  // namespace

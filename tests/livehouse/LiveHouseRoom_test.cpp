@@ -7,6 +7,7 @@
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/LiveHouse/QVRoomViewController.h"
 #include "app/LoginGuide/QVShareView.h"
+#include "app/Room/Gift/GiftCacheManager.h"
+#include "app/Room/Gift/GiftObject.h"
 #include "app/Room/Gift/QVBigGiftNotifyInfo.h"
 #include "app/Room/Views/QVDanmakuController.h"
 #include "app/Room/Views/QVNotificationContentView.h"
@@ -292,6 +295,27 @@ TEST_F(LiveHouseRoomTest, StarsAndGiftsSendWhatTheServerTakes) {
     room->tagSendPresentButton("2", "礼物2", 1, "10232", nullptr, [&] { failed = true; });
     EXPECT_TRUE(until([&] { return failed; }));
     EXPECT_NE(hudText(*room), "");
+    EXPECT_EQ(coins(), before - 60);
+
+    // A cost past 64 bits (the catalogue's top price times a count of 2^33) is refused before anything is sent.
+    auto catalogue = [](std::int64_t price) {
+        return GiftCacheManager::shareInstance().storeGiftConfigure(base::Json::parse(
+            R"({"gifts":{"2":{"id":2,"name":"礼物2","price":)" + std::to_string(price) + "}}}").valueOr(nullptr));
+    };
+    auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey("2");
+    ASSERT_TRUE(gift);
+    const auto price = gift->giftPrice;
+    constexpr std::int64_t kTopPrice = std::numeric_limits<std::int32_t>::max();
+    ASSERT_TRUE(catalogue(kTopPrice));
+    ASSERT_EQ(GiftCacheManager::shareInstance().getGiftObjectForkey("2")->giftPrice, kTopPrice);
+    const auto gifts = sent("SendGift");
+    failed = false;
+    room->tagSendPresentButton("2", "礼物2", std::int64_t{1} << 33, "10202", nullptr, [&] { failed = true; });
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(hudText(*room), "余额不足");
+    room_actions_testing::runFrames(clock_, 300ms);
+    catalogue(price);
+    EXPECT_EQ(sent("SendGift"), gifts);
     EXPECT_EQ(coins(), before - 60);
 }
 

@@ -22,6 +22,7 @@
 #include "app/Room/RedPacket/RMShowRedPackRequest.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/QVModel.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/Dictionary.h"
 #include "app/FansGroup/Community/QVCommunityHotCircleCells.h"
 #include "app/FansGroup/Community/QVCommunityTeamTaskCell.h"
@@ -44,6 +45,7 @@
 
 namespace {
 
+constexpr std::int64_t kCommunityDaySeconds = 86400;
 
 QVCommunityView::Sender& communitySender() {
     static QVCommunityView::Sender sender;
@@ -402,16 +404,16 @@ void QVCommunityView::updateBadge() {
     const bool hasPersonal = dataSource_->personalTaskArray && !dataSource_->personalTaskArray->empty();
     if (userRole_ != kCommunityAnchorRole && dataSource_->personalTaskArray) {
         for (const auto& task : *dataSource_->personalTaskArray)
-            if (task && task->progressStatus() == 1) personal += task->receiveCount;
+            if (task && task->progressStatus() == 1) personal = base::saturatingAdd(personal, task->receiveCount);
     }
     std::int64_t team = 0;
     for (const auto& item : dataSource_->teamTaskArray) {
         auto task = std::dynamic_pointer_cast<QVCommunityTaskObject>(item);
-        if (task && task->progressStatus() == 1) team += task->receiveCount;
+        if (task && task->progressStatus() == 1) team = base::saturatingAdd(team, task->receiveCount);
     }
     const bool hasTeam = !dataSource_->teamTaskArray.empty();
     std::int64_t count;
-    if (hasPersonal && hasTeam) count = personal + team;
+    if (hasPersonal && hasTeam) count = base::saturatingAdd(personal, team);
     else if (userRole_ == kCommunityAnchorRole && hasTeam) count = team;
     else count = std::max({old, personal, team});
     dataSource_->setAllBadgeCount(count);
@@ -534,7 +536,9 @@ void QVCommunityView::handleCommunityMessage(const std::string& type, const std:
         if (auto task = source.getCommunityTaskObject(id)) {
             const auto before = task->receiveCount;
             task->updateByDic(body);
-            if (task->receiveCount < before) source.setAllBadgeCount(source.allBadgeCount() - (before - task->receiveCount));
+            if (task->receiveCount < before)
+                source.setAllBadgeCount(
+                    base::saturatingSub(source.allBadgeCount(), base::saturatingSub(before, task->receiveCount)));
         } else {
             sendTaskRedBadgeCountRequest();
         }
@@ -661,6 +665,8 @@ void QVCommunityView::teamTaskTimerAction() {
 void QVCommunityView::startTimer(std::int64_t seconds) {
     if (seconds <= 0) return;
     stopTimer();
+    // The tasks reset daily: the day's end is at most a day away, whatever the server says.
+    seconds = base::clampTo<std::int64_t>(seconds, 1, kCommunityDaySeconds);
     std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());
     timer_ = base::Timer::scheduled(std::chrono::seconds(seconds), false, [weak](base::Timer&) {
         if (auto view = weak.lock()) view->cleanTask();
@@ -674,7 +680,7 @@ void QVCommunityView::stopTimer() {
 
 void QVCommunityView::cleanTask() {
     dataSource_->cleanTask();
-    startTimer(86400);
+    startTimer(kCommunityDaySeconds);
     dataSource_->setCommunityTaskTitle(isFollow);
     if (auto hot = dataSource_->getCommunityHotCricleObject()) {
         hot->todayResidueNumber = 100;

@@ -13,6 +13,7 @@
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/String.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
@@ -192,7 +193,7 @@ void LiveHouseGiftBoardView::setRankUsers(std::optional<RankList> users) {
     const auto& ranking = *rankUsers_;
     std::int64_t r = kUnlisted, own = 0, higher = 0;
     const bool listed = curUserRank(ranking, &r, &own, &higher);
-    const std::int64_t gap = higher > own ? higher - own + 100 : 100;
+    const std::int64_t gap = higher > own ? base::saturatingAdd(base::saturatingSub(higher, own), std::int64_t{100}) : 100;
     curRankLabel_->setHidden(false);
     auto user = QVApp::sharedApp().currentUser();
     const std::string name = user && user->userName() ? user->userName()->utf8() : std::string();

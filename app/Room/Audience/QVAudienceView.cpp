@@ -22,6 +22,7 @@
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "platform/base/Array.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Error.h"
 #include "platform/base/MutableArray.h"
@@ -161,7 +162,8 @@ void QVAudienceView::setCurOnlineNum(std::int64_t number) {
 
 void QVAudienceView::setCurHotValue(std::int64_t value) {
     if (!liveHouseObject_) return;
-    liveHouseObject_->hotValue = value == 0 ? 0 : liveHouseObject_->hotValue + value;
+    // Shown only: a total past the 64-bit range stays at its end.
+    liveHouseObject_->hotValue = value == 0 ? 0 : base::saturatingAdd(liveHouseObject_->hotValue, value);
     const std::int64_t hot = liveHouseObject_->hotValue;
     const std::int64_t type = roomType();
     if (type == 3 && liveHouseObject_->roomInfoObject->hotShow) {

@@ -27,6 +27,7 @@
 #include "app/Room/Views/QVLandscapeGiftView.h"
 #include "app/Room/Views/QVMessageTextView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
@@ -136,6 +137,14 @@ void RMLivehouseViewController::tagSendPresentButton(const std::string& giftId, 
         popupMessage("获取送礼对象失败", 1);
         return;
     }
+    // A price times a count past the 64-bit range is more than any balance: refused before it is sent.
+    auto catalogued = GiftCacheManager::shareInstance().getGiftObjectForkey(giftId);
+    const auto cost = base::checkedMul(catalogued ? catalogued->giftPrice : std::int64_t{0}, count);
+    if (!cost) {
+        popupMessage("余额不足", 1);
+        if (fail) fail();
+        return;
+    }
     auto params = base::MutableDictionary::make();
     params->setObjectForKey(base::Number::make(count), "q");
     params->setObjectForKey(base::String::make(RMRoomViewController::roomID()), "r");
@@ -143,7 +152,7 @@ void RMLivehouseViewController::tagSendPresentButton(const std::string& giftId, 
     params->setObjectForKey(base::String::make(anchorId), "ti");
     auto self = selfPtr();
     SocketIOCenter::getInstance().sendEventRequest(
-        "SendGift", params, [self, giftId, name, count, suc, fail](const std::shared_ptr<QVSocketIOResponse>& response) {
+        "SendGift", params, [self, name, count, cost = *cost, suc, fail](const std::shared_ptr<QVSocketIOResponse>& response) {
             if (!response || response->status != 0) {
                 const std::string message = sendingMessage(response);
                 self->popupMessage(message, 1);
@@ -154,9 +163,7 @@ void RMLivehouseViewController::tagSendPresentButton(const std::string& giftId, 
             }
             self->popupMessage(name + " X " + std::to_string(count) + "已赠送", 1);
             // The price comes off once the server took the gift.
-            auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(giftId);
-            if (auto user = QVApp::sharedApp().currentUser())
-                user->setCoins(user->coins() - (gift ? gift->giftPrice : 0) * count);
+            if (auto user = QVApp::sharedApp().currentUser()) user->setCoins(base::saturatingSub(user->coins(), cost));
             if (self->giftViewManager_) {
                 self->giftViewManager_->horizontalView()->updateBottomInfos(nullptr);
                 if (self->giftViewManager_->hasVerticalView()) self->giftViewManager_->verticalView()->updateToolbar();

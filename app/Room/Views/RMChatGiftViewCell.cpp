@@ -17,6 +17,7 @@
 #include "app/Tools/Text/QVLabel.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
 #include "app/Tools/Text/QVTextLayout.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "platform/base/Timer.h"
@@ -262,10 +263,12 @@ void RMChatGiftViewCell::showBadge() {
 void RMChatGiftViewCell::tick() {
     if (!layout_) return;
     const std::uint64_t total = layout_->giftCount;
-    const double t = (ui::currentMediaTime() - timerStartTime_) / kCountSeconds;
+    // A late tick is past the end: the count stops at the total.
+    const double t = std::clamp((ui::currentMediaTime() - timerStartTime_) / kCountSeconds, 0.0, 1.0);
     // Media seconds are large: their difference at 0.4 s may come out a hair short.
-    const double reached = static_cast<double>(total) * std::sqrt(std::max(0.0, t)) + 1e-6;
-    const std::uint64_t shown = std::min<std::uint64_t>(total, static_cast<std::uint64_t>(reached));
+    const double reached = static_cast<double>(total) * std::sqrt(t) + 1e-6;
+    // A total near the 64-bit limit is not exact as a double: the cast saturates instead of overflowing.
+    const std::uint64_t shown = std::min<std::uint64_t>(total, base::saturatingCast<std::uint64_t>(reached));
     setCount(shown);
     if (shown == total && countTimer_) countTimer_->invalidate();
 }

@@ -8,6 +8,7 @@
 #include "app/Room/Audience/VoteOptionsInfoObject.h"
 #include "app/Room/Vote/QVProgressView.h"
 #include "app/Room/Vote/VoteMainView.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Error.h"
@@ -92,6 +93,10 @@ void VoteChargeTableViewCell::voteClipBtnPressed() {
         openTimer();
         return;
     }
+    showCoinsShort();
+}
+
+void VoteChargeTableViewCell::showCoinsShort() {
     auto alert = ui::AlertView::create("剩余星币不足", "", std::weak_ptr<ui::AlertViewDelegate>(
                                                              std::static_pointer_cast<VoteChargeTableViewCell>(sharedView())),
                                        "取消", {"去充值"});
@@ -107,12 +112,20 @@ void VoteChargeTableViewCell::voteBtnClipBtnUp() {
         const std::int64_t quantity = countOfPerson_ > 0 ? countOfPerson_ : 1;
         const std::int64_t price = sectionObject_ ? sectionObject_->price : 0;
         const std::int64_t held = countOfPerson_;
+        // The price may have changed while the button was held: the charge is checked again as it is spent.
+        auto user = QVApp::sharedApp().currentUser();
+        const auto charge = base::checkedMul(quantity, price);
+        if (!charge || !user || *charge > user->coins()) {
+            closeTimer();
+            showCoinsShort();
+            return;
+        }
         std::weak_ptr<VoteChargeTableViewCell> weak = std::static_pointer_cast<VoteChargeTableViewCell>(sharedView());
         std::weak_ptr<VoteMainView> weakPage = page;
         LiveHouseRequestManager::sendVote(
             page->roomId(), tag(), quantity,
-            [weak, quantity, price, held] {
-                if (auto user = QVApp::sharedApp().currentUser()) user->setCoins(user->coins() - quantity * price);
+            [weak, charge = *charge, held] {
+                if (auto user = QVApp::sharedApp().currentUser()) user->setCoins(base::saturatingSub(user->coins(), charge));
                 base::DispatchQueue::main().async([weak, held] {
                     auto cell = weak.lock();
                     if (!cell) return;

@@ -33,6 +33,9 @@ public:
     bool isLogined() const { return isLogined_; }
 
 private:
+    // The "剩余星币不足" alert that offers a recharge.
+    void showCoinsShort();
+
     std::shared_ptr<ui::View> tipView_;
     std::shared_ptr<ui::Label> numOfPersonLabel_;
     bool isLogined_ = false;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <optional>
+#include <system_error>
 
 #include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/QVError.h"
@@ -13,6 +16,7 @@
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "app/Tools/Category/ViewQVAdd.h"
+#include "platform/base/CheckedMath.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/String.h"
 #include "platform/gfx/Path.h"
@@ -39,10 +43,12 @@ constexpr const char* kTotalFormat = "红包总额：";
 
 gfx::Color sendHex(std::string_view hex) { return ColorQVAdd::colorWithHexString(hex).value_or(gfx::Color::blackColor()); }
 
-// Leading digits as a 64-bit number, 0 for none (as a phone's integer reading).
+// Leading digits as a 64-bit number, 0 for none (as a phone's integer reading);
+// digits past the 64-bit range read as its top, which no balance reaches.
 std::int64_t sendNumber(const std::string& text) {
     std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
+        return std::numeric_limits<std::int64_t>::max();
     return value;
 }
 
@@ -332,7 +338,8 @@ void QVRedEnvelopesSendView::setCurrentTabIndex(std::uint64_t index) {
         const std::int64_t v = coinValue();
         if (!countTextField_->text().empty() && !coinTextField_->text().empty() && v != 0 && n >= 1) {
             // The total and the amount per packet stand for each other.
-            const std::int64_t converted = currentTabIndex_ == 1 ? v * n : std::max<std::int64_t>(v / n, 1);
+            const std::int64_t converted =
+                currentTabIndex_ == 1 ? base::saturatingMul(v, n) : std::max<std::int64_t>(v / n, 1);
             coinTextField_->setText(std::to_string(converted));
         }
         currentTabIndex_ = index;
@@ -373,7 +380,8 @@ std::int64_t QVRedEnvelopesSendView::countValue() const { return sendNumber(coun
 std::int64_t QVRedEnvelopesSendView::coinValue() const { return sendNumber(coinTextField_->text()); }
 
 void QVRedEnvelopesSendView::setTotalCoin(std::int64_t coins) {
-    totalCoin_ = coins;
+    // A balance below nothing is nothing to spend.
+    totalCoin_ = std::max<std::int64_t>(coins, 0);
     updateState();
 }
 
@@ -384,13 +392,15 @@ void QVRedEnvelopesSendView::updateState() {
 
     const std::int64_t n = countValue();
     const std::int64_t v = coinValue();
-    const std::int64_t total = currentTabIndex_ == 0 ? v : v * n;
+    // A total past the 64-bit range is more than any balance: shown at the top, never sendable.
+    const std::optional<std::int64_t> checkedTotal = currentTabIndex_ == 0 ? std::optional(v) : base::checkedMul(v, n);
+    const std::int64_t total = checkedTotal.value_or(std::numeric_limits<std::int64_t>::max());
     std::string countWarning;
     std::string balanceWarning;
     bool enabled = true;
     if (n >= 1 && n <= kMaxParts) {
-        if (total == 0 || total > totalCoin_) enabled = false;
-        if (total > totalCoin_) balanceWarning = " (余额不足)";
+        if (total == 0 || !checkedTotal || total > totalCoin_) enabled = false;
+        if (!checkedTotal || total > totalCoin_) balanceWarning = " (余额不足)";
     } else {
         enabled = false;
         if (n > kMaxParts) countWarning = " (红包个数不能超过50)";
@@ -418,7 +428,7 @@ bool QVRedEnvelopesSendView::shouldChangeCharactersInRange(ui::TextField& field,
     if (text.front() == u'0') return false;
     if (&field == countTextField_.get()) return text.size() <= 2;
     // One digit more than the balance has.
-    const std::size_t digits = std::to_string(totalCoin_ < 0 ? -totalCoin_ : totalCoin_).size();
+    const std::size_t digits = std::to_string(totalCoin_).size();
     return text.size() <= digits + 1;
 }
 
@@ -515,7 +525,12 @@ void QVRedEnvelopesSendView::send() {
         showHUD("总星币数不能小于红包个数");
         return;
     }
-    const std::int64_t total = tab == 0 ? v : v * n;
+    const std::optional<std::int64_t> checkedTotal = tab == 0 ? std::optional(v) : base::checkedMul(v, n);
+    if (!checkedTotal) {
+        showHUD("余额不足");
+        return;
+    }
+    const std::int64_t total = *checkedTotal;
     gesture_->setEnabled(false);
     showChrysanthemumHUD(sharedView(), true);
     endEditing(true);

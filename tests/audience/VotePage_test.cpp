@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Recharge/InAppPurchasesViewController.h"
@@ -18,6 +19,8 @@
 #include "app/Room/Vote/VoteTitleView.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
+#include "platform/base/Notification.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
@@ -202,6 +205,30 @@ TEST(VotePage, MessagesMoveEndAndRemoveVotes) {
     EXPECT_FALSE(page->emptyView()->hidden() && page->voteDataSource()->sections.empty());
     message("voteStatus", R"({"vi":504,"st":4})");
     EXPECT_FALSE(page->emptyView()->hidden());
+}
+
+// The page takes only its own room's vote messages.
+TEST(VotePage, AnotherRoomsVoteMessagesChangeNothing) {
+    auto page = VoteMainView::create({0, 0, 375, 400});
+    page->setRoomId("30001");
+    auto a = vote(501, 2, true, false, false);
+    a->setItems({option(5011, 0, 0)});
+    page->voteDataSource()->sections = {a};
+    page->reloadData();
+    auto post = [](const std::string& roomid) {
+        auto info = base::Dictionary::make(
+            {{"type", base::String::make("voteStatus")},
+             {"data", jsonFixture(R"({"roomid":)" + roomid + R"(,"body":{"vi":501,"st":3}})")}});
+        base::NotificationCenter::defaultCenter().post(
+            base::Notification{std::string(kSocketIONewMessageNotification), nullptr, info});
+        testing_support::runMainQueueDry();
+    };
+    for (const std::string roomid : {"30002", "\"20001\""}) {
+        post(roomid);
+        EXPECT_EQ(a->status, 2u) << roomid;
+    }
+    post("30001");
+    EXPECT_EQ(a->status, 3u);
 }
 
 // The only vote opens once: closed by the viewer, a later reload leaves it closed.

@@ -458,6 +458,44 @@ TEST_F(CommunityPushes, EveryPushTypeThroughTheNotification) {
     view->stopTeamTaskTimer();
 }
 
+// A push naming another room changes nothing on this room's panel; one
+// naming the panel's room, as text or number, changes what its handler changes.
+TEST_F(CommunityPushes, PushesForAnotherRoomChangeNothing) {
+    auto view = loaded();
+    view->setRoomId("20004");
+    auto& source = *view->dataSource();
+    auto deliver = [&](const std::string& type, const std::string& roomid, const std::string& text) {
+        auto info = base::Dictionary::make({{"type", base::String::make(type)},
+                                            {"data", body(R"({"roomid":)" + roomid + R"(,"body":)" + text + "}")}});
+        base::NotificationCenter::defaultCenter().post(
+            base::Notification{std::string(kSocketIONewCommunityMessageNotification), nullptr, info});
+        settle();
+    };
+    struct Case {
+        const char* type;
+        const char* body;
+        std::function<bool()> applied;
+    } cases[] = {
+        {"community_notice_update", R"({"nt": "别的房间的公告"})",
+         [&] { return source.getCommunityNoticeObject()->content->utf8() == "别的房间的公告"; }},
+        {"hot_circle_update", R"({"t": 7})", [&] { return source.getCommunityHotCricleObject()->myNumber == 7u; }},
+        {"pond_remain_change", R"({"rc": 777})", [&] { return source.getCommunityWealthObject()->wealth == 777; }},
+        {"community_exp_update", R"({"exp": 1300})",
+         [&] { return source.getCommunityLevelObject()->currentExperience == 1300; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_FALSE(c.applied());
+        deliver(c.type, "20001", c.body);
+        deliver(c.type, "\"20001\"", c.body);
+        EXPECT_FALSE(c.applied());
+        deliver(c.type, "20004", c.body);
+        EXPECT_TRUE(c.applied());
+    }
+    view->stopTimer();
+    view->stopTeamTaskTimer();
+}
+
 // A single-row push refreshes the visible cells of its class only: the
 // other rows keep what they show until their own refresh.
 TEST_F(CommunityPushes, ASingleRowPushLeavesTheOtherRowsAlone) {

@@ -31,6 +31,7 @@
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/NetWork/Socket/SocketIO/SocketIORoomFilter.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "platform/ui/Button.h"
@@ -450,7 +451,7 @@ void QVCommunityView::receivSocketIOMessage(const base::Notification& notificati
     const ModelValueDictionary info(notification.userInfo.get());
     auto data = qv_objectForKey<base::Dictionary>(info, "data");
     auto type = stringForKey(info, "type");
-    if (!data || !type) return;
+    if (!data || !type || !socketMessageIsForRoom(data, roomId_)) return;
     auto body = qv_objectForKey<base::Dictionary>(ModelValueDictionary(data), "body");
     if (!body) return;
     std::weak_ptr<QVCommunityView> weak = std::static_pointer_cast<QVCommunityView>(shared_from_this());

@@ -54,6 +54,10 @@ public:
     void didTapTab();
     std::uint64_t userRole() const { return userRole_; }
     void setUserRole(std::uint64_t role);
+    // The room whose pushes the panel takes (none: the room the connection is in);
+    // a push naming another room is dropped.
+    const std::string& roomId() const { return roomId_; }
+    void setRoomId(std::string roomId) { roomId_ = std::move(roomId); }
 
     std::function<void()> sendPaperAction;
     std::function<void()> levelRankAction;
@@ -166,6 +170,7 @@ private:
     std::shared_ptr<QVCommunityGroupColorObject> groupColorObj_;
     std::map<std::string, std::int64_t> requestDictionary_;
     std::uint64_t userRole_ = 0;
+    std::string roomId_;
     std::shared_ptr<base::Timer> timer_;
     std::shared_ptr<base::Timer> teamTaskTimer_;
     std::shared_ptr<QVCommunityNoticeInputView> keyboardView_;

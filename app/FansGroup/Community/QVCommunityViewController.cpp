@@ -34,6 +34,7 @@ void QVCommunityViewController::addCommunityView() {
     communityView_ = QVCommunityView::create({0, 64, screen.width(), screen.height() - 64});
     communityView_->delegate = std::static_pointer_cast<QVCommunityViewController>(shared_from_this());
     communityView_->setUserRole(userRole);
+    if (auto id = roomObj ? roomObj->roomID() : nullptr) communityView_->setRoomId(id->utf8());
     communityView_->loadData();
     communityView_->setSendPaperEnabled(sendHongBao);
     view()->addSubview(communityView_);

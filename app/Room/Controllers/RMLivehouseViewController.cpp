@@ -165,6 +165,7 @@ void RMLivehouseViewController::initComponents() {
     hongbaoController_ = QVHongbaoController::initWithRoomID(RMRoomViewController::roomID());
     hongbaoController_->setDelegate(std::static_pointer_cast<QVHongbaoControllerProtocol>(self));
     if (auto vote = voteMainView()) vote->setRoomId(RMRoomViewController::roomID());
+    if (auto community = communityView()) community->setRoomId(RMRoomViewController::roomID());
 
     observe(std::string(QVLoginSignInCompletionNotification),
             [](RMLivehouseViewController& room, const base::Notification&) { room.appDidChangeUserLoginStatus(); });

@@ -4,6 +4,7 @@
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/NetWork/Socket/SocketIO/SocketIORoomFilter.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Audience/VoteInfoObject.h"
@@ -174,7 +175,8 @@ void VoteMainView::build() {
         if (!view || !note.userInfo) return;
         auto type = base::as<base::String>(note.userInfo->objectForKey("type"));
         auto data = base::as<base::Dictionary>(note.userInfo->objectForKey("data"));
-        if (type) view->receiveVoteMessage(type->utf8(), data);
+        // Another room's vote is not this page's.
+        if (type && socketMessageIsForRoom(data, view->roomId_)) view->receiveVoteMessage(type->utf8(), data);
     });
     disconnectToken_ = center.addObserver(std::string(kSocketIODidDisconnectNotification), nullptr, [weak](const base::Notification&) {
         if (auto view = weak.lock()) view->socketDisconnected();

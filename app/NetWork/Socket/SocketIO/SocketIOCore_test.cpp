@@ -106,6 +106,13 @@ TEST_F(SocketIOCoreTest, EventsBecomeTheirProcessorsNotifications) {
         {"daily_task_init", R"([{"body":{}}])", {"SocketIONewCommunityMessageNotification/daily_task_init"}},
         {"userlist", R"([{"batch":1,"roomid":"5","data":[]}])", {"SocketIOResponseMessageNotification/userlist"}},
         {"psUpdate", R"([{"roomid":424242,"body":{"list":[]}}])", {}},  // not the current room
+        // Counts and hotness naming another room than the one connected.
+        {"room_hot", R"([{"roomid":424242,"body":{"ht":5}}])", {}},
+        {"usercount", R"([{"roomid":"424242","usercount":12}])", {}},
+        {"room_uv_total", R"([{"roomid":424242,"body":{"uv":9}}])", {}},
+        {"room_popular_total", R"([{"roomid":424242,"body":{"p":4}}])", {}},
+        {"gift_reset", R"([{"roomid":424242}])", {}},
+        {"praise_winning", R"([{"roomid":424242,"body":{}}])", {}},
         {"SendGift_response", R"([{"body":{"_sid":"x"}}])", {}},         // never requested
         {"noSuchType", R"([{}])", {}},
         {"forceWarning", R"([{}])", {}},

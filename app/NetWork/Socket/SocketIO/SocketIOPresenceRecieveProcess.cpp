@@ -40,6 +40,9 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
     for (auto forwarded : kForwardedTypes)
         if (typeName == forwarded) return postNewMessageNotification(message, typeName);
 
+    // Counts, hotness and drops naming another room than the one connected are not this room's.
+    if (auto named = stringForKey(message, "roomid"); named && !SocketIOCenter::getInstance().isCurrentLiveHouse(named->utf8()))
+        return;
     auto body = message->objectForKeyAs<base::Dictionary>("body");
     if (typeName == "usercount") {
         postPresence(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "usercount")));

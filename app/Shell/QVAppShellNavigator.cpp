@@ -329,7 +329,11 @@ void QVAppShellNavigator::jumpToRecharge() {
 
 void QVAppShellNavigator::navToRoom(const std::string& roomId, std::int64_t type,
                                     const std::optional<std::string>& cover) {
-    if (roomId.empty()) return;
+    if (!RMRoomViewController::isDecimalRoomID(roomId)) {
+        // A room that can never load would leave an empty black screen.
+        spdlog::warn("navigator: refused room id \"{}\": no room number", roomId.substr(0, 32));
+        return;
+    }
     if (type < 0 || !shellNavigatorKnownRoomType(static_cast<std::uint64_t>(type))) {
         navToRoomWithRoomID(roomId, cover);
         return;
@@ -346,7 +350,10 @@ void QVAppShellNavigator::navToRoom(const std::string& roomId, std::int64_t type
 
 void QVAppShellNavigator::navToRoomWithRoomID(const std::string& roomId, const std::optional<std::string>& cover,
                                               bool jumpToUserPageIfNotShowing) {
-    if (shellNavigatorRoomNumber(roomId) == 0) return;
+    if (!RMRoomViewController::isDecimalRoomID(roomId) || shellNavigatorRoomNumber(roomId) == 0) {
+        spdlog::warn("navigator: refused room id \"{}\": no room number", roomId.substr(0, 32));
+        return;
+    }
     std::weak_ptr<QVAppShellNavigator> weak = shared_from_this();
     std::weak_ptr<ui::NavigationController> weakNav = _currentTopNavController();
     // Every path calls it, also when the remembered stack is gone.

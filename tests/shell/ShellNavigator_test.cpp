@@ -23,6 +23,7 @@
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/QVCore/QVRouter.h"
 #include "app/Room/Screens/RMRoomViewController.h"
 #include "app/Room/Screens/GoLive/RMLivePreviewViewController.h"
 #include "app/Room/Screens/RMMobileViewController.h"
@@ -585,6 +586,33 @@ TEST_F(ShellNavigatorTest, RoomByIdFollowsItsShowStatus) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->roomID(), "20003");
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+// A room id that is no decimal number opens nothing, whether it comes by
+// type (a banner's or link's "rt") or by its show status; the room on top stays.
+TEST_F(ShellNavigatorTest, ARoomIdThatIsNoDecimalNumberOpensNoRoom) {
+    auto tabBar = signedInTabBar();
+    ASSERT_TRUE(tabBar);
+    auto nav = currentNav();
+    navigator_->navToRoom("20001", 0);
+    settle();
+    auto room = std::dynamic_pointer_cast<RMRoomViewController>(nav->topViewController());
+    ASSERT_TRUE(room);
+    const std::function<void(const std::string&)> ways[] = {
+        [&](const std::string& id) { navigator_->navToRoom(id, 0); },
+        [&](const std::string& id) { navigator_->navToRoom(id, 8); },
+        [&](const std::string& id) { navigator_->navToRoomWithRoomID(id); },
+        [&](const std::string& id) { QVRouter::openURL(std::string("qv://room/") + id + "?rt=0"); },
+    };
+    for (const char* id : {"abc", "20001x", "-20001", "+20001", "2e4", "99999999999999999999", "0x4E21"}) {
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            ways[way](id);
+            settle();
+            EXPECT_EQ(nav->topViewController(), room) << id << " way " << way;
+            EXPECT_FALSE(room->isRoomDestroyed()) << id << " way " << way;
+            EXPECT_EQ(RMRoomViewController::allRoom().size(), 1u) << id << " way " << way;
+        }
+    }
 }
 
 TEST_F(ShellNavigatorTest, KickOutAndUnknownTypeShowAMessageForOneSecondAndOpenNothing) {

@@ -170,7 +170,7 @@ void RMRoomViewController::onNetworkChanged(std::int64_t status) {
 }
 
 void RMRoomViewController::openRoom() {
-    if (!roomIdIsDecimal(roomID_) || opened_ || destroyed_ || inBackground_) return;
+    if (!isDecimalRoomID(roomID_) || opened_ || destroyed_ || inBackground_) return;
     spdlog::info("room {} (type {}): opening", roomID_, roomType_);
     if (sendsVisitReport()) LiveHouseRequestManager::sendTj_aRequest(roomID_, nullptr, nullptr);
     onOpenRoom();
@@ -239,6 +239,8 @@ void RMRoomViewController::destoryAllRoomWithout(const std::shared_ptr<RMRoomVie
     }
     allRoom();
 }
+
+bool RMRoomViewController::isDecimalRoomID(const std::string& roomId) { return roomIdIsDecimal(roomId); }
 
 std::shared_ptr<RMRoomViewController> RMRoomViewController::controllerWithRoomID(const std::string& roomId,
                                                                                  std::uint64_t type) {

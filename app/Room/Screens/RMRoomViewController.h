@@ -82,6 +82,8 @@ public:
     static std::vector<std::shared_ptr<RMRoomViewController>> allRoom();
     // Destroys every room but `keep` and takes each out of its navigation stack.
     static void destoryAllRoomWithout(const std::shared_ptr<RMRoomViewController>& keep);
+    // Room ids travel into request paths: only decimal 64-bit integers open a room.
+    static bool isDecimalRoomID(const std::string& roomId);
     // A new screen of the class registered for the type, or null.
     static std::shared_ptr<RMRoomViewController> controllerWithRoomID(const std::string& roomId, std::uint64_t type);
     static std::shared_ptr<RMRoomViewController> controllerWithRoomID(const std::optional<std::string>& roomId,

@@ -238,6 +238,8 @@ void QVFeedbackViewController::viewDidLoad() {
     rootView_->setContentInset(gfx::EdgeInsets{64, 0, 0, 0});
     rootView_->setScrollIndicatorInsets(gfx::EdgeInsets{64, 0, 0, 0});
     rootView_->setContentSize(gfx::Size{view()->bounds().size.width, std::max(568.0, view()->bounds().size.height)});
+    // The view runs under the bars: the first lines start below them, not just may scroll there.
+    rootView_->setContentOffset(gfx::Point{0, -64});
     view()->addSubview(rootView_);
     textViewDidChange(*textView_);
     auto tapRecognizer = std::make_shared<ui::TapGestureRecognizer>();

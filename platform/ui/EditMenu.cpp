@@ -1,6 +1,10 @@
 #include "platform/ui/EditMenu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/typeset/Font.h"
@@ -15,7 +19,9 @@ namespace ui {
 
 namespace {
 
+// The narrowest item; a longer title widens its item by the padding on each side.
 constexpr double kEditMenuItemWidth = 52;
+constexpr double kEditMenuItemPadding = 10;
 constexpr double kEditMenuHeight = 36;
 constexpr double kEditMenuGap = 8;
 constexpr double kEditMenuFade = 0.15;
@@ -115,8 +121,26 @@ void EditMenu::rebuildBar() {
     auto target = targetView();
     auto window = target ? target->window() : nullptr;
     if (!window || (items_.empty() && shownMenuItems_.empty())) return;
+    // Each item as wide as its title (never narrower than the usual item).
+    std::vector<std::shared_ptr<Button>> buttons;
+    auto makeButton = [&buttons](const std::string& title, std::function<void()> perform) {
+        auto button = Button::create(ButtonType::Custom, {0, 0, kEditMenuItemWidth, kEditMenuHeight});
+        button->setTitle(title);
+        button->setTitleColor(gfx::Color(1, 1, 1, 1));
+        button->titleLabel()->setFont(typeset::Font::systemFont(14));
+        button->addHandler(ControlEvent::TouchUpInside, [perform = std::move(perform)](Control&) { perform(); });
+        const double titleWidth = button->titleLabel()->sizeThatFits({1e6, kEditMenuHeight}).width;
+        const double width = std::max(kEditMenuItemWidth, std::ceil(titleWidth) + 2 * kEditMenuItemPadding);
+        button->setFrame({0, 0, width, kEditMenuHeight});
+        buttons.push_back(std::move(button));
+    };
+    for (const auto& [title, action] : items_)
+        makeButton(title, [action = action] { EditMenu::shared().perform(action); });
+    for (const auto& item : shownMenuItems_)
+        makeButton(item.title, [action = item.action] { EditMenu::shared().performMenuAction(action); });
+    double width = 0;
+    for (const auto& button : buttons) width += button->frame().width();
     gfx::Rect rect = target->convertRectToView(targetRect_, window.get());
-    double width = kEditMenuItemWidth * static_cast<double>(items_.size() + shownMenuItems_.size());
     double x = std::clamp(rect.midX() - width / 2, 4.0, std::max(4.0, window->bounds().size.width - width - 4));
     // Above the target when there is room, below it otherwise.
     double y = rect.minY() - kEditMenuGap - kEditMenuHeight;
@@ -126,24 +150,11 @@ void EditMenu::rebuildBar() {
     bar->setCornerRadius(6);
     bar->setClipsToBounds(true);
     double itemX = 0;
-    for (const auto& [title, action] : items_) {
-        auto button = Button::create(ButtonType::Custom, {itemX, 0, kEditMenuItemWidth, kEditMenuHeight});
-        button->setTitle(title);
-        button->setTitleColor(gfx::Color(1, 1, 1, 1));
-        button->titleLabel()->setFont(typeset::Font::systemFont(14));
-        button->addHandler(ControlEvent::TouchUpInside, [action = action](Control&) { EditMenu::shared().perform(action); });
+    for (const auto& button : buttons) {
+        const double itemWidth = button->frame().width();
+        button->setFrame({itemX, 0, itemWidth, kEditMenuHeight});
         bar->addSubview(button);
-        itemX += kEditMenuItemWidth;
-    }
-    for (const auto& item : shownMenuItems_) {
-        auto button = Button::create(ButtonType::Custom, {itemX, 0, kEditMenuItemWidth, kEditMenuHeight});
-        button->setTitle(item.title);
-        button->setTitleColor(gfx::Color(1, 1, 1, 1));
-        button->titleLabel()->setFont(typeset::Font::systemFont(14));
-        button->addHandler(ControlEvent::TouchUpInside,
-                           [action = item.action](Control&) { EditMenu::shared().performMenuAction(action); });
-        bar->addSubview(button);
-        itemX += kEditMenuItemWidth;
+        itemX += itemWidth;
     }
     window->addSubview(bar);
     bar_ = bar;

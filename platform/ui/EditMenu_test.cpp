@@ -99,4 +99,40 @@ TEST_F(EditMenuTest, AnItemSendsItsActionAndHidesAfterTellingObservers) {
     EXPECT_EQ(row->performed.size(), 1u);
 }
 
+// Every item is as wide as its title, so none is cut ("复制文字" never reads
+// "复…字"); the items lie side by side across the bar.
+TEST_F(EditMenuTest, EachItemIsAsWideAsItsTitle) {
+    const std::vector<std::vector<std::pair<std::string, std::string>>> menus = {
+        {{"复制文字", "copyText:"}},
+        {{"@Ta", "atTa:"}, {"复制文字", "copyText:"}, {"举报", "report:"}},
+        {{"Report this user", "report:"}, {"@Ta", "atTa:"}},
+    };
+    for (const auto& items : menus) {
+        std::vector<ui::EditMenu::MenuItem> list;
+        for (const auto& [title, action] : items) {
+            list.push_back({title, action});
+            row->offered.insert(action);
+        }
+        menu().setMenuItems(list);
+        menu().setMenuVisible(true, false);
+        ASSERT_NE(menu().barView(), nullptr);
+        const auto& bar = menu().barView();
+        ASSERT_EQ(bar->subviews().size(), items.size());
+        double x = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto button = std::dynamic_pointer_cast<ui::Button>(bar->subviews()[i]);
+            ASSERT_NE(button, nullptr);
+            button->layoutIfNeeded();
+            const auto label = button->titleLabel();
+            const double needed = label->sizeThatFits({1e6, 1e6}).width;
+            EXPECT_GE(label->frame().width() + 0.5, needed) << items[i].first;
+            EXPECT_GE(button->frame().width(), needed) << items[i].first;
+            EXPECT_DOUBLE_EQ(button->frame().minX(), x) << items[i].first;
+            x = button->frame().maxX();
+        }
+        EXPECT_DOUBLE_EQ(bar->frame().width(), x);
+        menu().setMenuVisible(false, false);
+    }
+}
+
 } // namespace

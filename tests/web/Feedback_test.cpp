@@ -24,6 +24,7 @@
 #include "platform/base/String.h"
 #include "platform/outside/Simulator.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
@@ -142,6 +143,27 @@ TEST_F(FeedbackScreenTest, TheCounterAndTheSendButtonFollowTheText) {
   EXPECT_TRUE(report->rightButtonEnabled());
   EXPECT_EQ(report->title(), "举报");
   EXPECT_EQ(report->textHolder()->text(), "请补充您的举报理由");
+}
+
+// The report's reporter and reported lines, and the box below them, lie
+// below the navigation bar, not under it.
+TEST_F(FeedbackScreenTest, TheReportLinesLieBelowTheNavigationBar) {
+  for (std::int64_t kind : {1, 0}) {
+    auto screen = push(kind);
+    if (kind == 1) screen->setShowText("举报人:观众甲\n被举报用户:看客老王");
+    clock.advance(200ms);
+    base::RunLoop::main().runPending();
+    window->layoutTree();
+    const auto& bar = nav->navigationBar();
+    ASSERT_FALSE(bar->hidden());
+    const double barBottom = bar->convertRectToView(bar->bounds(), window.get()).maxY();
+    for (const auto& part : std::vector<std::shared_ptr<ui::View>>{screen->topLabel(), screen->textContainer()}) {
+      const gfx::Rect at = part->convertRectToView(part->bounds(), window.get());
+      EXPECT_GE(at.minY(), barBottom) << kind;
+    }
+    nav->popViewController(false);
+    window->layoutTree();
+  }
 }
 
 TEST_F(FeedbackScreenTest, SendChecksTheTextFirst) {

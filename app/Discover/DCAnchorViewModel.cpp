@@ -41,7 +41,10 @@ std::shared_ptr<DCAnchorViewModel> DCAnchorViewModel::make(const std::shared_ptr
     actor->link = visit->link;
     actor->nextShow = visit->nextShow;
     actor->nextShowString = visit->nextShowAttributedString;
-    return make(actor, std::string());
+    auto model = make(actor, std::string());
+    // A visit record carries no fan count: the row says none rather than "粉丝 0".
+    if (model) model->fansText_.clear();
+    return model;
 }
 
 void DCAnchorViewModel::fill(const std::shared_ptr<RankActorObject>& actor, const std::string& cover) {

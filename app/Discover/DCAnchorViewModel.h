@@ -38,7 +38,7 @@ public:
     const std::string& coverURL() const { return coverURL_; }
     const std::string& avatarURL() const { return avatarURL_; }
     std::int64_t anchorLevel() const { return anchorLevel_; }
-    // "粉丝 1.2万".
+    // "粉丝 1.2万"; empty for a visited anchor (its record has no count).
     const std::string& fansText() const { return fansText_; }
     bool isLiving() const { return living_; }
     bool isPhone() const { return phone_; }

@@ -63,7 +63,18 @@ void DCCategoryPageView::loadIfNeeded() {
 
 void DCCategoryPageView::refreshAction() {
     startedLoading_ = true;
+    if (reloadIndex_) {
+        reloadIndex_();
+        return;
+    }
     load(1);
+}
+
+void DCCategoryPageView::showIndexFailure(const base::Error& error, std::function<void()> reload) {
+    cancelLoads();
+    startedLoading_ = true;
+    reloadIndex_ = std::move(reload);
+    showErrorPanel(error);
 }
 
 void DCCategoryPageView::loadNextPage() {
@@ -156,7 +167,8 @@ void DCCategoryPageView::showErrorPanel(const base::Error& error) {
     errorView_->setErrorCode(error.code);
     errorView_->setFrame({0, 0, bounds().width(), bounds().height()});
     errorView_->setHidden(false);
-    addSubview(errorView_);
+    // Inside the list, so a pull still reaches its header.
+    table_->addSubview(errorView_);
 }
 
 void DCCategoryPageView::hideErrorPanel() {
@@ -192,6 +204,14 @@ std::shared_ptr<ui::TableViewCell> DCCategoryPageView::cellForRowAtIndexPath(ui:
 
 std::optional<double> DCCategoryPageView::heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) {
     return DCAnchorRowCell::rowHeight(table.bounds().width());
+}
+
+void DCCategoryPageView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) {
+    BaseVUNRefreshView::scrollViewDidEndDragging(scrollView, decelerate);
+}
+
+void DCCategoryPageView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+    BaseVUNRefreshView::scrollViewDidEndDecelerating(scrollView);
 }
 
 void DCCategoryPageView::scrollViewDidScroll(ui::ScrollView& scrollView) {

@@ -52,6 +52,10 @@ public:
     // The next page when the server has one and nothing loads.
     void loadNextPage();
     void cancelLoads();
+    // The categories never came: the page shows the error panel and, instead
+    // of loading its anchors, a pull or the panel's retry calls `reload`.
+    void showIndexFailure(const base::Error& error, std::function<void()> reload);
+    bool waitsForIndex() const { return static_cast<bool>(reloadIndex_); }
 
     const std::vector<std::shared_ptr<DCAnchorViewModel>>& viewModels() const { return models_; }
     bool hasNext() const { return hasNext_; }
@@ -67,6 +71,10 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     std::optional<double> heightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    // The list's delegate is this page as a table delegate: the end of a drag
+    // goes on to the refresh header, or no pull would ever load.
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
 private:
     void build(Handlers handlers);
@@ -85,6 +93,7 @@ private:
     std::shared_ptr<LoadErrorView> errorView_;
     std::shared_ptr<DCCycleBannerView> banner_;
     std::shared_ptr<BaseRequest> request_;
+    std::function<void()> reloadIndex_;
     std::vector<std::shared_ptr<DCAnchorViewModel>> models_;
     std::vector<std::shared_ptr<DCAnchorRow>> rows_;
     std::int64_t pageNo_ = 0;

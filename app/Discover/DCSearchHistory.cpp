@@ -13,13 +13,14 @@ std::vector<std::string> DCSearchHistory::texts() {
     for (const auto& entry : *stored) {
         auto text = base::as<base::String>(entry);
         if (!text) return {};
-        list.push_back(text->utf8());
+        std::string cut = limited(text->utf8());
+        if (std::find(list.begin(), list.end(), cut) == list.end()) list.push_back(std::move(cut));
     }
     return list;
 }
 
 void DCSearchHistory::addText(std::string_view text) {
-    const std::string entry = trimmed(text);
+    const std::string entry = trimmed(limited(trimmed(text)));
     if (entry.empty()) return;
     auto list = texts();
     std::vector<std::string> kept{entry};
@@ -49,4 +50,12 @@ std::string DCSearchHistory::trimmed(std::string_view text) {
     while (auto n = blankAtFront(text)) text.remove_prefix(n);
     while (auto n = blankAtBack(text)) text.remove_suffix(n);
     return std::string(text);
+}
+
+std::string DCSearchHistory::limited(std::string_view text) {
+    auto whole = base::String::make(text);
+    if (whole->length() <= kMaxTextLength) return whole->utf8();
+    std::size_t end = kMaxTextLength;
+    if (const char16_t last = whole->characterAtIndex(end - 1); last >= 0xD800 && last <= 0xDBFF) --end;
+    return whole->substringToIndex(end)->utf8();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The search history in the preferences ("searchHistory"): newest first,
-// trimmed, each text once, at most 10. A stored value that is not a list of
+// trimmed, each text once, at most 10, each at most kMaxTextLength (longer
+// entries, stored before, read cut). A stored value that is not a list of
 // texts reads as empty and is rewritten by the next search.
 
 #include <cstddef>
@@ -13,6 +14,9 @@ class DCSearchHistory {
 public:
     DCSearchHistory() = delete;
     static constexpr std::size_t kMaxCount = 10;
+    // The longest search text (UTF-16 units): a name or an id is far shorter,
+    // and the server refuses a request line much longer.
+    static constexpr std::size_t kMaxTextLength = 40;
 
     static std::vector<std::string> texts();
     // Puts the trimmed text first (moving it when it was there); a blank
@@ -22,4 +26,6 @@ public:
     static void clear();
     // Blanks (ASCII and the ideographic space) cut from both ends.
     static std::string trimmed(std::string_view text);
+    // The text cut to kMaxTextLength, never inside a surrogate pair.
+    static std::string limited(std::string_view text);
 };

@@ -105,7 +105,8 @@ void DCSearchView::clearHistory() {
 }
 
 bool DCSearchView::search(const std::string& text) {
-    const std::string words = DCSearchHistory::trimmed(text);
+    // However it came (typed, pasted, a history entry), the text is cut to the limit.
+    const std::string words = DCSearchHistory::trimmed(DCSearchHistory::limited(DCSearchHistory::trimmed(text)));
     if (words.empty()) {
         if (handlers_.message) handlers_.message(kBlankSearchText);
         return false;
@@ -148,13 +149,17 @@ void DCSearchView::searchArrived(std::int64_t page, const std::shared_ptr<Square
     searchRequest_.reset();
     // A reply of another shape is an empty last page.
     if (page == 1) results_.clear();
+    std::size_t added = 0;
     if (result && result->actorSectionArray) {
         for (const auto& entry : *result->actorSectionArray)
-            if (auto model = DCAnchorViewModel::make(base::as<RankActorObject>(entry), std::string()))
+            if (auto model = DCAnchorViewModel::make(base::as<RankActorObject>(entry), std::string())) {
                 results_.push_back(std::move(model));
+                ++added;
+            }
     }
     pageNo_ = page;
-    hasNext_ = result && result->hasNext;
+    // A page that brought nobody ends paging, whatever it says of the next.
+    hasNext_ = result && result->hasNext && added > 0;
     reloadShown();
 }
 

@@ -9,6 +9,7 @@
 #include "app/Discover/DCCategoryPageView.h"
 #include "app/Discover/DCCycleBannerView.h"
 #include "app/Discover/DCLinkOpener.h"
+#include "app/Discover/DCSearchHistory.h"
 #include "app/Discover/DCSearchView.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/HomeRequestManager.h"
@@ -159,6 +160,7 @@ void QVDiscoverViewController::loadIndex() {
             auto self = weakSelf.lock();
             if (!self) return;
             self->indexRequest_.reset();
+            self->indexLoaded_ = true;
             std::vector<Category> categories;
             if (auto list = qv_objectForKey<base::Array>(data, "categories")) {
                 for (const auto& entry : *list) {
@@ -174,13 +176,19 @@ void QVDiscoverViewController::loadIndex() {
             auto self = weakSelf.lock();
             if (!self) return;
             self->indexRequest_.reset();
-            self->buildPages({}, {});
+            if (self->indexLoaded_) {
+                // The pages of the last index stay.
+                self->dealWithError(&error);
+                return;
+            }
+            self->buildPages({}, {}, &error);
             self->dealWithError(&error);
         });
 }
 
 void QVDiscoverViewController::buildPages(std::vector<Category> categories,
-                                          std::vector<std::shared_ptr<DCBannerObject>> banners) {
+                                          std::vector<std::shared_ptr<DCBannerObject>> banners,
+                                          const base::Error* indexError) {
     if (categories.empty()) categories.push_back({std::string(), kDefaultCategoryName});
     for (const auto& page : pages_) {
         page->cancelLoads();
@@ -221,12 +229,18 @@ void QVDiscoverViewController::buildPages(std::vector<Category> categories,
         banner_->setBanners(std::move(banners));
         pages_.front()->setBannerView(banner_);
     }
+    if (indexError) {
+        pages_.front()->showIndexFailure(*indexError, [weakSelf] {
+            if (auto self = weakSelf.lock(); self && !self->indexRequest_) self->loadIndex();
+        });
+        return;
+    }
     pages_.front()->loadIfNeeded();
 }
 
 void QVDiscoverViewController::headerBeginRefreshing() {
     loadViewIfNeeded();
-    if (pages_.empty()) {
+    if (!indexLoaded_) {
         if (!indexRequest_) loadIndex();
         return;
     }
@@ -323,6 +337,22 @@ void QVDiscoverViewController::searchWithText(const std::string& text) {
 
 bool QVDiscoverViewController::textFieldShouldReturn(ui::TextField& field) {
     searchWithText(field.text());
+    return false;
+}
+
+bool QVDiscoverViewController::shouldChangeCharactersInRange(ui::TextField& field, base::Range range,
+                                                             const std::string& replacement) {
+    auto text = base::String::make(field.text())->utf16();
+    const auto added = base::String::make(replacement)->utf16();
+    if (!range.fitsIn(text.size())) return true;
+    const std::size_t kept = text.size() - range.length;
+    if (kept + added.size() <= DCSearchHistory::kMaxTextLength) return true;
+    // Only as much of the new text as fits goes in, never half a surrogate pair.
+    std::size_t room = kept < DCSearchHistory::kMaxTextLength ? DCSearchHistory::kMaxTextLength - kept : 0;
+    if (room > 0 && added[room - 1] >= 0xD800 && added[room - 1] <= 0xDBFF) --room;
+    if (room == 0 && range.length == 0) return false;
+    text.replace(range.location, range.length, added.substr(0, room));
+    field.setText(base::String::fromUtf16(text)->utf8());
     return false;
 }
 

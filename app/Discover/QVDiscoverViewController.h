@@ -44,7 +44,7 @@ public:
     void viewDidLayoutSubviews() override;
     // The first time: the index, then the first page.
     void viewDidAppear(bool animated) override;
-    // The page on screen loads page 1 again (the index first when it never came).
+    // The page on screen loads page 1 again (the index instead while it never came).
     void headerBeginRefreshing() override;
     void beginSearch() override;
     void endSearch() override;
@@ -67,12 +67,15 @@ public:
     const std::shared_ptr<ui::Button>& cancelButton() const { return cancelButton_; }
 
     bool textFieldShouldReturn(ui::TextField& field) override;
+    // The field stops at the search length (a paste past it is cut).
+    bool shouldChangeCharactersInRange(ui::TextField& field, base::Range range, const std::string& replacement) override;
 
 private:
     class PagesDelegate;
 
     void loadIndex();
-    void buildPages(std::vector<Category> categories, std::vector<std::shared_ptr<DCBannerObject>> banners);
+    void buildPages(std::vector<Category> categories, std::vector<std::shared_ptr<DCBannerObject>> banners,
+                    const base::Error* indexError = nullptr);
     void pagesDidScroll();
     void pagesBeganDragging();
     void pagesCameToRest();
@@ -91,4 +94,6 @@ private:
     std::shared_ptr<ui::Button> cancelButton_;
     std::shared_ptr<BaseRequest> indexRequest_;
     bool indexAsked_ = false;
+    // Until the index has come, a pull, a re-tap or a retry asks for it again.
+    bool indexLoaded_ = false;
 };

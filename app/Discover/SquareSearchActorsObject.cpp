@@ -21,7 +21,9 @@ std::shared_ptr<SquareSearchActorsObject> SquareSearchActorsObject::initWithDic(
             if (auto actor = RankActorObject::initWithDic(item)) page->actorSectionArray->addObject(actor);
         }
     }
-    page->hasNext = longLongForKey(values, "hasNext") != 0;
+    // A page without anchors is the last, whatever it says: asking on would
+    // bring the same nothing at every scroll.
+    page->hasNext = page->actorSectionArray->count() > 0 && longLongForKey(values, "hasNext") != 0;
     page->pageNo = longLongForKey(values, "pageNo");
     return page;
 }

@@ -18,6 +18,7 @@ public:
     std::int64_t pageNo = 0;
 
     // Null for anything but a dictionary; "items" entries that are no
-    // dictionary are skipped, and a missing list gives an empty one.
+    // dictionary are skipped, and a missing list gives an empty one. A page
+    // with no anchors has no next.
     static std::shared_ptr<SquareSearchActorsObject> initWithDic(const base::ObjectPtr& dictionary);
 };

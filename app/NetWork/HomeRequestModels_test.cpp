@@ -215,6 +215,16 @@ TEST(SearchModelsMapping, PageOfAnchorsAndVisits) {
     EXPECT_EQ(none->actorSectionArray->count(), 0u);
     EXPECT_FALSE(SquareSearchActorsObject::initWithDic(modelsJson("[3]")));
 
+    // A page that brings no anchor is the last, whatever "hasNext" says.
+    for (const char* reply : {R"({"hasNext":true})", R"({"items":null,"hasNext":1})", R"({"items":"x","hasNext":true})",
+                              R"({"items":{"id":"10001"},"hasNext":true})", R"({"items":[],"hasNext":true})",
+                              R"({"items":[7,"a"],"hasNext":true})"}) {
+        auto empty = SquareSearchActorsObject::initWithDic(modelsJson(reply));
+        ASSERT_TRUE(empty) << reply;
+        EXPECT_EQ(empty->actorSectionArray->count(), 0u) << reply;
+        EXPECT_FALSE(empty->hasNext) << reply;
+    }
+
     auto visit = UserVisitHistoryObject::initWithDic(modelsJson(R"({"id":10003,"nextShow":86400000,"timestamp":1000})"));
     ASSERT_TRUE(visit);
     EXPECT_EQ(textOf(visit->anchorId), "10003");

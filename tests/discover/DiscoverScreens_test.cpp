@@ -303,6 +303,53 @@ TEST_F(DiscoverScreensTest, AFailedFirstLoadShowsTheErrorPanelAndALaterPageKeeps
     EXPECT_FALSE(recommend->errorView() && recommend->errorView()->superview());
 }
 
+// A failed index leaves the one page "推荐" with the error panel and no
+// banner; a pull, a re-tap of the tab and the panel's retry each ask for the
+// index again, which brings the categories and the banner.
+TEST_F(DiscoverScreensTest, AFailedIndexShowsTheErrorPanelAndAPullARetapOrARetryFetchesItAgain) {
+    enum class Way { Pull, Retap, Retry };
+    session_->signInAs("10101");
+    for (const Way way : {Way::Pull, Way::Retap, Way::Retry}) {
+        const std::string label = "way " + std::to_string(static_cast<int>(way));
+        post("__test/discover/records/clear", "{}");
+        post("__test/fault", R"({"path":"v4/show/index","mode":"status","status":500,"count":1})");
+        auto discover = std::make_shared<QVDiscoverViewController>();
+        nav_ = ui::NavigationController::create(discover);
+        window_->setRootViewController(nav_);
+        ASSERT_TRUE(runUntil([&] {
+            settle(20ms);
+            const auto& pages = discover->pages();
+            return !pages.empty() && pages.front()->errorView() && pages.front()->errorView()->superview();
+        })) << label;
+        settle();
+        const auto page = discover->pages().front();
+        EXPECT_FALSE(page->errorView()->hidden()) << label;
+        EXPECT_EQ(discover->navTabbar()->items(), std::vector<std::string>{"推荐"}) << label;
+        EXPECT_FALSE(discover->bannerView()) << label;
+        EXPECT_TRUE(recorded("v4/show/index", "id").empty()) << label;
+        switch (way) {
+        case Way::Pull: {
+            const auto& table = page->tableView();
+            table->trackingBegan();
+            table->dragBegan();
+            table->setContentOffset({0, -130});
+            table->dragEnded({0, 0});
+            break;
+        }
+        case Way::Retap: discover->headerBeginRefreshing(); break;
+        case Way::Retry:
+            page->errorView()->reloadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            break;
+        }
+        ASSERT_TRUE(runUntil([&] { settle(20ms); return discover->pages().size() == 3u; })) << label;
+        EXPECT_EQ(recorded("v4/show/index", "id").size(), 1u) << label;
+        EXPECT_EQ(discover->navTabbar()->items(), (std::vector<std::string>{"推荐", "手机直播", "新秀"})) << label;
+        EXPECT_TRUE(discover->bannerView()) << label;
+        EXPECT_TRUE(runUntil([&] { settle(20ms); return discover->pages().front()->pageNo() == 1; })) << label;
+        window_->setRootViewController(nullptr);
+    }
+}
+
 TEST_F(DiscoverScreensTest, ALaterReplyOfADroppedLoadIsNeverShown) {
     auto discover = shownDiscover();
     const auto& page = discover->pages()[0];
@@ -414,6 +461,8 @@ TEST_F(DiscoverScreensTest, SearchShowsHistoryVisitsResultsNextShowsAndPages) {
     EXPECT_EQ(search->historyTexts(), (std::vector<std::string>{"小鹿"}));
     ASSERT_TRUE(runUntil([&] { settle(20ms); return !search->visits().empty(); }));
     EXPECT_EQ(search->visits().front()->name(), "星光小鹿");
+    // A visit record has no fan count: its row shows none rather than "粉丝 0".
+    for (const auto& visit : search->visits()) EXPECT_EQ(visit->fansText(), "") << visit->name();
 
     // Blank: a message, nothing sent.
     discover->searchWithText("   ");
@@ -475,6 +524,60 @@ TEST_F(DiscoverScreensTest, SearchShowsHistoryVisitsResultsNextShowsAndPages) {
     EXPECT_FALSE(discover->isSearching());
     EXPECT_FALSE(discover->searchView());
     EXPECT_EQ(discover->navigationItem()->titleView(), discover->navTabbar());
+}
+
+// A search has a length limit: the field stops at it, a longer text (pasted,
+// or a history entry stored before) is searched cut, and the history keeps at
+// most that length; such a search is answered like any other.
+TEST_F(DiscoverScreensTest, ASearchStopsAtItsLengthLimitWhereverItComesFrom) {
+    const std::size_t limit = DCSearchHistory::kMaxTextLength;
+    const std::string huge(10000, 'a');
+    const std::string cut(limit, 'a');
+    auto discover = shownDiscover();
+    discover->beginSearch();
+    settle();
+    const auto& field = discover->searchField();
+    field->insertText(huge);
+    EXPECT_EQ(field->text(), cut);
+    field->insertText("b");
+    EXPECT_EQ(field->text(), cut);
+    // A pair of surrogates is never cut in half.
+    field->setText(std::string(limit - 1, 'a'));
+    field->setSelectedRange({limit - 1, 0});
+    field->insertText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    EXPECT_EQ(field->text(), std::string(limit - 1, 'a'));
+
+    struct Case {
+        const char* label;
+        std::function<void()> search;
+    };
+    const std::string oldEntry(30000, 'a');
+    const Case cases[] = {
+        {"typed past the field", [&] { discover->searchWithText(huge); }},
+        {"a stored entry",
+         [&] {
+             base::UserDefaults::standard().setObject(base::Array::make({base::String::make(oldEntry)}), "searchHistory");
+             const auto texts = DCSearchHistory::texts();
+             ASSERT_EQ(texts.size(), 1u);
+             EXPECT_EQ(texts.front(), cut);
+             discover->searchWithText(texts.front());
+         }},
+    };
+    for (const auto& c : cases) {
+        post("__test/discover/records/clear", "{}");
+        DCSearchHistory::clear();
+        c.search();
+        const auto search = discover->searchView();
+        ASSERT_TRUE(search) << c.label;
+        ASSERT_TRUE(runUntil([&] { settle(20ms); return recorded("v2/search", "words").size() == 1u && search->pageNo() == 1; }))
+            << c.label;
+        EXPECT_EQ(recorded("v2/search", "words"), std::vector<std::string>{cut}) << c.label;
+        EXPECT_EQ(DCSearchHistory::texts(), std::vector<std::string>{cut}) << c.label;
+        EXPECT_TRUE(hudText(*discover).empty()) << c.label;
+    }
+    DCSearchHistory::addText(huge);
+    for (const auto& entry : DCSearchHistory::texts()) EXPECT_LE(entry.size(), limit);
+    DCSearchHistory::clear();
 }
 
 TEST_F(DiscoverScreensTest, ANewSearchDropsTheOneInFlight) {

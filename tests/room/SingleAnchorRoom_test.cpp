@@ -14,6 +14,12 @@
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/QVNotificationBar.h"
 #include "app/BaseUI/QVNotificationDisplayManager.h"
+#include "app/PersonalPage/QVPersonalPageViewController.h"
+#include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Room/Screens/Overlay/RMRoomInfoBar.h"
+#include "app/UserCards/QVUserCards.h"
+#include "app/UserCards/QVUserCardsViewControllerV2.h"
+#include "app/UserCards/QVUserCardsViewV2.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/Room/Player/RMPlayerContentView.h"
@@ -31,9 +37,12 @@
 #include "platform/ui/ControlEvents.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlEvents.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/testing/Finger.h"
 #include "tests/links/LinksPushSupport.h"
 #include "tests/room/RoomActionsTesting.h"
 
@@ -352,6 +361,25 @@ TEST_F(SingleAnchorRoomTest, KicksAndForcedStopsTellTheUserWhy) {
     QVNotificationDisplayManager::sharedManager().resetForTesting(nullptr);
 }
 
+// A room the server does not know says so and then closes itself, leaving
+// no empty black room behind.
+TEST_F(SingleAnchorRoomTest, ARoomThatDoesNotExistSaysSoThenCloses) {
+    session_->signInAs("10101");
+    const struct {
+        const char* id;
+        std::uint64_t type;
+    } cases[] = {{"99901", 0}, {"99902", 8}};
+    for (const auto& c : cases) {
+        auto room = openRoom(c.id, c.type);
+        ASSERT_TRUE(room) << c.id;
+        ASSERT_TRUE(until([&] { return room_actions_testing::showsText(room->view(), "房间不存在"); }, 15s)) << c.id;
+        EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s)) << c.id;
+        frames(1s);
+        EXPECT_EQ(nav_->viewControllers().size(), 1u) << c.id;
+        EXPECT_NE(nav_->topViewController(), room) << c.id;
+    }
+}
+
 // Kicks act only when they name the current user and the open room; the
 // anchor going off the air stops the picture and "start" plays again.
 TEST_F(SingleAnchorRoomTest, KicksAndFlashesFromTheRoomBus) {
@@ -427,6 +455,85 @@ TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
     EXPECT_EQ(longLongForKey(ModelValueDictionary(records[1]), "e"), 1);
     EXPECT_EQ(longLongForKey(ModelValueDictionary(records[2]), "e"), 0);
     AppConfig::setStatisticsHostOverride("");
+}
+
+} // namespace
+
+namespace {
+
+// A user card in the show and phone rooms as the app builds them (the room
+// pushed on a navigation controller, the overlay its child): a tap beside it
+// (where the room's ✕ lies), "去主页" and report each take it down, and the
+// last two then open their screen; the room stays open.
+TEST_F(SingleAnchorRoomTest, EveryUserCardClosesInTheRoomAsTheAppBuildsIt) {
+    session_->signInAs("10101");
+    std::vector<std::string> reports;
+    RMItemsViewController::setReportScreenFactory([&](const std::string& showText, const std::string&) {
+        reports.push_back(showText);
+        return std::make_shared<ui::ViewController>();
+    });
+    enum class Way { Beside, Homepage, Report };
+    const struct {
+        const char* id;
+        std::uint64_t type;
+        Way way;
+    } cases[] = {{"20001", 0, Way::Beside}, {"20001", 0, Way::Homepage}, {"20001", 0, Way::Report},
+                 {"20004", 8, Way::Beside}, {"20004", 8, Way::Homepage}, {"20004", 8, Way::Report}};
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.id) + " way " + std::to_string(static_cast<int>(c.way));
+        reports.clear();
+        // The card comes over the chat connection: once the room has entered it.
+        int entered = 0;
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });
+        auto room = openRoom(c.id, c.type);
+        ASSERT_TRUE(room) << label;
+        const auto items = room->itemsViewController();
+        ASSERT_TRUE(until([&] { return items->room() != nullptr && entered > 0; }, 15s)) << label;
+        items->presentUserCard("10231");
+        auto card = std::dynamic_pointer_cast<QVUserCardsViewControllerV2>(userCardsViewController(*room));
+        ASSERT_TRUE(card) << label;
+        ASSERT_TRUE(card->presentingViewController()) << label;
+        ASSERT_TRUE(until([&] {
+            auto cards = card->cardsView();
+            return card->user() && cards && cards->homepageButton() && !cards->homepageButton()->hidden();
+        }, 15s)) << label;
+        frames(1s);
+        switch (c.way) {
+        case Way::Beside: {
+            const auto& close = items->infoBar()->closeButton();
+            const gfx::Rect at = close->convertRectToView(close->bounds(), window_.get());
+            ui::testing::Finger finger(*window_, clock_);
+            finger.down({at.minX() + at.width() / 2, at.minY() + at.height() / 2});
+            finger.up();
+            break;
+        }
+        case Way::Homepage:
+            card->cardsView()->homepageButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            break;
+        case Way::Report:
+            card->cardsView()->feedbackButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+            break;
+        }
+        EXPECT_TRUE(until([&] { return !card->presentingViewController(); }, 15s)) << label;
+        EXPECT_FALSE(userCardsViewController(*room)) << label;
+        EXPECT_FALSE(nav_->presentedViewController()) << label;
+        frames(1s);
+        const auto top = nav_->topViewController();
+        switch (c.way) {
+        case Way::Beside: EXPECT_EQ(top, room) << label; break;
+        case Way::Homepage: EXPECT_TRUE(std::dynamic_pointer_cast<QVPersonalPageViewController>(top)) << label; break;
+        case Way::Report:
+            EXPECT_EQ(reports.size(), 1u) << label;
+            EXPECT_NE(top, room) << label;
+            break;
+        }
+        EXPECT_FALSE(room->isRoomDestroyed()) << label;
+        RMRoomViewController::destoryAllRoomWithout(nullptr);
+        nav_->popToRootViewController(false);
+        window_->layoutTree();
+    }
+    RMItemsViewController::setReportScreenFactory(nullptr);
 }
 
 } // namespace

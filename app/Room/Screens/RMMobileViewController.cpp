@@ -7,6 +7,7 @@
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/QVError.h"
 #include "app/NetWork/RMMessageBaseObject.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -122,6 +123,12 @@ void RMMobileViewController::onOpenRoom() {
             self->profileRequest_ = nullptr;
             spdlog::warn("room {}: profile failed: {}", self->roomID(), error.description());
             self->dealWithError(&error);
+            if (QVError::errorIsNetworkError(error)) return;
+            // The server refused the room ("房间不存在"): nothing can show here,
+            // so once the user has read why the room closes.
+            base::DispatchQueue::main().after(base::fromSeconds(kTimedHUDSeconds), [weak] {
+                if (auto self = weak.lock(); self && !self->isRoomDestroyed()) self->goBack();
+            });
         });
 }
 

@@ -28,12 +28,14 @@ void RMItemsViewController::presentUserCard(const std::string& userId) {
     std::weak_ptr<ui::ViewController> weakHost = host;
     std::weak_ptr<RMItemsViewController> weakSelf = std::static_pointer_cast<RMItemsViewController>(self());
     std::weak_ptr<QVUserCardsViewControllerV2> weakCard = card;
+    // The card is presented by the root of the room's family (the navigation
+    // controller in the app), not by the room: ask the card who shows it.
     auto closeCard = [weakHost, weakCard](std::function<void()> then) {
-        auto holder = weakHost.lock();
         auto shown = weakCard.lock();
-        if (!holder || !shown || holder->presentedViewController() != shown) return;
-        setUserCardsViewController(*holder, nullptr);
-        holder->dismissViewController(true, std::move(then));
+        if (!shown || !shown->presentingViewController() || shown->isBeingDismissed()) return;
+        if (auto holder = weakHost.lock(); holder && userCardsViewController(*holder) == shown)
+            setUserCardsViewController(*holder, nullptr);
+        shown->dismissViewController(true, std::move(then));
     };
     card->clickedCloseBlock = [closeCard](const std::shared_ptr<ui::View>&) { closeCard(nullptr); };
     card->clickedToHomepageBlock = [closeCard, weakHost](const std::shared_ptr<ui::Button>&,
@@ -53,9 +55,9 @@ void RMItemsViewController::presentUserCard(const std::string& userId) {
             if (auto self = weakSelf.lock()) self->showReportForCardUser(name);
         });
     };
-    if (host->presentedViewController()) return;
-    setUserCardsViewController(*host, card);
     host->presentViewController(card, true);
+    // Refused while something else is shown: nothing to remember then.
+    if (card->presentingViewController()) setUserCardsViewController(*host, card);
 }
 
 void RMItemsViewController::showReportForCardUser(const std::string& nickname) {

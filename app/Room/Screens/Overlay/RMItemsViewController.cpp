@@ -463,8 +463,17 @@ void RMItemsViewController::showActivity(const std::shared_ptr<QVActivityObject>
     activity_ = activity;
     if (!isViewLoaded() || !activity) return;
     const std::string image = itemsText(activity->imageUrl);
-    activityImageView_->setHidden(image.empty());
-    if (!image.empty()) activityImageView_->setImageWithURL(image);
+    // Hidden, and so untappable, until its picture is there: a spot over the
+    // video that shows nothing opens nothing.
+    activityImageView_->setHidden(true);
+    if (image.empty()) return;
+    std::weak_ptr<RMItemsViewController> weak = std::static_pointer_cast<RMItemsViewController>(self());
+    activityImageView_->loadCompletedAction = [weak, image](QVWebImageView& view, std::int64_t, bool failed) {
+        auto strong = weak.lock();
+        if (!strong || view.imageURL() != image) return;
+        view.setHidden(failed || !view.image());
+    };
+    activityImageView_->setImageWithURL(image);
 }
 
 // Pages of the web, or the app's own links through the router; nothing else.

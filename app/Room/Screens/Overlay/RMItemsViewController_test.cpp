@@ -2,6 +2,7 @@
 #include "app/Room/GiftEffect/RMEffectView.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/webimage/ImageLoadRegistry.h"
 #include "platform/webimage/ImageManager.h"
 #include "app/Room/GiftEffect/RMSpecialDorpGift.h"
 #include "app/Room/GiftEffect/RMGiftDropInfo.h"
@@ -50,6 +51,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/Json.h"
 #include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/base/testing/TempFolder.h"
@@ -337,6 +339,10 @@ TEST_F(RMItemsTest, ChatLinesOverFiftyShowTheLimitAndAtTaAppendsTheName) {
 }
 
 TEST_F(RMItemsTest, TheActivityImageShowsInShowRoomsOnlyAndOpensItsPage) {
+    gfx::Bitmap picture(8, 8);
+    picture.fill(gfx::Color{1, 0, 0});
+    webimage::ImageManager::shared().memoryCache().setImage("http://img.example/a.png",
+                                                           gfx::Image::withBitmap(std::move(picture)));
     QVActivityManager::writeFile(base::as<base::Array>(
         base::Json::parse(R"([{"midUrl":"http://img.example/a.png","name":"all","start":0,"end":)" +
                           std::to_string(kItemsNowMs + 1000) + R"(,"link":"http://act.example/p","adPattern":0}])")
@@ -356,6 +362,36 @@ TEST_F(RMItemsTest, TheActivityImageShowsInShowRoomsOnlyAndOpensItsPage) {
         itemsTap(std::dynamic_pointer_cast<ui::Button>(items->activityImageView()->subviews().back()));
     }
     EXPECT_EQ(calls_.calls, (std::vector<std::string>{"web http://act.example/p 0"}));
+}
+
+// An activity whose picture never loads leaves no invisible spot over the
+// video: the view stays hidden, so a tap there reaches what lies below.
+TEST_F(RMItemsTest, AnActivityShowsOnlyOnceItsPictureHasLoaded) {
+    const std::string dead = "http://127.0.0.1:1/activity-dead.png";
+    QVActivityManager::writeFile(base::as<base::Array>(
+        base::Json::parse(R"([{"midUrl":")" + dead + R"(","start":0,"end":)" + std::to_string(kItemsNowMs + 1000) +
+                          R"(,"link":"http://act.example/dead","adPattern":0}])")
+            .value()));
+    auto items = overlay(0);
+    items->showTodaysActivity();
+    ASSERT_TRUE(items->activity());
+    const auto& spot = items->activityImageView();
+    const gfx::Rect frame = spot->convertRectToView(spot->bounds(), window_.get());
+    const gfx::Point middle{frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
+    auto checkNothingThere = [&](const char* when) {
+        EXPECT_TRUE(spot->hidden()) << when;
+        for (auto hit = window_->hitTest(middle); hit; hit = hit->superview())
+            EXPECT_NE(hit, spot) << when;
+    };
+    checkNothingThere("while loading");
+    ASSERT_TRUE(webimage::imageLoad(*spot, webimage::kImageViewImageLoadKey));
+    ASSERT_TRUE(base::RunLoop::main().runUntil(
+        [&] { return !webimage::imageLoad(*spot, webimage::kImageViewImageLoadKey); }, std::chrono::seconds(20)));
+    // What the failure queued for the view runs before the look.
+    for (int pass = 0; pass < 1000 && base::RunLoop::main().runPending() > 0; ++pass) {
+    }
+    checkNothingThere("after the load failed");
+    EXPECT_TRUE(calls_.calls.empty());
 }
 
 TEST_F(RMItemsTest, ActivityLinksOfOtherSchemesOpenNothing) {

@@ -43,6 +43,7 @@
 #include "platform/ui/Compositor.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Finger.h"
@@ -331,13 +332,17 @@ TEST_F(LinksAcceptanceTest, ThreeNotificationsSlideInAboutTwoSecondsApart) {
         {4600, {"第三条通知"}, "4-third.png"},  {6600, {}, "4-after.png"},
     };
     std::vector<gfx::Bitmap> shots;
+    // A bar is 40 points high, and taller by the status bar's height while
+    // that shows, so its text lies below the clock.
+    const int barHeight = 40 + (ui::StatusBar::shared().isHidden() ? 0 : int(ui::StatusBar::kHeight));
+    const gfx::Rect barArea{0, 0, 375, double(barHeight)};
     for (const auto& moment : moments) {
         runTo(moment.ms);
         EXPECT_EQ(barsShown(), moment.shown) << "at " << moment.ms << " ms";
         if (!moment.shot) continue;
         shots.push_back(screenshot(moment.shot));
-        // A bar is 40 points high at the top: drawn there while one shows, gone after.
-        const int barPixels = linksAcceptanceChangedPixels(empty, shots.back(), scale(), {0, 0, 375, 40});
+        // Drawn at the top while one shows, gone after.
+        const int barPixels = linksAcceptanceChangedPixels(empty, shots.back(), scale(), barArea);
         if (moment.shown.empty())
             EXPECT_EQ(barPixels, 0) << "at " << moment.ms << " ms";
         else
@@ -347,8 +352,8 @@ TEST_F(LinksAcceptanceTest, ThreeNotificationsSlideInAboutTwoSecondsApart) {
     }
     // Each bar carries its own text: the three frames differ where the text is.
     ASSERT_EQ(shots.size(), 4u);
-    EXPECT_GT(linksAcceptanceChangedPixels(shots[0], shots[1], scale(), {0, 0, 375, 40}), 0);
-    EXPECT_GT(linksAcceptanceChangedPixels(shots[1], shots[2], scale(), {0, 0, 375, 40}), 0);
+    EXPECT_GT(linksAcceptanceChangedPixels(shots[0], shots[1], scale(), barArea), 0);
+    EXPECT_GT(linksAcceptanceChangedPixels(shots[1], shots[2], scale(), barArea), 0);
     manager.resetForTesting(nullptr);
 }
 

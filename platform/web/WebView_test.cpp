@@ -21,7 +21,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool webViewTestRunUntil(const std::function<bool()>& done, base::Duration timeout = 20s) {
+// The limit only ends a wait that failed: a web process starts slowly on a loaded machine.
+bool webViewTestRunUntil(const std::function<bool()>& done, base::Duration timeout = 60s) {
   return base::RunLoop::main().runUntil(done, timeout);
 }
 

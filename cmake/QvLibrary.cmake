@@ -1,8 +1,10 @@
-# qv_library(NAME DIR [DEPS ...] [PKGS ...])
+# qv_library(NAME DIR [DEPS ...] [PKGS ...] [TESTS_BY_PARTS])
 # One static library per folder: every .cpp below DIR that is not a test, and one
-# test executable from every *_test.cpp below it.
+# test executable from every *_test.cpp below it. With TESTS_BY_PARTS the
+# folder registers the executable's cases itself (qv_gtest_part, then
+# qv_add_gtest_parts), so each feature keeps its own labels.
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "TESTS_BY_PARTS" "" "DEPS;TEST_DEPS;LABELS" ${ARGN})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   set(sources "")
@@ -32,6 +34,8 @@ function(qv_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
     qv_speed_up(${name}_tests TESTS)
-    qv_add_gtests(${name}_tests TIMEOUT 120 LABELS ${ARG_LABELS})
+    if(NOT ARG_TESTS_BY_PARTS)
+      qv_add_gtests(${name}_tests TIMEOUT 120 LABELS ${ARG_LABELS})
+    endif()
   endif()
 endfunction()

@@ -479,5 +479,5 @@ function follow(state, uid, anchorId) {
 module.exports = {
   EVENTS, HOT_CIRCLE_PRICE, DEFAULT_NOTICE, world, now, advance, handle, joined, left, starsSent, giftSent, teamEvent,
   snapshot, follow, flood, taskId: (uid, local) => Number(uid) * 1000 + local, WATCH_STAGES, STAR_TASK, GIFT_TASK,
-  secondsToDayEnd, START_MARGIN_MS,
+  secondsToDayEnd, START_MARGIN_MS, DAY_MS, dayOf, msToDayEnd,
 };

@@ -40,7 +40,7 @@ function coverPng(n, width, height) {
 
 function dimension(value, fallback) {
   const n = Number(value === null ? fallback : value);
-  return Number.isInteger(n) && n >= 1 && n <= 2048 ? n : null;
+  return Number.isInteger(n) && n >= 1 && n <= 4096 ? n : null;
 }
 
 const TYPES = {

@@ -1,6 +1,5 @@
 'use strict';
-// The app shell's endpoints and switches: the fans-group entry record that
-// opens user pages and rooms by anchor, and the switches tests set on the
+// The app shell's endpoints and switches: the switches tests set on the
 // show status (kick-out, room type), the go-live check and the share binding.
 //   POST __test/shell/switches   body {"showStatus": {"kickOut": true, "kickOutMsg": "…", "type": 4},
 //                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
@@ -11,7 +10,7 @@
 // "shareRoomId" and "bindAnswer" steer the content and binding hosts, which
 // listen on ports of their own (services/shell-hosts.js).
 const { success, failure } = require('../lib/envelope');
-const { people, authed, params, avatarUrl } = require('../lib/accounts');
+const { authed, params } = require('../lib/accounts');
 const { clearHostRecords } = require('../lib/host-records');
 
 function readJson(body) {
@@ -51,28 +50,6 @@ function install(router, state) {
     records(ctx.state).recharges.push(params(ctx));
     return { json: success({}) };
   }, { login: true }));
-
-  router.get('v1/fw/enter', authed((ctx) => {
-    const id = Number(params(ctx).aid);
-    const user = people(ctx.state).users.get(id);
-    if (!user) return { json: failure('USER_NOT_EXIST', '用户不存在') };
-    const viewer = ctx.user;
-    const fan = viewer && viewer.follows.includes(id);
-    return {
-      json: success({
-        role: (viewer && viewer.id === id ? 0x04 : 0) | (fan ? 0x40 : 0), right: 0x03, checkRank: 0, prompt: false,
-        timestamp: Date.now(),
-        anchor: {
-          roomId: user.roomId || '', anchorId: String(user.id), nickName: user.nickName, al: user.anchorLevel || 0,
-          fansNum: user.fansNum || 0, attrNum: user.follows.length, psNum: 0, nextShow: user.nextShow || 0,
-          faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
-          birthday: 0, city: user.city || 0, checkNum: 0, signature: user.notice || '', age: '', gender: user.gender,
-          type: user.roomId ? 0 : 0, phone: '', firstPlayTimeStr: user.firstPlayTimeStr || '', fanBlack: false,
-          show: user.living ? 1 : 0, relation: !!fan,
-        },
-      }),
-    };
-  }));
 }
 
 module.exports = { install, shellSwitches };

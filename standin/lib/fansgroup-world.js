@@ -1,0 +1,386 @@
+'use strict';
+// The anchors' fans groups: posts with their pictures, comments, likes and
+// lollipop sponsorships, the daily check-in, kick-outs, the picture walls and
+// the notices. Every decision is taken here from the group's own records (who
+// is the anchor, who follows, who administers); nothing a request says about
+// the caller's role or rights counts.
+//
+// Seeds, per stand-in: 10201 乐队主唱阿木 (live house 30001) and 10001 星光小鹿
+// (room 20001) have 25 posts each, newest first:
+//   0  the anchor's photo post: 5 text lines, 4 pictures, 5 sponsors, 2 likes, 2 comments (a reply among them)
+//   1  the anchor's photo post: one 2000 × 3000 picture, 12 comments with replies
+//   2  the anchor's mood, its content a dictionary
+//   3  a super fan's photo post, 9 pictures
+//   4  the anchor's mood, its content JSON text
+//   5… photo posts of the anchor and fans with 0 to 12 pictures (i mod 13)
+// 10201's group also holds the notice "周末现场欢迎你", a picture wall of 7
+// pictures, and today's check-in board of 12 users; 10001's wall is empty.
+// 10211, 10212 and 10221 administer 10201's group (rights 0x20 | 0x80).
+//
+// The groups keep Asia/Shanghai days on a clock of their own (the process
+// clock plus an offset __test/fw/advance moves), never started within two
+// hours of a day's end: check-ins and kick-outs count on it.
+const { people } = require('./accounts');
+const rw = require('./room-world');
+const community = require('./community-world');
+
+const PAGE_SIZE = 10;
+const LOLLIPOP_PRICE = 100;
+const MAX_LOLLIPOPS = 100;
+const COMMENT_MAX = 150;
+const KICK_SECONDS = new Set([3600, 86400, 2592000, 31536000]);
+const CHECKIN_BOARD_USERS = [10001, 10002, 10003, 10004, 10101, 10102, 10103, 10211, 10212, 10221, 10241, 10242];
+const SEEDED_GROUPS = [10201, 10001];
+const NOTICES = { 10201: '周末现场欢迎你' };
+const ADMINS = { 10201: [10211, 10212, 10221] };
+const SUPER_FANS = { 10201: [10241], 10001: [10101] };
+const WALL_PICTURES = { 10201: 7 };
+
+// A poster's role bits in posts and comments.
+const POSTER = { admin: 2, anchor: 4, superFan: 8 };
+// The viewer's role and right bits.
+const ROLE = { anchor: 0x04, fan: 0x40 };
+const RIGHT = { wall: 0x01, post: 0x02, mood: 0x04, remove: 0x20, kick: 0x80 };
+
+const LONG_TEXT = ['周末的现场真的太棒了', '感谢每一位来到现场的朋友', '下周我们还会带来新歌',
+  '记得提前到场占位置哦', '爱你们，我们下次见！'].join('\n');
+
+function startOffset() {
+  const toEnd = community.msToDayEnd(Date.now());
+  return toEnd < community.START_MARGIN_MS ? toEnd + 1000 : 0;
+}
+
+function now(state) { return Date.now() + world(state).offsetMs; }
+function today(state) { return community.dayOf(now(state)); }
+// "2026-12" of a Shanghai day number.
+function monthOf(day) {
+  const date = new Date(day * community.DAY_MS);
+  return `${date.getUTCFullYear()}-${date.getUTCMonth() + 1}`;
+}
+
+function world(state) {
+  if (state.fansGroups) return state.fansGroups;
+  rw.world(state); // the live house's people
+  const w = {
+    offsetMs: startOffset(),
+    groups: new Map(),     // anchor id -> group
+    posts: new Map(),      // fid -> post
+    byBid: new Map(),      // bid -> post
+    comments: new Map(),   // comment id -> {comment, post}
+    nextId: 1,
+  };
+  state.fansGroups = w;
+  for (const aid of SEEDED_GROUPS) seedGroup(state, w, aid);
+  return w;
+}
+
+function nextId(w, base) { return String(base + w.nextId++); }
+
+function group(state, aid) {
+  const w = world(state);
+  const id = Number(aid);
+  if (!w.groups.has(id)) {
+    w.groups.set(id, {
+      aid: id, admins: ADMINS[id] || [], superFans: SUPER_FANS[id] || [], notice: NOTICES[id] || '',
+      noticeFid: '', pictures: [], checkins: new Map(), kicks: new Map(), arrivals: [],
+    });
+  }
+  return w.groups.get(id);
+}
+
+function userOf(state, uid) { return people(state).users.get(Number(uid)); }
+
+function follows(state, uid, aid) {
+  const user = userOf(state, uid);
+  return Boolean(user && (user.follows || []).map(Number).includes(Number(aid)));
+}
+
+function posterRole(state, aid, uid) {
+  const g = group(state, aid);
+  const id = Number(uid);
+  if (id === g.aid) return POSTER.anchor;
+  if (g.admins.includes(id)) return POSTER.admin;
+  return g.superFans.includes(id) ? POSTER.superFan : 0;
+}
+
+// The viewer's standing in a group (0s for a tourist).
+function standing(state, aid, uid) {
+  const g = group(state, aid);
+  const id = Number(uid);
+  if (!id) return { role: 0, right: 0 };
+  const anchor = id === g.aid;
+  const fan = follows(state, id, g.aid);
+  let right = 0;
+  if (anchor || fan) right |= RIGHT.wall | RIGHT.post;
+  if (anchor) right |= RIGHT.mood;
+  if (anchor || g.admins.includes(id)) right |= RIGHT.remove | RIGHT.kick;
+  return { role: (anchor ? ROLE.anchor : 0) | (fan ? ROLE.fan : 0), right };
+}
+
+function addPost(w, fields) {
+  const fid = nextId(w, 100000);
+  const post = { fid, bid: String(Number(fid) + 200000), pics: [], likes: [], comments: [], sponsors: [],
+    deleted: false, ...fields };
+  w.posts.set(post.fid, post);
+  w.byBid.set(post.bid, post);
+  return post;
+}
+
+function addComment(w, post, fields) {
+  const comment = { id: nextId(w, 500000), tuid: 0, ...fields };
+  post.comments.push(comment);
+  w.comments.set(comment.id, { comment, post });
+  return comment;
+}
+
+function picture(w, width, height) {
+  return { id: nextId(w, 800000), width, height };
+}
+
+function seedGroup(state, w, aid) {
+  const g = group(state, aid);
+  const start = now(state);
+  const fans = [10231, 10232, 10241, 10211, 10101].filter((id) => userOf(state, id));
+  const hour = 3600000;
+  const posts = [];
+  for (let i = 24; i >= 0; i--) {
+    const tt = start - 10 * 60000 - i * 3 * hour;
+    const fields = { aid, type: 1, pid: aid, tt, content: `第${i + 1}条动态`, pics: [] };
+    if (i === 0) {
+      Object.assign(fields, { content: LONG_TEXT, pics: [0, 1, 2, 3].map(() => picture(w, 600, 600)) });
+    } else if (i === 1) {
+      Object.assign(fields, { content: '新海报来啦，大图慢慢看', pics: [picture(w, 2000, 3000)] });
+    } else if (i === 2) {
+      Object.assign(fields, { type: 4, content: { id: 3, desc: '今天排练很开心' } });
+    } else if (i === 3) {
+      const fan = g.superFans[0] || fans[0];
+      Object.assign(fields, { pid: fan, content: '现场随手拍', pics: Array.from({ length: 9 }, () => picture(w, 480, 640)) });
+    } else if (i === 4) {
+      Object.assign(fields, { type: 4, content: JSON.stringify({ id: 5, desc: '期待下一场' }) });
+    } else {
+      const count = i % 13;
+      Object.assign(fields, {
+        pid: i % 2 ? aid : fans[i % fans.length],
+        pics: Array.from({ length: count }, (_, k) => picture(w, 400 + 40 * k, 300 + 30 * k)),
+      });
+    }
+    posts.push(addPost(w, fields));
+  }
+  const [first, second] = posts.slice(-2).reverse();
+  const minute = 60000;
+  // The newest post: sponsors, likes, and a fan's comment answered by the anchor.
+  [10231, 10241, 10101, 10211, 10242].forEach((uid, k) => {
+    if (userOf(state, uid)) first.sponsors.push({ id: nextId(w, 700000), uid, q: 10 - k, status: k === 0, t: first.tt + (k + 1) * minute });
+  });
+  for (const uid of [10241, 10101]) first.likes.push({ id: nextId(w, 900000), uid, tt: first.tt + minute });
+  addComment(w, first, { uid: 10232, con: '前排支持！', tt: first.tt + 2 * minute });
+  addComment(w, first, { uid: aid, con: '谢谢你来', tuid: 10232, tt: first.tt + 3 * minute });
+  // The second: twelve comments, every third a reply to the one before.
+  for (let k = 0; k < 12; k++) {
+    const uid = fans[k % fans.length];
+    const before = second.comments[second.comments.length - 1];
+    const reply = k % 3 === 2 && before;
+    addComment(w, second, { uid: reply ? aid : uid, con: reply ? `回复第${k}条` : `第${k + 1}条评论`,
+      tuid: reply ? before.uid : 0, tt: second.tt + (k + 1) * minute });
+  }
+  second.likes.push({ id: nextId(w, 900000), uid: 10101, tt: second.tt + minute });
+  if (g.notice) g.noticeFid = nextId(w, 100000);
+  for (let k = 0; k < (WALL_PICTURES[aid] || 0); k++) g.pictures.push({ dataId: nextId(w, 600000), ...picture(w, 640, 480 + 40 * k) });
+  const day = today(state);
+  const checked = CHECKIN_BOARD_USERS.filter((uid) => userOf(state, uid))
+    .map((uid, k) => ({ uid, tt: start - (12 - k) * minute }));
+  if (aid === 10201) g.checkins.set(day, checked);
+}
+
+// ---- reading ----
+
+function avatarOf(base, user) {
+  return user.faceUrl || `${base}img/avatar/${user.id}.png`;
+}
+
+function coverUrl(base, pic, width, height) {
+  return `${base}img/cover/${pic.id}.png?w=${width}&h=${height}`;
+}
+
+function pictureJson(base, pic) {
+  const scale = Math.max(1, Math.ceil(Math.max(pic.width, pic.height) / 300));
+  const tw = Math.max(1, Math.round(pic.width / scale));
+  const th = Math.max(1, Math.round(pic.height / scale));
+  return { id: pic.id, images: [
+    { type: 1, width: pic.width, height: pic.height, url: coverUrl(base, pic, pic.width, pic.height) },
+    { type: 2, width: tw, height: th, url: coverUrl(base, pic, tw, th) },
+  ] };
+}
+
+function personJson(state, base, aid, uid) {
+  const user = userOf(state, uid) || { id: Number(uid), nickName: String(uid) };
+  return { uid: String(user.id), ul: user.level || 0, role: posterRole(state, aid, user.id), nn: user.nickName,
+    furl: avatarOf(base, user), gender: user.gender || 0 };
+}
+
+function commentJson(state, base, post, comment) {
+  const out = { id: comment.id, ...personJson(state, base, post.aid, comment.uid), con: comment.con, tt: comment.tt };
+  if (comment.tuid) {
+    out.tuid = String(comment.tuid);
+    out.tnn = (userOf(state, comment.tuid) || { nickName: '' }).nickName;
+  }
+  return out;
+}
+
+function sponsorJson(state, base, post, s) {
+  const p = personJson(state, base, post.aid, s.uid);
+  return { id: s.id, uid: p.uid, ul: p.ul, role: p.role, nn: p.nn, furl: p.furl, q: s.q, status: s.status, t: s.t };
+}
+
+// The sponsor ranking: one line per sponsor with the lollipops summed.
+function sponsorRanking(state, base, post) {
+  const byUser = new Map();
+  for (const s of post.sponsors) {
+    const line = byUser.get(s.uid);
+    if (line) {
+      line.q += s.q;
+      line.t = Math.max(line.t, s.t);
+    } else {
+      byUser.set(s.uid, { ...s });
+    }
+  }
+  return [...byUser.values()].map((s) => sponsorJson(state, base, post, s));
+}
+
+function postJson(state, base, post, viewerId, { allComments = false } = {}) {
+  const anchor = userOf(state, post.aid) || {};
+  const poster = personJson(state, base, post.aid, post.pid);
+  const shown = allComments || post.type === 4 ? post.comments : post.comments.slice(0, 5);
+  return {
+    type: post.type, fid: post.fid, bid: post.bid, tt: post.tt, aid: String(post.aid), roomId: anchor.roomId || '',
+    al: anchor.anchorLevel || 0, pid: poster.uid, role: poster.role, nn: poster.nn, furl: poster.furl,
+    content: post.content, pics: post.pics.map((pic) => pictureJson(base, pic)), ann: anchor.nickName || '',
+    showing: anchor.living ? 1 : 0, showT: 0, linkF: '', linkR: '', atted: follows(state, viewerId, post.aid) ? 1 : 0,
+    fnum: anchor.fansNum || 0, ln: post.likes.length, liked: post.likes.some((like) => like.uid === Number(viewerId)),
+    cn: post.comments.length, spNum: post.sponsors.length,
+    cs: shown.map((comment) => commentJson(state, base, post, comment)),
+    lcs: post.likes.slice(0, 10).map((like) => {
+      const p = personJson(state, base, post.aid, like.uid);
+      return { id: like.id, uid: p.uid, ul: p.ul, role: p.role, nn: p.nn, furl: p.furl, tt: like.tt };
+    }),
+    sps: post.sponsors.map((s) => sponsorJson(state, base, post, s)),
+    spl: sponsorRanking(state, base, post),
+  };
+}
+
+function checkinsToday(state, aid) {
+  return group(state, aid).checkins.get(today(state)) || [];
+}
+
+function checkRank(state, aid, uid) {
+  const index = checkinsToday(state, aid).findIndex((entry) => entry.uid === Number(uid));
+  return index < 0 ? 0 : index + 1;
+}
+
+// Today's check-in board (type 6), or null when nobody checked in.
+function boardJson(state, base, aid, viewerId) {
+  const list = checkinsToday(state, aid);
+  if (list.length === 0) return null;
+  const mine = list.find((entry) => entry.uid === Number(viewerId));
+  return {
+    type: 6, fid: `${aid}${today(state)}`, tt: now(state), aid: String(aid), rank: checkRank(state, aid, viewerId),
+    count: list.length, uct: mine ? mine.tt : 0,
+    cis: list.map((entry) => {
+      const p = personJson(state, base, aid, entry.uid);
+      return { uid: p.uid, ul: p.ul, role: p.role, nn: p.nn, fu: p.furl, tt: entry.tt };
+    }),
+  };
+}
+
+function livePosts(state, aid) {
+  return [...world(state).posts.values()].filter((post) => post.aid === Number(aid) && !post.deleted)
+    .sort((a, b) => b.tt - a.tt || Number(b.fid) - Number(a.fid));
+}
+
+// One page of a group's feed after the entry `lid` ("-1": the first page).
+function feedPage(state, base, aid, lid, pageNo, viewerId) {
+  const posts = livePosts(state, aid);
+  let start = 0;
+  const first = lid === undefined || lid === '' || lid === '-1';
+  if (!first) {
+    const cursor = world(state).posts.get(String(lid));
+    if (!cursor || cursor.aid !== Number(aid)) return null;
+    start = posts.filter((post) => post.tt > cursor.tt || (post.tt === cursor.tt && Number(post.fid) >= Number(cursor.fid))).length;
+  }
+  const items = posts.slice(start, start + PAGE_SIZE).map((post) => postJson(state, base, post, viewerId));
+  if (first) {
+    const g = group(state, aid);
+    if (g.notice) items.unshift({ type: 7, fid: g.noticeFid, aid: String(aid), tt: now(state), content: g.notice });
+    const board = boardJson(state, base, aid, viewerId);
+    if (board) items.push(board);
+  }
+  return { items, hasNext: start + PAGE_SIZE < posts.length, pageNo: Number(pageNo) || 1, timestamp: now(state) };
+}
+
+function picturePage(state, base, aid, lid) {
+  const pictures = group(state, aid).pictures;
+  let start = 0;
+  if (lid !== undefined && lid !== '' && lid !== '-1') {
+    const at = pictures.findIndex((pic) => pic.dataId === String(lid));
+    if (at < 0) return null;
+    start = at + 1;
+  }
+  const items = pictures.slice(start, start + PAGE_SIZE).map((pic) => ({
+    dataId: pic.dataId, picUrl: coverUrl(base, pic, pic.width, pic.height), type: 1, width: pic.width, height: pic.height,
+  }));
+  return { items, hasNext: start + PAGE_SIZE < pictures.length, pageNo: Math.floor(start / PAGE_SIZE) + 1 };
+}
+
+// The type-11 entry of the check-in calendar: today's and this month's lists.
+function checkinAll(state, base, aid, viewerId) {
+  const g = group(state, aid);
+  const day = today(state);
+  const month = monthOf(day);
+  const todayList = checkinsToday(state, aid);
+  const days = new Map(); // uid -> {count, first}
+  for (const [d, list] of g.checkins) {
+    if (monthOf(d) !== month) continue;
+    for (const entry of list) {
+      const line = days.get(entry.uid) || { count: 0, first: entry.tt };
+      line.count += 1;
+      line.first = Math.min(line.first, entry.tt);
+      days.set(entry.uid, line);
+    }
+  }
+  const monthList = [...days.entries()].sort((a, b) => b[1].count - a[1].count || a[1].first - b[1].first);
+  const rankLine = (uid) => {
+    const p = personJson(state, base, aid, uid);
+    return { userId: p.uid, userName: p.nn, faceUrl: p.furl, level: p.ul, role: p.role };
+  };
+  const mine = todayList.find((entry) => entry.uid === Number(viewerId));
+  const monthAt = monthList.findIndex(([uid]) => uid === Number(viewerId));
+  return {
+    type: 11, aid: String(aid), tt: now(state), dr: checkRank(state, aid, viewerId), dc: todayList.length,
+    cd: mine ? mine.tt : 0, mcc: monthAt < 0 ? 0 : monthList[monthAt][1].count, mr: monthAt + 1,
+    day: todayList.map((entry) => ({ ...rankLine(entry.uid), lastTime: entry.tt })),
+    month: monthList.map(([uid, line]) => ({ ...rankLine(uid), checkCount: line.count })),
+  };
+}
+
+function arrive(state, aid, uid) {
+  const g = group(state, aid);
+  const id = Number(uid);
+  if (id && !g.arrivals.includes(id)) g.arrivals.push(id);
+  return id ? g.arrivals.indexOf(id) + 1 : 0;
+}
+
+function kickedUntil(state, aid, uid) {
+  const until = group(state, aid).kicks.get(Number(uid)) || 0;
+  return until > now(state) ? until : 0;
+}
+
+function advance(state, ms) {
+  world(state).offsetMs += Math.max(0, Number(ms) || 0);
+  return now(state);
+}
+
+module.exports = {
+  PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
+  world, group, now, today, standing, follows, userOf, posterRole, addPost, addComment, postJson, boardJson,
+  feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId,
+};

@@ -1,0 +1,304 @@
+'use strict';
+// The fans-group API (see lib/fansgroup-world.js for the seeds): the entry
+// record and roles, feeds and pictures, one post, likes, comments, lollipop
+// sponsorships and thanks, deleting, kicking out, the daily check-in and moods.
+// The caller is always the token's user; "role", "right", "uid" or "pid" in a
+// request count for nothing. Every write, taken or refused, goes into the room
+// world's actions (GET __test/room/state) with its reason.
+//
+// Test control:
+//   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn)
+const { success, failure } = require('../lib/envelope');
+const { authed, params, avatarUrl, baseUrlOf } = require('../lib/accounts');
+const rw = require('../lib/room-world');
+const fw = require('../lib/fansgroup-world');
+
+const REFUSALS = {
+  login: ['LOGIN_INNEED', '请先登录'],
+  param: ['PARAM_ERROR', '参数错误'],
+  noUser: ['USER_NOT_EXIST', '用户不存在'],
+  noPost: ['DATA_NOT_EXIST', '动态不存在'],
+  deleted: ['DATA_DEL', '该动态已被删除'],
+  noComment: ['COMMENT_NOT_EXIST', '评论不存在'],
+  noRight: ['NO_RIGHT', '没有权限'],
+  fans: ['FANS_INNEED', '需要先关注才可以与其互动'],
+  kicked: ['KICKED_OUT', '你已被踢出粉丝团'],
+  text: ['CONTENT_INVALID', '内容需为1到150个字'],
+  toUser: ['TO_USER_INVALID', '回复的用户不存在'],
+  liked: ['ALREADY_LIKED', '已经赞过了'],
+  coins: ['COIN_INNEED', '星币不足'],
+  count: ['COUNT_INVALID', '棒棒糖数量需为1到100'],
+  noReward: ['REWARD_NOT_ALLOWED', '这条动态不能赞助'],
+  thanked: ['ALREADY_THANKED', '已经答谢过了'],
+  time: ['TIME_INVALID', '时长不正确'],
+  anchor: ['CANNOT_OPERATE_ANCHOR', '不能对主播进行操作'],
+  self: ['CANNOT_OPERATE_SELF', '不能对自己进行操作'],
+  checked: ['ALREADY_CHECKED_IN', '已签到'],
+};
+
+function bodyJson(ctx) {
+  if (!ctx.body || ctx.body.length === 0) return {};
+  try { return JSON.parse(ctx.body.toString('utf8')); } catch (_) { return null; }
+}
+
+// A user id as a server takes one: canonical decimal digits of a known user.
+function knownUser(state, value) {
+  const id = rw.canonicalNumber(value);
+  return id && fw.userOf(state, id) ? id : null;
+}
+
+// A write: `decide(ctx, p)` answers {refuse: key, note} or {data, message, note};
+// either way the outcome is recorded.
+function write(router, path, decide) {
+  router.post(path, authed((ctx) => {
+    const p = params(ctx);
+    const outcome = ctx.user ? decide(ctx, p) : { refuse: 'login' };
+    const entry = { action: path, by: ctx.user ? ctx.user.id : 0, ...(outcome.note || {}) };
+    if (outcome.refuse) {
+      const [code, message] = REFUSALS[outcome.refuse];
+      rw.record(ctx.state, { ...entry, taken: false, reason: code });
+      return { json: failure(code, message) };
+    }
+    rw.record(ctx.state, { ...entry, taken: true });
+    return { json: success(outcome.data || {}, outcome.message || '') };
+  }));
+}
+
+// The trimmed text of a comment or mood, or null when it is empty or too long.
+function textOf(value) {
+  if (typeof value !== 'string') return null;
+  const text = value.trim();
+  const length = [...text].length;
+  return length >= 1 && length <= fw.COMMENT_MAX ? text : null;
+}
+
+function enterRecord(ctx, user) {
+  const viewer = ctx.user;
+  const viewerId = viewer ? viewer.id : 0;
+  const { role, right } = fw.standing(ctx.state, user.id, viewerId);
+  const anchor = {
+    roomId: user.roomId || '', anchorId: String(user.id), nickName: user.nickName, al: user.anchorLevel || 0,
+    fansNum: user.fansNum || 0, attrNum: (user.follows || []).length, psNum: 0, nextShow: user.nextShow || 0,
+    faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
+    birthday: 0, city: user.city || 0, checkNum: fw.checkinsToday(ctx.state, user.id).length,
+    signature: user.notice || '', age: '', gender: user.gender, type: 0,
+    firstPlayTimeStr: user.firstPlayTimeStr || '', fanBlack: false, show: user.living ? 1 : 0,
+    relation: Boolean(role & fw.ROLE.fan),
+  };
+  // A phone number reaches only its own user.
+  if (viewerId === user.id) anchor.phone = user.phone || '';
+  return {
+    role, right, checkRank: fw.checkRank(ctx.state, user.id, viewerId), prompt: false, timestamp: fw.now(ctx.state),
+    anchor,
+  };
+}
+
+function install(router, state) {
+  fw.world(state);
+
+  // ---- reading ----
+  router.get('v1/fw/enter', authed((ctx) => {
+    const id = knownUser(ctx.state, params(ctx).aid);
+    if (!id) return { json: failure(...REFUSALS.noUser) };
+    if (ctx.user) fw.arrive(ctx.state, id, ctx.user.id);
+    return { json: success(enterRecord(ctx, fw.userOf(ctx.state, id))) };
+  }));
+
+  router.get('v1/fw/roles', authed((ctx) => {
+    const id = knownUser(ctx.state, params(ctx).aid);
+    if (!id) return { json: failure(...REFUSALS.noUser) };
+    return { json: success(fw.standing(ctx.state, id, ctx.user ? ctx.user.id : 0)) };
+  }));
+
+  router.get('v1/fw/prompt_info', authed((ctx) => {
+    const id = knownUser(ctx.state, params(ctx).aid);
+    if (!id) return { json: failure(...REFUSALS.noUser) };
+    const user = fw.userOf(ctx.state, id);
+    const first = Date.parse(`${(user.firstPlayTimeStr || '').replace(' ', 'T')}+08:00`);
+    return {
+      json: success({
+        enterRank: ctx.user ? fw.arrive(ctx.state, id, ctx.user.id) : 0, scanNum: (user.fansNum || 0) * 37,
+        firstShow: Number.isFinite(first) ? first : 0,
+      }),
+    };
+  }));
+
+  for (const path of ['v1/fw/fds', 'v2/fw/fds', 'v3/fw/fds']) {
+    router.get(path, authed((ctx) => {
+      const p = params(ctx);
+      const id = knownUser(ctx.state, p.aid);
+      if (!id) return { json: failure(...REFUSALS.noUser) };
+      const page = fw.feedPage(ctx.state, baseUrlOf(ctx), id, p.lid, p.pageNo, ctx.user ? ctx.user.id : 0);
+      return { json: page ? success(page) : failure(...REFUSALS.param) };
+    }));
+  }
+
+  router.get('v1/fw/fpics', authed((ctx) => {
+    const p = params(ctx);
+    const id = knownUser(ctx.state, p.aid);
+    if (!id) return { json: failure(...REFUSALS.noUser) };
+    const page = fw.picturePage(ctx.state, baseUrlOf(ctx), id, p.lid);
+    return { json: page ? success(page) : failure(...REFUSALS.param) };
+  }));
+
+  router.get('v1/fw/feed_detail', authed((ctx) => {
+    const post = fw.world(ctx.state).posts.get(String(params(ctx).eid || ''));
+    if (!post) return { json: failure(...REFUSALS.noPost) };
+    if (post.deleted) return { json: failure(...REFUSALS.deleted) };
+    return { json: success(fw.postJson(ctx.state, baseUrlOf(ctx), post, ctx.user ? ctx.user.id : 0, { allComments: true })) };
+  }));
+
+  router.get('v1/sponsor/pr', authed(() => ({ json: success({ price: fw.LOLLIPOP_PRICE }) })));
+
+  router.get('v1/fw/check_in/all', authed((ctx) => {
+    const id = knownUser(ctx.state, params(ctx).aid);
+    if (!id) return { json: failure(...REFUSALS.noUser) };
+    return { json: success(fw.checkinAll(ctx.state, baseUrlOf(ctx), id, ctx.user ? ctx.user.id : 0)) };
+  }));
+
+  // ---- writes ----
+  // The post a "bid" names in "aid"'s group.
+  const postInGroup = (s, p) => {
+    const post = fw.world(s).byBid.get(String(p.bid || ''));
+    const aid = rw.canonicalNumber(p.aid);
+    if (!post || post.aid !== aid) return { refuse: 'noPost' };
+    if (post.deleted) return { refuse: 'deleted' };
+    return { post };
+  };
+
+  write(router, 'v1/fw/pub_like', (ctx, p) => {
+    const note = { aid: p.aid, bid: p.bid };
+    const found = postInGroup(ctx.state, p);
+    if (!found.post) return { refuse: found.refuse, note };
+    const { post } = found;
+    if (post.likes.some((like) => like.uid === ctx.user.id)) return { refuse: 'liked', note };
+    post.likes.unshift({ id: fw.nextId(fw.world(ctx.state), 900000), uid: ctx.user.id, tt: fw.now(ctx.state) });
+    return { data: { ln: post.likes.length }, note };
+  });
+
+  write(router, 'v1/fw/pub_com', (ctx, p) => {
+    const note = { aid: p.aid, bid: p.bid, toUser: p.toUser };
+    const found = postInGroup(ctx.state, p);
+    if (!found.post) return { refuse: found.refuse, note };
+    const { post } = found;
+    const until = fw.kickedUntil(ctx.state, post.aid, ctx.user.id);
+    if (until) return { refuse: 'kicked', note: { ...note, until } };
+    if (ctx.user.id !== post.aid && !fw.follows(ctx.state, ctx.user.id, post.aid)) return { refuse: 'fans', note };
+    const text = textOf(p.content);
+    if (text === null) return { refuse: 'text', note };
+    let tuid = 0;
+    if (p.toUser !== undefined && p.toUser !== '') {
+      tuid = rw.canonicalNumber(p.toUser);
+      if (!tuid || !post.comments.some((comment) => comment.uid === tuid)) return { refuse: 'toUser', note };
+    }
+    const comment = fw.addComment(fw.world(ctx.state), post, { uid: ctx.user.id, con: text, tuid, tt: fw.now(ctx.state) });
+    return { data: { id: comment.id, tt: comment.tt }, note: { ...note, comId: comment.id } };
+  });
+
+  write(router, 'v1/sponsor', (ctx, p) => {
+    const note = { fid: p.fid, q: p.q };
+    const post = fw.world(ctx.state).posts.get(String(p.fid || ''));
+    if (!post) return { refuse: 'noPost', note };
+    if (post.deleted) return { refuse: 'deleted', note };
+    if (fw.posterRole(ctx.state, post.aid, post.pid) !== fw.POSTER.anchor) return { refuse: 'noReward', note };
+    const q = rw.canonicalNumber(p.q);
+    if (q === null || q < 1 || q > fw.MAX_LOLLIPOPS) return { refuse: 'count', note };
+    if (!rw.charge(ctx.state, ctx.user.id, q * fw.LOLLIPOP_PRICE)) return { refuse: 'coins', note };
+    const sponsorship = { id: fw.nextId(fw.world(ctx.state), 700000), uid: ctx.user.id, q, status: false, t: fw.now(ctx.state) };
+    post.sponsors.unshift(sponsorship);
+    return {
+      data: { srid: sponsorship.id, coins: ctx.user.coins }, message: `赞助成功，送出${q}个棒棒糖`,
+      note: { ...note, srid: sponsorship.id, coins: ctx.user.coins },
+    };
+  });
+
+  write(router, 'v1/fw/sponsor_back', (ctx, p) => {
+    const note = { fid: p.fid, srid: p.srid, code: p.code };
+    const post = fw.world(ctx.state).posts.get(String(p.fid || ''));
+    if (!post || post.deleted) return { refuse: post ? 'deleted' : 'noPost', note };
+    const sponsorship = post.sponsors.find((s) => s.id === String(p.srid || ''));
+    if (!sponsorship || rw.canonicalNumber(p.code) === null) return { refuse: 'param', note };
+    if (ctx.user.id !== post.pid) return { refuse: 'noRight', note };
+    if (sponsorship.status) return { refuse: 'thanked', note };
+    sponsorship.status = true;
+    return { data: {}, message: '答谢成功', note };
+  });
+
+  write(router, 'v1/fw/del_f', (ctx, p) => {
+    const note = { bid: p.bid };
+    const post = fw.world(ctx.state).byBid.get(String(p.bid || ''));
+    if (!post) return { refuse: 'noPost', note };
+    if (post.deleted) return { refuse: 'deleted', note };
+    // The group is the post's own, whatever "aid" the request names.
+    const allowed = ctx.user.id === post.pid || (fw.standing(ctx.state, post.aid, ctx.user.id).right & fw.RIGHT.remove);
+    if (!allowed) return { refuse: 'noRight', note: { ...note, group: post.aid } };
+    post.deleted = true;
+    return { note: { ...note, group: post.aid, fid: post.fid } };
+  });
+
+  write(router, 'v1/fw/del_c', (ctx, p) => {
+    const note = { comId: p.comId };
+    const found = fw.world(ctx.state).comments.get(String(p.comId || ''));
+    if (!found || !found.post.comments.includes(found.comment)) return { refuse: 'noComment', note };
+    const { comment, post } = found;
+    const allowed = ctx.user.id === comment.uid || (fw.standing(ctx.state, post.aid, ctx.user.id).right & fw.RIGHT.remove);
+    if (!allowed) return { refuse: 'noRight', note: { ...note, group: post.aid } };
+    post.comments.splice(post.comments.indexOf(comment), 1);
+    return { note: { ...note, group: post.aid, bid: post.bid } };
+  });
+
+  write(router, 'v1/fw/kick_out', (ctx, p) => {
+    const note = { aid: p.aid, tid: p.tid, t: p.t };
+    const aid = knownUser(ctx.state, p.aid);
+    if (!aid) return { refuse: 'noUser', note };
+    if (!(fw.standing(ctx.state, aid, ctx.user.id).right & fw.RIGHT.kick)) return { refuse: 'noRight', note };
+    const t = rw.canonicalNumber(p.t);
+    if (t === null || !fw.KICK_SECONDS.has(t)) return { refuse: 'time', note };
+    const tid = knownUser(ctx.state, p.tid);
+    if (!tid) return { refuse: 'noUser', note };
+    if (tid === aid) return { refuse: 'anchor', note };
+    if (tid === ctx.user.id) return { refuse: 'self', note };
+    const until = fw.now(ctx.state) + t * 1000;
+    fw.group(ctx.state, aid).kicks.set(tid, until);
+    return { note: { ...note, until } };
+  });
+
+  for (const path of ['v1/fw/check_in', 'v2/fw/check_in']) {
+    write(router, path, (ctx, p) => {
+      const note = { aid: p.aid };
+      const aid = knownUser(ctx.state, p.aid);
+      if (!aid) return { refuse: 'noUser', note };
+      if (ctx.user.id !== aid && !fw.follows(ctx.state, ctx.user.id, aid)) return { refuse: 'fans', note };
+      if (fw.checkRank(ctx.state, aid, ctx.user.id)) return { refuse: 'checked', note };
+      const g = fw.group(ctx.state, aid);
+      const day = fw.today(ctx.state);
+      if (!g.checkins.has(day)) g.checkins.set(day, []);
+      g.checkins.get(day).push({ uid: ctx.user.id, tt: fw.now(ctx.state) });
+      const rank = fw.checkRank(ctx.state, aid, ctx.user.id);
+      return { data: fw.boardJson(ctx.state, baseUrlOf(ctx), aid, ctx.user.id), note: { ...note, rank, day } };
+    });
+  }
+
+  write(router, 'v1/fw/send/mood', (ctx, p) => {
+    const note = { aid: p.aid, moodId: p.moodId };
+    const aid = knownUser(ctx.state, p.aid);
+    if (!aid) return { refuse: 'noUser', note };
+    if (!(fw.standing(ctx.state, aid, ctx.user.id).right & fw.RIGHT.mood)) return { refuse: 'noRight', note };
+    const moodId = rw.canonicalNumber(p.moodId);
+    const text = textOf(p.content);
+    if (moodId === null || text === null) return { refuse: 'text', note };
+    const post = fw.addPost(fw.world(ctx.state), { aid, type: 4, pid: ctx.user.id, tt: fw.now(ctx.state),
+      content: { id: moodId, desc: text } });
+    return { data: { fid: post.fid, bid: post.bid }, note: { ...note, fid: post.fid } };
+  });
+
+  // ---- test control ----
+  router.post('__test/fw/advance', (ctx) => {
+    const body = bodyJson(ctx);
+    const ms = Number(body && body.ms !== undefined ? body.ms : ctx.query.get('ms'));
+    if (!Number.isFinite(ms) || ms < 0) return { status: 400, json: failure('BAD_BODY', '{ms} must be a number of milliseconds') };
+    return { json: success({ now: fw.advance(ctx.state, ms), day: fw.today(ctx.state) }) };
+  });
+}
+
+module.exports = { install };

@@ -2178,6 +2178,192 @@ bool writeCommunityImages(const fs::path& images) {
 
 // ---- end of the community tab's images ----
 
+// ---- fans-group feed: the action bar's icons, the picture placeholder and the lollipops ----
+
+constexpr Rgb kFeedGrey{0x82 / 255.0, 0x82 / 255.0, 0x82 / 255.0};
+constexpr Rgb kFeedPink{0xf0 / 255.0, 0x77 / 255.0, 0x80 / 255.0};
+constexpr Rgb kCandyStick{0.96, 0.93, 0.86};
+
+// The outline (or the filled shape) of a heart in the unit square of (x, y, side).
+void feedHeartPath(cairo_t* cr, double x, double y, double side) {
+    auto at = [&](double fx, double fy) { return std::pair{x + side * fx, y + side * fy}; };
+    auto [mx, my] = at(0.5, 0.86);
+    cairo_move_to(cr, mx, my);
+    auto c = [&](double a, double b, double c2, double d, double e, double f) {
+        auto [x1, y1] = at(a, b);
+        auto [x2, y2] = at(c2, d);
+        auto [x3, y3] = at(e, f);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+    };
+    c(0.08, 0.58, 0.04, 0.24, 0.27, 0.17);
+    c(0.4, 0.13, 0.48, 0.22, 0.5, 0.3);
+    c(0.52, 0.22, 0.6, 0.13, 0.73, 0.17);
+    c(0.96, 0.24, 0.92, 0.58, 0.5, 0.86);
+    cairo_close_path(cr);
+}
+
+// A lollipop: a round candy with a swirl on a stick, its candy centred at (cx, cy).
+void lollipop(cairo_t* cr, double cx, double cy, double radius, Rgb candy, double stick) {
+    setColor(cr, kCandyStick);
+    cairo_set_line_width(cr, std::max(1.0, radius * 0.22));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, cx, cy + radius * 0.8);
+    cairo_line_to(cr, cx, cy + radius + stick);
+    cairo_stroke(cr);
+    setColor(cr, {0.55, 0.5, 0.45});
+    cairo_set_line_width(cr, std::max(0.5, radius * 0.06));
+    cairo_move_to(cr, cx + radius * 0.11, cy + radius * 0.8);
+    cairo_line_to(cr, cx + radius * 0.11, cy + radius + stick);
+    cairo_stroke(cr);
+    setColor(cr, candy);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    // The swirl: a white spiral of a little more than two turns.
+    setColor(cr, kWhite, 0.85);
+    cairo_set_line_width(cr, std::max(0.8, radius * 0.16));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const double angle = t * 4.4 * std::numbers::pi;
+        const double r = radius * 0.78 * t;
+        const double px = cx + r * std::cos(angle), py = cy + r * std::sin(angle);
+        if (i == 0) cairo_move_to(cr, px, py);
+        else cairo_line_to(cr, px, py);
+    }
+    cairo_stroke(cr);
+}
+
+// One picture of the counting animation: a lollipop swelling with the count
+// and the count it stands for under it ("x20"), ring of sparks growing with it.
+void lollipopCountFrame(cairo_t* cr, double w, double h, int frame, int count) {
+    const double grow = 0.55 + 0.45 * std::min(1.0, frame / 40.0);
+    setColor(cr, {0, 0, 0}, 0.25);
+    cairo_arc(cr, w / 2, h / 2, w * 0.46, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    const int sparks = 6 + frame / 4;
+    for (int i = 0; i < sparks; ++i) {
+        const double angle = 2 * std::numbers::pi * i / sparks + frame * 0.12;
+        const double r = w * (0.3 + 0.12 * grow);
+        setColor(cr, i % 2 ? kGold : kFeedPink, 0.9);
+        cairo_arc(cr, w / 2 + r * std::cos(angle), h * 0.42 + r * std::sin(angle), w * 0.018, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+    lollipop(cr, w / 2, h * 0.4, w * 0.2 * grow, kFeedPink, w * 0.12 * grow);
+    char label[16];
+    std::snprintf(label, sizeof label, "x%d", count);
+    setColor(cr, kWhite);
+    centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, w * 0.13, label, w / 2, h * 0.84);
+}
+
+// The count each frame of the hold stands for (the control reads the same table).
+int lollipopFrameCount(int index) {
+    if (index <= 19) return index + 1;
+    if (index == 20) return 20;
+    if (index <= 22) return 30;
+    if (index <= 24) return 40;
+    if (index <= 27) return 50;
+    if (index <= 30) return 60;
+    if (index <= 36) return 80;
+    if (index <= 39) return 90;
+    return 100;
+}
+
+bool writeFansFeedImages(const fs::path& images) {
+    bool ok = true;
+    ok = writeScaledSet(images, "feed_like", 18, 18,
+                        [](cairo_t* cr, double w, double) {
+                            feedHeartPath(cr, 0, 0, w);
+                            setColor(cr, kFeedGrey);
+                            cairo_set_line_width(cr, 1.4);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "feed_liked", 18, 18,
+                        [](cairo_t* cr, double w, double) {
+                            feedHeartPath(cr, 0, 0, w);
+                            setColor(cr, kFeedPink);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "feed_comment", 18, 18,
+                        [](cairo_t* cr, double w, double h) {
+                            setPen(cr, {kFeedGrey, 1.4, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+                            roundedRect(cr, w * 0.1, h * 0.14, w * 0.8, h * 0.58, 3);
+                            cairo_stroke(cr);
+                            polyline(cr, w, h, {{0.3, 0.72}, {0.28, 0.9}, {0.5, 0.72}});
+                            cairo_stroke(cr);
+                            for (int i = 0; i < 3; ++i) {
+                                cairo_arc(cr, w * (0.32 + 0.18 * i), h * 0.43, 1, 0, 2 * std::numbers::pi);
+                                cairo_fill(cr);
+                            }
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "feed_support", 18, 18,
+                        [](cairo_t* cr, double w, double h) { lollipop(cr, w / 2, h * 0.36, w * 0.3, kFeedGrey, h * 0.3); }) &&
+         ok;
+    ok = writeScaledSet(images, "lollipop", 16, 16,
+                        [](cairo_t* cr, double w, double h) { lollipop(cr, w / 2, h * 0.36, w * 0.3, kFeedPink, h * 0.3); }) &&
+         ok;
+    ok = writeScaledSet(images, "lollipop_big", 30, 36,
+                        [](cairo_t* cr, double w, double h) { lollipop(cr, w / 2, h * 0.36, w * 0.34, kFeedPink, h * 0.28); }) &&
+         ok;
+    ok = writeScaledSet(images, "present_border", 30, 36,
+                        [](cairo_t* cr, double w, double h) {
+                            setPen(cr, {kFeedPink, 1});
+                            roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "lollipop_send_one", 80, 80,
+                        [](cairo_t* cr, double w, double h) {
+                            lollipop(cr, w / 2, h * 0.36, w * 0.26, kFeedPink, h * 0.26);
+                            setColor(cr, kFeedPink);
+                            centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 13, "x1", w / 2, h * 0.9);
+                        }) &&
+         ok;
+    // The picture placeholder: a pale grey field with a faint landscape mark.
+    ok = writeScaledSet(images, "qv_crazymodulebackground", 100, 100,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, {0.93, 0.93, 0.94});
+                            cairo_rectangle(cr, 0, 0, w, h);
+                            cairo_fill(cr);
+                            setColor(cr, {0.84, 0.84, 0.86});
+                            cairo_move_to(cr, w * 0.3, h * 0.64);
+                            cairo_line_to(cr, w * 0.44, h * 0.46);
+                            cairo_line_to(cr, w * 0.56, h * 0.58);
+                            cairo_line_to(cr, w * 0.62, h * 0.52);
+                            cairo_line_to(cr, w * 0.72, h * 0.64);
+                            cairo_close_path(cr);
+                            cairo_fill(cr);
+                            cairo_arc(cr, w * 0.64, h * 0.4, w * 0.05, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    // The one-time tip: a card telling a tap from a hold, shown over a dimmed screen.
+    ok = writeScaledSet(images, "zanzhu_tip_mask", 240, 150,
+                        [](cairo_t* cr, double w, double h) {
+                            fillRoundedRect(cr, kWhite, 0.96, 0, 0, w, h, 12);
+                            lollipop(cr, w / 2, h * 0.3, 18, kFeedPink, 12);
+                            setColor(cr, kDark);
+                            centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_NORMAL, 14, "轻点赞助1个棒棒糖", w / 2,
+                                        h * 0.66);
+                            centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_NORMAL, 14, "按住不放，越久越多",
+                                        w / 2, h * 0.84);
+                        }) &&
+         ok;
+    for (int i = 0; i < 60; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "lollipop_send_frame_%d@2x.png", i);
+        ok = writePng(images / name, 150, 150, 2,
+                      [i](cairo_t* cr, double w, double h) { lollipopCountFrame(cr, w, h, i, lollipopFrameCount(i)); }) &&
+             ok;
+    }
+    return ok;
+}
+
+// ---- end of the fans-group feed's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -2235,5 +2421,6 @@ int main(int argc, char** argv) {
     ok = writeAudienceVoteImages(images) && ok;
     ok = writeAnchorPanelImages(images) && ok;
     ok = writeCommunityImages(images) && ok;
+    ok = writeFansFeedImages(images) && ok;
     return ok ? 0 : 1;
 }

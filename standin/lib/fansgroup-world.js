@@ -67,6 +67,7 @@ function world(state) {
     posts: new Map(),      // fid -> post
     byBid: new Map(),      // bid -> post
     comments: new Map(),   // comment id -> {comment, post}
+    requests: [],          // what the routes took, for tests
     nextId: 1,
   };
   state.fansGroups = w;

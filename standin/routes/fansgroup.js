@@ -6,8 +6,10 @@
 // request count for nothing. Every write, taken or refused, goes into the room
 // world's actions (GET __test/room/state) with its reason.
 //
-// Test control:
+// Test controls:
 //   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn)
+//   GET  __test/fw/requests       the fans-group requests taken, in order: {method, path, params}
+//                                 with every parameter as text (query and form body)
 const { success, failure } = require('../lib/envelope');
 const { authed, params, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
@@ -93,8 +95,23 @@ function enterRecord(ctx, user) {
   };
 }
 
-function install(router, state) {
+// Routes whose requests are kept, with their parameters, for tests to read.
+function logging(router, state) {
+  const keep = (method, path, handler) => (ctx) => {
+    const requests = fw.world(state).requests;
+    requests.push({ method, path, params: params(ctx) });
+    if (requests.length > 2000) requests.splice(0, requests.length - 1000);
+    return handler(ctx);
+  };
+  return {
+    get: (path, handler) => router.get(path, keep('GET', path, handler)),
+    post: (path, handler) => router.post(path, keep('POST', path, handler)),
+  };
+}
+
+function install(plainRouter, state) {
   fw.world(state);
+  const router = logging(plainRouter, state);
 
   // ---- reading ----
   router.get('v1/fw/enter', authed((ctx) => {
@@ -293,7 +310,8 @@ function install(router, state) {
   });
 
   // ---- test control ----
-  router.post('__test/fw/advance', (ctx) => {
+  plainRouter.get('__test/fw/requests', (ctx) => ({ json: success({ requests: fw.world(ctx.state).requests }) }));
+  plainRouter.post('__test/fw/advance', (ctx) => {
     const body = bodyJson(ctx);
     const ms = Number(body && body.ms !== undefined ? body.ms : ctx.query.get('ms'));
     if (!Number.isFinite(ms) || ms < 0) return { status: 400, json: failure('BAD_BODY', '{ms} must be a number of milliseconds') };

@@ -246,6 +246,9 @@ test('moods come from the anchor alone; the reward price and the prompt facts', 
     assert.strictEqual((await jia.post('v1/fw/send/mood', { aid: 10201, moodId: 3 }, { content: '开心' })).code, 'NO_RIGHT');
     const sent = await anchor.post('v1/fw/send/mood', { aid: 10201, moodId: 3 }, { content: ' 开心 ' });
     assert.strictEqual(sent.code, 'SUCCESS');
+    const kept = (await hook(base, '__test/fw/requests')).requests.filter((r) => r.path === 'v1/fw/send/mood');
+    assert.deepStrictEqual(kept.map((r) => [r.method, r.params.aid, r.params.moodId, r.params.content]),
+      [['POST', '10201', '3', '开心'], ['POST', '10201', '3', ' 开心 ']]);
     const top = (await firstPage(jia, 10201)).items.find((item) => item.type === 4);
     assert.deepStrictEqual([top.fid, top.content.desc], [sent.data.fid, '开心']);
     assert.deepStrictEqual((await jia.get('v1/sponsor/pr')).data, { price: 100 });

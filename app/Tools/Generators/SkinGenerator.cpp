@@ -2363,6 +2363,63 @@ bool writeFansFeedImages(const fs::path& images) {
 }
 
 // ---- end of the fans-group feed's block ----
+// ---- the fans-group feed rows' images ----
+
+// A role badge: a rounded tag in the role's colour with its character in white.
+std::function<void(cairo_t*, double, double)> roleBadge(Rgb color, const char* glyph) {
+    return [color, glyph](cairo_t* cr, double w, double h) {
+        fillRoundedRect(cr, color, 1, 0, 0, w, h, 3);
+        setColor(cr, kWhite);
+        centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_BOLD, h * 0.72, glyph, w / 2, h / 2);
+    };
+}
+
+bool writeFeedRowImages(const fs::path& images) {
+    bool ok = true;
+    ok = writeScaledSet(images, "admin_mark", 15, 15, roleBadge({0.29, 0.6, 0.93}, "管")) && ok;
+    ok = writeScaledSet(images, "icon_bo", 15, 15, roleBadge(kBrand, "播")) && ok;
+    ok = writeScaledSet(images, "icon_guan", 15, 15, roleBadge({0.95, 0.59, 0.0}, "官")) && ok;
+    // The send-failed marker: a red disc with an exclamation mark.
+    ok = writeScaledSet(images, "feed_send_fail", 28, 28,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, {0xF9 / 255.0, 0x52 / 255.0, 0x43 / 255.0});
+                            cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setColor(cr, kWhite);
+                            roundedRect(cr, w * 0.44, h * 0.2, w * 0.12, h * 0.38, w * 0.06);
+                            cairo_fill(cr);
+                            cairo_arc(cr, w / 2, h * 0.74, w * 0.07, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    // The see-all-comments arrow.
+    ok = writeScaledSet(images, "icon_comment_next", 7, 11,
+                        [](cairo_t* cr, double w, double h) {
+                            chevron(cr, w, h, false, {0x6D / 255.0, 0x86 / 255.0, 0x9F / 255.0}, 1.4);
+                        }) &&
+         ok;
+    // The sponsor label's lollipop, drawn as the action bar's.
+    ok = writeScaledSet(images, "icon_lollipop", 13, 13,
+                        [](cairo_t* cr, double w, double h) { lollipop(cr, w / 2, h * 0.38, w * 0.34, kFeedPink, h * 0.2); }) &&
+         ok;
+    // Picture mode without pictures: an empty photo frame on a soft disc.
+    ok = writeScaledSet(images, "notContent", 100, 100,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kGrey, 0.25);
+                            cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setColor(cr, kGrey);
+                            cairo_set_line_width(cr, 3);
+                            roundedRect(cr, w * 0.28, h * 0.32, w * 0.44, h * 0.36, 4);
+                            cairo_stroke(cr);
+                            polyline(cr, w, h, {{0.32, 0.64}, {0.45, 0.5}, {0.55, 0.6}, {0.62, 0.54}, {0.68, 0.64}});
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of the fans-group feed rows' images ----
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -2422,5 +2479,6 @@ int main(int argc, char** argv) {
     ok = writeAnchorPanelImages(images) && ok;
     ok = writeCommunityImages(images) && ok;
     ok = writeFansFeedImages(images) && ok;
+    ok = writeFeedRowImages(images) && ok;
     return ok ? 0 : 1;
 }

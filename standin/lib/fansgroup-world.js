@@ -68,6 +68,7 @@ function world(state) {
     byBid: new Map(),      // bid -> post
     comments: new Map(),   // comment id -> {comment, post}
     requests: [],          // what the routes took, for tests
+    canned: new Map(),     // path -> {data, left}: replies tests set
     nextId: 1,
   };
   state.fansGroups = w;

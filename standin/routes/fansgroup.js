@@ -10,6 +10,8 @@
 //   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn)
 //   GET  __test/fw/requests       the fans-group requests taken, in order: {method, path, params}
 //                                 with every parameter as text (query and form body)
+//   POST __test/fw/reply {path, data, count}   the next `count` (default 1) replies of a
+//                                 fans-group path succeed with `data` as given (an odd shape)
 const { success, failure } = require('../lib/envelope');
 const { authed, params, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
@@ -101,6 +103,11 @@ function logging(router, state) {
     const requests = fw.world(state).requests;
     requests.push({ method, path, params: params(ctx) });
     if (requests.length > 2000) requests.splice(0, requests.length - 1000);
+    const canned = fw.world(state).canned.get(path);
+    if (canned && canned.left > 0) {
+      canned.left -= 1;
+      return { json: success(canned.data) };
+    }
     return handler(ctx);
   };
   return {
@@ -311,6 +318,15 @@ function install(plainRouter, state) {
 
   // ---- test control ----
   plainRouter.get('__test/fw/requests', (ctx) => ({ json: success({ requests: fw.world(ctx.state).requests }) }));
+  plainRouter.post('__test/fw/reply', (ctx) => {
+    const body = bodyJson(ctx);
+    const count = Number(body && body.count !== undefined ? body.count : 1);
+    if (!body || typeof body.path !== 'string' || !('data' in body) || !Number.isInteger(count) || count < 0) {
+      return { status: 400, json: failure('BAD_BODY', '{path, data, count}') };
+    }
+    fw.world(ctx.state).canned.set(body.path, { data: body.data, left: count });
+    return { json: success({}) };
+  });
   plainRouter.post('__test/fw/advance', (ctx) => {
     const body = bodyJson(ctx);
     const ms = Number(body && body.ms !== undefined ? body.ms : ctx.query.get('ms'));

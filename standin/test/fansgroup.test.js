@@ -255,5 +255,9 @@ test('moods come from the anchor alone; the reward price and the prompt facts', 
     const prompt = (await jia.get('v1/fw/prompt_info', { aid: 10201 })).data;
     assert.deepStrictEqual(Object.keys(prompt).sort(), ['enterRank', 'firstShow', 'scanNum']);
     assert.ok(prompt.enterRank >= 1);
+    // A reply of an odd shape, once.
+    await hook(base, '__test/fw/reply', { path: 'v1/fw/roles', data: [1, 2] });
+    assert.deepStrictEqual((await jia.get('v1/fw/roles', { aid: 10201 })).data, [1, 2]);
+    assert.deepStrictEqual((await jia.get('v1/fw/roles', { aid: 10201 })).data, { role: 0x40, right: 3 });
   });
 });

@@ -13,8 +13,9 @@
 //   3  a super fan's photo post, 9 pictures
 //   4  the anchor's mood, its content JSON text
 //   5… photo posts of the anchor and fans with 0 to 12 pictures (i mod 13)
-// 10201's group also holds the notice "周末现场欢迎你", a picture wall of 7
-// pictures, and today's check-in board of 12 users; 10001's wall is empty.
+// 10201's group also holds the notice "周末现场欢迎你" (first on the first
+// page), a picture wall of 7 pictures, and today's check-in board of 12 users
+// (after the first page's two newest posts); 10001's wall is empty.
 // 10211, 10212 and 10221 administer 10201's group (rights 0x20 | 0x80).
 //
 // The groups keep Asia/Shanghai days on a clock of their own (the process
@@ -311,10 +312,12 @@ function feedPage(state, base, aid, lid, pageNo, viewerId) {
   }
   const items = posts.slice(start, start + PAGE_SIZE).map((post) => postJson(state, base, post, viewerId));
   if (first) {
+    // The board after the two newest posts, the notice on top: a page still
+    // ends in a post, whose fid is the next page's cursor.
     const g = group(state, aid);
-    if (g.notice) items.unshift({ type: 7, fid: g.noticeFid, aid: String(aid), tt: now(state), content: g.notice });
     const board = boardJson(state, base, aid, viewerId);
-    if (board) items.push(board);
+    if (board) items.splice(Math.min(2, items.length), 0, board);
+    if (g.notice) items.unshift({ type: 7, fid: g.noticeFid, aid: String(aid), tt: now(state), content: g.notice });
   }
   return { items, hasNext: start + PAGE_SIZE < posts.length, pageNo: Number(pageNo) || 1, timestamp: now(state) };
 }

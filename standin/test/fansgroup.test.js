@@ -78,6 +78,8 @@ test('the seeded feed: a notice, posts newest first in pages of ten with "lid" t
     const posts = page.items.filter((item) => item.type === 1 || item.type === 4);
     assert.strictEqual(posts.length, 10);
     for (let i = 1; i < posts.length; i++) assert.ok(posts[i - 1].tt > posts[i].tt);
+    assert.deepStrictEqual(page.items.map((item) => item.type).slice(0, 4), [7, 1, 1, 6]);
+    assert.ok([1, 4].includes(page.items[page.items.length - 1].type), 'a page ends in a post');
     const board = page.items.find((item) => item.type === 6);
     assert.strictEqual(board.cis.length, 12);
     assert.deepStrictEqual([board.count, board.rank], [12, 0]);

@@ -31,8 +31,11 @@
 
 namespace {
 
+// JSON as a reply may carry it: scalars at the top level too.
 base::ObjectPtr feedJson(std::string_view text) {
-    auto parsed = base::Json::parse(text);
+    base::JsonReadingOptions options;
+    options.allowFragments = true;
+    auto parsed = base::Json::parse(text, options);
     EXPECT_TRUE(parsed) << text;
     return parsed ? *parsed : nullptr;
 }
@@ -70,6 +73,8 @@ struct FeedItemCase {
     const base::Class* kind; // null: no item
     std::function<void(const QVFGFeedItem&)> check;
 };
+
+void PrintTo(const FeedItemCase& c, std::ostream* out) { *out << c.json; }
 
 class FGFeedItemTable : public testing::TestWithParam<FeedItemCase> {};
 
@@ -282,9 +287,9 @@ TEST(FGFeedItemTable, AllowReward) {
     for (const auto& c : cases) {
         auto item = QVFGFeedItem::itemWithDic(feedJson(c.json));
         ASSERT_TRUE(item) << c.json;
-        if (auto post = base::as<QVFGFeedNormalItem>(item))
+        if (auto post = std::dynamic_pointer_cast<QVFGFeedNormalItem>(item))
             EXPECT_EQ(post->allowReward(), c.allowed) << c.json;
-        else if (auto mood = base::as<QVFGFeedMoodItem>(item))
+        else if (auto mood = std::dynamic_pointer_cast<QVFGFeedMoodItem>(item))
             EXPECT_EQ(mood->allowReward(), c.allowed) << c.json;
         else
             ADD_FAILURE() << c.json;
@@ -393,10 +398,10 @@ TEST_F(FGFeedPageTable, EntriesInOrderSkippingWhatMakesNoItem) {
     for (const auto& item : page->feeds) fids += feedText(item->fid) + " ";
     EXPECT_EQ(fids, "(null) f1 f2 rank4 live ");
 
-    auto post = base::as<QVFGFeedNormalItem>(page->feeds[1]);
-    auto mood = base::as<QVFGFeedMoodItem>(page->feeds[2]);
-    auto rank = base::as<FGTestRankItem>(page->feeds[3]);
-    auto live = base::as<QVFGFeedLiveItem>(page->feeds[4]);
+    auto post = std::dynamic_pointer_cast<QVFGFeedNormalItem>(page->feeds[1]);
+    auto mood = std::dynamic_pointer_cast<QVFGFeedMoodItem>(page->feeds[2]);
+    auto rank = std::dynamic_pointer_cast<FGTestRankItem>(page->feeds[3]);
+    auto live = std::dynamic_pointer_cast<QVFGFeedLiveItem>(page->feeds[4]);
     ASSERT_TRUE(post && mood && rank && live);
     // Entries of a page carry no anchor level.
     EXPECT_EQ(post->anchorLevel, 0u);
@@ -409,19 +414,19 @@ TEST_F(FGFeedPageTable, EntriesInOrderSkippingWhatMakesNoItem) {
 
     auto notices = page->feedsForType(QVFGFeedItem::kTypeNotice);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(feedText(base::as<QVFGFeedNoticeItem>(notices[0])->notice), "周末现场欢迎你");
+    EXPECT_EQ(feedText(std::dynamic_pointer_cast<QVFGFeedNoticeItem>(notices[0])->notice), "周末现场欢迎你");
     EXPECT_TRUE(page->feedsForType(QVFGFeedItem::kTypeCheckin).empty());
 
     // Outside a page the level stays.
     auto alone = QVFGFeedItem::itemWithDic(feedJson(R"({"type":1,"al":9})"));
-    EXPECT_EQ(base::as<QVFGFeedNormalItem>(alone)->anchorLevel, 9u);
+    EXPECT_EQ(std::dynamic_pointer_cast<QVFGFeedNormalItem>(alone)->anchorLevel, 9u);
 }
 
 TEST_F(FGFeedPageTable, MoodWithoutEnterInfoHasNoAvatar) {
     auto page = QVFGFeedPage::pageWithDic(feedJson(R"({"items":[{"type":4,"furl":"http://a/poster.png"}]})"), nullptr);
     ASSERT_TRUE(page);
     ASSERT_EQ(page->feeds.size(), 1u);
-    EXPECT_FALSE(base::as<QVFGFeedMoodItem>(page->feeds[0])->avatarURL);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QVFGFeedMoodItem>(page->feeds[0])->avatarURL);
 }
 
 // ---- small models ---------------------------------------------------------------
@@ -474,7 +479,7 @@ TEST(FGFeedSubItems, Photos) {
 
     auto post = QVFGFeedItem::itemWithDic(feedJson(R"({"type":1,"pics":[{"id":"a"},7,{"id":"b"}]})"));
     ASSERT_TRUE(post);
-    const auto& photos = base::as<QVFGFeedNormalItem>(post)->photos;
+    const auto& photos = std::dynamic_pointer_cast<QVFGFeedNormalItem>(post)->photos;
     ASSERT_EQ(photos.size(), 2u);
     EXPECT_EQ(feedText(photos[1]->pid), "b");
 }

@@ -12,7 +12,7 @@ QV_REGISTER_CLASS(QVFGFeedMoodItem, QV_CLASS_METHOD_AS(itemWithDic, "itemWithDic
 QV_FG_FEED_ITEM(QVFGFeedMoodItem, QVFGFeedItem::kTypeMood);
 
 namespace {
-constexpr std::uint64_t kPosterIsAnchor = 4;
+constexpr std::uint64_t kMoodPosterIsAnchor = 4;
 } // namespace
 
 std::shared_ptr<QVFGFeedMoodItem> QVFGFeedMoodItem::itemWithDic(const base::ObjectPtr& dic) {
@@ -43,5 +43,5 @@ std::shared_ptr<QVFGFeedMoodItem> QVFGFeedMoodItem::itemWithDic(const base::Obje
 }
 
 bool QVFGFeedMoodItem::allowReward() const {
-    return (role & kPosterIsAnchor) != 0 && fid && !fid->empty();
+    return (role & kMoodPosterIsAnchor) != 0 && fid && !fid->empty();
 }

@@ -15,7 +15,7 @@ QV_FG_FEED_ITEM(QVFGFeedNormalItem, QVFGFeedItem::kTypeNormal);
 namespace {
 // A post shows at most this many comments under it; the see-all row covers the rest.
 constexpr std::size_t kShownComments = 3;
-constexpr std::uint64_t kPosterIsAnchor = 4;
+constexpr std::uint64_t kNormalPosterIsAnchor = 4;
 } // namespace
 
 std::shared_ptr<QVFGFeedNormalItem> QVFGFeedNormalItem::itemWithDic(const base::ObjectPtr& dic) {
@@ -52,5 +52,5 @@ std::shared_ptr<QVFGFeedNormalItem> QVFGFeedNormalItem::itemWithDic(const base::
 }
 
 bool QVFGFeedNormalItem::allowReward() const {
-    return (role & kPosterIsAnchor) != 0 && fid && !fid->empty();
+    return (role & kNormalPosterIsAnchor) != 0 && fid && !fid->empty();
 }

@@ -53,7 +53,7 @@ std::shared_ptr<QVFGFeedPage> QVFGFeedPage::pageWithDic(const base::ObjectPtr& d
             }
             auto item = QVFGFeedItem::itemWithDic(entry);
             if (!item) continue;
-            if (auto mood = base::as<QVFGFeedMoodItem>(item)) mood->avatarURL = avatar;
+            if (auto mood = std::dynamic_pointer_cast<QVFGFeedMoodItem>(item)) mood->avatarURL = avatar;
             if (item->type == QVFGFeedItem::kTypeCheckinRank) {
                 if (!item->keepInPage()) continue;
                 item->setEnterInfo(enterInfo);

@@ -82,6 +82,8 @@ public:
     static gfx::Size imageSizeForMulti();
     // The main row type of a feed type; 0 when the feed type has no row.
     static std::uint64_t layoutTypeFromFeedType(std::uint64_t feedType);
+    // The portrait screen width rows are laid out for (read at each call, any thread).
+    static double screenWidth();
 
     std::uint64_t type() const { return type_; }
     void setType(std::uint64_t type) { type_ = type; }

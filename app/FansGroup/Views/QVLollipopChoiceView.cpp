@@ -11,7 +11,7 @@
 
 namespace {
 
-gfx::Color hex(std::string_view text, double alpha = 1) {
+gfx::Color choiceHex(std::string_view text, double alpha = 1) {
     return ColorQVAdd::colorWithHexString(text, alpha).value_or(gfx::Color::blackColor());
 }
 
@@ -30,7 +30,7 @@ void QVLollipopChoiceView::build() {
     built_ = true;
     hintLabel_ = ui::Label::create({10, 5, 200, 20});
     hintLabel_->setFont(typeset::Font::systemFont(10));
-    hintLabel_->setTextColor(hex("b6b6b6"));
+    hintLabel_->setTextColor(choiceHex("b6b6b6"));
     addSubview(hintLabel_);
     addTile(1, 19, "你好漂亮");
     addTile(10, 89, "很喜欢你");
@@ -61,7 +61,7 @@ void QVLollipopChoiceView::addTile(std::uint64_t count, double left, const char*
     auto badge = ui::Label::create({frame.midX() - 20, frame.maxY(), 40, 14});
     badge->setCornerRadius(7);
     badge->setClipsToBounds(true);
-    badge->setBackgroundColor(hex("0babd1", 0.8));
+    badge->setBackgroundColor(choiceHex("0babd1", 0.8));
     badge->setTextColor(gfx::Color::whiteColor());
     badge->setTextAlignment(ui::TextAlignment::Center);
     badge->setFont(typeset::Font::systemFont(12));

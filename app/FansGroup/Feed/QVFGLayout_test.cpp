@@ -216,6 +216,16 @@ TEST(FGLayoutTable, LongTextFoldsInListsOnly) {
     EXPECT_EQ(shortList->height(), std::ceil(70 + shortList->richText()->size().height + 5 + 5));
 }
 
+TEST(FGLayoutTable, AMegabyteTextIsFolded) {
+    LayoutScene scene;
+    std::string text;
+    while (text.size() < (1u << 20)) text += "周末现场欢迎你，乐队主唱阿木 http://a.cn/x ";
+    auto list = QVFGLayout::layoutWithType(QVFGLayout::kTypeNormal, QVFGLayout::kStyleList, post(0, text));
+    ASSERT_TRUE(list->richText());
+    EXPECT_GE(list->richText()->lineCount(), 4u);
+    EXPECT_EQ(list->height(), std::ceil(70 + list->richText()->heightForLineCount(3) + 33 + 5));
+}
+
 TEST(FGLayoutTable, GroupsOfAPost) {
     LayoutScene scene;
     auto info = enterInfo(0);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "app/FansGroup/Feed/QVFGLayout.h"
 #include "app/FansGroup/Views/QVLollipopSendControl.h"
 #include "app/Tools/Category/ColorQVAdd.h"
-#include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/NumberQVAdd.h"
@@ -16,8 +16,8 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Gradient.h"
 #include "platform/gfx/Image.h"
-#include "platform/typeset/AttributedString.h"
 #include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/AttributedString.h"
 #include "platform/typeset/AttributedTextDrawing.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextAttributes.h"
@@ -75,7 +75,7 @@ std::shared_ptr<QVFGFeedActionView> QVFGFeedActionView::create() {
     return view;
 }
 
-QVFGFeedActionView::QVFGFeedActionView() : ui::View({0, 0, DeviceQVAdd::screenSize().width, kHeight}) {}
+QVFGFeedActionView::QVFGFeedActionView() : ui::View({0, 0, QVFGLayout::screenWidth(), kHeight}) {}
 
 std::shared_ptr<gfx::Image> QVFGFeedActionView::vLineImage() {
     static const std::shared_ptr<gfx::Image> image = [] {

@@ -2,9 +2,9 @@
 
 #include "app/Emoticons/QVRichTextLabel.h"
 #include "app/Emoticons/QVRichTextLayout.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/DateNSDateExt.h"
-#include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "platform/base/Date.h"
 #include "platform/gfx/BlendMode.h"
@@ -18,7 +18,7 @@ std::shared_ptr<QVFGFeedTimeHeader> QVFGFeedTimeHeader::create() {
     return header;
 }
 
-QVFGFeedTimeHeader::QVFGFeedTimeHeader() : ui::View({0, 0, DeviceQVAdd::screenSize().width, kHeight}) {}
+QVFGFeedTimeHeader::QVFGFeedTimeHeader() : ui::View({0, 0, QVFGLayout::screenWidth(), kHeight}) {}
 
 void QVFGFeedTimeHeader::build() {
     timeLabel_ = ui::Label::create({12, 0, 150, kHeight});
@@ -62,7 +62,7 @@ void QVFGFeedTimeHeader::setName(std::shared_ptr<QVRichTextLayout> name) {
     nameLabel_->setLayout(name_);
     if (name_ && name_->size().width > 0) {
         gfx::Rect frame = nameLabel_->frame();
-        frame.origin.x = DeviceQVAdd::screenSize().width - 24 - name_->size().width;
+        frame.origin.x = QVFGLayout::screenWidth() - 24 - name_->size().width;
         nameLabel_->setFrame(frame);
     }
 }

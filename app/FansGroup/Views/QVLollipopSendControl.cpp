@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/FansGroup/Feed/QVFGLayout.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Recharge/InAppPurchasesViewController.h"
-#include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/GestureRecognizerQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/ViewQVAdd.h"
@@ -252,7 +252,7 @@ void QVLollipopSendControl::playFrameAnimation() {
     }
     auto window = firstWindow();
     if (!window) return;
-    const double side = DeviceQVAdd::screenSize().width / 320.0 * 275.0;
+    const double side = QVFGLayout::screenWidth() / 320.0 * 275.0;
     auto view = std::make_shared<QVAnimatedImageView>(gfx::Rect{0, 0, side, side});
     view->setUserInteractionEnabled(false);
     view->setCenter(window->bounds().center());

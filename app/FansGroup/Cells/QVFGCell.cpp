@@ -15,6 +15,8 @@
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
 
 QV_REGISTER_CLASS(QVFGCell)
 
@@ -198,6 +200,15 @@ void QVFGCell::reportLink(const std::string& link) {
 }
 
 bool QVFGCell::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    // A row's taps leave the texts to their own links and taps (a name, a link).
+    if (dynamic_cast<ui::TapGestureRecognizer*>(&recognizer)) {
+        auto window = this->window();
+        if (!window) return true;
+        const auto point = recognizer.locationInView(window.get());
+        for (auto view = window->hitTest(point); view; view = view->superview())
+            if (dynamic_cast<QVRichTextLabel*>(view.get())) return false;
+        return true;
+    }
     if (richLabel_) {
         const auto point = recognizer.locationInView(richLabel_.get());
         if (richLabel_->bounds().contains(point)) return false;

@@ -428,12 +428,15 @@ TEST_F(FGPostRows, APostWithoutAvatarGetsTheCompactHeader) {
 }
 
 TEST_F(FGPostRows, TapsReportThePictureIndexAndThePoster) {
-    auto cell = show<QVFGFeedNormalCell>(layout(1, 0, post(4), 300));
+    auto rowLayout = layout(1, 0, post(4), 300);
+    rowLayout->setRichName(richText("观众甲", 200));
+    auto cell = show<QVFGFeedNormalCell>(rowLayout);
     ASSERT_TRUE(cell);
     tap(centre(*cell->images()[2]));
     tap(centre(*cell->images()[0]));
     tap(centre(*cell->avatarInfo()->avatarView()));
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"image 2", "image 0", "user 10231"}));
+    tap(in(*cell->avatarInfo()->nameLabel(), {8, 10}));
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"image 2", "image 0", "user 10231", "user 10231"}));
     EXPECT_EQ(screen->lastImage, cell->images()[0]);
 
     // Nobody to report without a poster id; a tap elsewhere on the row opens the post.

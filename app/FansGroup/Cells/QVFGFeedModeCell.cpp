@@ -89,6 +89,8 @@ void QVFGFeedModeCell::buildViews() {
         if (!cell) return;
         if (auto screen = cell->delegate()) screen->cellDidClickSeeMore(*cell, false);
     });
+    // Not on the texts, which take their own taps.
+    tap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak.lock()));
     contentView()->addGestureRecognizer(tap_);
 }
 

@@ -104,6 +104,8 @@ void QVFGFeedNormalCell::buildViews() {
         if (!cell) return;
         if (auto screen = cell->delegate()) screen->cellDidClickSeeMore(*cell, false);
     });
+    // Not on the texts, which take their own taps.
+    tap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak.lock()));
     contentView()->addGestureRecognizer(tap_);
 }
 

@@ -60,6 +60,11 @@ void QVFGToolbarCell::fitToBar() {
     contentView()->setFrame(content);
 }
 
+void QVFGToolbarCell::layoutSubviews() {
+    QVFGCell::layoutSubviews();
+    if (actionView_) fitToBar();
+}
+
 void QVFGToolbarCell::setLayout(std::shared_ptr<QVFGLayout> layout) {
     QVFGCell::setLayout(layout);
     fitToBar();

@@ -18,6 +18,8 @@ public:
     void setLayout(std::shared_ptr<QVFGLayout> layout) override;
     // The screen reaches the bar through it (its like animation, say).
     const std::shared_ptr<QVFGFeedActionView>& actionView() const { return actionView_; }
+    // The table sizes the content view to the row; the bar's height wins.
+    void layoutSubviews() override;
 
 protected:
     void buildViews() override;

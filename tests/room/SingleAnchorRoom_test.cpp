@@ -414,10 +414,6 @@ TEST_F(SingleAnchorRoomTest, KicksAndFlashesFromTheRoomBus) {
 // The records of one play session share its id: "mpr" with a loading time,
 // "cv1" every 60 s with the stalls since the last, "mpe" on leaving, then nothing.
 TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
-    // Held back: since the player rides out a lost track, a stream held whole
-    // for 3 s is no longer reported as a stall, so "cv1" counts none. Open
-    // until the player reports a stall of both tracks again.
-    GTEST_SKIP() << "a stream held whole is not reported as a stall";
     AppConfig::setStatisticsHostOverride(statsUrl());
     session_->signInAs("10101");
     auto room = watch("20001", 0);

@@ -267,6 +267,23 @@ TEST_F(FGCellMenu, TheActionBitsChooseTheEntriesInTheirOrder) {
     }
 }
 
+TEST_F(FGCellMenu, OnlyThePressBeginningOpensIt) {
+    auto comment = std::make_shared<QVFGCommentItem>();
+    comment->text = text("你好");
+    auto rowLayout = layout(5, 0, comment, 40, 1);
+    rowLayout->setRichText(richText("甲：你好", kWidth - 24));
+    auto cell = show<QVFGCommentCell>(rowLayout);
+    ASSERT_TRUE(cell);
+    const gfx::Point at = in(*cell->innerView(), {kWidth - 5, 20});
+    send(Kind::Down, at);
+    clock.advance(800ms);
+    ASSERT_EQ(menuTitles(), std::vector<std::string>{"复制文字"});
+    ui::EditMenu::shared().setMenuVisible(false, false);
+    send(Kind::Move, {at.x - 3, at.y});
+    send(Kind::Up, {at.x - 3, at.y});
+    EXPECT_FALSE(ui::EditMenu::shared().isMenuVisible());
+}
+
 TEST_F(FGCellMenu, OnTheTextTheLabelsOwnPressOpensItFiveInside) {
     auto comment = std::make_shared<QVFGCommentItem>();
     comment->text = text("你好");
@@ -577,6 +594,7 @@ TEST_F(FGCommentRows, TheSponsorLineNamesTheFirstFourNamedSponsors) {
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->labelTitle()->text(), "赞助榜");
         EXPECT_EQ(cell->labelCount()->text(), "(9): ");
+        EXPECT_EQ(cell->displayedText(), "赞助榜(9)");
         ASSERT_TRUE(cell->labelRank()->layout());
         EXPECT_EQ(cell->labelRank()->layout()->text()->string(), c.line);
         EXPECT_DOUBLE_EQ(cell->labelRank()->frame().minX(), cell->labelCount()->frame().maxX());

@@ -124,3 +124,9 @@ void QVFGRewardLabelCell::setLayout(std::shared_ptr<QVFGLayout> layout) {
     labelRank_->setLayout(textLayout);
     labelRank_->setFrame(rankFrame);
 }
+
+std::string QVFGRewardLabelCell::displayedText() const {
+    auto post = layout() ? base::as<QVFGFeedItem>(layout()->item()) : nullptr;
+    if (!post) return {};
+    return "赞助榜(" + std::to_string(post->rewardCount) + ")";
+}

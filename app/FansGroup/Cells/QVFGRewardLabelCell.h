@@ -5,6 +5,7 @@
 // the post. Main thread only.
 
 #include <memory>
+#include <string>
 
 #include "app/FansGroup/Cells/QVFGCell.h"
 
@@ -25,6 +26,8 @@ public:
     using QVFGCell::QVFGCell;
 
     void setLayout(std::shared_ptr<QVFGLayout> layout) override;
+    // Scripts read the row as "赞助榜(n)", the title and the count it shows.
+    std::string displayedText() const override;
 
     const std::shared_ptr<ui::Label>& labelTitle() const { return labelTitle_; }
     const std::shared_ptr<ui::Label>& labelCount() const { return labelCount_; }

@@ -71,6 +71,10 @@ function world(state) {
     requests: [],          // what the routes took, for tests
     canned: new Map(),     // path -> {data, left}: replies tests set
     nextId: 1,
+    // Photo posts being published (routes/fansgroup-publish.js).
+    pending: new Map(),    // group id -> post being published
+    pubIds: new Map(),     // "<uid>:<publish id>" -> group id
+    nextGroupId: 3000000001,
   };
   state.fansGroups = w;
   for (const aid of SEEDED_GROUPS) seedGroup(state, w, aid);
@@ -387,5 +391,5 @@ function advance(state, ms) {
 module.exports = {
   PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
   world, group, now, today, standing, follows, userOf, posterRole, addPost, addComment, postJson, boardJson,
-  feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId,
+  feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId, picture,
 };

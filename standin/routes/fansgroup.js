@@ -251,6 +251,14 @@ function install(plainRouter, state) {
   write(router, 'v1/fw/del_f', (ctx, p) => {
     const note = { bid: p.bid };
     const post = fw.world(ctx.state).byBid.get(String(p.bid || ''));
+    // A photo post still being published is its poster's to delete.
+    const publishing = fw.world(ctx.state).pending.get(String(p.bid || ''));
+    if (!post && publishing && !publishing.finished) {
+      if (publishing.deleted) return { refuse: 'deleted', note };
+      if (ctx.user.id !== publishing.uid) return { refuse: 'noRight', note };
+      publishing.deleted = true;
+      return { note: { ...note, group: publishing.uid, publishing: true } };
+    }
     if (!post) return { refuse: 'noPost', note };
     if (post.deleted) return { refuse: 'deleted', note };
     // The group is the post's own, whatever "aid" the request names.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
 #include "app/FansGroup/Feed/QVFGFeedNoticeItem.h"
 #include "app/FansGroup/Feed/QVFGFeedPage.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Feed/QVFGLayoutGroup.h"
 #include "app/FansGroup/Feed/QVFGLikeItem.h"
 #include "app/FansGroup/Feed/QVFGPhotoItem.h"
 #include "app/FansGroup/Feed/QVFGPromptInfo.h"
@@ -23,6 +26,7 @@
 #include "app/Tools/Category/QVModel.h"
 #include "platform/base/Array.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/base/Json.h"
@@ -427,6 +431,54 @@ TEST_F(FGFeedPageTable, MoodWithoutEnterInfoHasNoAvatar) {
     ASSERT_TRUE(page);
     ASSERT_EQ(page->feeds.size(), 1u);
     EXPECT_FALSE(std::dynamic_pointer_cast<QVFGFeedMoodItem>(page->feeds[0])->avatarURL);
+}
+
+// A reply of wrong shapes still makes rows: every entry that parses lays out
+// in both styles, and a picture without images takes a 10 x 10 box.
+TEST_F(FGFeedPageTable, MalformedEntriesStillLayOut) {
+    struct Phone {
+        double width = base::DeviceSettings::shared().screenWidth();
+        double height = base::DeviceSettings::shared().screenHeight();
+        Phone() { base::DeviceSettings::shared().setScreenSize(320, 568); }
+        ~Phone() { base::DeviceSettings::shared().setScreenSize(width, height); }
+    } phone;
+    auto info = QVFGEnterInfo::initWithDic(feedJson(R"({"role":"x","right":[1],"anchor":"none"})"));
+    auto page = QVFGFeedPage::pageWithDic(feedJson(R"({"hasNext":{"a":1},"pageNo":"two","items":[
+        {"type":1,"fid":"bare","content":"一条"},
+        {"type":1,"fid":"imageless","content":"一条","pics":[{"id":"p","images":"none"}]},
+        {"type":1,"fid":17,"content":12345,"pics":"none","cs":[7,"x",{"con":null,"tuid":[1]}],"role":"abc",
+         "ln":-5,"spl":[{"q":"many"},{"q":-1,"t":"late"}],"lcs":[null]},
+        {"type":4,"content":[1,2],"cs":{"0":{}}},
+        {"type":6,"rank":-3,"cis":[{"nn":7},[],null]},
+        {"dataT":"14","showing":"no","online":"many"},
+        {"type":7}]})"),
+                                          info);
+    ASSERT_TRUE(info && page);
+    EXPECT_FALSE(page->hasNext);
+    EXPECT_EQ(page->pageNo, 0u);
+    ASSERT_EQ(page->feeds.size(), 7u);
+
+    std::shared_ptr<QVFGLayoutGroup> bare, imageless;
+    for (const auto& item : page->feeds) {
+        // Notices and live shows make no group (the screens show them otherwise).
+        if (item->type == QVFGFeedItem::kTypeNotice || item->type == QVFGFeedItem::kTypeLive) continue;
+        for (std::uint64_t style : {QVFGLayout::kStyleList, QVFGLayout::kStyleDetail}) {
+            auto group = QVFGLayoutGroup::initWithItem(item, style, info);
+            ASSERT_TRUE(group) << feedText(item->fid) << " style " << style;
+            for (const auto& layout : group->layouts()) {
+                // (A comment without text takes no height.)
+                EXPECT_TRUE(std::isfinite(layout->height()) && layout->height() >= 0)
+                    << feedText(item->fid) << " row " << layout->type();
+            }
+            if (style == QVFGLayout::kStyleList && feedText(item->fid) == "bare") bare = group;
+            if (style == QVFGLayout::kStyleList && feedText(item->fid) == "imageless") imageless = group;
+        }
+    }
+    auto picture = std::dynamic_pointer_cast<QVFGFeedNormalItem>(page->feeds[1]);
+    ASSERT_TRUE(picture && picture->photos.size() == 1);
+    EXPECT_EQ(QVFGLayout::imageSizeForSingle(picture->photos[0]->thumbSize), gfx::Size(10, 10));
+    ASSERT_TRUE(bare && imageless);
+    EXPECT_GE(imageless->firstLayout()->height() - bare->firstLayout()->height(), 10);
 }
 
 // ---- small models ---------------------------------------------------------------

@@ -5,12 +5,10 @@
 //                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
 //                                       "shareRoomId": "20001", "versionCheck": {"tactics": 1, ...},
 //                                       "bindAnswer": "chan" | 5 | "error" | "" | "FAIL"}; an empty body clears them
-//   GET  __test/shell/records    {"recharges": [posted bodies]}
-//   POST v1/iap/recharge         takes a receipt report (recorded)
+//   GET  __test/shell/records    {} (kept for the hosts' records' clearing)
 // "shareRoomId" and "bindAnswer" steer the content and binding hosts, which
 // listen on ports of their own (services/shell-hosts.js).
 const { success, failure } = require('../lib/envelope');
-const { authed, params } = require('../lib/accounts');
 const { clearHostRecords } = require('../lib/host-records');
 
 function readJson(body) {
@@ -28,7 +26,7 @@ function shellSwitches(state) {
 }
 
 function records(state) {
-  if (!state.shellRecords) state.shellRecords = { recharges: [] };
+  if (!state.shellRecords) state.shellRecords = {};
   return state.shellRecords;
 }
 
@@ -38,18 +36,13 @@ function install(router, state) {
     if (!switches || typeof switches !== 'object') return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
     state.shellSwitches = switches;
     if (Object.keys(switches).length === 0) {
-      state.shellRecords = { recharges: [] };
+      state.shellRecords = {};
       clearHostRecords(state);
     }
     return { json: success({}) };
   });
 
   router.get('__test/shell/records', (ctx) => ({ json: success(records(ctx.state)) }));
-
-  router.post('v1/iap/recharge', authed((ctx) => {
-    records(ctx.state).recharges.push(params(ctx));
-    return { json: success({}) };
-  }, { login: true }));
 }
 
 module.exports = { install, shellSwitches };

@@ -13,7 +13,9 @@ const { success, failure } = require('../lib/envelope');
 const { params } = require('../lib/accounts');
 const simulator = require('../lib/simulator');
 
-const OUTCOMES = ['success', 'cancel', 'error', 'no-network', 'empty-token', 'silent', 'delay'];
+// "deferred" is the store's; "processing" and "unpaid-success" the payment apps'.
+const OUTCOMES = ['success', 'cancel', 'error', 'no-network', 'empty-token', 'silent', 'delay', 'deferred',
+  'processing', 'unpaid-success'];
 const SOURCES = { wechat: 'com.tencent.xin', qq: 'com.tencent.mqq', weibo: 'com.sina.weibo', alipay: 'com.alipay.iphoneclient' };
 const MAX_DELAY_MS = 60 * 1000;
 
@@ -149,7 +151,7 @@ function page(state) {
 <h1>Outside-platform simulator</h1>
 <p>The next authorisation (WeChat, QQ, Weibo) plays the first queued outcome; with none it succeeds.</p>
 <form method="post" action="../__test/sim/next">
-<label>platform <select name="platform"><option value="">any</option><option>wechat</option><option>qq</option><option>weibo</option></select></label>
+<label>platform <select name="platform"><option value="">any</option><option>wechat</option><option>qq</option><option>weibo</option><option>store</option><option>alipay</option><option>wechat-pay</option></select></label>
 <label>outcome <select name="outcome">${options}</select></label>
 <label>delay (s) <input name="delay" value="0" size="4"></label>
 <label>person <input name="person" value="alice" size="10"></label>
@@ -167,7 +169,7 @@ function install(router, state) {
   router.get('sim/', (ctx) => ({ body: page(ctx.state), contentType: 'text/html; charset=utf-8' }));
   router.get('sim', (ctx) => ({ status: 302, headers: { Location: '/sim/' }, body: '' }));
 
-  // Queues an outcome: platform (wechat|qq|weibo, any when absent), outcome,
+  // Queues an outcome: platform (wechat|qq|weibo|store|alipay|wechat-pay, any when absent), outcome,
   // delay (seconds after "active" before the link), person, errCode, state
   // (a state to send back instead of the app's).
   router.post('__test/sim/next', (ctx) => {

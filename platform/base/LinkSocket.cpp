@@ -22,6 +22,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
@@ -470,6 +471,10 @@ std::optional<std::string> LinkSocket::refusalForLine(std::string_view line) {
         if (!as<Dictionary>(push)) return "a push that is not a JSON object";
         return std::nullopt;
     }
+    if (auto store = object->objectForKey("store")) {
+        if (!as<Dictionary>(store)) return "store news that is not a JSON object";
+        return std::nullopt;
+    }
     auto text = as<String>(object->objectForKey("url"));
     if (!text) return "neither a link nor an event";
     auto url = URL::URLWithString(text->utf8());
@@ -491,6 +496,10 @@ void LinkSocket::handleLine(std::string_view line) {
     }
     if (auto push = object->objectForKey("push")) {
         if (auto payload = as<Dictionary>(push)) Application::shared().didReceiveRemoteNotification(payload->mutableCopy());
+        return;
+    }
+    if (auto store = as<Dictionary>(object->objectForKey("store"))) {
+        NotificationCenter::defaultCenter().post(std::string(kLinkSocketStoreNotification), store);
         return;
     }
     auto text = as<String>(object->objectForKey("url"));

@@ -6,6 +6,8 @@
 //   {"url": "...", "source": "...", "annotation": ...}  opens a link
 //   {"event": "background" | "foreground" | "active"}   an app switch
 //   {"push": {...}}                                       a push for the app
+//   {"store": {...}}                                      the store's news, posted as
+//                                                         kLinkSocketStoreNotification
 // Lines longer than kMaxLineBytes, bad JSON, unknown events and unparsable
 // links are dropped and logged (never their text, at most once a second with
 // a count); the app carries on.
@@ -30,6 +32,9 @@
 #include "platform/base/Result.h"
 
 namespace base {
+
+// Posted on the main thread with a {"store": ...} line's object.
+inline constexpr std::string_view kLinkSocketStoreNotification = "base.LinkSocket.store";
 
 struct LinkSocketLimits {
     // A connection closes when it sends no complete line for this long.

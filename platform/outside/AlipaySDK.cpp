@@ -25,6 +25,11 @@ void AlipaySDK::setPaymentCallback(ResultCallback callback) {
     alipayPending() = std::move(callback);
 }
 
+void AlipaySDK::payOrder(const std::string& order, const std::string& scheme, ResultCallback callback) {
+    setPaymentCallback(std::move(callback));
+    Simulator::send("alipay/pay", {{"order", order}, {"scheme", scheme}});
+}
+
 void AlipaySDK::processOrderWithPaymentResult(const base::URL& url, const ResultCallback& fallback) {
     if (url.host() != "safepay") return;
     auto result = Simulator::queryItems(url);

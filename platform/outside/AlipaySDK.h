@@ -22,6 +22,10 @@ public:
 
     // The callback of the payment in progress (the recharge flow sets it).
     static void setPaymentCallback(ResultCallback callback);
+    // Hands the order to the Alipay app (the simulator's "alipay/pay"); its
+    // result link, back through processOrderWithPaymentResult, reaches
+    // `callback`, which replaces any payment still waiting.
+    static void payOrder(const std::string& order, const std::string& scheme, ResultCallback callback);
     // Passes the result of a "safepay" link on; the fallback runs when no
     // payment is waiting. Other links are ignored.
     static void processOrderWithPaymentResult(const base::URL& url, const ResultCallback& fallback);

@@ -66,6 +66,18 @@ bool WXApi::sendAuthReq(const SendAuthReq& request) {
     return true;
 }
 
+bool WXApi::sendReq(const PayReq& request) {
+    if (!isWXAppInstalled()) return false;
+    Simulator::send("wechat/pay", {{"appId", request.openID.empty() ? currentAppId() : request.openID},
+                                   {"partnerId", request.partnerId},
+                                   {"prepayId", request.prepayId},
+                                   {"package", request.package},
+                                   {"nonceStr", request.nonceStr},
+                                   {"timeStamp", std::to_string(request.timeStamp)},
+                                   {"sign", request.sign}});
+    return true;
+}
+
 bool WXApi::handleOpenURL(const base::URL& url, WXApiDelegate* delegate) {
     {
         auto& registry = weChatRegistry();

@@ -4,6 +4,7 @@
 // authorisation through the simulator, and reading WeChat's return links
 // (authorisation and WeChat Pay responses).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,17 @@ inline constexpr const char* kWeChatInstalledSetting = "wechatInstalled";
 inline constexpr const char* kWeChatApiSupportedSetting = "wechatApiSupported";
 
 class BaseReq : public base::Object {};
+
+class PayReq : public BaseReq {
+public:
+    std::string openID;  // the app id paying
+    std::string partnerId;
+    std::string prepayId;
+    std::string package;
+    std::string nonceStr;
+    std::uint32_t timeStamp = 0;
+    std::string sign;
+};
 
 class BaseResp : public base::Object {
 public:
@@ -66,6 +78,9 @@ public:
     // Hands the request to WeChat (the simulator); false when WeChat is not
     // there to take it.
     static bool sendAuthReq(const SendAuthReq& request);
+    // Hands a payment to WeChat Pay (the simulator's "wechat/pay"); its
+    // response comes back as a "<appid>://pay/" link.
+    static bool sendReq(const PayReq& request);
     // Reads a return link of a registered app id: "<appid>://oauth?..." gives
     // a SendAuthResp, "<appid>://pay/?..." a PayResp. False for other links.
     static bool handleOpenURL(const base::URL& url, WXApiDelegate* delegate);

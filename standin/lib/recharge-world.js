@@ -32,6 +32,7 @@ function world(state) {
       nextTrade: 700000001,
       ordersMade: 0,
       canRefused: false,
+      canReply: null,
     };
   }
   return state.recharge;

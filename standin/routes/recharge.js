@@ -4,9 +4,11 @@
 // once to its own buyer; the coin packages, Alipay and WeChat Pay orders and
 // the trade inquiry, which answers only the trade's owner.
 //   GET  __test/recharge/state     {credits, refused, trades}
-//   POST __test/recharge/switches  {"canRefused": true}; an empty body clears
+//   POST __test/recharge/switches  {"canRefused": true, "canReply": {...}}; an empty body clears
+//                                  ("canReply" is the can-buy check's data as it stands)
 //   POST __test/sim/trade/close    ?tradeId= closes an unpaid trade
-//   POST __test/sim/trade/settle   ?tradeId= pays a trade held as "processing"
+//   POST __test/sim/trade/settle   ?tradeId= pays an open trade (one held as "processing", or
+//                                  one whose payment app reported success without paying)
 const { success, failure } = require('../lib/envelope');
 const { authed, params } = require('../lib/accounts');
 const simulator = require('../lib/simulator');
@@ -38,6 +40,8 @@ function install(router, state) {
   })));
 
   router.get('v1/iap/can', authed((ctx) => {
+    const w = rw.world(ctx.state);
+    if (w.canReply !== null) return { json: success(w.canReply) };
     if (!ctx.user) return { json: success({ fb: 1, tip: '请先登录' }) };
     if (ctx.user.id === BANNED_USER || rw.world(ctx.state).canRefused) {
       return { json: success({ fb: 1, tip: '该账号暂不能充值' }) };
@@ -103,6 +107,7 @@ function install(router, state) {
     const switches = readJson(ctx.body);
     if (!switches) return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
     rw.world(ctx.state).canRefused = !!switches.canRefused;
+    rw.world(ctx.state).canReply = switches.canReply === undefined ? null : switches.canReply;
     return { json: success({}) };
   });
   function tradeHook(path, act) {
@@ -117,7 +122,7 @@ function install(router, state) {
     if (trade.state === rw.TRADE_STATE.open) trade.state = rw.TRADE_STATE.closed;
   });
   tradeHook('__test/sim/trade/settle', (s, trade) => {
-    if (trade.waitingSettle) rw.payTrade(s, trade);
+    if (trade.state === rw.TRADE_STATE.open) rw.payTrade(s, trade);
   });
 }
 

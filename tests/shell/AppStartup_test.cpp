@@ -15,6 +15,7 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/VersionUpdateObject.h"
+#include "app/Recharge/RechargeRecords.h"
 #include "app/Room/GiftEffect/QVFrameEffectManager.h"
 #include "app/Shell/APNSManager.h"
 #include "app/Shell/AppDelegate.h"
@@ -23,6 +24,7 @@
 #include "app/Shell/QVAppShellNavigator.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
+#include "platform/base/Base64.h"
 #include "platform/base/Data.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
@@ -83,18 +85,11 @@ protected:
     }
 
     void switches(const std::string& json) { links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", json); }
-    std::shared_ptr<base::Dictionary> records() {
-        return base::as<base::Dictionary>(session_->hook("__test/shell/records"));
-    }
     // What the content or binding host was sent, oldest first.
     std::shared_ptr<base::Array> appStartupHostRecords(const char* host) {
         auto all = base::as<base::Dictionary>(session_->hook("__test/hosts/records"));
         auto list = all ? all->objectForKeyAs<base::Array>(host) : nullptr;
         return list ? list : base::Array::make();
-    }
-    std::size_t recordCount(const char* key) {
-        auto list = records() ? records()->objectForKeyAs<base::Array>(key) : nullptr;
-        return list ? list->count() : 0;
     }
     // A user's tap on the alert on screen.
     void tapAlertButton(const std::shared_ptr<ui::AlertView>& alert, int index) {
@@ -324,29 +319,55 @@ TEST_F(AppStartupTest, ChannelBindingCases) {
 
 TEST_F(AppStartupTest, EveryMqttConnectionRetriesTheKeptRechargesThreeSecondsLater) {
     session_->signInAs("10101");
+    // Receipts the store made for two buyers on two installations, kept the old way.
+    auto storeReceipt = [&](const std::string& installation, const std::string& buyer) {
+        links_testing::linksPostJson(standIn_->baseUrl(), "sim/store/pay",
+                                     R"({"installation":")" + installation + R"(","product":"com.quenvar.coins.6","buyer":")" +
+                                         buyer + R"("})");
+        auto data = base::as<base::Dictionary>(links_testing::linksPostJson(
+            standIn_->baseUrl(), "sim/store/receipt", R"({"installation":")" + installation + R"("})"));
+        auto receipt = data ? data->objectForKeyAs<base::String>("receipt") : nullptr;
+        EXPECT_TRUE(receipt);
+        return base::base64Encode(receipt ? receipt->utf8() : std::string());
+    };
     auto kept = base::MutableDictionary::make();
-    kept->setObjectForKey(base::Dictionary::make({{"userId", base::String::make("10101")}, {"pid", base::String::make("coins_6")}}),
-                          base::String::make("receipt-A"));
-    kept->setObjectForKey(base::Dictionary::make({{"userId", base::String::make("10102")}, {"pid", base::String::make("coins_6")}}),
-                          base::String::make("receipt-B"));
+    kept->setObjectForKey(base::Dictionary::make({{"userId", base::String::make("10101")}, {"pid", base::String::make("com.quenvar.coins.6")}}),
+                          base::String::make(storeReceipt("install-A", "10101")));
+    kept->setObjectForKey(base::Dictionary::make({{"userId", base::String::make("10102")}, {"pid", base::String::make("com.quenvar.coins.6")}}),
+                          base::String::make(storeReceipt("install-B", "10102")));
     UserGlobalSetting::setPurchaseResquestDic(kept);
+    auto credits = [&] {
+        auto state = base::as<base::Dictionary>(session_->hook("__test/recharge/state"));
+        auto list = state ? state->objectForKeyAs<base::Array>("credits") : nullptr;
+        return list ? list->count() : 0;
+    };
+    auto reports = [&] {
+        auto data = base::as<base::Dictionary>(session_->hook("__test/log"));
+        auto log = data ? data->objectForKeyAs<base::Array>("log") : nullptr;
+        int count = 0;
+        for (std::size_t i = 0; log && i < log->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(log->objectAtIndex(i));
+            auto path = entry ? entry->objectForKeyAs<base::String>("path") : nullptr;
+            count += path && path->utf8() == "v1/iap/recharge";
+        }
+        return count;
+    };
     AppStartup::shareInstance();
     base::NotificationCenter::defaultCenter().post(std::string(QVMQTTConnectedNotification));
     advance(2900ms);
     testing_support::runFor(100ms);
-    EXPECT_EQ(recordCount("recharges"), 0u);
+    EXPECT_EQ(reports(), 0);
     advance(200ms);
-    ASSERT_TRUE(runUntil([&] { return recordCount("recharges") == 1; }));
-    ASSERT_TRUE(runUntil([&] {
-        auto left = UserGlobalSetting::purchaseRequestDic();
-        return left && left->count() == 1;
-    }));
-    EXPECT_TRUE(UserGlobalSetting::purchaseRequestDic()->objectForKey("receipt-B")) << "another user's stays";
+    ASSERT_TRUE(runUntil([&] { return credits() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return RechargeRecords::load("10101").store.empty(); }));
+    EXPECT_FALSE(UserGlobalSetting::purchaseRequestDic()) << "moved out of the preferences";
+    EXPECT_EQ(RechargeRecords::load("10102").store.size(), 1u) << "another user's stays";
     // A reconnection retries again.
     base::NotificationCenter::defaultCenter().post(std::string(QVMQTTConnectedNotification));
     advance(3100ms);
     testing_support::runFor(300ms);
-    EXPECT_EQ(recordCount("recharges"), 1u) << "nothing of this user is left to send";
+    EXPECT_EQ(reports(), 1) << "nothing of this user is left to send";
+    EXPECT_EQ(credits(), 1u);
 }
 
 TEST_F(AppStartupTest, GiftCatalogueSignCases) {

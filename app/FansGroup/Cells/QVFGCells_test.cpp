@@ -517,6 +517,20 @@ TEST_F(FGPostRows, TheMoodRowNamesItsSourceOnlyInTheDetail) {
     ASSERT_TRUE(listRow);
     EXPECT_TRUE(listRow->fromButton()->hidden());
     EXPECT_DOUBLE_EQ(listRow->innerView()->frame().height(), 120);
+    // The grey panel under the header, at least 70 high, the mood icon over the avatar.
+    const auto panel = listRow->containerView()->frame();
+    EXPECT_DOUBLE_EQ(panel.minY(), listRow->avatarInfo()->frame().maxY());
+    EXPECT_DOUBLE_EQ(panel.height(), 70);
+    EXPECT_EQ(listRow->moodView()->center(), (gfx::Point{35, 35}));
+    EXPECT_EQ(listRow->avatarView()->center(), (gfx::Point{35, 30}));
+    auto tall = layout(2, 0, mood, 200);
+    tall->setRichText(richText("一\n二\n三\n四\n五\n六", kWidth - 109));
+    listRow->setLayout(tall);
+    const double textHeight = tall->richText()->size().height;
+    ASSERT_GT(textHeight, 60);
+    EXPECT_DOUBLE_EQ(listRow->containerView()->frame().height(), textHeight + 10);
+    EXPECT_DOUBLE_EQ(listRow->richLabel()->frame().minY(), (textHeight + 10) / 2 - textHeight / 2);
+    EXPECT_DOUBLE_EQ(listRow->richLabel()->frame().height(), textHeight + 4);
 
     auto detail = std::dynamic_pointer_cast<QVFGFeedModeCell>(QVFGCell::cellWithLayout(layout(2, 1, mood, 152), screen));
     ASSERT_TRUE(detail);

@@ -117,7 +117,8 @@ void QVFGFeedModeCell::setLayout(std::shared_ptr<QVFGLayout> layout) {
     if (text) {
         label.setLayout(text);
         const auto size = text->size();
-        label.setFrame({70, panel.height() / 2 - (size.height + 4) / 2, size.width, size.height + 4});
+        // Centred at the text's own height, then 4 points more below.
+        label.setFrame({70, panel.height() / 2 - size.height / 2, size.width, size.height + 4});
     }
 
     avatarView_->setImageWithURL(mood->avatarURL ? mood->avatarURL->utf8() : std::string());

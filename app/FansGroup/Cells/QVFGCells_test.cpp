@@ -30,6 +30,7 @@
 #include "app/FansGroup/Feed/QVFGRewardItem.h"
 #include "app/FansGroup/Feed/QVFGSinglePicItem.h"
 #include "app/FansGroup/Views/QVFGFeedActionView.h"
+#include "app/FansGroup/Views/QVLollipopSendControl.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/Tools/QVWebImageView.h"
 #include "platform/base/Clock.h"
@@ -648,7 +649,10 @@ TEST_F(FGCommentRows, TheToolbarFillsTheBarAndOpensNoMenu) {
 
     tap(centre(*bar.likeButton()));
     tap(centre(*bar.commentButton()));
-    EXPECT_EQ(screen->log, (std::vector<std::string>{"like", "comment"}));
+    // The sponsor control's choice goes on with its count and flag.
+    ASSERT_TRUE(bar.rewardControl()->didChoice());
+    bar.rewardControl()->didChoice()(50, false);
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"like", "comment", "rewards 50"}));
     press(centre(*bar.commentButton()));
     EXPECT_TRUE(menuTitles().empty());
 
@@ -699,10 +703,15 @@ TEST_F(FGServiceRows, TheLoadMoreRowShowsItsState) {
 }
 
 TEST_F(FGServiceRows, TheNoticeRowCentresItsCloseButtonAndReportsIt) {
-    const double height = 64;
-    auto cell = show<QVFGNoticeCell>(layout(10, 0, text("周末现场欢迎你"), height));
+    // A notice of two lines, laid out as the feed screens lay it out.
+    const std::string notice = "周末现场欢迎你，周末现场欢迎你，周末现场欢迎你，周末现场欢迎你";
+    auto rowLayout = QVFGLayout::layoutWithType(10, 0, text(notice));
+    const double height = rowLayout->height();
+    ASSERT_GT(height, 44);
+    auto cell = show<QVFGNoticeCell>(rowLayout);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->noticeLabel()->text(), "周末现场欢迎你");
+    EXPECT_EQ(cell->noticeLabel()->text(), notice);
+    EXPECT_DOUBLE_EQ(cell->backView()->frame().height(), height);
     EXPECT_DOUBLE_EQ(cell->noticeLabel()->frame().height(), height);
     EXPECT_DOUBLE_EQ(cell->closeButton()->center().y, height / 2);
     EXPECT_DOUBLE_EQ(cell->closeButton()->frame().maxX(), kWidth - 3);

@@ -217,14 +217,17 @@ TEST_F(FGCellRegistry, EachRowTypeGetsItsClassAndTheRestTheBlankBase) {
         const char* className;
     } cases[] = {{1, "QVFGFeedNormalCell"}, {2, "QVFGFeedModeCell"}, {5, "QVFGCommentCell"},
                  {6, "QVFGRewardLabelCell"}, {8, "QVFGToolbarCell"},  {10, "QVFGNoticeCell"},
-                 {12, "QVFGRetryCell"},     {13, "QVFGLoadmoreCell"}, {42, "QVFGCell"}};
+                 {12, "QVFGRetryCell"},     {13, "QVFGLoadmoreCell"}, {42, "QVFGCell"},
+                 // Check-in, sponsor-rank and detail-user rows have no class of their own yet.
+                 {3, "QVFGCell"},           {4, "QVFGCell"},          {7, "QVFGCell"},
+                 {9, "QVFGCell"},           {11, "QVFGCell"}};
     for (const auto& c : cases) {
         auto cell = QVFGCell::cellWithLayout(layout(c.type, 0, nullptr, 0), screen);
         ASSERT_TRUE(cell) << c.type;
         EXPECT_EQ(cell->className(), c.className) << c.type;
         EXPECT_EQ(cell->reuseIdentifier(), std::to_string(c.type));
         EXPECT_EQ(cell->delegate(), screen);
-        EXPECT_EQ(QVFGCell::isKnownType(c.type), c.type != 42) << c.type;
+        EXPECT_EQ(QVFGCell::isKnownType(c.type), std::string(c.className) != "QVFGCell") << c.type;
     }
     auto blank = QVFGCell::cellWithLayout(layout(42, 0, nullptr, 80), screen);
     EXPECT_EQ(blank->innerView()->frame().height(), 0);

@@ -5,6 +5,11 @@
 #include <memory>
 
 #include "platform/base/Error.h"
+#include "platform/base/Result.h"
+
+namespace gfx {
+class Image;
+}
 
 namespace media {
 
@@ -28,6 +33,14 @@ public:
     // Synchronous, on the caller's thread.
     void enumerateGroups(int typeMask, const std::function<void(const std::shared_ptr<PhotoAlbum>&)>& group,
                          const std::function<void(const base::Error&)>& failure) const;
+
+    // Saves `image` as a new PNG picture of "Camera Roll" (made inside the
+    // library when missing), written atomically so that a reader never meets
+    // half a file; the new picture's path. An error, with nothing written,
+    // when the library folder is missing or cannot be written (a folder with
+    // no write bit is read-only even for root), or the picture
+    // cannot be encoded. Synchronous, on the caller's thread.
+    base::Result<std::filesystem::path> saveImageToCameraRoll(const gfx::Image& image) const;
 
     // The default folder: the one set here, else the device setting
     // "photoLibrary" (--photo-library), else "Photos" under the data root.

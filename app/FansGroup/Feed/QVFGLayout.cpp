@@ -295,7 +295,9 @@ void QVFGLayout::doLayout() {
         auto mood = base::as<QVFGFeedMoodItem>(item_);
         if (!mood) return;
         const bool compact = isEmpty(mood->avatarURL) && !(mood->isFake && mood->sendStatus == QVFGFeedItem::kSendFailed);
-        richName_ = nameLayout(mood->name, layoutHex("414141"), compact ? 12 : 14, {200, 20});
+        // A 14-point line is a little over 20 points high in our fonts: a box
+        // of 20 would fit no line and the name would never show.
+        richName_ = nameLayout(mood->name, layoutHex("414141"), compact ? 12 : 14, {200, 30});
         richText_ = bodyLayout(mood->text, true, W - 24 - 15 - 60);
         const double text = textHeight(richText_);
         const double block = text > 60 ? text + 10 : 70;

@@ -335,6 +335,9 @@ TEST(FGLayoutTable, MoodsAndTheSourceLine) {
     EXPECT_EQ(list->height(), 70 + 70 + 12);
     EXPECT_EQ(detail->height(), list->height() + 21 + 11);
     EXPECT_EQ(plain(list->richText()), "今天心情不错");
+    // The poster's name shows on its one line.
+    ASSERT_TRUE(list->richName());
+    EXPECT_EQ(list->richName()->lineCount(), 1u);
 
     // A mood text higher than 60 makes its block the text's height + 10.
     auto tall = mood("一\n二\n三\n四\n五\n六");

@@ -387,6 +387,11 @@ int main() {
                 "spread %.0f%%)\n",
                 median(many) * 1e3, shortLines, spread(many), median(pangoMany) * 1e3, pangoShortLines,
                 spread(pangoMany));
+    // The first round is the process's first 1 MB layout (nothing of the long
+    // texts cached or allocated yet): what a user opening one meets.
+    std::printf("long texts, first round: one paragraph ours %.1f ms, short lines ours %.1f ms\n", one.front() * 1e3,
+                many.front() * 1e3);
+    std::printf("RATIO text_1mb_first_layout_vs_1s %.3f\n", one.front() / kLongBudgetSeconds);
     std::printf("RATIO text_1mb_line_vs_1s %.3f\n", median(one) / kLongBudgetSeconds);
     std::printf("RATIO text_1mb_short_lines_vs_1s %.3f\n", median(many) / kLongBudgetSeconds);
     std::printf("RATIO layout_1mb_line_vs_pango %.3f\n", median(one) / median(pangoOne));

@@ -8,7 +8,8 @@
 // drawing of the text, and the rest of the frame (compositing), and the 99th
 // percentile against the 8 ms a 120 Hz frame leaves: the median of five
 // rounds on fresh views, with the rounds' spread. Then a long input: 100
-// keystrokes at the end of a single 128 KB line, p99 against 16 ms.
+// keystrokes at the end of a single 128 KB line, p99 against 16 ms; and 100
+// keystrokes in the middle of a 1 MB document of short lines, p99 against 16 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,6 +46,7 @@ constexpr int kTextViewBenchRounds = 5;
 constexpr std::size_t kTextViewBenchLongUnits = 128 * 1024;
 constexpr int kTextViewBenchLongKeystrokes = 100;
 constexpr int kTextViewBenchLongRounds = 3;
+constexpr std::size_t kTextViewBenchShortLinesUnits = std::size_t{1} << 20;
 constexpr auto kTextViewBenchFrame = std::chrono::nanoseconds(16'666'667);
 
 std::shared_ptr<gfx::Image> textViewBenchEmoticon(std::uint32_t rgb) {
@@ -115,12 +117,17 @@ struct TypingFigures {
     std::uint64_t missed = 0;
 };
 
+// Where a round types: at the end then in the middle, only at the end, only in the middle.
+enum class TypingPlace { EndThenMiddle, End, Middle };
+
 // One round: a fresh first-responder text view holding `document`, the caret
-// at its end; `keystrokes` keys typed, the second half in the middle of the
-// text when `middleHalf`; each timed from the input to the end of its frame.
+// at its end (or its middle); `keystrokes` keys typed, the second half in the
+// middle of the text for EndThenMiddle; each timed from the input to the end
+// of its frame.
 TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shared_ptr<typeset::AttributedString>& document,
-                                const std::shared_ptr<const typeset::Font>& font, int keystrokes, bool middleHalf,
+                                const std::shared_ptr<const typeset::Font>& font, int keystrokes, TypingPlace place,
                                 bool print) {
+    const bool middleHalf = place == TypingPlace::EndThenMiddle;
     TypingFigures figures;
     const gfx::Rect bounds = ui::Screen::main().bounds();
     auto host = ui::OffscreenHost::create();
@@ -135,7 +142,8 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         std::fprintf(stderr, "the text view did not become first responder\n");
         return figures;
     }
-    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{view->innerText().length(), 0}));
+    const std::size_t caret = view->innerText().length() / (place == TypingPlace::Middle ? 2 : 1);
+    view->setSelectedTextRange(QVTextRange::rangeWithRange(base::Range{caret, 0}));
     // The keyboard slides up and the insets follow.
     for (int i = 0; i < 60; ++i) {
         clock.advance(kTextViewBenchFrame);
@@ -192,6 +200,27 @@ std::shared_ptr<typeset::AttributedString> textViewBenchLongLine(const std::shar
     return document;
 }
 
+// Short lines of chat, Latin and Han, each its own paragraph, `units` long in all.
+std::shared_ptr<typeset::AttributedString> textViewBenchShortLines(const std::shared_ptr<const typeset::Font>& font,
+                                                                   std::size_t units) {
+    const std::vector<std::u16string> rows = {
+        typeset::toUtf16("小鱼儿：今晚唱哪首？"), typeset::toUtf16("Mike: great show tonight"),
+        typeset::toUtf16("阿杰：来了来了"), typeset::toUtf16("luna: 🎉 happy birthday!"),
+        typeset::toUtf16("粉丝团团长：大家记得签到领奖励"), typeset::toUtf16("Ken: see you at eight"),
+    };
+    std::u16string text;
+    text.reserve(units + 64);
+    for (std::size_t i = 0; text.size() < units; ++i) {
+        text += rows[i % rows.size()];
+        text += u'\n';
+    }
+    text.resize(units);
+    auto document = std::make_shared<typeset::AttributedString>();
+    document->append(typeset::toUtf8(text), typeset::TextAttributes{});
+    QVTextSetFont(*document, font, base::Range{0, document->length()});
+    return document;
+}
+
 } // namespace
 
 int main() {
@@ -206,7 +235,8 @@ int main() {
     TypingFigures all;
     for (int round = 0; round < kTextViewBenchRounds; ++round) {
         auto copy = std::make_shared<typeset::AttributedString>(*document);
-        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchKeystrokes, true, round == 0);
+        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchKeystrokes, TypingPlace::EndThenMiddle,
+                                                  round == 0);
         if (figures.totals.empty()) return 1;
         roundP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
         for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
@@ -239,7 +269,7 @@ int main() {
     TypingFigures longAll;
     for (int round = 0; round < kTextViewBenchLongRounds; ++round) {
         auto copy = std::make_shared<typeset::AttributedString>(*longLine);
-        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, false, false);
+        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, TypingPlace::End, false);
         if (figures.totals.empty()) return 1;
         longP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
         for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
@@ -253,7 +283,31 @@ int main() {
                 textViewBenchPercentile(longAll.totals, 0.5), longP99, longP99s.front(), longP99s.back(),
                 textViewBenchPercentile(longAll.edits, 0.5), textViewBenchPercentile(longAll.draws, 0.5),
                 textViewBenchPercentile(longAll.rests, 0.5));
+
+    // A long document of short lines: keystrokes in its middle.
+    auto shortLines = textViewBenchShortLines(font, kTextViewBenchShortLinesUnits);
+    std::vector<double> shortP99s;
+    TypingFigures shortAll;
+    for (int round = 0; round < kTextViewBenchLongRounds; ++round) {
+        auto copy = std::make_shared<typeset::AttributedString>(*shortLines);
+        TypingFigures figures =
+            textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, TypingPlace::Middle, false);
+        if (figures.totals.empty()) return 1;
+        shortP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
+        for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
+            (shortAll.*list).insert((shortAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
+    }
+    std::sort(shortP99s.begin(), shortP99s.end());
+    const double shortP99 = shortP99s[shortP99s.size() / 2];
+    std::printf("short lines, %zu units, %d keystrokes in the middle a round, %d rounds: p50 %.2f ms, p99 median "
+                "%.2f ms (%.2f-%.2f, spread %.0f%%); split (p50): editing and layout %.2f ms, drawing %.2f ms, "
+                "compositing %.2f ms\n",
+                kTextViewBenchShortLinesUnits, kTextViewBenchLongKeystrokes, kTextViewBenchLongRounds,
+                textViewBenchPercentile(shortAll.totals, 0.5), shortP99, shortP99s.front(), shortP99s.back(),
+                (shortP99s.back() - shortP99s.front()) / shortP99 * 100, textViewBenchPercentile(shortAll.edits, 0.5),
+                textViewBenchPercentile(shortAll.draws, 0.5), textViewBenchPercentile(shortAll.rests, 0.5));
     std::printf("RATIO keystroke_p99_vs_8ms %.3f\n", p99 / 8.0);
     std::printf("RATIO keystroke_long_p99_vs_16ms %.3f\n", longP99 / 16.0);
+    std::printf("RATIO keystroke_mid_1mb_p99_vs_16ms %.3f\n", shortP99 / 16.0);
     return 0;
 }

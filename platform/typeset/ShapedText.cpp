@@ -189,6 +189,8 @@ struct ShapedCommonEnds {
 constexpr std::size_t kShapedRestartMargin = 12;
 // Context handed to the shaper around what it shapes (five code points at most).
 constexpr std::size_t kShapedContext = 16;
+// A long item is shaped in pieces of about this many units.
+constexpr std::size_t kShapedPiece = 4096;
 // Breaks are found again from this far before an edit: a break decision looks
 // only a few characters ahead, past runs of marks, digits and the like.
 constexpr std::size_t kShapedBreakMargin = 32;
@@ -655,31 +657,17 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
     return shapedFrom;
 }
 
-bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t from) {
+bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t from, bool inPieces) {
     const std::u16string& units = text_->utf16();
     double kern = item.attributes.number(attr::kKern).value_or(0);
     double shift = item.attributes.number(attr::kSuperscript).value_or(0) * item.font->pointSize() / 3;
     // The shaper sees a few characters of the paragraph either side, separators as spaces.
     const std::size_t begin = paragraph.range.location, end = paragraph.range.end();
-    const std::size_t windowStart = from - std::min(from - begin, kShapedContext);
-    const std::size_t windowEnd = std::min(end, item.range.end() + kShapedContext);
-    ShapedBuffer& shaping = shapedBuffer();
-    shaping.window.assign(units, windowStart, windowEnd - windowStart);
-    for (std::size_t i = std::max(paragraph.contentEnd, windowStart); i < windowEnd; ++i)
-        shaping.window[i - windowStart] = u' ';
-    hb_buffer_t* buffer = shaping.buffer;
-    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shaping.window.data()),
-                        static_cast<int>(shaping.window.size()), static_cast<unsigned>(from - windowStart),
-                        static_cast<int>(item.range.end() - from));
-    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     // The script of the whole item, whichever part of it is shaped.
-    hb_script_t script = shapedGuessScript(units, item.range.location, item.range.end());
-    if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
-    hb_buffer_guess_segment_properties(buffer);
-    hb_buffer_set_direction(buffer, (item.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    if (auto language = item.attributes.get<base::String>(attr::kLanguage))
-        hb_buffer_set_language(buffer, hb_language_from_string(language->c_str(), -1));
+    const hb_script_t script = shapedGuessScript(units, item.range.location, item.range.end());
+    hb_language_t language = HB_LANGUAGE_INVALID;
+    if (auto name = item.attributes.get<base::String>(attr::kLanguage))
+        language = hb_language_from_string(name->c_str(), -1);
     hb_feature_t features[4];
     unsigned featureCount = 0;
     auto ligature = item.attributes.number(attr::kLigature);
@@ -692,31 +680,85 @@ bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t f
         features[featureCount++] = {HB_TAG('v', 'e', 'r', 't'), 1, 0, ~0u};
         features[featureCount++] = {HB_TAG('v', 'r', 't', '2'), 1, 0, ~0u};
     }
-    hb_shape(item.font->harfBuzzFont(), buffer, features, featureCount);
-    unitsShaped_ += item.range.end() - from;
-
-    unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    if (from > item.range.location && count > 0 &&
-        (hb_glyph_info_get_glyph_flags(&infos[0]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT))
-        return false;
     constexpr double unit = 1.0 / Font::kShapingUnitsPerPoint;
-    item.glyphs.reserve(item.glyphs.size() + count);
-    for (unsigned g = 0; g < count; ++g) {
-        Glyph glyph;
-        glyph.id = infos[g].codepoint;
-        glyph.unsafeToConcat = (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
-        glyph.advance = positions[g].x_advance * unit;
-        glyph.dx = positions[g].x_offset * unit;
-        glyph.dy = positions[g].y_offset * unit + shift;
-        glyph.cluster = infos[g].cluster + windowStart;
-        bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
-        if (kern != 0 && lastOfCluster) glyph.advance += kern;
-        if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
-        if (isShapedSeparator(units[glyph.cluster])) glyph.advance = 0;
-        advances_[glyph.cluster] += glyph.advance;
-        item.glyphs.push_back(glyph);
+    const std::size_t keptGlyphs = item.glyphs.size();
+    // A long left-to-right item is shaped a piece at a time, each piece ending
+    // where the shaper says the text may be cut and shaped apart: the same
+    // glyphs, while the shaper's buffer stays small (a megabyte-long paragraph
+    // otherwise grows it, and the memory it touches, to tens of megabytes).
+    const bool pieces = inPieces && !(item.level & 1) && item.range.end() - from > 2 * kShapedPiece;
+    std::size_t pos = from;
+    while (pos < item.range.end()) {
+        std::size_t pieceEnd = item.range.end();
+        if (pieces && pieceEnd - pos > 2 * kShapedPiece) {
+            pieceEnd = pos + kShapedPiece;
+            if (U16_IS_TRAIL(units[pieceEnd])) ++pieceEnd;
+        }
+        const std::size_t windowStart = pos - std::min(pos - begin, kShapedContext);
+        const std::size_t windowEnd = std::min(end, pieceEnd + kShapedContext);
+        ShapedBuffer& shaping = shapedBuffer();
+        shaping.window.assign(units, windowStart, windowEnd - windowStart);
+        for (std::size_t i = std::max(paragraph.contentEnd, windowStart); i < windowEnd; ++i)
+            shaping.window[i - windowStart] = u' ';
+        hb_buffer_t* buffer = shaping.buffer;
+        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(shaping.window.data()),
+                            static_cast<int>(shaping.window.size()), static_cast<unsigned>(pos - windowStart),
+                            static_cast<int>(pieceEnd - pos));
+        hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+        if (script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer, script);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_buffer_set_direction(buffer, (item.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        if (language != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, language);
+        hb_shape(item.font->harfBuzzFont(), buffer, features, featureCount);
+
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        const bool unsafeStart = count > 0 && (hb_glyph_info_get_glyph_flags(&infos[0]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT);
+        if (pos == from && from > item.range.location && unsafeStart) return false;
+        // A cut that did not hold after all: the rest in one piece from where this call began.
+        auto whole = [&] {
+            for (std::size_t g = keptGlyphs; g < item.glyphs.size(); ++g) advances_[item.glyphs[g].cluster] = 0;
+            item.glyphs.resize(keptGlyphs);
+            unitsShaped_ -= pos - from;
+            return shapeInto(item, paragraph, from, false);
+        };
+        if (pos > from && unsafeStart) return whole();
+        // Where this piece stops: at the last glyph the text may be cut before.
+        unsigned keep = count;
+        std::size_t next = pieceEnd;
+        if (pieceEnd < item.range.end()) {
+            keep = 0;
+            for (unsigned g = count; g-- > 1;) {
+                const std::size_t cluster = infos[g].cluster + windowStart;
+                if (cluster > pos && infos[g].cluster != infos[g - 1].cluster &&
+                    !(hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT)) {
+                    keep = g;
+                    next = cluster;
+                    break;
+                }
+            }
+            if (keep == 0) return whole();  // no place to cut
+        }
+        unitsShaped_ += next - pos;
+        if (pos == from) item.glyphs.reserve(item.glyphs.size() + (item.range.end() - from));
+        for (unsigned g = 0; g < keep; ++g) {
+            Glyph glyph;
+            glyph.id = infos[g].codepoint;
+            glyph.unsafeToConcat = (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
+            glyph.advance = positions[g].x_advance * unit;
+            glyph.dx = positions[g].x_offset * unit;
+            glyph.dy = positions[g].y_offset * unit + shift;
+            glyph.cluster = infos[g].cluster + windowStart;
+            bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
+            if (kern != 0 && lastOfCluster) glyph.advance += kern;
+            if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
+            if (isShapedSeparator(units[glyph.cluster])) glyph.advance = 0;
+            advances_[glyph.cluster] += glyph.advance;
+            item.glyphs.push_back(glyph);
+        }
+        pos = next;
     }
     return true;
 }

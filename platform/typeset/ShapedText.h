@@ -105,8 +105,9 @@ private:
     std::size_t addItem(Item item, const Paragraph& paragraph, const Item* prefix = nullptr, std::size_t split = 0);
     // Appends the glyphs of [from, item end) to `item`, shaped with the
     // paragraph around them as context; false when the first glyph cannot
-    // follow what comes before without shaping that again.
-    bool shapeInto(Item& item, const Paragraph& paragraph, std::size_t from);
+    // follow what comes before without shaping that again. A long item goes
+    // to the shaper in pieces unless `inPieces` is false.
+    bool shapeInto(Item& item, const Paragraph& paragraph, std::size_t from, bool inPieces = true);
     bool isSpace(std::size_t index) const;
     // A character break at `end` moved back before closing punctuation, where
     // the line keeps at least one cluster.

@@ -1,6 +1,7 @@
 #include "platform/typeset/ShapedText.h"
 
 #include <gtest/gtest.h>
+#include <hb.h>
 
 #include <random>
 #include <string>
@@ -140,6 +141,50 @@ TEST(ShapedTextTest, LongParagraphAndManyShortLinesLayOutWhole) {
         }
         EXPECT_EQ(pos, units);
         EXPECT_EQ(glyphs, units);  // one glyph a character: none lost or set twice
+    }
+}
+
+// A paragraph far longer than the shaper's pieces gets the glyphs, clusters
+// and advances HarfBuzz gives the whole paragraph shaped at once, ligatures
+// and kerning across every place it was cut included.
+TEST(ShapedTextTest, ALongParagraphShapesAsOneWhole) {
+    const std::u16string phrase = u"Office affairs: AVATAR WAVE fiance To Ta, fjord flow. ";
+    for (std::size_t units : {std::size_t{9000}, std::size_t{40000} + 7}) {
+        std::u16string content;
+        while (content.size() < units) content += phrase;
+        content.resize(units);
+        auto text = shapedTestText(content);
+        auto line = Framesetter::create(*text)->line({0, text->length()});
+        ASSERT_TRUE(line);
+        std::vector<std::uint32_t> glyphs;
+        std::vector<std::size_t> clusters;
+        std::vector<double> advances;
+        const Font* font = nullptr;
+        for (const auto& run : line->runs()) {
+            font = run->font().get();
+            glyphs.insert(glyphs.end(), run->glyphs().begin(), run->glyphs().end());
+            clusters.insert(clusters.end(), run->stringIndices().begin(), run->stringIndices().end());
+            for (const auto& advance : run->advances()) advances.push_back(advance.width);
+        }
+        ASSERT_TRUE(font);
+        hb_buffer_t* buffer = hb_buffer_create();
+        hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(content.data()), static_cast<int>(units), 0,
+                            static_cast<int>(units));
+        hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font->harfBuzzFont(), buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        ASSERT_EQ(glyphs.size(), count) << units;
+        std::size_t differing = 0;
+        for (unsigned g = 0; g < count; ++g) {
+            const double advance = positions[g].x_advance / double(Font::kShapingUnitsPerPoint);
+            if (glyphs[g] != infos[g].codepoint || clusters[g] != infos[g].cluster || advances[g] != advance)
+                ++differing;
+        }
+        hb_buffer_destroy(buffer);
+        EXPECT_EQ(differing, 0u) << units;
     }
 }
 

@@ -46,9 +46,19 @@ const cairo_user_data_key_t kPixelsKey{};
 
 void releasePixels(void* pixels) { std::free(pixels); }
 
+cairo_surface_t* freshPagesSurface(int width, int height, bool hugePages);
+
+// Past this size calloc maps fresh pages anyway; the bitmap maps them itself,
+// in huge pages where the system allows: a picture that large is written
+// whole (a decoder fills every row), and a 4 KB page at a time its first
+// writes cost a fault per 1,024 pixels, more than decoding them.
+constexpr std::size_t kHugePixelBytes = std::size_t{32} << 20;
+
 cairo_surface_t* zeroedSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
+    if (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) >= kHugePixelBytes)
+        if (cairo_surface_t* surface = freshPagesSurface(width, height, true)) return surface;
     void* pixels = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(stride));
     if (!pixels) return nullptr;
     cairo_surface_t* surface = surfaceOverPixels(pixels, width, height, stride, &kPixelsKey, pixels, releasePixels);
@@ -79,12 +89,13 @@ void releasePixelPages(void* data) {
     munmap(pages->address, pages->bytes);
 }
 
-cairo_surface_t* freshPagesSurface(int width, int height) {
+cairo_surface_t* freshPagesSurface(int width, int height, bool hugePages) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     void* address = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (address == MAP_FAILED) return nullptr;
+    if (hugePages) madvise(address, bytes, MADV_HUGEPAGE);  // advice only: without it, plain pages
     auto pages = std::make_unique<PixelPages>(PixelPages{address, bytes});
     cairo_surface_t* surface =
         surfaceOverPixels(address, width, height, stride, &kPixelPagesKey, pages.get(), releasePixelPages);
@@ -111,7 +122,7 @@ Bitmap::Bitmap(int width, int height) {
 
 Bitmap Bitmap::withFreshPages(int width, int height) {
     if (width <= 0 || height <= 0) return {};
-    cairo_surface_t* surface = freshPagesSurface(width, height);
+    cairo_surface_t* surface = freshPagesSurface(width, height, false);
     return surface ? Bitmap(surface) : Bitmap(width, height);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/Number.h"
+#include "platform/gfx/ColorObject.h"
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/Font.h"
 
@@ -79,6 +82,40 @@ TEST(AttributedStringTest, ReplaceEachMatchesOneReplacementAtATime) {
         for (base::Range range : ranges) replacements.push_back({range, u"x", blue});
         EXPECT_FALSE(text.replaceEach(replacements));
         EXPECT_EQ(text.string(), "abcdef");
+    }
+}
+
+// Copies share their table of values until one changes: whichever side
+// changes, and however, the other keeps what it had.
+TEST(AttributedStringTest, AttributeCopiesChangeApart) {
+    const auto red = gfx::ColorObject::make(gfx::Color::redColor());
+    const auto blue = gfx::ColorObject::make(gfx::Color::blueColor());
+    const auto font = Font::systemFont(12);
+    using Change = std::function<void(TextAttributes&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"set new", [&](TextAttributes& a) { a.set("b.extra", blue); }},
+        {"replace", [&](TextAttributes& a) { a.set(attr::kForegroundColor, blue); }},
+        {"remove", [&](TextAttributes& a) { a.remove(attr::kForegroundColor); }},
+        {"merge", [&](TextAttributes& a) { a.merge(TextAttributes(nullptr, gfx::Color::blueColor())); }},
+        {"assign", [&](TextAttributes& a) { a = TextAttributes(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (bool changeCopy : {false, true}) {
+            TextAttributes original;
+            original.setFont(font);
+            original.set(attr::kForegroundColor, red);
+            TextAttributes copy = original;
+            TextAttributes copyOfCopy;
+            copyOfCopy = copy;
+            ASSERT_TRUE(copy == original) << name;
+            change(changeCopy ? copy : original);
+            const TextAttributes& kept = changeCopy ? original : copy;
+            EXPECT_EQ(kept.size(), 2u) << name << changeCopy;
+            EXPECT_EQ(kept.get(attr::kForegroundColor), red) << name << changeCopy;
+            EXPECT_EQ(kept.font(), font) << name << changeCopy;
+            EXPECT_TRUE(copyOfCopy == kept) << name << changeCopy;
+            EXPECT_FALSE((changeCopy ? copy : original) == kept) << name << changeCopy;
+        }
     }
 }
 

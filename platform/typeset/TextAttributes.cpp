@@ -14,29 +14,79 @@ TextAttributes::TextAttributes(std::shared_ptr<const Font> font, std::optional<g
     setForegroundColor(color);
 }
 
+TextAttributes::TextAttributes(const TextAttributes& other) : entries_(other.entries_) {
+    if (entries_) {
+        other.shared_.store(true, std::memory_order_relaxed);
+        shared_.store(true, std::memory_order_relaxed);
+    }
+}
+
+TextAttributes::TextAttributes(TextAttributes&& other) noexcept
+    : entries_(std::move(other.entries_)), shared_(other.shared_.load(std::memory_order_relaxed)) {
+    other.shared_.store(false, std::memory_order_relaxed);
+}
+
+TextAttributes& TextAttributes::operator=(const TextAttributes& other) {
+    if (this == &other) return *this;
+    entries_ = other.entries_;
+    if (entries_) other.shared_.store(true, std::memory_order_relaxed);
+    shared_.store(entries_ != nullptr, std::memory_order_relaxed);
+    return *this;
+}
+
+TextAttributes& TextAttributes::operator=(TextAttributes&& other) noexcept {
+    if (this == &other) return *this;
+    entries_ = std::move(other.entries_);
+    shared_.store(other.shared_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    other.shared_.store(false, std::memory_order_relaxed);
+    return *this;
+}
+
+const std::vector<TextAttributes::Entry>& TextAttributes::entries() const {
+    static const std::vector<Entry> none;
+    return entries_ ? *entries_ : none;
+}
+
+std::vector<TextAttributes::Entry>& TextAttributes::writable() {
+    if (!entries_) {
+        entries_ = std::make_shared<std::vector<Entry>>();
+    } else if (shared_.load(std::memory_order_relaxed)) {
+        entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+    }
+    shared_.store(false, std::memory_order_relaxed);
+    return *entries_;
+}
+
 base::ConstObjectPtr TextAttributes::get(std::string_view name) const {
-    auto found = std::lower_bound(entries_.begin(), entries_.end(), name,
+    const auto& entries = this->entries();
+    auto found = std::lower_bound(entries.begin(), entries.end(), name,
                                   [](const Entry& e, std::string_view n) { return e.first < n; });
-    if (found == entries_.end() || found->first != name) return nullptr;
+    if (found == entries.end() || found->first != name) return nullptr;
     return found->second;
 }
 
 void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) {
-    auto found = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                  [](const Entry& e, std::string_view n) { return e.first < n; });
-    bool present = found != entries_.end() && found->first == name;
+    const auto& current = entries();
+    auto at = std::lower_bound(current.begin(), current.end(), name,
+                               [](const Entry& e, std::string_view n) { return e.first < n; });
+    const bool present = at != current.end() && at->first == name;
+    if (!value && !present) return;
+    const auto index = at - current.begin();
+    auto& entries = writable();
+    auto found = entries.begin() + index;
     if (!value) {
-        if (present) entries_.erase(found);
+        entries.erase(found);
         return;
     }
     if (present)
         found->second = std::move(value);
     else
-        entries_.insert(found, Entry{std::string(name), std::move(value)});
+        entries.insert(found, Entry{std::string(name), std::move(value)});
 }
 
 void TextAttributes::merge(const TextAttributes& other) {
-    for (const Entry& entry : other.entries_) set(entry.first, entry.second);
+    if (other.entries_ == entries_) return;
+    for (const Entry& entry : other.entries()) set(entry.first, entry.second);
 }
 
 std::shared_ptr<const Font> TextAttributes::font() const { return get<Font>(attr::kFont); }
@@ -61,11 +111,13 @@ std::optional<double> TextAttributes::number(std::string_view name) const {
 }
 
 bool TextAttributes::operator==(const TextAttributes& other) const {
-    if (entries_.size() != other.entries_.size()) return false;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first != other.entries_[i].first) return false;
-        if (entries_[i].second != other.entries_[i].second && !base::isEqual(entries_[i].second, other.entries_[i].second))
-            return false;
+    if (entries_ == other.entries_) return true;
+    const auto& mine = entries();
+    const auto& theirs = other.entries();
+    if (mine.size() != theirs.size()) return false;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i].first != theirs[i].first) return false;
+        if (mine[i].second != theirs[i].second && !base::isEqual(mine[i].second, theirs[i].second)) return false;
     }
     return true;
 }

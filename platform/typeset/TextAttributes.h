@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ class Font;
 // The attributes a stretch of text carries: values by name (see AttributeNames.h),
 // any object. Values compare with isEqual, so strings, numbers and colours
 // compare by value and objects without value semantics (the text kit's
-// attribute objects, run delegates) by identity. Copies share the values.
+// attribute objects, run delegates) by identity. Copies share the values, and
+// the table of them until one side changes it: copying a long text's runs
+// costs no allocation per run. Reading copies from several threads is safe.
 //
 //   get(name) / get<T>(name)   the value or null
 //   set(name, value)           a null value removes the attribute
@@ -30,6 +33,11 @@ public:
     using Entry = std::pair<std::string, base::ConstObjectPtr>;
 
     TextAttributes() = default;
+    TextAttributes(const TextAttributes& other);
+    TextAttributes(TextAttributes&& other) noexcept;
+    TextAttributes& operator=(const TextAttributes& other);
+    TextAttributes& operator=(TextAttributes&& other) noexcept;
+    ~TextAttributes() = default;
     // A font and a colour (existing callers' form).
     TextAttributes(std::shared_ptr<const Font> font, std::optional<gfx::Color> color);
 
@@ -41,9 +49,9 @@ public:
     void set(std::string_view name, base::ConstObjectPtr value);
     void remove(std::string_view name) { set(name, nullptr); }
     bool has(std::string_view name) const { return get(name) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
+    std::size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const std::vector<Entry>& entries() const;
     // Sets every entry of `other` over these.
     void merge(const TextAttributes& other);
 
@@ -57,7 +65,13 @@ public:
     bool operator==(const TextAttributes& other) const;
 
 private:
-    std::vector<Entry> entries_;
+    // The table, to be written: this object's own (copied first when shared).
+    std::vector<Entry>& writable();
+
+    std::shared_ptr<std::vector<Entry>> entries_;
+    // Set once the table has been handed to a copy: from then on it is only
+    // read, and a change goes to a table of this object's own.
+    mutable std::atomic<bool> shared_{false};
 };
 
 } // namespace typeset

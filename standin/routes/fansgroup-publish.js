@@ -9,7 +9,8 @@
 // client shows. Every step, taken or refused, goes into GET __test/room/state
 // "actions" with its query, content length, picture size and refusal.
 //
-// Test control:
+// Replies set through POST __test/fw/reply (routes/fansgroup.js) answer these
+// paths too. Test control:
 //   GET __test/fw/posts?uid=   the user's photo posts, being published or finished:
 //                              {gid, fid, pubId, content, picNum, finished, deleted, st,
 //                               pics: [{i, width, height, bytes}]} in "i" order
@@ -83,6 +84,13 @@ function step(router, path, decide) {
   router.post(path, authed((ctx) => {
     const p = params(ctx);
     const base = { action: path, by: ctx.user ? ctx.user.id : 0, query: queryOf(ctx), contentLength: ctx.body ? ctx.body.length : 0 };
+    // A reply a test set through POST __test/fw/reply (an odd shape).
+    const canned = fw.world(ctx.state).canned.get(path);
+    if (canned && canned.left > 0) {
+      canned.left -= 1;
+      rw.record(ctx.state, { ...base, taken: true, canned: true });
+      return { json: success(canned.data) };
+    }
     let outcome = { refuse: 'login' };
     if (ctx.user) outcome = rw.canonicalNumber(p.aid) === ctx.user.id ? decide(ctx, p) : { refuse: 'notSelf' };
     const entry = { ...base, ...(outcome.note || {}) };

@@ -485,7 +485,9 @@ void QVPublishService::sweepOrphanFiles() {
     auto folder = QVPublishItem::getUploadFolder();
     if (!folder) return;
     std::set<std::string> stored;
-    for (const auto& item : getSendingPublishItems()) stored.insert(item->publishIdText());
+    auto rows = findObjectsByClass<QVPublishItem>(std::string(kAllByTime));
+    if (!rows) return; // unreadable rows: keep every file
+    for (const auto& item : *rows) stored.insert(item->publishIdText());
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
         if (!entry.is_regular_file(error) || entry.path().extension() != ".png") continue;

@@ -22,7 +22,10 @@
 #include "app/FansGroup/Publish/QVPublishOperation.h"
 #include "app/FansGroup/Publish/QVPublishService.h"
 #include "app/NetWork/MQTT/QVMQTTManager.h"
+#include "app/BaseUI/BaseViewController.h"
 #include "app/NetWork/QVAnalytics.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
 #include "app/Tools/ToolsHelper.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -33,6 +36,9 @@
 #include "platform/base/String.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/View.h"
 #include "platform/base/Json.h"
 #include "platform/net/HttpExchange.h"
 #include "platform/net/IoThread.h"
@@ -60,6 +66,12 @@ std::string han(int count) {
     std::string out;
     for (int k = 0; k < count; ++k) out += "字";
     return out;
+}
+
+bool showsText(const std::shared_ptr<ui::View>& view, const std::string& wanted) {
+    if (!view) return false;
+    if (view->displayedText() == wanted) return true;
+    return std::ranges::any_of(view->subviews(), [&](const auto& sub) { return showsText(sub, wanted); });
 }
 
 std::string text(const base::ObjectPtr& value) {
@@ -413,6 +425,75 @@ TEST_F(PhotoPost, RetryingAFailedPostContinuesWithItsRemainingPictures) {
     EXPECT_EQ(widths(serverPosts().at(0)), (std::vector<int>{100, 110}));
     EXPECT_EQ(requests(kTextPath), 1);
     EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(PhotoPost, ASecondOperationForAWaitingStepReplacesIt) {
+    // The first post's upload is held; the second post's text step waits behind it.
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":600,"count":1})");
+    auto first = service()->sendPublishItem("一", {picture(100, 50)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return requests(kUploadPath) == 1; }));
+    auto second = service()->sendPublishItem("二", {picture(110, 50)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return service()->publishQueue()->operationExistsAtQueue(second); }));
+    auto waiting = service()->publishQueue()->getOperationAtQueue(second);
+    ASSERT_FALSE(waiting->isExecuting());
+    auto replacement = service()->sendText(second);
+    EXPECT_TRUE(waiting->isCancelled());
+    EXPECT_EQ(service()->publishQueue()->getOperationAtQueue(second), replacement);
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendSuccessNotification) == 2; }));
+    EXPECT_EQ(requests(kTextPath), 2);
+    EXPECT_EQ(serverPosts().size(), 2u);
+}
+
+TEST_F(PhotoPost, ARefusalIsShownForTwoSecondsAboveTheBottom) {
+    auto navigator = std::make_shared<QVAppNavigator>();
+    auto screen = std::make_shared<BaseViewController>();
+    auto nav = ui::NavigationController::create(screen);
+    navigator->setCurrentContentNav(nav);
+    auto previous = QVApp::sharedApp().navigator();
+    QVApp::sharedApp().setNavigator(navigator);
+    screen->loadViewIfNeeded();
+    auto item = service()->sendPublishItem(han(501), {picture(100, 50)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendFailNotification) == 1; }));
+    EXPECT_TRUE(showsText(screen->view(), "字数超出限制"));
+    std::shared_ptr<ui::ProgressHUD> hud;
+    for (const auto& sub : screen->view()->subviews())
+        if (auto found = std::dynamic_pointer_cast<ui::ProgressHUD>(sub)) hud = found;
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->blocksTouches());
+    EXPECT_EQ(hud->margin(), 5);
+    EXPECT_GT(hud->yOffset(), 0);
+    QVApp::sharedApp().setNavigator(previous);
+    (void)item;
+}
+
+TEST_F(PhotoPost, SignOutCancelsEverythingAndASignInResumes) {
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":400,"count":1})");
+    auto item = service()->sendPublishItem("x", {picture(100, 50), picture(110, 50)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 1); }));
+    base::NotificationCenter::defaultCenter().post(
+        base::Notification{std::string(QVAppPersistence::kSignOutNotification), nullptr, nullptr});
+    EXPECT_FALSE(service());
+    EXPECT_FALSE(root_->userID());
+    ASSERT_TRUE(root_->switchToUser(kUser));
+    connected();
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendSuccessNotification) == 1; }));
+    EXPECT_EQ(widths(serverPosts().at(0)), (std::vector<int>{100, 110}));
+}
+
+TEST_F(PhotoPost, DeletingALocalPostWithAServerIdDeletesItThere) {
+    auto item = service()->sendPublishItem("x", {picture(100, 50), picture(20, 13000)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendFailNotification) == 1; }));
+    auto feed = service()->getQVFGFeedNormalList();
+    ASSERT_EQ(feed.size(), 1u);
+    ASSERT_TRUE(feed[0]->bid);
+    EXPECT_EQ(feed[0]->bid->utf8(), item->groupIdText());
+    const auto left = item->imageList();
+    ASSERT_EQ(left.size(), 1u);
+    service()->deleteByQVFGFeedNormal(feed[0]);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(std::filesystem::exists(file(left[0]->name->utf8())));
+    ASSERT_TRUE(testing_support::runUntil([&] { return !steps().empty() && steps().back() == "v1/fw/del_f"; }));
+    EXPECT_TRUE(base::as<base::Number>(serverPosts().at(0)->objectForKey("deleted"))->boolValue());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/FansGroup/Checkin/QVFGCheckinViewer.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
 #include "app/FansGroup/Feed/QVFGFeedMoodItem.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
@@ -65,6 +66,13 @@ std::shared_ptr<QVFGFeedPage> QVFGFeedPage::pageWithDic(const base::ObjectPtr& d
     page->pageNo = static_cast<std::uint32_t>(intForKey(d, "pageNo"));
     page->timestamp = longLongForKey(d, "timestamp");
     return page;
+}
+
+std::shared_ptr<QVFGFeedPage> QVFGFeedPage::pageWithDic(const base::ObjectPtr& dic,
+                                                        const std::shared_ptr<QVFGEnterInfo>& enterInfo,
+                                                        const QVFGCheckinViewer& viewer) {
+    QVFGCheckinViewer::Scope scope(viewer);
+    return pageWithDic(dic, enterInfo);
 }
 
 std::vector<std::shared_ptr<QVFGFeedItem>> QVFGFeedPage::feedsForType(std::uint64_t type) const {

@@ -11,6 +11,7 @@
 
 class QVFGEnterInfo;
 class QVFGFeedItem;
+struct QVFGCheckinViewer;
 
 class QVFGFeedPage : public base::Object {
     QV_CLASS(QVFGFeedPage, base::Object)
@@ -20,6 +21,11 @@ public:
     // posts take the group's avatar from `enterInfo` (read only, may be null).
     static std::shared_ptr<QVFGFeedPage> pageWithDic(const base::ObjectPtr& dic,
                                                      const std::shared_ptr<QVFGEnterInfo>& enterInfo);
+    // The same on a worker queue: the check-in ranking places `viewer`, a
+    // snapshot the caller took on the main thread (QVFGCheckinViewer::capture).
+    static std::shared_ptr<QVFGFeedPage> pageWithDic(const base::ObjectPtr& dic,
+                                                     const std::shared_ptr<QVFGEnterInfo>& enterInfo,
+                                                     const QVFGCheckinViewer& viewer);
 
     // A new list of the page's entries of that feed type, in page order.
     std::vector<std::shared_ptr<QVFGFeedItem>> feedsForType(std::uint64_t type) const;

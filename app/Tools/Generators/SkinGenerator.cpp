@@ -2063,6 +2063,15 @@ bool writeAnchorPanelImages(const fs::path& images) {
     for (int place = 1; place <= 3; ++place)
         icons.push_back({"rank_icon_" + std::to_string(place), 16, 16,
                          [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
+    // The check-in lists' medals, the feed board's place marks and its podium medals.
+    for (int place = 1; place <= 3; ++place) {
+        icons.push_back({"checkinRank_" + std::to_string(place), 14, 14,
+                         [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
+        icons.push_back({"sign_no" + std::to_string(place), 54, 54,
+                         [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
+        icons.push_back({"Sign_in_no" + std::to_string(place), 22, 22,
+                         [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
+    }
     // The eight numbered holders behind the home page's guardian seats.
     for (int seat = 1; seat <= 8; ++seat)
         icons.push_back({"superfans_holder_" + std::to_string(seat), 52, 52, [=](cairo_t* cr, double w, double h) {

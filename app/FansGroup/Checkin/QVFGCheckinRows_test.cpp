@@ -1,0 +1,307 @@
+// The check-in rank rows and the tab strip on a 320-point phone, on the
+// virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/FansGroup/Checkin/QVFGCheckinRankCells.h"
+#include "app/FansGroup/Checkin/QVFGCheckinUserRank.h"
+#include "app/FansGroup/Checkin/QVPresentTabView.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/BaseUI/BaseTableViewCellClass.h"
+#include "app/BaseUI/QVScrollView.h"
+#include "app/Room/Level/LevelImageManager.h"
+#include "app/Tools/Category/ImageResource.h"
+#include "app/Tools/Category/StringQVAdd.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/base/Date.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/DeviceSettings.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/base/String.h"
+#include "platform/gfx/Image.h"
+#include "platform/typeset/Font.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double kRowsWidth = 320;
+constexpr double kRowsHeight = 568;
+
+class CheckinRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& device = base::DeviceSettings::shared();
+        oldWidth_ = device.screenWidth();
+        oldHeight_ = device.screenHeight();
+        device.setScreenSize(kRowsWidth, kRowsHeight);
+        host = ui::OffscreenHost::create();
+        window = ui::Window::create({0, 0, kRowsWidth, kRowsHeight});
+        host->setWindow(window);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window->setHidden(true);
+        base::DeviceSettings::shared().setScreenSize(oldWidth_, oldHeight_);
+    }
+
+    template <class Cell>
+    std::shared_ptr<Cell> row(int index, base::ObjectPtr object) {
+        auto cell = std::static_pointer_cast<Cell>(
+            BaseTableViewCellClass::of<Cell>().create(ui::TableViewCellStyle::Default, Cell::classObject().name()));
+        cell->setIndexPath(ui::IndexPath(0, index));
+        cell->setObject(std::move(object));
+        cell->setFrame({0, 0, kRowsWidth, Cell::tableViewRowHeightForObject(nullptr, nullptr)});
+        window->addSubview(cell);
+        return cell;
+    }
+    static std::shared_ptr<QVFGCheckinUserRank> record(std::string_view name, std::int64_t sType, std::uint64_t rank) {
+        auto made = std::make_shared<QVFGCheckinUserRank>();
+        made->name = base::String::make(name);
+        made->avatarURL = base::String::make("http://127.0.0.1:1/a.png");
+        made->sType = sType;
+        made->rank = rank;
+        made->lastTime = 1700000000000;
+        made->checkCount = 3;
+        return made;
+    }
+
+    base::ScopedVirtualClock clock;
+    std::shared_ptr<ui::OffscreenHost> host;
+    std::shared_ptr<ui::Window> window;
+
+private:
+    double oldWidth_ = 0;
+    double oldHeight_ = 0;
+};
+
+// ---- rank rows ---------------------------------------------------------------
+
+using FGCheckinRankRows = CheckinRowsTest;
+
+TEST_F(FGCheckinRankRows, HeightsByRowClass) {
+    auto filler = std::make_shared<QVUserProfilePlaceholderItem>();
+    filler->height = 171.5;
+    auto rank = record("a", 0, 1);
+    for (const base::ObjectPtr& object : {base::ObjectPtr(), base::ObjectPtr(rank), base::ObjectPtr(filler)}) {
+        EXPECT_EQ(BaseTableViewCellClass::of<QVFGCheckinRankTallCell>().tableViewRowHeightForObject(nullptr, object), 54);
+        EXPECT_EQ(BaseTableViewCellClass::of<QVFGCheckinRankShortCell>().tableViewRowHeightForObject(nullptr, object), 26);
+        EXPECT_EQ(BaseTableViewCellClass::of<QVFGCheckinRankDotCell>().tableViewRowHeightForObject(nullptr, object), 26);
+    }
+    const auto& fillerClass = BaseTableViewCellClass::of<QVUserProfilePlaceholderCell>();
+    EXPECT_EQ(fillerClass.tableViewRowHeightForObject(nullptr, filler), 171.5);
+    EXPECT_EQ(fillerClass.tableViewRowHeightForObject(nullptr, rank), 0);
+}
+
+// An empty record shows the placeholder look; a reused row forgets the
+// earlier record; the medal follows the index path, not the rank.
+TEST_F(FGCheckinRankRows, TallRowShowsAndForgetsARecord) {
+    auto filled = record("星光小鹿", 0, 12);
+    filled->isInRank = true;
+    auto cell = row<QVFGCheckinRankTallCell>(1, filled);
+    EXPECT_EQ(cell->nameLabel()->text(), "星光小鹿");
+    EXPECT_EQ(cell->nameLabel()->textColor(), gfx::Color::fromRgb(0xf59198));
+    EXPECT_EQ(cell->timeLabel()->text(), QVFGCheckinRankRow::timeText(*filled));
+    EXPECT_NE(cell->timeLabel()->text(), "快去签到");
+    EXPECT_EQ(cell->avatarView()->imageURL(), "http://127.0.0.1:1/a.png");
+    auto medal = ImageResource::imageForKey("checkinRank_2");
+    ASSERT_TRUE(medal);
+    EXPECT_EQ(cell->gradeView()->image(), medal);
+    EXPECT_EQ(cell->gradeView()->frame().size, medal->size());
+
+    cell->setObject(std::make_shared<QVFGCheckinUserRank>());
+    clock.advance(16ms);
+    EXPECT_EQ(cell->nameLabel()->text(), "虚位以待");
+    EXPECT_EQ(cell->nameLabel()->textColor(), gfx::Color::fromRgb(0x2d2d2d));
+    EXPECT_EQ(cell->timeLabel()->text(), "快去签到");
+    EXPECT_EQ(cell->avatarView()->imageURL(), "");
+    EXPECT_EQ(cell->avatarView()->image(), ImageResource::imageForKey("avatar_placeholder_gray"));
+}
+
+TEST_F(FGCheckinRankRows, TimeOrDayCount) {
+    // 08:05:09 on the device's clock zone, as the row formats it.
+    base::DateFormatter parse("yyyy-MM-dd HH:mm:ss");
+    auto morning = parse.dateFromString("2026-12-16 08:05:09");
+    ASSERT_TRUE(morning);
+    const auto ms = static_cast<std::uint64_t>(morning->timeIntervalSince1970() * 1000);
+    struct Case {
+        std::int64_t sType;
+        std::uint64_t lastTime;
+        std::int64_t checkCount;
+        const char* text;
+    } cases[] = {
+        {1, ms, 5, "签到5天"}, {1, ms, 0, "快去签到"}, {0, 0, 5, "快去签到"}, {0, ms, 0, "08:05:09 签到"},
+    };
+    for (const auto& c : cases) {
+        QVFGCheckinUserRank rank;
+        rank.sType = c.sType;
+        rank.lastTime = c.lastTime;
+        rank.checkCount = c.checkCount;
+        EXPECT_EQ(QVFGCheckinRankRow::timeText(rank), c.text) << c.sType << " " << c.checkCount;
+    }
+}
+
+// The short row puts the name 8 points after the number's text, and the
+// badges 3 points after the name's text.
+TEST_F(FGCheckinRankRows, ShortRowPlacesNameAndBadges) {
+    auto rank = record("观众乙", 1, 123);
+    rank->role = 8;
+    rank->level = 5;
+    auto cell = row<QVFGCheckinRankShortCell>(5, rank);
+    EXPECT_EQ(cell->numLabel()->text(), "123");
+    const double numberWidth = sizeForFont("123", cell->numLabel()->font(), cell->numLabel()->frame().size,
+                                           typeset::LineBreakMode::TruncateTail)
+                                   .width;
+    EXPECT_GT(numberWidth, 0);
+    EXPECT_DOUBLE_EQ(cell->nameLabel()->frame().minX(), 10 + numberWidth + 8);
+    EXPECT_EQ(cell->timeLabel()->text(), "签到3天");
+    const double nameEnd = cell->nameLabel()->frame().minX() +
+                           sizeForFont("观众乙", cell->nameLabel()->font(), cell->nameLabel()->frame().size,
+                                       typeset::LineBreakMode::TruncateTail)
+                               .width;
+    auto role = QVFGLayout::imageForRole(8);
+    auto level = LevelImageManager::getLevelImage(5, 1);
+    ASSERT_TRUE(role);
+    EXPECT_FALSE(cell->roleView()->hidden());
+    EXPECT_DOUBLE_EQ(cell->roleView()->frame().minX(), nameEnd + 3);
+    EXPECT_DOUBLE_EQ(cell->roleView()->frame().midY(), cell->nameLabel()->frame().midY());
+    if (level) {
+        EXPECT_FALSE(cell->levelView()->hidden());
+        EXPECT_DOUBLE_EQ(cell->levelView()->frame().minX(), cell->roleView()->frame().maxX() + 3);
+    }
+    // Without a role the level badge follows the name.
+    rank->role = 0;
+    cell->setObject(rank);
+    EXPECT_TRUE(cell->roleView()->hidden());
+    if (level) {
+        EXPECT_DOUBLE_EQ(cell->levelView()->frame().minX(), nameEnd + 3);
+    }
+}
+
+TEST_F(FGCheckinRankRows, DotRowShowsFiveStops) {
+    auto cell = row<QVFGCheckinRankDotCell>(5, record("x", 0, 6));
+    ASSERT_TRUE(cell->dotLabel());
+    EXPECT_EQ(cell->dotLabel()->text(), ".....");
+    EXPECT_EQ(cell->dotLabel()->frame(), (gfx::Rect{10, 11, 25, 15}));
+}
+
+// ---- tab strip -----------------------------------------------------------------
+
+using FGPresentTab = CheckinRowsTest;
+
+TEST_F(FGPresentTab, TwoTitlesShareTheWidth) {
+    auto strip = QVPresentTabView::create({0, 0, kRowsWidth, 40});
+    strip->setTitleArray({"今日榜单", "本月榜单"});
+    strip->resetTab();
+    ASSERT_EQ(strip->buttonArray().size(), 2u);
+    EXPECT_EQ(strip->buttonArray()[0]->frame(), (gfx::Rect{0, 0, 160, 40}));
+    EXPECT_EQ(strip->buttonArray()[1]->frame(), (gfx::Rect{160, 0, 160, 40}));
+    EXPECT_FALSE(strip->lineArray()[0]->hidden());
+    EXPECT_TRUE(strip->lineArray()[1]->hidden());
+    EXPECT_EQ(strip->buttonArray()[0]->currentTitleColor(), QVPresentTabView::selectedColor());
+    EXPECT_EQ(strip->buttonArray()[1]->currentTitleColor(), QVPresentTabView::normalColor());
+    EXPECT_EQ(strip->indicatorImView()->frame(), (gfx::Rect{0, 37, 160, 3}));
+    ASSERT_TRUE(strip->tabRankToast());
+    EXPECT_EQ(strip->tabRankToast()->superview(), strip->buttonArray()[1]);
+    EXPECT_EQ(strip->tabRankToast()->frame().size, (gfx::Size{44, 14}));
+}
+
+TEST_F(FGPresentTab, FiveTitlesShareTheWidthLessTwo) {
+    auto strip = QVPresentTabView::create({0, 0, kRowsWidth, 40});
+    strip->type = 1;
+    strip->setTitleArray({"a", "b", "c", "d", "e"});
+    EXPECT_FALSE(strip->tabRankToast());
+    for (const auto& button : strip->buttonArray()) EXPECT_DOUBLE_EQ(button->frame().width(), (kRowsWidth - 2) / 5);
+    EXPECT_DOUBLE_EQ(strip->scrollView()->contentSize().width, kRowsWidth - 2);
+}
+
+// A long title widens its tab; selecting a far tab scrolls it toward the
+// middle without passing either end.
+TEST_F(FGPresentTab, LongTitleWidensAndSelectionScrollsWithinTheEnds) {
+    auto strip = QVPresentTabView::create({0, 0, kRowsWidth, 40});
+    const std::string longTitle = "一个很长很长很长很长很长的标题";
+    strip->setTitleArray({"甲", longTitle, "乙", "丙"});
+    const double longWidth = widthForFont(longTitle, typeset::Font::systemFont(15)) + 20;
+    ASSERT_GT(longWidth, kRowsWidth / 4);
+    EXPECT_DOUBLE_EQ(strip->buttonArray()[1]->frame().width(), longWidth);
+    const double content = strip->scrollView()->contentSize().width;
+    ASSERT_GT(content, kRowsWidth);
+    std::vector<std::int64_t> clicks;
+    strip->tabClickBlock = [&](std::int64_t index) { clicks.push_back(index); };
+    strip->tabButtonClick(3);
+    clock.advance(1s);
+    EXPECT_EQ(clicks, (std::vector<std::int64_t>{3}));
+    EXPECT_DOUBLE_EQ(strip->scrollView()->contentOffset().x, content - kRowsWidth);
+    strip->tabButtonClick(0);
+    clock.advance(1s);
+    EXPECT_DOUBLE_EQ(strip->scrollView()->contentOffset().x, 0);
+}
+
+TEST_F(FGPresentTab, ClicksWhileMovingAndSameIndexSwitchesDoNothing) {
+    auto strip = QVPresentTabView::create({0, 0, kRowsWidth, 40});
+    strip->setTitleArray({"今日榜单", "本月榜单"});
+    strip->resetTab();
+    int clicks = 0;
+    strip->tabClickBlock = [&](std::int64_t) { ++clicks; };
+    strip->isMoving = true;
+    strip->tabButtonClick(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(strip->selectedIndex(), 0);
+    strip->isMoving = false;
+    strip->isRefreshing = [] { return true; };
+    strip->tabButtonClick(1);
+    EXPECT_EQ(clicks, 0);
+    strip->isRefreshing = nullptr;
+
+    int finished = 0;
+    strip->switchTabIndex(0, [&] { ++finished; });
+    clock.advance(1s);
+    EXPECT_EQ(finished, 0);
+    strip->isMoving = true;
+    strip->tabRankToast()->setHidden(false);
+    strip->switchTabIndex(1, [&] { ++finished; });
+    EXPECT_EQ(finished, 0);
+    clock.advance(1s);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(strip->selectedIndex(), 1);
+    EXPECT_FALSE(strip->isMoving);
+    EXPECT_TRUE(strip->tabRankToast()->hidden());
+    EXPECT_EQ(strip->buttonArray()[1]->currentTitleColor(), QVPresentTabView::selectedColor());
+    EXPECT_EQ(strip->buttonArray()[0]->currentTitleColor(), QVPresentTabView::normalColor());
+}
+
+TEST_F(FGPresentTab, ProgressModeBlendsAlphasAndBar) {
+    auto strip = QVPresentTabView::create({0, 0, kRowsWidth, 40});
+    strip->type = 1;
+    strip->setTitleArray({"a", "b", "c", "d"});
+    strip->beginUpdates();
+    EXPECT_TRUE(strip->isUpdating());
+    EXPECT_FALSE(strip->userInteractionEnabled());
+    strip->setIndexProgress(1.25);
+    const auto& buttons = strip->buttonArray();
+    EXPECT_DOUBLE_EQ(buttons[0]->alpha(), 0.5);
+    EXPECT_DOUBLE_EQ(buttons[1]->alpha(), 0.875);
+    EXPECT_DOUBLE_EQ(buttons[2]->alpha(), 0.625);
+    EXPECT_DOUBLE_EQ(buttons[3]->alpha(), 0.5);
+    const auto a = buttons[1]->frame();
+    const auto b = buttons[2]->frame();
+    const double width = 0.75 * a.width() + 0.25 * b.width() - 12;
+    EXPECT_DOUBLE_EQ(strip->indicatorImView()->frame().width(), width);
+    EXPECT_DOUBLE_EQ(strip->indicatorImView()->frame().midX(), 0.75 * a.midX() + 0.25 * b.midX());
+    strip->endUpdates();
+    EXPECT_FALSE(strip->isUpdating());
+    EXPECT_TRUE(strip->userInteractionEnabled());
+    EXPECT_EQ(strip->selectedIndex(), 1);
+}
+
+} // namespace

@@ -327,9 +327,9 @@ TEST_F(PhotoPost, RefusedStepsFailThePostAndKeepItsFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string& body = c.text;
-        if (c.cannedText)
-            ASSERT_TRUE(post("__test/fw/reply",
-                                               std::string(R"({"path":"v2/fw/send/pic_text","data":)") + c.cannedText + "}"));
+        if (c.cannedText) {
+            ASSERT_TRUE(post("__test/fw/reply", std::string(R"({"path":"v2/fw/send/pic_text","data":)") + c.cannedText + "}"));
+        }
         notices_.clear();
         auto item = service()->sendPublishItem(body, c.pictures);
         ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendFailNotification) == 1; }));

@@ -325,7 +325,9 @@ TEST_F(PublishOperations, RepliesReachTheBlocksByTheirCode) {
         EXPECT_EQ(transferFailures, c.transferFailures) << c.name;
         EXPECT_EQ(success, c.success) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
-        if (c.completions) EXPECT_EQ(handed, item_) << c.name;
+        if (c.completions) {
+            EXPECT_EQ(handed, item_) << c.name;
+        }
     }
 }
 

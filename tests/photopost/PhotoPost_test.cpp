@@ -196,7 +196,7 @@ protected:
 TEST_F(PhotoPost, FourPicturesGoUpInOrderWithTheRowKeptBetweenSteps) {
     const auto successes = QVAnalytics::shared().countOfEvent("fanswall_pub_wordpic_success");
     // Each upload is held a moment at the stand-in, so the row can be read while it runs.
-    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":300})");
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000})");
     auto item = service()->sendPublishItem("", fourPictures());
     ASSERT_TRUE(item);
     std::vector<std::string> names;
@@ -229,7 +229,7 @@ TEST_F(PhotoPost, FourPicturesGoUpInOrderWithTheRowKeptBetweenSteps) {
 TEST_F(PhotoPost, AKilledPostResumesAtItsNextPictureOrFailsWhenOld) {
     for (bool old : {false, true}) {
         SCOPED_TRACE(old ? "six minutes later" : "at once");
-        fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":300})");
+        fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000})");
         auto item = service()->sendPublishItem("周末的照片", fourPictures());
         ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 3); }));
         const auto names = item->imageList();
@@ -344,7 +344,7 @@ TEST_F(PhotoPost, RefusedStepsFailThePostAndKeepItsFiles) {
     // A big server id is kept whole.
     ASSERT_TRUE(post("__test/fw/reply",
                                        R"({"path":"v2/fw/send/pic_text","data":{"id":3000000000}})"));
-    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":300,"count":1})");
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000,"count":1})");
     auto item = service()->sendPublishItem("x", {picture(100, 50)});
     ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 1); }));
     EXPECT_EQ(item->groupIdText(), "3000000000");
@@ -353,7 +353,7 @@ TEST_F(PhotoPost, RefusedStepsFailThePostAndKeepItsFiles) {
 }
 
 TEST_F(PhotoPost, AMissingFileFailsThePostWithoutARequest) {
-    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":300,"count":1})");
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000,"count":1})");
     auto item = service()->sendPublishItem("x", {picture(100, 50), picture(110, 50)});
     ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 2); }));
     const auto second = item->imageList().at(0)->name->utf8();
@@ -402,7 +402,7 @@ TEST_F(PhotoPost, CancelWhileUploadingLeavesNothingAndDeletesTheServerPost) {
 }
 
 TEST_F(PhotoPost, RetryingAFailedPostContinuesWithItsRemainingPictures) {
-    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":300,"count":1})");
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000,"count":1})");
     auto item = service()->sendPublishItem("x", {picture(100, 50), picture(110, 50)});
     ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 2); }));
     root_->close();
@@ -467,7 +467,7 @@ TEST_F(PhotoPost, ARefusalIsShownForTwoSecondsAboveTheBottom) {
 }
 
 TEST_F(PhotoPost, SignOutCancelsEverythingAndASignInResumes) {
-    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":400,"count":1})");
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000,"count":1})");
     auto item = service()->sendPublishItem("x", {picture(100, 50), picture(110, 50)});
     ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 1); }));
     base::NotificationCenter::defaultCenter().post(

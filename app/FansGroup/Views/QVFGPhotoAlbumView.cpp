@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/FansGroup/Feed/QVFGPhotoItem.h"
 #include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -219,6 +220,23 @@ void QVFGPhotoAlbumView::setUp() {
         kPhotoAlbumDismissNotification, nullptr, [weak](const base::Notification&) {
             if (auto viewer = weak.lock()) viewer->dismiss();
         });
+}
+
+std::vector<std::shared_ptr<QVFGPhotoAlbumPageInfo>> QVFGPhotoAlbumView::pageInfosForPhotos(
+    const std::vector<std::shared_ptr<QVFGPhotoItem>>& photos, const std::vector<std::shared_ptr<ui::ImageView>>& thumbViews) {
+    std::vector<std::shared_ptr<QVFGPhotoAlbumPageInfo>> infos;
+    for (std::size_t i = 0; i < photos.size() && infos.size() < kMaxPages; ++i) {
+        const auto& photo = photos[i];
+        auto info = std::make_shared<QVFGPhotoAlbumPageInfo>();
+        if (i < thumbViews.size()) info->thumbView = thumbViews[i];
+        if (photo) {
+            info->thumbSize = photo->thumbSize;
+            info->largeSize = photo->largeSize;
+            info->largeURL = photo->largeURL ? photo->largeURL->utf8() : std::string();
+        }
+        infos.push_back(info);
+    }
+    return infos;
 }
 
 std::shared_ptr<QVFGPhotoAlbumView> QVFGPhotoAlbumView::me() {

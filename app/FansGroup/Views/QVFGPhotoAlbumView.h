@@ -40,6 +40,7 @@ class PageControl;
 class TapGestureRecognizer;
 } // namespace ui
 class QVWebImageView;
+class QVFGPhotoItem;
 
 // One page: the row's picture view for it and the picture's sizes and address.
 class QVFGPhotoAlbumPageInfo {
@@ -90,6 +91,14 @@ class QVFGPhotoAlbumView : public ui::View,
 public:
     static std::shared_ptr<QVFGPhotoAlbumView> create();
     QVFGPhotoAlbumView();
+
+    static constexpr std::size_t kMaxPages = 9;
+    // One page per picture of a post, at most nine, in the post's order: the
+    // row's picture view of the same index (none past the views given) and
+    // the picture's sizes and address.
+    static std::vector<std::shared_ptr<QVFGPhotoAlbumPageInfo>> pageInfosForPhotos(
+        const std::vector<std::shared_ptr<QVFGPhotoItem>>& photos,
+        const std::vector<std::shared_ptr<ui::ImageView>>& thumbViews);
     ~QVFGPhotoAlbumView() override;
 
     const std::vector<std::shared_ptr<QVFGPhotoAlbumPageInfo>>& pageInfos() const { return pageInfos_; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FansGroup/Feed/QVFGPhotoItem.h"
 #include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -359,6 +360,31 @@ TEST_F(FGPhotoAlbum, APushOrTheScreenUnderItGoingClosesTheViewer) {
         run(1s);
         EXPECT_EQ(viewer->superview(), nullptr);
     }
+}
+
+TEST_F(FGPhotoAlbum, TwelvePicturesOpenNinePagesEachOnItsOwnThumbnail) {
+    std::vector<std::shared_ptr<QVFGPhotoItem>> photos;
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (int i = 0; i < 12; ++i) {
+        auto photo = std::make_shared<QVFGPhotoItem>();
+        photo->thumbSize = {160, 80};
+        photo->largeSize = {2000, 1000};
+        photo->largeURL = base::String::make("http://127.0.0.1:9/large/" + std::to_string(i) + ".jpg");
+        photos.push_back(photo);
+        if (i < 9) views.push_back(ui::ImageView::create(albumPicture(16, 8, gfx::Color(0, 0, 0))));
+    }
+    auto infos = QVFGPhotoAlbumView::pageInfosForPhotos(photos, views);
+    ASSERT_EQ(infos.size(), 9u);
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+        EXPECT_EQ(infos[i]->thumbView, views[i]);
+        EXPECT_EQ(infos[i]->largeURL, "http://127.0.0.1:9/large/" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(infos[i]->thumbSize, gfx::Size(160, 80));
+    }
+    // A row that shows one view for all: the other pages have none.
+    auto single = QVFGPhotoAlbumView::pageInfosForPhotos(photos, {views[0]});
+    ASSERT_EQ(single.size(), 9u);
+    EXPECT_EQ(single[0]->thumbView, views[0]);
+    EXPECT_EQ(single[1]->thumbView, nullptr);
 }
 
 }  // namespace

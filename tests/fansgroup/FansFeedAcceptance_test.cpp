@@ -1,0 +1,136 @@
+// The fans-group feed as a user meets it: fansgroup_demo driven by
+// feed.script and pictures.script against the stand-in, which the test sets
+// up before launch and reads afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/FansGroup/QVFansGroupRequestManager.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/DemoProcess.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/StandIn.h"
+#include "tests/support/StandInSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class FansFeedAcceptance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standIn_ = std::make_unique<testing_support::StandIn>();
+        ASSERT_TRUE(standIn_->ok()) << standIn_->failure();
+    }
+    void TearDown() override {
+        // QV_FANSFEED_SHOTS=DIR keeps the screenshots for a look by eye.
+        testing_support::keepShots("QV_FANSFEED_SHOTS", folder_.path());
+        standIn_.reset();
+    }
+    // The demo as the user meets it: a script file may take 90 s, the whole run 150 s.
+    int runDemo(const std::string& script, std::vector<std::string> more) {
+        std::vector<std::string> args{"--headless", "--home", (folder_.path() / "home").string(), "--api",
+                                      standIn_->baseUrl(), "--script", std::string(QV_FANSGROUP_SCRIPTS) + "/" + script,
+                                      "--photo-library", (folder_.path() / "Photos").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        testing_support::DemoProcess demo(QV_FANSGROUP_DEMO, args, folder_.path(), {90s, 150s});
+        const int code = demo.wait();
+        log_ = demo.log();
+        return code;
+    }
+    // Every dump the script wrote whose name starts with `prefix`, as one text.
+    std::string dumps(const std::string& prefix) const {
+        std::string all;
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
+            if (entry.path().filename().string().starts_with(prefix) && entry.path().extension() == ".json")
+                all += testing_support::readTextFile(entry.path());
+        return all;
+    }
+    // The "lid" of each feed page the app asked for, in order.
+    std::vector<std::string> feedPageCursors() const {
+        std::vector<std::string> cursors;
+        auto reply = base::Json::parse(realtime_testing::get(*standIn_, "__test/fw/requests"));
+        if (!reply) return cursors;
+        auto envelope = base::as<base::Dictionary>(*reply);
+        auto response = envelope ? envelope->objectForKeyAs<base::Dictionary>("response") : nullptr;
+        auto data = response ? response->objectForKeyAs<base::Dictionary>("data") : nullptr;
+        auto list = data ? data->objectForKeyAs<base::Array>("requests") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto path = entry ? stringForKey(entry, "path") : nullptr;
+            if (!path || path->utf8() != "v3/fw/fds") continue;
+            auto params = entry->objectForKeyAs<base::Dictionary>("params");
+            auto lid = params ? stringForKey(params, "lid") : nullptr;
+            cursors.push_back(lid ? lid->utf8() : std::string());
+        }
+        return cursors;
+    }
+    // The feed id of the first page's last post, as the stand-in gives it to `user`.
+    std::string lastFeedOfFirstPage(const std::string& user) {
+        testing_support::StandInSession session(*standIn_);
+        session.signInAs(user);
+        std::string fid;
+        bool done = false;
+        auto request = QVFansGroupRequestManager::getPersonalPage(
+            "10201", std::nullopt, 1,
+            [&](const base::ObjectPtr& data) {
+                auto items = base::as<base::Array>(base::as<base::Dictionary>(data) ? base::as<base::Dictionary>(data)->objectForKey("items") : nullptr);
+                if (items && items->count() > 0)
+                    if (auto last = stringForKey(items->objectAtIndex(items->count() - 1), "fid")) fid = last->utf8();
+                done = true;
+            },
+            [&](const base::Error&) { done = true; });
+        base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20));
+        return fid;
+    }
+    bool follow(const std::string& user, const std::string& anchor) {
+        return realtime_testing::post(*standIn_, "__test/account/follow?userId=" + user + "&targetUser=" + anchor, "{}")
+                   .find("SUCCESS") != std::string::npos;
+    }
+
+    std::unique_ptr<testing_support::StandIn> standIn_;
+    base::testing::TempFolder folder_{"fansfeed"};
+    std::string log_;
+};
+
+}  // namespace
+
+TEST_F(FansFeedAcceptance, AFollowerReadsTheNoticeFoldedPostsCommentsAndSponsorsAndPagesOn) {
+    ASSERT_TRUE(follow("10231", "10201"));
+    ASSERT_EQ(runDemo("feed.script", {"--page", "feed", "--aid", "10201"}), 0) << log_;
+    const std::string seen = dumps("feed-");
+    for (const char* text : {"周末现场欢迎你", "查看全部", "查看全部12条评论", "赞助榜(5)"})
+        EXPECT_NE(seen.find(text), std::string::npos) << text;
+    for (const char* shot : {"feed-top.png", "feed-middle.png", "feed-end.png"}) {
+        auto picture = gfx::Bitmap::readPng(folder_.path() / shot);
+        EXPECT_TRUE(picture) << shot;
+    }
+    // The drag to the end asked for the second page after the first page's last post.
+    const auto cursors = feedPageCursors();
+    ASSERT_GE(cursors.size(), 2u);
+    EXPECT_EQ(cursors[0], "-1");
+    const std::string last = lastFeedOfFirstPage("10231");
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(cursors[1], last);
+}
+
+TEST_F(FansFeedAcceptance, PicturesShowTheGroupsTilesOrSayThereAreNone) {
+    ASSERT_EQ(runDemo("pictures.script", {"--page", "pictures", "--aid", "10201"}), 0) << log_;
+    EXPECT_EQ(dumps("pictures").find("播客还没发图片动态哦，看看其他的吧！"), std::string::npos);
+    fs::rename(folder_.path() / "pictures.json", folder_.path() / "wall-pictures.json");
+    fs::rename(folder_.path() / "pictures.png", folder_.path() / "wall-pictures.png");
+    ASSERT_EQ(runDemo("pictures.script", {"--page", "pictures", "--aid", "10001"}), 0) << log_;
+    EXPECT_NE(dumps("pictures").find("播客还没发图片动态哦，看看其他的吧！"), std::string::npos);
+}

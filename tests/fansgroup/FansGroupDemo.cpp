@@ -1,0 +1,449 @@
+// The fans-group feed rows that no screen shows yet, in a window driven by
+// the mouse or offscreen by a script:
+//   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
+//                  --page feed|pictures --aid ID [--user ID] [device options]
+// It signs in as --user (观众甲, 10231, by default), loads the group's entry
+// record, then pages through "v3/fw/fds" (feed) or "v1/fw/fpics" (pictures),
+// building the rows off the main thread. A picture opens the photo viewer;
+// every other call of the rows shows as a toast ("like 23", "reward 23 x50")
+// a script can `expect`. The app's device options (--photo-library DIR, ...)
+// apply as in the app. It prints "ready" once the first frame has settled.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <spdlog/spdlog.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/FansGroup/Cells/QVFGCell.h"
+#include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
+#include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
+#include "app/FansGroup/Cells/QVFGSinglePicCell.h"
+#include "app/FansGroup/Feed/QVFGCommentItem.h"
+#include "app/FansGroup/Feed/QVFGFeedItem.h"
+#include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
+#include "app/FansGroup/Feed/QVFGFeedNoticeItem.h"
+#include "app/FansGroup/Feed/QVFGFeedPage.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Feed/QVFGLayoutGroup.h"
+#include "app/FansGroup/Feed/QVFGPhotoItem.h"
+#include "app/FansGroup/Feed/QVFGSinglePicItem.h"
+#include "app/FansGroup/Feed/QVFGSinglePicItemPage.h"
+#include "app/FansGroup/QVFGEnterInfo.h"
+#include "app/FansGroup/QVFansGroupRequestManager.h"
+#include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
+#include "app/NetWork/BaseRequest.h"
+#include "app/QVCore/AppConfig.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVAccessToken.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Tools/Category/ViewQVAdd.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/base/AppFolders.h"
+#include "platform/base/Application.h"
+#include "platform/base/Array.h"
+#include "platform/base/DeviceSettings.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/OffscreenHost.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScriptRunner.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+#include "platform/webimage/ImageManager.h"
+
+namespace {
+
+struct DemoOptions {
+    bool headless = false;
+    std::optional<std::string> home;
+    std::string api;
+    std::optional<std::string> script;
+    std::string page;
+    std::string aid;
+    std::string user = "10231";
+};
+
+// The app's device options, applied by the device settings; their values are stepped over here.
+bool isDeviceOption(std::string_view name) {
+    for (std::string_view known : {"--scale", "--screen", "--model", "--system-version", "--camera", "--microphone",
+                                   "--camera-picture", "--camera-access", "--photo-library"})
+        if (name == known) return true;
+    return false;
+}
+
+std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
+    DemoOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        const auto equals = arg.find('=');
+        if (arg.starts_with("--") && equals != std::string_view::npos && isDeviceOption(arg.substr(0, equals))) continue;
+        const bool device = isDeviceOption(arg);
+        if (!device && arg != "--home" && arg != "--api" && arg != "--script" && arg != "--page" && arg != "--aid" &&
+            arg != "--user") {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", argv[i]);
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        if (arg == "--home") options.home = value;
+        if (arg == "--api") options.api = value;
+        if (arg == "--script") options.script = value;
+        if (arg == "--page") options.page = value;
+        if (arg == "--aid") options.aid = value;
+        if (arg == "--user") options.user = value;
+    }
+    if (options.api.empty() || options.aid.empty()) {
+        std::fprintf(stderr, "--api URL and --aid ID are needed\n");
+        return std::nullopt;
+    }
+    if (!options.api.ends_with('/')) options.api += '/';
+    if (options.page != "feed" && options.page != "pictures") {
+        std::fprintf(stderr, "no page called %s (feed, pictures)\n", options.page.c_str());
+        return std::nullopt;
+    }
+    return options;
+}
+
+// The seeded user signs in through the stand-in's test door, as the tests' sessions do.
+bool signIn(const DemoOptions& options) {
+    base::ObjectPtr data;
+    bool done = false;
+    auto request = BaseRequest::create(
+        options.api + "__test/sign-in?userId=" + options.user, nullptr, kQVRequestTypePost,
+        [&](const base::ObjectPtr&, const base::ObjectPtr& reply, const std::optional<base::Error>&) {
+            data = reply;
+            done = true;
+        });
+    request->run();
+    if (!base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20))) return false;
+    auto token = stringForKey(data, "token");
+    auto secret = stringForKey(data, "secretKey");
+    if (!token || !secret) return false;
+    QVAccessToken::setCurrentAccessToken(
+        QVAccessToken::make(options.user, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secret->utf8()), false);
+    auto profile = QVProfile::initWithUserID(base::String::make(options.user));
+    profile->isLogged = true;
+    if (auto name = stringForKey(data, "nickName")) profile->username = name;
+    QVProfile::setCurrentProfile(profile);
+    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
+    return true;
+}
+
+// Pushes as the app's navigator does: full-screen pop-ups close first.
+class DemoNavigator : public QVAppNavigator {
+public:
+    std::weak_ptr<ui::NavigationController> nav;
+    void navToViewController(const std::shared_ptr<ui::ViewController>& controller, bool animated) override {
+        if (!controller) return;
+        base::NotificationCenter::defaultCenter().post("AppDismissFullScreenPopoverNotification");
+        if (auto n = nav.lock()) n->pushViewController(controller, animated);
+    }
+};
+
+std::string feedText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+// The group's feed or pictures in a table, a page at a time.
+class FeedDemoPage : public ui::ViewController,
+                     public ui::TableViewDataSource,
+                     public ui::TableViewDelegate,
+                     public QVFGCellDelegate,
+                     public QVFGSinglePicCellDelegate {
+public:
+    FeedDemoPage(std::string aid, bool pictures) : aid_(std::move(aid)), pictures_(pictures) {}
+
+    void viewDidLoad() override {
+        setTitle(pictures_ ? "图片" : "动态");
+        view()->setBackgroundColor(gfx::Color::fromWhite(0.93));
+        // Below the navigation bar, as the app's lists sit.
+        const auto bounds = view()->bounds();
+        table_ = ui::TableView::create({0, 64, bounds.size.width, bounds.size.height - 64});
+        table_->setBackgroundColor(gfx::Color::clearColor());
+        table_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+        auto self = std::static_pointer_cast<FeedDemoPage>(shared_from_this());
+        table_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+        table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+        view()->addSubview(table_);
+        std::weak_ptr<FeedDemoPage> weak = self;
+        enterRequest_ = QVFansGroupRequestManager::getEnterInfo(
+            aid_,
+            [weak](const std::shared_ptr<QVFGEnterInfo>& info) {
+                if (auto page = weak.lock()) {
+                    page->enterInfo_ = info;
+                    page->loadPage();
+                }
+            },
+            [weak](const base::Error& error) {
+                if (auto page = weak.lock()) page->toast("进入失败：" + error.localizedDescription());
+            });
+    }
+
+    // ---- loading
+    void loadPage() {
+        if (loading_) return;
+        loading_ = true;
+        table_->reloadData();
+        std::weak_ptr<FeedDemoPage> weak = std::static_pointer_cast<FeedDemoPage>(shared_from_this());
+        auto failed = [weak](const base::Error& error) {
+            auto page = weak.lock();
+            if (!page) return;
+            page->loading_ = false;
+            page->table_->reloadData();
+            page->toast("加载失败：" + error.localizedDescription());
+        };
+        if (pictures_) {
+            pageRequest_ = QVFansGroupRequestManager::getFeedPicList(
+                aid_, lastPicture_,
+                [weak](const std::shared_ptr<QVFGSinglePicItemPage>& page) {
+                    if (auto self = weak.lock()) self->addPictures(page);
+                },
+                failed);
+            return;
+        }
+        auto enterInfo = enterInfo_;
+        pageRequest_ = QVFansGroupRequestManager::getPersonalPage(
+            aid_, lastFeed_, pageNo_,
+            [weak, enterInfo](const base::ObjectPtr& data) {
+                // Parsing and laying out off the main thread; the rows come back whole.
+                base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([weak, enterInfo, data] {
+                    auto page = QVFGFeedPage::pageWithDic(data, enterInfo);
+                    std::vector<std::shared_ptr<QVFGLayoutGroup>> groups;
+                    for (const auto& item : page ? page->feeds : std::vector<std::shared_ptr<QVFGFeedItem>>{}) {
+                        if (auto notice = std::dynamic_pointer_cast<QVFGFeedNoticeItem>(item)) {
+                            auto group = std::make_shared<QVFGLayoutGroup>();
+                            if (auto row = QVFGLayout::layoutWithType(QVFGLayout::kTypeNotice, QVFGLayout::kStyleList,
+                                                                      notice->notice))
+                                group->layouts().push_back(row);
+                            if (!group->layouts().empty()) groups.push_back(group);
+                            continue;
+                        }
+                        if (auto group = QVFGLayoutGroup::initWithItem(item, QVFGLayout::kStyleList, enterInfo))
+                            groups.push_back(group);
+                    }
+                    base::DispatchQueue::main().async([weak, page, groups] {
+                        if (auto self = weak.lock()) self->addGroups(page, groups);
+                    });
+                });
+            },
+            failed);
+    }
+
+    void addGroups(const std::shared_ptr<QVFGFeedPage>& page, const std::vector<std::shared_ptr<QVFGLayoutGroup>>& groups) {
+        loading_ = false;
+        if (!page) {
+            toast("加载失败");
+            table_->reloadData();
+            return;
+        }
+        groups_.insert(groups_.end(), groups.begin(), groups.end());
+        hasNext_ = page->hasNext;
+        ++pageNo_;
+        for (const auto& item : page->feeds)
+            if (item && item->fid && !item->fid->utf8().empty()) lastFeed_ = item->fid->utf8();
+        table_->reloadData();
+    }
+
+    void addPictures(const std::shared_ptr<QVFGSinglePicItemPage>& page) {
+        loading_ = false;
+        loadedOnce_ = true;
+        if (page && page->items)
+            for (std::size_t i = 0; i < page->items->count(); ++i)
+                if (auto item = std::dynamic_pointer_cast<QVFGSinglePicItem>(page->items->objectAtIndex(i))) {
+                    pictureItems_.push_back(item);
+                    if (item->dataID) lastPicture_ = item->dataID->utf8();
+                }
+        hasNext_ = page && page->hasNext;
+        table_->reloadData();
+    }
+
+    // ---- the table
+    int numberOfSectionsInTableView(ui::TableView&) override {
+        return pictures_ ? 1 : static_cast<int>(groups_.size()) + 1;
+    }
+    int numberOfRowsInSection(ui::TableView&, int section) override {
+        if (pictures_) {
+            if (pictureItems_.empty()) return loadedOnce_ && !hasNext_ ? 1 : 0;
+            return static_cast<int>((pictureItems_.size() + 2) / 3) + (hasNext_ ? 1 : 0);
+        }
+        if (section == static_cast<int>(groups_.size())) return 1;  // load more
+        return static_cast<int>(groups_[static_cast<std::size_t>(section)]->layouts().size());
+    }
+    std::shared_ptr<QVFGLayout> layoutAt(const ui::IndexPath& path) {
+        if (path.section == static_cast<int>(groups_.size())) {
+            const std::uint64_t state = loading_ ? QVFGLoadmoreCell::kStateLoading
+                                        : hasNext_ ? QVFGLoadmoreCell::kStateMore
+                                                   : QVFGLoadmoreCell::kStateNoMore;
+            return QVFGLayout::layoutWithType(QVFGLayout::kTypeLoadMore, QVFGLayout::kStyleList,
+                                              base::Number::make(static_cast<unsigned long long>(state)));
+        }
+        return groups_[static_cast<std::size_t>(path.section)]->layouts()[static_cast<std::size_t>(path.row)];
+    }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+        if (pictures_) {
+            if (pictureItems_.empty()) return ui::Screen::main().bounds().size.height - 100;
+            return QVFGSinglePicCell::tileSize().height;
+        }
+        auto layout = layoutAt(path);
+        return layout ? layout->height() : 0;
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+        auto self = std::static_pointer_cast<FeedDemoPage>(shared_from_this());
+        if (pictures_) {
+            if (pictureItems_.empty()) return QVFGSinglePicEmptyCell::create();
+            const std::size_t first = static_cast<std::size_t>(path.row) * 3;
+            if (first >= pictureItems_.size()) {
+                auto more = QVFGCell::create<QVFGLoadmoreCell>();
+                more->setState(QVFGLoadmoreCell::kStateMore);
+                return more;
+            }
+            auto cell = std::dynamic_pointer_cast<QVFGSinglePicCell>(table.dequeueReusableCell("QVFGSinglePicCell"));
+            if (!cell) cell = QVFGSinglePicCell::create(ui::TableViewCellStyle::Default, "QVFGSinglePicCell");
+            std::vector<std::shared_ptr<QVFGSinglePicItem>> row;
+            for (std::size_t i = first; i < first + 3 && i < pictureItems_.size(); ++i) row.push_back(pictureItems_[i]);
+            cell->setItems(std::move(row));
+            cell->setDelegate(std::static_pointer_cast<QVFGSinglePicCellDelegate>(self));
+            return cell;
+        }
+        auto layout = layoutAt(path);
+        auto cell = std::dynamic_pointer_cast<QVFGCell>(table.dequeueReusableCell(std::to_string(layout->type())));
+        const std::weak_ptr<QVFGCellDelegate> delegate = std::static_pointer_cast<QVFGCellDelegate>(self);
+        if (!cell) return QVFGCell::cellWithLayout(layout, delegate);
+        cell->setLayout(layout);
+        cell->setDelegate(delegate);
+        return cell;
+    }
+    void scrollViewDidScroll(ui::ScrollView& scroll) override {
+        // Within 30 points of the end the next page comes.
+        if (!hasNext_ || loading_) return;
+        if (scroll.contentOffset().y + scroll.bounds().size.height >= scroll.contentSize().height - 30) loadPage();
+    }
+
+    // ---- the rows' calls
+    void cellDidClickImage(QVFGCell& cell, const std::shared_ptr<ui::View>& image, std::size_t) override {
+        auto post = cell.layout() ? std::dynamic_pointer_cast<QVFGFeedNormalItem>(cell.layout()->item()) : nullptr;
+        auto row = dynamic_cast<QVFGFeedNormalCell*>(&cell);
+        if (!post || !row) return;
+        std::vector<std::shared_ptr<ui::ImageView>> views(row->images().begin(), row->images().end());
+        auto viewer = QVFGPhotoAlbumView::create();
+        viewer->setPageInfos(QVFGPhotoAlbumView::pageInfosForPhotos(post->photos, views));
+        viewer->setFeedId(feedText(post->fid));
+        viewer->showFromImageView(image, view()->window());
+    }
+    void cellDidClickLink(QVFGCell&, const std::string& link) override { toast("link " + link); }
+    void cellDidClickSeeMore(QVFGCell& cell, bool all) override { toast(std::string(all ? "comments " : "more ") + postId(cell)); }
+    void cellDidClickLike(QVFGCell& cell) override { toast("like " + postId(cell)); }
+    void cellDidClickComment(QVFGCell& cell) override { toast("comment " + postId(cell)); }
+    void cellDidClickRewards(QVFGCell& cell, std::size_t count, bool) override {
+        toast("reward " + postId(cell) + " x" + std::to_string(count));
+    }
+    void cellDidClickDelete(QVFGCell& cell) override { toast("delete " + postId(cell)); }
+    void cellDidClickReport(QVFGCell& cell) override { toast("report " + postId(cell)); }
+    void cellDidClickKickout(QVFGCell& cell) override { toast("kickout " + postId(cell)); }
+    void cellDidClickNotice(QVFGCell&) override { toast("notice"); }
+    void cellDidClickUser(const std::string& userId) override { toast("user " + userId); }
+    void cellDidClickSinglePicItem(const std::shared_ptr<QVFGSinglePicItem>& item) override {
+        toast("picture " + feedText(item ? item->dataID : nullptr));
+    }
+
+private:
+    // The post a row belongs to (a comment row's post), by feed id.
+    static std::string postId(QVFGCell& cell) {
+        auto item = cell.layout() ? cell.layout()->item() : nullptr;
+        if (auto comment = std::dynamic_pointer_cast<QVFGCommentItem>(item)) {
+            auto post = comment->item.lock();
+            return post ? feedText(post->fid) : std::string();
+        }
+        auto post = std::dynamic_pointer_cast<QVFGFeedItem>(item);
+        return post ? feedText(post->fid) : std::string();
+    }
+    void toast(const std::string& text) { showTimedHUD(view(), true, text, 2.0); }
+
+    std::string aid_;
+    bool pictures_;
+    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<QVFGEnterInfo> enterInfo_;
+    std::vector<std::shared_ptr<QVFGLayoutGroup>> groups_;
+    std::vector<std::shared_ptr<QVFGSinglePicItem>> pictureItems_;
+    std::optional<std::string> lastFeed_;
+    std::optional<std::string> lastPicture_;
+    std::uint64_t pageNo_ = 1;
+    bool hasNext_ = false;
+    bool loading_ = false;
+    bool loadedOnce_ = false;
+    QVFansGroupRequestManager::Request enterRequest_;
+    QVFansGroupRequestManager::Request pageRequest_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = parseDemoOptions(argc, argv);
+    if (!options) return 2;
+    if (options->home) base::AppFolders::setDataRoot(*options->home);
+    base::DeviceSettings::shared().configure(argc, argv);
+    AppConfig::setApiUrlOverride(options->api);
+    if (!signIn(*options)) {
+        std::fprintf(stderr, "could not sign in as %s\n", options->user.c_str());
+        return 3;
+    }
+
+    auto page = std::make_shared<FeedDemoPage>(options->aid, options->page == "pictures");
+    auto nav = ui::NavigationController::create(page);
+    auto navigator = std::make_shared<DemoNavigator>();
+    navigator->nav = nav;
+    QVApp::sharedApp().setNavigator(navigator);
+
+    std::shared_ptr<ui::Host> host;
+    if (!options->headless) {
+        auto sdl = ui::SdlHost::create("fansgroup_demo");
+        if (sdl)
+            host = *sdl;
+        else
+            spdlog::warn("{}; running headless", sdl.error().localizedDescription());
+    }
+    if (!host) host = ui::OffscreenHost::create();
+
+    auto window = ui::Window::create(ui::Screen::main().bounds());
+    window->setRootViewController(nav);
+    host->setWindow(window);
+    window->makeKeyAndVisible();
+    ui::StatusBar::shared().install();
+
+    auto& application = base::Application::shared();
+    application.installSignalHandlers();
+    int exitCode = 0;
+    if (options->script) {
+        ui::ScriptRunner::Hooks hooks;
+        hooks.busy = [] { return webimage::ImageManager::shared().activeLoadCount() > 0; };
+        exitCode = ui::runScript(host, *options->script, hooks);
+    } else {
+        host->onSettled([](const gfx::Bitmap&) {
+            std::printf("ready\n");
+            std::fflush(stdout);
+        });
+        host->start();
+        base::RunLoop::main().run();
+        host->stop();
+    }
+    application.uninstallSignalHandlers();
+    return exitCode;
+}

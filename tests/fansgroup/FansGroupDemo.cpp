@@ -193,9 +193,15 @@ public:
                 }
             },
             [weak](const base::Error& error) {
-                if (auto page = weak.lock()) page->toast("进入失败：" + error.localizedDescription());
+                auto page = weak.lock();
+                if (!page) return;
+                page->loadedOnce_ = true;
+                page->toast("进入失败：" + error.localizedDescription());
             });
     }
+
+    // A script's settle waits while the entry record or a page is on its way.
+    bool busy() const { return !loadedOnce_ || loading_; }
 
     // ---- loading
     void loadPage() {
@@ -207,6 +213,7 @@ public:
             auto page = weak.lock();
             if (!page) return;
             page->loading_ = false;
+            page->loadedOnce_ = true;
             page->table_->reloadData();
             page->toast("加载失败：" + error.localizedDescription());
         };
@@ -249,6 +256,7 @@ public:
 
     void addGroups(const std::shared_ptr<QVFGFeedPage>& page, const std::vector<std::shared_ptr<QVFGLayoutGroup>>& groups) {
         loading_ = false;
+        loadedOnce_ = true;
         if (!page) {
             toast("加载失败");
             table_->reloadData();
@@ -433,7 +441,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options->script) {
         ui::ScriptRunner::Hooks hooks;
-        hooks.busy = [] { return webimage::ImageManager::shared().activeLoadCount() > 0; };
+        hooks.busy = [page] { return page->busy() || webimage::ImageManager::shared().activeLoadCount() > 0; };
         exitCode = ui::runScript(host, *options->script, hooks);
     } else {
         host->onSettled([](const gfx::Bitmap&) {

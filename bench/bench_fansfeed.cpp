@@ -4,7 +4,12 @@
 // reads, decodes and reduces a large picture off the main thread; the viewer
 // pages through them forward and back; each change's figure is the main
 // thread's CPU time from the change until its picture is laid out and drawn.
-// p99 against 16 ms.
+// p99 against 16 ms. Before it, the feed: a 20-entry page (each post with
+// nine pictures, three comments by badged users and a 300-character text with
+// emoticons) parsed into layout groups on a worker thread 200 times, each
+// build's time p99 against 8 ms; then a list of 200 such groups (post,
+// sponsor label, comment and toolbar rows) flung from top to bottom, the main
+// thread's CPU time per frame p99 against 8 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +18,15 @@
 #include <vector>
 
 #include "ImageBenchHelpers.h"
+#include "app/FansGroup/Cells/QVFGCell.h"
+#include "app/FansGroup/Feed/QVFGFeedPage.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Feed/QVFGLayoutGroup.h"
 #include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
+#include "platform/base/DispatchQueue.h"
+#include "platform/base/Json.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "app/Tools/QVWebImageView.h"
 #include "bench/BenchTiming.h"
 #include "platform/base/AppFolders.h"
@@ -33,6 +46,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kViewerBudgetMs = 16;
+constexpr double kFeedBudgetMs = 8;
+constexpr int kPageBuilds = 200;
+constexpr int kScrollGroups = 200;
 constexpr int kViewerPictures = 9;
 constexpr int kViewerPasses = 4;
 
@@ -98,6 +114,105 @@ std::vector<double> viewerPageChanges(ui::OffscreenHost& host, ui::Window& windo
     return figures;
 }
 
+// A feed reply of 20 posts as the server sends it.
+std::string feedPageJson() {
+    std::string text;
+    for (int i = 0; text.size() < 900; ++i) text += i % 7 == 0 ? "[微笑]" : "今晚的现场太棒了，";
+    std::string items;
+    for (int i = 0; i < 20; ++i) {
+        std::string pics, comments;
+        for (int p = 0; p < 9; ++p) {
+            const std::string id = std::to_string(i * 10 + p);
+            pics += std::string(p ? "," : "") + R"({"id":")" + id + R"(","images":[{"type":1,"width":2000,"height":3000,"url":"http://127.0.0.1:9/l/)" + id +
+                    R"(.jpg"},{"type":2,"width":200,"height":300,"url":"http://127.0.0.1:9/t/)" + id + R"(.jpg"}]})";
+        }
+        for (int c = 0; c < 3; ++c)
+            comments += std::string(c ? "," : "") + R"({"id":")" + std::to_string(i * 10 + c) +
+                        R"(","uid":"1023)" + std::to_string(c) + R"(","ul":)" + std::to_string(10 + c) + R"(,"role":)" +
+                        std::to_string(2 << c) + R"(,"nn":"观众)" + std::to_string(c) + R"(","con":"前排支持[鼓掌]","tt":1700000000000})";
+        items += std::string(i ? "," : "") + R"({"type":1,"fid":")" + std::to_string(5000 + i) +
+                 R"(","bid":")" + std::to_string(5000 + i) + R"(","aid":"10201","pid":"10201","role":4,"nn":"乐队主唱阿木","al":12,"tt":1700000000000,"content":")" +
+                 text + R"(","pics":[)" + pics + R"(],"ln":3,"cn":12,"spNum":5,"cs":[)" + comments +
+                 R"(],"spl":[{"id":"1","uid":"10231","nn":"观众甲","q":10,"ul":5,"role":8}]})";
+    }
+    return R"({"items":[)" + items + R"(],"hasNext":true,"pageNo":1,"timestamp":1700000000000})";
+}
+
+std::vector<std::shared_ptr<QVFGLayoutGroup>> buildGroups(const base::ObjectPtr& data) {
+    std::vector<std::shared_ptr<QVFGLayoutGroup>> groups;
+    auto page = QVFGFeedPage::pageWithDic(data, nullptr);
+    for (const auto& item : page ? page->feeds : std::vector<std::shared_ptr<QVFGFeedItem>>{})
+        if (auto group = QVFGLayoutGroup::initWithItem(item, QVFGLayout::kStyleList, nullptr)) groups.push_back(group);
+    return groups;
+}
+
+// The page parsed and laid out on a worker, as the feed screens do; the time of each build.
+std::vector<double> pageBuilds(const base::ObjectPtr& data) {
+    std::vector<double> figures;
+    bool done = false;
+    base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([&] {
+        for (int i = 0; i < kPageBuilds; ++i) {
+            const double start = mainThreadCpuMs();  // this thread's CPU time
+            auto groups = buildGroups(data);
+            figures.push_back(mainThreadCpuMs() - start);
+        }
+        base::DispatchQueue::main().async([&] { done = true; });
+    });
+    base::RunLoop::main().runUntil([&] { return done; }, 600s);
+    return figures;
+}
+
+class FeedBenchList : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    std::vector<std::shared_ptr<QVFGLayoutGroup>> groups;
+    int numberOfSectionsInTableView(ui::TableView&) override { return static_cast<int>(groups.size()); }
+    int numberOfRowsInSection(ui::TableView&, int section) override {
+        return static_cast<int>(groups[static_cast<std::size_t>(section)]->layouts().size());
+    }
+    std::shared_ptr<QVFGLayout> layoutAt(const ui::IndexPath& path) {
+        return groups[static_cast<std::size_t>(path.section)]->layouts()[static_cast<std::size_t>(path.row)];
+    }
+    std::optional<double> heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+        return layoutAt(path)->height();
+    }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override {
+        auto layout = layoutAt(path);
+        auto cell = std::dynamic_pointer_cast<QVFGCell>(table.dequeueReusableCell(std::to_string(layout->type())));
+        if (!cell) return QVFGCell::cellWithLayout(layout, {});
+        cell->setLayout(layout);
+        return cell;
+    }
+};
+
+// The list flung from top to bottom; the main thread's CPU time per frame.
+std::vector<double> feedScroll(ui::OffscreenHost& host, ui::Window& window, ui::View& screen, const base::ObjectPtr& data) {
+    auto list = std::make_shared<FeedBenchList>();
+    while (static_cast<int>(list->groups.size()) < kScrollGroups) {
+        auto more = buildGroups(data);
+        list->groups.insert(list->groups.end(), more.begin(), more.end());
+    }
+    list->groups.resize(kScrollGroups);
+    auto table = ui::TableView::create(screen.bounds());
+    table->setDataSource(list);
+    table->setDelegate(list);
+    screen.addSubview(table);
+    table->reloadData();
+    window.layoutTree();
+    host.renderFrame();
+    std::vector<double> figures;
+    const double end = table->contentSize().height - table->bounds().size.height;
+    const double step = 3000.0 / 60;  // a fling's pace, 3,000 points a second
+    for (double y = 0; y < end; y += step) {
+        const double start = mainThreadCpuMs();
+        table->setContentOffset({0, std::min(y, end)});
+        window.layoutTree();
+        host.renderFrame();
+        figures.push_back(mainThreadCpuMs() - start);
+    }
+    table->removeFromSuperview();
+    return figures;
+}
+
 } // namespace
 
 int main() {
@@ -111,8 +226,19 @@ int main() {
     window->makeKeyAndVisible();
     host->renderFrame();
 
+    auto data = base::Json::parse(feedPageJson());
+    if (!data) {
+        std::fprintf(stderr, "the feed page does not parse\n");
+        return 1;
+    }
+    const auto builds = pageBuilds(*data);
+    printFigures("feed page builds, 20 entries", builds);
+    const auto frames = feedScroll(*host, *window, *root->view(), *data);
+    printFigures("feed list frames, 200 groups", frames);
     const auto viewer = viewerPageChanges(*host, *window, *root->view());
     printFigures("viewer page changes, 2000 x 3000 JPEGs", viewer);
+    std::printf("RATIO feed_page_build_p99_vs_8ms %.3f\n", percentile(builds, 0.99) / kFeedBudgetMs);
+    std::printf("RATIO feed_scroll_p99_vs_8ms %.3f\n", percentile(frames, 0.99) / kFeedBudgetMs);
     std::printf("RATIO viewer_page_p99_vs_16ms %.3f\n", percentile(viewer, 0.99) / kViewerBudgetMs);
     return 0;
 }

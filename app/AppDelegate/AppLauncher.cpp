@@ -55,6 +55,8 @@ int AppLauncher::run() {
     if (options_.home) base::AppFolders::setDataRoot(*options_.home);
     base::DeviceSettings::shared().configure(argc_, argv_);
     if (options_.statisticsUrl) AppConfig::setStatisticsHostOverride(*options_.statisticsUrl);
+    // The distribution channel of this run, looked up in the bundle's channels list.
+    if (options_.channel) base::DeviceSettings::shared().setSetting("channel", *options_.channel);
     if (options_.apiUrl) {
         AppConfig::setApiUrlOverride(*options_.apiUrl);
         spdlog::info("platform given on the command line");

@@ -73,6 +73,11 @@ base::Result<LaunchOptions> LaunchOptions::parse(int argc, const char* const* ar
             if (!value) return value.error();
             if (*value != "0" && *value != "1") return optionError(fmt::format("{} takes 0 or 1", name));
             (name == "--wechat-installed" ? options.wechatInstalled : options.wechatApi) = *value == "1";
+        } else if (name == "--channel") {
+            auto value = takeValue();
+            if (!value) return value.error();
+            if (value->empty()) return optionError("--channel needs a channel id");
+            options.channel = *value;
         } else if (name == "--host") {
             auto value = takeValue();
             if (!value) return value.error();
@@ -127,6 +132,7 @@ std::string LaunchOptions::usage(std::string_view program) {
         "  --launch-url URL      start as if this link opened the app\n"
         "  --launch-notification FILE  start as if the push in FILE (JSON) was tapped\n"
         "                        (exit 3 when none runs)\n"
+        "  --channel ID          run as the build of this distribution channel\n"
         "  --wechat-installed 0|1  whether the device has WeChat (default 1)\n"
         "  --wechat-api 0|1      whether that WeChat takes the app's requests (default 1)\n"
         "  --scale N             pixels per point (default 2)\n"

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;      // a scripted session to run
     std::optional<std::string> playRoom;              // debug: play this room's live stream over the first screen
     std::optional<std::string> openUrl;               // forward this link to the running app and exit
+    std::optional<std::string> channel;               // the distribution channel's id (the channels list names it)
     std::optional<bool> wechatInstalled;              // whether the device has the WeChat app
     std::optional<bool> wechatApi;                    // whether that WeChat supports the app's requests
     std::optional<std::string> cmsHost;               // --host cms=URL: the content-management host

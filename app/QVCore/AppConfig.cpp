@@ -6,6 +6,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistration.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/PropertyList.h"
@@ -131,12 +132,14 @@ AppConfig::AppConfig() {
     version = base::String::make(bundle ? bundle->buildNumber() : std::string());
     channelID = base::String::make(kBuiltInChannelID);
     channelName = base::String::make(kDefaultChannelName);
+    // A run may be another channel's build (the device setting, from --channel).
+    const std::string wanted = base::DeviceSettings::shared().setting("channel").value_or(std::string(kBuiltInChannelID));
     if (auto path = bundle ? bundle->pathForResource("channels", "plist") : std::nullopt) {
         if (auto list = base::PropertyList::readFile(*path); list && base::is<base::Dictionary>(*list)) {
             auto channels = base::as<base::Dictionary>(*list);
             channels->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& name, bool& stop) {
                 auto id = base::as<base::String>(key);
-                if (!id || !id->isEqualToString(kBuiltInChannelID)) return;
+                if (!id || !id->isEqualToString(wanted)) return;
                 channelID = id;
                 if (auto nameText = base::as<base::String>(name)) channelName = nameText;
                 stop = true;

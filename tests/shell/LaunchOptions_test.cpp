@@ -1,4 +1,4 @@
-// The command line's hosts and the launch by a link or a push.
+// The command line's hosts, the channel, and the launch by a link or a push.
 #include "app/AppDelegate/LaunchOptions.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "app/QVCore/AppConfig.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/String.h"
@@ -58,6 +60,32 @@ TEST(LaunchOptionsShell, LaunchByLinkOrPush) {
         auto bad = launchOptionsParse({"--launch-notification", file.c_str()});
         ASSERT_TRUE(bad);
         EXPECT_FALSE(bad->launchOptionsDictionary()) << file;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LaunchOptionsShell, AChannelFromTheCommandLineIsLookedUpInTheChannelsList) {
+    auto options = launchOptionsParse({"--channel", "3724101"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->channel, "3724101");
+    EXPECT_FALSE(launchOptionsParse({"--channel", ""}));
+    EXPECT_FALSE(launchOptionsParse({"--channel"}));
+    base::testing::ScopedDataRoot root;  // no channel bound earlier
+    struct Case {
+        const char* setting;
+        const char* id;
+        const char* name;
+    };
+    for (const Case& c : {Case{nullptr, "3724001", "App Store"}, Case{"3724101", "3724101", "官网"},
+                          Case{"9999999", "3724001", "App Store"}}) {
+        if (c.setting) base::DeviceSettings::shared().setSetting("channel", c.setting);
+        AppConfig config;
+        EXPECT_EQ(config.channelIDText(), c.id) << (c.setting ? c.setting : "none");
+        EXPECT_EQ(config.channelNameText(), c.name) << (c.setting ? c.setting : "none");
+        base::DeviceSettings::shared().removeSetting("channel");
     }
 }
 

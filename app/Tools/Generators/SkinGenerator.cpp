@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,9 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+// After <cstdio>: the JPEG library names FILE.
+#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
@@ -2430,6 +2434,121 @@ bool writeFeedRowImages(const fs::path& images) {
 
 // ---- end of the fans-group feed rows' images ----
 
+// ---- recharge's block: the Alipay and WeChat Pay marks and the panels' check mark ----
+
+// A rounded badge in the platform's colour with a simple white mark: a
+// seal-like cross for Alipay, two speech bubbles for WeChat.
+void rechargePayIcon(cairo_t* cr, double w, double h, Rgb fill, bool wechat) {
+    setColor(cr, fill);
+    roundedRect(cr, 0, 0, w, h, w * 0.22);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    if (wechat) {
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.40, h * 0.42);
+        cairo_scale(cr, w * 0.26, h * 0.21);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        setColor(cr, fill);
+        cairo_set_line_width(cr, w * 0.05);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.62, h * 0.62);
+        cairo_scale(cr, w * 0.22, h * 0.18);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+        cairo_restore(cr);
+        cairo_stroke_preserve(cr);
+        setColor(cr, kWhite);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, w * 0.09);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, w * 0.25, h * 0.32);
+    cairo_line_to(cr, w * 0.75, h * 0.32);
+    cairo_move_to(cr, w * 0.50, h * 0.20);
+    cairo_line_to(cr, w * 0.50, h * 0.50);
+    cairo_move_to(cr, w * 0.22, h * 0.52);
+    cairo_line_to(cr, w * 0.78, h * 0.52);
+    cairo_move_to(cr, w * 0.68, h * 0.52);
+    cairo_curve_to(cr, w * 0.60, h * 0.72, w * 0.40, h * 0.80, w * 0.24, h * 0.80);
+    cairo_move_to(cr, w * 0.38, h * 0.60);
+    cairo_curve_to(cr, w * 0.50, h * 0.70, w * 0.64, h * 0.78, w * 0.80, h * 0.80);
+    cairo_stroke(cr);
+}
+
+// A white tick on the panels' dark ground.
+void panelCheckmark(cairo_t* cr, double w, double h) {
+    setColor(cr, {0.1, 0.1, 0.1});
+    cairo_paint(cr);
+    setColor(cr, kWhite);
+    cairo_set_line_width(cr, w * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, w * 0.2, h * 0.52);
+    cairo_line_to(cr, w * 0.42, h * 0.74);
+    cairo_line_to(cr, w * 0.80, h * 0.28);
+    cairo_stroke(cr);
+}
+
+// An opaque picture written as a JPEG (quality 90).
+bool writeJpeg(const fs::path& path, int width, int height, const std::function<void(cairo_t*, double, double)>& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, width, height);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        cairo_surface_destroy(surface);
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, out);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<unsigned char>((source[x] >> 16) & 0xff);
+            row[x * 3 + 1] = static_cast<unsigned char>((source[x] >> 8) & 0xff);
+            row[x * 3 + 2] = static_cast<unsigned char>(source[x] & 0xff);
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(out);
+    cairo_surface_destroy(surface);
+    return true;
+}
+
+bool writeRechargeImages(const fs::path& resources, const fs::path& images) {
+    const Rgb alipay{0x00 / 255.0, 0xA0 / 255.0, 0xE9 / 255.0};
+    const Rgb wechat{0x2A / 255.0, 0xAE / 255.0, 0x67 / 255.0};
+    bool ok = writeScaledSet(images, "chongzhi_zhifubao_icon", 40, 40,
+                             [&](cairo_t* cr, double w, double h) { rechargePayIcon(cr, w, h, alipay, false); });
+    ok = writeScaledSet(images, "chognzhi_weixin_icon", 40, 40,
+                        [&](cairo_t* cr, double w, double h) { rechargePayIcon(cr, w, h, wechat, true); }) &&
+         ok;
+    return writeJpeg(resources / "37x-Checkmark.jpg", 37, 37, panelCheckmark) && ok;
+}
+
+// ---- end of recharge's block ----
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -2475,6 +2594,7 @@ int main(int argc, char** argv) {
     ok = writePhotoPickerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
+    ok = writeRechargeImages(resources, images) && ok;
     ok = writeGiftPanelImages(images) && ok;
     ok = writeRoomOverlayImages(images) && ok;
     ok = writeLiveHouseChatImages(images) && ok;

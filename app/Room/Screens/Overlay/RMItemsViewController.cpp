@@ -665,6 +665,9 @@ void RMItemsViewController::fillGiftSlot() {
     giftView_->didSendGiftError = [weak] {
         if (auto strong = weak.lock()) strong->showMessage(kGiftConnectionText);
     };
+    giftView_->didTapRecharge = [] {
+        if (auto navigator = QVApp::sharedApp().navigator()) navigator->jumpToRecharge();
+    };
 }
 
 // A phone room's star button loads its stars once the room bus announces the

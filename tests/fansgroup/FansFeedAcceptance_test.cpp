@@ -134,3 +134,15 @@ TEST_F(FansFeedAcceptance, PicturesShowTheGroupsTilesOrSayThereAreNone) {
     ASSERT_EQ(runDemo("pictures.script", {"--page", "pictures", "--aid", "10001"}), 0) << log_;
     EXPECT_NE(dumps("pictures").find("播客还没发图片动态哦，看看其他的吧！"), std::string::npos);
 }
+
+TEST_F(FansFeedAcceptance, APictureOpensTheViewerWhichZoomsAndSavesIntoTheCameraRoll) {
+    ASSERT_TRUE(follow("10231", "10201"));
+    fs::create_directories(folder_.path() / "Photos");
+    ASSERT_EQ(runDemo("viewer.script", {"--page", "feed", "--aid", "10201"}), 0) << log_;
+    for (const char* shot : {"viewer-growing.png", "viewer-full.png", "viewer-zoomed.png", "viewer-saved.png"})
+        EXPECT_TRUE(fs::exists(folder_.path() / shot)) << shot;
+    int saved = 0;
+    for (const auto& entry : fs::directory_iterator(folder_.path() / "Photos" / "Camera Roll"))
+        saved += entry.path().extension() == ".png" ? 1 : 0;
+    EXPECT_EQ(saved, 1);
+}

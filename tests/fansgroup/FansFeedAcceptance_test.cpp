@@ -146,3 +146,18 @@ TEST_F(FansFeedAcceptance, APictureOpensTheViewerWhichZoomsAndSavesIntoTheCamera
         saved += entry.path().extension() == ".png" ? 1 : 0;
     EXPECT_EQ(saved, 1);
 }
+
+TEST_F(FansFeedAcceptance, AnotherFansCommentOffersCopyAndOnlyTheAdministratorDeletesOrKicks) {
+    ASSERT_TRUE(follow("10231", "10201"));
+    ASSERT_EQ(runDemo("menu.script", {"--page", "feed", "--aid", "10201"}), 0) << log_;
+    const std::string fan = dumps("menu");
+    EXPECT_NE(fan.find("复制文字"), std::string::npos);
+    EXPECT_EQ(fan.find("删除"), std::string::npos);
+    EXPECT_EQ(fan.find("踢出"), std::string::npos);
+    fs::rename(folder_.path() / "menu.json", folder_.path() / "fan-menu.json");
+    fs::rename(folder_.path() / "menu.png", folder_.path() / "fan-menu.png");
+    ASSERT_EQ(runDemo("menu.script", {"--page", "feed", "--aid", "10201", "--user", "10211"}), 0) << log_;
+    const std::string admin = dumps("menu");
+    EXPECT_NE(admin.find("删除"), std::string::npos);
+    EXPECT_NE(admin.find("踢出"), std::string::npos);
+}

@@ -12,6 +12,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/LayerGeometry.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewRenderCache.h"
@@ -311,6 +312,20 @@ void LayerRenderer::drawContents(View& view, const LayerState& state, cairo_t* c
                                  bool presentation) {
     bool transition = presentation && state.transitionProgress >= 0;
     bool masked = view.maskView() != nullptr;
+    if (state.opacity < 1 && !masked && !transition && drawsLoneImage(view, state)) {
+        // One picture and nothing else: painted at the view's opacity, it is
+        // what the group would give, without a fresh canvas for every frame
+        // (a fading full-screen effect frame faulted in megabytes of pages).
+        bool clips = view.clipsToBounds();
+        if (clips) {
+            cairo_save(cr);
+            addRoundedRectPath(cr, state.bounds, state.cornerRadius, view.maskedCorners());
+            cairo_clip(cr);
+        }
+        drawImage(view, state, cr, state.opacity);
+        if (clips) cairo_restore(cr);
+        return;
+    }
     bool grouped = state.opacity < 1 || masked || transition;
     if (grouped) {
         // A group is a surface as large as the clip, cleared every frame:
@@ -457,7 +472,18 @@ void LayerRenderer::drawShadow(View& view, const LayerState& state, cairo_t* cr)
     cairo_restore(cr);
 }
 
-void LayerRenderer::drawImage(View& view, const LayerState& state, cairo_t* cr) {
+bool LayerRenderer::drawsLoneImage(View& view, const LayerState& state) {
+    if (!state.contents || !view.subviews().empty() || hasShadow(state) || !state.backgroundColor.isClear() ||
+        (state.borderWidth > 0 && !state.borderColor.isClear()))
+        return false;
+    // What the view draws itself is known only once it drew nothing; content
+    // drawn on the presentation pass belongs to views that are not image views.
+    if (!view.renderCache().drawsNothing || view.needsDisplay() || !dynamic_cast<ImageView*>(&view)) return false;
+    const gfx::Image& image = *state.contents;
+    return image.orientation() == gfx::ImageOrientation::Up && !image.isResizable();
+}
+
+void LayerRenderer::drawImage(View& view, const LayerState& state, cairo_t* cr, double alpha) {
     const gfx::Image& image = *state.contents;
     if (image.isEmpty()) return;
     gfx::Rect unit = state.contentsRect.intersection({0, 0, 1, 1});
@@ -483,8 +509,9 @@ void LayerRenderer::drawImage(View& view, const LayerState& state, cairo_t* cr) 
             cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             // Over an opaque picture blending gives the picture: copy instead.
-            if (image.isOpaque()) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
+            if (alpha >= 1 && image.isOpaque()) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            if (alpha >= 1) cairo_paint(cr);
+            else cairo_paint_with_alpha(cr, alpha);
         }
     } else {
         gfx::Context context(cr);

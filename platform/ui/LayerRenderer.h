@@ -36,7 +36,10 @@ public:
 private:
     void drawOwnLook(View& view, const LayerState& state, cairo_t* cairo, bool presentation);
     void drawShadow(View& view, const LayerState& state, cairo_t* cairo);
-    void drawImage(View& view, const LayerState& state, cairo_t* cairo);
+    void drawImage(View& view, const LayerState& state, cairo_t* cairo, double alpha = 1);
+    // Whether the view shows its picture only (no subviews, background,
+    // border, shadow or drawing of its own), so its opacity can go on the paint.
+    static bool drawsLoneImage(View& view, const LayerState& state);
     void drawDrawnContent(View& view, const LayerState& state, cairo_t* cairo);
     // The subviews that show in `dirty`, back to front: from the frontmost one
     // that hides all of the area they are drawn in (or from the first).

@@ -10,6 +10,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Path.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/GradientView.h"
 #include "platform/ui/ShapeView.h"
 #include "platform/ui/Window.h"
@@ -252,6 +253,46 @@ TEST_F(RenderingTest, AlphaBlendsWithWhatIsBehind) {
     auto view = add({0, 0, 50, 50}, gfx::Color::blackColor());
     view->setAlpha(0.25);
     EXPECT_NEAR(pixel(10, 10).red, 0.75, 0.01);
+}
+
+// A fading picture alone is painted at its opacity without a group; with a
+// background, a subview, an opaque picture or a rounded clip the result must
+// be the same blend over what is behind, drawn again on a later frame.
+TEST_F(RenderingTest, AFadingPictureBlendsTheSameAloneOrWithCompany) {
+    struct Case {
+        const char* name;
+        bool background;
+        bool subview;
+        bool rounded;
+        gfx::Color picture;
+        gfx::Color expected;  // at (10, 10), over the white window
+    } cases[] = {
+        {"alone", false, false, false, kRenderRed, gfx::Color(1, 0.75, 0.75)},
+        {"rounded clip", false, false, true, kRenderRed, gfx::Color(1, 0.75, 0.75)},
+        {"with a background", true, false, false, kRenderRed, gfx::Color(1, 0.75, 0.75)},
+        {"with a subview", false, true, false, kRenderRed, gfx::Color(1, 0.75, 0.75)},
+        {"half-clear picture", false, false, false, gfx::Color(0, 0, 1, 0.5), gfx::Color(0.875, 0.875, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        compositor.reset();
+        auto view = std::make_shared<ImageView>(gfx::Rect{0, 0, 50, 50});
+        view->setImage(solidImage(50, 50, c.picture));
+        view->setAlpha(0.25);
+        if (c.background) view->setBackgroundColor(kRenderRed);
+        if (c.subview) view->addSubview(View::create({40, 40, 5, 5}));
+        if (c.rounded) {
+            view->setCornerRadius(10);
+            view->setClipsToBounds(true);
+        }
+        window->addSubview(view);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) view->setAlpha(0.25 + 1e-9);  // a later frame: the picture's own look is known
+            EXPECT_TRUE(near(pixel(10, 10), c.expected, 4.0 / 255)) << "frame " << frame;
+            if (c.rounded) EXPECT_TRUE(near(pixel(0, 0), kRenderWhite)) << "frame " << frame;
+        }
+    }
 }
 
 TEST_F(RenderingTest, ZPositionOrdersSiblings) {

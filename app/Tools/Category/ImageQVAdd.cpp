@@ -80,6 +80,9 @@ std::optional<PdfCanvasPixels> pdfCanvasPixels(gfx::Size points, double scale) {
 std::shared_ptr<const gfx::Bitmap> QVCreateDecodedBitmap(const std::shared_ptr<const gfx::Bitmap>& bitmap) {
     if (!bitmap) return nullptr;
     auto decoded = drawnBitmap(bitmap->width(), bitmap->height(), [&](gfx::Context& context) {
+        // Copied, not blended: blending skips clear pixels, leaving their fresh
+        // pages for the main thread to fault in when it first draws the frame.
+        context.setBlendMode(gfx::BlendMode::Copy);
         context.drawBitmap(*bitmap, pixelRect(*bitmap));
     });
     return decoded ? decoded : bitmap;

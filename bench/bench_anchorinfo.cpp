@@ -126,6 +126,8 @@ int main() {
     const double animP99 = percentile(busy, 0.99);
     std::printf("home page flip and tilt (%zu frames, 8 seats): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", busy.size(),
                 percentile(busy, 0.5), animP99, busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end()));
+    bench_timing::printP99Spread("information tab toggles", toggles);
+    bench_timing::printP99Spread("home page flip and tilt", busy);
     std::printf("RATIO info_toggle_p99_vs_8ms %.3f\n", toggleP99 / kFrameBudgetMs);
     std::printf("RATIO home_anim_p99_vs_8ms %.3f\n", animP99 / kFrameBudgetMs);
     return 0;

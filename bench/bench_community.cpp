@@ -267,6 +267,7 @@ int main() {
     }
     panel->stopTimer();
     RMMessageManager::sharedManager().setRoom(nullptr);
+    bench_timing::printP99Spread("push or tick frames", busy);
     std::printf("RATIO community_update_p99_vs_4ms %.3f\n", p99 / kBudgetMs);
     return failed ? 1 : 0;
 }

@@ -151,6 +151,7 @@ int main() {
                 danmaku->bigGiftContentView()->viewsCreated(),
                 danmaku->hornContentView()->waitArray().size() + danmaku->bigGiftContentView()->waitArray().size());
     danmaku->stopNotificationCheck();
+    bench_timing::printP99Spread("danmaku frames", times);
     std::printf("RATIO danmaku_p99_vs_8ms %.3f\n", p99 / kBudgetMs);
     return 0;
 }

@@ -161,6 +161,7 @@ int main() {
     std::printf("200 rows flung end to end %d times: %zu frames, median %.2f ms, p99 %.2f ms, max %.2f ms\n", flings,
                 frames.size(), percentile(frames, 0.5), p99, *std::max_element(frames.begin(), frames.end()));
     window->setRootView(nullptr);
+    bench_timing::printP99Spread("rows flung", frames);
     std::printf("RATIO discover_first_rows_vs_300ms %.3f\n", median / kFirstRowsBudgetMs);
     std::printf("RATIO discover_scroll_p99_vs_8ms %.3f\n", p99 / kFrameBudgetMs);
     return 0;

@@ -237,6 +237,9 @@ int main() {
     rain->removeFromSuperview();
     std::printf("Box2D called directly with the same bodies and settings: step p99 %.3f ms\n", rawBox2DStepP99());
 
+    bench_timing::printP99Spread("frame effect", effectTimes);
+    bench_timing::printP99Spread("bursts", burstTimes);
+    bench_timing::printP99Spread("star rain physics", stepWork);
     std::printf("RATIO effect_frame_p99_vs_8ms %.3f\n", percentile(effectTimes, 0.99) / kBudgetMs);
     std::printf("RATIO burst_frame_p99_vs_8ms %.3f\n", percentile(burstTimes, 0.99) / kBudgetMs);
     std::printf("RATIO physics_step_vs_1ms %.3f\n", percentile(stepWork, 0.99) / 1.0);

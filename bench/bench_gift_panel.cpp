@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
@@ -318,6 +319,8 @@ int main() {
     std::printf("landscape choosing: %zu frames, median %.2f ms, p99 %.2f ms, max %.2f ms; %d count pages, %d switches\n",
                 wideFrames.size(), median(wideFrames), wideP99, *std::max_element(wideFrames.begin(), wideFrames.end()),
                 countPages, switches);
+    bench_timing::printP99Spread("paging", frameTimes);
+    bench_timing::printP99Spread("landscape choosing", wideFrames);
     std::printf("RATIO gift_panel_open_vs_100ms %.3f\n", openMedian / 100.0);
     std::printf("RATIO gift_panel_page_p99_vs_8ms %.3f\n", p99 / 8.0);
     std::printf("RATIO landscape_panel_open_vs_100ms %.3f\n", wideOpenMedian / 100.0);

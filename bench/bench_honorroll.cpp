@@ -151,6 +151,7 @@ int main() {
     nav->popViewController(false);
     room_actions_testing::leaveRoom();
     window->setRootViewController(nullptr);
+    bench_timing::printP99Spread("board scroll", frames);
     std::printf("RATIO honor_open_vs_200ms %.3f\n", median / kOpenBudgetMs);
     std::printf("RATIO honor_scroll_p99_vs_8ms %.3f\n", p99 / kFrameBudgetMs);
     return 0;

@@ -355,6 +355,8 @@ int main() {
     bench_long::printGrowth("a chat line of 1,000 lines' text against the usual lines, per UTF-16 unit", growth);
     // The goal: a line 1,000 times longer costs at most 1.5 times as much a unit.
     std::printf("RATIO label_1000x_per_unit_vs_1_5x_usual %.3f\n", growth.median / 1.5);
+    bench_timing::printP99Spread("label list", frames);
+    bench_timing::printP99Spread("label list, main-thread CPU", cpuFrames);
     std::printf("RATIO label_scroll_p99_vs_4ms %.3f\n", p99 / 4.0);
     // The main thread's own CPU time: what a frame costs us, without time other processes take.
     std::printf("RATIO label_scroll_cpu_p99_vs_4ms %.3f\n", cpuP99 / 4.0);

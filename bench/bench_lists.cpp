@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "app/BaseUI/BaseTableViewCell.h"
 #include "app/BaseUI/BaseTableViewCellClass.h"
 #include "app/BaseUI/BaseTableViewDataSource.h"
@@ -235,17 +236,22 @@ int main() {
     for (int i = 0; i < demo::kCoverCount; ++i) memory.setImage(BenchListCoverCell::coverURL(i), demo::coverImage(i));
 
     std::vector<double> plain, ours;
+    std::vector<std::vector<double>> plainRounds, ourRounds;
     for (int round = 0; round < kBenchRounds; ++round) {
         auto p = benchPlainRound(clock, bounds);
         plain.insert(plain.end(), p.begin(), p.end());
+        plainRounds.push_back(std::move(p));
         auto o = benchAppRound(clock, bounds);
         ours.insert(ours.end(), o.begin(), o.end());
+        ourRounds.push_back(std::move(o));
     }
     double plainP99 = benchListP99(plain), oursP99 = benchListP99(ours);
     std::printf("plain table: median %.2f ms, p99 %.2f ms over %zu frames\n", benchListMedian(plain), plainP99,
                 plain.size());
     std::printf("app list:    median %.2f ms, p99 %.2f ms over %zu frames\n", benchListMedian(ours), oursP99,
                 ours.size());
+    bench_timing::printP99Spread("plain table", plainRounds);
+    bench_timing::printP99Spread("app list", ourRounds);
     std::printf("RATIO base_list_vs_plain_table %.3f\n", oursP99 / plainP99);
     std::printf("RATIO base_list_p99_vs_8ms %.3f\n", oursP99 / 8.0);
     return 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/NavigationController.h"
@@ -69,6 +70,7 @@ int main() {
                 median, p99, sorted.back());
     std::printf("frames drawn: %llu; stack at the end: %zu\n",
                 static_cast<unsigned long long>(host->compositor()->framesRendered()), nav->viewControllers().size());
+    bench_timing::printP99Spread("navigation", times);
     std::printf("RATIO nav_transition_p99_vs_8ms %.3f\n", p99 / 8.0);
     return 0;
 }

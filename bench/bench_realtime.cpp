@@ -365,6 +365,11 @@ int main() {
     std::printf("median cpu per event: ours %.3f us (client process), node %.3f us (peer process, start-up included)\n",
                 median(oursCpu) * 1e6, median(peerCpu) * 1e6);
     std::printf("ours median p50 %.3f ms, median p99 %.3f ms\n", median(oursP50), median(oursP99));
+    if (!oursP99.empty()) {
+        std::vector<double> sortedP99 = oursP99;
+        std::sort(sortedP99.begin(), sortedP99.end());
+        std::printf("ours p99 of %zu rounds: %.3f-%.3f ms\n", sortedP99.size(), sortedP99.front(), sortedP99.back());
+    }
     std::printf("RATIO socketio_per_event_vs_node %.3f\n", median(oursPerEvent) / median(peerPerEvent));
     std::printf("RATIO socketio_p99_vs_50ms %.3f\n", median(oursP99) / 50.0);
     std::printf("RATIO socketio_1000x_per_byte_vs_usual %.3f\n", longLineGrowth(control, chatPort));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "app/Room/RedPacket/RMGrabResponseModel.h"
 #include "app/Room/RedPacket/RMPondDataModel.h"
 #include "app/Room/RedPacket/RMRedEnvelopeDisplayManager.h"
@@ -134,6 +135,7 @@ int main() {
                 p99, sorted.back());
     std::printf("frames drawn: %llu; list offset at rest: %.0f\n",
                 static_cast<unsigned long long>(host->compositor()->framesRendered()), endOffset);
+    bench_timing::printP99Spread("red packet over a room", frames);
     std::printf("RATIO redpack_frame_p99_vs_8ms %.3f\n", p99 / 8.0);
     return 0;
 }

@@ -223,6 +223,7 @@ int main() {
                     report.sent, report.heldRate, delivered.size(), rows.size());
         std::printf("main-thread time per frame (%zu frames): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", busy.size(),
                     p50, result.p99, busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end()));
+        bench_timing::printP99Spread("main-thread time per frame", busy);
         std::printf("frames over %.1f ms: %ld (goal: none)\n", kBudgetMs, static_cast<long>(over));
         std::printf("last row: seq %lld (last line sent %lld), %.1f points from the end, shown %.0f ms after it was sent\n",
                     lastRowSeq, report.lastChatSeq, bottom, result.lastLineMs);

@@ -172,6 +172,8 @@ int main() {
                 static_cast<unsigned long long>(host->compositor()->framesRendered()), table->contentOffset().y,
                 table->contentSize().height);
     auto web = webScrollScene(clock, bounds);
+    bench_timing::printP99Spread("table scroll", times);
+    if (web) bench_timing::printP99Spread("web scene, main-thread CPU", web->cpuFrames);
     std::printf("RATIO table_scroll_median_vs_4ms %.3f\n", median / 4.0);
     std::printf("RATIO table_scroll_p99_vs_8ms %.3f\n", p99 / 8.0);
     if (web) {

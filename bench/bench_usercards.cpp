@@ -141,6 +141,7 @@ int main() {
     const double p99 = percentile(busy, 0.99);
     std::printf("artists carousel fling (%zu frames, %d cards): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", busy.size(),
                 kCards, percentile(busy, 0.5), p99, busy.empty() ? 0 : *std::max_element(busy.begin(), busy.end()));
+    bench_timing::printP99Spread("artists carousel fling", busy);
     std::printf("RATIO card_open_vs_150ms %.3f\n", openMedian / kOpenBudgetMs);
     std::printf("RATIO artists_scroll_p99_vs_8ms %.3f\n", p99 / kFrameBudgetMs);
     return 0;

@@ -1,8 +1,10 @@
 // The vote page offscreen (375 × 667 points at scale 2) in the live house
 // 30001 over the real chat connection: vote 502 with 20 options, open, while
 // the stand-in sends 2,000 "vote" messages at 200 a second, one in ten cast
-// by the viewer. Main-thread time from a message's arrival to the refreshed
-// rows being composited: p50 and p99, the 99th percentile against 8 ms.
+// by the viewer. Each message is timed from its arrival (the stand-in stamps
+// its sending on the shared wall clock; over loopback that is its arrival)
+// to the composited frame that shows it, so the client's hops between
+// threads count: p50 and p99, the 99th percentile against 8 ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "app/Room/Vote/VoteTitleView.h"
 #include "bench/BenchTiming.h"
 #include "platform/base/Notification.h"
+#include "platform/base/Number.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
@@ -35,6 +38,11 @@ constexpr int kMessages = 2000;
 constexpr double kFrameBudgetMs = 8;
 
 using bench_timing::percentile;
+
+// The wall clock the stand-in stamps its messages with, in milliseconds.
+double wallClockMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -84,13 +92,16 @@ int main() {
         std::printf("vote 502's options never showed\n");
         return 1;
     }
-    // Arrivals are stamped when the room's message reaches the main thread;
-    // the page's own observer runs in the same delivery.
-    std::vector<Clock::time_point> arrivals;
+    // Each message's sending time, read when it reaches the main thread (the
+    // page's own observer runs in the same delivery, before this one).
+    std::vector<double> arrivals;
     auto token = base::NotificationCenter::defaultCenter().addObserver(
         std::string(kSocketIONewMessageNotification), nullptr, [&](const base::Notification& note) {
             auto type = note.userInfo ? base::as<base::String>(note.userInfo->objectForKey("type")) : nullptr;
-            if (type && type->utf8() == "vote") arrivals.push_back(Clock::now());
+            if (!type || type->utf8() != "vote") return;
+            auto data = base::as<base::Dictionary>(note.userInfo->objectForKey("data"));
+            auto sent = data ? base::as<base::Number>(data->objectForKey("sentAt")) : nullptr;
+            arrivals.push_back(sent ? sent->doubleValue() : wallClockMs());
         });
     links_testing::linksPostJson(standIn.baseUrl(), "__test/room/vote-flood",
                                  R"({"roomId":"30001","voteId":502,"count":2000,"perSecond":200,"ownEvery":10,"ownUid":10231})");
@@ -101,8 +112,8 @@ int main() {
         base::RunLoop::main().runMode(base::RunLoopMode::Default, std::chrono::milliseconds(1), true);
         if (arrivals.size() == seen) continue;
         host->renderFrame();
-        const auto done = Clock::now();
-        for (; seen < arrivals.size(); ++seen) latencies.push_back(std::chrono::duration<double, std::milli>(done - arrivals[seen]).count());
+        const double done = wallClockMs();
+        for (; seen < arrivals.size(); ++seen) latencies.push_back(done - arrivals[seen]);
     }
     if (latencies.size() < static_cast<std::size_t>(kMessages)) {
         std::printf("only %zu of %d messages arrived\n", latencies.size(), kMessages);
@@ -113,6 +124,7 @@ int main() {
     std::printf("%d \"vote\" messages at 200/s on an open 20-option vote: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", kMessages, p50,
                 p99, *std::max_element(latencies.begin(), latencies.end()));
     room_actions_testing::leaveRoom();
+    bench_timing::printP99Spread("arrival to frame", latencies);
     std::printf("RATIO vote_update_p99_vs_8ms %.3f\n", p99 / kFrameBudgetMs);
     return 0;
 }

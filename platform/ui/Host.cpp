@@ -3,6 +3,7 @@
 #include "platform/base/DisplayLink.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/FrameView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -26,6 +27,7 @@ void Host::cancelPointers() { pointerRouter_.cancelAll(); }
 bool Host::renderFrame() {
     if (!compositor_ || !compositor_->renderIfNeeded()) return false;
     present(compositor_->bitmap(), compositor_->lastDamage());
+    if (FrameView::picturesAwaitPresent()) FrameView::framePresented(Window::windowsOnScreen(window_));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/VirtualClock.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/Compositor.h"
+#include "platform/ui/FrameView.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -49,6 +50,33 @@ TEST_F(HostTest, RendersAtTheScreenScale) {
     EXPECT_EQ(bitmap.height(), Screen::main().pixelHeight());
     EXPECT_FALSE(host->renderFrame());
     EXPECT_EQ(host->framesPresented(), 1u);
+}
+
+// A player's first picture counts once it is on the screen: not when it is
+// handed to the view, not for a picture from before the wait, and not while
+// the view is in no window a host presents.
+TEST_F(HostTest, FirstFrameCompositedIsToldAfterThePresentThatShowsIt) {
+    auto video = FrameView::create({0, 0, 100, 100});
+    auto picture = std::make_shared<gfx::Bitmap>(8, 8);
+    video->showFrame(picture);  // before the wait: not the one waited for
+    int told = 0;
+    std::uint64_t presentedWhenTold = 0;
+    video->setFirstFrameCompositedHandler([&] {
+        ++told;
+        presentedWhenTold = host->framesPresented();
+    });
+    host->renderFrame();
+    video->showFrame(picture);  // not in a presented window yet
+    host->renderFrame();
+    EXPECT_EQ(told, 0);
+    window->addSubview(video);
+    EXPECT_EQ(told, 0);
+    ASSERT_TRUE(host->renderFrame());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(presentedWhenTold, host->framesPresented());
+    video->showFrame(picture);
+    host->renderFrame();
+    EXPECT_EQ(told, 1);  // once
 }
 
 TEST_F(HostTest, DisplayLinkRendersAndSettles) {

@@ -161,7 +161,9 @@ function install(router, state) {
   });
 
   // A steady stream of "vote" messages for one vote (one in `ownEvery` cast by
-  // `ownUid`), at `perSecond` for `count` messages; for the benchmark.
+  // `ownUid`), at `perSecond` for `count` messages; for the benchmark. Each
+  // carries "sentAt", the wall-clock milliseconds of its sending (fractional),
+  // so a receiver on this machine can time it from its arrival.
   router.post('__test/room/vote-flood', (ctx) => {
     const body = bodyJson(ctx);
     if (!body || body.roomId === undefined || body.voteId === undefined) {
@@ -184,7 +186,9 @@ function install(router, state) {
         const option = vote.options[sent % vote.options.length];
         option.num += 1;
         const uid = sent % ownEvery === 0 ? Number(body.ownUid) || 0 : 99999;
-        ctx.state.chat.emitToRoom(rid, 'vote', { roomid: Number(rid), body: votes_.countMessage(vote, option, uid, 1) });
+        ctx.state.chat.emitToRoom(rid, 'vote', {
+          roomid: Number(rid), body: votes_.countMessage(vote, option, uid, 1), sentAt: performance.timeOrigin + performance.now(),
+        });
       }
       if (sent >= count) { clearInterval(w.voteFlood); w.voteFlood = null; }
     }, tick);

@@ -20,6 +20,7 @@
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlEvents.h"
+#include "platform/ui/FrameView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
@@ -303,6 +304,15 @@ void QVPlayerView::startPlayer(const std::string& address) {
         video->setFrame(bounds());
         video->setHidden(audioOnly_);
         videoHolder_->addSubview(video);
+        if (auto frames = std::dynamic_pointer_cast<ui::FrameView>(video)) {
+            std::weak_ptr<QVPlayerView> weak = std::static_pointer_cast<QVPlayerView>(shared_from_this());
+            const auto generation = generation_;
+            frames->setFirstFrameCompositedHandler([weak, generation] {
+                auto self = weak.lock();
+                if (!self || self->generation_ != generation || !self->active_) return;
+                if (auto delegate = self->delegate()) delegate->playerViewDidShowFirstFrame();
+            });
+        }
     }
     player_->play();
 }

@@ -42,6 +42,8 @@ public:
     virtual ~QVPlayerViewDelegate() = default;
     virtual void playerViewDidTapButton(std::uint64_t type) = 0;
     virtual void playerViewDidStartPlay() {}
+    // The first picture of the stream just started is on the screen.
+    virtual void playerViewDidShowFirstFrame() {}
     virtual void playerViewDidStopPlay() {}
     virtual void playerViewDidErrorOnMediaData() {}
     virtual void playerViewDidLoadingStuck() {}

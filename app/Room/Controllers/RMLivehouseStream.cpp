@@ -290,6 +290,10 @@ void RMLivehouseViewController::report() {
 }
 
 void RMLivehouseViewController::playerViewDidStartPlay() {
+    spdlog::info("live house {}: the player is prepared", RMRoomViewController::roomID());
+}
+
+void RMLivehouseViewController::playerViewDidShowFirstFrame() {
     spdlog::info("live house {}: the first frame shows", RMRoomViewController::roomID());
 }
 

@@ -168,6 +168,7 @@ public:
     static std::string resetSuuid();
     void playerViewDidTapButton(std::uint64_t type) override;
     void playerViewDidStartPlay() override;
+    void playerViewDidShowFirstFrame() override;
     void playerViewDidStopPlay() override;
     void playerViewDidErrorOnMediaData() override;
     void playerViewDidLoadingStuck() override {}

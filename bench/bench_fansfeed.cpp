@@ -64,6 +64,7 @@ std::shared_ptr<gfx::Image> benchThumbnail(double shade) {
 void printFigures(const char* what, const std::vector<double>& figures) {
     std::printf("%s (%zu): p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", what, figures.size(), percentile(figures, 0.5),
                 percentile(figures, 0.99), figures.empty() ? 0 : *std::max_element(figures.begin(), figures.end()));
+    bench_timing::printP99Spread(what, figures);
 }
 
 // The viewer paged through nine large pictures; the main thread's time per change.

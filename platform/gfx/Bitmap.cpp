@@ -46,19 +46,9 @@ const cairo_user_data_key_t kPixelsKey{};
 
 void releasePixels(void* pixels) { std::free(pixels); }
 
-cairo_surface_t* freshPagesSurface(int width, int height, bool hugePages);
-
-// Past this size calloc maps fresh pages anyway; the bitmap maps them itself,
-// in huge pages where the system allows: a picture that large is written
-// whole (a decoder fills every row), and a 4 KB page at a time its first
-// writes cost a fault per 1,024 pixels, more than decoding them.
-constexpr std::size_t kHugePixelBytes = std::size_t{32} << 20;
-
 cairo_surface_t* zeroedSurface(int width, int height) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return nullptr;
-    if (static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) >= kHugePixelBytes)
-        if (cairo_surface_t* surface = freshPagesSurface(width, height, true)) return surface;
     void* pixels = std::calloc(static_cast<std::size_t>(height), static_cast<std::size_t>(stride));
     if (!pixels) return nullptr;
     cairo_surface_t* surface = surfaceOverPixels(pixels, width, height, stride, &kPixelsKey, pixels, releasePixels);
@@ -120,9 +110,9 @@ Bitmap::Bitmap(int width, int height) {
     height_ = height;
 }
 
-Bitmap Bitmap::withFreshPages(int width, int height) {
+Bitmap Bitmap::withFreshPages(int width, int height, bool hugePages) {
     if (width <= 0 || height <= 0) return {};
-    cairo_surface_t* surface = freshPagesSurface(width, height, false);
+    cairo_surface_t* surface = freshPagesSurface(width, height, hugePages);
     return surface ? Bitmap(surface) : Bitmap(width, height);
 }
 

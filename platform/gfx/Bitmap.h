@@ -22,7 +22,10 @@ public:
     // A canvas on pages of its own straight from the system: untouched until
     // drawn on, whatever the heap holds, and unmapped with it. For a large
     // canvas that may well stay empty; the heap serves any other better.
-    static Bitmap withFreshPages(int width, int height);
+    // With `hugePages`, in huge pages where the system allows: for a large
+    // picture written whole (a decoder fills every row), where first writes
+    // a 4 KB page at a time would cost a fault per 1,024 pixels.
+    static Bitmap withFreshPages(int width, int height, bool hugePages = false);
     // Pixels left as the heap had them, for a writer that sets every one (a
     // decoder, a converter): nothing is cleared first. `tailRoom` bytes past
     // the last row belong to the bitmap too, for writers that overshoot it.

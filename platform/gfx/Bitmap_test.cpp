@@ -79,11 +79,12 @@ TEST_F(BitmapTest, CopyIsIndependent) {
 
 TEST_F(BitmapTest, CanvasesSmallAndScreenSizedStartClearAndKeepWhatIsDrawn) {
     // From the heap (reused memory, cleared) or fresh pages from the system
-    // (a picture past 32 MB maps its own, in huge pages where allowed).
+    // (past 32 MB in huge pages where allowed).
     for (const auto& [width, height, fresh] :
          {std::tuple{3, 2, false}, std::tuple{750, 1334, false}, std::tuple{4097, 17, false}, std::tuple{3, 2, true},
-          std::tuple{750, 1334, true}, std::tuple{3000, 2900, false}}) {
-        Bitmap bitmap = fresh ? Bitmap::withFreshPages(width, height) : Bitmap(width, height);
+          std::tuple{750, 1334, true}, std::tuple{3000, 2900, true}}) {
+        Bitmap bitmap = fresh ? Bitmap::withFreshPages(width, height, width * height * 4 >= (32 << 20))
+                              : Bitmap(width, height);
         ASSERT_FALSE(bitmap.isEmpty()) << width << "x" << height;
         EXPECT_GE(bitmap.stride(), width * 4);
         EXPECT_EQ(bitmap.rawPixel(0, 0), 0u);

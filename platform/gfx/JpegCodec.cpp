@@ -140,7 +140,10 @@ base::Result<DecodedImage> decodeJpeg(std::span<const std::uint8_t> data) {
     if (auto ok = checkImageDimensions(reader->cinfo.image_width, reader->cinfo.image_height); !ok) return ok.error();
     DecodedImage decoded;
     decoded.info = infoOf(reader->cinfo);
-    reader->bitmap = Bitmap(decoded.info.width, decoded.info.height);
+    // A picture of 32 MB or more is written whole on huge pages of its own.
+    const bool large = std::size_t(decoded.info.width) * std::size_t(decoded.info.height) * 4 >= (std::size_t{32} << 20);
+    reader->bitmap = large ? Bitmap::withFreshPages(decoded.info.width, decoded.info.height, true)
+                           : Bitmap(decoded.info.width, decoded.info.height);
     if (reader->bitmap.isEmpty()) return graphicsError(GraphicsErrorCode::TooLarge, "no memory for the JPEG pixels");
     if (!readPixels(*reader)) return jpegError(*reader);
     if (reader->error.truncated) return graphicsError(GraphicsErrorCode::DecodeFailed, "the JPEG data is truncated");

@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/Emoticons/QVRichTextLabel.h"
+#include "app/FansGroup/Checkin/QVFGCheckinCell.h"
 #include "app/FansGroup/Checkin/QVFGCheckinRankCells.h"
+#include "app/FansGroup/Feed/QVFGCheckinUser.h"
+#include "app/FansGroup/Feed/QVFGFeedCheckinItem.h"
+#include "app/FansGroup/Feed/QVFGFeedItem.h"
+#include "platform/base/Json.h"
 #include "app/FansGroup/Checkin/QVFGCheckinUserRank.h"
 #include "app/FansGroup/Checkin/QVPresentTabView.h"
 #include "app/FansGroup/Feed/QVFGLayout.h"
@@ -18,6 +25,7 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
+#include "app/Tools/Category/DateNSDateExt.h"
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/DeviceSettings.h"
@@ -302,6 +310,108 @@ TEST_F(FGPresentTab, ProgressModeBlendsAlphasAndBar) {
     EXPECT_FALSE(strip->isUpdating());
     EXPECT_TRUE(strip->userInteractionEnabled());
     EXPECT_EQ(strip->selectedIndex(), 1);
+}
+
+// ---- feed row 3 ------------------------------------------------------------------
+
+using FGCheckinFeedRows = CheckinRowsTest;
+
+// A type-6 board of n fans f1.. (checked in at `at`), the viewer's rank and time.
+std::shared_ptr<QVFGFeedCheckinItem> board(int n, std::int64_t at, int rank, bool nameless = false) {
+    std::string list = "[";
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) list += ",";
+        const auto k = std::to_string(i);
+        list += R"({"uid":"u)" + k + R"(","nn":")" + (nameless ? std::string() : "f" + k) +
+                R"(","ul":2,"fu":"http://127.0.0.1:1/)" + k + R"(.png","tt":)" + std::to_string(at) + "}";
+    }
+    list += "]";
+    const std::string json = R"({"type":6,"count":)" + std::to_string(n + 5) + R"(,"rank":)" + std::to_string(rank) +
+                             R"(,"uct":)" + std::to_string(at) + R"(,"tt":)" + std::to_string(at) + R"(,"cis":)" + list +
+                             "}";
+    base::JsonReadingOptions options;
+    auto parsed = base::Json::parse(json, options);
+    EXPECT_TRUE(parsed);
+    return std::dynamic_pointer_cast<QVFGFeedCheckinItem>(QVFGFeedItem::itemWithDic(parsed ? *parsed : nullptr));
+}
+
+std::vector<bool> shown(const QVFGCheckinCell& cell) {
+    std::vector<bool> flags;
+    for (const auto& entry : cell.userViews()) flags.push_back(!entry->hidden());
+    return flags;
+}
+
+std::shared_ptr<QVFGCheckinCell> boardRow(const std::shared_ptr<QVFGFeedCheckinItem>& item, double height) {
+    auto layout = QVFGLayout::layoutWithType(3, 0, item);
+    EXPECT_EQ(layout->height(), height);
+    auto cell = std::dynamic_pointer_cast<QVFGCheckinCell>(QVFGCell::cellWithLayout(layout, {}));
+    EXPECT_TRUE(cell);
+    if (cell) cell->setLayout(layout);
+    return cell;
+}
+
+std::int64_t nowMs() { return static_cast<std::int64_t>(base::Date::now()->timeIntervalSince1970() * 1000); }
+
+TEST_F(FGCheckinFeedRows, TodayWithTwoFans) {
+    auto item = board(2, nowMs(), 1);
+    ASSERT_TRUE(item && item->isToday);
+    auto cell = boardRow(item, 165);
+    ASSERT_TRUE(cell);
+    std::vector<bool> expected(12, false);
+    expected[0] = expected[1] = true;
+    EXPECT_EQ(shown(*cell), expected);
+    EXPECT_TRUE(cell->boardView()->hidden());
+    EXPECT_EQ(cell->topLeftLabel()->text(), "粉丝签到");
+    EXPECT_EQ(cell->topRightLabel()->text(), "7人已签到");
+    auto big = std::static_pointer_cast<QVFGCheckinBigEntry>(cell->userViews()[1]);
+    EXPECT_EQ(big->rankView->image(), ImageResource::imageForKey("sign_no2"));
+    EXPECT_EQ(big->timeLabel->text(), QVFGCheckinCell::checkTime(item->users[1]->timestamp));
+    EXPECT_TRUE(big->nameLabel->layout());
+}
+
+TEST_F(FGCheckinFeedRows, TodayFullBoardAppendsTheViewer) {
+    const auto at = nowMs();
+    auto item = board(10, at, 15);
+    ASSERT_TRUE(item && item->isToday);
+    auto cell = boardRow(item, 446);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(shown(*cell), std::vector<bool>(12, true));
+    auto dots = std::static_pointer_cast<QVFGCheckinSmallEntry>(cell->userViews()[10]);
+    EXPECT_EQ(dots->rankLabel->text(), "...");
+    EXPECT_FALSE(dots->nameLabel->layout());
+    EXPECT_EQ(dots->timeLabel->text(), "");
+    auto own = std::static_pointer_cast<QVFGCheckinSmallEntry>(cell->userViews()[11]);
+    EXPECT_EQ(own->rankLabel->text(), "15.");
+    ASSERT_TRUE(own->nameLabel->layout());
+    EXPECT_EQ(own->timeLabel->text(), QVFGCheckinCell::checkTime(at));
+    EXPECT_DOUBLE_EQ(own->nameLabel->frame().minX(), widthForFont("15.", own->rankLabel->font()) + 2);
+    // A reused row shows only the new board's entries.
+    cell->setLayout(QVFGLayout::layoutWithType(3, 0, board(2, at, 1)));
+    const auto after = shown(*cell);
+    EXPECT_EQ(std::count(after.begin(), after.end(), true), 2);
+}
+
+TEST_F(FGCheckinFeedRows, EarlierDayShowsThePodium) {
+    const auto at = nowMs() - 3LL * 86400 * 1000;
+    auto item = board(1, at, 1, true);
+    ASSERT_TRUE(item);
+    ASSERT_FALSE(item->isToday);
+    auto cell = boardRow(item, 171);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->boardView()->hidden());
+    EXPECT_EQ(shown(*cell), std::vector<bool>(12, false));
+    EXPECT_EQ(cell->borderNameLabels()[0]->text(), "...\n" + QVFGCheckinCell::checkTime(at));
+    EXPECT_EQ(cell->borderNameLabels()[1]->text(), "------\n------");
+    EXPECT_EQ(cell->borderNameLabels()[2]->text(), "------\n------");
+    auto placeholder = ImageResource::imageForKey("avatar_placeholder_gray");
+    clock.advance(16ms);
+    EXPECT_EQ(cell->borderHeaderViews()[1]->image(), placeholder);
+    EXPECT_EQ(cell->borderHeaderViews()[2]->image(), placeholder);
+    EXPECT_EQ(cell->topLeftLabel()->text(), "6人已签到");
+    EXPECT_EQ(cell->topRightLabel()->text(), DateNSDateExt::stringForFeed(*base::Date::make(static_cast<double>(at) / 1000)));
+    auto background = QVFGCheckinCell::borderBackgroundImage();
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->size(), (gfx::Size{kRowsWidth - 24, 110}));
 }
 
 } // namespace

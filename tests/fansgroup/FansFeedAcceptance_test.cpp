@@ -161,3 +161,12 @@ TEST_F(FansFeedAcceptance, AnotherFansCommentOffersCopyAndOnlyTheAdministratorDe
     EXPECT_NE(admin.find("删除"), std::string::npos);
     EXPECT_NE(admin.find("踢出"), std::string::npos);
 }
+
+TEST_F(FansFeedAcceptance, ReportingAPictureSendsItsAddressToTheFeedbackService) {
+    ASSERT_TRUE(follow("10231", "10201"));
+    ASSERT_EQ(runDemo("report.script", {"--page", "feed", "--aid", "10201"}), 0) << log_;
+    const std::string feedback = realtime_testing::get(*standIn_, "__test/feedback");
+    EXPECT_NE(feedback.find("picUrl"), std::string::npos) << feedback;
+    EXPECT_NE(feedback.find("img/cover/"), std::string::npos) << feedback;
+    EXPECT_NE(feedback.find("图片不合适"), std::string::npos) << feedback;
+}

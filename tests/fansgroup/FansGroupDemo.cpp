@@ -53,6 +53,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/outside/Simulator.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -409,6 +410,8 @@ int main(int argc, char** argv) {
     if (options->home) base::AppFolders::setDataRoot(*options->home);
     base::DeviceSettings::shared().configure(argc, argv);
     AppConfig::setApiUrlOverride(options->api);
+    // The outside platforms (the report screen's feedback service) are the stand-in's simulator, as in the app.
+    outside::Simulator::configure(options->api + "sim/", std::string());
     if (!signIn(*options)) {
         std::fprintf(stderr, "could not sign in as %s\n", options->user.c_str());
         return 3;

@@ -24,7 +24,7 @@
 
 #include <sys/resource.h>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Message/ObjectRMMessage.h"

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageManager.h"

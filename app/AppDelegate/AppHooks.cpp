@@ -21,6 +21,7 @@
 #include "app/Tools/Category/UIKitQVAdd.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
 #include "app/Web/WebLinkRouter.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/AttachedValues.h"
 #include "platform/base/URL.h"
 
@@ -50,6 +51,7 @@ void installAppHooks() {
     // Here rather than from a static object: a static library's object file
     // that nothing names is left out of the link, and its hooks with it.
     installNavigationControllerQVAddHooks();
+    installRoomSocketHandlers();
     installButtonEnlargeEdgeHook();
     QVLoginManagerV3::installInvalidTokenSignOut();
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });

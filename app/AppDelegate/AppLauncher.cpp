@@ -32,6 +32,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/media/Player.h"
 #include "platform/net/HttpClient.h"
+#include "platform/webimage/ImageManager.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptRunner.h"
@@ -196,7 +197,10 @@ int AppLauncher::run() {
             [sentAtActivation](const base::Notification&) { *sentAtActivation = outside::Simulator::requestsSent(); });
         ui::ScriptRunner::Hooks hooks;
         hooks.busy = [sentAtActivation] {
+            // Web images count from their start on the main queue to their
+            // hand-over, around the request itself and the decode after it.
             return net::HttpClient::shared().activeCount() > 0 || base::concurrentTasksPending() > 0 ||
+                   webimage::ImageManager::shared().activeLoadCount() > 0 ||
                    media::Player::preparingFileCount() > 0 ||
                    outside::Simulator::requestsSent() > *sentAtActivation;
         };

@@ -2,20 +2,16 @@
 
 #include <cstdlib>
 
-#include "app/Discover/UserVisitHistoryObject.h"
-#include "app/LiveHouse/UserAnchorInfoObject.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/HomeRequestParameters.h"
-#include "app/NetWork/UserContriObject.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVProfile.h"
-#include "app/Room/QVUserPackObject.h"
 #include "app/Tools/Category/CommonFunc.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
@@ -35,6 +31,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 
+using home_request::getData;
 using home_request::reportedFailure;
 using home_request::textParameters;
 
@@ -83,18 +80,6 @@ HomeRequestManager::RequestPtr post(std::string_view path, std::shared_ptr<const
                                     HomeRequestManager::Failure failed) {
     return BaseRequest::sendPostRequestWithMethod(
         path, parameters, requestType,
-        [onSuccess = std::move(onSuccess), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
-            if (reportedFailure(error, failed)) return;
-            onSuccess(data);
-        });
-}
-
-HomeRequestManager::RequestPtr get(std::string_view path, std::shared_ptr<const base::Dictionary> parameters,
-                                   std::function<void(const base::ObjectPtr& data)> onSuccess,
-                                   HomeRequestManager::Failure failed) {
-    return BaseRequest::sendGetRequestWithMethod(
-        path, parameters,
         [onSuccess = std::move(onSuccess), failed = std::move(failed)](
             const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
             if (reportedFailure(error, failed)) return;
@@ -158,22 +143,11 @@ void signInWithReply(const base::ObjectPtr& data) {
     postNotificationOnMainThreadWithName(std::string(kSignInCompletionNotification));
 }
 
-template <class Model>
-std::shared_ptr<base::MutableArray> listOf(const base::ObjectPtr& data) {
-    auto items = base::MutableArray::make();
-    if (auto entries = base::as<base::Array>(data)) {
-        for (const auto& entry : *entries) {
-            if (auto item = Model::initWithDic(entry)) items->addObject(item);
-        }
-    }
-    return items;
-}
-
 } // namespace
 
 HomeRequestManager::RequestPtr HomeRequestManager::getTouristToken(
     std::function<void(const std::shared_ptr<AppUser>&)> success, Failure failed) {
-    return get(
+    return getData(
         "v1/token/tr", nullptr,
         [success = std::move(success)](const base::ObjectPtr& data) {
             auto user = std::make_shared<AppUser>();
@@ -298,7 +272,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendUploadAvatarRequestWithIm
 HomeRequestManager::RequestPtr HomeRequestManager::getAttentionCheck(std::string_view anchorId,
                                                                      std::function<void(bool followed)> success,
                                                                      Failure failed) {
-    return get(
+    return getData(
         "/v1/attention/check", textParameters({{"id", anchorId}}),
         [success = std::move(success)](const base::ObjectPtr& data) {
             if (success) success(longLongForKey(data, "attentioned") != 0);
@@ -331,7 +305,7 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendChangeHeadImage(
 }
 
 HomeRequestManager::RequestPtr HomeRequestManager::getUserInfo(Done success, Failure failed) {
-    return get(
+    return getData(
         "v1/user/get", nullptr,
         [success = std::move(success)](const base::ObjectPtr& data) {
             auto user = currentUserCreatingOne();
@@ -417,19 +391,10 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendWechatLoginToken(std::str
         std::move(failed));
 }
 
-HomeRequestManager::RequestPtr HomeRequestManager::getMyAnchorInfo(
-    std::function<void(const std::shared_ptr<UserAnchorInfoObject>&)> success, Failure failed) {
-    return get(
-        "v1/mine/get_a", nullptr,
-        [success = std::move(success)](const base::ObjectPtr& data) {
-            if (success) success(UserAnchorInfoObject::initWithDic(data));
-        },
-        std::move(failed));
-}
 
 HomeRequestManager::RequestPtr HomeRequestManager::sendGetMinePage(std::string_view tag, DataSuccess success,
                                                                    Failure failed) {
-    return get(
+    return getData(
         "v1/mine/get_u", textParameters({{"tag", tag}}),
         [success = std::move(success)](const base::ObjectPtr& data) {
             if (success) success(data);
@@ -437,40 +402,8 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendGetMinePage(std::string_v
         std::move(failed));
 }
 
-HomeRequestManager::RequestPtr HomeRequestManager::getUserPacks(ArraySuccess success, Failure failed) {
-    return get(
-        "v1/pack/get", nullptr,
-        [success = std::move(success)](const base::ObjectPtr& data) {
-            if (success) success(listOf<QVUserPackObject>(qv_objectForKey<base::Array>(data, "items")));
-        },
-        std::move(failed));
-}
 
-HomeRequestManager::RequestPtr HomeRequestManager::sendGetUserVisitHistory(ArraySuccess success, Failure failed) {
-    return get(
-        "v2/user/visit_history", nullptr,
-        [success = std::move(success)](const base::ObjectPtr& data) {
-            auto visits = listOf<UserVisitHistoryObject>(data);
-            for (const auto& entry : *visits) {
-                auto visit = base::as<UserVisitHistoryObject>(entry);
-                // Each entry carries the server's "now" as its visit time stamp.
-                if (visit->nextShow > 0) {
-                    visit->nextShowAttributedString = resetNextShowTime(visit->nextShow, visit->visitTime);
-                }
-            }
-            if (success) success(visits);
-        },
-        std::move(failed));
-}
 
-HomeRequestManager::RequestPtr HomeRequestManager::sendGetUserContri(ArraySuccess success, Failure failed) {
-    return get(
-        "v1/user/contri", nullptr,
-        [success = std::move(success)](const base::ObjectPtr& data) {
-            if (success) success(listOf<UserContriObject>(data));
-        },
-        std::move(failed));
-}
 
 HomeRequestManager::RequestPtr HomeRequestManager::sendRegisterByPhone(std::string_view, std::string_view,
                                                                        std::string_view, std::string_view, Done,

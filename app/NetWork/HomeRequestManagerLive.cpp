@@ -2,12 +2,6 @@
 
 #include <mutex>
 
-#include "app/Broadcast/QVLiveStream.h"
-#include "app/Discover/RankActorObject.h"
-#include "app/Discover/SquareSearchActorsObject.h"
-#include "app/FansGroup/QVCommunityMedalConfigObject.h"
-#include "app/FansGroup/QVCommunityMedalRankObject.h"
-#include "app/HomeSource/QVFollowLivingUser.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/ErrorQVAppError.h"
 #include "app/NetWork/HomeRequestManager.h"
@@ -28,7 +22,9 @@
 #include "platform/base/String.h"
 #include "platform/typeset/AttributedString.h"
 
-using home_request::reportedFailure;
+using home_request::getData;
+using home_request::liveKind;
+using home_request::responseCode;
 using home_request::textParameters;
 
 namespace {
@@ -38,62 +34,15 @@ std::optional<std::string> contentHostOverride;
 
 std::string decimal(std::int64_t value) { return std::to_string(value); }
 
-// The show paths for a show anchor, the people paths for everyone else;
-// read at every request, as the profile may change between them.
-bool currentUserIsShowAnchor() {
-    auto profile = QVProfile::currentProfile();
-    return profile && profile->isAuthor;
-}
-
-std::string liveKind() { return currentUserIsShowAnchor() ? "show" : "people"; }
-
-HomeRequestManager::RequestPtr getData(std::string_view path, std::shared_ptr<const base::Dictionary> parameters,
-                                       HomeRequestManager::DataSuccess success, HomeRequestManager::Failure failed) {
-    return BaseRequest::sendGetRequestWithMethod(
-        path, parameters,
-        [success = std::move(success), failed = std::move(failed)](const base::ObjectPtr&, const base::ObjectPtr& data,
-                                                                   const std::optional<base::Error>& error) {
-            if (reportedFailure(error, failed)) return;
-            if (success) success(data);
-        });
-}
-
+// A POST whose success gets nothing.
 HomeRequestManager::RequestPtr postDone(std::string_view path, std::shared_ptr<const base::Dictionary> parameters,
                                         HomeRequestManager::Done success, HomeRequestManager::Failure failed) {
-    return BaseRequest::sendPostRequestWithMethod(
-        path, parameters,
-        [success = std::move(success), failed = std::move(failed)](const base::ObjectPtr&, const base::ObjectPtr&,
-                                                                   const std::optional<base::Error>& error) {
-            if (reportedFailure(error, failed)) return;
+    return home_request::postData(
+        path, std::move(parameters),
+        [success = std::move(success)](const base::ObjectPtr&) {
             if (success) success();
-        });
-}
-
-// The envelope's code of a failed reply ("" when the failure had none); a
-// numeric code reads as its decimal text.
-std::string responseCode(const base::ObjectPtr& response) {
-    auto code = stringForKey(response, "code");
-    return code ? code->utf8() : std::string();
-}
-
-HomeRequestManager::RequestPtr medalRank(std::string_view path, std::optional<std::string_view> anchorId,
-                                         std::uint64_t medalType, HomeRequestManager::ArraySuccess success,
-                                         HomeRequestManager::Failure failed) {
-    if (!anchorId) return nullptr;
-    return BaseRequest::sendGetRequestWithMethod(
-        path, textParameters({{"anchor", *anchorId}}),
-        [medalType, success = std::move(success), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
-            if (reportedFailure(error, failed)) return;
-            auto rows = modelArrayWithClassJson(&QVCommunityMedalRankObject::classObject(),
-                                                qv_objectForKey<base::Array>(data, "data"));
-            if (rows) {
-                for (const auto& row : *rows) {
-                    if (auto rank = base::as<QVCommunityMedalRankObject>(row)) rank->medalType = medalType;
-                }
-            }
-            if (success) success(rows);
-        });
+        },
+        std::move(failed));
 }
 
 } // namespace
@@ -170,85 +119,12 @@ HomeRequestManager::RequestPtr HomeRequestManager::getSquareFeed(std::optional<s
                    std::move(failed));
 }
 
-HomeRequestManager::RequestPtr HomeRequestManager::sendGetSearch(
-    std::string_view words, std::int64_t pageNo,
-    std::function<void(const std::shared_ptr<SquareSearchActorsObject>&)> success, Failure failed) {
-    const std::string page = decimal(pageNo);
-    return getData("v2/search", textParameters({{"words", words}, {"pageNo", page}}),
-                   [success = std::move(success)](const base::ObjectPtr& data) {
-                       const std::int64_t now = longLongForKey(data, "timestamp");
-                       auto result = SquareSearchActorsObject::initWithDic(data);
-                       if (result && result->actorSectionArray) {
-                           for (const auto& entry : *result->actorSectionArray) {
-                               auto actor = base::as<RankActorObject>(entry);
-                               if (!actor) continue;
-                               actor->type = 2;
-                               resetRanActorObjectTime(*actor, now);
-                           }
-                       }
-                       if (success) success(result);
-                   },
-                   std::move(failed));
-}
 
-HomeRequestManager::RequestPtr HomeRequestManager::getFollowLivingUsers(ArraySuccess success, Failure failed) {
-    return getData("v1/anchors/getOnline", nullptr,
-                   [success = std::move(success)](const base::ObjectPtr& data) {
-                       if (success) success(modelArrayWithClassJson(&QVFollowLivingUser::classObject(), data));
-                   },
-                   std::move(failed));
-}
 
 // ---- medals ---------------------------------------------------------------------
 
-HomeRequestManager::RequestPtr HomeRequestManager::getCommunityGoldRankWithAnchorId(
-    std::optional<std::string_view> anchorId, ArraySuccess success, Failure failed) {
-    return medalRank("v1/gold/top", anchorId, QVCommunityMedalRankObject::ConsumeRank, std::move(success),
-                     std::move(failed));
-}
 
-HomeRequestManager::RequestPtr HomeRequestManager::getCommunityActiveRankWithAnchorId(
-    std::optional<std::string_view> anchorId, ArraySuccess success, Failure failed) {
-    return medalRank("v1/active/top", anchorId, QVCommunityMedalRankObject::ActiveRank, std::move(success),
-                     std::move(failed));
-}
 
-HomeRequestManager::RequestPtr HomeRequestManager::getMedalConfig(
-    std::function<void(const std::shared_ptr<base::Dictionary>&)> success, Failure failed) {
-    // The stored sign lets the server answer "C304" when nothing changed.
-    const auto storedSign = UserGlobalSetting::medalSign();
-    const std::string sign = storedSign ? storedSign->utf8() : std::string("0");
-    return BaseRequest::sendGetRequestWithMethod(
-        "v1/medal/list", textParameters({{"sign", sign}}),
-        [success = std::move(success), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
-            if (error) {
-                if (codeForError(*error) == "C304") {
-                    if (success) {
-                        success(base::as<base::Dictionary>(
-                            UserGlobalSetting::medalConfig(QVCommunityMedalConfigObject::archivedTableClasses())));
-                    }
-                } else if (failed) {
-                    failed(*error);
-                }
-                return;
-            }
-            if (auto sign = stringForKey(data, "sign")) UserGlobalSetting::setMedalSign(sign->utf8());
-            auto table = base::MutableDictionary::make();
-            auto entries = modelArrayWithClassJson(&QVCommunityMedalConfigObject::classObject(),
-                                                   qv_objectForKey<base::Array>(data, "medalConf"));
-            if (entries) {
-                for (const auto& entry : *entries) {
-                    auto medal = base::as<QVCommunityMedalConfigObject>(entry);
-                    if (medal && medal->medalId && !medal->medalId->utf8().empty()) {
-                        table->setObjectForKey(medal, medal->medalId->utf8());
-                    }
-                }
-            }
-            UserGlobalSetting::setMedalConfig(table);
-            if (success) success(table);
-        });
-}
 
 // ---- going live -----------------------------------------------------------------
 
@@ -270,31 +146,6 @@ HomeRequestManager::RequestPtr HomeRequestManager::sendCheckLive(DataSuccess suc
         });
 }
 
-HomeRequestManager::RequestPtr HomeRequestManager::sendLivePreView(
-    std::string_view notify, std::string_view hd, std::string_view videoRate,
-    std::function<void(const std::shared_ptr<QVLiveStream>&)> success,
-    std::function<void(const PreviewFailure&)> failed) {
-    return BaseRequest::sendPostRequestWithMethod(
-        "v2/" + liveKind() + "/preview", textParameters({{"notify", notify}, {"hd", hd}, {"rt", videoRate}}),
-        [success = std::move(success), failed = std::move(failed)](
-            const base::ObjectPtr&, const base::ObjectPtr& data, const std::optional<base::Error>& error) {
-            if (error) {
-                if (!failed) return;
-                if (responseCode(data) == "FAILED") {
-                    failed(PreviewFailure{qv_objectForKey<base::Object>(data, "data"), std::nullopt});
-                } else {
-                    failed(PreviewFailure{nullptr, *error});
-                }
-                return;
-            }
-            auto stream = modelWithDictionary<QVLiveStream>(qv_objectForKey<base::Dictionary>(data, "stream"));
-            if (!stream) {
-                if (failed) failed(PreviewFailure{nullptr, home_request::unreadableReplyError()});
-                return;
-            }
-            if (success) success(stream);
-        });
-}
 
 HomeRequestManager::RequestPtr HomeRequestManager::sendStartLive(std::string_view uk, std::string_view roomId,
                                                                  Done success, Failure failed) {
@@ -368,9 +219,6 @@ std::shared_ptr<typeset::AttributedString> HomeRequestManager::resetNextShowTime
     return DateNSDateExt::attributedStringForCommon(*show);
 }
 
-void HomeRequestManager::resetRanActorObjectTime(RankActorObject& actor, std::int64_t currentTime) {
-    if (actor.nextShow != 0) actor.nextShowString = resetNextShowTime(actor.nextShow, currentTime);
-}
 
 bool HomeRequestManager::isSameDay(std::int64_t time, std::int64_t another) {
     const auto first = base::Date::make(static_cast<double>(time / 1000));

@@ -43,6 +43,7 @@
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
@@ -281,6 +282,7 @@ public:
     }
     std::int32_t requestPage(std::int32_t page, bool isReload) override {
         std::weak_ptr<FansDemoSource> weak = shared_from_this();
+        installRoomSocketHandlers();
         SocketIOCenter::getInstance().getOnlineUserList(page, [weak, page, isReload](const std::shared_ptr<base::Array>& users) {
             auto self = weak.lock();
             if (!self) return;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Gift/GiftCacheManager.h"

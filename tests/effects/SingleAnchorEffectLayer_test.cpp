@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/GiftEffect/QVFrameActor.h"
 #include "app/Room/GiftEffect/QVFrameEffect.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -22,6 +22,7 @@
 #include "app/Room/Message/RMMessageManager.h"
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomObject.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -62,6 +63,7 @@ private:
 class RoomConnectionTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
+        installRoomSocketHandlers();
         base::AppFolders::setDataRoot(home.path());
         ASSERT_TRUE(standIn.ready());
         port = realtime_testing::chatPort(standIn);
@@ -317,6 +319,7 @@ TEST_P(RoomConnectionTest, ARefusedHandshakeIsTriedAgainWithAGrowingPause) {
 // The whole way in: the room profile issues the token, the room's gate names
 // the chat server, the chat server checks the token as cookie and in "enter".
 TEST(RoomConnectionThroughTheGate, OpensAShowRoomFromItsProfile) {
+    installRoomSocketHandlers();
     testing_support::StandIn standIn;
     ASSERT_TRUE(standIn.ready());
     base::testing::ScopedDataRoot root;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/LoginGuide/UMShareManager.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageManager.h"

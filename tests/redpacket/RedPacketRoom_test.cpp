@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Models/RoomObject.h"

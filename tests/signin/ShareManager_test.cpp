@@ -17,6 +17,7 @@
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override {
         AccountTest::SetUp();
         if (HasFatalFailure()) return;
+        installRoomSocketHandlers();
         base::Application::shared().setDelegate(shareDelegate_);
         session_->signInAs(kShareViewer);
         manager_ = UMShareManager::shareManager();

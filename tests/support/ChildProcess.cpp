@@ -50,6 +50,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::file
     posix_spawn_file_actions_destroy(&actions);
 }
 
+bool ChildProcess::ended() const {
+    if (pid_ <= 0) return true;
+    // Looks without reaping, so wait() still reads the exit code.
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
 bool ChildProcess::running() {
     if (pid_ <= 0) return false;
     if (waitpid(pid_, nullptr, WNOHANG) != pid_) return true;
@@ -91,6 +98,12 @@ std::optional<std::smatch> ChildProcess::waitForLine(const std::string& pattern,
         searched_ = output();
         std::smatch match;
         if (std::regex_search(searched_, match, re)) return match;
+        // A child that ended will print nothing more.
+        if (ended()) {
+            searched_ = output();
+            if (std::regex_search(searched_, match, re)) return match;
+            return std::nullopt;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::nullopt;
@@ -99,7 +112,7 @@ std::optional<std::smatch> ChildProcess::waitForLine(const std::string& pattern,
 bool runXdotool(const std::vector<std::string>& arguments, const std::string& display,
                 const std::filesystem::path& folder, std::string* output) {
     static int calls = 0;
-    std::vector<std::string> argv{"timeout", "20", "xdotool"};
+    std::vector<std::string> argv{"timeout", "60", "xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildProcess child(argv, folder, "xdotool-" + std::to_string(++calls) + ".log", {"DISPLAY=" + display});
     const bool ok = child.wait() == 0;

@@ -30,6 +30,8 @@ public:
     bool started() const { return pid_ > 0; }
     // Still running (a server that found its display taken has quit).
     bool running();
+    // The child has exited (not reaped yet) or was never started.
+    bool ended() const;
     // Waits for the child to end; its exit code, or -1 (also when it still
     // ran after childRunLimit(): its stacks then go to its log).
     int wait();

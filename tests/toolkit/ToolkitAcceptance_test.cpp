@@ -18,6 +18,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// A window's events wait as long as a machine whose every core is busy needs
+// (a window took over 20 s to come up there).
+constexpr auto kWindowWait = 120s;
 using testing_support::ChildProcess;
 
 const std::filesystem::path kScripts = QV_TOOLKIT_SCRIPTS;
@@ -109,7 +113,7 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
 
     ChildProcess demo({QV_TOOLKIT_DEMO, "--home", (temp / "home").string()}, temp.path(), "demo.log",
                       {"DISPLAY=" + display});
-    ASSERT_TRUE(demo.waitForLine("ready", 20s)) << demo.output();
+    ASSERT_TRUE(demo.waitForLine("ready", kWindowWait)) << demo.output();
     std::string found;
     ASSERT_TRUE(xdotool({"search", "--sync", "--onlyvisible", "--name", "toolkit_demo"}, &found)) << found;
     std::string window = found.substr(0, found.find('\n'));
@@ -122,15 +126,15 @@ TEST(ToolkitAcceptanceTest, InAWindowUnderXvfbTheMouseDragsTheListAndTapsTheButt
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1"});
     ASSERT_TRUE(xdotool(drag));
-    auto rest = demo.waitForLine("list rest ([0-9]+)", 20s);
+    auto rest = demo.waitForLine("list rest ([0-9]+)", kWindowWait);
     ASSERT_TRUE(rest) << demo.output() << "\nwindow " << window;
     EXPECT_GT(std::stoi((*rest)[1]), 200);
 
     // The controls tab, then the button.
     ASSERT_TRUE(xdotool({"mousemove", "--window", window, "281", "642", "click", "1"}));
-    ASSERT_TRUE(demo.waitForLine("page controls", 20s)) << demo.output();
+    ASSERT_TRUE(demo.waitForLine("page controls", kWindowWait)) << demo.output();
     ASSERT_TRUE(xdotool({"mousemove", "--window", window, "187", "142", "click", "1"}));
-    EXPECT_TRUE(demo.waitForLine("submit 1", 20s)) << demo.output();
+    EXPECT_TRUE(demo.waitForLine("submit 1", kWindowWait)) << demo.output();
     demo.stop();
     xvfb->stop();
 }

@@ -2,7 +2,7 @@
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/ErrorQVAppError.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Managers/RMRequestManager.h"

@@ -67,7 +67,7 @@ void RMLivehouseViewController::messageConrollerDidRecieveNewDanmukuMessage(cons
     const std::int64_t sender = longLongForKey(body, "i");
     bool special = isPatronusForUID(sender) || integerForKey(body, "gf") == 1;
     if (!special) {
-        auto house = SocketIOCenter::getInstance().currentLiveHouse();
+        auto house = SocketIOCenter::getInstance().currentLiveHouseAs<RoomObject>();
         auto anchor = house ? house->anchorUserID() : nullptr;
         special = anchor && std::strtoll(anchor->utf8().c_str(), nullptr, 10) == sender && sender != 0;
     }

@@ -427,7 +427,7 @@ void RMLivehouseViewController::presentPatronusView(bool full) {
             self->removeAllHUDViews(true);
             auto config = std::dynamic_pointer_cast<const base::Dictionary>(data);
             if (!config) return;
-            auto house = SocketIOCenter::getInstance().currentLiveHouse();
+            auto house = SocketIOCenter::getInstance().currentLiveHouseAs<RoomObject>();
             auto user = QVApp::sharedApp().currentUser();
             std::int64_t remainingDays = 0;
             bool guarding = false;

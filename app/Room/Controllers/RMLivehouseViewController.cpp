@@ -37,6 +37,7 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Views/QVBlockAlertView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
@@ -299,6 +300,7 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     loadActivity();
     if (auto community = communityView()) community->setUserRole(room->userObject ? room->userObject->roles : 0);
     showCommunityGuide();
+    installRoomSocketHandlers();
     SocketIOCenter::getInstance().requestAndConnectChatServer(room);
     requestAndPlayStream();
 }

@@ -5,7 +5,7 @@
 #include <climits>
 #include <random>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Message/RMMessage.h"
@@ -15,6 +15,7 @@
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
 #include "app/Tools/Category/ObjectQVAddForNotification.h"
 #include "app/Tools/Category/QVModel.h"
+#include "app/Room/Message/RoomSocketHandlers.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/NoDestructor.h"
@@ -69,7 +70,7 @@ RMMessageManager& RMMessageManager::sharedManager() {
     return **manager;
 }
 
-RMMessageManager::RMMessageManager() = default;
+RMMessageManager::RMMessageManager() { installRoomSocketHandlers(); }
 
 RMMessageManager::~RMMessageManager() { removeAllNotif(*this); }
 

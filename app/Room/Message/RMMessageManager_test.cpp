@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/Room/Message/ObjectRMMessage.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/NetWork/Socket/SocketIO/SocketIOChatRoom.h"
 #include "platform/base/Object.h"
 
 namespace base {
@@ -16,7 +17,7 @@ class StreamInfoObject;
 // Everything a room screen works on: the room profile turned into its four
 // parts plus a few room-wide counters and states, with the most used values
 // of the parts answered directly.
-class RoomObject : public base::Object {
+class RoomObject : public base::Object, public SocketIOChatRoom {
     QV_CLASS(RoomObject, base::Object)
 public:
     std::shared_ptr<RoomInfoObject> roomInfoObject;   // "room"
@@ -42,12 +43,12 @@ public:
     void updateWithAnotherRoomObject(const std::shared_ptr<RoomObject>& other);
 
     // Forwarding accessors: null, 0 or false when the part is missing.
-    std::shared_ptr<base::String> roomID() const;
-    std::shared_ptr<base::String> token() const;
-    std::shared_ptr<base::String> userID() const;
+    std::shared_ptr<base::String> roomID() const override;
+    std::shared_ptr<base::String> token() const override;
+    std::shared_ptr<base::String> userID() const override;
     std::shared_ptr<base::String> anchorUserID() const;
-    std::shared_ptr<base::String> roomImAddress() const;
-    void setRoomImAddress(const std::shared_ptr<base::String>& address);
+    std::shared_ptr<base::String> roomImAddress() const override;
+    void setRoomImAddress(const std::shared_ptr<base::String>& address) override;
     std::shared_ptr<base::String> roomNotice() const;
     std::shared_ptr<base::String> roomTheme() const;
     bool isCanSpeak() const;
@@ -57,7 +58,7 @@ public:
     std::int64_t coins() const;
     bool isAttention() const;
     std::shared_ptr<base::String> nextShowTime() const;
-    std::shared_ptr<base::String> gate() const;
+    std::shared_ptr<base::String> gate() const override;
     bool isPended() const;
     void setPended(bool pended);
     std::int64_t pendPrice() const;

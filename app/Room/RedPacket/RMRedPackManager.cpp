@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/LoginGuide/UMShareManager.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Message/ObjectRMMessage.h"

@@ -8,7 +8,7 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/QVError.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"

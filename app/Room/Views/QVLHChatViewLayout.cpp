@@ -72,7 +72,7 @@ void layoutInsertImage(typeset::AttributedString& target, const std::shared_ptr<
 }
 
 bool layoutIsAnchor(const std::string& userId) {
-    auto house = SocketIOCenter::getInstance().currentLiveHouse();
+    auto house = SocketIOCenter::getInstance().currentLiveHouseAs<RoomObject>();
     if (!house || userId.empty()) return false;
     auto anchor = house->anchorUserID();
     return anchor && anchor->utf8() == userId;
@@ -155,7 +155,7 @@ void QVLHChatViewLayout::appendMessage(typeset::AttributedString& text) {
         auto gift = GiftCacheManager::shareInstance().getGiftObjectForkey(layoutField(item, "g"));
         const std::string giftName = gift && gift->giftName ? gift->giftName->utf8() : std::string();
         const std::string count = layoutField(item, "q");
-        auto house = SocketIOCenter::getInstance().currentLiveHouse();
+        auto house = SocketIOCenter::getInstance().currentLiveHouseAs<RoomObject>();
         const bool namesReceiver = house && house->lhType() == 9;
         if (namesReceiver || layoutIsAnchor(layoutField(item, "i"))) {
             text.append(*layoutColored(namesReceiver ? " 赠送 " : " 回赠礼物给 ", kLayoutDark));

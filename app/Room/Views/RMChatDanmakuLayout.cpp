@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "app/Emoticons/RMChatTextParser.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Models/RoomObject.h"
 #include "app/Room/Views/RMChatAttributeNames.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <limits>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Room/Gift/GiftCacheManager.h"

@@ -5,7 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Message/ObjectRMMessage.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageNames.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Gift/GiftObject.h"
 #include "app/Room/Views/QVRMComboView.h"
 #include "app/Room/Views/RMChatAttributeNames.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/NetWork/QVAnalytics.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Message/ObjectRMMessage.h"

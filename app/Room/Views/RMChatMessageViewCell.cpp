@@ -1,6 +1,6 @@
 #include "app/Room/Views/RMChatMessageViewCell.h"
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Message/RMMessage.h"

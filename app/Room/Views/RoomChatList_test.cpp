@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/Message/RMMessageNames.h"
 #include "app/Room/Models/RoomObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/FansGroup/QVActiveMedalImageView.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/Room/Message/RMMessage.h"
 #include "app/Room/RedPacket/RMPLURedPackModel.h"
 #include "app/Tools/Category/QVModel.h"

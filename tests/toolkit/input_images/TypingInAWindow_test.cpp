@@ -85,11 +85,15 @@ public:
         text << in.rdbuf();
         return text.str();
     }
-    // The child runs in real time: polls its output until a line matches (20 s at most).
+    // The child runs in real time: polls its output until a line matches. The
+    // limit allows a machine whose every core is busy (a window took over 20 s
+    // to come up there); a child that ended stops the wait at once.
     bool waitForLine(const std::string& pattern) {
         std::regex re(pattern);
-        for (int i = 0; i < 400; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (std::regex_search(output(), re)) return true;
+            if (!running()) return std::regex_search(output(), re);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -103,7 +107,7 @@ private:
 bool typingXdotool(const std::vector<std::string>& arguments, const std::string& display,
                    const std::filesystem::path& folder, std::string* output = nullptr) {
     static int calls = 0;
-    std::vector<std::string> argv{"timeout", "20", "xdotool"};
+    std::vector<std::string> argv{"timeout", "60", "xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     TypingChild child(argv, folder, "typing-xdotool-" + std::to_string(++calls) + ".log", display);
     bool ok = child.wait() == 0;

@@ -1,11 +1,10 @@
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOModelParsers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <spdlog/spdlog.h>
 
-#include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
-#include "app/Room/Audience/OnlineUserObject.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/Reachability.h"
 #include "app/NetWork/Socket/SocketIO/QVSocketIOHelper.h"
@@ -17,7 +16,6 @@
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
-#include "app/Room/Models/RoomObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
 #include "app/Tools/Category/QVModel.h"
@@ -38,12 +36,6 @@
 namespace {
 
 std::string utf8Of(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
-
-std::shared_ptr<BaseRequest> lookUpGate(const std::string& gate, const std::string& roomId,
-                                        std::function<void(std::optional<std::string>)> completion,
-                                        std::function<void(const base::Error&)> failed) {
-    return LiveHouseRequestManager::getImAddressByGate(gate, roomId, std::move(completion), std::move(failed));
-}
 
 bool isHandshakeError(const base::Error& error) {
     if (error.domain != net::kSocketIOErrorDomain) return false;
@@ -114,14 +106,19 @@ void SocketIOCenter::setGateLookup(GateLookup lookup) {
     gateLookup_ = std::move(lookup);
 }
 
+void SocketIOCenter::setDefaultGateLookup(GateLookup lookup) {
+    std::lock_guard lock(mutex_);
+    defaultGateLookup_ = std::move(lookup);
+}
+
 // ---- the room and its chat server -------------------------------------------------
 
-void SocketIOCenter::setCurrentLiveHouse(std::shared_ptr<RoomObject> room) {
+void SocketIOCenter::setCurrentLiveHouse(std::shared_ptr<SocketIOChatRoom> room) {
     std::lock_guard lock(mutex_);
     currentLiveHouse_ = std::move(room);
 }
 
-std::shared_ptr<RoomObject> SocketIOCenter::currentLiveHouse() const {
+std::shared_ptr<SocketIOChatRoom> SocketIOCenter::currentLiveHouse() const {
     std::lock_guard lock(mutex_);
     return currentLiveHouse_;
 }
@@ -145,7 +142,7 @@ void SocketIOCenter::scheduleLookup(base::Duration delay) {
     });
 }
 
-void SocketIOCenter::requestAndConnectChatServer(const std::shared_ptr<RoomObject>& room) {
+void SocketIOCenter::requestAndConnectChatServer(const std::shared_ptr<SocketIOChatRoom>& room) {
     if (!room) return;
     setCurrentLiveHouse(room);
     cancelGateLookup();
@@ -153,11 +150,15 @@ void SocketIOCenter::requestAndConnectChatServer(const std::shared_ptr<RoomObjec
     base::Duration retryDelay;
     {
         std::lock_guard lock(mutex_);
-        lookup = gateLookup_ ? gateLookup_ : GateLookup(lookUpGate);
+        lookup = gateLookup_ ? gateLookup_ : defaultGateLookup_;
         retryDelay = settings_.retryDelay;
     }
+    if (!lookup) {
+        spdlog::error("no chat gate lookup installed; room {} not connected", utf8Of(room->roomID()));
+        return;
+    }
     std::weak_ptr<SocketIOCenter> weak = weak_from_this();
-    std::weak_ptr<RoomObject> weakRoom = room;
+    std::weak_ptr<SocketIOChatRoom> weakRoom = room;
     requestLiveHouseImAddress_ = lookup(
         utf8Of(room->gate()), utf8Of(room->roomID()),
         [weak, weakRoom](std::optional<std::string> address) {
@@ -177,7 +178,7 @@ void SocketIOCenter::requestAndConnectChatServer(const std::shared_ptr<RoomObjec
         });
 }
 
-void SocketIOCenter::conectToChat(const std::shared_ptr<RoomObject>& room) {
+void SocketIOCenter::conectToChat(const std::shared_ptr<SocketIOChatRoom>& room) {
     if (!room) return;
     forceDisConnect_ = false;
     // Nobody signed in: the room profile's user id stands in for the current user.
@@ -302,13 +303,11 @@ void SocketIOCenter::getOnlineUserList(std::int64_t batch, UserListBlock complet
         id,
         [deliver](const base::ObjectPtr& reply) {
             if (!reply) return deliver(nullptr);
-            auto users = base::MutableArray::make();
-            auto list = std::dynamic_pointer_cast<base::Array>(
-                std::dynamic_pointer_cast<base::Dictionary>(reply) ? std::dynamic_pointer_cast<base::Dictionary>(reply)->objectForKey("data")
-                                                                   : nullptr);
-            for (std::size_t i = 0; list && i < list->count(); ++i)
-                if (auto user = OnlineUserObject::initWithDic(list->objectAtIndex(i))) users->addObject(user);
-            deliver(users);
+            auto dictionary = std::dynamic_pointer_cast<base::Dictionary>(reply);
+            auto list = dictionary ? std::dynamic_pointer_cast<base::Array>(dictionary->objectForKey("data")) : nullptr;
+            // The room layer's parser makes its user models of the entries.
+            deliver(std::dynamic_pointer_cast<base::Array>(
+                SocketIOModelParsers::modelOf("userlist", list ? list : base::Array::make())));
         },
         settings().requestTimeout);
     auto request = base::Dictionary::make({{"batch", base::Number::make(batch)}, {"roomid", base::String::make(roomId)}});

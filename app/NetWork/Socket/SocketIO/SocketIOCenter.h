@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/NetWork/Socket/SocketIO/SocketIOChatRoom.h"
 #include "platform/base/Error.h"
 #include "platform/base/Object.h"
 #include "platform/base/TimePoint.h"
@@ -21,7 +22,6 @@ struct Notification;
 } // namespace base
 class BaseRequest;
 class QVSocketIOResponse;
-class RoomObject;
 class SocketIOCore;
 class SocketIOIDTracker;
 
@@ -57,8 +57,8 @@ public:
     SocketIOCenter();
     ~SocketIOCenter() override;
 
-    void requestAndConnectChatServer(const std::shared_ptr<RoomObject>& room);
-    void conectToChat(const std::shared_ptr<RoomObject>& room);
+    void requestAndConnectChatServer(const std::shared_ptr<SocketIOChatRoom>& room);
+    void conectToChat(const std::shared_ptr<SocketIOChatRoom>& room);
     void connect(const std::string& host, std::uint16_t port, bool secure = false);
     void disConnect();
     bool isConnected() const;
@@ -81,7 +81,12 @@ public:
 
     // Any thread.
     bool isCurrentLiveHouse(std::string_view roomId) const;
-    std::shared_ptr<RoomObject> currentLiveHouse() const;
+    std::shared_ptr<SocketIOChatRoom> currentLiveHouse() const;
+    // The current room as the feature's own model (null for none or another type).
+    template <class Room>
+    std::shared_ptr<Room> currentLiveHouseAs() const {
+        return std::dynamic_pointer_cast<Room>(currentLiveHouse());
+    }
     static std::string userListTarckerElementIDCreator(std::int64_t batch, std::string_view roomId);
 
     SocketIOCore& core() { return *core_; }
@@ -93,8 +98,10 @@ public:
 
     Settings settings() const;
     void setSettings(Settings settings);
-    // Null: the room API's gate lookup.
+    // Null: the default lookup, which the room layer installs at start-up
+    // (the room API's gate).
     void setGateLookup(GateLookup lookup);
+    void setDefaultGateLookup(GateLookup lookup);
 
     // net::SocketIOClientDelegate, called on the message core's queue.
     void socketIODidConnect(net::SocketIOClient& client) override;
@@ -110,7 +117,7 @@ private:
     void signOut();
     void connectionDropped(bool dropped);
     void handshakeFailed();
-    void setCurrentLiveHouse(std::shared_ptr<RoomObject> room);
+    void setCurrentLiveHouse(std::shared_ptr<SocketIOChatRoom> room);
     void scheduleLookup(base::Duration delay);
     void cancelGateLookup();
 
@@ -119,9 +126,10 @@ private:
     std::unique_ptr<SocketIOIDTracker> tracker_;
 
     mutable std::mutex mutex_;  // the current room (read from processor queues) and the settings
-    std::shared_ptr<RoomObject> currentLiveHouse_;
+    std::shared_ptr<SocketIOChatRoom> currentLiveHouse_;
     Settings settings_;
     GateLookup gateLookup_;
+    GateLookup defaultGateLookup_;
 
     std::shared_ptr<BaseRequest> requestLiveHouseImAddress_;
     bool forceDisConnect_ = false;

@@ -3,9 +3,8 @@
 #include <array>
 
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
+#include "app/NetWork/Socket/SocketIO/SocketIOModelParsers.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
-#include "app/Room/GiftEffect/RMGiftDropInfo.h"
-#include "app/Room/Guardian/QVPatronusDetailObj.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOMainThreadPoster.h"
 #include "app/Tools/Category/QVModel.h"
@@ -59,7 +58,7 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
     } else if (typeName == "room_hot") {
         if (body) postPresence(kSocketIORoomHotNumNotification, int64Object(longLongForKey(body, "ht")));
     } else if (typeName == "psUpdate") {
-        auto list = modelArrayWithClassJson(&QVPatronusDetailObj::classObject(), body ? body->objectForKey("list") : nullptr);
+        auto list = SocketIOModelParsers::modelOf(typeName, body ? body->objectForKey("list") : nullptr);
         auto roomId = stringForKey(message, "roomid");
         if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
             postPresence(kSocketIOPatronListUpdateNotification, list);
@@ -72,7 +71,7 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
         if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
             postPresence(kSocketIOAppUserListUpdateNotification, base::Dictionary::make(std::move(entries)));
     } else if (typeName == "praise_winning") {
-        if (body) postPresence(kSocketIOPraiseWinningNotification, RMGiftDropInfo::initWithDic(body));
+        if (body) postPresence(kSocketIOPraiseWinningNotification, SocketIOModelParsers::modelOf(typeName, body));
     }
     // "forceWarning": dropped here; the room information view's warning has no settled payload.
 }

@@ -40,7 +40,7 @@
 #include "app/Room/Views/RMNewMassageHintView.h"
 #include "app/Tools/Text/QVLabel.h"
 #include "app/Tools/Text/QVTextLayout.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "platform/base/String.h"
 #include "app/Room/Controllers/QVStarManager.h"
 #include "app/Room/Star/StarInfoObject.h"

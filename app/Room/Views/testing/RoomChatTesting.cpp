@@ -1,7 +1,7 @@
 #include "app/Room/Views/testing/RoomChatTesting.h"
 
 #include "app/FansGroup/QVCommunityMedalConfigObject.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/AppUser.h"

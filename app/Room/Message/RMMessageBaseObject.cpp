@@ -1,4 +1,4 @@
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 
 #include "app/NetWork/QVImageAddress.h"
 #include "app/Room/RedPacket/RMPLURedPackModel.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/NetWork/QVImageAddress.h"
-#include "app/NetWork/RMMessageBaseObject.h"
-#include "app/NetWork/UserContriObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
+#include "app/Room/Models/UserContriObject.h"
 #include "app/Room/RedPacket/RMPondDataModel.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -21,7 +21,7 @@ base::ObjectPtr messageJson(std::string_view text) {
     return parsed.ok() ? parsed.value() : nullptr;
 }
 
-std::string text(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
+std::string messageText(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : "<null>"; }
 
 class RoomMessage : public ::testing::Test {
 protected:
@@ -44,11 +44,11 @@ TEST_F(RoomMessage, UserIdKeysInOrderAndTheMarkedLiveHouseId) {
     for (const auto& c : cases) {
         auto message = RMMessageBaseObject::messageWithBody(messageJson(c.body));
         ASSERT_TRUE(message) << c.body;
-        EXPECT_EQ(text(message->userID), c.userID) << c.body;
+        EXPECT_EQ(messageText(message->userID), c.userID) << c.body;
     }
     auto redPack = RMMessageBaseObject::messageWithBody(messageJson(R"({"u": 123, "n": "abc"})"));
-    EXPECT_EQ(text(redPack->userName), "abc");
-    EXPECT_EQ(text(redPack->redpackUid), "123");
+    EXPECT_EQ(messageText(redPack->userName), "abc");
+    EXPECT_EQ(messageText(redPack->redpackUid), "123");
 }
 
 TEST_F(RoomMessage, AvatarSchemeRule) {
@@ -74,8 +74,8 @@ TEST_F(RoomMessage, FieldsListsNestedModelsAndTheWholeBody) {
         R"({"m": "hi", "g": 5, "q": 3, "cn": 2, "oms": [1, "x", 2], "rd": [{"a": 1}, 3], "uk": "t1", "extra": true,
             "pondData": {"pc": 900, "id": "p1"}})"));
     ASSERT_TRUE(message);
-    EXPECT_EQ(text(message->message), "hi");
-    EXPECT_EQ(text(message->giftID), "5");
+    EXPECT_EQ(messageText(message->message), "hi");
+    EXPECT_EQ(messageText(message->giftID), "5");
     EXPECT_EQ(message->giftCount, 3);
     EXPECT_EQ(message->comboNumber, 2);
     ASSERT_TRUE(message->medals);
@@ -95,9 +95,9 @@ TEST_F(RoomMessage, FieldsListsNestedModelsAndTheWholeBody) {
 TEST(UserContriObjectTest, ShowingAndLinkDefaults) {
     auto row = UserContriObject::initWithDic(messageJson(R"({"userId": 5, "showing": 2, "rank": "4", "coins": 10})"));
     EXPECT_TRUE(row->isShowing);
-    EXPECT_EQ(text(row->link), "");
+    EXPECT_EQ(messageText(row->link), "");
     EXPECT_EQ(row->rank, 4);
-    EXPECT_EQ(text(row->userId), "5");
+    EXPECT_EQ(messageText(row->userId), "5");
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/NetWork/UserContriObject.h"
+#include "app/Room/Models/UserContriObject.h"
 
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/ClassRegistration.h"

@@ -21,7 +21,7 @@
 #include "app/FansGroup/Community/QVCommunityView.h"
 #include "app/FansGroup/QVComunityRankCircleObject.h"
 #include "app/LiveHouse/Views/LiveHouseGiftBoardView.h"
-#include "app/NetWork/RMMessageBaseObject.h"
+#include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIORoomFilter.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"

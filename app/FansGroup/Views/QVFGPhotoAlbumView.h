@@ -27,7 +27,7 @@
 #include "platform/ui/View.h"
 
 namespace base {
-class Error;
+struct Error;
 class Timer;
 } // namespace base
 namespace gfx {

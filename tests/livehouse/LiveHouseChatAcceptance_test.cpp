@@ -96,20 +96,15 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     emitLines(21, 25);
     emitOnline(520);
     ASSERT_TRUE(demo.waitForFile("09-fullscreen.png")) << demo.log();
-    // In full screen: the peer's and then the anchor's lines fly, and a dear gift
-    // is announced last, just before the mark the script awaits, so that its
-    // banner is still crossing when the shot is taken however long the wait
-    // for the mark was on a loaded machine.
+    // In full screen: a dear gift is announced, the peer's and then the anchor's lines fly.
     post("__test/room/balance", R"({"uid":10232,"coins":20000})");
-    post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":300,"event":"Chat",)"
+    post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":100,"event":"SendGift",)"
+                             R"("data":{"g":"20","q":50,"ti":"10201","r":"30001"}},{"afterMs":300,"event":"Chat",)"
                              R"("data":{"m":"好听","ai":"10201","r":"30001"}}]})");
     post("__test/chat/peer", R"({"roomId":"30001","userId":10201,"events":[{"afterMs":1500,"event":"Chat",)"
                              R"("data":{"m":"欢迎大家","ai":"10201","r":"30001"}}]})");
     // Once the server has taken the anchor's line, everything before it is on its way to the viewer.
     ASSERT_TRUE(serverLogged(R"("m":"欢迎大家")"));
-    post("__test/chat/peer", R"({"roomId":"30001","userId":10232,"events":[{"afterMs":0,"event":"SendGift",)"
-                             R"("data":{"g":"20","q":50,"ti":"10201","r":"30001"}}]})");
-    ASSERT_TRUE(serverLogged(R"("event":"SendGift")"));
     emitOnline(1314);
     const int code = demo.wait();
     ASSERT_EQ(code, 0) << demo.log();

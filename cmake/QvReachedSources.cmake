@@ -83,6 +83,16 @@ function(qv_sources_defining header out)
       endif()
     endif()
   endforeach()
+  # A shared class's members defined in the feature folders that use them
+  # (app/Discover/HomeRequestManagerDiscover.cpp).
+  file(GLOB elsewhere ${PROJECT_SOURCE_DIR}/app/*/${stem}?*.cpp)
+  foreach(source ${elsewhere})
+    string(REGEX REPLACE "\\.cpp$" ".h" own_header ${source})
+    if(NOT EXISTS ${own_header} AND NOT source MATCHES "_test\\.cpp$")
+      list(APPEND result ${source})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES result)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <unicode/utf16.h>
+
 #include "app/NetWork/UserGlobalSetting.h"
 #include "platform/base/Array.h"
 #include "platform/base/String.h"
@@ -20,7 +22,7 @@ std::vector<std::string> DCSearchHistory::texts() {
 }
 
 void DCSearchHistory::addText(std::string_view text) {
-    const std::string entry = trimmed(limited(trimmed(text)));
+    const std::string entry = searchText(text);
     if (entry.empty()) return;
     auto list = texts();
     std::vector<std::string> kept{entry};
@@ -52,10 +54,12 @@ std::string DCSearchHistory::trimmed(std::string_view text) {
     return std::string(text);
 }
 
+std::string DCSearchHistory::searchText(std::string_view text) { return trimmed(limited(trimmed(text))); }
+
 std::string DCSearchHistory::limited(std::string_view text) {
     auto whole = base::String::make(text);
     if (whole->length() <= kMaxTextLength) return whole->utf8();
     std::size_t end = kMaxTextLength;
-    if (const char16_t last = whole->characterAtIndex(end - 1); last >= 0xD800 && last <= 0xDBFF) --end;
+    if (U16_IS_LEAD(whole->characterAtIndex(end - 1))) --end;
     return whole->substringToIndex(end)->utf8();
 }

@@ -28,4 +28,6 @@ public:
     static std::string trimmed(std::string_view text);
     // The text cut to kMaxTextLength, never inside a surrogate pair.
     static std::string limited(std::string_view text);
+    // What is searched for and kept: trimmed, cut to the limit, trimmed again.
+    static std::string searchText(std::string_view text);
 };

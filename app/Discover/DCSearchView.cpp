@@ -106,7 +106,7 @@ void DCSearchView::clearHistory() {
 
 bool DCSearchView::search(const std::string& text) {
     // However it came (typed, pasted, a history entry), the text is cut to the limit.
-    const std::string words = DCSearchHistory::trimmed(DCSearchHistory::limited(DCSearchHistory::trimmed(text)));
+    const std::string words = DCSearchHistory::searchText(text);
     if (words.empty()) {
         if (handlers_.message) handlers_.message(kBlankSearchText);
         return false;

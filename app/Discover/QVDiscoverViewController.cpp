@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unicode/utf16.h>
+
 #include "app/BaseUI/QVScrollView.h"
 #include "app/Discover/DCAnchorViewModel.h"
 #include "app/Discover/DCBannerObject.h"
@@ -349,7 +351,7 @@ bool QVDiscoverViewController::shouldChangeCharactersInRange(ui::TextField& fiel
     if (kept + added.size() <= DCSearchHistory::kMaxTextLength) return true;
     // Only as much of the new text as fits goes in, never half a surrogate pair.
     std::size_t room = kept < DCSearchHistory::kMaxTextLength ? DCSearchHistory::kMaxTextLength - kept : 0;
-    if (room > 0 && added[room - 1] >= 0xD800 && added[room - 1] <= 0xDBFF) --room;
+    if (room > 0 && U16_IS_LEAD(added[room - 1])) --room;
     if (room == 0 && range.length == 0) return false;
     text.replace(range.location, range.length, added.substr(0, room));
     field.setText(base::String::fromUtf16(text)->utf8());

@@ -5,7 +5,6 @@
 //                                       "goLive": "SUCCESS" | "PL_INVAIL_PIC" | "PL_NO_PERMIT",
 //                                       "shareRoomId": "20001", "versionCheck": {"tactics": 1, ...},
 //                                       "bindAnswer": "chan" | 5 | "error" | "" | "FAIL"}; an empty body clears them
-//   GET  __test/shell/records    {} (kept for the hosts' records' clearing)
 // "shareRoomId" and "bindAnswer" steer the content and binding hosts, which
 // listen on ports of their own (services/shell-hosts.js).
 const { success, failure } = require('../lib/envelope');
@@ -25,24 +24,14 @@ function shellSwitches(state) {
   return state.shellSwitches;
 }
 
-function records(state) {
-  if (!state.shellRecords) state.shellRecords = {};
-  return state.shellRecords;
-}
-
 function install(router, state) {
   router.post('__test/shell/switches', ({ body }) => {
     const switches = readJson(body);
     if (!switches || typeof switches !== 'object') return { status: 400, json: failure('PARAM_ERROR', 'the body must be JSON') };
     state.shellSwitches = switches;
-    if (Object.keys(switches).length === 0) {
-      state.shellRecords = {};
-      clearHostRecords(state);
-    }
+    if (Object.keys(switches).length === 0) clearHostRecords(state);
     return { json: success({}) };
   });
-
-  router.get('__test/shell/records', (ctx) => ({ json: success(records(ctx.state)) }));
 }
 
 module.exports = { install, shellSwitches };

@@ -199,6 +199,20 @@ void QVFGCell::reportLink(const std::string& link) {
     if (auto screen = delegate()) screen->cellDidClickLink(*this, link);
 }
 
+void QVFGCell::addPostTap() {
+    auto weak = weakSelf<QVFGCell>();
+    postTap_ = std::make_shared<ui::TapGestureRecognizer>();
+    postTap_->addHandler([weak](ui::GestureRecognizer& recognizer) {
+        if (recognizer.state() != ui::kGestureRecognized) return;
+        auto cell = weak.lock();
+        if (!cell) return;
+        if (auto screen = cell->delegate()) screen->cellDidClickSeeMore(*cell, false);
+    });
+    // Not on the texts, which take their own taps.
+    postTap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak.lock()));
+    contentView()->addGestureRecognizer(postTap_);
+}
+
 bool QVFGCell::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
     // A row's taps leave the texts to their own links and taps (a name, a link).
     if (dynamic_cast<ui::TapGestureRecognizer*>(&recognizer)) {

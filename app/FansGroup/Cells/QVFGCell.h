@@ -26,6 +26,7 @@ class Class;
 }
 namespace ui {
 class LongPressGestureRecognizer;
+class TapGestureRecognizer;
 }
 class QVFGCell;
 class QVFGLayout;
@@ -153,6 +154,8 @@ protected:
     void setRichLabel(std::shared_ptr<QVRichTextLabel> label) { richLabel_ = std::move(label); }
     // Hands a tapped link of the text to the delegate when it is a web link.
     void reportLink(const std::string& link);
+    // A tap on the row beside its texts opens the post (cellDidClickSeeMore).
+    void addPostTap();
     // The cell as a weak pointer of its own class, for handlers.
     template <class T>
     std::weak_ptr<T> weakSelf() {
@@ -167,6 +170,7 @@ private:
     std::shared_ptr<ui::View> innerView_;
     std::shared_ptr<ui::LongPressGestureRecognizer> longPressGesture_;
     std::shared_ptr<QVRichTextLabel> richLabel_;
+    std::shared_ptr<ui::TapGestureRecognizer> postTap_;
 };
 
 // Registers a row class for its row type at load. The exported symbol lets

@@ -22,7 +22,6 @@
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 QV_REGISTER_CLASS(QVFGFeedModeCell)
 QV_FG_CELL(QVFGFeedModeCell, 2);
@@ -82,16 +81,7 @@ void QVFGFeedModeCell::buildViews() {
     fromButton_->setHidden(true);
     innerView()->addSubview(fromButton_);
 
-    tap_ = std::make_shared<ui::TapGestureRecognizer>();
-    tap_->addHandler([weak](ui::GestureRecognizer& recognizer) {
-        if (recognizer.state() != ui::kGestureRecognized) return;
-        auto cell = weak.lock();
-        if (!cell) return;
-        if (auto screen = cell->delegate()) screen->cellDidClickSeeMore(*cell, false);
-    });
-    // Not on the texts, which take their own taps.
-    tap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak.lock()));
-    contentView()->addGestureRecognizer(tap_);
+    addPostTap();
 }
 
 void QVFGFeedModeCell::setLayout(std::shared_ptr<QVFGLayout> layout) {

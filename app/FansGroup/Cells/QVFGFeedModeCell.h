@@ -12,7 +12,6 @@
 
 namespace ui {
 class Button;
-class TapGestureRecognizer;
 } // namespace ui
 class QVFGFeedAvatarInfoView;
 class QVWebImageView;
@@ -47,5 +46,4 @@ private:
     std::shared_ptr<QVWebImageView> avatarView_;
     std::shared_ptr<QVWebImageView> moodView_;
     std::shared_ptr<ui::Button> fromButton_;
-    std::shared_ptr<ui::TapGestureRecognizer> tap_;
 };

@@ -20,7 +20,6 @@
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 QV_REGISTER_CLASS(QVFGFeedNormalCell)
 QV_FG_CELL(QVFGFeedNormalCell, 1);
@@ -97,16 +96,7 @@ void QVFGFeedNormalCell::buildViews() {
         imageButtons_.push_back(button);
     }
 
-    tap_ = std::make_shared<ui::TapGestureRecognizer>();
-    tap_->addHandler([weak](ui::GestureRecognizer& recognizer) {
-        if (recognizer.state() != ui::kGestureRecognized) return;
-        auto cell = weak.lock();
-        if (!cell) return;
-        if (auto screen = cell->delegate()) screen->cellDidClickSeeMore(*cell, false);
-    });
-    // Not on the texts, which take their own taps.
-    tap_->setDelegate(std::weak_ptr<ui::GestureRecognizerDelegate>(weak.lock()));
-    contentView()->addGestureRecognizer(tap_);
+    addPostTap();
 }
 
 void QVFGFeedNormalCell::setLayout(std::shared_ptr<QVFGLayout> layout) {

@@ -12,7 +12,6 @@
 
 namespace ui {
 class Button;
-class TapGestureRecognizer;
 } // namespace ui
 class QVFGFeedAvatarInfoView;
 class QVWebImageView;
@@ -44,5 +43,4 @@ private:
     std::vector<std::shared_ptr<ui::Button>> imageButtons_;
     std::shared_ptr<ui::Button> seeMoreButton_;
     std::shared_ptr<ui::Button> fromButton_;
-    std::shared_ptr<ui::TapGestureRecognizer> tap_;
 };

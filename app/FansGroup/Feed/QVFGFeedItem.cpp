@@ -1,8 +1,9 @@
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cstdint>
 
+#include "app/BaseUI/BaseCellTypeRegistry.h"
 #include "app/FansGroup/Feed/QVFGCommentItem.h"
 #include "app/FansGroup/Feed/QVFGLikeItem.h"
 #include "app/FansGroup/Feed/QVFGRewardItem.h"
@@ -19,16 +20,14 @@ QV_REGISTER_CLASS(QVFGFeedItem)
 
 namespace {
 
-// Written only while the program loads; the lock keeps late readers honest.
-struct FeedItemRegistry {
-    std::mutex mutex;
-    std::map<std::string, const base::Class*> classes;
-};
-
-FeedItemRegistry& feedItemRegistry() {
-    static FeedItemRegistry registry;
+// Written only while the program loads.
+BaseCellTypeRegistry& feedItemRegistry() {
+    static BaseCellTypeRegistry registry;
     return registry;
 }
+
+// A type past the signed range is never registered (the table keys signed types).
+bool fitsRegistry(std::uint64_t type) { return type <= static_cast<std::uint64_t>(INT64_MAX); }
 
 constexpr std::int64_t kDataTLive = 14;
 
@@ -47,28 +46,16 @@ std::optional<std::vector<std::shared_ptr<T>>> feedItemModels(const base::Object
 } // namespace
 
 void QVFGFeedItem::registClass(const base::Class* cls, std::uint64_t type) {
-    auto& registry = feedItemRegistry();
-    std::lock_guard lock(registry.mutex);
-    if (cls)
-        registry.classes[std::to_string(type)] = cls;
-    else
-        registry.classes.erase(std::to_string(type));
+    if (fitsRegistry(type)) feedItemRegistry().registClass(cls, static_cast<std::int64_t>(type));
 }
 
 const base::Class* QVFGFeedItem::classForType(std::uint64_t type) {
-    auto& registry = feedItemRegistry();
-    std::lock_guard lock(registry.mutex);
-    auto found = registry.classes.find(std::to_string(type));
-    return found == registry.classes.end() ? nullptr : found->second;
+    return fitsRegistry(type) ? feedItemRegistry().classForType(static_cast<std::int64_t>(type)) : nullptr;
 }
 
 bool QVFGFeedItem::isKnownType(std::uint64_t type) { return classForType(type) != nullptr; }
 
-std::map<std::string, const base::Class*> QVFGFeedItem::classDic() {
-    auto& registry = feedItemRegistry();
-    std::lock_guard lock(registry.mutex);
-    return registry.classes;
-}
+std::map<std::string, const base::Class*> QVFGFeedItem::classDic() { return feedItemRegistry().classDic(); }
 
 std::shared_ptr<QVFGFeedItem> QVFGFeedItem::itemWithDic(const base::ObjectPtr& dic) {
     auto dictionary = base::as<base::Dictionary>(dic);

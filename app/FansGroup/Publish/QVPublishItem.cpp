@@ -236,19 +236,24 @@ std::string QVPublishItem::uploadUserID() {
     return user.id;
 }
 
-std::optional<std::filesystem::path> QVPublishItem::getUploadFolder() {
+std::optional<std::filesystem::path> QVPublishItem::uploadFolderPath() {
     auto userID = uploadUserID();
     if (userID.empty()) return std::nullopt;
-    std::filesystem::path folder = ToolsHelper::documentPath() / "UploadResource" / userID;
+    return ToolsHelper::documentPath() / "UploadResource" / userID;
+}
+
+std::optional<std::filesystem::path> QVPublishItem::getUploadFolder() {
+    auto folder = uploadFolderPath();
+    if (!folder) return std::nullopt;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) return std::nullopt;
+    std::filesystem::create_directories(*folder, error);
+    if (error || !std::filesystem::is_directory(*folder, error)) return std::nullopt;
     return folder;
 }
 
 std::optional<std::filesystem::path> QVPublishItem::getImagePath(std::string_view name) {
     if (!isPictureName(name)) return std::nullopt;
-    auto folder = getUploadFolder();
+    auto folder = uploadFolderPath();
     if (!folder) return std::nullopt;
     return *folder / (std::string(name) + ".png");
 }
@@ -263,7 +268,7 @@ std::optional<std::string> QVPublishItem::getImageData(std::string_view name) {
 
 bool QVPublishItem::saveImageData(std::string_view bytes, std::string_view name) {
     auto path = getImagePath(name);
-    if (!path || bytes.empty()) return false;
+    if (!path || bytes.empty() || !getUploadFolder()) return false;
     return static_cast<bool>(base::writeFileAtomically(*path, bytes));
 }
 

@@ -61,7 +61,9 @@ public:
     static std::shared_ptr<QVFGFeedNormalItem> getQVFGFeedNormalItem(const std::shared_ptr<QVPublishItem>& item);
 
     // Files, keyed by a picture's name. The folder is the current user's;
-    // without one (no usable user, or it cannot be made) nothing is written or found.
+    // without one (no usable user, or it cannot be made) nothing is written.
+    // Only writing makes the folder; finding and deleting just name the path.
+    static std::optional<std::filesystem::path> uploadFolderPath();
     static std::optional<std::filesystem::path> getUploadFolder();
     static std::optional<std::filesystem::path> getImagePath(std::string_view name);
     static std::optional<std::string> getImageData(std::string_view name);

@@ -25,7 +25,6 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
-#include "app/Tools/ToolsHelper.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"
@@ -476,14 +475,10 @@ void QVPublishService::mqttConnected(const base::Notification&) {
 }
 
 void QVPublishService::sweepOrphanFiles() {
-    if (QVPublishItem::uploadUserID().empty()) return;
     // Nothing to sweep where no picture was ever written: the folder is not made for it.
+    auto folder = QVPublishItem::uploadFolderPath();
     std::error_code missing;
-    if (!std::filesystem::is_directory(ToolsHelper::documentPath() / "UploadResource" / QVPublishItem::uploadUserID(),
-                                       missing))
-        return;
-    auto folder = QVPublishItem::getUploadFolder();
-    if (!folder) return;
+    if (!folder || !std::filesystem::is_directory(*folder, missing)) return;
     std::set<std::string> stored;
     auto rows = findObjectsByClass<QVPublishItem>(std::string(kAllByTime));
     if (!rows) return; // unreadable rows: keep every file

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Views/QVLollipopFrameCounts.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -109,15 +110,7 @@ std::uint64_t QVLollipopSendControl::maxAllowCount() {
 }
 
 std::uint64_t QVLollipopSendControl::getCountFromFrameIndex(std::uint64_t index) {
-    if (index <= 19) return index + 1;
-    if (index == 20) return 20;
-    if (index <= 22) return 30;
-    if (index <= 24) return 40;
-    if (index <= 27) return 50;
-    if (index <= 30) return 60;
-    if (index <= 36) return 80;
-    if (index <= 39) return 90;
-    return 100;
+    return lollipopCountForFrame(index);
 }
 
 std::shared_ptr<QVAnimatedImageView> QVLollipopSendControl::countingView() { return shared().countingView; }

@@ -3,14 +3,13 @@
 #include <mutex>
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/NetWork/HomeRequestParameters.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOModelParsers.h"
 #include "app/Room/Audience/OnlineUserObject.h"
 #include "app/Room/GiftEffect/RMGiftDropInfo.h"
 #include "app/Room/Guardian/QVPatronusDetailObj.h"
 #include "app/Tools/Category/QVModel.h"
-#include "platform/base/Array.h"
-#include "platform/base/MutableArray.h"
 
 void installRoomSocketHandlers() {
     static std::once_flag once;
@@ -23,13 +22,7 @@ void installRoomSocketHandlers() {
                                                                    std::move(failed));
             });
         SocketIOModelParsers::registerParser("userlist", [](const base::ObjectPtr& list) -> base::ObjectPtr {
-            auto users = base::MutableArray::make();
-            if (auto entries = base::as<base::Array>(list)) {
-                for (const auto& entry : *entries) {
-                    if (auto user = OnlineUserObject::initWithDic(entry)) users->addObject(user);
-                }
-            }
-            return users;
+            return home_request::listOf<OnlineUserObject>(list);
         });
         SocketIOModelParsers::registerParser("psUpdate", [](const base::ObjectPtr& list) -> base::ObjectPtr {
             return modelArrayWithClassJson(&QVPatronusDetailObj::classObject(), list);

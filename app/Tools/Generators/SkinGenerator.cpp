@@ -21,6 +21,8 @@
 // After <cstdio>: the JPEG library names FILE.
 #include <jpeglib.h>
 
+#include "app/FansGroup/Views/QVLollipopFrameCounts.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -2269,19 +2271,6 @@ void lollipopCountFrame(cairo_t* cr, double w, double h, int frame, int count) {
     centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, w * 0.13, label, w / 2, h * 0.84);
 }
 
-// The count each frame of the hold stands for (the control reads the same table).
-int lollipopFrameCount(int index) {
-    if (index <= 19) return index + 1;
-    if (index == 20) return 20;
-    if (index <= 22) return 30;
-    if (index <= 24) return 40;
-    if (index <= 27) return 50;
-    if (index <= 30) return 60;
-    if (index <= 36) return 80;
-    if (index <= 39) return 90;
-    return 100;
-}
-
 bool writeFansFeedImages(const fs::path& images) {
     bool ok = true;
     ok = writeScaledSet(images, "feed_like", 18, 18,
@@ -2369,7 +2358,7 @@ bool writeFansFeedImages(const fs::path& images) {
         char name[64];
         std::snprintf(name, sizeof name, "lollipop_send_frame_%d@2x.png", i);
         ok = writePng(images / name, 150, 150, 2,
-                      [i](cairo_t* cr, double w, double h) { lollipopCountFrame(cr, w, h, i, lollipopFrameCount(i)); }) &&
+                      [i](cairo_t* cr, double w, double h) { lollipopCountFrame(cr, w, h, i, static_cast<int>(lollipopCountForFrame(static_cast<std::uint64_t>(i)))); }) &&
              ok;
     }
     return ok;

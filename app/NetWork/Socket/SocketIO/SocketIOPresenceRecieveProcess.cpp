@@ -5,6 +5,7 @@
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOModelParsers.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
+#include "app/NetWork/Socket/SocketIO/SocketIORoomFilter.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOMainThreadPoster.h"
 #include "app/Tools/Category/QVModel.h"
@@ -40,8 +41,7 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
         if (typeName == forwarded) return postNewMessageNotification(message, typeName);
 
     // Counts, hotness and drops naming another room than the one connected are not this room's.
-    if (auto named = stringForKey(message, "roomid"); named && !SocketIOCenter::getInstance().isCurrentLiveHouse(named->utf8()))
-        return;
+    if (!socketMessageIsForRoom(message, {})) return;
     auto body = message->objectForKeyAs<base::Dictionary>("body");
     if (typeName == "usercount") {
         postPresence(kSocketIONewUserCountNotification, int64Object(longLongForKey(message, "usercount")));
@@ -58,10 +58,10 @@ void SocketIOPresenceRecieveProcess::didRecieveMessage(const std::shared_ptr<bas
     } else if (typeName == "room_hot") {
         if (body) postPresence(kSocketIORoomHotNumNotification, int64Object(longLongForKey(body, "ht")));
     } else if (typeName == "psUpdate") {
-        auto list = SocketIOModelParsers::modelOf(typeName, body ? body->objectForKey("list") : nullptr);
-        auto roomId = stringForKey(message, "roomid");
-        if (roomId && SocketIOCenter::getInstance().isCurrentLiveHouse(roomId->utf8()))
-            postPresence(kSocketIOPatronListUpdateNotification, list);
+        // The guardian list must name its room (checked above when it does).
+        if (!stringForKey(message, "roomid")) return;
+        postPresence(kSocketIOPatronListUpdateNotification,
+                     SocketIOModelParsers::modelOf(typeName, body ? body->objectForKey("list") : nullptr));
     } else if (typeName == "BubbleUserList") {
         if (!body) return;
         std::vector<base::Dictionary::Entry> entries;

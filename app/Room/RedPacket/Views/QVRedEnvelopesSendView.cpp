@@ -391,16 +391,15 @@ void QVRedEnvelopesSendView::updateState() {
     descTipLabel_->setTextColor(getStrTemp(slogan) >= kMaxSloganWidth ? gfx::Color::redColor() : sendHex("828282"));
 
     const std::int64_t n = countValue();
-    const std::int64_t v = coinValue();
     // A total past the 64-bit range is more than any balance: shown at the top, never sendable.
-    const std::optional<std::int64_t> checkedTotal = currentTabIndex_ == 0 ? std::optional(v) : base::checkedMul(v, n);
-    const std::int64_t total = checkedTotal.value_or(std::numeric_limits<std::int64_t>::max());
+    const std::optional<std::int64_t> checked = checkedTotal();
+    const std::int64_t total = checked.value_or(std::numeric_limits<std::int64_t>::max());
     std::string countWarning;
     std::string balanceWarning;
     bool enabled = true;
     if (n >= 1 && n <= kMaxParts) {
-        if (total == 0 || !checkedTotal || total > totalCoin_) enabled = false;
-        if (!checkedTotal || total > totalCoin_) balanceWarning = " (余额不足)";
+        if (total == 0 || !checked || total > totalCoin_) enabled = false;
+        if (!checked || total > totalCoin_) balanceWarning = " (余额不足)";
     } else {
         enabled = false;
         if (n > kMaxParts) countWarning = " (红包个数不能超过50)";
@@ -516,6 +515,11 @@ void QVRedEnvelopesSendView::showHUD(const std::string& text) {
     }
 }
 
+std::optional<std::int64_t> QVRedEnvelopesSendView::checkedTotal() const {
+    const std::int64_t v = coinValue();
+    return currentTabIndex_ == 0 ? std::optional(v) : base::checkedMul(v, countValue());
+}
+
 void QVRedEnvelopesSendView::send() {
     const std::int64_t n = countValue();
     const std::int64_t v = coinValue();
@@ -525,12 +529,12 @@ void QVRedEnvelopesSendView::send() {
         showHUD("总星币数不能小于红包个数");
         return;
     }
-    const std::optional<std::int64_t> checkedTotal = tab == 0 ? std::optional(v) : base::checkedMul(v, n);
-    if (!checkedTotal) {
+    const auto checked = checkedTotal();
+    if (!checked) {
         showHUD("余额不足");
         return;
     }
-    const std::int64_t total = *checkedTotal;
+    const std::int64_t total = *checked;
     gesture_->setEnabled(false);
     showChrysanthemumHUD(sharedView(), true);
     endEditing(true);

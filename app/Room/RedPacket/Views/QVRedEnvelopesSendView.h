@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Tools/QVKeyboardFrameTracker.h"
@@ -122,6 +123,9 @@ private:
     bool isEditingInput() const;
     std::int64_t countValue() const;
     std::int64_t coinValue() const;
+    // The coins the packet costs: the lucky total, or each coin value times the
+    // count; nothing when that passes the 64-bit range.
+    std::optional<std::int64_t> checkedTotal() const;
 
     std::shared_ptr<ui::View> backView_;
     std::shared_ptr<ui::View> contentView_;

@@ -66,10 +66,20 @@ void Simulator::send(std::string_view path, std::map<std::string, std::string> f
 void Simulator::request(std::string_view path, std::map<std::string, std::string> fields,
                         std::function<void(std::optional<std::string>)> reply) {
     ++simulatorRequestsSent;
+    post(path, std::move(fields), std::move(reply), true);
+}
+
+void Simulator::query(std::string_view path, std::map<std::string, std::string> fields,
+                      std::function<void(std::optional<std::string>)> reply) {
+    post(path, std::move(fields), std::move(reply), false);
+}
+
+void Simulator::post(std::string_view path, std::map<std::string, std::string> fields,
+                     std::function<void(std::optional<std::string>)> reply, bool switchesApp) {
     std::string base = baseUrl();
     if (base.empty()) {
         spdlog::warn("outside platform: no simulator configured");
-        failedAppSwitch();
+        if (switchesApp) failedAppSwitch();
         if (reply) reply(std::nullopt);
         return;
     }
@@ -83,11 +93,12 @@ void Simulator::request(std::string_view path, std::map<std::string, std::string
     httpRequest.setHeader("Content-Type", "application/json");
     httpRequest.body = text ? *text : "{}";
     std::string label(path);
-    net::HttpClient::shared().start(std::move(httpRequest), [label, reply = std::move(reply)](net::HttpResponse response) {
+    net::HttpClient::shared().start(std::move(httpRequest),
+                                    [label, switchesApp, reply = std::move(reply)](net::HttpResponse response) {
         if (response.failed() || response.status != 200) {
             spdlog::warn("outside platform: the simulator did not take {} ({})", label,
                          response.failed() ? response.errorText : std::to_string(response.status));
-            failedAppSwitch();
+            if (switchesApp) failedAppSwitch();
             if (reply) reply(std::nullopt);
             return;
         }

@@ -33,12 +33,21 @@ public:
     // none when the simulator could not be reached or refused.
     static void request(std::string_view path, std::map<std::string, std::string> fields,
                         std::function<void(std::optional<std::string>)> reply);
+    // As request, for a background service of the platform (the store's
+    // products, receipt, pending and finished transactions): no other app
+    // opens, so nothing switches away, and a failure only gives no reply.
+    static void query(std::string_view path, std::map<std::string, std::string> fields,
+                      std::function<void(std::optional<std::string>)> reply);
     // How many requests went to the other apps so far (scripted runs wait for
     // the app to come back after each).
     static std::uint64_t requestsSent();
 
     // The link's query as name -> decoded value (later names win).
     static std::map<std::string, std::string> queryItems(const base::URL& url);
+
+private:
+    static void post(std::string_view path, std::map<std::string, std::string> fields,
+                     std::function<void(std::optional<std::string>)> reply, bool switchesApp);
 };
 
 } // namespace outside

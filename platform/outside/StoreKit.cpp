@@ -59,20 +59,20 @@ bool isPurchase(const PaymentTransaction& transaction) {
 // Fetches the installation's receipt and writes it to the receipt file, then
 // runs `then` (also when the store could not be asked: the old file stays).
 void refreshReceipt(std::function<void()> then) {
-    Simulator::request("store/receipt", {{"installation", PaymentQueue::installation()}},
-                       [then = std::move(then)](std::optional<std::string> body) {
-                           auto data = storeReplyData(body);
-                           auto receipt = data ? data->objectForKeyAs<base::String>("receipt") : nullptr;
-                           if (receipt) {
-                               std::error_code ignored;
-                               std::filesystem::create_directories(storeFolder(), ignored);
-                               auto written = base::writeFileAtomically(PaymentQueue::appStoreReceiptURL(), receipt->utf8());
-                               if (!written) spdlog::warn("store: the receipt file could not be written");
-                           } else {
-                               spdlog::warn("store: no receipt from the store");
-                           }
-                           then();
-                       });
+    Simulator::query("store/receipt", {{"installation", PaymentQueue::installation()}},
+                     [then = std::move(then)](std::optional<std::string> body) {
+                         auto data = storeReplyData(body);
+                         auto receipt = data ? data->objectForKeyAs<base::String>("receipt") : nullptr;
+                         if (receipt) {
+                             std::error_code ignored;
+                             std::filesystem::create_directories(storeFolder(), ignored);
+                             auto written = base::writeFileAtomically(PaymentQueue::appStoreReceiptURL(), receipt->utf8());
+                             if (!written) spdlog::warn("store: the receipt file could not be written");
+                         } else {
+                             spdlog::warn("store: no receipt from the store");
+                         }
+                         then();
+                     });
 }
 
 } // namespace
@@ -90,33 +90,33 @@ void ProductsRequest::start() {
     for (const auto& id : identifiers_) list->addObject(base::String::make(id));
     auto text = base::Json::write(list);
     std::weak_ptr<ProductsRequest> weak = shared_from_this();
-    Simulator::request("store/products", {{"identifiers", text ? *text : "[]"}},
-                       [weak](std::optional<std::string> body) {
-                           auto self = weak.lock();
-                           if (!self || self->cancelled_) return;
-                           auto data = storeReplyData(body);
-                           // No answer from the store: the request never answers.
-                           if (!data) return;
-                           ProductsResponse response;
-                           if (auto products = data->objectForKeyAs<base::Array>("products")) {
-                               for (const auto& item : *products) {
-                                   auto entry = base::as<base::Dictionary>(item);
-                                   if (!entry) continue;
-                                   auto product = std::make_shared<Product>();
-                                   product->productIdentifier = storeText(*entry, "productIdentifier");
-                                   product->localizedTitle = storeText(*entry, "localizedTitle");
-                                   product->price = storeText(*entry, "price");
-                                   product->priceLocale = storeText(*entry, "priceLocale");
-                                   if (!product->productIdentifier.empty()) response.products.push_back(std::move(product));
-                               }
-                           }
-                           if (auto invalid = data->objectForKeyAs<base::Array>("invalidProductIdentifiers")) {
-                               for (const auto& item : *invalid)
-                                   if (auto id = base::as<base::String>(item)) response.invalidProductIdentifiers.push_back(id->utf8());
-                           }
-                           auto delegate = self->delegate_.lock();
-                           if (delegate) delegate->productsRequestDidReceiveResponse(*self, response);
-                       });
+    Simulator::query("store/products", {{"identifiers", text ? *text : "[]"}},
+                     [weak](std::optional<std::string> body) {
+                         auto self = weak.lock();
+                         if (!self || self->cancelled_) return;
+                         auto data = storeReplyData(body);
+                         // No answer from the store: the request never answers.
+                         if (!data) return;
+                         ProductsResponse response;
+                         if (auto products = data->objectForKeyAs<base::Array>("products")) {
+                             for (const auto& item : *products) {
+                                 auto entry = base::as<base::Dictionary>(item);
+                                 if (!entry) continue;
+                                 auto product = std::make_shared<Product>();
+                                 product->productIdentifier = storeText(*entry, "productIdentifier");
+                                 product->localizedTitle = storeText(*entry, "localizedTitle");
+                                 product->price = storeText(*entry, "price");
+                                 product->priceLocale = storeText(*entry, "priceLocale");
+                                 if (!product->productIdentifier.empty()) response.products.push_back(std::move(product));
+                             }
+                         }
+                         if (auto invalid = data->objectForKeyAs<base::Array>("invalidProductIdentifiers")) {
+                             for (const auto& item : *invalid)
+                                 if (auto id = base::as<base::String>(item)) response.invalidProductIdentifiers.push_back(id->utf8());
+                         }
+                         auto delegate = self->delegate_.lock();
+                         if (delegate) delegate->productsRequestDidReceiveResponse(*self, response);
+                     });
 }
 
 std::vector<std::shared_ptr<PaymentTransaction>> transactionsFromStore(const base::Dictionary& body) {
@@ -191,7 +191,7 @@ void PaymentQueue::addTransactionObserver(std::weak_ptr<PaymentTransactionObserv
     listen();
     // No store configured (a run without the outside platforms): nothing to ask.
     if (Simulator::baseUrl().empty()) return;
-    Simulator::request("store/pending", {{"installation", installation()}}, [](std::optional<std::string> body) {
+    Simulator::query("store/pending", {{"installation", installation()}}, [](std::optional<std::string> body) {
         auto data = storeReplyData(body);
         if (data) PaymentQueue::defaultQueue().deliver(transactionsFromStore(*data));
     });
@@ -207,11 +207,11 @@ void PaymentQueue::addPayment(const Payment& payment) {
 }
 
 void PaymentQueue::finishTransaction(const std::string& transactionIdentifier, std::function<void(bool)> done) {
-    Simulator::request("store/finish", {{"installation", installation()}, {"transaction", transactionIdentifier}},
-                       [done = std::move(done)](std::optional<std::string> body) {
-                           bool taken = storeReplyData(body) != nullptr;
-                           if (done) done(taken);
-                       });
+    Simulator::query("store/finish", {{"installation", installation()}, {"transaction", transactionIdentifier}},
+                     [done = std::move(done)](std::optional<std::string> body) {
+                         bool taken = storeReplyData(body) != nullptr;
+                         if (done) done(taken);
+                     });
 }
 
 void PaymentQueue::resetForTesting() {

@@ -104,7 +104,7 @@ protected:
     }
 
     // QV_DISCOVER_SHOTS=DIR keeps the screenshots there, to look at by eye.
-    void TearDown() override { testing_support::keepShots("QV_DISCOVER_SHOTS", folder_.path()); }
+    void TearDown() override { testing_support::keepShots("QV_DISCOVER_SHOTS", folder_.path(), {".png", ".json", ".log"}); }
 
 };
 

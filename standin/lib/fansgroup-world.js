@@ -16,11 +16,17 @@
 // 10201's group also holds the notice "周末现场欢迎你" (first on the first
 // page), a picture wall of 7 pictures, and today's check-in board of 12 users
 // (after the first page's two newest posts); 10001's wall is empty.
+// 10001's check-ins: the same twelve today between 08:00 and 08:11, 看客老王
+// on the three days before today that fall in this month, 37 fans yesterday
+// and the board's fans on spread days earlier in the month (20 or more in the
+// month list once yesterday is in the month).
 // 10211, 10212 and 10221 administer 10201's group (rights 0x20 | 0x80).
 //
 // The groups keep Asia/Shanghai days on a clock of their own (the process
-// clock plus an offset __test/fw/advance moves), never started within two
-// hours of a day's end: check-ins and kick-outs count on it.
+// clock plus an offset __test/fw/advance moves or sets), never started within
+// two hours of a day's end: check-ins and kick-outs count on it. Setting the
+// clock lays the seeded check-ins out again around the new day; check-ins the
+// users made stay.
 const { people } = require('./accounts');
 const rw = require('./room-world');
 const community = require('./community-world');
@@ -32,6 +38,12 @@ const COMMENT_MAX = 150;
 const KICK_SECONDS = new Set([3600, 86400, 2592000, 31536000]);
 const CHECKIN_BOARD_USERS = [10001, 10002, 10003, 10004, 10101, 10102, 10103, 10211, 10212, 10221, 10241, 10242];
 const SEEDED_GROUPS = [10201, 10001];
+// Fans of 10001's yesterday who have no account: ids and names of their own.
+const SEED_FANS = Array.from({ length: 25 }, (_, k) => [40001 + k, `签到粉丝${String(k + 1).padStart(2, '0')}`]);
+const SEED_FAN_NAMES = new Map(SEED_FANS);
+const CHECKIN_LIST_MAX = 60;
+const BOARD_MAX = 10;
+const RANK_ITEM_ROWS = 7;
 const NOTICES = { 10201: '周末现场欢迎你' };
 const ADMINS = { 10201: [10211, 10212, 10221] };
 const SUPER_FANS = { 10201: [10241], 10001: [10101] };
@@ -51,19 +63,34 @@ function startOffset() {
   return toEnd < community.START_MARGIN_MS ? toEnd + 1000 : 0;
 }
 
-function now(state) { return Date.now() + world(state).offsetMs; }
+function now(state) {
+  const w = world(state);
+  return w.heldAt === null ? Date.now() + w.offsetMs : w.heldAt;
+}
 function today(state) { return community.dayOf(now(state)); }
 // "2026-12" of a Shanghai day number.
 function monthOf(day) {
   const date = new Date(day * community.DAY_MS);
   return `${date.getUTCFullYear()}-${date.getUTCMonth() + 1}`;
 }
+const SHANGHAI_MS = 8 * 3600000;
+// The first instant of a Shanghai day number.
+function dayStart(day) { return day * community.DAY_MS - SHANGHAI_MS; }
+const pad = (n) => String(n).padStart(2, '0');
+// "yyyy-MM-dd HH:mm:ss" of an instant, as a wall time in Shanghai.
+function platformText(ms) {
+  const d = new Date(ms + SHANGHAI_MS);
+  return `${d.getUTCFullYear()}-${pad(d.getUTCMonth() + 1)}-${pad(d.getUTCDate())} `
+    + `${pad(d.getUTCHours())}:${pad(d.getUTCMinutes())}:${pad(d.getUTCSeconds())}`;
+}
+function dayText(day) { return platformText(dayStart(day)).slice(0, 10); }
 
 function world(state) {
   if (state.fansGroups) return state.fansGroups;
   rw.world(state); // the live house's people
   const w = {
     offsetMs: startOffset(),
+    heldAt: null,          // a set clock stands still until set or moved again
     groups: new Map(),     // anchor id -> group
     posts: new Map(),      // fid -> post
     byBid: new Map(),      // bid -> post
@@ -193,10 +220,47 @@ function seedGroup(state, w, aid) {
   second.likes.push({ id: nextId(w, 900000), uid: 10101, tt: second.tt + minute });
   if (g.notice) g.noticeFid = nextId(w, 100000);
   for (let k = 0; k < (WALL_PICTURES[aid] || 0); k++) g.pictures.push({ dataId: nextId(w, 600000), ...picture(w, 640, 480 + 40 * k) });
+  seedCheckins(state, aid);
+}
+
+// A day's check-ins stay in the order they came; seeds go in by their time.
+function addCheckin(g, day, entry) {
+  if (!g.checkins.has(day)) g.checkins.set(day, []);
+  const list = g.checkins.get(day);
+  list.push(entry);
+  if (entry.seed) list.sort((a, b) => a.tt - b.tt);
+}
+
+// The seeded check-ins of a group around the clock's day (any earlier seeds go).
+function seedCheckins(state, aid) {
+  const g = group(state, aid);
+  for (const [day, list] of g.checkins) {
+    const kept = list.filter((entry) => !entry.seed);
+    if (kept.length) g.checkins.set(day, kept); else g.checkins.delete(day);
+  }
+  const minute = 60000;
+  const at = now(state);
   const day = today(state);
-  const checked = CHECKIN_BOARD_USERS.filter((uid) => userOf(state, uid))
-    .map((uid, k) => ({ uid, tt: start - (12 - k) * minute }));
-  if (aid === 10201) g.checkins.set(day, checked);
+  const board = CHECKIN_BOARD_USERS.filter((uid) => userOf(state, uid));
+  const add = (d, uid, tt) => {
+    const list = g.checkins.get(d) || [];
+    if (!list.some((entry) => entry.uid === uid)) addCheckin(g, d, { uid, tt, seed: true });
+  };
+  if (aid === 10201) board.forEach((uid, k) => add(day, uid, at - (12 - k) * minute));
+  if (aid !== 10001) return;
+  const hour = 3600000;
+  board.forEach((uid, k) => add(day, uid, dayStart(day) + 8 * hour + k * minute));
+  // Yesterday: the board's fans and the fans without accounts, 37 in all.
+  const yesterday = [...board, ...SEED_FANS.map(([uid]) => uid)].slice(0, 37);
+  yesterday.forEach((uid, k) => add(day - 1, uid, dayStart(day - 1) + 7 * hour + k * minute));
+  // 看客老王 on the three days before today that fall in this month.
+  for (let d = day - 3; d < day; d++) if (monthOf(d) === monthOf(day)) add(d, 10101, dayStart(d) + 9 * hour);
+  // Earlier days of the month: fan k on every (k % 4 + 2)-th day, so the month counts differ.
+  for (let d = day - 2; monthOf(d) === monthOf(day); d--) {
+    [...board, ...SEED_FANS.slice(0, 8).map(([uid]) => uid)].forEach((uid, k) => {
+      if ((day - d) % (k % 4 + 2) === 0) add(d, uid, dayStart(d) + 10 * hour + k * minute);
+    });
+  }
 }
 
 // ---- reading ----
@@ -220,7 +284,7 @@ function pictureJson(base, pic) {
 }
 
 function personJson(state, base, aid, uid) {
-  const user = userOf(state, uid) || { id: Number(uid), nickName: String(uid) };
+  const user = userOf(state, uid) || { id: Number(uid), nickName: SEED_FAN_NAMES.get(Number(uid)) || String(uid) };
   return { uid: String(user.id), ul: user.level || 0, role: posterRole(state, aid, user.id), nn: user.nickName,
     furl: avatarOf(base, user), gender: user.gender || 0 };
 }
@@ -275,24 +339,29 @@ function postJson(state, base, post, viewerId, { allComments = false } = {}) {
   };
 }
 
-function checkinsToday(state, aid) {
-  return group(state, aid).checkins.get(today(state)) || [];
+function checkinsOn(state, aid, day) {
+  return group(state, aid).checkins.get(day) || [];
 }
 
-function checkRank(state, aid, uid) {
-  const index = checkinsToday(state, aid).findIndex((entry) => entry.uid === Number(uid));
+function checkinsToday(state, aid) {
+  return checkinsOn(state, aid, today(state));
+}
+
+function checkRank(state, aid, uid, day = today(state)) {
+  const index = checkinsOn(state, aid, day).findIndex((entry) => entry.uid === Number(uid));
   return index < 0 ? 0 : index + 1;
 }
 
-// Today's check-in board (type 6), or null when nobody checked in.
-function boardJson(state, base, aid, viewerId) {
-  const list = checkinsToday(state, aid);
+// A day's check-in board (type 6; today's unless a day is given), or null when
+// nobody checked in. An earlier day's board is stamped with its last check-in.
+function boardJson(state, base, aid, viewerId, day = today(state)) {
+  const list = checkinsOn(state, aid, day);
   if (list.length === 0) return null;
   const mine = list.find((entry) => entry.uid === Number(viewerId));
   return {
-    type: 6, fid: `${aid}${today(state)}`, tt: now(state), aid: String(aid), rank: checkRank(state, aid, viewerId),
-    count: list.length, uct: mine ? mine.tt : 0,
-    cis: list.map((entry) => {
+    type: 6, fid: `${aid}${day}`, tt: day === today(state) ? now(state) : list[list.length - 1].tt, aid: String(aid),
+    rank: checkRank(state, aid, viewerId, day), count: list.length, uct: mine ? mine.tt : 0,
+    cis: list.slice(0, BOARD_MAX).map((entry) => {
       const p = personJson(state, base, aid, entry.uid);
       return { uid: p.uid, ul: p.ul, role: p.role, nn: p.nn, fu: p.furl, tt: entry.tt };
     }),
@@ -314,13 +383,28 @@ function feedPage(state, base, aid, lid, pageNo, viewerId) {
     if (!cursor || cursor.aid !== Number(aid)) return null;
     start = posts.filter((post) => post.tt > cursor.tt || (post.tt === cursor.tt && Number(post.fid) >= Number(cursor.fid))).length;
   }
-  const items = posts.slice(start, start + PAGE_SIZE).map((post) => postJson(state, base, post, viewerId));
+  const shown = posts.slice(start, start + PAGE_SIZE);
+  const items = [];
+  // An earlier day's board stands before the page's first post of an older
+  // day; a page still ends in a post, whose fid is the next page's cursor.
+  let upper = first ? today(state) - 1 : community.dayOf(posts[start - 1].tt);
+  for (const post of shown) {
+    const postDay = community.dayOf(post.tt);
+    for (let d = Math.min(upper, today(state) - 1); d > postDay; d--) {
+      const board = boardJson(state, base, aid, viewerId, d);
+      if (board) items.push(board);
+    }
+    upper = Math.min(upper, postDay);
+    items.push(postJson(state, base, post, viewerId));
+  }
   if (first) {
-    // The board after the two newest posts, the notice on top: a page still
-    // ends in a post, whose fid is the next page's cursor.
+    // Today's board (and the viewer's rank item) after the two newest posts,
+    // the notice on top.
     const g = group(state, aid);
     const board = boardJson(state, base, aid, viewerId);
-    if (board) items.splice(Math.min(2, items.length), 0, board);
+    const at = Math.min(2, items.length);
+    const ranks = checkRank(state, aid, viewerId) ? rankItemJson(state, base, aid, viewerId) : null;
+    items.splice(at, 0, ...[board, ranks].filter(Boolean));
     if (g.notice) items.unshift({ type: 7, fid: g.noticeFid, aid: String(aid), tt: now(state), content: g.notice });
   }
   return { items, hasNext: start + PAGE_SIZE < posts.length, pageNo: Number(pageNo) || 1, timestamp: now(state) };
@@ -340,35 +424,84 @@ function picturePage(state, base, aid, lid) {
   return { items, hasNext: start + PAGE_SIZE < pictures.length, pageNo: Math.floor(start / PAGE_SIZE) + 1 };
 }
 
-// The type-11 entry of the check-in calendar: today's and this month's lists.
-function checkinAll(state, base, aid, viewerId) {
-  const g = group(state, aid);
+// This month's check-in standings of a group: one line per fan with the days
+// checked in and the last check-in, most days first, then the earlier last one.
+function monthStandings(state, aid) {
   const day = today(state);
   const month = monthOf(day);
-  const todayList = checkinsToday(state, aid);
-  const days = new Map(); // uid -> {count, first}
-  for (const [d, list] of g.checkins) {
-    if (monthOf(d) !== month) continue;
+  const lines = new Map(); // uid -> {count, last}
+  for (const [d, list] of group(state, aid).checkins) {
+    if (monthOf(d) !== month || d > day) continue;
     for (const entry of list) {
-      const line = days.get(entry.uid) || { count: 0, first: entry.tt };
+      const line = lines.get(entry.uid) || { count: 0, last: 0 };
       line.count += 1;
-      line.first = Math.min(line.first, entry.tt);
-      days.set(entry.uid, line);
+      line.last = Math.max(line.last, entry.tt);
+      lines.set(entry.uid, line);
     }
   }
-  const monthList = [...days.entries()].sort((a, b) => b[1].count - a[1].count || a[1].first - b[1].first);
-  const rankLine = (uid) => {
-    const p = personJson(state, base, aid, uid);
-    return { userId: p.uid, userName: p.nn, faceUrl: p.furl, level: p.ul, role: p.role };
-  };
+  return [...lines.entries()].sort((a, b) => b[1].count - a[1].count || a[1].last - b[1].last);
+}
+
+function rankLine(state, base, aid, uid, lastTime, checkCount) {
+  const p = personJson(state, base, aid, uid);
+  return { userId: p.uid, userName: p.nn, faceUrl: p.furl, level: p.ul, role: p.role, lastTime, checkCount };
+}
+
+// The viewer's ranks and the day and month lists, each cut to `max`.
+function standingsJson(state, base, aid, viewerId, max) {
+  const todayList = checkinsToday(state, aid);
+  const monthList = monthStandings(state, aid);
+  const counts = new Map(monthList);
   const mine = todayList.find((entry) => entry.uid === Number(viewerId));
   const monthAt = monthList.findIndex(([uid]) => uid === Number(viewerId));
   return {
-    type: 11, aid: String(aid), tt: now(state), dr: checkRank(state, aid, viewerId), dc: todayList.length,
+    aid: String(aid), tt: now(state), dr: checkRank(state, aid, viewerId), dc: todayList.length,
     cd: mine ? mine.tt : 0, mcc: monthAt < 0 ? 0 : monthList[monthAt][1].count, mr: monthAt + 1,
-    day: todayList.map((entry) => ({ ...rankLine(entry.uid), lastTime: entry.tt })),
-    month: monthList.map(([uid, line]) => ({ ...rankLine(uid), checkCount: line.count })),
+    mc: monthList.length,
+    day: todayList.slice(0, max).map((entry) => rankLine(state, base, aid, entry.uid, entry.tt,
+      (counts.get(entry.uid) || { count: 0 }).count)),
+    month: monthList.slice(0, max).map(([uid, line]) => rankLine(state, base, aid, uid, line.last, line.count)),
   };
+}
+
+// The type-11 rank item of a feed page: the lists of seven.
+function rankItemJson(state, base, aid, viewerId) {
+  const out = { type: 11, fid: `${aid}r${today(state)}`, ...standingsJson(state, base, aid, viewerId, RANK_ITEM_ROWS) };
+  delete out.mc;
+  return out;
+}
+
+// The check-in calendar's reply: the ranks, yesterday's count, the viewer's
+// check-in times this month as Shanghai wall times, and the lists of 60.
+function checkinAll(state, base, aid, viewerId) {
+  const day = today(state);
+  const calendar = [];
+  for (const [d, list] of [...group(state, aid).checkins].sort((a, b) => a[0] - b[0])) {
+    if (monthOf(d) !== monthOf(day) || d > day) continue;
+    const mine = list.find((entry) => entry.uid === Number(viewerId));
+    if (mine) calendar.push(platformText(mine.tt));
+  }
+  return {
+    type: 11, ...standingsJson(state, base, aid, viewerId, CHECKIN_LIST_MAX),
+    lc: checkinsOn(state, aid, day - 1).length, calendar,
+  };
+}
+
+// Every check-in of a group with its Shanghai day, oldest first.
+function checkinRecords(state, aid) {
+  return [...group(state, aid).checkins].sort((a, b) => a[0] - b[0]).flatMap(([d, list]) =>
+    list.map((entry) => ({ uid: entry.uid, tt: entry.tt, day: dayText(d), seed: Boolean(entry.seed) })));
+}
+
+// Checks a user in to a group for the day, or answers why not (one step: no
+// other request runs between the check and the write).
+function checkIn(state, aid, uid) {
+  if (kickedUntil(state, aid, uid)) return { refuse: 'kicked' };
+  if (Number(uid) !== Number(aid) && !follows(state, uid, aid)) return { refuse: 'fans' };
+  if (checkRank(state, aid, uid)) return { refuse: 'checked' };
+  const day = today(state);
+  addCheckin(group(state, aid), day, { uid: Number(uid), tt: now(state) });
+  return { day: dayText(day), rank: checkRank(state, aid, uid) };
 }
 
 function arrive(state, aid, uid) {
@@ -384,7 +517,19 @@ function kickedUntil(state, aid, uid) {
 }
 
 function advance(state, ms) {
-  world(state).offsetMs += Math.max(0, Number(ms) || 0);
+  const w = world(state);
+  const step = Math.max(0, Number(ms) || 0);
+  if (w.heldAt === null) w.offsetMs += step; else w.heldAt += step;
+  return now(state);
+}
+
+// Sets the groups' clock, which then stands still until set or moved again
+// (a test's midnight stays a second before midnight), and lays the seeded
+// check-ins out around its day.
+function setClock(state, to) {
+  const w = world(state);
+  w.heldAt = Number(to);
+  for (const aid of SEEDED_GROUPS) seedCheckins(state, aid);
   return now(state);
 }
 
@@ -392,4 +537,5 @@ module.exports = {
   PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
   world, group, now, today, standing, follows, userOf, posterRole, addPost, addComment, postJson, boardJson,
   feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId, picture,
+  setClock, checkIn, checkinRecords, rankItemJson, platformText,
 };

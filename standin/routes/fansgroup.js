@@ -7,7 +7,10 @@
 // world's actions (GET __test/room/state) with its reason.
 //
 // Test controls:
-//   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn)
+//   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn);
+//                                 {to} sets it (it then stands still until set or moved again) and
+//                                 lays the seeded check-ins out around its day
+//   GET  __test/fw/checkins?aid=  a group's check-ins, oldest first: {uid, tt, day ("yyyy-MM-dd"), seed}
 //   GET  __test/fw/requests       the fans-group requests taken, in order: {method, path, params}
 //                                 with every parameter as text (query and form body)
 //   POST __test/fw/reply {path, data, count}   the next `count` (default 1) replies of a
@@ -295,19 +298,16 @@ function install(plainRouter, state) {
     return { note: { ...note, until } };
   });
 
+  // A follower or the anchor, once a platform day; a kicked-out fan is refused.
   for (const path of ['v1/fw/check_in', 'v2/fw/check_in']) {
     write(router, path, (ctx, p) => {
       const note = { aid: p.aid };
       const aid = knownUser(ctx.state, p.aid);
       if (!aid) return { refuse: 'noUser', note };
-      if (ctx.user.id !== aid && !fw.follows(ctx.state, ctx.user.id, aid)) return { refuse: 'fans', note };
-      if (fw.checkRank(ctx.state, aid, ctx.user.id)) return { refuse: 'checked', note };
-      const g = fw.group(ctx.state, aid);
-      const day = fw.today(ctx.state);
-      if (!g.checkins.has(day)) g.checkins.set(day, []);
-      g.checkins.get(day).push({ uid: ctx.user.id, tt: fw.now(ctx.state) });
-      const rank = fw.checkRank(ctx.state, aid, ctx.user.id);
-      return { data: fw.boardJson(ctx.state, baseUrlOf(ctx), aid, ctx.user.id), note: { ...note, rank, day } };
+      const done = fw.checkIn(ctx.state, aid, ctx.user.id);
+      if (done.refuse) return { refuse: done.refuse, note };
+      return { data: fw.boardJson(ctx.state, baseUrlOf(ctx), aid, ctx.user.id),
+        note: { ...note, rank: done.rank, day: done.day } };
     });
   }
 
@@ -337,9 +337,19 @@ function install(plainRouter, state) {
   });
   plainRouter.post('__test/fw/advance', (ctx) => {
     const body = bodyJson(ctx);
+    if (body && body.to !== undefined) {
+      const to = Number(body.to);
+      if (!Number.isFinite(to) || to < 0) return { status: 400, json: failure('BAD_BODY', '{to} must be a time in milliseconds') };
+      return { json: success({ now: fw.setClock(ctx.state, to), day: fw.today(ctx.state) }) };
+    }
     const ms = Number(body && body.ms !== undefined ? body.ms : ctx.query.get('ms'));
     if (!Number.isFinite(ms) || ms < 0) return { status: 400, json: failure('BAD_BODY', '{ms} must be a number of milliseconds') };
     return { json: success({ now: fw.advance(ctx.state, ms), day: fw.today(ctx.state) }) };
+  });
+  plainRouter.get('__test/fw/checkins', (ctx) => {
+    const aid = knownUser(ctx.state, ctx.query.get('aid'));
+    if (!aid) return { status: 400, json: failure(...REFUSALS.noUser) };
+    return { json: success({ checkins: fw.checkinRecords(ctx.state, aid) }) };
   });
 }
 

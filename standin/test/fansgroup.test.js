@@ -81,7 +81,8 @@ test('the seeded feed: a notice, posts newest first in pages of ten with "lid" t
     assert.deepStrictEqual(page.items.map((item) => item.type).slice(0, 4), [7, 1, 1, 6]);
     assert.ok([1, 4].includes(page.items[page.items.length - 1].type), 'a page ends in a post');
     const board = page.items.find((item) => item.type === 6);
-    assert.strictEqual(board.cis.length, 12);
+    // At most ten fans on a board; "count" holds them all.
+    assert.strictEqual(board.cis.length, 10);
     assert.deepStrictEqual([board.count, board.rank], [12, 0]);
     // The newest post: five text lines, a 2 × 2 grid, five sponsors, a reply.
     const [first, second] = posts;
@@ -122,8 +123,8 @@ test('the seeded feed: a notice, posts newest first in pages of ten with "lid" t
     assert.strictEqual(pictures.hasNext, false);
     assert.strictEqual((await viewer.get('v1/fw/fpics', { aid: 10001, lid: '-1' })).data.items.length, 0);
     const other = await firstPage(viewer, 10001);
-    assert.ok(other.items.every((item) => item.type === 1 || item.type === 4));
-    assert.strictEqual(other.items.length, 10);
+    assert.ok(other.items.every((item) => item.type === 1 || item.type === 4 || item.type === 6));
+    assert.strictEqual(other.items.filter((item) => item.type !== 6).length, 10);
     const picture = await fetch(pictures.items[0].picUrl);
     assert.strictEqual(picture.status, 200);
   });

@@ -11,19 +11,23 @@
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Recharge/InAppPurchasesViewController.h"
 #include "app/Recharge/QVCustomServiceBar.h"
 #include "app/Recharge/QVPurchasesView.h"
 #include "app/Recharge/QVRechargeObject.h"
 #include "app/Recharge/RechargeNotifications.h"
+#include "app/Recharge/RechargeRecords.h"
 #include "platform/base/Application.h"
+#include "platform/base/Array.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Date.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/String.h"
 #include "platform/outside/StoreKit.h"
+#include "platform/outside/WXApi.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -37,8 +41,16 @@
 namespace {
 
 using namespace std::chrono_literals;
+using recharge_testing::kBuyer;
 using recharge_testing::RechargeTest;
 using testing_support::runUntil;
+
+// Counts the sign-in screens asked for.
+class SignInCountingNavigator : public QVAppNavigator {
+public:
+    void presentLoginScreen() override { ++signIns; }
+    int signIns = 0;
+};
 
 class RechargeScreenTest : public RechargeTest {
 protected:
@@ -51,10 +63,13 @@ protected:
         window_->makeKeyAndVisible();
         QVApp::sharedApp().setAppWindow(window_);
         channel_ = QVApp::sharedApp().config()->channelName;
+        navigatorBefore_ = QVApp::sharedApp().navigator();
     }
     void TearDown() override {
+        QVApp::sharedApp().setNavigator(navigatorBefore_);
         QVApp::sharedApp().config()->channelName = channel_;
         base::DeviceSettings::shared().removeSetting("installedApps");
+        base::DeviceSettings::shared().removeSetting(outside::kWeChatInstalledSetting);
         hook("__test/account/fail-user-get?on=0", kQVRequestTypePost);
         screen_.reset();
         window_->setRootViewController(nullptr);
@@ -78,6 +93,19 @@ protected:
             if (auto cell = std::dynamic_pointer_cast<InAlipayPurchasesProductCell>(view)) out.push_back(cell->rechareObject());
         return out;
     }
+    // The package pop-up over the window, if one shows.
+    std::shared_ptr<QVPurchasesPopView> popUp() const {
+        if (window_->subviews().empty()) return nullptr;
+        return std::dynamic_pointer_cast<QVPurchasesPopView>(window_->subviews().back());
+    }
+    // The newest trade the stand-in made.
+    std::string lastTrade() const {
+        auto list = state()->objectForKeyAs<base::Array>("trades");
+        if (!list || list->count() <= tradesBefore_) return {};
+        auto entry = base::as<base::Dictionary>(list->objectAtIndex(list->count() - 1));
+        auto id = entry ? entry->objectForKeyAs<base::String>("tradeId") : nullptr;
+        return id ? id->utf8() : std::string();
+    }
     std::string panelText() const { return screen_->hud() && screen_->hud()->isShowing() ? screen_->hud()->labelText() : ""; }
     std::shared_ptr<ui::AlertCenter::Entry> alert() const { return ui::AlertCenter::shared().current(); }
     // The balance the server holds for the buyer, made the screen's.
@@ -100,6 +128,7 @@ protected:
     std::shared_ptr<ui::NavigationController> navigation_;
     std::shared_ptr<InAppPurchasesViewController> screen_;
     std::shared_ptr<base::String> channel_;
+    std::shared_ptr<QVAppNavigator> navigatorBefore_;
 };
 
 TEST_F(RechargeScreenTest, TheChannelChoosesTheRoadAndTheGrid) {
@@ -239,6 +268,106 @@ TEST_F(RechargeScreenTest, ThePopUpClosesOnATapOutsideAndOnAnyScreensDisappearan
     base::NotificationCenter::defaultCenter().post(kViewControllerDismissNotification);
     advance(300ms);
     EXPECT_FALSE(second->superview());
+}
+
+TEST_F(RechargeScreenTest, WithoutWeChatItsPanelShowsThreeSecondsAndNothingIsOrdered) {
+    base::DeviceSettings::shared().setSetting(outside::kWeChatInstalledSetting, "0");
+    open("官网");
+    screen_->buyProduct(products()[1]);
+    auto pop = popUp();
+    ASSERT_TRUE(pop);
+    pop->wxButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(panelText(), "您未安装微信");
+    advance(2900ms);
+    EXPECT_EQ(panelText(), "您未安装微信");
+    advance(200ms);
+    EXPECT_EQ(panelText(), "");
+    EXPECT_EQ(screen_->pendingDelayedCalls(), 0u);
+    testing_support::runFor(200ms);
+    EXPECT_EQ(requestsTo("v1/wechat/recharge"), 0u);
+    EXPECT_FALSE(alert());
+    EXPECT_TRUE(RechargeRecords::load(kBuyer).orders.empty());
+}
+
+TEST_F(RechargeScreenTest, ATouristIsSentToSignInOnEitherRoadAndNothingIsPaid) {
+    auto navigator = std::make_shared<SignInCountingNavigator>();
+    QVApp::sharedApp().setNavigator(navigator);
+    int signIns = 0;
+    for (const char* channel : {"App Store", "官网"}) {
+        SCOPED_TRACE(channel);
+        open(channel);
+        QVApp::sharedApp().currentUser()->setIsLogined(false);
+        screen_->buyProduct(products()[0]);
+        EXPECT_EQ(navigator->signIns, ++signIns);
+        EXPECT_FALSE(popUp()) << "no payment chooser";
+        EXPECT_EQ(panelText(), "") << "no paying panel";
+        EXPECT_EQ(screen_->pendingDelayedCalls(), 0u);
+        QVApp::sharedApp().currentUser()->setIsLogined(true);
+        navigation_->popViewController(false);
+        advance(300ms);
+    }
+    testing_support::runFor(200ms);
+    EXPECT_EQ(requestsTo("v1/iap/can"), 0u);
+    EXPECT_EQ(storePayments(), 0u);
+    EXPECT_EQ(requestsTo("v1/alipay/recharge") + requestsTo("v1/wechat/recharge"), 0u);
+    EXPECT_TRUE(credits().empty());
+}
+
+// 9000 and 8000 both poll the order (8000's trade is paid only later);
+// 6001 ends the panel without a word. Each paid order is credited once.
+TEST_F(RechargeScreenTest, AlipayProcessingPollsLikeAPaidResultAndACancelIsSilent) {
+    takeServerBalance();
+    struct Case {
+        const char* outcome;
+        bool paidLater;
+        bool succeeds;
+    };
+    const Case cases[] = {{"success", false, true}, {"processing", true, true}, {"cancel", false, false}};
+    std::size_t paid = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outcome);
+        open("官网");
+        ui::AlertCenter::shared().reset();
+        becameActive_ = 0;
+        queue("alipay", c.outcome);
+        const auto inquiries = requestsTo("v1/trade/inquiry");
+        screen_->buyProduct(products()[1]);
+        auto pop = popUp();
+        ASSERT_TRUE(pop);
+        pop->ailPayButton->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(waitUntilActiveAgain());
+        const std::string trade = lastTrade();
+        ASSERT_FALSE(trade.empty());
+        if (c.paidLater) {
+            ASSERT_TRUE(until([&] { return requestsTo("v1/trade/inquiry") > inquiries; }));
+            EXPECT_EQ(panelText(), "正在充值，请耐心等待...") << "still paying while the order is open";
+            EXPECT_EQ(credits().size(), paid);
+            hook("__test/sim/trade/settle?tradeId=" + trade, kQVRequestTypePost);
+        }
+        if (c.succeeds) {
+            ASSERT_TRUE(until([&] { return alert() != nullptr; }));
+            EXPECT_EQ(alert()->content.title, "6000星币充值成功");
+            EXPECT_EQ(alert()->content.message, "");
+            ++paid;
+            EXPECT_FALSE(RechargeRecords::load(kBuyer).orders.contains(trade)) << "answered paid: the record goes";
+        } else {
+            ASSERT_TRUE(until([&] { return panelText().empty(); }));
+            advance(5s);
+            EXPECT_FALSE(alert()) << "a cancel says nothing";
+            EXPECT_EQ(requestsTo("v1/trade/inquiry"), inquiries);
+            EXPECT_TRUE(RechargeRecords::load(kBuyer).orders.contains(trade)) << "kept until the server answers";
+        }
+        ASSERT_EQ(credits().size(), paid);
+        navigation_->popViewController(false);
+        advance(300ms);
+    }
+    for (const auto& credit : credits()) EXPECT_EQ(credit.coins, 6000);
+    // Opening the screen again asks after the kept order: still nothing more is credited.
+    const auto inquiries = requestsTo("v1/trade/inquiry");
+    open("官网");
+    ASSERT_TRUE(until([&] { return requestsTo("v1/trade/inquiry") > inquiries; }));
+    testing_support::runFor(200ms);
+    EXPECT_EQ(credits().size(), paid);
 }
 
 TEST_F(RechargeScreenTest, TheServiceBarDialsOnlyInServiceHoursAndNeedsQQForTheGroup) {

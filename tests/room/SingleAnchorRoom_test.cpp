@@ -125,11 +125,16 @@ protected:
         return room;
     }
     // Lets the virtual clock follow real time in frames while waiting: the
-    // player presents by that clock.
+    // player presents by that clock, and the stand-in sends a live stream at
+    // real pace. Each step moves it by the real time the last one took, so a
+    // slow build does not let the buffer grow ahead of the picture.
     bool until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        auto last = std::chrono::steady_clock::now();
         while (!done() && std::chrono::steady_clock::now() < deadline) {
-            clock_.advance(16ms);
+            const auto now = std::chrono::steady_clock::now();
+            clock_.advance(std::max<std::chrono::steady_clock::duration>(16ms, now - last));
+            last = now;
             runUntil(done, 16ms);
         }
         return done();
@@ -414,10 +419,6 @@ TEST_F(SingleAnchorRoomTest, KicksAndFlashesFromTheRoomBus) {
 // The records of one play session share its id: "mpr" with a loading time,
 // "cv1" every 60 s with the stalls since the last, "mpe" on leaving, then nothing.
 TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
-    // Held back: in the sanitizer build a stream held whole for 3 s is not
-    // always counted as a stall (the optimised build counts it), so "cv1"
-    // may count none. Open until the stall of both tracks is told there too.
-    GTEST_SKIP() << "a stream held whole is not always counted as a stall in the sanitizer build";
     AppConfig::setStatisticsHostOverride(statsUrl());
     session_->signInAs("10101");
     auto room = watch("20001", 0);

@@ -596,10 +596,10 @@ TEST_F(SignInAvatarPickerTest, ASmallPictureIsRefusedAndACroppedOneIsUploadedBef
     EXPECT_FALSE(avatar->absoluteString().empty());
     EXPECT_TRUE(nav->presentedViewController()) << "still up right after the message";
     const auto shownAt = base::Clock::now();
-    ASSERT_TRUE(until([&] {
-        settle(1);
-        return !nav->presentedViewController();
-    }));
+    // Frames, not real time: the dismissal is a timer on the virtual clock,
+    // and a loaded machine renders few frames a second.
+    for (int frame = 0; frame < 3 * 60 && nav->presentedViewController(); ++frame) settle(1);
+    ASSERT_FALSE(nav->presentedViewController());
     const double waited = std::chrono::duration<double>(base::Clock::now() - shownAt).count();
     EXPECT_GE(waited, 0.95) << "dismissed a second after the message";
     EXPECT_LT(waited, 1.6);

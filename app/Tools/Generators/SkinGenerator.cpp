@@ -1014,6 +1014,38 @@ bool writePhotoPickerImages(const fs::path& images) {
 }
 
 // ---- end of sign24c's block ----
+// ---- The photo-post composer: the picture-count icon, the "add" item and a picture's delete mark ----
+
+constexpr Rgb kComposerGrey{0.616, 0.62, 0.624};  // #9d9e9f, as the count beside it
+
+bool writeComposerImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "publish_photo_icon", 14, 12, [](cairo_t* cr, double w, double h) {
+        // A framed picture: a hill and the sun.
+        setColor(cr, kComposerGrey);
+        cairo_set_line_width(cr, 1.2);
+        roundedRect(cr, 0.6, 0.6, w - 1.2, h - 1.2, 1.5);
+        cairo_stroke(cr);
+        polyline(cr, w, h, {{0.12, 0.85}, {0.42, 0.45}, {0.62, 0.68}, {0.74, 0.56}, {0.9, 0.85}});
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.7, h * 0.3, h * 0.1, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    });
+    ok = writeScaledSet(images, "publish_add", 28, 28, [](cairo_t* cr, double w, double h) {
+        setPen(cr, {kGrey, 2.5, CAIRO_LINE_CAP_ROUND});
+        plusPath(cr, w, h, 0.08, 0.92);
+        cairo_stroke(cr);
+    }) && ok;
+    ok = writeScaledSet(images, "publish_photo_delete", 16, 16, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark, 0.6);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        strokeCross(cr, w, h, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND}, 0.32, 0.68);
+    }) && ok;
+    return ok;
+}
+
+// ---- end of the composer's block ----
 // ---- shell27's block: the tab bar's item images and the go-live button ----
 
 // One tab glyph, white at 0.5 when normal and opaque white when selected.
@@ -2581,6 +2613,7 @@ int main(int argc, char** argv) {
     ok = writeSignInPartImages(images) && ok;
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
+    ok = writeComposerImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
     ok = writeRechargeImages(resources, images) && ok;

@@ -1,5 +1,6 @@
 #include "platform/outside/StoreKit.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/LinkSocket.h"
 #include "platform/base/MutableArray.h"
@@ -57,23 +59,26 @@ bool isPurchase(const PaymentTransaction& transaction) {
 }
 
 // Fetches the installation's receipt and writes it to the receipt file, then
-// runs `then` (also when the store could not be asked: the old file stays).
-void refreshReceipt(std::function<void()> then) {
+// runs `then` with whether the file now holds the store's latest receipt.
+void refreshReceipt(std::function<void(bool)> then) {
     Simulator::query("store/receipt", {{"installation", PaymentQueue::installation()}},
                      [then = std::move(then)](std::optional<std::string> body) {
                          auto data = storeReplyData(body);
                          auto receipt = data ? data->objectForKeyAs<base::String>("receipt") : nullptr;
+                         bool written = false;
                          if (receipt) {
                              std::error_code ignored;
                              std::filesystem::create_directories(storeFolder(), ignored);
-                             auto written = base::writeFileAtomically(PaymentQueue::appStoreReceiptURL(), receipt->utf8());
+                             written = base::writeFileAtomically(PaymentQueue::appStoreReceiptURL(), receipt->utf8()).ok();
                              if (!written) spdlog::warn("store: the receipt file could not be written");
                          } else {
                              spdlog::warn("store: no receipt from the store");
                          }
-                         then();
+                         then(written);
                      });
 }
+
+constexpr int kReceiptAttempts = 5;
 
 } // namespace
 
@@ -172,18 +177,37 @@ void PaymentQueue::handleStoreLine(const std::shared_ptr<base::Dictionary>& line
 }
 
 void PaymentQueue::deliver(std::vector<std::shared_ptr<PaymentTransaction>> transactions) {
-    if (transactions.empty()) return;
-    bool purchase = false;
-    for (const auto& t : transactions) purchase = purchase || isPurchase(*t);
-    auto hand = [transactions = std::move(transactions)] {
+    std::vector<std::shared_ptr<PaymentTransaction>> purchases;
+    std::vector<std::shared_ptr<PaymentTransaction>> others;
+    for (auto& t : transactions) (isPurchase(*t) ? purchases : others).push_back(std::move(t));
+    if (!others.empty()) hand(others);
+    if (!purchases.empty()) handWithReceipt(std::move(purchases), 0);
+}
+
+void PaymentQueue::hand(const std::vector<std::shared_ptr<PaymentTransaction>>& transactions) {
+    if (auto observer = observer_.lock()) observer->paymentQueueUpdatedTransactions(*this, transactions);
+}
+
+// Purchases reach the observer only once the receipt file lists them: a
+// report with an older receipt would be taken as already credited, and one
+// without any as forged. Asked again a few times; after that they stay
+// unfinished with the store, which hands them to the next observer.
+void PaymentQueue::handWithReceipt(std::vector<std::shared_ptr<PaymentTransaction>> purchases, int attempt) {
+    refreshReceipt([purchases = std::move(purchases), attempt](bool written) mutable {
         auto& queue = PaymentQueue::defaultQueue();
-        if (auto observer = queue.observer_.lock()) observer->paymentQueueUpdatedTransactions(queue, transactions);
-    };
-    if (purchase) {
-        refreshReceipt(std::move(hand));
-    } else {
-        hand();
-    }
+        if (written) {
+            queue.hand(purchases);
+            return;
+        }
+        if (attempt + 1 >= kReceiptAttempts) {
+            spdlog::error("store: no receipt after {} tries; {} purchase(s) wait for the next observer", kReceiptAttempts,
+                          purchases.size());
+            return;
+        }
+        base::DispatchQueue::main().after(std::chrono::seconds(1 << attempt), [purchases = std::move(purchases), attempt]() mutable {
+            PaymentQueue::defaultQueue().handWithReceipt(std::move(purchases), attempt + 1);
+        });
+    });
 }
 
 void PaymentQueue::addTransactionObserver(std::weak_ptr<PaymentTransactionObserver> observer) {

@@ -9,7 +9,7 @@
 // Transactions stay with the store until finished, across processes: a new
 // observer receives every unfinished one of this installation (the app's
 // data root), and the receipt file below the data root is rewritten before
-// a purchase is delivered.
+// a purchase is delivered (a purchase waits while the receipt cannot be had).
 
 #include <cstdint>
 #include <filesystem>
@@ -120,6 +120,9 @@ private:
     void listen();
     void handleStoreLine(const std::shared_ptr<base::Dictionary>& line);
     void deliver(std::vector<std::shared_ptr<PaymentTransaction>> transactions);
+    void hand(const std::vector<std::shared_ptr<PaymentTransaction>>& transactions);
+    // Hands purchases over once the receipt file holds the store's latest receipt.
+    void handWithReceipt(std::vector<std::shared_ptr<PaymentTransaction>> purchases, int attempt);
 
     std::weak_ptr<PaymentTransactionObserver> observer_;
     std::unique_ptr<base::ObserverToken> storeLines_;

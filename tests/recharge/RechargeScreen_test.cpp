@@ -7,12 +7,15 @@
 #include <chrono>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/LoginGuide/QVLoginUtility.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/Recharge/InAlipayPurchasesManager.h"
+#include "app/Recharge/InAppPurchasesManager.h"
 #include "app/Recharge/InAppPurchasesViewController.h"
 #include "app/Recharge/QVCustomServiceBar.h"
 #include "app/Recharge/QVPurchasesView.h"
@@ -368,6 +371,111 @@ TEST_F(RechargeScreenTest, AlipayProcessingPollsLikeAPaidResultAndACancelIsSilen
     ASSERT_TRUE(until([&] { return requestsTo("v1/trade/inquiry") > inquiries; }));
     testing_support::runFor(200ms);
     EXPECT_EQ(credits().size(), paid);
+}
+
+// Garbage and cut replies on every route a recharge takes: each failure
+// reaches the user, and once the routes answer again every paid purchase
+// is credited exactly once and no kept record is lost (an earlier open
+// order among them).
+TEST_F(RechargeScreenTest, GarbageAndCutRepliesShowTheirErrorAndLoseNoRecord) {
+    takeServerBalance();
+    queue("alipay", "silent");
+    InAlipayPurchasesManager::shareInstance().buyProductByAilPay(30);
+    ASSERT_TRUE(waitUntilActiveAgain());
+    const std::string earlier = lastTrade();
+    ASSERT_TRUE(RechargeRecords::load(kBuyer).orders.contains(earlier));
+
+    enum class Act { List, Store, Alipay, WeChat };
+    struct Case {
+        const char* path;
+        const char* mode;
+        int count;  // faulty replies (0: until the routes are mended)
+        Act act;
+        const char* title;    // the alert's, or the panel's; null: the list's error view
+        const char* message;  // the alert's
+        bool paid;
+    };
+    const char* kPending = "支付已完成，星币将在确认后到账";
+    const Case cases[] = {
+        {"v1/iap/products", "garbage", 1, Act::List, nullptr, nullptr, false},
+        {"v1/iap/products", "truncate", 1, Act::List, nullptr, nullptr, false},
+        {"v1/android/products", "garbage", 1, Act::List, nullptr, nullptr, false},
+        {"v1/android/products", "truncate", 1, Act::List, nullptr, nullptr, false},
+        {"sim/store/products", "garbage", 1, Act::List, "请求超时!", nullptr, false},
+        {"sim/store/receipt", "garbage", 1, Act::Store, "4200星币充值成功", "", true},
+        {"sim/store/receipt", "truncate", 1, Act::Store, "4200星币充值成功", "", true},
+        {"v1/iap/can", "garbage", 1, Act::Store, "充值失败!", "服务器开小差了", false},
+        {"v1/iap/can", "truncate", 1, Act::Store, "充值失败!", "服务器开小差了", false},
+        {"v1/iap/recharge", "garbage", 0, Act::Store, "充值处理中", kPending, true},
+        {"v1/iap/recharge", "truncate", 1, Act::Store, "4200星币充值成功", "", true},
+        {"v1/alipay/recharge", "garbage", 1, Act::Alipay, "充值失败!", "生成订单失败", false},
+        {"v1/alipay/recharge", "truncate", 1, Act::Alipay, "充值失败!", "生成订单失败", false},
+        {"v1/wechat/recharge", "garbage", 1, Act::WeChat, "充值失败!", "生成订单失败", false},
+        {"v1/wechat/recharge", "truncate", 1, Act::WeChat, "充值失败!", "生成订单失败", false},
+        {"v1/trade/inquiry", "garbage", 0, Act::Alipay, "充值处理中", kPending, true},
+        {"v1/trade/inquiry", "truncate", 1, Act::Alipay, "6000星币充值成功", "", true},
+        {"v1/user/get", "garbage", 1, Act::Store, "4200星币充值成功", "余额稍后更新", true},
+    };
+    std::size_t paid = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.mode);
+        ui::AlertCenter::shared().reset();
+        const bool store = c.act == Act::Store || std::string(c.path).find("iap/products") != std::string::npos ||
+                           std::string(c.path) == "sim/store/products";
+        if (c.act == Act::List) fault(c.path, c.mode, c.count);
+        const auto inquiries = requestsTo("v1/trade/inquiry");
+        open(store ? "App Store" : "官网", c.act != Act::List);
+        // The kept order is asked after on opening; that inquiry is not the one under test.
+        ASSERT_TRUE(until([&] { return requestsTo("v1/trade/inquiry") > inquiries; }));
+        if (c.act != Act::List) fault(c.path, c.mode, c.count);
+        switch (c.act) {
+            case Act::List:
+                break;
+            case Act::Store:
+                screen_->buyProduct(products()[0]);
+                break;
+            case Act::Alipay:
+            case Act::WeChat: {
+                queue(c.act == Act::Alipay ? "alipay" : "wechat-pay", "success");
+                screen_->buyProduct(products()[1]);
+                auto pop = popUp();
+                ASSERT_TRUE(pop);
+                (c.act == Act::Alipay ? pop->ailPayButton : pop->wxButton)
+                    ->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+                break;
+            }
+        }
+        if (!c.title) {
+            auto errorView = screen_->loadErrorView();
+            ASSERT_TRUE(until([&] { return errorView && errorView->superview() && !errorView->hidden(); }));
+            EXPECT_EQ(errorView->errorLabel()->text(), "网络连接失败");
+            EXPECT_EQ(panelText(), "");
+            advance(31s);
+            EXPECT_EQ(panelText(), "") << "no time-out panel over the error";
+        } else if (!c.message) {
+            ASSERT_TRUE(until([&] { return panelText() == c.title; }));
+        } else {
+            ASSERT_TRUE(until([&] { return alert() != nullptr; }));
+            EXPECT_EQ(alert()->content.title, c.title);
+            EXPECT_EQ(alert()->content.message, c.message);
+            EXPECT_EQ(panelText(), "");
+        }
+        paid += c.paid;
+        navigation_->popViewController(false);
+        advance(300ms);
+        // The routes answer again: what was kept is reported or asked after,
+        // and nothing paid is missing or counted twice.
+        postJson("__test/fault/clear", "{}");
+        InAppPurchasesManager::shareInstance().retryPostRechargeApiFromLocalFailed();
+        ASSERT_TRUE(until([&] {
+            auto kept = RechargeRecords::load(kBuyer);
+            return kept.store.empty() && kept.orders.size() == 1;
+        }));
+        EXPECT_TRUE(RechargeRecords::load(kBuyer).orders.contains(earlier));
+        ASSERT_EQ(credits().size(), paid);
+    }
+    const auto finished = transactionsFinished();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(finished.begin(), finished.end(), true)), finished.size());
 }
 
 TEST_F(RechargeScreenTest, TheServiceBarDialsOnlyInServiceHoursAndNeedsQQForTheGroup) {

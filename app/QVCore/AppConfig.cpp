@@ -112,6 +112,28 @@ void AppConfig::setStatisticsHostOverride(std::string_view url) {
     statisticsHostSlot() = std::move(value);
 }
 
+namespace {
+
+std::optional<std::string>& platformTimeZoneSlot() {
+    static std::optional<std::string> slot;
+    return slot;
+}
+
+} // namespace
+
+std::string AppConfig::platformTimeZone() {
+    std::lock_guard lock(overrideMutex());
+    return platformTimeZoneSlot().value_or(std::string(kDefaultPlatformTimeZone));
+}
+
+void AppConfig::setPlatformTimeZoneOverride(std::string_view zone) {
+    std::lock_guard lock(overrideMutex());
+    if (zone.empty())
+        platformTimeZoneSlot().reset();
+    else
+        platformTimeZoneSlot() = std::string(zone);
+}
+
 std::string AppConfig::productionApiUrl() { return std::string(kBuiltInApiUrls[0]); }
 
 AppConfig::AppConfig() {

@@ -68,4 +68,10 @@ public:
     static std::string statisticsHost();
     static void setStatisticsHostOverride(std::string_view url);
     static constexpr std::string_view kDefaultStatisticsHost = "http://stat.quenvar.example/";
+
+    // The time zone the platform counts its days in (check-in days and
+    // months), whatever the device's zone; an empty text restores the default.
+    static std::string platformTimeZone();
+    static void setPlatformTimeZoneOverride(std::string_view zone);
+    static constexpr std::string_view kDefaultPlatformTimeZone = "Asia/Shanghai";
 };

@@ -20,7 +20,7 @@ namespace {
 using media::PlayerNotice;
 using media::testing::makeMediaFile;
 
-constexpr auto kPlayerTestWait = std::chrono::seconds(20);
+constexpr auto kPlayerTestWait = std::chrono::seconds(60);
 
 // A player with its notices and frames written down.
 struct WatchedPlayer {

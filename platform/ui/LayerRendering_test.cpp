@@ -290,7 +290,9 @@ TEST_F(RenderingTest, AFadingPictureBlendsTheSameAloneOrWithCompany) {
         for (int frame = 0; frame < 2; ++frame) {
             if (frame == 1) view->setAlpha(0.25 + 1e-9);  // a later frame: the picture's own look is known
             EXPECT_TRUE(near(pixel(10, 10), c.expected, 4.0 / 255)) << "frame " << frame;
-            if (c.rounded) EXPECT_TRUE(near(pixel(0, 0), kRenderWhite)) << "frame " << frame;
+            if (c.rounded) {
+                EXPECT_TRUE(near(pixel(0, 0), kRenderWhite)) << "frame " << frame;
+            }
         }
     }
 }

@@ -265,7 +265,7 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     }
     if (command == "await") {
         if (!arity(1, 2) || !quoted_[1] || (w.size() > 2 && !duration(2))) return "await takes \"TEXT\" [SECONDS]";
-        return awaitText(w[1], w.size() > 2 ? *number(w[2]) : kSettleRealSeconds);
+        return awaitText(w[1], w.size() > 2 ? *number(w[2]) : kAwaitRealSeconds);
     }
     if (command == "event") {
         if (!arity(1, 1)) return "event takes NAME";

@@ -34,7 +34,7 @@ class Window;
 //   wait SECONDS                the clock runs on, frame by frame
 //   settle                      frames run until one settles (20 s of real time at most)
 //   await "TEXT" [SECONDS]      frames run at their real pace until TEXT shows: for what comes from
-//                               outside the app (a push, a peer); fails after SECONDS (20) of real time
+//                               outside the app (a push, a peer); fails after SECONDS (60) of real time
 //   event NAME                  launched, active, resign, background, foreground, terminate, memory-warning
 //   screenshot FILE             the screen as PNG
 //   dump FILE                   the visible view tree as JSON
@@ -64,6 +64,9 @@ public:
 
     static constexpr double kFrameSeconds = 1.0 / 60;
     static constexpr double kSettleRealSeconds = 20;
+    // What comes from outside may take long on a busy machine; the wait ends
+    // as soon as it shows.
+    static constexpr double kAwaitRealSeconds = 60;
 
     explicit ScriptRunner(std::shared_ptr<Host> host, Hooks hooks = {});
 

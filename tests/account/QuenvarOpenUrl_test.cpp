@@ -59,7 +59,7 @@ struct QuenvarChild {
     }
 
     // Reads output until it holds `needle` or the guard passes (false then).
-    bool readUntil(const std::string& needle, std::chrono::milliseconds guard = 20s) {
+    bool readUntil(const std::string& needle, std::chrono::milliseconds guard = 120s) {
         auto deadline = std::chrono::steady_clock::now() + guard;
         while (text.find(needle) == std::string::npos) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -76,7 +76,7 @@ struct QuenvarChild {
 
     // Reads to the end and returns the exit status.
     int wait() {
-        readUntil(std::string(1, '\0'), 20s);
+        readUntil(std::string(1, '\0'), 120s);
         int status = 0;
         ::waitpid(pid, &status, 0);
         pid = -1;

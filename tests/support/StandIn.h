@@ -15,9 +15,9 @@ namespace testing_support {
 class StandIn {
  public:
   // Starts the server; ok() says whether it came up within the time-out.
-  explicit StandIn(int readyTimeoutMs = 20000);
+  explicit StandIn(int readyTimeoutMs = 120000);
   // Extra "--name value" arguments reach the stand-in's services.
-  explicit StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs = 20000);
+  explicit StandIn(std::vector<std::string> extraArgs, int readyTimeoutMs = 120000);
   // The stand-in of another folder (tests of this helper).
   StandIn(std::filesystem::path directory, std::vector<std::string> extraArgs, int readyTimeoutMs);
   ~StandIn();

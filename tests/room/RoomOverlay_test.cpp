@@ -66,7 +66,7 @@ protected:
         if (items_) items_->setRoom(nullptr);
         items_ = nullptr;
         leaveRoom();
-        window_->setHidden(true);
+        if (window_) window_->setHidden(true);  // none when the stand-in never came up
         UMShareManager::shareManager()->resetForTesting();
         StandInRoomTest::TearDown();
     }

@@ -1,13 +1,17 @@
 // The fans-group feed rows that no screen shows yet, in a window driven by
 // the mouse or offscreen by a script:
 //   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
-//                  --page feed|pictures --aid ID [--user ID] [device options]
-// It signs in as --user (观众甲, 10231, by default), loads the group's entry
-// record, then pages through "v3/fw/fds" (feed) or "v1/fw/fpics" (pictures),
-// building the rows off the main thread. A picture opens the photo viewer;
-// every other call of the rows shows as a toast ("like 23", "reward 23 x50")
-// a script can `expect`. The app's device options (--photo-library DIR, ...)
-// apply as in the app. It prints "ready" once the first frame has settled.
+//                  --page feed|pictures|post [--aid ID] [--user ID] [device options]
+// It signs in as --user (观众甲, 10231, by default). The feed and picture
+// pages load the group's entry record (--aid), then page through "v3/fw/fds"
+// (feed) or "v1/fw/fpics" (pictures), building the rows off the main thread.
+// A picture opens the photo viewer; every other call of the rows shows as a
+// toast ("like 23", "reward 23 x50") a script can `expect`. The post page is
+// the new-post menu with all three kinds: the album opens the picker's album
+// entry and its pictures the composer, the camera's photo and a mood open the
+// composer on their own; the composer's switch to the follow tab shows as the
+// toast "switchToHomeTab 0". The app's device options (--photo-library DIR,
+// ...) apply as in the app. It prints "ready" once the first frame has settled.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -30,9 +34,19 @@
 #include "app/FansGroup/Feed/QVFGPhotoItem.h"
 #include "app/FansGroup/Feed/QVFGSinglePicItem.h"
 #include "app/FansGroup/Feed/QVFGSinglePicItemPage.h"
+#include "app/FansGroup/PhotoPicker/QVALAsset.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
+#include "app/FansGroup/Publish/QVPublishItem.h"
+#include "app/FansGroup/Publish/QVPublishOperation.h"
+#include "app/FansGroup/Publish/QVPublishService.h"
+#include "app/FansGroup/Publish/QVReleaseContainerView.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
+#include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
@@ -54,6 +68,8 @@
 #include "platform/base/String.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/outside/Simulator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/Screen.h"
@@ -113,15 +129,15 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         if (arg == "--aid") options.aid = value;
         if (arg == "--user") options.user = value;
     }
-    if (options.api.empty() || options.aid.empty()) {
+    if (options.page != "feed" && options.page != "pictures" && options.page != "post") {
+        std::fprintf(stderr, "no page called %s (feed, pictures, post)\n", options.page.c_str());
+        return std::nullopt;
+    }
+    if (options.api.empty() || (options.aid.empty() && options.page != "post")) {
         std::fprintf(stderr, "--api URL and --aid ID are needed\n");
         return std::nullopt;
     }
     if (!options.api.ends_with('/')) options.api += '/';
-    if (options.page != "feed" && options.page != "pictures") {
-        std::fprintf(stderr, "no page called %s (feed, pictures)\n", options.page.c_str());
-        return std::nullopt;
-    }
     return options;
 }
 
@@ -150,7 +166,9 @@ bool signIn(const DemoOptions& options) {
     return true;
 }
 
-// Pushes as the app's navigator does: full-screen pop-ups close first.
+// Pushes as the app's navigator does: full-screen pop-ups close first. A
+// switch of the home tab closes what is presented, as the app's does, and
+// shows itself as a toast.
 class DemoNavigator : public QVAppNavigator {
 public:
     std::weak_ptr<ui::NavigationController> nav;
@@ -158,6 +176,19 @@ public:
         if (!controller) return;
         base::NotificationCenter::defaultCenter().post("AppDismissFullScreenPopoverNotification");
         if (auto n = nav.lock()) n->pushViewController(controller, animated);
+    }
+    void switchToHomeTab(std::int64_t index) override {
+        auto n = nav.lock();
+        if (!n) return;
+        const std::string text = "switchToHomeTab " + std::to_string(index);
+        std::weak_ptr<ui::NavigationController> weak = n;
+        auto toast = [weak, text] {
+            if (auto shown = weak.lock()) showTimedHUD(shown->view(), true, text, 2.0);
+        };
+        if (n->presentedViewController())
+            n->dismissViewController(true, toast);
+        else
+            toast();
     }
 };
 
@@ -402,6 +433,106 @@ private:
     QVFansGroupRequestManager::Request pageRequest_;
 };
 
+// The new-post menu over an empty page, opening what the wall opens for each kind.
+class PostDemoPage : public ui::ViewController,
+                     public QVImagePickerNavControllerDelegate,
+                     public QVFGPubishProtocol {
+public:
+    void viewDidLoad() override {
+        setTitle("发动态");
+        view()->setBackgroundColor(gfx::Color::fromWhite(0.93));
+        const auto bounds = view()->bounds();
+        const double height = bounds.size.height / 480 * 180;
+        menu_ = QVReleaseContainerView::initWithFrame({0, bounds.size.height - height, bounds.size.width, height});
+        menu_->setTypes(QVReleaseContainerView::Album | QVReleaseContainerView::Camera | QVReleaseContainerView::Mood);
+        std::weak_ptr<PostDemoPage> weak = std::static_pointer_cast<PostDemoPage>(shared_from_this());
+        menu_->setPostAction([weak](std::uint64_t kind) {
+            if (auto page = weak.lock()) page->choose(kind);
+        });
+        menu_->cancelBtn()->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
+            if (auto page = weak.lock()) page->toast("cancel");
+        });
+        view()->addSubview(menu_);
+    }
+
+    // A script's settle waits while pictures are made or a post is on its way.
+    bool busy() const {
+        if (auto composer = composer_.lock(); composer && composer->isSending()) return true;
+        auto service = QVAppPersistence::getInstance().serviceAs<QVPublishService>(QVAppPersistence::ServiceKind::Publish);
+        if (!service) return false;
+        if (service->publishQueue() && service->publishQueue()->operationCount() > 0) return true;
+        for (const auto& post : service->getSendingPublishItems())
+            if (post->status == QVPublishItem::Waiting || post->status == QVPublishItem::Sending) return true;
+        return false;
+    }
+
+    void choose(std::uint64_t kind) {
+        auto self = std::static_pointer_cast<PostDemoPage>(shared_from_this());
+        if (kind == QVReleaseContainerView::Album) {
+            picker_ = QVImagePickerNavController::initWithDefault(0);
+            picker_->setImagePickerNavDelegate(std::static_pointer_cast<QVImagePickerNavControllerDelegate>(self));
+            presentViewController(picker_, true);
+        } else if (kind == QVReleaseContainerView::Camera) {
+            picker_ = QVImagePickerNavController::initWithCamara(self);
+            picker_->setImagePickerNavDelegate(std::static_pointer_cast<QVImagePickerNavControllerDelegate>(self));
+            picker_->openCamara(self);
+        } else if (kind == QVReleaseContainerView::Mood) {
+            presentComposer({});
+        }
+    }
+
+    // ---- the album entry: its pictures go to a composer pushed over it
+    void imagePickerNavControllerDidFinishPickingWithAssetsArray(
+        QVImagePickerNavController& controller, const std::vector<std::shared_ptr<QVALAsset>>& assets) override {
+        auto composer = makeComposer(assets);
+        controller.pushViewController(composer, true);
+    }
+    void imagePickerNavControllerDidCancel(QVImagePickerNavController& controller) override {
+        controller.dismissViewController(true);
+        picker_ = nullptr;
+    }
+    // ---- the camera: its photo goes to a composer of its own
+    void imagePickerControllerDidFinishPickingFormCamera(QVImagePickerNavController&,
+                                                         const std::shared_ptr<gfx::Image>& photo) override {
+        picker_ = nullptr;
+        if (photo) presentComposer({QVALAsset::initWithFromCameraImage(photo)});
+    }
+    void imagePickerControllerDidFinishPickingImage(ui::ImagePickerController& camera,
+                                                    const std::shared_ptr<gfx::Image>& image) override {
+        if (picker_)
+            picker_->imagePickerControllerDidFinishPickingMediaWithInfo(camera, image);
+        else
+            camera.dismissViewController(true);
+    }
+    void imagePickerControllerDidCancel(ui::ImagePickerController& camera) override {
+        camera.dismissViewController(true);
+        picker_ = nullptr;
+    }
+
+    // ---- the composer's calls
+    void saveLastContent(const std::string& content) override { lastContent_ = content; }
+
+private:
+    std::shared_ptr<QVFansGroupPublishViewController> makeComposer(const std::vector<std::shared_ptr<QVALAsset>>& assets) {
+        auto composer = QVFansGroupPublishViewController::create();
+        composer->setPublishDelegate(std::static_pointer_cast<QVFGPubishProtocol>(
+            std::static_pointer_cast<PostDemoPage>(shared_from_this())));
+        composer->setAssetsArray(assets);
+        if (!lastContent_.empty()) composer->setLastContent(lastContent_);
+        composer_ = composer;
+        return composer;
+    }
+    void presentComposer(const std::vector<std::shared_ptr<QVALAsset>>& assets) {
+        presentViewController(ui::NavigationController::create(makeComposer(assets)), true);
+    }
+    void toast(const std::string& text) { showTimedHUD(view(), true, text, 2.0); }
+
+    std::shared_ptr<QVReleaseContainerView> menu_;
+    std::shared_ptr<QVImagePickerNavController> picker_;
+    std::weak_ptr<QVFansGroupPublishViewController> composer_;
+    std::string lastContent_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -417,7 +548,26 @@ int main(int argc, char** argv) {
         return 3;
     }
 
-    auto page = std::make_shared<FeedDemoPage>(options->aid, options->page == "pictures");
+    std::shared_ptr<FeedDemoPage> feedPage;
+    std::shared_ptr<PostDemoPage> postPage;
+    std::shared_ptr<ui::ViewController> page;
+    if (options->page == "post") {
+        // The publish queue is the signed-in user's, in the home's stores.
+        if (auto opened = QVAppPersistence::getInstance().switchToUser(options->user); !opened)
+            spdlog::warn("the stores of {} did not open: {}", options->user, opened.error().description());
+        // The picker's maximum and size messages show in the notification bar, as in the app.
+        QVPhotoListView::setMessagePresenter([](const gfx::Color& background, const std::string& content,
+                                                std::int64_t level) {
+            auto& bars = QVNotificationDisplayManager::sharedManager();
+            bars.setBackgroundColor(background);
+            bars.showNotificationWithContentDisplayLevel(content, level);
+        });
+        postPage = std::make_shared<PostDemoPage>();
+        page = postPage;
+    } else {
+        feedPage = std::make_shared<FeedDemoPage>(options->aid, options->page == "pictures");
+        page = feedPage;
+    }
     auto nav = ui::NavigationController::create(page);
     auto navigator = std::make_shared<DemoNavigator>();
     navigator->nav = nav;
@@ -444,7 +594,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options->script) {
         ui::ScriptRunner::Hooks hooks;
-        hooks.busy = [page] { return page->busy() || webimage::ImageManager::shared().activeLoadCount() > 0; };
+        hooks.busy = [feedPage, postPage] {
+            return (feedPage && feedPage->busy()) || (postPage && postPage->busy()) ||
+                   webimage::ImageManager::shared().activeLoadCount() > 0;
+        };
         exitCode = ui::runScript(host, *options->script, hooks);
     } else {
         host->onSettled([](const gfx::Bitmap&) {

@@ -285,7 +285,10 @@ TEST_F(PublishComposer, PublishHandsOverThePicturesThatCanBeMadeAndSwitchesToThe
     auto composer = present({cameraPicture(100, 50), QVALAsset::initWithAsset(good), QVALAsset::initWithAsset(broken),
                              cameraPicture(130, 50)});
     type(*composer, "周末的照片[微笑]");
-    send(*composer);
+    // "发布" in the bar sends.
+    ASSERT_GT(composer->sendButton()->frame().width(), 0);
+    composer->sendButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    base::RunLoop::main().runUntil([&] { return !composer->isSending(); }, 20s);
     EXPECT_EQ(tabSwitches(), 1u);
     ASSERT_TRUE(waitForPost());
     const auto& post = started_.front();

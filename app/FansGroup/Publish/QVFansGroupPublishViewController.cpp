@@ -97,6 +97,8 @@ void QVFansGroupPublishViewController::build() {
     contentScrollView_->setBackgroundColor(gfx::Color::whiteColor());
     contentScrollView_->setAlwaysBounceVertical(true);
     contentScrollView_->setContentInset({kComposerTopInset, 0, 0, 0});
+    // The page runs under the bars: its first lines start below them.
+    contentScrollView_->setContentOffset({0, -kComposerTopInset});
     contentScrollView_->setDelegate(std::static_pointer_cast<ui::ScrollViewDelegate>(me));
 
     textView_ = QVMessageTextView::create({kComposerSide, kComposerTextTop, width - 2 * kComposerSide, kComposerTextHeight});
@@ -148,12 +150,11 @@ void QVFansGroupPublishViewController::viewDidLoad() {
     std::weak_ptr<QVFansGroupPublishViewController> weak =
         std::static_pointer_cast<QVFansGroupPublishViewController>(shared_from_this());
     view()->setBackgroundColor(QVColorFromHex(0xf1f1f1));
-    sendButton_ = BarButtonItemCustomImage::rsCustomBarButtonWithTitle("发布", nullptr, nullptr, nullptr, self(),
-                                                                       base::Selector::named("requestToSend"));
-    if (sendButton_) {
-        sendButton_->setEnabled(!assetsArray_.empty());
-        setRightBarButtonItem(ui::BarButtonItem::withCustomView(sendButton_));
-    }
+    auto sendItem = BarButtonItemCustomImage::rsBarButtonItemWithTitle("发布", nullptr, nullptr, nullptr, self(),
+                                                                      base::Selector::named("requestToSend"));
+    sendButton_ = sendItem ? std::dynamic_pointer_cast<ui::Button>(sendItem->customView()) : nullptr;
+    if (sendButton_) sendButton_->setEnabled(!assetsArray_.empty());
+    setRightBarButtonItem(sendItem);
     setTitle("照片动态");
     view()->addSubview(contentScrollView_);
     view()->sendSubviewToBack(contentScrollView_);

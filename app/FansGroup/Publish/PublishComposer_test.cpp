@@ -43,6 +43,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -314,6 +315,8 @@ TEST_F(PublishComposer, PublishHandsOverThePicturesThatCanBeMadeAndSwitchesToThe
 TEST_F(PublishComposer, LeavingAsksFirstAndKeepsNothing) {
     auto composer = present({cameraPicture(40, 30)});
     type(*composer, "不发了");
+    // The root of what was presented still has its back item.
+    ASSERT_EQ(composer->navigationItem()->leftBarButtonItems().size(), 1u);
     composer->goBack();
     auto alert = ui::AlertCenter::shared().current();
     ASSERT_TRUE(alert);

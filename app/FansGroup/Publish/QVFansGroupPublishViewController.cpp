@@ -150,6 +150,8 @@ void QVFansGroupPublishViewController::viewDidLoad() {
     std::weak_ptr<QVFansGroupPublishViewController> weak =
         std::static_pointer_cast<QVFansGroupPublishViewController>(shared_from_this());
     view()->setBackgroundColor(QVColorFromHex(0xf1f1f1));
+    // The back item asks before leaving, also where the composer is the root of what was presented.
+    setGoBackBarButtonItem();
     auto sendItem = BarButtonItemCustomImage::rsBarButtonItemWithTitle("发布", nullptr, nullptr, nullptr, self(),
                                                                       base::Selector::named("requestToSend"));
     sendButton_ = sendItem ? std::dynamic_pointer_cast<ui::Button>(sendItem->customView()) : nullptr;

@@ -14,11 +14,13 @@
 #include "app/Recharge/RechargeOrders.h"
 #include "app/Recharge/RechargeRecords.h"
 #include "platform/base/Array.h"
+#include "platform/base/LinkSocket.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
+#include "platform/outside/StoreKit.h"
 #include "platform/ui/AlertCenter.h"
 #include "tests/recharge/RechargeTesting.h"
 #include "tests/support/MainLoopWait.h"
@@ -179,6 +181,31 @@ TEST_F(RechargeStoreTest, ASuccessOnTheThirdReportOrBesideARepostCreditsOnce) {
     advance(3s);
     EXPECT_EQ(requestsTo("v1/iap/recharge"), 5u);
     EXPECT_EQ(credits().size(), 2u);
+}
+
+// The store hands back a transaction whose re-post the server has just
+// taken (its list was read before the finish): reported again, answered as
+// already credited, finished; nothing is credited twice.
+TEST_F(RechargeStoreTest, ATransactionHandedBackAfterItsRepostWasTakenCreditsNothingMore) {
+    fault("v1/iap/recharge", "status", 0);
+    buy();
+    ASSERT_TRUE(runUntil([&] { return requestsTo("v1/iap/recharge") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return InAppPurchasesManager::shareInstance().reportsInFlight() == 0; }));
+    const auto kept = RechargeRecords::load(kBuyer).store;
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string id = kept.begin()->first;
+    postJson("__test/fault/clear", "{}");
+    InAppPurchasesManager::shareInstance().retryPostRechargeApiFromLocalFailed();
+    ASSERT_TRUE(runUntil([&] { return transactionsFinished() == std::vector<bool>{true}; }));
+    ASSERT_EQ(credits().size(), 1u);
+    trail_->seen.clear();
+    base::LinkSocket::handleLine(R"({"store":{"installation":")" + outside::PaymentQueue::installation() +
+                                 R"(","transactions":[{"transactionIdentifier":")" + id + R"(","productIdentifier":")" +
+                                 kSixYuan + R"(","applicationUsername":")" + kBuyer + R"(","transactionState":1}]}})");
+    ASSERT_TRUE(until([&] { return requestsTo("v1/iap/recharge") == 3 && RechargeRecords::load(kBuyer).store.empty(); }));
+    ASSERT_TRUE(until([&] { return InAppPurchasesManager::shareInstance().reportsInFlight() == 0; }));
+    EXPECT_EQ(credits().size(), 1u);
+    EXPECT_EQ(transactionsFinished(), std::vector<bool>{true});
 }
 
 TEST_F(RechargeStoreTest, RecordsWaitForTheirBuyerAndRefusedOnesAreSetAside) {

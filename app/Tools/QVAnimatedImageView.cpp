@@ -216,6 +216,18 @@ void QVAnimatedImageView::step(base::DisplayLink& link) {
         const double nextDelay = source->animatedImageDurationAtIndex(next);
         if (time_ > nextDelay) time_ = nextDelay;
     }
+    if (keepsToClock_) {
+        bool buffered;
+        {
+            std::lock_guard lock(lock_);
+            buffered = buffer_.count(next) != 0;
+        }
+        if (!buffered) {
+            auto frame = ImageQVAdd::imageByDecoded(source->animatedImageAtIndex(next));
+            std::lock_guard lock(lock_);
+            buffer_.emplace(next, std::move(frame));
+        }
+    }
     bool taken = false;
     std::uint64_t decodeStart;
     {

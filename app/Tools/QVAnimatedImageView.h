@@ -46,6 +46,12 @@ public:
     std::function<void(std::uint64_t index)> frameChanged;
     std::function<void()> loopEndAction;
 
+    // Set: a frame that falls due before the decoder has it is decoded on the
+    // spot rather than held back, so the frames keep to the clock (a count
+    // read off the frame shown then follows the time that passed).
+    bool keepsToClock() const { return keepsToClock_; }
+    void setKeepsToClock(bool keeps) { keepsToClock_ = keeps; }
+
     // The decode batch bound for a frame size and the device's total and free
     // memory in bytes (either may be -1): min(20 % total, 60 % free), at
     // least 20 MiB, over the frame size; at least 1.
@@ -85,6 +91,7 @@ private:
     std::uint64_t curIndex_ = 0;
     std::uint64_t totalIndex_ = 1;
     bool loopEnd_ = false;
+    bool keepsToClock_ = false;
     std::uint64_t curLoop_ = 0;
     std::uint64_t totalLoop_ = 0;
     std::map<std::uint64_t, std::shared_ptr<gfx::Image>> buffer_;  // null: a frame that could not be made

@@ -3,9 +3,13 @@
 // up before launch and reads afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FansGroup/QVFansGroupRequestManager.h"
@@ -77,23 +81,27 @@ protected:
         }
         return cursors;
     }
-    // The feed id of the first page's last post, as the stand-in gives it to `user`.
-    std::string lastFeedOfFirstPage(const std::string& user) {
+    // The type and feed id of each entry of the first page, as the stand-in gives them to `user`.
+    std::vector<std::pair<std::int64_t, std::string>> firstPageFeeds(const std::string& user) {
         testing_support::StandInSession session(*standIn_);
         session.signInAs(user);
-        std::string fid;
+        std::vector<std::pair<std::int64_t, std::string>> feeds;
         bool done = false;
         auto request = QVFansGroupRequestManager::getPersonalPage(
             "10201", std::nullopt, 1,
             [&](const base::ObjectPtr& data) {
-                auto items = base::as<base::Array>(base::as<base::Dictionary>(data) ? base::as<base::Dictionary>(data)->objectForKey("items") : nullptr);
-                if (items && items->count() > 0)
-                    if (auto last = stringForKey(items->objectAtIndex(items->count() - 1), "fid")) fid = last->utf8();
+                auto page = base::as<base::Dictionary>(data);
+                auto items = page ? page->objectForKeyAs<base::Array>("items") : nullptr;
+                for (std::size_t i = 0; items && i < items->count(); ++i) {
+                    auto item = base::as<base::Dictionary>(items->objectAtIndex(i));
+                    auto fid = item ? stringForKey(item, "fid") : nullptr;
+                    if (fid) feeds.push_back({longLongForKey(item, "type"), fid->utf8()});
+                }
                 done = true;
             },
             [&](const base::Error&) { done = true; });
         base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20));
-        return fid;
+        return feeds;
     }
     bool follow(const std::string& user, const std::string& anchor) {
         return realtime_testing::post(*standIn_, "__test/account/follow?userId=" + user + "&targetUser=" + anchor, "{}")
@@ -113,7 +121,7 @@ TEST_F(FansFeedAcceptance, AFollowerReadsTheNoticeFoldedPostsCommentsAndSponsors
     const std::string seen = dumps("feed-");
     for (const char* text : {"周末现场欢迎你", "查看全部", "查看全部12条评论", "赞助榜(5)"})
         EXPECT_NE(seen.find(text), std::string::npos) << text;
-    for (const char* shot : {"feed-top.png", "feed-middle.png", "feed-end.png"}) {
+    for (const char* shot : {"feed-top.png", "sponsor-tip.png", "sponsor-count.png", "sponsor.png", "feed-middle.png", "feed-end.png"}) {
         auto picture = gfx::Bitmap::readPng(folder_.path() / shot);
         EXPECT_TRUE(picture) << shot;
     }
@@ -121,9 +129,18 @@ TEST_F(FansFeedAcceptance, AFollowerReadsTheNoticeFoldedPostsCommentsAndSponsors
     const auto cursors = feedPageCursors();
     ASSERT_GE(cursors.size(), 2u);
     EXPECT_EQ(cursors[0], "-1");
-    const std::string last = lastFeedOfFirstPage("10231");
-    ASSERT_FALSE(last.empty());
-    EXPECT_EQ(cursors[1], last);
+    const auto feeds = firstPageFeeds("10231");
+    ASSERT_FALSE(feeds.empty());
+    EXPECT_EQ(cursors[1], feeds.back().second);
+    const auto firstPost = std::find_if(feeds.begin(), feeds.end(), [](const auto& feed) { return feed.first == 1; });
+    ASSERT_NE(firstPost, feeds.end());
+    // The 2.5 s hold on the first post's sponsor button (0.3 s, then a frame
+    // each 0.08 s: frame 27) chose 50 lollipops, paid from the seeded balance.
+    const std::string sponsor = testing_support::readTextFile(folder_.path() / "sponsor.json");
+    std::smatch reward;
+    ASSERT_TRUE(std::regex_search(sponsor, reward, std::regex(R"re("reward (\d+) x(\d+)")re"))) << sponsor;
+    EXPECT_EQ(reward[1].str(), firstPost->second);
+    EXPECT_EQ(reward[2].str(), "50");
 }
 
 TEST_F(FansFeedAcceptance, PicturesShowTheGroupsTilesOrSayThereAreNone) {

@@ -2,7 +2,8 @@
 // the mouse or offscreen by a script:
 //   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
 //                  --page feed|pictures|post [--aid ID] [--user ID] [device options]
-// It signs in as --user (观众甲, 10231, by default). The feed and picture
+// It signs in as --user (观众甲, 10231, by default) and reads the user's own
+// record (the balance the sponsor button pays from). The feed and picture
 // pages load the group's entry record (--aid), then page through "v3/fw/fds"
 // (feed) or "v1/fw/fpics" (pictures), building the rows off the main thread.
 // A picture opens the photo viewer; every other call of the rows shows as a
@@ -48,6 +49,7 @@
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/HomeRequestManager.h"
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVAccessToken.h"
@@ -163,7 +165,13 @@ bool signIn(const DemoOptions& options) {
     if (auto name = stringForKey(data, "nickName")) profile->username = name;
     QVProfile::setCurrentProfile(profile);
     QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    return true;
+    // The user's own record, as the app reads it after signing in: the
+    // balance the sponsor control pays from comes with it.
+    bool loaded = false;
+    bool read = false;
+    auto record = HomeRequestManager::getUserInfo([&] { loaded = read = true; },
+                                                  [&](const base::Error&) { loaded = true; });
+    return base::RunLoop::main().runUntil([&] { return loaded; }, std::chrono::seconds(20)) && read;
 }
 
 // Pushes as the app's navigator does: full-screen pop-ups close first. A

@@ -421,3 +421,23 @@ TEST(FGTimeHeader, TimeNameAndRetry) {
 }
 
 } // namespace
+
+// A hold counts by the time it lasts, whatever the pace of the thread that
+// decodes the frames: 0.3 s before the counting starts, then a frame each
+// 0.08 s. The clock moves as a scripted session moves it, never waiting for
+// the decoder.
+TEST(FGLollipop, AHoldCountsByTheTimeItLasts) {
+    struct Case {
+        std::chrono::milliseconds hold;
+        std::uint64_t count;
+    };
+    for (const Case& c : {Case{2000ms, 30}, Case{2500ms, 50}, Case{3000ms, 80}}) {
+        LollipopScene scene;
+        scene.setCoins(50000);
+        scene.finger.down(scene.at());
+        const auto start = scene.clock.now();
+        while (scene.clock.now() - start < c.hold) scene.clock.advance(Finger::kFrame);
+        scene.finger.up();
+        EXPECT_EQ(scene.counts, std::vector<std::uint64_t>{c.count}) << c.hold.count();
+    }
+}

@@ -248,6 +248,8 @@ void QVLollipopSendControl::playFrameAnimation() {
     const double side = QVFGLayout::screenWidth() / 320.0 * 275.0;
     auto view = std::make_shared<QVAnimatedImageView>(gfx::Rect{0, 0, side, side});
     view->setUserInteractionEnabled(false);
+    // The frame shown is the count paid for: it follows the time held.
+    view->setKeepsToClock(true);
     view->setCenter(window->bounds().center());
     auto frames = QVFrameImage::create(countingFramePaths(), kFrameSeconds);
     if (frames) frames->setRepeat(false);

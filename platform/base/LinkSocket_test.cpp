@@ -228,7 +228,9 @@ TEST_F(LinkSocketTest, ALineWhoseSenderGaveUpIsNotActedOn) {
             EXPECT_TRUE(closedByPeer(fd));
             ::close(fd);
         } else {
-            // It wrote, then went away before any answer.
+            // It wrote, then went away before any answer. It stops reading
+            // first: a close alone may come after the answer on a busy machine.
+            ::shutdown(fd, SHUT_RD);
             ASSERT_EQ(::send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
             ::close(fd);
         }

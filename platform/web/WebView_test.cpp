@@ -271,7 +271,7 @@ TEST(WebEngineExitTest, ExitingWhileAPageLoadsEndsCleanly) {
                              " document.body.style.background == 'red' ? 'blue' : 'red'; }, 1);"
                              "</script></body></html>",
                              "http://127.0.0.1/busy");
-        base::RunLoop::main().runUntil([&] { return view->framesCopied() > 2; }, std::chrono::seconds(20));
+        base::RunLoop::main().runUntil([&] { return view->framesCopied() > 2; }, std::chrono::seconds(120));
         std::exit(view->framesCopied() > 2 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -249,7 +249,9 @@ function install(router, state) {
     const user = world.users.get(Number(ctx.query.get('userId')));
     const target = Number(ctx.query.get('targetUser'));
     if (!user || !world.users.has(target)) return { json: failure('FAILED', 'no such user') };
-    if (!user.follows.includes(target)) user.follows.push(target);
+    // "on=0" takes the follow back (tests that start from a stranger).
+    if (ctx.query.get('on') === '0') user.follows = user.follows.filter((id) => Number(id) !== target);
+    else if (!user.follows.includes(target)) user.follows.push(target);
     return { json: success({}) };
   });
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/FansGroup/Community/QVCommunityCell.h"
+#include "platform/base/Error.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 

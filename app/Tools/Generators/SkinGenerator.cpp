@@ -2110,6 +2110,26 @@ bool writeAnchorPanelImages(const fs::path& images) {
         icons.push_back({"Sign_in_no" + std::to_string(place), 22, 22,
                          [=](cairo_t* cr, double w, double h) { medal(cr, w, h, kMedalColors[place - 1], place); }});
     }
+    // The check-in calendar: a checked day's ring, the button's grounds and check mark, the lists' "more" arrow.
+    const Rgb checkinOrange{1.0, 0xA0 / 255.0, 0.0};
+    icons.push_back({"yiqiandao", 34, 34, [=](cairo_t* cr, double w, double h) {
+                         setColor(cr, checkinOrange, 0.18);
+                         cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+                         cairo_fill_preserve(cr);
+                         setColor(cr, checkinOrange);
+                         cairo_set_line_width(cr, 1.5);
+                         cairo_stroke(cr);
+                     }});
+    icons.push_back({"check_in_btn_bg_uncheck", 60, 40, [=](cairo_t* cr, double w, double h) {
+                         fillRoundedRect(cr, checkinOrange, 1, 0, 0, w, h, 6);
+                     }});
+    icons.push_back({"check_in_btn_bg_checked", 60, 40, [=](cairo_t* cr, double w, double h) {
+                         fillRoundedRect(cr, Rgb{0.9, 0.9, 0.9}, 1, 0, 0, w, h, 6);
+                     }});
+    icons.push_back({"checkin_checkmark_image", 14, 14, [=](cairo_t* cr, double w, double h) {
+                         strokePolyline(cr, w, h, Pen{checkinOrange, 2}, {{0.15, 0.5}, {0.42, 0.78}, {0.88, 0.22}});
+                     }});
+    icons.push_back({"information_more_go", 7, 12, [](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, Rgb{0.04, 0.67, 0.82}, 1.5); }});
     // The eight numbered holders behind the home page's guardian seats.
     for (int seat = 1; seat <= 8; ++seat)
         icons.push_back({"superfans_holder_" + std::to_string(seat), 52, 52, [=](cairo_t* cr, double w, double h) {

@@ -159,6 +159,8 @@ void InAppPurchasesViewController::productsLoaded(const base::Notification& noti
 }
 
 void InAppPurchasesViewController::productsLoadFailed(const base::Notification& notification) {
+    // The list's time-out ends with it: left running, it would cut a reload's panel short.
+    cancelPreviousPerformRequests();
     hidePanel();
     auto text = base::as<base::String>(notification.object);
     showErrorView(0, text ? text->utf8() : std::string());

@@ -132,7 +132,7 @@ protected:
         return false;
     }
     // Starts a run that the test ends itself; its process id.
-    pid_t start(const fs::path& home, const std::string& name, const std::string& script,
+    pid_t startRun(const fs::path& home, const std::string& name, const std::string& script,
                 const std::vector<std::string>& extra = {}) {
         auto between = statsAndHosts();
         between.insert(between.end(), extra.begin(), extra.end());
@@ -149,7 +149,12 @@ protected:
             return ::waitid(P_PID, static_cast<id_t>(app), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == app;
         };
         bool held = false;
-        testing_support::runUntil([&] { return (held = done()) || ended(); }, std::chrono::seconds(120));
+        testing_support::runUntil(
+            [&] {
+                if (!held) held = done();
+                return held || ended();
+            },
+            std::chrono::seconds(120));
         return held;
     }
     // How a run that should still run ended, for a failure's message.
@@ -244,7 +249,7 @@ TEST_F(RechargeAcceptance, AStorePurchaseKilledBeforeItsReportIsReportedAtTheNex
     const auto reports = requests("v1/iap/recharge");
     // The report is held at the stand-in; the app is killed once it arrived.
     post("__test/fault", R"({"path":"v1/iap/recharge","mode":"delay","ms":600000,"count":1})");
-    pid_t app = start(home, "buy", toRecharge() + "await \"4200星币\" 30\nwait 1\ntap \"4200星币\"\n" + heldUntilKilled());
+    pid_t app = startRun(home, "buy", toRecharge() + "await \"4200星币\" 30\nwait 1\ntap \"4200星币\"\n" + heldUntilKilled());
     ASSERT_GT(app, 0);
     ASSERT_TRUE(whileRunning(app, [&] { return requests("v1/iap/recharge") > reports; })) << howItEnded(app) << "\n" << log("buy");
     const auto kept = keptRecords(home);
@@ -254,7 +259,7 @@ TEST_F(RechargeAcceptance, AStorePurchaseKilledBeforeItsReportIsReportedAtTheNex
     EXPECT_EQ(credits().size(), before) << "the held report was not taken";
     // The next start reports it again (the store hands the unfinished
     // transaction back, and the kept record is re-posted after connecting).
-    app = start(home, "again", "wait 2\nsettle\n" + heldUntilKilled());
+    app = startRun(home, "again", "wait 2\nsettle\n" + heldUntilKilled());
     ASSERT_GT(app, 0);
     ASSERT_TRUE(whileRunning(app, [&] { return credits().size() > before; })) << howItEnded(app) << "\n" << log("again");
     const std::string transaction = credits().back().ref;
@@ -279,7 +284,7 @@ TEST_F(RechargeAcceptance, AnAlipayPaymentKilledBeforeItsInquiryIsAskedAfterAtTh
     // The inquiry after the payment is held at the stand-in; the app is killed once it arrived.
     post("__test/fault", R"({"path":"v1/trade/inquiry","mode":"delay","ms":600000,"count":1})");
     const std::vector<std::string> channel{"--channel", "3724101"};
-    pid_t app = start(home, "pay",
+    pid_t app = startRun(home, "pay",
                       toRecharge() + "await \"6000星币\" 30\nwait 1\ntap \"6000星币\"\nawait \"选择支付平台\" 10\n"
                                      "tap \"支付宝\"\n" + heldUntilKilled(),
                       channel);
@@ -291,7 +296,7 @@ TEST_F(RechargeAcceptance, AnAlipayPaymentKilledBeforeItsInquiryIsAskedAfterAtTh
     ASSERT_TRUE(killNow(app));
     ASSERT_EQ(credits().size(), before + 1) << "paid in Alipay: the trade is credited";
     // The next start asks after the kept order: paid, so its record goes.
-    app = start(home, "again", "wait 2\nsettle\n" + heldUntilKilled(), channel);
+    app = startRun(home, "again", "wait 2\nsettle\n" + heldUntilKilled(), channel);
     ASSERT_GT(app, 0);
     ASSERT_TRUE(whileRunning(app, [&] {
         auto left = keptRecords(home);

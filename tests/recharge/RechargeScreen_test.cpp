@@ -253,6 +253,21 @@ TEST_F(RechargeScreenTest, TimeOutsAndLeavingTheScreen) {
     EXPECT_FALSE(alert());
 }
 
+// A failed list ends its time-out: a reload a little later keeps its own 30 s.
+TEST_F(RechargeScreenTest, AReloadAfterAFailedListKeepsItsOwnTimeOut) {
+    fault("v1/android/products", "garbage", 1);
+    open("官网", false);
+    ASSERT_TRUE(until([&] { return screen_->loadErrorView() && screen_->loadErrorView()->superview(); }));
+    advance(20s);
+    postJson("__test/fault", R"({"path":"v1/android/products","mode":"delay","ms":120000,"count":1})");
+    screen_->loadErrorView()->reloadButtonClick();
+    EXPECT_EQ(panelText(), "正在更新商品列表...");
+    advance(29500ms);
+    EXPECT_EQ(panelText(), "正在更新商品列表...") << "not the failed load's time-out";
+    advance(600ms);
+    EXPECT_EQ(panelText(), "请求超时!");
+}
+
 TEST_F(RechargeScreenTest, ThePopUpClosesOnATapOutsideAndOnAnyScreensDisappearance) {
     int chosen = 0;
     auto pop = QVPurchasesPopView::displayWithPrice(6, 6000, [&] { ++chosen; }, [&] { ++chosen; });

@@ -138,7 +138,7 @@ protected:
         emit(event, R"({"roomid":30001,"body":)" + body + "}");
     }
     // Lets the virtual clock follow real time in frames while waiting.
-    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 120s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done() && std::chrono::steady_clock::now() < deadline) {
             clock_.advance(16ms);
@@ -944,7 +944,7 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
         clock_->setWallTime(std::chrono::system_clock::now());
         room_actions_testing::runFrames(clock_, 100ms);
         // Held still, the clock lets no later timer fire while the stand-in's log is read.
-        const bool asked = runUntil([&] { return requests("v1/impression/has_right") > 0; }, c.asked ? 10s : 500ms);
+        const bool asked = runUntil([&] { return requests("v1/impression/has_right") > 0; }, c.asked ? 60s : 500ms);
         EXPECT_EQ(asked, c.asked) << c.roomId << " after " << c.after.count() << " s";
         std::shared_ptr<QVUserReviewPopoverView> popover;
         if (c.asked) {

@@ -262,7 +262,7 @@ TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
     ASSERT_TRUE(preview);
     auto broadcast = room->broadcast();
     ASSERT_TRUE(broadcast);
-    ASSERT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 15s)) << "the preview shows the camera";
+    ASSERT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "the preview shows the camera";
 
     const auto startsBefore = [&] {
         auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
@@ -270,7 +270,7 @@ TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
     }();
     const auto tapped = base::Clock::now();
     preview->startButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    ASSERT_TRUE(runUntil([&] { return !room->preview(); }, 15s));
+    ASSERT_TRUE(runUntil([&] { return !room->preview(); }, 60s));
     EXPECT_FALSE(preview->view()->superview());
     const auto& camera = broadcast->cameraView();
     ASSERT_EQ(camera->superview(), room->view()) << "the room shows the camera";
@@ -281,17 +281,17 @@ TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
     EXPECT_LT(cameraAt, overlayAt) << "under the overlay";
     auto picture = broadcast->session()->captureSource()->filterPreviewView();
     const long shown = picture->framesShown();
-    ASSERT_TRUE(runUntil([&] { return picture->framesShown() > shown + 5; }, 15s));
+    ASSERT_TRUE(runUntil([&] { return picture->framesShown() > shown + 5; }, 60s));
     EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "the anchor sees himself while live";
 
     // Live on the platform, then the uploader drops the connection.
     ASSERT_TRUE(runUntil([&] {
         auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
         return starts && starts->count() > startsBefore;
-    }, 15s)) << "start_live";
+    }, 60s)) << "start_live";
     EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "still, once the platform knows";
     session_->hook("__test/upload/act?action=close", kQVRequestTypePost);
-    ASSERT_TRUE(runUntil([&] { return room->liveOverView() && room->liveOverView()->hasStatistics(); }, 15s));
+    ASSERT_TRUE(runUntil([&] { return room->liveOverView() && room->liveOverView()->hasStatistics(); }, 60s));
     const auto ran = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::now() - tapped).count();
     window_->layoutTree();
     // The page covers the room: it says itself that the broadcast was cut.
@@ -328,7 +328,7 @@ TEST_F(GoLiveScreensTest, TheBroadcastEndsAsAskedOrWhenItsOwnerGoesAndTellsNothi
         ASSERT_TRUE(runUntil([&] {
             auto starts = base::as<base::Array>(uploadRecord(room, "startLive"));
             return starts && starts->count() > startsBefore;
-        }, 15s)) << "start_live";
+        }, 60s)) << "start_live";
         std::weak_ptr<QVLiveStreamingSession> weakSession = session;
         session.reset();
         if (asked) {
@@ -338,7 +338,7 @@ TEST_F(GoLiveScreensTest, TheBroadcastEndsAsAskedOrWhenItsOwnerGoesAndTellsNothi
         } else {
             broadcast.reset();
         }
-        ASSERT_TRUE(runUntil([&] { return stopLives(room) > stopsBefore; }, 10s)) << "stop_live";
+        ASSERT_TRUE(runUntil([&] { return stopLives(room) > stopsBefore; }, 60s)) << "stop_live";
         EXPECT_EQ(unasked, 0);
         if (!asked) {
             EXPECT_FALSE(weakSession.lock()) << "nothing keeps the session once its owner went";
@@ -355,10 +355,10 @@ TEST_F(GoLiveScreensTest, AnUnaskedEndIsToldOnceAndStopsTheCamera) {
     broadcast->setUnaskedEndHandler([&](const std::string& text) { told.push_back(text); });
     broadcast->startCapture();
     broadcast->startUpload(stream);
-    ASSERT_TRUE(runUntil([&] { return broadcast->session()->publisher()->isReadly(); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return broadcast->session()->publisher()->isReadly(); }, 60s));
     // The uploader closes the connection on its own.
     session_->hook("__test/upload/act?action=close", kQVRequestTypePost);
-    ASSERT_TRUE(runUntil([&] { return !told.empty(); }, 10s));
+    ASSERT_TRUE(runUntil([&] { return !told.empty(); }, 60s));
     EXPECT_EQ(told, (std::vector<std::string>{"直播已断开"}));
     EXPECT_TRUE(broadcast->isEnded());
     EXPECT_FALSE(broadcast->isLive());

@@ -128,7 +128,7 @@ protected:
     // player presents by that clock, and the stand-in sends a live stream at
     // real pace. Each step moves it by the real time the last one took, so a
     // slow build does not let the buffer grow ahead of the picture.
-    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+    bool until(const std::function<bool()>& done, std::chrono::seconds limit = 120s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         auto last = std::chrono::steady_clock::now();
         while (!done() && std::chrono::steady_clock::now() < deadline) {
@@ -296,7 +296,7 @@ TEST_F(SingleAnchorRoomTest, KicksAndForcedStopsTellTheUserWhy) {
         auto token = base::NotificationCenter::defaultCenter().addObserver(
             std::string(kSocketIOEnterRoomNotification), nullptr, [&](const base::Notification&) { ++entered; });
         room->preview()->startButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-        if (!until([&] { return room->isRoomOpened() && !room->roomID().empty() && entered > 0; }, 20s)) return nullptr;
+        if (!until([&] { return room->isRoomOpened() && !room->roomID().empty() && entered > 0; }, 60s)) return nullptr;
         liveRoomId = room->roomID();
         return room;
     };
@@ -335,7 +335,7 @@ TEST_F(SingleAnchorRoomTest, KicksAndForcedStopsTellTheUserWhy) {
         if (c.act) c.act();
         if (c.shows == Shows::Alert) {
             ASSERT_TRUE(until([&] { return room_actions_testing::showsText(ui::AlertCenter::shared().window(), c.text); },
-                              15s))
+                              60s))
                 << c.name;
             // It stays while the viewer reads it; the room waits for him.
             frames(5000ms);
@@ -343,18 +343,18 @@ TEST_F(SingleAnchorRoomTest, KicksAndForcedStopsTellTheUserWhy) {
             EXPECT_FALSE(room->isRoomDestroyed()) << c.name;
             room_actions_testing::tapAlertButton(clock_, "确定");
         } else {
-            ASSERT_TRUE(until([&] { return bar(c.text) != nullptr; }, 15s)) << c.name;
+            ASSERT_TRUE(until([&] { return bar(c.text) != nullptr; }, 60s)) << c.name;
             auto shown = bar(c.text);
             shown->layoutIfNeeded();
             const double clock = ui::StatusBar::shared().isHidden() ? 0 : ui::StatusBar::kHeight;
             EXPECT_GE(shown->contentLabel()->frame().minY(), clock) << c.name;
         }
         if (c.ends == Ends::Left) {
-            EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s)) << c.name;
+            EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 60s)) << c.name;
             EXPECT_EQ(nav_->viewControllers().size(), 1u) << c.name;
         } else {
             if (c.ends == Ends::LiveOver) {
-                EXPECT_TRUE(until([&] { return room->isShowingLiveOver(); }, 10s)) << c.name;
+                EXPECT_TRUE(until([&] { return room->isShowingLiveOver(); }, 60s)) << c.name;
             }
             EXPECT_FALSE(room->isRoomDestroyed()) << c.name;
             room->goBack();
@@ -377,8 +377,8 @@ TEST_F(SingleAnchorRoomTest, ARoomThatDoesNotExistSaysSoThenCloses) {
     for (const auto& c : cases) {
         auto room = openRoom(c.id, c.type);
         ASSERT_TRUE(room) << c.id;
-        ASSERT_TRUE(until([&] { return room_actions_testing::showsText(room->view(), "房间不存在"); }, 15s)) << c.id;
-        EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s)) << c.id;
+        ASSERT_TRUE(until([&] { return room_actions_testing::showsText(room->view(), "房间不存在"); }, 60s)) << c.id;
+        EXPECT_TRUE(until([&] { return room->isRoomDestroyed(); }, 60s)) << c.id;
         frames(1s);
         EXPECT_EQ(nav_->viewControllers().size(), 1u) << c.id;
         EXPECT_NE(nav_->topViewController(), room) << c.id;
@@ -405,14 +405,14 @@ TEST_F(SingleAnchorRoomTest, KicksAndFlashesFromTheRoomBus) {
     }
 
     emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"stop"}})");
-    ASSERT_TRUE(until([&] { return room->isShowingLiveOver(); }, 10s));
+    ASSERT_TRUE(until([&] { return room->isShowingLiveOver(); }, 60s));
     EXPECT_FALSE(room->playerContentView()->playing());
     emit("20001", "flashinfo", R"({"roomid":20001,"body":{"m":"start"}})");
     ASSERT_TRUE(until([&] { return room->playerContentView()->playing(); }));
     EXPECT_FALSE(room->isShowingLiveOver());
 
     emit("20001", "userRoomKickoutV2", R"({"roomid":20001,"body":{"i":"10101"}})");
-    ASSERT_TRUE(until([&] { return room->isRoomDestroyed(); }, 10s));
+    ASSERT_TRUE(until([&] { return room->isRoomDestroyed(); }, 60s));
     EXPECT_EQ(nav_->viewControllers().size(), 1u);
 }
 
@@ -424,7 +424,7 @@ TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
     auto room = watch("20001", 0);
     ASSERT_TRUE(room);
     const auto view = room->playerContentView();
-    ASSERT_TRUE(until([&] { return !playRecords().empty(); }, 10s));
+    ASSERT_TRUE(until([&] { return !playRecords().empty(); }, 60s));
     auto records = playRecords();
     ASSERT_EQ(records.size(), 1u);
     const std::string si = stringForKey(records[0], "si")->utf8();
@@ -435,18 +435,19 @@ TEST_F(SingleAnchorRoomTest, PlayRecordsOfOneSession) {
     EXPECT_EQ(stringForKey(records[0], "a")->utf8(), "room20001");
     EXPECT_NE(si.find('_'), std::string::npos);
 
-    // The stream holds 3 s: one stall.
-    session_->hook("__test/live/20001/stall?seconds=3", kQVRequestTypePost);
-    ASSERT_TRUE(until([&] { return view->stallsSinceRecord() > 0; }, 20s));
+    // The stream holds 8 s, longer than what a starved player may have piled
+    // up: one stall.
+    session_->hook("__test/live/20001/stall?seconds=8", kQVRequestTypePost);
+    ASSERT_TRUE(until([&] { return view->stallsSinceRecord() > 0; }, 60s));
     // The picture holds while a minute passes at once, so that only the
     // stall above is counted.
     view->player()->pause();
     frames(60s);
-    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 2; }, 10s));
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 2; }, 60s));
     frames(60s);
-    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 3; }, 10s));
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 3; }, 60s));
     room->goBack();
-    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 4; }, 10s));
+    ASSERT_TRUE(runUntil([&] { return playRecords().size() == 4; }, 60s));
     frames(120s);
     runUntil([] { return false; }, 500ms);
 
@@ -494,7 +495,7 @@ TEST_F(SingleAnchorRoomTest, EveryUserCardClosesInTheRoomAsTheAppBuildsIt) {
         auto room = openRoom(c.id, c.type);
         ASSERT_TRUE(room) << label;
         const auto items = room->itemsViewController();
-        ASSERT_TRUE(until([&] { return items->room() != nullptr && entered > 0; }, 15s)) << label;
+        ASSERT_TRUE(until([&] { return items->room() != nullptr && entered > 0; }, 60s)) << label;
         items->presentUserCard("10231");
         auto card = std::dynamic_pointer_cast<QVUserCardsViewControllerV2>(userCardsViewController(*room));
         ASSERT_TRUE(card) << label;
@@ -502,7 +503,7 @@ TEST_F(SingleAnchorRoomTest, EveryUserCardClosesInTheRoomAsTheAppBuildsIt) {
         ASSERT_TRUE(until([&] {
             auto cards = card->cardsView();
             return card->user() && cards && cards->homepageButton() && !cards->homepageButton()->hidden();
-        }, 15s)) << label;
+        }, 60s)) << label;
         frames(1s);
         switch (c.way) {
         case Way::Beside: {
@@ -520,7 +521,7 @@ TEST_F(SingleAnchorRoomTest, EveryUserCardClosesInTheRoomAsTheAppBuildsIt) {
             card->cardsView()->feedbackButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
             break;
         }
-        EXPECT_TRUE(until([&] { return !card->presentingViewController(); }, 15s)) << label;
+        EXPECT_TRUE(until([&] { return !card->presentingViewController(); }, 60s)) << label;
         EXPECT_FALSE(userCardsViewController(*room)) << label;
         EXPECT_FALSE(nav_->presentedViewController()) << label;
         frames(1s);

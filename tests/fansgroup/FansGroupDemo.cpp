@@ -1,7 +1,7 @@
 // The fans-group feed rows that no screen shows yet, in a window driven by
 // the mouse or offscreen by a script:
 //   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
-//                  --page feed|pictures|post [--aid ID] [--user ID] [device options]
+//                  --page feed|pictures|post|checkin [--aid ID] [--user ID] [device options]
 // It signs in as --user (观众甲, 10231, by default) and reads the user's own
 // record (the balance the sponsor button pays from). The feed and picture
 // pages load the group's entry record (--aid), then page through "v3/fw/fds"
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/FansGroup/Cells/QVFGCell.h"
+#include "app/FansGroup/Checkin/QVCheckInCalendarViewController.h"
 #include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
 #include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
 #include "app/FansGroup/Cells/QVFGSinglePicCell.h"
@@ -131,8 +132,8 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         if (arg == "--aid") options.aid = value;
         if (arg == "--user") options.user = value;
     }
-    if (options.page != "feed" && options.page != "pictures" && options.page != "post") {
-        std::fprintf(stderr, "no page called %s (feed, pictures, post)\n", options.page.c_str());
+    if (options.page != "feed" && options.page != "pictures" && options.page != "post" && options.page != "checkin") {
+        std::fprintf(stderr, "no page called %s (feed, pictures, post, checkin)\n", options.page.c_str());
         return std::nullopt;
     }
     if (options.api.empty() || (options.aid.empty() && options.page != "post")) {
@@ -201,6 +202,54 @@ public:
 };
 
 std::string feedText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+// The check-in calendar pushed as the personal page's header pushes it
+// (calendar shown, the month list), once the group's entry record is in.
+class CheckinDemoPage : public ui::ViewController {
+public:
+    explicit CheckinDemoPage(std::string aid) : aid_(std::move(aid)) {}
+
+    void viewDidLoad() override {
+        setTitle("签到");
+        view()->setBackgroundColor(gfx::Color::whiteColor());
+        const auto bounds = view()->bounds();
+        status_ = ui::Label::create({10, 80, bounds.size.width - 20, 40});
+        status_->setTextAlignment(ui::TextAlignment::Center);
+        status_->setText("加载中");
+        view()->addSubview(status_);
+        std::weak_ptr<CheckinDemoPage> weak = std::static_pointer_cast<CheckinDemoPage>(shared_from_this());
+        enterRequest_ = QVFansGroupRequestManager::getEnterInfo(
+            aid_,
+            [weak](const std::shared_ptr<QVFGEnterInfo>& info) {
+                auto page = weak.lock();
+                if (!page) return;
+                page->loaded_ = true;
+                page->status_->setText("");
+                auto calendar = std::make_shared<QVCheckInCalendarViewController>();
+                calendar->podcastID = info && info->anchorId ? *info->anchorId : page->aid_;
+                calendar->podcastName = info && info->nickName ? *info->nickName : std::string();
+                calendar->type = 1;
+                calendar->index = 1;
+                calendar->isFans = info && (info->role & QVFGEnterInfo::kRoleFan) != 0;
+                calendar->enterInfo = info;
+                if (auto nav = page->navigationController()) nav->pushViewController(calendar, false);
+            },
+            [weak](const base::Error& error) {
+                auto page = weak.lock();
+                if (!page) return;
+                page->loaded_ = true;
+                page->status_->setText("进入失败：" + error.localizedDescription());
+            });
+    }
+
+    bool busy() const { return !loaded_; }
+
+private:
+    std::string aid_;
+    bool loaded_ = false;
+    std::shared_ptr<ui::Label> status_;
+    QVFansGroupRequestManager::Request enterRequest_;
+};
 
 // The group's feed or pictures in a table, a page at a time.
 class FeedDemoPage : public ui::ViewController,
@@ -558,8 +607,12 @@ int main(int argc, char** argv) {
 
     std::shared_ptr<FeedDemoPage> feedPage;
     std::shared_ptr<PostDemoPage> postPage;
+    std::shared_ptr<CheckinDemoPage> checkinPage;
     std::shared_ptr<ui::ViewController> page;
-    if (options->page == "post") {
+    if (options->page == "checkin") {
+        checkinPage = std::make_shared<CheckinDemoPage>(options->aid);
+        page = checkinPage;
+    } else if (options->page == "post") {
         // The publish queue is the signed-in user's, in the home's stores.
         if (auto opened = QVAppPersistence::getInstance().switchToUser(options->user); !opened)
             spdlog::warn("the stores of {} did not open: {}", options->user, opened.error().description());
@@ -602,8 +655,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options->script) {
         ui::ScriptRunner::Hooks hooks;
-        hooks.busy = [feedPage, postPage] {
-            return (feedPage && feedPage->busy()) || (postPage && postPage->busy()) ||
+        hooks.busy = [feedPage, postPage, checkinPage] {
+            return (feedPage && feedPage->busy()) || (postPage && postPage->busy()) || (checkinPage && checkinPage->busy()) ||
                    webimage::ImageManager::shared().activeLoadCount() > 0;
         };
         exitCode = ui::runScript(host, *options->script, hooks);

@@ -5,6 +5,7 @@
 #include "app/FansGroup/Checkin/QVCheckInCalendarView.h"
 #include "app/FansGroup/Checkin/QVCheckinText.h"
 #include "app/FansGroup/Checkin/QVFGCheckinTableData.h"
+#include "app/FansGroup/Checkin/QVFGCheckinUserRank.h"
 #include "app/FansGroup/Checkin/QVPresentTabView.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"

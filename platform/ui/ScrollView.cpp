@@ -558,6 +558,15 @@ void ScrollView::tick(base::DisplayLink&) {
         if (t >= 1) finishMotion();
         return;
     }
+    case Motion::ZoomTo: {
+        double t = animationDuration_ > 0 ? (now - animationStart_) / animationDuration_ : 1;
+        double e = easeInOut(t);
+        applyZoom(zoomFrom_ + (zoomTo_ - zoomFrom_) * e, bounds().center());
+        setOffsetInternal({animationFrom_.x + (animationTo_.x - animationFrom_.x) * e,
+                           animationFrom_.y + (animationTo_.y - animationFrom_.y) * e});
+        if (t >= 1) finishMotion();
+        return;
+    }
     case Motion::ZoomBounce: {
         double t = animationDuration_ > 0 ? (now - animationStart_) / animationDuration_ : 1;
         double e = easeInOut(t);
@@ -593,6 +602,9 @@ void ScrollView::finishMotion() {
         break;
     case Motion::ZoomBounce:
         zoomBouncing_ = false;
+        if (d) d->scrollViewDidEndZooming(*this, zoomingView().get(), zoomScale_);
+        break;
+    case Motion::ZoomTo:
         if (d) d->scrollViewDidEndZooming(*this, zoomingView().get(), zoomScale_);
         break;
     case Motion::None: break;
@@ -661,9 +673,27 @@ void ScrollView::zoomToRect(const gfx::Rect& rect, bool animated) {
     gfx::Size size = bounds().size;
     double scale = std::min(size.width / rect.width(), size.height / rect.height());
     scale = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
-    applyZoom(scale, bounds().center());
+    auto view = zoomingView();
+    if (!animated || !window() || !view) {
+        applyZoom(scale, bounds().center());
+        gfx::Point offset{rect.midX() * scale - size.width / 2, rect.midY() * scale - size.height / 2};
+        setContentOffset({horizontalRange().clamp(offset.x), verticalRange().clamp(offset.y)}, animated);
+        return;
+    }
+    stopMotion(false);
+    // Where the offset rests at the new scale, within the content it will have then.
+    const gfx::Size current = contentSize_;
+    gfx::Size zoomedSize = view->bounds().size;
+    contentSize_ = {zoomedSize.width * scale, zoomedSize.height * scale};
     gfx::Point offset{rect.midX() * scale - size.width / 2, rect.midY() * scale - size.height / 2};
-    setContentOffset({horizontalRange().clamp(offset.x), verticalRange().clamp(offset.y)}, animated);
+    animationTo_ = {horizontalRange().clamp(offset.x), verticalRange().clamp(offset.y)};
+    contentSize_ = current;
+    animationFrom_ = contentOffset();
+    zoomFrom_ = zoomScale_;
+    zoomTo_ = scale;
+    animationStart_ = nowSeconds();
+    animationDuration_ = 0.3;
+    startMotion(Motion::ZoomTo);
 }
 
 void ScrollView::pinchChanged(double scale, gfx::Point centerInView, bool began) {

@@ -151,6 +151,8 @@ public:
     bool bouncesZoom() const { return bouncesZoom_; }
     void setBouncesZoom(bool bounces) { bouncesZoom_ = bounces; }
     // Zooms so that `rect` (in the zooming view's coordinates) fills the view.
+    // Animated (in a window): scale and offset move together, and the delegate
+    // hears scrollViewDidEndZooming when they arrive.
     void zoomToRect(const gfx::Rect& rect, bool animated);
 
     // ---- Recognisers
@@ -198,7 +200,7 @@ private:
     friend class ScrollViewPanRecognizer;
     friend class ScrollViewDelayRecognizer;
 
-    enum class Motion { None, Decelerate, Animate, ZoomBounce };
+    enum class Motion { None, Decelerate, Animate, ZoomBounce, ZoomTo };
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     bool allowsDragAlong(gfx::Point delta) const;

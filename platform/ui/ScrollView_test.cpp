@@ -385,7 +385,9 @@ TEST_F(ScrollViewTest, TheStatusBarTapScrollsTheOnlyScrollViewThatScrollsToTop) 
 class ZoomDelegate : public ScrollViewDelegate {
 public:
     std::shared_ptr<View> zoomed;
+    int ends = 0;
     std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) override { return zoomed; }
+    void scrollViewDidEndZooming(ScrollView&, View*, double) override { ++ends; }
 };
 
 TEST_F(ScrollViewTest, ZoomScalesTheZoomingViewWithinItsLimits) {
@@ -414,6 +416,20 @@ TEST_F(ScrollViewTest, ZoomScalesTheZoomingViewWithinItsLimits) {
     scroll->zoomToRect({0, 0, 160, 240}, false);
     EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2);
     EXPECT_EQ(scroll->contentOffset(), (gfx::Point{0, 0}));
+    // Animated, scale and offset travel together and the zoom's end is told once they arrive.
+    zoomDelegate->ends = 0;
+    const gfx::Rect target{160, 240, 80, 120};
+    scroll->zoomToRect(target, true);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), 2) << "nothing moves before the next frame";
+    Finger::wait(clock, 4);
+    EXPECT_GT(scroll->zoomScale(), 2);
+    EXPECT_LT(scroll->zoomScale(), 3);
+    EXPECT_EQ(zoomDelegate->ends, 0);
+    Finger::wait(clock, 30);
+    const double scale = scroll->zoomScale();
+    EXPECT_DOUBLE_EQ(scale, 3) << "the rect asks for 4, past the limit";
+    EXPECT_EQ(scroll->contentOffset(), (gfx::Point{target.midX() * scale - 160, target.midY() * scale - 240}));
+    EXPECT_EQ(zoomDelegate->ends, 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/LiveHouse/Managers/LiveHouseUserManager.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/UMShareManager.h"
@@ -105,4 +106,6 @@ void installAppHooks() {
         bars.setBackgroundColor(background);
         bars.showNotificationWithContentDisplayLevel(content, level);
     });
+    // A picture tapped in the picker's multiple selection opens the preview in select mode.
+    QVPhotoListView::setPreviewPresenter(&QVImagePreViewViewController::showFromPhotoList);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/FansGroup/PhotoPicker/QVALAsset.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginScreens/QVLoginViewController.h"
 #include "app/NetWork/BaseRequestEnvironment.h"
@@ -21,6 +24,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -135,4 +140,32 @@ TEST(AppHooks, ALiveHouseAllowsLandscapeOnlyWhileItShows) {
     EXPECT_EQ(delegate->supportedInterfaceOrientationsForWindow(), ui::OrientationMask::Portrait);
     AppDelegate::setCurrent(nullptr);
     RMLivehouseViewController::setFullScreenAllowance({});
+}
+
+TEST(AppHooks, APictureTappedInThePickersMultipleSelectionOpensThePreviewInSelectMode) {
+    QVPhotoListView::setPreviewPresenter({});
+    installAppHooks();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto screen = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::create(screen);
+    window->setRootViewController(nav);
+    auto grid = QVPhotoListView::create(screen->view()->bounds());
+    screen->view()->addSubview(grid);
+    grid->setIsMultipleSelected(true);
+    gfx::Bitmap bitmap(40, 30);
+    bitmap.fill(gfx::Color(0.5, 0.5, 0.5));
+    auto photo = QVALAsset::initWithFromCameraImage(gfx::Image::withBitmap(std::move(bitmap)));
+    grid->assets() = {gfx::Image::withBitmap(gfx::Bitmap(1, 1)), photo};
+    grid->selectAssets() = {photo};
+    grid->selectItem(1);
+    auto preview = std::dynamic_pointer_cast<QVImagePreViewViewController>(nav->topViewController());
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->canDelete());
+    EXPECT_EQ(preview->selectDelegate(), std::static_pointer_cast<QVAssetSelectProtocol>(grid));
+    EXPECT_EQ(preview->assetsArray(), (std::vector<std::shared_ptr<QVALAsset>>{photo}));
+    EXPECT_EQ(preview->beginIndex(), 0);
+    EXPECT_EQ(preview->maxSelectCount(), grid->maxMunNumberOfSelection());
+    EXPECT_EQ(preview->selectedCount(), 1);
+    window->setHidden(true);
 }

@@ -1,5 +1,6 @@
 #include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
 
+#include "app/FansGroup/PhotoPicker/QVImagePickerAlbumViewController.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ImageAdditions.h"
 #include "platform/base/DispatchQueue.h"
@@ -7,12 +8,14 @@
 #include "platform/ui/AlertView.h"
 
 std::shared_ptr<QVImagePickerNavController> QVImagePickerNavController::initWithDefault(std::int64_t) {
-    return std::make_shared<QVImagePickerNavController>();
+    auto controller = std::make_shared<QVImagePickerNavController>();
+    controller->setViewControllers({QVImagePickerAlbumViewController::create()});
+    return controller;
 }
 
 std::shared_ptr<QVImagePickerNavController> QVImagePickerNavController::initWithCamara(
     const std::shared_ptr<ui::ViewController>& parent) {
-    auto controller = std::make_shared<QVImagePickerNavController>();
+    auto controller = initWithDefault(0);
     controller->parentNav_ = parent;
     return controller;
 }

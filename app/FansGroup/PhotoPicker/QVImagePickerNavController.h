@@ -29,6 +29,9 @@ public:
 };
 
 // Runs the system camera for a screen and hands the photo to its delegate.
+// Presented itself, it is the album entry: its root screen hosts the picker in
+// multiple selection (at most 9), whose hand-over reaches the delegate through
+// finishPickedAssets and whose close through cancelPickedAssets.
 class QVImagePickerNavController : public ui::NavigationController {
 public:
     static std::shared_ptr<QVImagePickerNavController> initWithDefault(std::int64_t unused);

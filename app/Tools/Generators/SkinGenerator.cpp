@@ -1013,6 +1013,34 @@ bool writePhotoPickerImages(const fs::path& images) {
     return ok;
 }
 
+// The image preview's delete button: a bin with its lid.
+bool writeImagePreviewImages(const fs::path& images) {
+    return writeScaledSet(images, "titlebar_delete", 24, 24, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kDark);
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, w * 0.16, h * 0.26);
+        cairo_line_to(cr, w * 0.84, h * 0.26);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.38, h * 0.26);
+        cairo_line_to(cr, w * 0.4, h * 0.14);
+        cairo_line_to(cr, w * 0.6, h * 0.14);
+        cairo_line_to(cr, w * 0.62, h * 0.26);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.24, h * 0.32);
+        cairo_line_to(cr, w * 0.3, h * 0.88);
+        cairo_line_to(cr, w * 0.7, h * 0.88);
+        cairo_line_to(cr, w * 0.76, h * 0.32);
+        cairo_stroke(cr);
+        for (double x : {0.42, 0.58}) {
+            cairo_move_to(cr, w * x, h * 0.42);
+            cairo_line_to(cr, w * x, h * 0.76);
+        }
+        cairo_stroke(cr);
+    });
+}
+
 // ---- end of sign24c's block ----
 // ---- The photo-post composer: the picture-count icon, the "add" item and a picture's delete mark ----
 
@@ -2634,6 +2662,7 @@ int main(int argc, char** argv) {
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
     ok = writeComposerImages(images) && ok;
+    ok = writeImagePreviewImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;
     ok = writeRechargeImages(resources, images) && ok;

@@ -25,6 +25,8 @@
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/Calendar.h"
+#include "platform/base/Clock.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/base/Date.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/NotificationCenter.h"

@@ -12,6 +12,7 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ScopedVirtualClock.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/OffscreenHost.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"

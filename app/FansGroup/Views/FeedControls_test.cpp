@@ -25,6 +25,7 @@
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Image.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"

@@ -3,6 +3,7 @@
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
 #include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/LiveHouse/Managers/LiveHouseUserManager.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
@@ -108,4 +109,11 @@ void installAppHooks() {
     });
     // A picture tapped in the picker's multiple selection opens the preview in select mode.
     QVPhotoListView::setPreviewPresenter(&QVImagePreViewViewController::showFromPhotoList);
+    // A picture tapped in the composer's grid opens the preview in delete mode.
+    QVFansGroupPublishViewController::setPreviewPresenter(
+        [](QVFansGroupPublishViewController& composer, const std::vector<std::shared_ptr<QVALAsset>>& assets,
+           std::int64_t index) {
+            QVImagePreViewViewController::showForDeleting(
+                composer, std::static_pointer_cast<QVFansGroupPublishViewController>(composer.self()), assets, index);
+        });
 }

@@ -4,6 +4,7 @@
 
 #include "app/FansGroup/PhotoPicker/QVALAsset.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
 #include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginScreens/QVLoginViewController.h"
@@ -167,5 +168,33 @@ TEST(AppHooks, APictureTappedInThePickersMultipleSelectionOpensThePreviewInSelec
     EXPECT_EQ(preview->beginIndex(), 0);
     EXPECT_EQ(preview->maxSelectCount(), grid->maxMunNumberOfSelection());
     EXPECT_EQ(preview->selectedCount(), 1);
+    window->setHidden(true);
+}
+
+TEST(AppHooks, APictureTappedInTheComposersGridOpensThePreviewInDeleteMode) {
+    QVFansGroupPublishViewController::setPreviewPresenter({});
+    installAppHooks();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto composer = QVFansGroupPublishViewController::create();
+    auto nav = ui::NavigationController::create(composer);
+    window->setRootViewController(nav);
+    composer->view();
+    std::vector<std::shared_ptr<QVALAsset>> pictures;
+    for (int i = 0; i < 3; ++i) {
+        gfx::Bitmap bitmap(40 + i, 30);
+        bitmap.fill(gfx::Color(0.5, 0.5, 0.5));
+        pictures.push_back(QVALAsset::initWithFromCameraImage(gfx::Image::withBitmap(std::move(bitmap))));
+    }
+    composer->setAssetsArray(pictures);
+    composer->selectGridItem(2);
+    auto preview = std::dynamic_pointer_cast<QVImagePreViewViewController>(nav->topViewController());
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->canDelete());
+    EXPECT_EQ(preview->selectDelegate(), std::static_pointer_cast<QVAssetSelectProtocol>(composer));
+    EXPECT_EQ(preview->assetsArray(), pictures);
+    EXPECT_EQ(preview->beginIndex(), 1);
+    EXPECT_EQ(preview->maxSelectCount(), 9);
+    EXPECT_EQ(preview->selectedCount(), 3);
     window->setHidden(true);
 }

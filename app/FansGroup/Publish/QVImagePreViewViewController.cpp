@@ -41,6 +41,20 @@ void QVImagePreViewViewController::showFromPhotoList(QVPhotoListView& grid,
     navigation->pushViewController(preview, true);
 }
 
+void QVImagePreViewViewController::showForDeleting(ui::ViewController& owner,
+                                                   std::weak_ptr<QVAssetSelectProtocol> selection,
+                                                   const std::vector<std::shared_ptr<QVALAsset>>& assets,
+                                                   std::int64_t index) {
+    auto navigation = owner.navigationController();
+    if (!navigation) return;
+    auto preview = initWithPreViewType(true);
+    preview->setMaxSelectCount(kDeletingMaximum);
+    preview->setSelectedCount(static_cast<std::int64_t>(assets.size()));
+    preview->setSelectDelegate(std::move(selection));
+    preview->setAssets(assets, index);
+    navigation->pushViewController(preview, true);
+}
+
 std::shared_ptr<QVImagePreViewViewController> QVImagePreViewViewController::me() {
     return std::static_pointer_cast<QVImagePreViewViewController>(self());
 }

@@ -32,6 +32,7 @@ class QVImagePreViewViewController : public BaseViewController,
 public:
     static constexpr const char* kCellIdentifier = "qvImagePreViewCell";
     static constexpr double kBarsSeconds = 0.3;
+    static constexpr std::int64_t kDeletingMaximum = 9;
 
     // Select mode.
     static std::shared_ptr<QVImagePreViewViewController> create();
@@ -43,6 +44,12 @@ public:
     // over the grid's records at `index`, pushed on the grid's navigation controller.
     static void showFromPhotoList(QVPhotoListView& grid, const std::vector<std::shared_ptr<QVALAsset>>& assets,
                                   std::int64_t index);
+
+    // The composer's preview: delete mode over its pictures at `index`, at
+    // most 9, pushed on `owner`'s navigation controller; `selection` (the
+    // composer) gives pictures up as they are deleted.
+    static void showForDeleting(ui::ViewController& owner, std::weak_ptr<QVAssetSelectProtocol> selection,
+                                const std::vector<std::shared_ptr<QVALAsset>>& assets, std::int64_t index);
 
     const std::vector<std::shared_ptr<QVALAsset>>& assetsArray() const { return assetsArray_; }
     // Appends the records and sets the page shown first.

@@ -30,6 +30,9 @@ bool chineseLocale() { return base::currentLocaleIdentifier().rfind("zh", 0) == 
 std::shared_ptr<MonthCalendarView> MonthCalendarView::create(const gfx::Rect& frame,
                                                              std::shared_ptr<base::Calendar> calendar) {
     auto view = std::make_shared<MonthCalendarView>(frame, std::move(calendar));
+    // Subviews join once the view has its shared owner, so they know it as their superview.
+    view->addSubview(view->header_);
+    for (const auto& label : view->weekdayLabels_) view->addSubview(label);
     view->setPagingEnabled(true);
     return view;
 }
@@ -40,12 +43,10 @@ MonthCalendarView::MonthCalendarView(const gfx::Rect& frame, std::shared_ptr<bas
     header_ = Label::create();
     header_->setFont(typeset::Font::boldSystemFont(15));
     header_->setTextAlignment(TextAlignment::Center);
-    addSubview(header_);
     for (int i = 0; i < kDaysPerWeek; ++i) {
         auto label = Label::create();
         label->setFont(typeset::Font::systemFont(12));
         label->setTextAlignment(TextAlignment::Center);
-        addSubview(label);
         weekdayLabels_.push_back(std::move(label));
     }
     page_ = monthStart(*base::Date::now());

@@ -85,14 +85,19 @@ gfx::Point QVHorizontalPanGestureRecognizer::translationInView(const ui::View* v
 
 std::shared_ptr<QVCheckInCalendarView> QVCheckInCalendarView::create(const gfx::Rect& frame,
                                                                      std::shared_ptr<base::Calendar> calendar) {
-    return std::make_shared<QVCheckInCalendarView>(frame, std::move(calendar));
+    auto view = std::make_shared<QVCheckInCalendarView>(frame, std::move(calendar));
+    view->build();
+    return view;
 }
 
 QVCheckInCalendarView::QVCheckInCalendarView(const gfx::Rect& frame, std::shared_ptr<base::Calendar> calendar)
-    : ui::View(frame) {
-    const double w = frame.width();
+    : ui::View(frame), calendar_(std::move(calendar)) {}
+
+// Subviews join once the view has its shared owner, so they know it as their superview.
+void QVCheckInCalendarView::build() {
+    const double w = frame().width();
     setBackgroundColor(gfx::Color::fromWhite(0.95));
-    calendarView = ui::MonthCalendarView::create({0, 0, w, kCalendarHeight}, std::move(calendar));
+    calendarView = ui::MonthCalendarView::create({0, 0, w, kCalendarHeight}, calendar_);
     calendarView->setWeekdayStyle(ui::MonthCalendarView::WeekdayStyle::VeryShort);
     calendarView->setPagingEnabled(true);
     calendarView->setBackgroundColor(gfx::Color::whiteColor());

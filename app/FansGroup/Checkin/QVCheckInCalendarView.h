@@ -75,4 +75,8 @@ public:
     std::shared_ptr<QVCheckinButton> checkinButton;
 
     void layoutSubviews() override;
+
+private:
+    void build();
+    std::shared_ptr<base::Calendar> calendar_;
 };

@@ -40,11 +40,17 @@ gfx::Color hexColor(std::uint32_t rgb) { return gfx::Color::fromRgb(rgb); }
 // ---- StatusView ----
 
 std::shared_ptr<StatusView> StatusView::create(const gfx::Rect& frame, std::int64_t type) {
-    return std::make_shared<StatusView>(frame, type);
+    auto view = std::make_shared<StatusView>(frame, type);
+    view->build();
+    return view;
 }
 
-StatusView::StatusView(const gfx::Rect& frame, std::int64_t type) : ui::View(frame) {
-    const double w = frame.width();
+StatusView::StatusView(const gfx::Rect& frame, std::int64_t type) : ui::View(frame), type_(type) {}
+
+// Subviews join once the view has its shared owner, so they know it as their superview.
+void StatusView::build() {
+    const double w = frame().width();
+    const std::int64_t type = type_;
     cribe = ui::Label::create({10, 10, 200, 20});
     cribe->setBackgroundColor(gfx::Color::clearColor());
     cribe->setFont(typeset::Font::systemFont(12));
@@ -372,11 +378,21 @@ void QVFGCheckinRankView::switchTab(std::int64_t index) {
     tab->isMoving = true;
     didMoveTab = index;
     liftHeader();
-    bScroll->setContentOffset({static_cast<double>(index) * screenWidth(), 0}, true);
+    const gfx::Point target{static_cast<double>(index) * screenWidth(), 0};
+    // Off screen nothing animates (a start position set before the screen shows): the change ends at once.
+    if (!window() || bScroll->contentOffset() == target) {
+        bScroll->setContentOffset(target);
+        finishPageChange();
+        return;
+    }
+    bScroll->setContentOffset(target, true);
 }
 
 void QVFGCheckinRankView::scrollViewDidEndScrollingAnimation(ui::ScrollView& scroll) {
-    if (&scroll != bScroll.get()) return;
+    if (&scroll == bScroll.get()) finishPageChange();
+}
+
+void QVFGCheckinRankView::finishPageChange() {
     tab->isMoving = false;
     lastMoveTab = didMoveTab;
     if (const auto& toast = tab->tabRankToast()) toast->setHidden(true);

@@ -37,6 +37,10 @@ public:
     std::shared_ptr<ui::Label> cribe;
     std::shared_ptr<ui::Button> all;
     std::weak_ptr<StatusViewDelegate> delegate;
+
+private:
+    void build();
+    std::int64_t type_ = 0;
 };
 
 class QVFGCheckinRankViewDelegate {
@@ -112,6 +116,7 @@ private:
     const std::vector<base::ObjectPtr>* sourceOf(const ui::TableView& table) const;
     ui::TableView* listOfPage(std::int64_t page) const;
     void liftHeader();
+    void finishPageChange();
     void dropHeader(std::int64_t page);
     void tellSwitch(std::int64_t index);
     void tellGoList();

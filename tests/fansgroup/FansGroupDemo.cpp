@@ -40,6 +40,7 @@
 #include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
 #include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
+#include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/FansGroup/Publish/QVPublishItem.h"
 #include "app/FansGroup/Publish/QVPublishOperation.h"
 #include "app/FansGroup/Publish/QVPublishService.h"
@@ -623,6 +624,15 @@ int main(int argc, char** argv) {
             bars.setBackgroundColor(background);
             bars.showNotificationWithContentDisplayLevel(content, level);
         });
+        // A picture tapped in the album entry's grid opens the preview, as the app sets at start-up.
+        QVPhotoListView::setPreviewPresenter(&QVImagePreViewViewController::showFromPhotoList);
+        QVFansGroupPublishViewController::setPreviewPresenter(
+            [](QVFansGroupPublishViewController& composer, const std::vector<std::shared_ptr<QVALAsset>>& assets,
+               std::int64_t index) {
+                QVImagePreViewViewController::showForDeleting(
+                    composer, std::static_pointer_cast<QVFansGroupPublishViewController>(composer.self()), assets,
+                    index);
+            });
         postPage = std::make_shared<PostDemoPage>();
         page = postPage;
     } else {

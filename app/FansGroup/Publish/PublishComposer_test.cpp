@@ -21,6 +21,7 @@
 #include "app/FansGroup/PhotoPicker/QVALAsset.h"
 #include "app/FansGroup/PhotoPicker/testing/PhotoLibraryFolder.h"
 #include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
+#include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/FansGroup/Publish/QVPublishImage.h"
 #include "app/FansGroup/Publish/QVPublishItem.h"
 #include "app/FansGroup/Publish/QVPublishService.h"
@@ -356,6 +357,35 @@ TEST_F(PublishComposer, TheAddItemSavesTheTextAndGoesBackToThePicker) {
     composer->imageContentView()->selectItem(0);
     EXPECT_EQ(delegate_->saved, std::vector<std::string>{"先存着"});
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return nav->viewControllers().size() == 1; }, 20s));
+}
+
+TEST_F(PublishComposer, APictureOpensThePreviewWhoseDeleteRemovesItHere) {
+    auto pictures = std::vector<std::shared_ptr<QVALAsset>>{cameraPicture(40, 30), cameraPicture(50, 30),
+                                                            cameraPicture(60, 30)};
+    // As the app sets it at start-up.
+    QVFansGroupPublishViewController::setPreviewPresenter(
+        [](QVFansGroupPublishViewController& owner, const std::vector<std::shared_ptr<QVALAsset>>& assets,
+           std::int64_t index) {
+            QVImagePreViewViewController::showForDeleting(
+                owner, std::static_pointer_cast<QVFansGroupPublishViewController>(owner.self()), assets, index);
+        });
+    auto composer = present(pictures);
+    auto nav = composer->navigationController();
+    ASSERT_TRUE(nav);
+    composer->imageContentView()->selectItem(2);
+    auto preview = std::dynamic_pointer_cast<QVImagePreViewViewController>(nav->topViewController());
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->canDelete());
+    EXPECT_EQ(preview->assetsArray(), pictures);
+    EXPECT_EQ(preview->beginIndex(), 1);
+    EXPECT_EQ(preview->maxSelectCount(), 9);
+    EXPECT_EQ(preview->selectedCount(), 3);
+    EXPECT_EQ(preview->selectDelegate().get(), static_cast<QVAssetSelectProtocol*>(composer.get()));
+    preview->deleteCurrentAsset();
+    EXPECT_EQ(composer->assetsArray(), (std::vector<std::shared_ptr<QVALAsset>>{pictures[0], pictures[2]}));
+    EXPECT_EQ(composer->imageCountLabel()->attributedText()->string(), "2/9");
+    EXPECT_EQ(delegate_->remaining, std::vector<std::size_t>{2});
+    QVFansGroupPublishViewController::setPreviewPresenter({});
 }
 
 } // namespace

@@ -171,6 +171,16 @@ void QVFansGroupPublishViewController::viewDidLoad() {
     refreshTextCount();
 }
 
+// Pushed over the album entry's grid, whose own top bar hides the navigation
+// bar, the composer shows the bar with its buttons and hides it again going back.
+void QVFansGroupPublishViewController::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    auto nav = navigationController();
+    if (!nav || !nav->isNavigationBarHidden()) return;
+    barWasHidden_ = true;
+    nav->setNavigationBarHidden(false, animated);
+}
+
 // ---- Pictures
 
 void QVFansGroupPublishViewController::setAssetsArray(std::vector<std::shared_ptr<QVALAsset>> assets) {
@@ -211,6 +221,7 @@ void QVFansGroupPublishViewController::selectGridItem(std::int64_t index) {
         // Pushed onto the picker, it goes back to the picker; as its own root it opens the album.
         auto nav = navigationController();
         if (nav && nav->viewControllers().size() >= 2 && nav->topViewController().get() == this) {
+            if (barWasHidden_) nav->setNavigationBarHidden(true, true);
             nav->popViewController(true);
             return;
         }

@@ -85,6 +85,7 @@ public:
     bool isSending() const { return sending_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // The send action of "发布", the return key and the emoticon keyboard.
     void requestToSend();
@@ -157,4 +158,6 @@ private:
     std::shared_ptr<ui::Button> sendButton_;
     std::shared_ptr<QVImagePickerNavController> albumEntry_;
     bool sending_ = false;
+    // The bar was hidden by the screen below (the album entry's grid) when the composer came.
+    bool barWasHidden_ = false;
 };

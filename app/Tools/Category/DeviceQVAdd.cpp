@@ -104,13 +104,12 @@ std::string DeviceQVAdd::machineModelNameForIdentifier(std::string_view identifi
     return std::string(identifier);
 }
 
+// Read at each use: the screen's size is a device setting, which may change
+// (another device, a test) after the first caller asked.
 gfx::Size DeviceQVAdd::screenSize() {
-    static const gfx::Size size = [] {
-        double width = DeviceSettings::shared().screenWidth();
-        double height = DeviceSettings::shared().screenHeight();
-        return gfx::Size(std::min(width, height), std::max(width, height));
-    }();
-    return size;
+    const double width = DeviceSettings::shared().screenWidth();
+    const double height = DeviceSettings::shared().screenHeight();
+    return gfx::Size(std::min(width, height), std::max(width, height));
 }
 
 double DeviceQVAdd::systemVersionByFloat() {

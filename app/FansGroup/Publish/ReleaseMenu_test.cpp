@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/FansGroup/Publish/QVReleaseContainerView.h"
+#include "app/Tools/Category/ImageResource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -40,6 +42,11 @@ TEST(ReleaseMenu, KindsGiveTheirCellsCentredInTheStrip) {
             EXPECT_NEAR(cell->frame().midY(), menu->componentBgView()->bounds().midY(), 1e-9);
             std::uint64_t bit = cell->label()->text() == "相册" ? 2 : cell->label()->text() == "拍摄" ? 4 : 8;
             EXPECT_EQ(cell->button()->tag(), static_cast<std::int64_t>(bit));
+            // The kind's own picture from the skin, as the menu names it.
+            const char* key = bit == 2 ? "dynamic_new_photograph" : bit == 4 ? "dynamic_new_shoot" : "dynamic_new_mood";
+            auto image = cell->button()->imageForState(ui::ControlState::Normal);
+            ASSERT_TRUE(image) << key;
+            EXPECT_EQ(image, ImageResource::imageForKey(key));
         }
     }
 }

@@ -1074,6 +1074,57 @@ bool writeComposerImages(const fs::path& images) {
 }
 
 // ---- end of the composer's block ----
+// ---- The new-post menu: album, camera and mood, each a white glyph on its own disc ----
+
+constexpr double kMenuIconSide = 64;
+
+// The disc every kind stands on; the glyph's pen is white.
+void menuDisc(cairo_t* cr, double w, double h, Rgb fill) {
+    setColor(cr, fill);
+    cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setPen(cr, {kWhite, w * 0.045, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+}
+
+bool writeReleaseMenuImages(const fs::path& images) {
+    // The album: a framed picture of a hill under the sun.
+    bool ok = writeScaledSet(images, "dynamic_new_photograph", kMenuIconSide, kMenuIconSide,
+                             [](cairo_t* cr, double w, double h) {
+        menuDisc(cr, w, h, {1.0, 0.627, 0.0});
+        roundedRect(cr, w * 0.27, h * 0.31, w * 0.46, h * 0.38, w * 0.04);
+        cairo_stroke(cr);
+        polyline(cr, w, h, {{0.31, 0.65}, {0.45, 0.47}, {0.55, 0.58}, {0.61, 0.52}, {0.69, 0.65}});
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, w * 0.6, h * 0.41, w * 0.035, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    });
+    // The camera: its body, the bump of the viewfinder and the lens.
+    ok = writeScaledSet(images, "dynamic_new_shoot", kMenuIconSide, kMenuIconSide, [](cairo_t* cr, double w, double h) {
+        menuDisc(cr, w, h, {0.24, 0.62, 0.96});
+        roundedRect(cr, w * 0.26, h * 0.37, w * 0.48, h * 0.33, w * 0.05);
+        cairo_stroke(cr);
+        polyline(cr, w, h, {{0.4, 0.37}, {0.44, 0.3}, {0.56, 0.3}, {0.6, 0.37}});
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h * 0.535, w * 0.09, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+    }) && ok;
+    // The mood: a smiling face.
+    ok = writeScaledSet(images, "dynamic_new_mood", kMenuIconSide, kMenuIconSide, [](cairo_t* cr, double w, double h) {
+        menuDisc(cr, w, h, kBrand);
+        cairo_arc(cr, w / 2, h / 2, w * 0.22, 0, 2 * std::numbers::pi);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h * 0.52, w * 0.11, 0.15 * std::numbers::pi, 0.85 * std::numbers::pi);
+        cairo_stroke(cr);
+        for (double x : {0.42, 0.58}) {
+            cairo_arc(cr, w * x, h * 0.44, w * 0.025, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+        }
+    }) && ok;
+    return ok;
+}
+
+// ---- end of the new-post menu's block ----
 // ---- shell27's block: the tab bar's item images and the go-live button ----
 
 // One tab glyph, white at 0.5 when normal and opaque white when selected.
@@ -2662,6 +2713,7 @@ int main(int argc, char** argv) {
     ok = writeSignInScreenImages(images) && ok;
     ok = writePhotoPickerImages(images) && ok;
     ok = writeComposerImages(images) && ok;
+    ok = writeReleaseMenuImages(images) && ok;
     ok = writeImagePreviewImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;

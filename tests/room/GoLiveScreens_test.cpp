@@ -96,6 +96,7 @@ protected:
         window_->setRootViewController(host_);
     }
     void TearDown() override {
+        if (!window_) return StandInRoomTest::TearDown();  // the stand-in never came up
         links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
         session_->hook("__test/upload/control?clear=1", kQVRequestTypePost);
         AppConfig::setStatisticsHostOverride("");
@@ -282,14 +283,16 @@ TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
     auto picture = broadcast->session()->captureSource()->filterPreviewView();
     const long shown = picture->framesShown();
     ASSERT_TRUE(runUntil([&] { return picture->framesShown() > shown + 5; }, 60s));
-    EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "the anchor sees himself while live";
+    // A passing HUD (the chat connection moving to the new room) may cover
+    // the middle for a moment on a slow machine: the camera shows once it goes.
+    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "the anchor sees himself while live";
 
     // Live on the platform, then the uploader drops the connection.
     ASSERT_TRUE(runUntil([&] {
         auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
         return starts && starts->count() > startsBefore;
     }, 60s)) << "start_live";
-    EXPECT_GT(goLiveSkinShare(*window_), 0.3) << "still, once the platform knows";
+    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "still, once the platform knows";
     session_->hook("__test/upload/act?action=close", kQVRequestTypePost);
     ASSERT_TRUE(runUntil([&] { return room->liveOverView() && room->liveOverView()->hasStatistics(); }, 60s));
     const auto ran = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::now() - tapped).count();

@@ -69,6 +69,7 @@ class SingleAnchorRoomTest : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         window_ = ui::Window::create({0, 0, 375, 667});
         window_->makeKeyAndVisible();
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
@@ -78,8 +79,10 @@ protected:
     }
     void TearDown() override {
         RMRoomViewController::destoryAllRoomWithout(nullptr);
-        window_->setRootViewController(nullptr);
-        window_->setHidden(true);
+        if (window_) {  // none when the stand-in never came up
+            window_->setRootViewController(nullptr);
+            window_->setHidden(true);
+        }
         StandInRoomTest::TearDown();
     }
     void frames(std::chrono::milliseconds time) {

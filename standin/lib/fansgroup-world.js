@@ -21,6 +21,11 @@
 // and the board's fans on spread days earlier in the month (20 or more in the
 // month list once yesterday is in the month).
 // 10211, 10212 and 10221 administer 10201's group (rights 0x20 | 0x80).
+// 10001's group also holds the detail's posts, newer than the 25 (named in
+// GET __test/fw/seeds): post A, the anchor's 3 pictures "今晚八点见" with 45
+// comments (three by 看客老王, one by 观众甲), 23 likes and 3 sponsorships of 20,
+// 10 and 5 lollipops; post B, 12 pictures with 6 sponsors, one of 12345
+// lollipops; and post D, deleted (DATA_DEL).
 //
 // The groups keep Asia/Shanghai days on a clock of their own (the process
 // clock plus an offset __test/fw/advance moves or sets), never started within
@@ -32,6 +37,7 @@ const rw = require('./room-world');
 const community = require('./community-world');
 
 const PAGE_SIZE = 10;
+const DETAIL_PAGE_SIZE = 20;
 const LOLLIPOP_PRICE = 100;
 const MAX_LOLLIPOPS = 100;
 const COMMENT_MAX = 150;
@@ -218,9 +224,37 @@ function seedGroup(state, w, aid) {
       tuid: reply ? before.uid : 0, tt: second.tt + (k + 1) * minute });
   }
   second.likes.push({ id: nextId(w, 900000), uid: 10101, tt: second.tt + minute });
+  if (aid === 10001) seedDetailPosts(state, w, aid, start);
   if (g.notice) g.noticeFid = nextId(w, 100000);
   for (let k = 0; k < (WALL_PICTURES[aid] || 0); k++) g.pictures.push({ dataId: nextId(w, 600000), ...picture(w, 640, 480 + 40 * k) });
   seedCheckins(state, aid);
+}
+
+// The posts the detail screen is tried on, newer than the group's 25: A, B and
+// the deleted D. Their likes, comments and sponsorships are ten seconds apart,
+// all before the clock's start.
+function seedDetailPosts(state, w, aid, start) {
+  const second = 1000;
+  const fan = (k) => SEED_FANS[k % SEED_FANS.length][0];
+  const a = addPost(w, { aid, type: 1, pid: aid, tt: start - 9 * 60 * second, content: '今晚八点见',
+    pics: [0, 1, 2].map((k) => picture(w, 800, 600 + 100 * k)) });
+  // 45 comments: 看客老王's 5th, 20th and 35th, 观众甲's 12th, seeded fans otherwise.
+  const own = { 4: 10101, 19: 10101, 34: 10101, 11: 10231 };
+  for (let k = 0; k < 45; k++) {
+    addComment(w, a, { uid: own[k] || fan(k), con: `第${k + 1}条评论`, tt: a.tt + (k + 1) * 10 * second });
+  }
+  for (let k = 0; k < 23; k++) a.likes.unshift({ id: nextId(w, 900000), uid: fan(k), tt: a.tt + (k + 1) * 10 * second });
+  [[10231, 20], [10241, 10], [10211, 5]].forEach(([uid, q], k) => {
+    a.sponsors.unshift({ id: nextId(w, 700000), uid, q, status: false, t: a.tt + (k + 1) * 10 * second });
+  });
+  const b = addPost(w, { aid, type: 1, pid: aid, tt: start - 9 * 60 * second - 30 * second, content: '十二张现场照片',
+    pics: Array.from({ length: 12 }, (_, k) => picture(w, 640, 480 + 20 * k)) });
+  [[10231, 12345], [10241, 50], [10211, 30], [10242, 20], [fan(0), 8], [fan(1), 3]].forEach(([uid, q], k) => {
+    b.sponsors.unshift({ id: nextId(w, 700000), uid, q, status: false, t: b.tt + (k + 1) * 10 * second });
+  });
+  const d = addPost(w, { aid, type: 1, pid: aid, tt: start - 9 * 60 * second - 60 * second, content: '这条已经删除了',
+    deleted: true });
+  w.seeds = { A: a, B: b, D: d };
 }
 
 // A day's check-ins stay in the order they came; seeds go in by their time.
@@ -337,6 +371,80 @@ function postJson(state, base, post, viewerId, { allComments = false } = {}) {
     sps: post.sponsors.map((s) => sponsorJson(state, base, post, s)),
     spl: sponsorRanking(state, base, post),
   };
+}
+
+// What "v1/fw/feed_detail" answers: the post with every comment, and the
+// caller's like, whether it takes sponsorships and its poster spelled out.
+function detailJson(state, base, post, viewerId) {
+  const out = postJson(state, base, post, viewerId, { allComments: true });
+  return { ...out, isLiked: out.liked, allowReward: posterRole(state, post.aid, post.pid) === POSTER.anchor,
+    postUid: out.pid };
+}
+
+// The post's header as the comment pages carry it, with `cs` the comments given.
+function headerJson(state, base, post, viewerId, comments) {
+  const anchor = userOf(state, post.aid) || {};
+  const poster = personJson(state, base, post.aid, post.pid);
+  return {
+    fid: post.fid, aid: String(post.aid), pid: poster.uid, bid: post.bid, role: poster.role, ln: post.likes.length,
+    liked: post.likes.some((like) => like.uid === Number(viewerId)), cn: post.comments.length, nn: poster.nn,
+    al: anchor.anchorLevel || 0, tt: post.tt, spNum: post.sponsors.length,
+    cs: comments.map((comment) => commentJson(state, base, post, comment)),
+  };
+}
+
+// Newest first: the later time, then the larger id.
+const newestFirst = (timeOf) => (a, b) => timeOf(b) - timeOf(a) || Number(b.id) - Number(a.id);
+
+// One page of a post's likes, comments or sponsorships ('likes', 'comments',
+// 'sponsors') after the entry `lid` ("-1", empty or none: the first page);
+// null for a cursor of none of the post's entries. A deleted comment's cursor
+// still places the page by its time.
+function detailPage(state, base, post, kind, lid, viewerId) {
+  const timeOf = kind === 'sponsors' ? (e) => e.t : (e) => e.tt;
+  const list = [...post[kind]].sort(newestFirst(timeOf));
+  let start = 0;
+  if (lid !== undefined && lid !== '' && lid !== '-1') {
+    const at = list.findIndex((e) => e.id === String(lid));
+    if (at >= 0) {
+      start = at + 1;
+    } else {
+      const gone = kind === 'comments' && world(state).comments.get(String(lid));
+      if (!gone || gone.post !== post) return null;
+      const order = newestFirst(timeOf);
+      start = list.filter((e) => order(e, gone.comment) < 0).length;
+    }
+  }
+  const shown = list.slice(start, start + DETAIL_PAGE_SIZE);
+  const more = start + DETAIL_PAGE_SIZE < list.length;
+  const page = { hasNext: more, pageNo: Math.floor(start / DETAIL_PAGE_SIZE) + 1, timestamp: now(state) };
+  if (kind === 'comments') return { ...page, items: headerJson(state, base, post, viewerId, shown) };
+  if (kind === 'sponsors') return { ...page, items: shown.map((s) => sponsorJson(state, base, post, s)) };
+  // Likes say "hasNext" in words.
+  return {
+    ...page, hasNext: more ? 'true' : 'false',
+    items: shown.map((like) => {
+      const p = personJson(state, base, post.aid, like.uid);
+      return { id: like.id, uid: p.uid, ul: p.ul, role: p.role, nn: p.nn, furl: p.furl, tt: like.tt };
+    }),
+  };
+}
+
+// "v1/fw/all_comments": the header with every comment, newest first.
+function allComments(state, base, post, viewerId) {
+  const comments = [...post.comments].sort(newestFirst((e) => e.tt));
+  return { items: headerJson(state, base, post, viewerId, comments), hasNext: false, pageNo: 1, timestamp: now(state) };
+}
+
+// The detail's seeded posts by name, with their ids.
+function seedsJson(state) {
+  const seeds = world(state).seeds || {};
+  const out = {};
+  for (const [name, post] of Object.entries(seeds)) {
+    out[name] = { fid: post.fid, bid: post.bid, aid: String(post.aid), type: post.type, pictures: post.pics.length,
+      comments: post.comments.length, likes: post.likes.length, sponsors: post.sponsors.length, deleted: post.deleted };
+  }
+  return out;
 }
 
 function checkinsOn(state, aid, day) {
@@ -534,8 +642,8 @@ function setClock(state, to) {
 }
 
 module.exports = {
-  PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
+  PAGE_SIZE, DETAIL_PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
   world, group, now, today, standing, follows, userOf, posterRole, addPost, addComment, postJson, boardJson,
   feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId, picture,
-  setClock, checkIn, checkinRecords, rankItemJson, platformText,
+  setClock, checkIn, checkinRecords, rankItemJson, platformText, detailJson, detailPage, allComments, seedsJson,
 };

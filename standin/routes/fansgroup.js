@@ -15,6 +15,8 @@
 //                                 with every parameter as text (query and form body)
 //   POST __test/fw/reply {path, data, count}   the next `count` (default 1) replies of a
 //                                 fans-group path succeed with `data` as given (an odd shape)
+//   GET  __test/fw/seeds          the detail's seeded posts A, B and D: {fid, bid, aid, type,
+//                                 pictures, comments, likes, sponsors, deleted}
 const { success, failure } = require('../lib/envelope');
 const { authed, params, avatarUrl, baseUrlOf } = require('../lib/accounts');
 const rw = require('../lib/room-world');
@@ -63,7 +65,7 @@ function write(router, path, decide) {
     const entry = { action: path, by: ctx.user ? ctx.user.id : 0, ...(outcome.note || {}) };
     if (outcome.refuse) {
       const [code, message] = REFUSALS[outcome.refuse];
-      rw.record(ctx.state, { ...entry, taken: false, reason: code });
+      rw.record(ctx.state, { ...entry, taken: false, refused: true, reason: code });
       return { json: failure(code, message) };
     }
     rw.record(ctx.state, { ...entry, taken: true });
@@ -71,12 +73,12 @@ function write(router, path, decide) {
   }));
 }
 
-// The trimmed text of a comment or mood, or null when it is empty or too long.
+// The trimmed text of a comment or mood, or null when it is empty or too long
+// (counted in UTF-16 units, as the client counts: an emoji is two).
 function textOf(value) {
   if (typeof value !== 'string') return null;
   const text = value.trim();
-  const length = [...text].length;
-  return length >= 1 && length <= fw.COMMENT_MAX ? text : null;
+  return text.length >= 1 && text.length <= fw.COMMENT_MAX ? text : null;
 }
 
 function enterRecord(ctx, user) {
@@ -117,6 +119,15 @@ function logging(router, state) {
     get: (path, handler) => router.get(path, keep('GET', path, handler)),
     post: (path, handler) => router.post(path, keep('POST', path, handler)),
   };
+}
+
+// The post a "bid" names in "aid"'s group.
+function postInGroup(s, p) {
+  const post = fw.world(s).byBid.get(String(p.bid || ''));
+  const aid = rw.canonicalNumber(p.aid);
+  if (!post || post.aid !== aid) return { refuse: 'noPost' };
+  if (post.deleted) return { refuse: 'deleted' };
+  return { post };
 }
 
 function install(plainRouter, state) {
@@ -172,7 +183,26 @@ function install(plainRouter, state) {
     const post = fw.world(ctx.state).posts.get(String(params(ctx).eid || ''));
     if (!post) return { json: failure(...REFUSALS.noPost) };
     if (post.deleted) return { json: failure(...REFUSALS.deleted) };
-    return { json: success(fw.postJson(ctx.state, baseUrlOf(ctx), post, ctx.user ? ctx.user.id : 0, { allComments: true })) };
+    return { json: success(fw.detailJson(ctx.state, baseUrlOf(ctx), post, ctx.user ? ctx.user.id : 0)) };
+  }));
+
+  // A post's likes, comments and sponsorships in pages of twenty, newest first.
+  const detailPages = { 'v1/fw/scan_likes': 'likes', 'v1/fw/scan_comments': 'comments', 'v1/fw/scan_sponsor': 'sponsors' };
+  for (const [path, kind] of Object.entries(detailPages)) {
+    router.get(path, authed((ctx) => {
+      const p = params(ctx);
+      const found = postInGroup(ctx.state, p);
+      if (!found.post) return { json: failure(...REFUSALS[found.refuse]) };
+      const page = fw.detailPage(ctx.state, baseUrlOf(ctx), found.post, kind, p.lid, ctx.user ? ctx.user.id : 0);
+      return { json: page ? success(page) : failure(...REFUSALS.param) };
+    }));
+  }
+
+  router.get('v1/fw/all_comments', authed((ctx) => {
+    const post = fw.world(ctx.state).posts.get(String(params(ctx).fid || ''));
+    if (!post) return { json: failure(...REFUSALS.noPost) };
+    if (post.deleted) return { json: failure(...REFUSALS.deleted) };
+    return { json: success(fw.allComments(ctx.state, baseUrlOf(ctx), post, ctx.user ? ctx.user.id : 0)) };
   }));
 
   router.get('v1/sponsor/pr', authed(() => ({ json: success({ price: fw.LOLLIPOP_PRICE }) })));
@@ -184,14 +214,6 @@ function install(plainRouter, state) {
   }));
 
   // ---- writes ----
-  // The post a "bid" names in "aid"'s group.
-  const postInGroup = (s, p) => {
-    const post = fw.world(s).byBid.get(String(p.bid || ''));
-    const aid = rw.canonicalNumber(p.aid);
-    if (!post || post.aid !== aid) return { refuse: 'noPost' };
-    if (post.deleted) return { refuse: 'deleted' };
-    return { post };
-  };
 
   write(router, 'v1/fw/pub_like', (ctx, p) => {
     const note = { aid: p.aid, bid: p.bid };
@@ -234,7 +256,7 @@ function install(plainRouter, state) {
     const sponsorship = { id: fw.nextId(fw.world(ctx.state), 700000), uid: ctx.user.id, q, status: false, t: fw.now(ctx.state) };
     post.sponsors.unshift(sponsorship);
     return {
-      data: { srid: sponsorship.id, coins: ctx.user.coins }, message: `赞助成功，送出${q}个棒棒糖`,
+      data: { srid: sponsorship.id, coins: ctx.user.coins }, message: '感谢你的赞助',
       note: { ...note, srid: sponsorship.id, coins: ctx.user.coins },
     };
   });
@@ -243,11 +265,16 @@ function install(plainRouter, state) {
     const note = { fid: p.fid, srid: p.srid, code: p.code };
     const post = fw.world(ctx.state).posts.get(String(p.fid || ''));
     if (!post || post.deleted) return { refuse: post ? 'deleted' : 'noPost', note };
+    // Only the group's anchor thanks, with one of the three thanks, a
+    // sponsorship of this post that is not the anchor's own.
+    if (ctx.user.id !== post.aid) return { refuse: 'noRight', note };
+    const code = rw.canonicalNumber(p.code);
+    if (code === null || code < 1 || code > 3) return { refuse: 'param', note };
     const sponsorship = post.sponsors.find((s) => s.id === String(p.srid || ''));
-    if (!sponsorship || rw.canonicalNumber(p.code) === null) return { refuse: 'param', note };
-    if (ctx.user.id !== post.pid) return { refuse: 'noRight', note };
+    if (!sponsorship || sponsorship.uid === post.aid) return { refuse: 'param', note };
     if (sponsorship.status) return { refuse: 'thanked', note };
     sponsorship.status = true;
+    sponsorship.code = code;
     return { data: {}, message: '答谢成功', note };
   });
 
@@ -325,6 +352,7 @@ function install(plainRouter, state) {
   });
 
   // ---- test control ----
+  plainRouter.get('__test/fw/seeds', (ctx) => ({ json: success(fw.seedsJson(ctx.state)) }));
   plainRouter.get('__test/fw/requests', (ctx) => ({ json: success({ requests: fw.world(ctx.state).requests }) }));
   plainRouter.post('__test/fw/reply', (ctx) => {
     const body = bodyJson(ctx);

@@ -334,7 +334,7 @@ TEST_F(FansGroupApiStandIn, CompletionsReceiveTheConvertedReply) {
                         failing(rewarded));
     ASSERT_TRUE(waitFor(rewarded));
     ASSERT_TRUE(rewarded.completed) << (rewarded.error ? rewarded.error->description() : "");
-    EXPECT_EQ(message, "赞助成功，送出2个棒棒糖");
+    EXPECT_EQ(message, "感谢你的赞助");
 
     std::shared_ptr<QVFGEnterInfo> role;
     Outcome roleOutcome;

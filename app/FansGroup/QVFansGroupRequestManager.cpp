@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/FansGroup/Detail/QVFGCommentPage.h"
+#include "app/FansGroup/Detail/QVFGLikePage.h"
+#include "app/FansGroup/Detail/QVFGRewardPage.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
 #include "app/FansGroup/Feed/QVFGPromptInfo.h"
 #include "app/FansGroup/Feed/QVFGSinglePicItemPage.h"
@@ -151,6 +154,45 @@ Manager::Request QVFansGroupRequestManager::getFeedDetail(std::optional<std::str
     Params entries{{"eid", feedId ? std::string(*feedId) : std::string()}, {"etype", decimal(feedType)}};
     return BaseRequest::sendGetRequestWithMethod("v1/fw/feed_detail", parameters(entries),
                                                  reply(std::move(completion), std::move(failed), asItem));
+}
+
+Manager::Request QVFansGroupRequestManager::getDetailItemsWithClass(const base::Class* pageClass,
+                                                                    std::optional<std::string_view> bid,
+                                                                    std::uint64_t type,
+                                                                    std::optional<std::string_view> anchorId,
+                                                                    std::optional<std::string_view> lastId,
+                                                                    PageCompletion completion, Failed failed) {
+    if (!pageClass || !given(bid) || !given(anchorId) || !given(lastId)) return nullptr;
+    std::string_view path;
+    base::ObjectPtr (*makePage)(const base::ObjectPtr&) = nullptr;
+    if (pageClass == &QVFGLikePage::classObject()) {
+        path = "v1/fw/scan_likes";
+        makePage = [](const base::ObjectPtr& data) -> base::ObjectPtr { return QVFGLikePage::pageWithDic(data); };
+    } else if (pageClass == &QVFGCommentPage::classObject()) {
+        path = "v1/fw/scan_comments";
+        makePage = [](const base::ObjectPtr& data) -> base::ObjectPtr { return QVFGCommentPage::pageWithDic(data); };
+    } else if (pageClass == &QVFGRewardPage::classObject()) {
+        path = "v1/fw/scan_sponsor";
+        makePage = [](const base::ObjectPtr& data) -> base::ObjectPtr { return QVFGRewardPage::pageWithDic(data); };
+    } else {
+        return nullptr;
+    }
+    Params entries{{"bid", std::string(*bid)},
+                   {"aid", std::string(*anchorId)},
+                   {"lid", std::string(*lastId)},
+                   {"type", decimal(type)}};
+    return BaseRequest::sendGetRequestWithMethod(path, parameters(entries),
+                                                 reply(std::move(completion), std::move(failed), makePage));
+}
+
+Manager::Request QVFansGroupRequestManager::getCommentsWithFid(
+    std::optional<std::string_view> feedId, std::function<void(const std::shared_ptr<QVFGCommentPage>&)> completion,
+    Failed failed) {
+    if (!given(feedId)) return nullptr;
+    return BaseRequest::sendGetRequestWithMethod(
+        "v1/fw/all_comments", parameters({{"fid", std::string(*feedId)}}),
+        reply(std::move(completion), std::move(failed),
+              [](const base::ObjectPtr& data) { return QVFGCommentPage::pageWithDic(data); }));
 }
 
 Manager::Request QVFansGroupRequestManager::doLikeWithAnchorId(std::optional<std::string_view> anchorId,

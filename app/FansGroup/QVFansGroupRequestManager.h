@@ -17,7 +17,11 @@
 #include "platform/base/Error.h"
 #include "platform/base/Object.h"
 
+namespace base {
+class Class;
+}
 class BaseRequest;
+class QVFGCommentPage;
 class QVFGEnterInfo;
 class QVFGFeedItem;
 class QVFGPromptInfo;
@@ -62,6 +66,25 @@ public:
     // GET "v1/fw/feed_detail" with "eid" ("" without a feed id) and "etype".
     static Request getFeedDetail(std::optional<std::string_view> feedId, std::uint64_t feedType,
                                  ItemCompletion completion, Failed failed);
+
+    // One page of a post's likes, comments or sponsorships: GET
+    // "v1/fw/scan_likes", "v1/fw/scan_comments" or "v1/fw/scan_sponsor" by
+    // the page class (QVFGLikePage, QVFGCommentPage, QVFGRewardPage) with
+    // "bid", "aid", "lid" (the caller sends "-1" for the first page) and
+    // "type". The completion receives that class's page of the reply (null
+    // when it makes none). Null, nothing sent and no block run, for another
+    // class or without bid, anchor id or last id: the caller shows that as a
+    // failed load, never as one still running.
+    using PageCompletion = std::function<void(const base::ObjectPtr& page)>;
+    static Request getDetailItemsWithClass(const base::Class* pageClass, std::optional<std::string_view> bid,
+                                           std::uint64_t type, std::optional<std::string_view> anchorId,
+                                           std::optional<std::string_view> lastId, PageCompletion completion,
+                                           Failed failed);
+    // GET "v1/fw/all_comments" with "fid": the post's header with every
+    // comment as a comment page (null when the data makes none); needs the feed id.
+    static Request getCommentsWithFid(std::optional<std::string_view> feedId,
+                                      std::function<void(const std::shared_ptr<QVFGCommentPage>&)> completion,
+                                      Failed failed);
 
     // POST "v1/fw/pub_like"; needs anchor and business id.
     static Request doLikeWithAnchorId(std::optional<std::string_view> anchorId, std::optional<std::string_view> bid,

@@ -2554,6 +2554,123 @@ bool writeFeedRowImages(const fs::path& images) {
 
 // ---- end of the fans-group feed rows' images ----
 
+// ---- fans-group post detail: its bar, the sponsor rank and the thanks choices ----
+
+constexpr Rgb kDetailCrownGold{1.0, 0.76, 0.18};
+constexpr Rgb kDetailCrownRim{0.86, 0.55, 0.08};
+
+bool writeFeedDetailImages(const fs::path& images) {
+    bool ok = true;
+    // The detail page's own bar: the app's pink, a little darker at the bottom.
+    ok = writeScaledSet(images, "navigationBarBackground", 32, 64,
+                        [](cairo_t* cr, double w, double h) {
+                            cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
+                            cairo_pattern_add_color_stop_rgb(fill, 0, kBrand.r, kBrand.g, kBrand.b);
+                            cairo_pattern_add_color_stop_rgb(fill, 1, kBrand.r * 0.9, kBrand.g * 0.9, kBrand.b * 0.9);
+                            cairo_set_source(cr, fill);
+                            cairo_rectangle(cr, 0, 0, w, h);
+                            cairo_fill(cr);
+                            cairo_pattern_destroy(fill);
+                        }) &&
+         ok;
+    // A user row's avatar until the picture has loaded.
+    ok = writeScaledSet(images, "portrait_mine_logout", 60, 60,
+                        [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }) &&
+         ok;
+    // Over the first sponsor's seat: a three-pointed gold crown.
+    ok = writeScaledSet(images, "fans_crown", 24, 18,
+                        [](cairo_t* cr, double w, double h) {
+                            polyline(cr, w, h,
+                                     {{0.08, 0.9}, {0.04, 0.3}, {0.3, 0.55}, {0.5, 0.1}, {0.7, 0.55}, {0.96, 0.3},
+                                      {0.92, 0.9}});
+                            cairo_close_path(cr);
+                            setColor(cr, kDetailCrownGold);
+                            cairo_fill_preserve(cr);
+                            setColor(cr, kDetailCrownRim);
+                            cairo_set_line_width(cr, 1);
+                            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                            cairo_stroke(cr);
+                            setColor(cr, kBrand);
+                            for (double x : {0.04, 0.5, 0.96}) {
+                                const double y = x == 0.5 ? 0.1 : 0.3;
+                                cairo_arc(cr, w * x, h * y, w * 0.05, 0, 2 * std::numbers::pi);
+                                cairo_fill(cr);
+                            }
+                        }) &&
+         ok;
+    // The free fourth seat to sponsor from: a lollipop in a dashed pink ring.
+    ok = writeScaledSet(images, "gift_candy_reward", 56, 56,
+                        [](cairo_t* cr, double w, double h) {
+                            // Opaque: it lies over the seat's empty avatar.
+                            setColor(cr, {1.0, 0.94, 0.95});
+                            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setColor(cr, kFeedPink);
+                            cairo_set_line_width(cr, 1.5);
+                            const double dash[] = {4, 3};
+                            cairo_set_dash(cr, dash, 2, 0);
+                            cairo_arc(cr, w / 2, h / 2, w / 2 - 1.5, 0, 2 * std::numbers::pi);
+                            cairo_stroke(cr);
+                            cairo_set_dash(cr, nullptr, 0, 0);
+                            lollipop(cr, w / 2, h * 0.4, w * 0.17, kFeedPink, h * 0.2);
+                        }) &&
+         ok;
+    // The three thanks: a smile, a kiss and a heart, each on a soft disc.
+    auto disc = [](cairo_t* cr, double w, double h) {
+        setColor(cr, kFeedPink, 0.15);
+        cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    };
+    ok = writeScaledSet(images, "thanks_you", 44, 44,
+                        [disc](cairo_t* cr, double w, double h) {
+                            disc(cr, w, h);
+                            cairo_save(cr);
+                            cairo_translate(cr, w * 0.15, h * 0.15);
+                            face(cr, w * 0.7, h * 0.7, kGold, 0.35);
+                            cairo_restore(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "thanks_yoyo", 44, 44,
+                        [disc](cairo_t* cr, double w, double h) {
+                            disc(cr, w, h);
+                            // A kiss: closed happy eyes, pursed pink lips, cheeks and a heart blown away.
+                            setColor(cr, kGold);
+                            cairo_arc(cr, w / 2, h / 2, w * 0.34, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setPen(cr, {kDark, std::max(1.0, w * 0.035), CAIRO_LINE_CAP_ROUND});
+                            for (double x : {0.38, 0.62}) {
+                                cairo_new_sub_path(cr);
+                                cairo_arc(cr, w * x, h * 0.46, w * 0.05, std::numbers::pi, 2 * std::numbers::pi);
+                            }
+                            cairo_stroke(cr);
+                            setColor(cr, kBrand);
+                            cairo_arc(cr, w * 0.5, h * 0.6, w * 0.035, 0, 2 * std::numbers::pi);
+                            cairo_arc(cr, w * 0.5, h * 0.67, w * 0.035, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setColor(cr, kFeedPink, 0.6);
+                            cairo_arc(cr, w * 0.32, h * 0.56, w * 0.05, 0, 2 * std::numbers::pi);
+                            cairo_arc(cr, w * 0.68, h * 0.56, w * 0.05, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            cairo_save(cr);
+                            cairo_translate(cr, w * 0.68, h * 0.08);
+                            heart(cr, w * 0.3, h * 0.3, kFeedPink);
+                            cairo_restore(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "thanks_love", 44, 44,
+                        [disc](cairo_t* cr, double w, double h) {
+                            disc(cr, w, h);
+                            cairo_save(cr);
+                            cairo_translate(cr, w * 0.14, h * 0.16);
+                            heart(cr, w * 0.72, h * 0.72, kBrand);
+                            cairo_restore(cr);
+                        }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of the post detail's images ----
+
 // ---- recharge's block: the Alipay and WeChat Pay marks and the panels' check mark ----
 
 // A rounded badge in the platform's colour with a simple white mark: a
@@ -2732,5 +2849,6 @@ int main(int argc, char** argv) {
     ok = writeCommunityImages(images) && ok;
     ok = writeFansFeedImages(images) && ok;
     ok = writeFeedRowImages(images) && ok;
+    ok = writeFeedDetailImages(images) && ok;
     return ok ? 0 : 1;
 }

@@ -218,10 +218,10 @@ TEST_F(FGCellRegistry, EachRowTypeGetsItsClassAndTheRestTheBlankBase) {
     } cases[] = {{1, "QVFGFeedNormalCell"}, {2, "QVFGFeedModeCell"}, {5, "QVFGCommentCell"},
                  {6, "QVFGRewardLabelCell"}, {8, "QVFGToolbarCell"},  {10, "QVFGNoticeCell"},
                  {12, "QVFGRetryCell"},     {13, "QVFGLoadmoreCell"}, {42, "QVFGCell"},
-                 {3, "QVFGCheckinCell"},
-                 // Check-in rank, sponsor-rank and detail-user rows have no class of their own yet.
-                 {4, "QVFGCell"},           {7, "QVFGCell"},
-                 {9, "QVFGCell"},           {11, "QVFGCell"}};
+                 {3, "QVFGCheckinCell"},    {7, "QVFGRewardRankCell"},
+                 {9, "QVFGDetailUserCell"},
+                 // Check-in rank and single-check-in rows have no class of their own yet.
+                 {4, "QVFGCell"},           {11, "QVFGCell"}};
     for (const auto& c : cases) {
         auto cell = QVFGCell::cellWithLayout(layout(c.type, 0, nullptr, 0), screen);
         ASSERT_TRUE(cell) << c.type;

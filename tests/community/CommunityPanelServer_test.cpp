@@ -50,6 +50,7 @@ class CommunityPanelServer : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         settings_ = SocketIOCenter::getInstance().settings();
         window_ = ui::Window::create({0, 0, 375, 667});
         window_->makeKeyAndVisible();
@@ -66,6 +67,7 @@ protected:
         ASSERT_TRUE(until([&] { return allAnswered() && source().personalTaskArray; }));
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         post("__test/chat/stall", R"({"stalled":false})");
         if (panel_) {
             panel_->stopTimer();

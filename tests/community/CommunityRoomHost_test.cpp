@@ -43,12 +43,14 @@ class CommunityRoomHost : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         window_ = ui::Window::create({0, 0, 375, 667});
         window_->makeKeyAndVisible();
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
         window_->setRootViewController(nav_);
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         // The older screen is outside the room registry: it closes itself.
         for (const auto& room : rooms_) room->closeController();
         if (auto navigator = QVApp::sharedApp().navigator()) {

@@ -58,6 +58,7 @@ class LiveHouseEffectsInRoom : public StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         session_->signInAs("10231");
         bool stored = false;
         GiftCacheManager::shareInstance().getGiftConfigure([&](const base::ObjectPtr&) { stored = true; },
@@ -73,6 +74,7 @@ protected:
         controller_->multicastDelegate().addDelegate(feed_, base::DispatchQueue::main().shared_from_this());
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         room_actions_testing::leaveRoom();
         StandInRoomTest::TearDown();
     }

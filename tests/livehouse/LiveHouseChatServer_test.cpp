@@ -75,6 +75,7 @@ class LiveHouseChatServer : public StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         session_->signInAs("10231");
         room = room_actions_testing::enterRoom("30001", 3);
         ASSERT_NE(room, nullptr);
@@ -84,6 +85,7 @@ protected:
         controller->multicastDelegate().addDelegate(ear, base::DispatchQueue::main().shared_from_this());
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         realtime_testing::control(*standIn_, "stall", R"({"stalled":false})");
         realtime_testing::control(*standIn_, "peer/stop", "{}");
         room_actions_testing::leaveRoom();

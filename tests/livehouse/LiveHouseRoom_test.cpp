@@ -107,6 +107,7 @@ class LiveHouseRoomTest : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         window_ = ui::Window::create({0, 0, 375, 667});
         window_->makeKeyAndVisible();
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
@@ -117,6 +118,7 @@ protected:
         post("__test/room/status", R"({"rid":"30001","uid":10231,"ban":0,"kickout":0})");
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         // Alerts outlive their rooms: none is left for the next test.
         if (auto navigator = QVApp::sharedApp().navigator()) {
             for (const auto& alert : navigator->alertViewArray())

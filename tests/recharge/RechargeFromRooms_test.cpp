@@ -34,6 +34,7 @@ class RechargeFromLiveHouse : public room_actions_testing::StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         window_ = ui::Window::create({0, 0, 375, 667});
         window_->makeKeyAndVisible();
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
@@ -41,6 +42,7 @@ protected:
         links_testing::linksPostJson(standIn_->baseUrl(), "__test/live/30001/presenter", R"({"anchorId":10201})");
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         ui::AlertCenter::shared().reset();
         room_actions_testing::runFrames(clock_, 500ms);
         RMRoomViewController::destoryAllRoomWithout(nullptr);

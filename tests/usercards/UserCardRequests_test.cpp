@@ -34,10 +34,12 @@ class UserCardRequests : public StandInRoomTest {
 protected:
     void SetUp() override {
         StandInRoomTest::SetUp();
+        if (HasFatalFailure()) return;
         session_->signInAs("10211");
         ASSERT_TRUE(room_actions_testing::enterRoom("20001", 0));
     }
     void TearDown() override {
+        if (!session_) return StandInRoomTest::TearDown();  // the stand-in never came up
         realtime_testing::control(*standIn_, "stall", R"({"stalled":false})");
         SocketIOCenter::getInstance().setSettings(SocketIOCenter::Settings{});
         room_actions_testing::leaveRoom();

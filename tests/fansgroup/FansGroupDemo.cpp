@@ -7,7 +7,8 @@
 // pages load the group's entry record (--aid), then page through "v3/fw/fds"
 // (feed) or "v1/fw/fpics" (pictures), building the rows off the main thread.
 // A picture opens the photo viewer; every other call of the rows shows as a
-// toast ("like 23", "reward 23 x50") a script can `expect`. The post page is
+// toast ("like 23", "reward 23 x50") a script can `expect`; the check-in rank
+// row pushes the check-in calendar on the list touched. The post page is
 // the new-post menu with all three kinds: the album opens the picker's album
 // entry and its pictures the composer, the camera's photo and a mood open the
 // composer on their own; the composer's switch to the follow tab shows as the
@@ -23,6 +24,8 @@
 
 #include "app/FansGroup/Cells/QVFGCell.h"
 #include "app/FansGroup/Checkin/QVCheckInCalendarViewController.h"
+#include "app/FansGroup/Checkin/QVFGCheckinRankCell.h"
+#include "app/FansGroup/Checkin/QVFGCheckinViewer.h"
 #include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
 #include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
 #include "app/FansGroup/Cells/QVFGSinglePicCell.h"
@@ -204,6 +207,21 @@ public:
 
 std::string feedText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
+// The check-in calendar of a group as the app's screens push it: `type` 1
+// with the calendar shown, 2 at the rows; `index` the list (0 day, 1 month).
+std::shared_ptr<QVCheckInCalendarViewController> checkinCalendar(const std::shared_ptr<QVFGEnterInfo>& info,
+                                                                 const std::string& aid, std::int64_t type,
+                                                                 std::int64_t index) {
+    auto calendar = std::make_shared<QVCheckInCalendarViewController>();
+    calendar->podcastID = info && info->anchorId ? *info->anchorId : aid;
+    calendar->podcastName = info && info->nickName ? *info->nickName : std::string();
+    calendar->type = type;
+    calendar->index = index;
+    calendar->isFans = info && (info->role & QVFGEnterInfo::kRoleFan) != 0;
+    calendar->enterInfo = info;
+    return calendar;
+}
+
 // The check-in calendar pushed as the personal page's header pushes it
 // (calendar shown, the month list), once the group's entry record is in.
 class CheckinDemoPage : public ui::ViewController {
@@ -226,14 +244,8 @@ public:
                 if (!page) return;
                 page->loaded_ = true;
                 page->status_->setText("");
-                auto calendar = std::make_shared<QVCheckInCalendarViewController>();
-                calendar->podcastID = info && info->anchorId ? *info->anchorId : page->aid_;
-                calendar->podcastName = info && info->nickName ? *info->nickName : std::string();
-                calendar->type = 1;
-                calendar->index = 1;
-                calendar->isFans = info && (info->role & QVFGEnterInfo::kRoleFan) != 0;
-                calendar->enterInfo = info;
-                if (auto nav = page->navigationController()) nav->pushViewController(calendar, false);
+                if (auto nav = page->navigationController())
+                    nav->pushViewController(checkinCalendar(info, page->aid_, 1, 1), false);
             },
             [weak](const base::Error& error) {
                 auto page = weak.lock();
@@ -320,8 +332,11 @@ public:
         pageRequest_ = QVFansGroupRequestManager::getPersonalPage(
             aid_, lastFeed_, pageNo_,
             [weak, enterInfo](const base::ObjectPtr& data) {
-                // Parsing and laying out off the main thread; the rows come back whole.
-                base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([weak, enterInfo, data] {
+                // Parsing and laying out off the main thread, with the viewer
+                // (the check-in ranks' own row) read here; the rows come back whole.
+                const auto viewer = QVFGCheckinViewer::capture();
+                base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([weak, enterInfo, data, viewer] {
+                    const QVFGCheckinViewer::Scope scope(viewer);
                     auto page = QVFGFeedPage::pageWithDic(data, enterInfo);
                     std::vector<std::shared_ptr<QVFGLayoutGroup>> groups;
                     for (const auto& item : page ? page->feeds : std::vector<std::shared_ptr<QVFGFeedItem>>{}) {
@@ -457,6 +472,14 @@ public:
     void cellDidClickReport(QVFGCell& cell) override { toast("report " + postId(cell)); }
     void cellDidClickKickout(QVFGCell& cell) override { toast("kickout " + postId(cell)); }
     void cellDidClickNotice(QVFGCell&) override { toast("notice"); }
+    void cellDidClickCheckin(QVFGCell&) override { toast("checkin"); }
+    // The check-in rank row opens the calendar at the rows of the list touched, as the wall does.
+    void cellDidClickGoCheckinList(QVFGCell& cell) override {
+        auto* rank = dynamic_cast<QVFGCheckinRankCell*>(&cell);
+        auto nav = navigationController();
+        if (!rank || !nav) return;
+        nav->pushViewController(checkinCalendar(enterInfo_, aid_, 2, rank->cIndex), true);
+    }
     void cellDidClickUser(const std::string& userId) override { toast("user " + userId); }
     void cellDidClickSinglePicItem(const std::shared_ptr<QVFGSinglePicItem>& item) override {
         toast("picture " + feedText(item ? item->dataID : nullptr));

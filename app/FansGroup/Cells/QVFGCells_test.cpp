@@ -219,9 +219,8 @@ TEST_F(FGCellRegistry, EachRowTypeGetsItsClassAndTheRestTheBlankBase) {
                  {6, "QVFGRewardLabelCell"}, {8, "QVFGToolbarCell"},  {10, "QVFGNoticeCell"},
                  {12, "QVFGRetryCell"},     {13, "QVFGLoadmoreCell"}, {42, "QVFGCell"},
                  {3, "QVFGCheckinCell"},    {7, "QVFGRewardRankCell"},
-                 {9, "QVFGDetailUserCell"},
-                 // Check-in rank and single-check-in rows have no class of their own yet.
-                 {4, "QVFGCell"},           {11, "QVFGCell"}};
+                 {9, "QVFGDetailUserCell"},  {4, "QVFGCheckinRankCell"},
+                 {11, "QVFGCheckinSingleCell"}};
     for (const auto& c : cases) {
         auto cell = QVFGCell::cellWithLayout(layout(c.type, 0, nullptr, 0), screen);
         ASSERT_TRUE(cell) << c.type;

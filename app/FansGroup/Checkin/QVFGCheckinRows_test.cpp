@@ -10,7 +10,13 @@
 #include <vector>
 
 #include "app/Emoticons/QVRichTextLabel.h"
+#include "app/FansGroup/Checkin/QVCheckInCalendarView.h"
 #include "app/FansGroup/Checkin/QVFGCheckinCell.h"
+#include "app/FansGroup/Checkin/QVFGCheckinRankCell.h"
+#include "app/FansGroup/Checkin/QVFGCheckinRankView.h"
+#include "app/FansGroup/Checkin/QVFGCheckinSingleCell.h"
+#include "app/FansGroup/Checkin/QVFGCheckinViewer.h"
+#include "app/FansGroup/Checkin/QVFGFdCheckinRankItem.h"
 #include "app/FansGroup/Checkin/QVFGCheckinRankCells.h"
 #include "app/FansGroup/Feed/QVFGCheckinUser.h"
 #include "app/FansGroup/Feed/QVFGFeedCheckinItem.h"
@@ -26,7 +32,11 @@
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
 #include "app/Tools/Category/DateNSDateExt.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Date.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/ScopedVirtualClock.h"
@@ -37,6 +47,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OffscreenHost.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -412,6 +425,192 @@ TEST_F(FGCheckinFeedRows, EarlierDayShowsThePodium) {
     auto background = QVFGCheckinCell::borderBackgroundImage();
     ASSERT_TRUE(background);
     EXPECT_EQ(background->size(), (gfx::Size{kRowsWidth - 24, 110}));
+}
+
+// ---- feed rows 4 and 11 ----------------------------------------------------------
+
+// What a feed screen hears from the check-in rows: the list a rank row asks
+// for, and the check-in button's taps.
+class CheckinRowScreen : public QVFGCellDelegate {
+public:
+    void cellDidClickGoCheckinList(QVFGCell& cell) override {
+        if (auto* rank = dynamic_cast<QVFGCheckinRankCell*>(&cell)) lists.push_back(rank->cIndex);
+    }
+    void cellDidClickCheckin(QVFGCell&) override { ++checkins; }
+    std::vector<std::int64_t> lists;
+    int checkins = 0;
+};
+
+// A type-11 item with seven-row lists, 13 fans today, the viewer 13th today
+// and `monthRank` in the month.
+std::shared_ptr<QVFGFdCheckinRankItem> rankItem(std::int64_t monthRank) {
+    std::string list = "[";
+    for (int i = 1; i <= 7; ++i) {
+        if (i > 1) list += ",";
+        const auto k = std::to_string(i);
+        list += R"({"userId":"u)" + k + R"(","userName":"f)" + k + R"(","level":2,"lastTime":1700000000000,"checkCount":)" +
+                k + "}";
+    }
+    list += "]";
+    const std::string json = R"({"type":11,"dr":13,"dc":13,"cd":1700000000000,"mcc":2,"mr":)" + std::to_string(monthRank) +
+                             R"(,"tt":1700000000000,"day":)" + list + R"(,"month":)" + list + "}";
+    base::JsonReadingOptions options;
+    auto parsed = base::Json::parse(json, options);
+    EXPECT_TRUE(parsed);
+    QVFGCheckinViewer viewer;
+    viewer.uid = base::String::make("10232");
+    viewer.name = base::String::make("观众乙");
+    return QVFGFdCheckinRankItem::itemWithViewer(parsed ? *parsed : nullptr, viewer);
+}
+
+class CheckinFeedRowsTest : public CheckinRowsTest {
+protected:
+    void SetUp() override {
+        CheckinRowsTest::SetUp();
+        screen = std::make_shared<CheckinRowScreen>();
+    }
+    std::shared_ptr<QVFGCheckinRankCell> rankRow(std::int64_t monthRank) {
+        auto layout = QVFGLayout::layoutWithType(QVFGLayout::kTypeCheckinRank, 0, rankItem(monthRank));
+        auto cell = std::dynamic_pointer_cast<QVFGCheckinRankCell>(QVFGCell::cellWithLayout(layout, screen));
+        EXPECT_TRUE(cell);
+        if (cell) window->addSubview(cell);
+        return cell;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(16ms);
+            base::RunLoop::main().runPending();
+        }
+    }
+    void tap(gfx::Point at) {
+        window->handlePointerEvent({ui::PointerEvent::Kind::Down, at, base::Clock::now()});
+        clock.advance(50ms);
+        window->handlePointerEvent({ui::PointerEvent::Kind::Up, at, base::Clock::now()});
+        frames(30);
+    }
+    std::shared_ptr<CheckinRowScreen> screen;
+};
+
+using FGCheckinFeedRankRows = CheckinFeedRowsTest;
+
+TEST_F(FGCheckinFeedRankRows, ShowsTheItemInThePreview) {
+    auto cell = rankRow(3);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame().height(), 379);
+    EXPECT_EQ(cell->innerView()->frame(), (gfx::Rect{0, 10, kRowsWidth, 379 - 21}));
+    EXPECT_TRUE(cell->innerView()->clipsToBounds());
+    const auto& rank = *cell->checkRank();
+    EXPECT_EQ(rank.type, 0);
+    EXPECT_EQ(rank.frame(), (gfx::Rect{0, 0, kRowsWidth, 379 - 11}));
+    ASSERT_EQ(rank.dSource.size(), 7u);
+    ASSERT_EQ(rank.mSource.size(), 7u);
+    EXPECT_EQ(rank.dayList->numberOfRowsInSection(0), 7);
+    // The viewer, 13th, is appended as the seventh row under the dots.
+    auto own = base::as<QVFGCheckinUserRank>(rank.dSource[6]);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->isInRank);
+    EXPECT_EQ(own->rank, 13u);
+    EXPECT_EQ(own->name->utf8(), "观众乙");
+    EXPECT_EQ(rank.dStatus->cribe->text(), "今日13人已签到");
+    EXPECT_EQ(rank.mStatus->cribe->text(), "本月排名第3");
+}
+
+// The month status and the tab's bubble over the rows a reused row shows in
+// turn: a new rank shows the bubble once, the same rank again leaves it as
+// the user last saw it (here hidden by a page change), no rank hides it.
+TEST_F(FGCheckinFeedRankRows, MonthRankAndItsBubble) {
+    const struct {
+        std::vector<std::int64_t> ranks;
+        bool hideBetween;
+        std::string status;
+        bool bubbleShown;
+        std::string bubble;
+    } cases[] = {
+        {{0}, false, "本月暂无排名", false, ""},
+        {{1500}, false, "本月排名第1500", true, "999+"},
+        {{999}, false, "本月排名第999", true, "第999名"},
+        {{3}, false, "本月排名第3", true, "第3名"},
+        {{3, 3}, false, "本月排名第3", true, "第3名"},
+        {{3, 3}, true, "本月排名第3", false, ""},
+        {{3, 5}, true, "本月排名第5", true, "第5名"},
+        {{3, 0}, false, "本月暂无排名", false, ""},
+    };
+    for (const auto& c : cases) {
+        auto cell = rankRow(c.ranks.front());
+        ASSERT_TRUE(cell);
+        const auto& bubble = cell->checkRank()->tab->tabRankToast();
+        ASSERT_TRUE(bubble);
+        for (std::size_t i = 1; i < c.ranks.size(); ++i) {
+            if (c.hideBetween) bubble->setHidden(true);
+            cell->setLayout(QVFGLayout::layoutWithType(QVFGLayout::kTypeCheckinRank, 0, rankItem(c.ranks[i])));
+        }
+        const auto last = c.ranks.back();
+        EXPECT_EQ(cell->checkRank()->mStatus->cribe->text(), c.status) << last;
+        EXPECT_EQ(!bubble->hidden(), c.bubbleShown) << last << (c.hideBetween ? " hidden between" : "");
+        if (c.bubbleShown) {
+            EXPECT_EQ(bubble->text(), c.bubble) << last;
+        }
+        EXPECT_EQ(cell->checkRank()->tab->toastNum, last);
+        cell->removeFromSuperview();
+    }
+}
+
+// A tap on the month page, after its tab was chosen, asks for the month list;
+// one on the day page for the day list.
+TEST_F(FGCheckinFeedRankRows, ATapOnAPageAsksForItsList) {
+    auto cell = rankRow(3);
+    ASSERT_TRUE(cell);
+    frames(2);
+    tap({80, 200});
+    EXPECT_EQ(screen->lists, std::vector<std::int64_t>{0});
+    EXPECT_EQ(cell->cIndex, 0);
+    tap({kRowsWidth * 0.75, 30});
+    frames(40);
+    EXPECT_EQ(cell->checkRank()->bScroll->contentOffset().x, kRowsWidth);
+    tap({kRowsWidth * 0.5, 200});
+    EXPECT_EQ(screen->lists, (std::vector<std::int64_t>{0, 1}));
+    EXPECT_EQ(cell->cIndex, 1);
+}
+
+using FGCheckinFeedSingleRows = CheckinFeedRowsTest;
+
+// The older wall's button, checked or not, centred in the 62-point row.
+TEST_F(FGCheckinFeedSingleRows, TheButtonShowsTheDayAndTheMonthCount) {
+    const struct {
+        const char* item;
+        bool checked;
+        std::string title;
+    } cases[] = {
+        {R"({"isChecked":true,"checkedCount":"5"})", true, "今日已签到,本月已签到5天"},
+        {R"({"isChecked":true,"checkedCount":5})", true, "今日已签到,本月已签到5天"},
+        {R"({"isChecked":false,"checkedCount":"5"})", false, "我要签到"},
+        {R"({})", false, "我要签到"},
+    };
+    std::shared_ptr<QVFGCheckinSingleCell> cell;
+    for (const auto& c : cases) {
+        base::JsonReadingOptions options;
+        auto parsed = base::Json::parse(c.item, options);
+        ASSERT_TRUE(parsed) << c.item;
+        auto layout = QVFGLayout::layoutWithType(QVFGLayout::kTypeCheckinSingle, 0, *parsed);
+        // The first case makes the row, the others reuse it.
+        if (!cell) {
+            cell = std::dynamic_pointer_cast<QVFGCheckinSingleCell>(QVFGCell::cellWithLayout(layout, screen));
+            ASSERT_TRUE(cell);
+            window->addSubview(cell);
+        } else {
+            cell->setLayout(layout);
+        }
+        cell->layoutIfNeeded();
+        cell->button()->layoutIfNeeded();
+        EXPECT_EQ(cell->isChecked(), c.checked) << c.item;
+        EXPECT_EQ(cell->button()->isChecked(), c.checked) << c.item;
+        EXPECT_EQ(cell->button()->currentTitle(), c.title) << c.item;
+        EXPECT_EQ(cell->innerView()->frame().height(), 62);
+        EXPECT_EQ(cell->button()->frame(), (gfx::Rect{12, 12, kRowsWidth - 24, 38}));
+    }
+    frames(2);
+    tap({kRowsWidth / 2, 31});
+    EXPECT_EQ(screen->checkins, 1);
 }
 
 } // namespace

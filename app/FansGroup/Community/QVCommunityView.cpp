@@ -11,6 +11,7 @@
 #include "app/FansGroup/Community/QVCommunityNoticeObject.h"
 #include "app/FansGroup/Community/QVCommunityRowObjects.h"
 #include "app/FansGroup/Community/QVCommunitySectionObject.h"
+#include "app/FansGroup/Community/QVCommunitySimpleCells.h"
 #include "app/FansGroup/Community/QVCommunityTaskObject.h"
 #include "app/FansGroup/Community/QVCommunityTeamTaskObject.h"
 #include "app/FansGroup/Community/QVCommunityWealthObject.h"

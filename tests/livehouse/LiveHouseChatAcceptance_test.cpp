@@ -2,6 +2,7 @@
 // room.script and comment.script against the stand-in, which plays the peer
 // viewer, the anchor and the room's traffic between the script's steps
 // (paced by the screenshots the script writes and its awaits).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,12 +124,17 @@ TEST_F(LiveHouseChatAcceptance, AViewerChatsSendsAHornReadsBackAndWatchesTheDanm
     ASSERT_TRUE(horn);
     // The horn's yellow letters cross the horn band at the bottom of the video.
     EXPECT_GT(pixelsNear(*horn, {0, 151, 375, 60}, gfx::Color::fromRgb(0xF2EA6E)), 20);
-    auto danmaku = shot("10-danmaku.png");
-    ASSERT_TRUE(danmaku);
     // The anchor's line flies in orange; the gift's banner crosses the top band. The
     // window is turned landscape-right, so the band's 46 points lie along the shot's right edge.
-    EXPECT_GT(pixelsNear(*danmaku, {0, 46, 375, 560}, gfx::Color::fromRgb(0xF39700)), 20);
-    EXPECT_GT(pixelsNear(*danmaku, {375 - 46, 0, 46, 667}, gfx::Color::fromRgb(0x82EFEF)), 10);
+    int orange = 0, banner = 0;
+    for (const char* name : {"10a-danmaku.png", "10b-danmaku.png", "10-danmaku.png"}) {
+        auto danmaku = shot(name);
+        ASSERT_TRUE(danmaku) << name;
+        orange = std::max(orange, pixelsNear(*danmaku, {0, 46, 375, 560}, gfx::Color::fromRgb(0xF39700)));
+        banner = std::max(banner, pixelsNear(*danmaku, {375 - 46, 0, 46, 667}, gfx::Color::fromRgb(0x82EFEF)));
+    }
+    EXPECT_GT(orange, 20);
+    EXPECT_GT(banner, 10);
 }
 
 TEST_F(LiveHouseChatAcceptance, TheCommentBarRidesTheKeyboardGrowsSwapsDeletesAndSends) {

@@ -1,5 +1,6 @@
 #include "app/AppDelegate/AppHooks.h"
 
+#include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/Broadcast/QVLiveStreamingSession.h"
 #include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
@@ -9,6 +10,7 @@
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
+#include "app/QVCore/QVProfile.h"
 #include "app/QVCore/QVRouter.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Gift/GiftCacheManager.h"
@@ -106,6 +108,12 @@ void installAppHooks() {
         auto& bars = QVNotificationDisplayManager::sharedManager();
         bars.setBackgroundColor(background);
         bars.showNotificationWithContentDisplayLevel(content, level);
+    });
+    // A launch with a stored sign-in opens that user's stores (the publish
+    // queue among them), so stored posts resume on the first MQTT connection.
+    QVAppPersistence::setCurrentUserIDProvider([] {
+        auto profile = QVProfile::currentProfile();
+        return profile && profile->isLogged ? profile->userIDText() : std::string();
     });
     // A picture tapped in the picker's multiple selection opens the preview in select mode.
     QVPhotoListView::setPreviewPresenter(&QVImagePreViewViewController::showFromPhotoList);

@@ -8,7 +8,8 @@
 // picker's messages are the in-app notification bar and its preview the image
 // preview; the app shell's login
 // root is the login screen, its start-up checks the gift catalogue and the
-// level badges, the share manager sees every opened link first, and a reply
-// with an invalid token signs the user out through the login manager. Called
+// level badges, the share manager sees every opened link first, a reply
+// with an invalid token signs the user out through the login manager, and the
+// per-user stores open at launch for the signed-in user. Called
 // once at start-up, on the main thread.
 void installAppHooks();

@@ -12,7 +12,8 @@
 // the new-post menu with all three kinds: the album opens the picker's album
 // entry and its pictures the composer, the camera's photo and a mood open the
 // composer on their own; the composer's switch to the follow tab shows as the
-// toast "switchToHomeTab 0". The app's device options (--photo-library DIR,
+// toast "switchToHomeTab 0", and the queue's outcomes as "已发布 N" and
+// "发布失败 N" on the page. The app's device options (--photo-library DIR,
 // ...) apply as in the app. It prints "ready" once the first frame has settled.
 #include <cstdio>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <spdlog/spdlog.h>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/FansGroup/Cells/QVFGCell.h"
@@ -69,6 +71,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/RunLoop.h"
@@ -76,6 +79,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/outside/Simulator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/OffscreenHost.h"
@@ -534,6 +538,19 @@ public:
             if (auto page = weak.lock()) page->toast("cancel");
         });
         view()->addSubview(menu_);
+        // The queue's outcomes, as the follow tab's progress rows would show them.
+        outcome_ = ui::Label::create({10, 200, bounds.size.width - 20, 30});
+        outcome_->setTextAlignment(ui::TextAlignment::Center);
+        view()->addSubview(outcome_);
+        auto& center = base::NotificationCenter::defaultCenter();
+        for (const auto& outcome : {std::pair{kFansGroupSendSuccessNotification, true},
+                                    std::pair{kFansGroupSendFailNotification, false}}) {
+            const bool sent = outcome.second;
+            observers_.push_back(center.addObserver(std::string(outcome.first), nullptr,
+                                                    [weak, sent](const base::Notification&) {
+                                                        if (auto page = weak.lock()) page->showOutcome(sent);
+                                                    }));
+        }
     }
 
     // A script's settle waits while pictures are made or a post is on its way.
@@ -593,6 +610,13 @@ public:
     // ---- the composer's calls
     void saveLastContent(const std::string& content) override { lastContent_ = content; }
 
+    void showOutcome(bool sent) {
+        ++(sent ? sent_ : failed_);
+        std::string text = sent_ ? "已发布 " + std::to_string(sent_) : std::string();
+        if (failed_) text += (text.empty() ? "" : "，") + std::string("发布失败 ") + std::to_string(failed_);
+        outcome_->setText(text);
+    }
+
 private:
     std::shared_ptr<QVFansGroupPublishViewController> makeComposer(const std::vector<std::shared_ptr<QVALAsset>>& assets) {
         auto composer = QVFansGroupPublishViewController::create();
@@ -612,6 +636,10 @@ private:
     std::shared_ptr<QVImagePickerNavController> picker_;
     std::weak_ptr<QVFansGroupPublishViewController> composer_;
     std::string lastContent_;
+    std::shared_ptr<ui::Label> outcome_;
+    std::vector<base::ObserverToken> observers_;
+    int sent_ = 0;
+    int failed_ = 0;
 };
 
 }  // namespace

@@ -676,6 +676,7 @@ TEST_F(FGRewardRankRow, TheSeatsShowTheFirstFourSponsorsOrWhatIsFree) {
         if (std::string(c.name) == "three, a fan's post") shot("rank-row-three");
         if (std::string(c.name) == "six, the viewer fifth") shot("rank-row-six");
         if (std::string(c.name) == "none") shot("rank-row-none");
+        if (std::string(c.name) == "a large sponsorship") shot("rank-row-large");
         cell->removeFromSuperview();
     }
 }
@@ -745,7 +746,9 @@ TEST_F(FGRewardRankRow, ASeatOpensItsSponsorAndTheFreeSeatSponsors) {
         tap(centre(*c.target));
         EXPECT_EQ(screen->log, c.heard) << c.name;
     }
-    // The hold-to-send control's choice goes to the screen with the event.
+    // Touches on the free seat reach the hold-to-send control, whose choice
+    // goes to the screen with the event.
+    EXPECT_EQ(window->hitTest(centre(*cell->rewardBtn())), cell->rewardControl());
     screen->log.clear();
     const auto clicks = QVAnalytics::shared().countOfEvent("dynamicdetail_upon_click");
     ASSERT_TRUE(cell->rewardControl()->didChoice());

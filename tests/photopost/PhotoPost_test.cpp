@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,46 @@ TEST_F(PhotoPost, AKilledPostResumesAtItsNextPictureOrFailsWhenOld) {
             for (const auto& image : names) EXPECT_FALSE(std::filesystem::exists(file(image->name->utf8())));
         }
     }
+}
+
+TEST_F(PhotoPost, ARestartedBrokerResumesAStoredPostOnTheReconnection) {
+    // The account's push connection on the stand-in's mosquitto, reconnecting quickly.
+    QVMQTTManager::setReconnectPolicyForTesting(net::MqttReconnectPolicy{100ms, 200ms, 1000ms});
+    auto mqtt = QVMQTTManager::shareInstance();
+    std::size_t connections = 0;
+    auto observer = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(QVMQTTConnectedNotification), nullptr, [&](const base::Notification&) { ++connections; });
+    struct Stop {
+        std::shared_ptr<QVMQTTManager> mqtt;
+        ~Stop() {
+            mqtt->forceClose();
+            QVMQTTManager::setReconnectPolicyForTesting(std::nullopt);
+        }
+    } stop{mqtt};
+    mqtt->startUp();
+    ASSERT_TRUE(testing_support::runUntil([&] { return connections >= 1; }, 120s)) << standIn_->log();
+
+    // A post whose process went after two of its four pictures: the fresh
+    // queue over the same files waits for the next connection.
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000})");
+    auto item = service()->sendPublishItem("重连", fourPictures());
+    ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 3) && requests(kUploadPath) == 3; }, 120s));
+    root_->close();
+    clearFaults();
+    ASSERT_TRUE(root_->switchToUser(kUser));
+    ASSERT_EQ(rows().size(), 1u);
+    ASSERT_EQ(rows()[0]->imageCount(), 2u);
+    const auto uploads = requests(kUploadPath);
+    notices_.clear();
+
+    ASSERT_TRUE(post("__test/broker/restart", "{}"));
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendSuccessNotification) == 1; }, 120s));
+    EXPECT_GE(connections, 2u) << "resumed by the reconnection";
+    EXPECT_EQ(requests(kUploadPath), uploads + 2) << "pictures 3 and 4, each once";
+    auto posts = serverPosts();
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(widths(posts[0]), (std::vector<int>{100, 110, 120, 130}));
+    EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(PhotoPost, AKillAfterTheTextStepReachedTheServerMakesOnePost) {

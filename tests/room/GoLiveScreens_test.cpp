@@ -2,6 +2,7 @@
 // go-live preview asking for the stream (refused, failed, given, shared),
 // the broadcast ending as asked, by its owner going, or unasked when the
 // uploader drops it, and the live-over page's show-end statistics.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "app/Broadcast/QVLiveStream.h"
@@ -70,6 +72,20 @@ double goLiveSkinShare(ui::Window& window) {
             ++total;
         }
     return total ? static_cast<double>(skin) / total : 0;
+}
+
+// What lies over the middle of the window, front last: says why the camera does not show.
+std::string goLiveMiddleViews(const std::shared_ptr<ui::View>& view, const ui::Window& window) {
+    if (!view || view->hidden() || view->alpha() <= 0.01) return {};
+    const auto middle = gfx::Rect{window.bounds().width() * 0.4, window.bounds().height() * 0.35,
+                                  window.bounds().width() * 0.2, window.bounds().height() * 0.2};
+    std::string out;
+    if (!view->convertRectToView(view->bounds(), nullptr).intersection(middle).isEmpty()) {
+        const ui::View& shown = *view;
+        out = fmt::format("{}\"{}\" ", typeid(shown).name(), shown.displayedText());
+    }
+    for (const auto& sub : view->subviews()) out += goLiveMiddleViews(sub, window);
+    return out;
 }
 
 std::vector<base::ObjectPtr> goLiveList(const base::ObjectPtr& data, const char* key) {
@@ -285,14 +301,14 @@ TEST_F(GoLiveScreensTest, TheAnchorSeesHimselfWhileLiveAndACutBroadcastSaysSo) {
     ASSERT_TRUE(runUntil([&] { return picture->framesShown() > shown + 5; }, 60s));
     // A passing HUD (the chat connection moving to the new room) may cover
     // the middle for a moment on a slow machine: the camera shows once it goes.
-    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "the anchor sees himself while live";
+    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "the anchor sees himself while live" << ": " << goLiveMiddleViews(window_, *window_);
 
     // Live on the platform, then the uploader drops the connection.
     ASSERT_TRUE(runUntil([&] {
         auto starts = base::as<base::Array>(uploadRecord("20003", "startLive"));
         return starts && starts->count() > startsBefore;
     }, 60s)) << "start_live";
-    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "still, once the platform knows";
+    EXPECT_TRUE(runUntil([&] { return goLiveSkinShare(*window_) > 0.3; }, 60s)) << "still, once the platform knows" << ": " << goLiveMiddleViews(window_, *window_);
     session_->hook("__test/upload/act?action=close", kQVRequestTypePost);
     ASSERT_TRUE(runUntil([&] { return room->liveOverView() && room->liveOverView()->hasStatistics(); }, 60s));
     const auto ran = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::now() - tapped).count();

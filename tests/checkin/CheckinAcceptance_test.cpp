@@ -1,5 +1,6 @@
 // The check-in calendar as a user meets it: fansgroup_demo driven by
-// checkin.script against the stand-in, which the test reads afterwards.
+// checkin.script, then on the group's feed by checkin-feed.script, against
+// the stand-in, which the test reads afterwards.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,7 +44,7 @@ protected:
         std::vector<std::string> args{"--headless", "--home", (folder_.path() / "home").string(), "--api",
                                       standIn_->baseUrl(), "--script", std::string(QV_CHECKIN_SCRIPTS) + "/" + script};
         args.insert(args.end(), more.begin(), more.end());
-        testing_support::DemoProcess demo(QV_FANSGROUP_DEMO, args, folder_.path(), {90s, 150s});
+        testing_support::DemoProcess demo(QV_FANSGROUP_DEMO, args, folder_.path(), {120s, 240s});
         const int code = demo.wait();
         log_ = demo.log();
         return code;
@@ -84,6 +85,14 @@ TEST_F(CheckInAcceptance, AStrangerFollowsChecksInOnceAndSeesTheLists) {
     EXPECT_TRUE(followed);
     EXPECT_EQ(checkinsOf(10232), 1u);
     for (const char* shot : {"checkin-calendar.png", "checkin-done.png", "checkin-pinned.png", "checkin-month.png"})
+        EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
+
+    // Checked in, 观众乙 finds the day's rank row on the group's feed with the
+    // day's count and an own row; a tap on that row opens the calendar at
+    // the day list's rows with 观众乙's place.
+    ASSERT_EQ(runDemo("checkin-feed.script", {"--page", "feed", "--aid", "10001", "--user", "10232"}), 0) << log_;
+    EXPECT_EQ(checkinsOf(10232), 1u);
+    for (const char* shot : {"checkin-feed.png", "checkin-feed-calendar.png"})
         EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
 }
 

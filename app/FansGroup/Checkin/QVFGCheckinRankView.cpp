@@ -244,6 +244,10 @@ void QVFGCheckinRankView::refreshList() {
     }
     dayList->reloadData();
     monthList->reloadData();
+    if (pendingStart_ && type == 1) {
+        if (auto* list = listOfPage(didMoveTab)) list->setContentOffset({0, *pendingStart_});
+    }
+    pendingStart_.reset();
 }
 
 void QVFGCheckinRankView::layoutWithFrame(const gfx::Rect& frame) {
@@ -400,6 +404,8 @@ void QVFGCheckinRankView::finishPageChange() {
 }
 
 void QVFGCheckinRankView::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
+    // Where the user takes the lists, they stay.
+    pendingStart_.reset();
     if (&scroll == bScroll.get()) liftHeader();
 }
 
@@ -425,7 +431,9 @@ void QVFGCheckinRankView::Postion(std::int64_t position, std::int64_t listIndex)
     tab->switchTabIndex(listIndex, [weak, listIndex] {
         if (auto self = weak.lock()) self->tellSwitch(listIndex);
     });
-    if (auto* list = listOfPage(didMoveTab)) list->setContentOffset({0, position == 1 ? headerOffset() : kRowsPosition});
+    const double start = position == 1 ? headerOffset() : kRowsPosition;
+    if (auto* list = listOfPage(didMoveTab)) list->setContentOffset({0, start});
+    pendingStart_ = start;
 }
 
 void QVFGCheckinRankView::tellSwitch(std::int64_t index) {

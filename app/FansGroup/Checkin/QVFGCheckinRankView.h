@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -124,6 +125,9 @@ private:
     static double screenHeight();
 
     std::int64_t tabLocationType_ = 2;
+    // Mode 1: a start offset set before the rows came, which the empty
+    // list's reload cut back to the header; the first rows take it up again.
+    std::optional<double> pendingStart_;
     std::shared_ptr<ui::View> overlay_;
     std::vector<std::shared_ptr<ui::GestureRecognizer>> recognizers_;
 };

@@ -187,6 +187,42 @@ TEST_F(CheckinRankViewTest, StartPositionsAndTheFiller) {
     EXPECT_EQ(tall->dayList->contentOffset().y, QVFGCheckinRankView::headerOffset());
 }
 
+// The calendar places its lists before its first reply: the empty lists'
+// reload cuts the offset back to the header, and the rows, when they come,
+// take the start position up again; a drag in between keeps the user's place.
+TEST_F(CheckinRankViewTest, AStartPositionSetBeforeTheRowsHoldsWhenTheyCome) {
+    const struct {
+        std::int64_t list;
+        bool dragFirst;
+        double expected;
+    } cases[] = {{0, false, QVFGCheckinRankView::kRowsPosition},
+                 {1, false, QVFGCheckinRankView::kRowsPosition},
+                 {0, true, QVFGCheckinRankView::headerOffset()}};
+    for (const auto& c : cases) {
+        header_ = std::make_shared<ui::View>(gfx::Rect{0, -440, kRankHostWidth, 440});
+        auto view = QVFGCheckinRankView::createWithTopView(header_, 1, {0, 0, kRankHostWidth, kRankHostHeight - 40});
+        view->delegate = recorder_;
+        window_->addSubview(view);
+        view->Postion(2, c.list);
+        frames(40);
+        window_->layoutTree();
+        auto& list = c.list == 0 ? *view->dayList : *view->monthList;
+        EXPECT_EQ(list.contentOffset().y, QVFGCheckinRankView::headerOffset()) << "an empty list holds no rows position";
+        if (c.dragFirst) view->scrollViewWillBeginDragging(list);
+        view->dSource = rankRows(13);
+        view->mSource = rankRows(13);
+        view->refreshList();
+        frames(5);
+        window_->layoutTree();
+        EXPECT_EQ(list.contentOffset().y, c.expected) << c.list << (c.dragFirst ? " dragged" : "");
+        // Later replies leave the lists where they are.
+        list.setContentOffset({0, -300});
+        view->refreshList();
+        EXPECT_EQ(list.contentOffset().y, -300);
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(CheckinRankViewTest, ThePreviewNeverScrollsAndReportsItsPageOncePerTouch) {
     auto view = QVFGCheckinRankView::createWithType(0, {0, 0, kRankHostWidth, 359});
     view->delegate = recorder_;

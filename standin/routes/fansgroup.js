@@ -180,7 +180,9 @@ function install(plainRouter, state) {
   }));
 
   router.get('v1/fw/feed_detail', authed((ctx) => {
-    const post = fw.world(ctx.state).posts.get(String(params(ctx).eid || ''));
+    // "eid" names the post by its business id (the detail page) or its feed id.
+    const eid = String(params(ctx).eid || '');
+    const post = fw.world(ctx.state).byBid.get(eid) || fw.world(ctx.state).posts.get(eid);
     if (!post) return { json: failure(...REFUSALS.noPost) };
     if (post.deleted) return { json: failure(...REFUSALS.deleted) };
     return { json: success(fw.detailJson(ctx.state, baseUrlOf(ctx), post, ctx.user ? ctx.user.id : 0)) };

@@ -1,14 +1,17 @@
 // The fans-group feed rows that no screen shows yet, in a window driven by
 // the mouse or offscreen by a script:
 //   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
-//                  --page feed|pictures|post|checkin [--aid ID] [--user ID] [device options]
+//                  --page feed|pictures|post|checkin|detail [--aid ID] [--bid BID] [--user ID] [device options]
 // It signs in as --user (观众甲, 10231, by default) and reads the user's own
 // record (the balance the sponsor button pays from). The feed and picture
 // pages load the group's entry record (--aid), then page through "v3/fw/fds"
 // (feed) or "v1/fw/fpics" (pictures), building the rows off the main thread.
-// A picture opens the photo viewer; every other call of the rows shows as a
-// toast ("like 23", "reward 23 x50") a script can `expect`; the check-in rank
-// row pushes the check-in calendar on the list touched. The post page is
+// A picture opens the photo viewer; a tap on a post pushes its detail, the
+// see-all-comments row the detail scrolled to its tabs, as the wall does; the
+// check-in rank row pushes the check-in calendar on the list touched; every
+// other call of the rows shows as a toast ("like 23", "reward 23 x50") a
+// script can `expect`. The detail page opens one post (--bid) of the group
+// directly. The post page is
 // the new-post menu with all three kinds: the album opens the picker's album
 // entry and its pictures the composer, the camera's photo and a mood open the
 // composer on their own; the composer's switch to the follow tab shows as the
@@ -28,6 +31,7 @@
 #include "app/FansGroup/Checkin/QVCheckInCalendarViewController.h"
 #include "app/FansGroup/Checkin/QVFGCheckinRankCell.h"
 #include "app/FansGroup/Checkin/QVFGCheckinViewer.h"
+#include "app/FansGroup/Detail/QVFGFeedDetailController.h"
 #include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
 #include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
 #include "app/FansGroup/Cells/QVFGSinglePicCell.h"
@@ -101,6 +105,7 @@ struct DemoOptions {
     std::optional<std::string> script;
     std::string page;
     std::string aid;
+    std::string bid;
     std::string user = "10231";
 };
 
@@ -124,7 +129,7 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         if (arg.starts_with("--") && equals != std::string_view::npos && isDeviceOption(arg.substr(0, equals))) continue;
         const bool device = isDeviceOption(arg);
         if (!device && arg != "--home" && arg != "--api" && arg != "--script" && arg != "--page" && arg != "--aid" &&
-            arg != "--user") {
+            arg != "--user" && arg != "--bid") {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return std::nullopt;
         }
@@ -139,13 +144,19 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         if (arg == "--page") options.page = value;
         if (arg == "--aid") options.aid = value;
         if (arg == "--user") options.user = value;
+        if (arg == "--bid") options.bid = value;
     }
-    if (options.page != "feed" && options.page != "pictures" && options.page != "post" && options.page != "checkin") {
-        std::fprintf(stderr, "no page called %s (feed, pictures, post, checkin)\n", options.page.c_str());
+    if (options.page != "feed" && options.page != "pictures" && options.page != "post" && options.page != "checkin" &&
+        options.page != "detail") {
+        std::fprintf(stderr, "no page called %s (feed, pictures, post, checkin, detail)\n", options.page.c_str());
         return std::nullopt;
     }
     if (options.api.empty() || (options.aid.empty() && options.page != "post")) {
         std::fprintf(stderr, "--api URL and --aid ID are needed\n");
+        return std::nullopt;
+    }
+    if (options.page == "detail" && options.bid.empty()) {
+        std::fprintf(stderr, "--bid BID is needed\n");
         return std::nullopt;
     }
     if (!options.api.ends_with('/')) options.api += '/';
@@ -226,6 +237,84 @@ std::shared_ptr<QVCheckInCalendarViewController> checkinCalendar(const std::shar
     return calendar;
 }
 
+// The detail page last pushed: a script's settle waits while it loads.
+std::weak_ptr<QVFGFeedDetailController>& shownDetail() {
+    static std::weak_ptr<QVFGFeedDetailController> detail;
+    return detail;
+}
+bool detailBusy() {
+    auto detail = shownDetail().lock();
+    return detail && (detail->isRefreshTop() || detail->isRefreshBottom());
+}
+
+// The detail of a post, as the wall pushes it.
+std::shared_ptr<QVFGFeedDetailController> makeDetail(const std::shared_ptr<QVFGFeedItem>& item,
+                                                     const std::shared_ptr<QVFGEnterInfo>& enterInfo, bool moveToTab,
+                                                     const std::weak_ptr<QVFGFeedDetailDelegate>& delegate) {
+    auto detail = QVFGFeedDetailController::create();
+    detail->item = item;
+    detail->enterInfo = enterInfo;
+    detail->moveToTab = moveToTab;
+    detail->detailDelegate = delegate;
+    shownDetail() = detail;
+    return detail;
+}
+
+// One post of the group opened directly (--bid), once its entry record and the post are in.
+class DetailDemoPage : public ui::ViewController {
+public:
+    DetailDemoPage(std::string aid, std::string bid) : aid_(std::move(aid)), bid_(std::move(bid)) {}
+
+    void viewDidLoad() override {
+        setTitle("动态");
+        view()->setBackgroundColor(gfx::Color::whiteColor());
+        const auto bounds = view()->bounds();
+        status_ = ui::Label::create({10, 80, bounds.size.width - 20, 40});
+        status_->setTextAlignment(ui::TextAlignment::Center);
+        status_->setText("加载中");
+        view()->addSubview(status_);
+        std::weak_ptr<DetailDemoPage> weak = std::static_pointer_cast<DetailDemoPage>(shared_from_this());
+        auto failed = [weak](const base::Error& error) {
+            auto page = weak.lock();
+            if (!page) return;
+            page->loaded_ = true;
+            page->status_->setText("加载失败：" + error.localizedDescription());
+        };
+        enterRequest_ = QVFansGroupRequestManager::getEnterInfo(
+            aid_,
+            [weak, failed](const std::shared_ptr<QVFGEnterInfo>& info) {
+                auto page = weak.lock();
+                if (!page) return;
+                page->postRequest_ = QVFansGroupRequestManager::getFeedDetail(
+                    page->bid_, QVFGFeedItem::kTypeNormal,
+                    [weak, info](const std::shared_ptr<QVFGFeedItem>& item) {
+                        auto page = weak.lock();
+                        if (!page) return;
+                        page->loaded_ = true;
+                        if (!item) {
+                            page->status_->setText("没有这条动态");
+                            return;
+                        }
+                        page->status_->setText("");
+                        if (auto nav = page->navigationController())
+                            nav->pushViewController(makeDetail(item, info, false, {}), false);
+                    },
+                    failed);
+            },
+            failed);
+    }
+
+    bool busy() const { return !loaded_; }
+
+private:
+    std::string aid_;
+    std::string bid_;
+    bool loaded_ = false;
+    std::shared_ptr<ui::Label> status_;
+    QVFansGroupRequestManager::Request enterRequest_;
+    QVFansGroupRequestManager::Request postRequest_;
+};
+
 // The check-in calendar pushed as the personal page's header pushes it
 // (calendar shown, the month list), once the group's entry record is in.
 class CheckinDemoPage : public ui::ViewController {
@@ -273,7 +362,8 @@ class FeedDemoPage : public ui::ViewController,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
                      public QVFGCellDelegate,
-                     public QVFGSinglePicCellDelegate {
+                     public QVFGSinglePicCellDelegate,
+                     public QVFGFeedDetailDelegate {
 public:
     FeedDemoPage(std::string aid, bool pictures) : aid_(std::move(aid)), pictures_(pictures) {}
 
@@ -466,7 +556,27 @@ public:
         viewer->showFromImageView(image, view()->window());
     }
     void cellDidClickLink(QVFGCell&, const std::string& link) override { toast("link " + link); }
-    void cellDidClickSeeMore(QVFGCell& cell, bool all) override { toast(std::string(all ? "comments " : "more ") + postId(cell)); }
+    // A post, or its see-all-comments row (scrolled to the tabs), pushes its detail.
+    void cellDidClickSeeMore(QVFGCell& cell, bool all) override {
+        auto post = postOf(cell);
+        auto nav = navigationController();
+        if (!post || !nav) return;
+        auto self = std::static_pointer_cast<FeedDemoPage>(shared_from_this());
+        nav->pushViewController(makeDetail(post, enterInfo_, all, std::static_pointer_cast<QVFGFeedDetailDelegate>(self)),
+                                true);
+    }
+    // ---- the detail's hand-backs: the post's rows again, or gone
+    void detailDidChangeItem(const std::shared_ptr<QVFGFeedItem>& item) override {
+        for (auto& group : groups_)
+            if (group->firstLayout() && group->firstLayout()->item() == item)
+                if (auto again = QVFGLayoutGroup::initWithItem(item, QVFGLayout::kStyleList, enterInfo_)) group = again;
+        table_->reloadData();
+    }
+    void detailDidDeleteItem(const std::shared_ptr<QVFGFeedItem>& item) override {
+        std::erase_if(groups_, [&](const auto& group) { return group->firstLayout() && group->firstLayout()->item() == item; });
+        table_->reloadData();
+    }
+    void detailDidRetryItem(const std::shared_ptr<QVFGFeedItem>& item) override { toast("retry " + feedText(item->fid)); }
     void cellDidClickLike(QVFGCell& cell) override { toast("like " + postId(cell)); }
     void cellDidClickComment(QVFGCell& cell) override { toast("comment " + postId(cell)); }
     void cellDidClickRewards(QVFGCell& cell, std::size_t count, bool) override {
@@ -490,6 +600,12 @@ public:
     }
 
 private:
+    // The post a row shows, or a comment row's post.
+    static std::shared_ptr<QVFGFeedItem> postOf(QVFGCell& cell) {
+        auto item = cell.layout() ? cell.layout()->item() : nullptr;
+        if (auto comment = std::dynamic_pointer_cast<QVFGCommentItem>(item)) return comment->item.lock();
+        return std::dynamic_pointer_cast<QVFGFeedItem>(item);
+    }
     // The post a row belongs to (a comment row's post), by feed id.
     static std::string postId(QVFGCell& cell) {
         auto item = cell.layout() ? cell.layout()->item() : nullptr;
@@ -660,8 +776,12 @@ int main(int argc, char** argv) {
     std::shared_ptr<FeedDemoPage> feedPage;
     std::shared_ptr<PostDemoPage> postPage;
     std::shared_ptr<CheckinDemoPage> checkinPage;
+    std::shared_ptr<DetailDemoPage> detailPage;
     std::shared_ptr<ui::ViewController> page;
-    if (options->page == "checkin") {
+    if (options->page == "detail") {
+        detailPage = std::make_shared<DetailDemoPage>(options->aid, options->bid);
+        page = detailPage;
+    } else if (options->page == "checkin") {
         checkinPage = std::make_shared<CheckinDemoPage>(options->aid);
         page = checkinPage;
     } else if (options->page == "post") {
@@ -716,8 +836,9 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options->script) {
         ui::ScriptRunner::Hooks hooks;
-        hooks.busy = [feedPage, postPage, checkinPage] {
+        hooks.busy = [feedPage, postPage, checkinPage, detailPage] {
             return (feedPage && feedPage->busy()) || (postPage && postPage->busy()) || (checkinPage && checkinPage->busy()) ||
+                   (detailPage && detailPage->busy()) || detailBusy() ||
                    webimage::ImageManager::shared().activeLoadCount() > 0;
         };
         exitCode = ui::runScript(host, *options->script, hooks);

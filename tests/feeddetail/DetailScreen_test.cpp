@@ -1,0 +1,550 @@
+// The post detail screen against the stand-in: opening, paging and tab
+// switches, likes with their rollback, sponsorships and balances, comments
+// and replies, moderation and what the opener hears when the page is left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BaseUI/BaseViewController.h"
+#include "app/BaseUI/LoadErrorView.h"
+#include "app/BaseUI/QVTableView.h"
+#include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
+#include "app/FansGroup/Detail/QVFGDetailToolHeader.h"
+#include "app/FansGroup/Detail/QVFGDetailUserCell.h"
+#include "app/FansGroup/Detail/QVFGFeedDetailController.h"
+#include "app/FansGroup/Detail/QVFGRewardRankCell.h"
+#include "app/FansGroup/Feed/QVFGCommentItem.h"
+#include "app/FansGroup/Feed/QVFGFeedItem.h"
+#include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
+#include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Feed/QVFGLikeItem.h"
+#include "app/FansGroup/Feed/QVFGRewardItem.h"
+#include "app/FansGroup/QVFGEnterInfo.h"
+#include "app/FansGroup/QVFansGroupRequestManager.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/Recharge/InAppPurchasesViewController.h"
+#include "app/Room/Views/QVMessageInputView.h"
+#include "app/Room/Views/QVMessageTextView.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/String.h"
+#include "platform/base/VirtualClock.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "tests/account/AccountFixture.h"
+#include "tests/support/MainLoopWait.h"
+#include "tests/support/StandIn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::runUntil;
+using Params = std::map<std::string, std::string>;
+
+constexpr const char* kAnchor = "10001"; // 星光小鹿
+constexpr const char* kWang = "10101";   // 看客老王, her follower
+constexpr const char* kYi = "10232";     // 观众乙, no coins, no follow
+
+void collectTexts(const ui::View& view, std::vector<std::string>& out) {
+    if (view.hidden() || view.alpha() <= 0.01) return;
+    if (auto* label = dynamic_cast<const ui::Label*>(&view)) out.push_back(label->text());
+    for (const auto& child : view.subviews()) collectTexts(*child, out);
+}
+
+std::string shown(const base::ObjectPtr& value) { return value ? base::describe(value) : std::string("<null>"); }
+
+class Opener : public QVFGFeedDetailDelegate {
+public:
+    void detailDidChangeItem(const std::shared_ptr<QVFGFeedItem>&) override { heard.push_back("change"); }
+    void detailDidDeleteItem(const std::shared_ptr<QVFGFeedItem>&) override { heard.push_back("delete"); }
+    void detailDidRetryItem(const std::shared_ptr<QVFGFeedItem>& item) override {
+        heard.push_back("retry");
+        retried = item;
+        screenAlive = !screen.expired();
+    }
+    std::vector<std::string> heard;
+    std::shared_ptr<QVFGFeedItem> retried;
+    std::weak_ptr<QVFGFeedDetailController> screen;
+    bool screenAlive = true;
+};
+
+class FeedDetailScreenTest : public account_testing::AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        post("__test/fault/clear", "{}");
+        window_ = ui::Window::create({0, 0, 375, 667});
+        root_ = std::make_shared<BaseViewController>();
+        navigation_ = std::make_shared<ui::NavigationController>(root_);
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        QVApp::sharedApp().setAppWindow(window_);
+        auto seeds = base::as<base::Dictionary>(hook("__test/fw/seeds"));
+        ASSERT_TRUE(seeds);
+        for (const char* name : {"A", "B", "D"}) {
+            auto seed = seeds->objectForKeyAs<base::Dictionary>(name);
+            ASSERT_TRUE(seed) << name;
+            seeds_[name] = {shown(seed->objectForKey("fid")), shown(seed->objectForKey("bid"))};
+        }
+    }
+    void TearDown() override {
+        if (session_) post("__test/fault/clear", "{}");
+        screen_.reset();
+        ui::AlertCenter::shared().reset();
+        window_->setRootViewController(nullptr);
+        window_->setHidden(true);
+        QVApp::sharedApp().setAppWindow(nullptr);
+        AccountTest::TearDown();
+    }
+
+    base::ObjectPtr post(const std::string& path, const std::string& json) const {
+        net::HttpRequest request;
+        request.url = standIn_->baseUrl() + path;
+        request.method = net::HttpMethod::Post;
+        request.setHeader("Content-Type", "application/json");
+        request.body = json;
+        std::optional<net::HttpResponse> reply;
+        net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse r) { reply = std::move(r); });
+        if (!runUntil([&] { return reply.has_value(); }, 90s) || reply->failed()) return nullptr;
+        auto parsed = base::Json::parse(reply->body);
+        auto outer = parsed ? base::as<base::Dictionary>(*parsed) : nullptr;
+        auto response = outer ? outer->objectForKeyAs<base::Dictionary>("response") : nullptr;
+        return response ? response->objectForKey("data") : nullptr;
+    }
+    void fault(const std::string& path, const std::string& mode) const {
+        post("__test/fault", R"({"path":")" + path + R"(","mode":")" + mode + R"(","count":0})");
+    }
+    // How many requests under `path` the stand-in took (its count comes bare, not in an envelope).
+    std::size_t requestsTo(const std::string& path) const {
+        net::HttpRequest request;
+        request.url = standIn_->baseUrl() + "__test/requests?path=" + path;
+        std::optional<net::HttpResponse> reply;
+        net::HttpClient::shared().start(std::move(request), [&](net::HttpResponse r) { reply = std::move(r); });
+        if (!runUntil([&] { return reply.has_value(); }, 90s) || reply->failed()) return 0;
+        auto parsed = base::Json::parse(reply->body);
+        auto root = parsed ? base::as<base::Dictionary>(*parsed) : nullptr;
+        auto count = root ? root->objectForKeyAs<base::Number>("count") : nullptr;
+        return count ? static_cast<std::size_t>(count->longLongValue()) : 0;
+    }
+    // The parameters of the fans-group requests to `path`, in order (without "v" and "cl").
+    std::vector<Params> sent(const std::string& path) const {
+        std::vector<Params> out;
+        auto data = base::as<base::Dictionary>(hook("__test/fw/requests"));
+        auto list = data ? data->objectForKeyAs<base::Array>("requests") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            if (!entry || shown(entry->objectForKey("path")) != path) continue;
+            Params params;
+            if (auto given = entry->objectForKeyAs<base::Dictionary>("params"))
+                given->enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
+                    auto name = base::describe(key);
+                    if (name != "v" && name != "cl") params[name] = shown(value);
+                });
+            out.push_back(params);
+        }
+        return out;
+    }
+    void advance(base::Duration time) {
+        for (base::Duration t{}; t < time; t += 50ms) {
+            (*clock_)->advance(50ms);
+            base::RunLoop::main().runPending();
+        }
+    }
+
+    std::shared_ptr<QVFGEnterInfo> enterInfoOf(const std::string& aid) {
+        std::shared_ptr<QVFGEnterInfo> info;
+        bool done = false;
+        QVFansGroupRequestManager::getEnterInfo(
+            aid,
+            [&](const std::shared_ptr<QVFGEnterInfo>& got) {
+                info = got;
+                done = true;
+            },
+            [&](const base::Error&) { done = true; });
+        EXPECT_TRUE(runUntil([&] { return done; }, 90s));
+        return info;
+    }
+    std::shared_ptr<QVFGFeedItem> postOf(const std::string& name) {
+        std::shared_ptr<QVFGFeedItem> item;
+        bool done = false;
+        QVFansGroupRequestManager::getFeedDetail(
+            seeds_[name].second, 1,
+            [&](const std::shared_ptr<QVFGFeedItem>& got) {
+                item = got;
+                done = true;
+            },
+            [&](const base::Error&) { done = true; });
+        EXPECT_TRUE(runUntil([&] { return done; }, 90s));
+        return item;
+    }
+    bool settled() const { return !screen_->isRefreshTop() && !screen_->isRefreshBottom(); }
+    // Opens a seeded post as `uid` on `tab` and waits for its first page.
+    void open(const std::string& uid, const std::string& name, std::uint64_t tab = QVFGFeedDetailController::kTabComments) {
+        session_->signInAs(uid);
+        auto info = enterInfoOf(kAnchor);
+        ASSERT_TRUE(info);
+        auto item = postOf(name);
+        ASSERT_TRUE(item);
+        show(item, info, tab);
+        ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    }
+    void show(const std::shared_ptr<QVFGFeedItem>& item, const std::shared_ptr<QVFGEnterInfo>& info, std::uint64_t tab) {
+        screen_ = QVFGFeedDetailController::create();
+        screen_->item = item;
+        screen_->enterInfo = info;
+        screen_->enterTabType = tab;
+        opener_->screen = screen_;
+        screen_->detailDelegate = opener_;
+        navigation_->pushViewController(screen_, false);
+        screen_->view()->layoutIfNeeded();
+    }
+    bool texted(const std::string& text) const {
+        std::vector<std::string> texts;
+        collectTexts(*window_, texts);
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    void tapButton(const std::string& title) {
+        auto entry = ui::AlertCenter::shared().current();
+        ASSERT_TRUE(entry);
+        for (std::size_t i = 0; i < entry->content.buttons.size(); ++i)
+            if (entry->content.buttons[i].title == title) {
+                entry->content.tapped(static_cast<int>(i));
+                return;
+            }
+        FAIL() << "no button " << title;
+    }
+    // A detail user row of a comment, as the list shows it.
+    std::shared_ptr<QVFGDetailUserCell> rowOf(const base::ObjectPtr& rowItem) {
+        auto layout = QVFGLayout::layoutWithType(QVFGLayout::kTypeDetailUser, QVFGLayout::kStyleDetail, rowItem);
+        auto cell = QVFGCell::create<QVFGDetailUserCell>(ui::TableViewCellStyle::Default, "9");
+        cell->setLayout(layout);
+        return cell;
+    }
+    // A loaded comment by `uid`, or (with `other`) by anyone else.
+    std::shared_ptr<QVFGCommentItem> commentBy(const std::string& uid, bool other = false) const {
+        for (const auto& row : screen_->itemsAt(QVFGFeedDetailController::kTabComments))
+            if (auto comment = std::dynamic_pointer_cast<QVFGCommentItem>(row);
+                comment && (shown(comment->uid) == uid) != other)
+                return comment;
+        return nullptr;
+    }
+
+    std::shared_ptr<ui::Window> window_;
+    std::shared_ptr<BaseViewController> root_;
+    std::shared_ptr<ui::NavigationController> navigation_;
+    std::shared_ptr<QVFGFeedDetailController> screen_;
+    std::shared_ptr<Opener> opener_ = std::make_shared<Opener>();
+    std::map<std::string, std::pair<std::string, std::string>> seeds_; // name -> fid, bid
+};
+
+// Post A: the first page of comments, the next page once while scrolling
+// near the end, tab switches that keep or load their rows, a switch during a
+// load cancelling it.
+TEST_F(FeedDetailScreenTest, PagingAndTabSwitches) {
+    open(kWang, "A");
+    const auto comments = QVFGFeedDetailController::kTabComments;
+    EXPECT_EQ(screen_->itemsAt(comments).size(), 20u);
+    EXPECT_EQ(screen_->currentTabStatus(), QVFGFeedDetailController::kStatusMore);
+    EXPECT_EQ(screen_->toolHeader()->commentButton()->currentTitle(), "评论 45");
+    EXPECT_EQ(requestsTo("v1/fw/scan_comments"), 1u);
+
+    // Near the end: one request, a second scroll during the load asks nothing.
+    auto& table = *screen_->tableView();
+    const double end = table.contentSize().height - table.bounds().height() + table.contentInset().bottom;
+    table.setContentOffset({0, end});
+    EXPECT_TRUE(screen_->isRefreshBottom());
+    table.setContentOffset({0, end - 1});
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    EXPECT_EQ(requestsTo("v1/fw/scan_comments"), 2u);
+    EXPECT_EQ(screen_->itemsAt(comments).size(), 40u);
+    auto pages = sent("v1/fw/scan_comments");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0]["lid"], "-1");
+    EXPECT_EQ(pages[1]["lid"], shown(std::dynamic_pointer_cast<QVFGCommentItem>(screen_->itemsAt(comments)[19])->cid));
+
+    // Likes: loaded from the first page; back to comments: the rows at once, no request.
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabLikes);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    EXPECT_EQ(screen_->itemsAt(QVFGFeedDetailController::kTabLikes).size(), 20u);
+    screen_->toolbarHeaderDidClick(comments);
+    EXPECT_FALSE(screen_->isRefreshBottom());
+    EXPECT_EQ(requestsTo("v1/fw/scan_comments"), 2u);
+    EXPECT_EQ(screen_->currentTabStatus(), QVFGFeedDetailController::kStatusMore);
+
+    // A switch while the sponsors load cancels that load; its list stays empty and loadable.
+    post("__test/fault", R"({"path":"v1/fw/scan_sponsor","mode":"delay","ms":3000,"count":1})");
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabRewards);
+    EXPECT_TRUE(screen_->isRefreshBottom());
+    screen_->toolbarHeaderDidClick(comments);
+    EXPECT_FALSE(screen_->isRefreshBottom());
+    EXPECT_FALSE(screen_->bottomRequest());
+    EXPECT_TRUE(screen_->itemsAt(QVFGFeedDetailController::kTabRewards).empty());
+    EXPECT_TRUE(screen_->hasMoreAt(QVFGFeedDetailController::kTabRewards));
+}
+
+// A like shows at once; a refused one is taken back with the error shown; a
+// liked post sends nothing more.
+TEST_F(FeedDetailScreenTest, LikeShowsAtOnceAndARefusedOneIsTakenBack) {
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case c : {Case{"refused", true}, Case{"taken", false}}) {
+        SCOPED_TRACE(c.name);
+        post("__test/fault/clear", "{}");
+        if (c.refused) fault("v1/fw/pub_like", "status");
+        open(kWang, "A", QVFGFeedDetailController::kTabLikes);
+        const auto likes = QVFGFeedDetailController::kTabLikes;
+        ASSERT_FALSE(screen_->item->isLiked);
+        const std::size_t rows = screen_->itemsAt(likes).size();
+        const std::size_t before = requestsTo("v1/fw/pub_like");
+        screen_->actionBarDidClickLike();
+        EXPECT_EQ(screen_->toolHeader()->likeButton()->currentTitle(), "喜欢 24");
+        EXPECT_EQ(screen_->itemsAt(likes).size(), rows + 1);
+        EXPECT_EQ(shown(std::dynamic_pointer_cast<QVFGLikeItem>(screen_->itemsAt(likes)[0])->lid), "-1");
+        ASSERT_TRUE(runUntil([&] { return requestsTo("v1/fw/pub_like") == before + 1; }, 90s));
+        if (c.refused) {
+            ASSERT_TRUE(runUntil([&] { return !screen_->item->isLiked; }, 90s));
+            EXPECT_EQ(screen_->item->likeCount, 23u);
+            EXPECT_EQ(screen_->toolHeader()->likeButton()->currentTitle(), "喜欢 23");
+            EXPECT_EQ(screen_->itemsAt(likes).size(), rows);
+            continue;
+        }
+        // Liked: another tap sends nothing.
+        advance(500ms);
+        EXPECT_TRUE(screen_->item->isLiked);
+        screen_->actionBarDidClickLike();
+        advance(500ms);
+        EXPECT_EQ(requestsTo("v1/fw/pub_like"), before + 1);
+        EXPECT_EQ(screen_->item->likeCount, 24u);
+        // Leaving: the opener hears the change, the post's likes are the page's.
+        screen_->goBack();
+        EXPECT_EQ(opener_->heard, std::vector<std::string>{"change"});
+        ASSERT_TRUE(screen_->item->likes);
+        EXPECT_EQ(screen_->item->likes->size(), rows + 1);
+        opener_->heard.clear();
+    }
+}
+
+// Comments: blanks and too long texts send nothing, 150 units go, a reply
+// carries "toUser" and its name, a plain comment none.
+TEST_F(FeedDetailScreenTest, CommentsAndReplies) {
+    open(kWang, "A");
+    auto& input = *screen_->inputText();
+    const auto count = screen_->item->commentCount;
+    screen_->actionBarDidClickComment();
+    ASSERT_TRUE(input.sendActionBlock);
+    EXPECT_EQ(input.textView()->placeHolder(), "可输入150个汉字");
+    const std::size_t before = requestsTo("v1/fw/pub_com");
+    input.sendActionBlock("  \n  ");
+    EXPECT_TRUE(texted("内容不能为空"));
+    std::string tooLong;
+    for (int i = 0; i < 151; ++i) tooLong += "好";
+    input.sendActionBlock(tooLong);
+    EXPECT_TRUE(texted("超出了1个字"));
+    advance(300ms);
+    EXPECT_EQ(requestsTo("v1/fw/pub_com"), before);
+
+    tooLong.resize(tooLong.size() - std::string("好").size());
+    input.sendActionBlock(tooLong);
+    ASSERT_TRUE(runUntil([&] { return requestsTo("v1/fw/pub_com") == before + 1; }, 90s));
+    ASSERT_TRUE(runUntil([&] { return screen_->toolHeader()->commentButton()->currentTitle() == "评论 " + std::to_string(count + 1); }, 90s));
+    auto plain = sent("v1/fw/pub_com").back();
+    EXPECT_EQ(plain.count("toUser"), 0u);
+
+    // A reply to another's comment.
+    auto target = commentBy(kWang, true);
+    ASSERT_TRUE(target);
+    auto row = rowOf(target);
+    screen_->cellDidClickComment(*row);
+    EXPECT_EQ(input.textView()->placeHolder(), "回复" + shown(target->name));
+    input.sendActionBlock("好看");
+    ASSERT_TRUE(runUntil([&] { return requestsTo("v1/fw/pub_com") == before + 2; }, 90s));
+    ASSERT_TRUE(runUntil([&] { return screen_->item->commentCount == count + 2; }, 90s));
+    auto reply = sent("v1/fw/pub_com").back();
+    EXPECT_EQ(reply["toUser"], shown(target->uid));
+    EXPECT_EQ(reply["content"], "好看");
+    auto first = std::dynamic_pointer_cast<QVFGCommentItem>(screen_->itemsAt(QVFGFeedDetailController::kTabComments)[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(shown(first->toName), shown(target->name));
+
+    // One's own comment: no bar for a viewer without delete rights.
+    auto own = rowOf(first);
+    screen_->cellDidClickComment(*own);
+    EXPECT_FALSE(screen_->hasDeleteAction());
+}
+
+// Sponsorships: the balance at the stand-in pays; the profile's coins fall,
+// never below 0; the texts by path; two make one rank entry and two rows.
+TEST_F(FeedDetailScreenTest, SponsorshipsAndTheirTexts) {
+    post("__test/room/balance", R"({"uid":"10101","coins":1000})");
+    open(kWang, "A", QVFGFeedDetailController::kTabRewards);
+    auto user = QVApp::sharedApp().currentUser();
+    ASSERT_TRUE(user);
+    user->setCoins(250);
+    const auto total = screen_->item->rewardCount;
+    screen_->actionBarDidClickRewards(3, false);
+    ASSERT_TRUE(runUntil([&] { return screen_->item->rewardCount == total + 3; }, 90s));
+    EXPECT_EQ(user->coins(), 0);
+    EXPECT_TRUE(texted("感谢你的赞助"));
+    screen_->cellDidClickRewards(*screen_->rankCell(), 5, true);
+    ASSERT_TRUE(runUntil([&] { return screen_->item->rewardCount == total + 8; }, 90s));
+    EXPECT_TRUE(texted("余额不足，只能赠送5棒棒糖啦！"));
+    std::size_t mine = 0;
+    for (const auto& entry : *screen_->item->rewardRank())
+        if (shown(entry->uid) == kWang) {
+            ++mine;
+            EXPECT_EQ(entry->count, 8);
+        }
+    EXPECT_EQ(mine, 1u);
+    std::size_t rows = 0;
+    for (const auto& row : screen_->itemsAt(QVFGFeedDetailController::kTabRewards))
+        if (shown(std::dynamic_pointer_cast<QVFGRewardItem>(row)->rid) == "-1") ++rows;
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(screen_->toolHeader()->rewardButton()->currentTitle(), "赞助 " + std::to_string(total + 8));
+}
+
+// 观众乙 has no coins: the recharge alert; "取消" pushes nothing, "去充值" the recharge screen.
+TEST_F(FeedDetailScreenTest, WithoutCoinsTheRechargeAlert) {
+    open(kYi, "A");
+    for (const char* button : {"取消", "去充值"}) {
+        SCOPED_TRACE(button);
+        ui::AlertCenter::shared().reset();
+        screen_->actionBarDidClickRewards(3, false);
+        ASSERT_TRUE(runUntil([&] { return ui::AlertCenter::shared().current() != nullptr; }, 90s));
+        EXPECT_EQ(ui::AlertCenter::shared().current()->content.title, "剩余星币不足，100星币/棒棒糖");
+        tapButton(button);
+        advance(500ms);
+        const bool recharge =
+            std::dynamic_pointer_cast<InAppPurchasesViewController>(navigation_->topViewController()) != nullptr;
+        EXPECT_EQ(recharge, std::string(button) == "去充值");
+    }
+}
+
+// 观众乙 does not follow: the follow-first alert, "关注", and the same text goes out once more.
+TEST_F(FeedDetailScreenTest, FollowFirstThenTheSameCommentGoesOut) {
+    hook(std::string("__test/account/follow?userId=") + kYi + "&targetUser=" + kAnchor + "&on=0", kQVRequestTypePost);
+    open(kYi, "A");
+    auto& input = *screen_->inputText();
+    screen_->actionBarDidClickComment();
+    input.textView()->setText("先关注再评论");
+    const auto count = screen_->item->commentCount;
+    const std::size_t before = requestsTo("v1/fw/pub_com");
+    input.sendActionBlock(input.textView()->text());
+    ASSERT_TRUE(runUntil([&] { return ui::AlertCenter::shared().current() != nullptr; }, 90s));
+    EXPECT_EQ(ui::AlertCenter::shared().current()->content.title, QVFGFeedDetailController::kFollowFirstTitle);
+    tapButton("关注");
+    ASSERT_TRUE(runUntil([&] { return screen_->item->commentCount == count + 1; }, 90s));
+    EXPECT_EQ(requestsTo("v1/fw/pub_com"), before + 2);
+    EXPECT_EQ(sent("v1/fw/pub_com").back()["content"], "先关注再评论");
+}
+
+// Kick-out: the four durations send their seconds; a cancelled sheet clears both blocks.
+TEST_F(FeedDetailScreenTest, KickOutDurationsAndACancelledSheet) {
+    open(kAnchor, "A");
+    auto wang = commentBy(kWang);
+    ASSERT_TRUE(wang);
+    auto row = rowOf(wang);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"踢出一小时", "3600"}, {"踢出一天", "86400"}, {"踢出一月", "2592000"}, {"踢出一年", "31536000"}};
+    for (const auto& [title, seconds] : cases) {
+        SCOPED_TRACE(title);
+        const auto before = sent("v1/fw/kick_out").size();
+        screen_->cellDidClickKickout(*row);
+        tapButton(title);
+        ASSERT_TRUE(runUntil([&] { return sent("v1/fw/kick_out").size() == before + 1; }, 90s));
+        auto taken = sent("v1/fw/kick_out").back();
+        EXPECT_EQ(taken["t"], seconds);
+        EXPECT_EQ(taken["tid"], kWang);
+        ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    }
+    screen_->cellDidClickDelete(*row);
+    EXPECT_TRUE(screen_->hasDeleteAction());
+    tapButton("取消");
+    EXPECT_FALSE(screen_->hasDeleteAction());
+    EXPECT_FALSE(screen_->hasKickoutAction());
+}
+
+// Opening, by post: a failed local post, a post without "fid", a "fid" with no "bid".
+TEST_F(FeedDetailScreenTest, OpeningByPost) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    struct Case {
+        const char* name;
+        bool fake;
+        const char* fid;
+        const char* bid;
+        std::size_t comments;
+        bool retryBar;
+        std::uint64_t status;
+    };
+    const Case cases[] = {
+        {"failed local post", true, "", "", 0, true, QVFGFeedDetailController::kStatusEmpty},
+        {"no fid, two own comments", false, "", "", 2, false, QVFGFeedDetailController::kStatusAll},
+        {"fid without bid", false, "9001", "", 0, false, QVFGFeedDetailController::kStatusEmpty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = requestsTo("v1/fw/");
+        auto item = std::make_shared<QVFGFeedNormalItem>();
+        item->type = 1;
+        item->isFake = c.fake;
+        item->sendStatus = c.fake ? QVFGFeedItem::kSendFailed : QVFGFeedItem::kSendSucceeded;
+        item->fid = base::String::make(c.fid);
+        item->bid = base::String::make(c.bid);
+        item->text = base::String::make("本地");
+        item->postUid = base::String::make(kWang);
+        std::vector<std::shared_ptr<QVFGCommentItem>> own;
+        for (std::size_t i = 0; i < c.comments; ++i) {
+            auto comment = std::make_shared<QVFGCommentItem>();
+            comment->cid = base::String::make(std::to_string(500 + i));
+            comment->uid = base::String::make("10231");
+            comment->name = base::String::make("观众甲");
+            comment->text = base::String::make("好");
+            own.push_back(comment);
+        }
+        item->comments = own;
+        show(item, info, QVFGFeedDetailController::kTabComments);
+        advance(300ms);
+        EXPECT_EQ(requestsTo("v1/fw/"), before);
+        EXPECT_FALSE(screen_->allowRefresh());
+        EXPECT_EQ(screen_->itemsAt(QVFGFeedDetailController::kTabComments).size(), c.comments);
+        EXPECT_EQ(screen_->currentTabStatus(), c.status);
+        EXPECT_EQ(screen_->retryButton()->superview() != nullptr, c.retryBar);
+        EXPECT_EQ(screen_->tableView()->contentInset().top,
+                  QVFGFeedDetailController::kTopInset + (c.retryBar ? QVFGFeedDetailController::kRetryHeight : 0));
+        EXPECT_EQ(screen_->emptyTipView()->hidden(), c.status != QVFGFeedDetailController::kStatusEmpty);
+        if (c.status == QVFGFeedDetailController::kStatusEmpty)
+            EXPECT_EQ(screen_->emptyTipLabel()->text(), "还没人评论哦，\n快抢占沙发！");
+        if (c.retryBar) {
+            // The retry bar: the opener hears the post after the pop, the screen already released.
+            opener_->heard.clear();
+            std::weak_ptr<QVFGFeedDetailController> weak = screen_;
+            auto tapped = screen_;
+            screen_.reset();
+            tapped->retry();
+            tapped.reset();
+            EXPECT_TRUE(weak.expired() || navigation_->topViewController() == root_);
+            EXPECT_EQ(opener_->heard, std::vector<std::string>{"retry"});
+            EXPECT_EQ(opener_->retried, item);
+            continue;
+        }
+        navigation_->popToRootViewController(false);
+    }
+}
+
+}  // namespace

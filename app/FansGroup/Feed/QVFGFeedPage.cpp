@@ -17,10 +17,7 @@
 
 QV_REGISTER_CLASS(QVFGFeedPage, QV_PROPERTY(hasNext), QV_PROPERTY(pageNo), QV_PROPERTY(timestamp))
 
-namespace {
-
-// "true" in any case, or a non-zero number.
-bool feedPageFlag(const base::ObjectPtr& value) {
+bool qvFGPageFlag(const base::ObjectPtr& value) {
     if (auto text = base::as<base::String>(value)) {
         std::string lower = text->utf8();
         std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -30,8 +27,6 @@ bool feedPageFlag(const base::ObjectPtr& value) {
     if (auto number = base::as<base::Number>(value)) return number->doubleValue() != 0;
     return false;
 }
-
-} // namespace
 
 std::shared_ptr<QVFGFeedPage> QVFGFeedPage::pageWithDic(const base::ObjectPtr& dic,
                                                         const std::shared_ptr<QVFGEnterInfo>& enterInfo) {
@@ -62,7 +57,7 @@ std::shared_ptr<QVFGFeedPage> QVFGFeedPage::pageWithDic(const base::ObjectPtr& d
             page->feeds.push_back(std::move(item));
         }
     }
-    page->hasNext = feedPageFlag(d.objectForKey("hasNext"));
+    page->hasNext = qvFGPageFlag(d.objectForKey("hasNext"));
     page->pageNo = static_cast<std::uint32_t>(intForKey(d, "pageNo"));
     page->timestamp = longLongForKey(d, "timestamp");
     return page;

@@ -35,3 +35,6 @@ public:
     std::uint64_t pageNo = 0;
     std::int64_t timestamp = 0; // the server's page time, milliseconds
 };
+
+// A page's "hasNext": "true" in any case, or a non-zero number.
+bool qvFGPageFlag(const base::ObjectPtr& value);

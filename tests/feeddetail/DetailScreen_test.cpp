@@ -31,6 +31,7 @@
 #include "app/Recharge/InAppPurchasesViewController.h"
 #include "app/Room/Views/QVMessageInputView.h"
 #include "app/Room/Views/QVMessageTextView.h"
+#include "app/Settings/QVFeedbackViewController.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
@@ -543,6 +544,193 @@ TEST_F(FeedDetailScreenTest, OpeningByPost) {
             EXPECT_EQ(opener_->retried, item);
             continue;
         }
+        navigation_->popToRootViewController(false);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A post shown from memory (no "fid": nothing is loaded) with `count` comments of 观众甲.
+std::shared_ptr<QVFGFeedNormalItem> memoryPost(std::size_t count) {
+    auto item = std::make_shared<QVFGFeedNormalItem>();
+    item->type = 1;
+    item->fid = base::String::make("");
+    item->bid = base::String::make("");
+    item->text = base::String::make("本地");
+    item->postUid = base::String::make("10231");
+    std::vector<std::shared_ptr<QVFGCommentItem>> own;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto comment = std::make_shared<QVFGCommentItem>();
+        comment->cid = base::String::make(std::to_string(500 + i));
+        comment->uid = base::String::make("10231");
+        comment->name = base::String::make("观众甲");
+        comment->text = base::String::make("好");
+        own.push_back(comment);
+    }
+    item->comments = own;
+    item->commentCount = count;
+    return item;
+}
+
+// The list states: the footer's height and state, the error and empty views.
+TEST_F(FeedDetailScreenTest, ListStatesAndThePlaceholderRow) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    show(memoryPost(2), info, QVFGFeedDetailController::kTabComments);
+    struct Case {
+        std::uint64_t status;
+        double footer;
+        std::uint64_t state;
+        bool error;
+        bool empty;
+    };
+    const Case cases[] = {
+        {QVFGFeedDetailController::kStatusLoading, 50, QVFGLoadmoreCell::kStateLoading, false, false},
+        {QVFGFeedDetailController::kStatusEmpty, 0, QVFGLoadmoreCell::kStateNoMore, false, true},
+        {QVFGFeedDetailController::kStatusFailed, 0, QVFGLoadmoreCell::kStateLoading, true, false},
+        {QVFGFeedDetailController::kStatusMore, 50, QVFGLoadmoreCell::kStateMore, false, false},
+        {QVFGFeedDetailController::kStatusAll, 50, QVFGLoadmoreCell::kStateNoMore, false, false},
+    };
+    auto more = std::dynamic_pointer_cast<QVFGLoadmoreCell>(screen_->loadmoreCell());
+    ASSERT_TRUE(more);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        screen_->setCurrentTabStatus(c.status);
+        EXPECT_EQ(more->frame().height(), c.footer);
+        EXPECT_EQ(more->state(), c.state);
+        EXPECT_EQ(!screen_->errorView()->hidden(), c.error);
+        EXPECT_EQ(!screen_->emptyTipView()->hidden(), c.empty);
+    }
+    // Two rows leave the placeholder filling the rest under the header; forty leave none.
+    const auto& table = *screen_->tableView();
+    const double avail = table.bounds().height() - table.contentInset().top - table.contentInset().bottom - 38;
+    double rows = 50;
+    for (const auto& layout : screen_->layoutsAt(QVFGFeedDetailController::kTabComments)) rows += layout->height();
+    EXPECT_DOUBLE_EQ(screen_->placeholderHeight(), avail - rows);
+    navigation_->popToRootViewController(false);
+    show(memoryPost(40), info, QVFGFeedDetailController::kTabComments);
+    EXPECT_EQ(screen_->placeholderHeight(), 0);
+}
+
+// A tab switch with the header floating keeps it at the top (the tab's
+// offset, never above the header); with the header lower down the offset stays.
+TEST_F(FeedDetailScreenTest, TabSwitchOffsets) {
+    open(kWang, "A");
+    auto& table = *screen_->tableView();
+    const double headerTop = table.rectForHeaderInSection(1).origin.y - table.contentInset().top;
+    // Floating: the likes tab opens at the header, and comments come back to their offset.
+    table.setContentOffset({0, headerTop + 300});
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    const double commentsOffset = table.contentOffset().y;
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabLikes);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y, headerTop);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabComments);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y, commentsOffset);
+    // Lower down: the offset stays.
+    table.setContentOffset({0, 40 - table.contentInset().top});
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabLikes);
+    EXPECT_DOUBLE_EQ(table.contentOffset().y, 40 - table.contentInset().top);
+}
+
+// Opening at the tabs: on the likes tab the post and the rank row scroll out,
+// on comments only the post; the comment bar opens when asked.
+TEST_F(FeedDetailScreenTest, OpeningAtTheTabsAndWithTheCommentBar) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    for (std::uint64_t tab : {QVFGFeedDetailController::kTabLikes, QVFGFeedDetailController::kTabComments}) {
+        SCOPED_TRACE(tab);
+        screen_ = QVFGFeedDetailController::create();
+        screen_->item = memoryPost(40);
+        screen_->enterInfo = info;
+        screen_->enterTabType = tab;
+        screen_->moveToTab = true;
+        screen_->enterToComment = tab == QVFGFeedDetailController::kTabComments;
+        navigation_->pushViewController(screen_, false);
+        const auto& table = *screen_->tableView();
+        double y = screen_->contentCell()->frame().height() - table.contentInset().top;
+        if (tab == QVFGFeedDetailController::kTabLikes) y += QVFGRewardRankCell::kRowHeight;
+        EXPECT_DOUBLE_EQ(table.contentOffset().y, y);
+        EXPECT_DOUBLE_EQ(screen_->tableOffsetAt(QVFGFeedDetailController::kTabRewards), y);
+        EXPECT_EQ(screen_->inputText()->isBecomeFirstResponder(), screen_->enterToComment);
+        navigation_->popToRootViewController(false);
+    }
+}
+
+// Leaving: comments loaded beyond three leave the post three, none marked
+// last; a deletion tells only of the deletion.
+TEST_F(FeedDetailScreenTest, LeavingTellsTheOpener) {
+    open(kAnchor, "A");
+    screen_->goBack();
+    EXPECT_EQ(opener_->heard, std::vector<std::string>{"change"});
+    ASSERT_TRUE(screen_->item->comments);
+    ASSERT_EQ(screen_->item->comments->size(), 3u);
+    EXPECT_TRUE((*screen_->item->comments)[0]->isFirst);
+    for (const auto& comment : *screen_->item->comments) EXPECT_FALSE(comment->isLast);
+
+    // 星光小鹿 deletes her post B: only the deletion is heard, once the page leaves.
+    opener_->heard.clear();
+    open(kAnchor, "B");
+    screen_->doDelete();
+    tapButton("删除");
+    ASSERT_TRUE(runUntil([&] { return screen_->backWithDelete(); }, 90s));
+    advance(1200ms);
+    EXPECT_EQ(navigation_->topViewController(), root_);
+    EXPECT_EQ(opener_->heard, std::vector<std::string>{"delete"});
+    EXPECT_EQ(sent("v1/fw/del_f").back()["bid"], seeds_["B"].second);
+}
+
+// A comment deleted by the anchor leaves the count one lower, never below 0.
+TEST_F(FeedDetailScreenTest, DeletingACommentLowersTheCount) {
+    open(kAnchor, "A");
+    auto wang = commentBy(kWang);
+    ASSERT_TRUE(wang);
+    const auto count = screen_->item->commentCount;
+    screen_->cellDidClickDelete(*rowOf(wang));
+    tapButton("删除");
+    ASSERT_TRUE(runUntil([&] { return screen_->item->commentCount == count - 1; }, 90s));
+    EXPECT_EQ(screen_->toolHeader()->commentButton()->currentTitle(), "评论 " + std::to_string(count - 1));
+    EXPECT_EQ(commentBy(shown(wang->uid)) == wang, false);
+    EXPECT_EQ(sent("v1/fw/del_c").back()["comId"], shown(wang->cid));
+}
+
+// A report pushes the report screen (type 1) whose post reaches the feedback
+// service with the post's business id.
+TEST_F(FeedDetailScreenTest, AReportGoesThroughTheReportScreen) {
+    open(kWang, "A");
+    screen_->cellDidClickReport(*screen_->contentCell());
+    auto report = std::dynamic_pointer_cast<QVFeedbackViewController>(navigation_->topViewController());
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->type(), 1);
+    ASSERT_TRUE(report->remark());
+    EXPECT_EQ(shown(report->remark()->objectForKey("bid")), seeds_["A"].second);
+}
+
+// Bad replies of the post's detail keep the counts and say so; a broken page
+// on an empty tab shows the error view.
+TEST_F(FeedDetailScreenTest, BrokenRepliesKeepWhatIsShown) {
+    for (const char* mode : {"garbage", "truncate"}) {
+        SCOPED_TRACE(mode);
+        post("__test/fault/clear", "{}");
+        open(kWang, "A");
+        const auto likes = screen_->item->likeCount;
+        const auto rows = screen_->itemsAt(QVFGFeedDetailController::kTabComments).size();
+        fault("v1/fw/feed_detail", mode);
+        fault("v1/fw/scan_", mode);
+        screen_->refreshTotal();
+        ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+        EXPECT_EQ(screen_->item->likeCount, likes);
+        EXPECT_EQ(screen_->toolHeader()->likeButton()->currentTitle(), "喜欢 " + std::to_string(likes));
+        EXPECT_EQ(screen_->itemsAt(QVFGFeedDetailController::kTabComments).size(), rows);
+        // The sponsors' tab, empty, fails to load: the error view.
+        screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabRewards);
+        ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+        EXPECT_EQ(screen_->currentTabStatus(), QVFGFeedDetailController::kStatusFailed);
+        EXPECT_FALSE(screen_->errorView()->hidden());
         navigation_->popToRootViewController(false);
     }
 }

@@ -378,7 +378,15 @@ void QVFGFeedDetailController::viewDidLoad() {
         tableView_->setContentOffset({0, y}, false);
         tableOffsets_ = {y, y, y};
     }
-    if (enterToComment) openCommentOnPost();
+    // The bar takes the keyboard once the page is in its window.
+    commentOnAppear_ = enterToComment;
+}
+
+void QVFGFeedDetailController::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    if (!commentOnAppear_) return;
+    commentOnAppear_ = false;
+    openCommentOnPost();
 }
 
 bool QVFGFeedDetailController::isLogin() const {

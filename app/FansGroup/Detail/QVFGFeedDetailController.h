@@ -96,6 +96,7 @@ public:
 
     // ---- Life cycle and navigation
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void goBack() override;
     void tapBackground();
     void hideInput();
@@ -264,6 +265,7 @@ private:
     std::function<void()> deleteAction_;
     std::function<void(double)> kickoutAction_;
     double placeholderHeight_ = 500;
+    bool commentOnAppear_ = false;
 
     std::shared_ptr<QVTableView> tableView_;
     std::shared_ptr<QVFGCell> contentCell_;

@@ -1,0 +1,93 @@
+// The post detail as a user meets it: fansgroup_demo on 星光小鹿's feed as
+// 看客老王, driven by detail.script against the stand-in, which the test
+// reads afterwards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Tools/Category/DictionaryModelValue.h"
+#include "platform/base/Array.h"
+#include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/String.h"
+#include "platform/base/testing/TempFolder.h"
+#include "platform/gfx/Bitmap.h"
+#include "tests/realtime/RealtimeFixture.h"
+#include "tests/support/DemoProcess.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/StandIn.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class FeedDetailAcceptance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        standIn_ = std::make_unique<testing_support::StandIn>();
+        ASSERT_TRUE(standIn_->ok()) << standIn_->failure();
+    }
+    void TearDown() override {
+        // QV_FEEDDETAIL_SHOTS=DIR keeps the screenshots for a look by eye.
+        testing_support::keepShots("QV_FEEDDETAIL_SHOTS", folder_.path());
+        standIn_.reset();
+    }
+    int runDemo(const std::string& script, std::vector<std::string> more) {
+        std::vector<std::string> args{"--headless", "--home", (folder_.path() / "home").string(), "--api",
+                                      standIn_->baseUrl(), "--script", std::string(QV_FEEDDETAIL_SCRIPTS) + "/" + script};
+        args.insert(args.end(), more.begin(), more.end());
+        testing_support::DemoProcess demo(QV_FANSGROUP_DEMO, args, folder_.path(), {120s, 240s});
+        const int code = demo.wait();
+        log_ = demo.log();
+        return code;
+    }
+    std::string file(const std::string& name) const { return testing_support::readTextFile(folder_.path() / name); }
+    // The fans-group requests to `path` the stand-in took: each one's parameter `key`.
+    std::vector<std::string> sent(const std::string& path, const std::string& key) const {
+        std::vector<std::string> out;
+        auto reply = base::Json::parse(realtime_testing::get(*standIn_, "__test/fw/requests"));
+        auto envelope = reply ? base::as<base::Dictionary>(*reply) : nullptr;
+        auto response = envelope ? envelope->objectForKeyAs<base::Dictionary>("response") : nullptr;
+        auto data = response ? response->objectForKeyAs<base::Dictionary>("data") : nullptr;
+        auto list = data ? data->objectForKeyAs<base::Array>("requests") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto at = entry ? stringForKey(entry, "path") : nullptr;
+            if (!at || at->utf8() != path) continue;
+            auto params = entry->objectForKeyAs<base::Dictionary>("params");
+            auto value = params ? stringForKey(params, key) : nullptr;
+            out.push_back(value ? value->utf8() : std::string());
+        }
+        return out;
+    }
+
+    std::unique_ptr<testing_support::StandIn> standIn_;
+    base::testing::TempFolder folder_{"feeddetail"};
+    std::string log_;
+};
+
+}  // namespace
+
+TEST_F(FeedDetailAcceptance, AFollowerOpensAPostPagesItsCommentsLikesAndComments) {
+    ASSERT_EQ(runDemo("detail.script", {"--page", "feed", "--aid", "10001", "--user", "10101"}), 0) << log_;
+    const std::string top = file("detail-top.json");
+    for (const char* text : {"赞助榜", "我要上榜", "评论 45", "喜欢 23", "今晚八点见"})
+        EXPECT_NE(top.find(text), std::string::npos) << text;
+    // The drags asked for the second page of comments after the first page's last.
+    const auto pages = sent("v1/fw/scan_comments", "lid");
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(pages[0], "-1");
+    EXPECT_NE(pages[1], "-1");
+    EXPECT_NE(file("detail-liked.json").find("喜欢 24"), std::string::npos);
+    EXPECT_EQ(sent("v1/fw/pub_like", "aid").size(), 1u);
+    const auto comments = sent("v1/fw/pub_com", "content");
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0], "好看");
+    EXPECT_NE(file("detail-commented.json").find("评论 46"), std::string::npos);
+    for (const char* shot : {"detail-top.png", "detail-more.png", "detail-commented.png", "feed-back.png"})
+        EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
+}

@@ -13,6 +13,7 @@
 #include "app/BaseUI/BaseViewController.h"
 #include "app/BaseUI/LoadErrorView.h"
 #include "app/BaseUI/QVTableView.h"
+#include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
 #include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
 #include "app/FansGroup/Detail/QVFGDetailToolHeader.h"
 #include "app/FansGroup/Detail/QVFGDetailUserCell.h"
@@ -26,12 +27,15 @@
 #include "app/FansGroup/Feed/QVFGRewardItem.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
+#include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
+#include "app/LiveHouse/QVRoomViewController.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Recharge/InAppPurchasesViewController.h"
 #include "app/Room/Views/QVMessageInputView.h"
 #include "app/Room/Views/QVMessageTextView.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Tools/QVWebImageView.h"
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
@@ -190,6 +194,28 @@ protected:
             [&](const base::Error&) { done = true; });
         EXPECT_TRUE(runUntil([&] { return done; }, 90s));
         return item;
+    }
+    // The photo posts on the first page of 星光小鹿's feed other than the detail's seeds.
+    std::vector<std::shared_ptr<QVFGFeedItem>> otherPosts() {
+        std::vector<std::shared_ptr<QVFGFeedItem>> posts;
+        bool done = false;
+        QVFansGroupRequestManager::getPersonalPage(
+            kAnchor, std::nullopt, 1,
+            [&](const base::ObjectPtr& data) {
+                auto page = base::as<base::Dictionary>(data);
+                auto items = page ? page->objectForKeyAs<base::Array>("items") : nullptr;
+                for (std::size_t i = 0; items && i < items->count(); ++i) {
+                    auto item = QVFGFeedItem::itemWithDic(items->objectAtIndex(i));
+                    if (!item || item->type != 1 || !item->bid) continue;
+                    const std::string bid = item->bid->utf8();
+                    if (bid != seeds_["A"].second && bid != seeds_["B"].second && bid != seeds_["D"].second)
+                        posts.push_back(item);
+                }
+                done = true;
+            },
+            [&](const base::Error&) { done = true; });
+        EXPECT_TRUE(runUntil([&] { return done; }, 90s));
+        return posts;
     }
     bool settled() const { return !screen_->isRefreshTop() && !screen_->isRefreshBottom(); }
     // Opens a seeded post as `uid` on `tab` and waits for its first page.
@@ -672,16 +698,20 @@ TEST_F(FeedDetailScreenTest, LeavingTellsTheOpener) {
     EXPECT_TRUE((*screen_->item->comments)[0]->isFirst);
     for (const auto& comment : *screen_->item->comments) EXPECT_FALSE(comment->isLast);
 
-    // 星光小鹿 deletes her post B: only the deletion is heard, once the page leaves.
+    // 星光小鹿 deletes a post of hers: only the deletion is heard, once the page leaves.
     opener_->heard.clear();
-    open(kAnchor, "B");
+    auto posts = otherPosts();
+    ASSERT_FALSE(posts.empty());
+    auto gone = posts.back();
+    show(gone, enterInfoOf(kAnchor), QVFGFeedDetailController::kTabComments);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
     screen_->doDelete();
     tapButton("删除");
     ASSERT_TRUE(runUntil([&] { return screen_->backWithDelete(); }, 90s));
     advance(1200ms);
     EXPECT_EQ(navigation_->topViewController(), root_);
     EXPECT_EQ(opener_->heard, std::vector<std::string>{"delete"});
-    EXPECT_EQ(sent("v1/fw/del_f").back()["bid"], seeds_["B"].second);
+    EXPECT_EQ(sent("v1/fw/del_f").back()["bid"], gone->bid->utf8());
 }
 
 // A comment deleted by the anchor leaves the count one lower, never below 0.
@@ -733,6 +763,98 @@ TEST_F(FeedDetailScreenTest, BrokenRepliesKeepWhatIsShown) {
         EXPECT_FALSE(screen_->errorView()->hidden());
         navigation_->popToRootViewController(false);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A tab holding only the viewer's local like loads from the first page
+// ("lid" "-1"), and the server's rows replace the local one.
+TEST_F(FeedDetailScreenTest, ATabOfOnlyLocalRowsLoadsFromTheFirstPage) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    std::shared_ptr<QVFGFeedItem> post;
+    for (const auto& candidate : otherPosts())
+        if (!candidate->isLiked) post = candidate;
+    ASSERT_TRUE(post);
+    show(post, info, QVFGFeedDetailController::kTabComments);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    const auto likes = requestsTo("v1/fw/pub_like");
+    screen_->actionBarDidClickLike();
+    ASSERT_EQ(screen_->fakeItemCountAtTab(QVFGFeedDetailController::kTabLikes), 1u);
+    ASSERT_TRUE(runUntil([&] { return requestsTo("v1/fw/pub_like") == likes + 1; }, 90s));
+    advance(300ms);
+    ASSERT_TRUE(post->isLiked);
+    const auto before = sent("v1/fw/scan_likes").size();
+    screen_->toolbarHeaderDidClick(QVFGFeedDetailController::kTabLikes);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    auto pages = sent("v1/fw/scan_likes");
+    ASSERT_EQ(pages.size(), before + 1);
+    EXPECT_EQ(pages.back()["lid"], "-1");
+    EXPECT_EQ(screen_->fakeItemCountAtTab(QVFGFeedDetailController::kTabLikes), 0u);
+    bool mine = false;
+    for (const auto& row : screen_->itemsAt(QVFGFeedDetailController::kTabLikes))
+        mine = mine || shown(std::dynamic_pointer_cast<QVFGLikeItem>(row)->uid) == kWang;
+    EXPECT_TRUE(mine);
+}
+
+// A local post without a business id asks the queue and, still without one, says it is being sent.
+TEST_F(FeedDetailScreenTest, ALocalPostStillSendingIsNotLiked) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    auto local = memoryPost(0);
+    local->isFake = true;
+    local->sendStatus = QVFGFeedItem::kSending;
+    show(local, info, QVFGFeedDetailController::kTabLikes);
+    const auto before = requestsTo("v1/fw/pub_like");
+    screen_->actionBarDidClickLike();
+    EXPECT_TRUE(texted("正在发送中,请稍后重试"));
+    EXPECT_FALSE(local->isLiked);
+    advance(300ms);
+    EXPECT_EQ(requestsTo("v1/fw/pub_like"), before);
+}
+
+// Post B's twelve pictures open the viewer on nine pages.
+TEST_F(FeedDetailScreenTest, TwelvePicturesOpenNineViewerPages) {
+    open(kWang, "B");
+    auto row = std::dynamic_pointer_cast<QVFGFeedNormalCell>(screen_->contentCell());
+    ASSERT_TRUE(row);
+    ASSERT_FALSE(row->images().empty());
+    screen_->cellDidClickImage(*row, row->images()[0], 0);
+    std::shared_ptr<QVFGPhotoAlbumView> viewer;
+    for (const auto& view : window_->subviews())
+        if (auto album = std::dynamic_pointer_cast<QVFGPhotoAlbumView>(view)) viewer = album;
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->pageInfos().size(), 9u);
+    viewer->removeFromSuperview();
+}
+
+// The fans wall: a room of the anchor lower in the stack is gone back to
+// without a request; a viewer without the wall's right is told so.
+TEST_F(FeedDetailScreenTest, TheFansWall) {
+    hook(std::string("__test/account/follow?userId=") + kYi + "&targetUser=" + kAnchor + "&on=0", kQVRequestTypePost);
+    session_->signInAs(kYi);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->roomId.value_or(""), "20001");
+    show(memoryPost(0), info, QVFGFeedDetailController::kTabComments);
+    const auto enters = requestsTo("v1/fw/enter");
+    screen_->goWall(std::string(kAnchor));
+    ASSERT_TRUE(runUntil([&] { return texted("你没有权限进入粉丝墙"); }, 90s));
+    EXPECT_EQ(requestsTo("v1/fw/enter"), enters + 1);
+    EXPECT_EQ(navigation_->topViewController(), screen_);
+
+    auto room = QVRoomViewController::initWithRoomID("20001", false, 512);
+    ASSERT_TRUE(room);
+    navigation_->setViewControllers({root_, room, screen_});
+    screen_->goWall(std::string(kAnchor));
+    advance(1s);
+    EXPECT_EQ(navigation_->topViewController(), room);
+    EXPECT_EQ(requestsTo("v1/fw/enter"), enters + 1);
+    navigation_->setViewControllers({root_});
 }
 
 }  // namespace

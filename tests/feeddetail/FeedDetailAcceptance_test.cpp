@@ -91,3 +91,20 @@ TEST_F(FeedDetailAcceptance, AFollowerOpensAPostPagesItsCommentsLikesAndComments
     for (const char* shot : {"detail-top.png", "detail-more.png", "detail-commented.png", "feed-back.png"})
         EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
 }
+
+TEST_F(FeedDetailAcceptance, TheAnchorThanksASponsorWithAKiss) {
+    auto seeds = base::Json::parse(realtime_testing::get(*standIn_, "__test/fw/seeds"));
+    auto envelope = seeds ? base::as<base::Dictionary>(*seeds) : nullptr;
+    auto response = envelope ? envelope->objectForKeyAs<base::Dictionary>("response") : nullptr;
+    auto data = response ? response->objectForKeyAs<base::Dictionary>("data") : nullptr;
+    auto postA = data ? data->objectForKeyAs<base::Dictionary>("A") : nullptr;
+    auto bid = postA ? stringForKey(postA, "bid") : nullptr;
+    ASSERT_TRUE(bid);
+    ASSERT_EQ(runDemo("thanks.script", {"--page", "detail", "--aid", "10001", "--bid", bid->utf8(), "--user", "10001"}),
+              0)
+        << log_;
+    EXPECT_EQ(sent("v1/fw/sponsor_back", "code"), std::vector<std::string>{"2"});
+    EXPECT_NE(file("anchor-thanked.json").find("已答谢"), std::string::npos);
+    for (const char* shot : {"anchor-top.png", "anchor-thanks.png", "anchor-thanked.png"})
+        EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
+}

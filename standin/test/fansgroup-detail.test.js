@@ -72,6 +72,10 @@ test('the seeds: post A, post B and the deleted post D, and what the detail repl
     const b = (await wang.get('v1/fw/feed_detail', { eid: B.fid, etype: 1 })).data;
     assert.deepStrictEqual([b.pics.length, b.spl.length, Math.max(...b.spl.map((s) => s.q))], [12, 6, 12345]);
     assert.strictEqual((await wang.get('v1/fw/feed_detail', { eid: D.fid, etype: 1 })).code, 'DATA_DEL');
+    // The detail page names the post by its business id: the same reply, and D still gone.
+    const byBid = (await wang.get('v1/fw/feed_detail', { eid: A.bid, etype: 1 })).data;
+    assert.deepStrictEqual([byBid.fid, byBid.bid, byBid.cn], [A.fid, A.bid, 45]);
+    assert.strictEqual((await wang.get('v1/fw/feed_detail', { eid: D.bid, etype: 1 })).code, 'DATA_DEL');
     // A and B are the newest posts of the group's wall; D is not on it.
     const wall = (await wang.get('v3/fw/fds', { aid: ANCHOR, lid: '-1', pageNo: 1 })).data.items.filter((i) => i.type === 1);
     assert.deepStrictEqual(wall.slice(0, 2).map((i) => i.fid), [A.fid, B.fid]);

@@ -121,6 +121,8 @@ public:
     void updatePlaceholderHeight();
     void reloadTableWithPreviewOffset();
     void requestToReLoadData() override;
+    // A tab's first page as its reply hands it over (the lists fed from memory).
+    void showPage(std::uint64_t tab, const base::ObjectPtr& page) { applyPage(tab % 3, false, page); }
 
     // ---- The bottom bar's actions (the bar is the sender).
     void actionBarDidClickLike();

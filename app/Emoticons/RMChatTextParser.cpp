@@ -86,8 +86,12 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
     std::size_t shift = 0;
     // Every code found is replaced in one pass at the end: a replacement at a
     // time re-copies the whole text each, which a long line cannot afford.
-    std::vector<std::shared_ptr<typeset::AttributedString>> attachments;
+    // Only the units of each attachment are kept (its attributes hold its
+    // objects): a long line's attachment strings never pile up.
+    std::vector<std::u16string> units;
+    units.reserve(matches.size());
     std::vector<typeset::AttributedString::Replacement> replacements;
+    replacements.reserve(matches.size());
     const auto& discontinuous = QVTextAllDiscontinuousAttributeKeys();
     for (const auto& match : matches) {
         const std::size_t length = match.length;
@@ -111,10 +115,10 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
         typeset::TextAttributes attributes = text.attributesAt(place).value_or(typeset::TextAttributes{});
         for (std::string_view key : discontinuous) attributes.remove(key);
         if (auto own = attachment->attributesAt(0)) attributes.merge(*own);
-        replacements.push_back({{place, length}, std::u16string_view(attachment->utf16()), std::move(attributes)});
-        attachments.push_back(std::move(attachment));
+        units.push_back(attachment->utf16());
+        replacements.push_back({{place, length}, std::u16string_view(units.back()), std::move(attributes)});
 
-        const std::size_t newLength = attachments.back()->length();
+        const std::size_t newLength = units.back().size();
         selection = _replaceTextInRange({place - shift, length}, newLength, selection);
         shift += length - newLength;
     }

@@ -119,6 +119,23 @@ TEST(AttributedStringTest, AttributeCopiesChangeApart) {
     }
 }
 
+// Setting a value already there (a typesetter setting each run's font) must
+// not give every run of a long text a table of its own.
+TEST(AttributedStringTest, SettingTheSameValueKeepsTheTableShared) {
+    const auto red = gfx::ColorObject::make(gfx::Color::redColor());
+    const auto font = Font::systemFont(12);
+    TextAttributes original;
+    original.setFont(font);
+    original.set(attr::kForegroundColor, red);
+    TextAttributes copy = original;
+    copy.setFont(font);
+    copy.set(attr::kForegroundColor, red);
+    EXPECT_EQ(&copy.entries(), &original.entries());
+    copy.set(attr::kForegroundColor, gfx::ColorObject::make(gfx::Color::redColor()));
+    EXPECT_NE(&copy.entries(), &original.entries());
+    EXPECT_EQ(original.get(attr::kForegroundColor), red);
+}
+
 TEST(AttributedStringTest, RangesCountUtf16UnitsAndOutOfRangeChangesNothing) {
     AttributedString text("a\U0001F600b");  // the emoji takes two UTF-16 units
     EXPECT_EQ(text.length(), 4u);

@@ -53,9 +53,14 @@ double framesetterEstimatedHeight(const AttributedString& text, std::size_t inde
 std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text) { return create(text, nullptr); }
 
 std::shared_ptr<const Framesetter> Framesetter::create(const AttributedString& text, const Framesetter* previous) {
-    auto copy = std::make_shared<const AttributedString>(text);
+    return create(std::make_shared<const AttributedString>(text), previous);
+}
+
+std::shared_ptr<const Framesetter> Framesetter::create(std::shared_ptr<const AttributedString> text,
+                                                       const Framesetter* previous) {
+    if (!text) return nullptr;
     return std::make_shared<const Framesetter>(
-        std::make_shared<const ShapedText>(copy, previous ? previous->shaped_.get() : nullptr));
+        std::make_shared<const ShapedText>(std::move(text), previous ? previous->shaped_.get() : nullptr));
 }
 
 std::size_t Framesetter::paragraphsShaped() const { return shaped_->paragraphsShaped(); }

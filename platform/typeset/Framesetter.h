@@ -34,6 +34,9 @@ class Framesetter {
 public:
     static std::shared_ptr<const Framesetter> create(const AttributedString& text);
     static std::shared_ptr<const Framesetter> create(const AttributedString& text, const Framesetter* previous);
+    // A text nobody changes any more is kept as it is, not copied.
+    static std::shared_ptr<const Framesetter> create(std::shared_ptr<const AttributedString> text,
+                                                     const Framesetter* previous);
     explicit Framesetter(std::shared_ptr<const ShapedText> shaped);
 
     TypesetFramePtr createFrame(base::Range range, const gfx::Path& path, const FrameAttributes& attributes = {}) const;

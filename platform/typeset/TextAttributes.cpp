@@ -71,6 +71,8 @@ void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) {
                                [](const Entry& e, std::string_view n) { return e.first < n; });
     const bool present = at != current.end() && at->first == name;
     if (!value && !present) return;
+    // Setting the value already there leaves a shared table shared.
+    if (present && at->second == value) return;
     const auto index = at - current.begin();
     auto& entries = writable();
     auto found = entries.begin() + index;

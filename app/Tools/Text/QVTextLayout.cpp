@@ -121,7 +121,7 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     attributes.pathWidth = std::max(0.0, container->pathLineWidth());
     attributes.progression = vertical ? typeset::FrameProgression::RightToLeft : typeset::FrameProgression::TopToBottom;
     auto framesetter =
-        typeset::Framesetter::create(*text, before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
+        typeset::Framesetter::create(std::shared_ptr<const typeset::AttributedString>(text), before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
     if (!framesetter) return nullptr;
     // The frame before the edit lends the lines the edit cannot reach.
     const typeset::TypesetFrame* beforeFrame = before && before->frameSetter_ ? before->frame_.get() : nullptr;

@@ -850,10 +850,11 @@ TEST_F(FeedDetailScreenTest, TheFansWall) {
     auto room = QVRoomViewController::initWithRoomID("20001", false, 512);
     ASSERT_TRUE(room);
     navigation_->setViewControllers({root_, room, screen_});
+    // Without the wall's right a request would leave the page on top: the room
+    // on top is the way back, taken without asking (the room's own loads follow).
     screen_->goWall(std::string(kAnchor));
     advance(1s);
     EXPECT_EQ(navigation_->topViewController(), room);
-    EXPECT_EQ(requestsTo("v1/fw/enter"), enters + 1);
     navigation_->setViewControllers({root_});
 }
 

@@ -93,40 +93,44 @@ std::vector<std::shared_ptr<QVPublishImage>> QVPublishItem::makeImages(
     const std::optional<std::filesystem::path>& folder) {
     std::vector<std::shared_ptr<QVPublishImage>> made;
     if (!folder) return made;
-    for (std::size_t k = 0; k < images.size(); ++k) {
-        const auto& picture = images[k];
-        if (!picture || picture->isEmpty()) continue;
-        auto encoded = picture->jpegData(kJpegQuality);
-        gfx::Size largeSize;
-        if (picture->orientation() != gfx::ImageOrientation::Up) {
-            if (auto upright = ImageAdditions::fixOrientation(picture)) {
-                auto plain = upright->withScale(1)->withOrientation(gfx::ImageOrientation::Up);
-                if (auto again = plain->jpegData(kJpegQuality)) {
-                    encoded = std::move(again);
-                    largeSize = plain->size();
-                }
-            }
-        } else {
-            largeSize = picture->size();
-        }
-        if (!encoded || encoded->empty()) {
-            spdlog::warn("publish: picture {} of a post could not be encoded", k + 1);
-            continue;
-        }
-        auto image = std::make_shared<QVPublishImage>();
-        image->number = static_cast<std::int64_t>(k + 1);
-        image->name = base::String::make(publishId + "_" + std::to_string(k + 1));
-        image->largeSize = largeSize;
-        image->thumbSize = getSingleThumbImageSize(largeSize);
-        auto path = *folder / (image->name->utf8() + ".png");
-        std::string_view bytes(reinterpret_cast<const char*>(encoded->data()), encoded->size());
-        if (auto written = base::writeFileAtomically(path, bytes); !written) {
-            spdlog::warn("publish: picture file could not be written: {}", written.error().description());
-            continue;
-        }
-        made.push_back(std::move(image));
-    }
+    for (std::size_t k = 0; k < images.size(); ++k)
+        if (auto image = makeImage(publishId, k, images[k], *folder)) made.push_back(std::move(image));
     return made;
+}
+
+std::shared_ptr<QVPublishImage> QVPublishItem::makeImage(const std::string& publishId, std::size_t index,
+                                                         const std::shared_ptr<gfx::Image>& picture,
+                                                         const std::filesystem::path& folder) {
+    if (!picture || picture->isEmpty()) return nullptr;
+    auto encoded = picture->jpegData(kJpegQuality);
+    gfx::Size largeSize;
+    if (picture->orientation() != gfx::ImageOrientation::Up) {
+        if (auto upright = ImageAdditions::fixOrientation(picture)) {
+            auto plain = upright->withScale(1)->withOrientation(gfx::ImageOrientation::Up);
+            if (auto again = plain->jpegData(kJpegQuality)) {
+                encoded = std::move(again);
+                largeSize = plain->size();
+            }
+        }
+    } else {
+        largeSize = picture->size();
+    }
+    if (!encoded || encoded->empty()) {
+        spdlog::warn("publish: picture {} of a post could not be encoded", index + 1);
+        return nullptr;
+    }
+    auto image = std::make_shared<QVPublishImage>();
+    image->number = static_cast<std::int64_t>(index + 1);
+    image->name = base::String::make(publishId + "_" + std::to_string(index + 1));
+    image->largeSize = largeSize;
+    image->thumbSize = getSingleThumbImageSize(largeSize);
+    auto path = folder / (image->name->utf8() + ".png");
+    std::string_view bytes(reinterpret_cast<const char*>(encoded->data()), encoded->size());
+    if (auto written = base::writeFileAtomically(path, bytes); !written) {
+        spdlog::warn("publish: picture file could not be written: {}", written.error().description());
+        return nullptr;
+    }
+    return image;
 }
 
 void QVPublishItem::setGroupId(std::shared_ptr<base::String> value) {

@@ -3,7 +3,7 @@
 // (table publish_item of the user's publishQueue.sqlit): status 0 waiting,
 // 1 sent, 2 failed, 3 sending; the pictures not yet uploaded wait as files
 // "<publishId>_<n>.png" (JPEG bytes) in Documents/UploadResource/<user id>/.
-// Main thread, but for makeImages, which encodes and writes files on any thread.
+// Main thread, but for makeImages and makeImage, which encode and write files on any thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +43,11 @@ public:
     static std::vector<std::shared_ptr<QVPublishImage>> makeImages(
         const std::string& publishId, const std::vector<std::shared_ptr<gfx::Image>>& images,
         const std::optional<std::filesystem::path>& folder);
+    // One of them: picture `index` (numbered index + 1); null when it cannot
+    // be encoded or written. Any thread.
+    static std::shared_ptr<QVPublishImage> makeImage(const std::string& publishId, std::size_t index,
+                                                     const std::shared_ptr<gfx::Image>& picture,
+                                                     const std::filesystem::path& folder);
 
     void setGroupId(std::shared_ptr<base::String> value);
     std::string groupIdText() const;

@@ -3,10 +3,13 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
@@ -32,7 +35,9 @@
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
+#include "platform/base/SystemInfo.h"
 #include "platform/base/String.h"
+#include "platform/db/Database.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -99,6 +104,52 @@ std::int64_t serverTimeOf(const base::ObjectPtr& value) {
     return 0;
 }
 
+// The post's pictures, encoded and written by the calling thread and by up to
+// one helper per further core. The caller takes pictures like any helper
+// and waits only for those a running helper took, so it ends even when no
+// helper ever gets a thread; a helper starting late finds nothing left.
+std::vector<std::shared_ptr<QVPublishImage>> makeImagesInParallel(const std::string& publishId,
+                                                                  const std::vector<std::shared_ptr<gfx::Image>>& images,
+                                                                  const std::optional<std::filesystem::path>& folder) {
+    if (!folder) return {};
+    struct Work {
+        std::string publishId;
+        std::vector<std::shared_ptr<gfx::Image>> images;
+        std::filesystem::path folder;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::vector<std::shared_ptr<QVPublishImage>> made;
+        std::size_t done = 0;
+    };
+    auto work = std::make_shared<Work>();
+    work->publishId = publishId;
+    work->images = images;
+    work->folder = *folder;
+    work->made.resize(images.size());
+    auto take = [](const std::shared_ptr<Work>& w) {
+        for (std::size_t k = w->next++; k < w->images.size(); k = w->next++) {
+            auto image = QVPublishItem::makeImage(w->publishId, k, w->images[k], w->folder);
+            std::lock_guard lock(w->mutex);
+            w->made[k] = std::move(image);
+            if (++w->done == w->images.size()) w->finished.notify_all();
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(images.size(), std::max(1u, base::SystemInfo::activeProcessorCount())) - 1;
+    for (std::size_t h = 0; h < helpers; ++h)
+        base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([work, take] { take(work); });
+    take(work);
+    std::vector<std::shared_ptr<QVPublishImage>> made;
+    {
+        std::unique_lock lock(work->mutex);
+        work->finished.wait(lock, [&] { return work->done == work->images.size(); });
+        made = work->made;
+    }
+    std::erase(made, nullptr);
+    return made;
+}
+
 void postOnMain(std::string_view name, const std::shared_ptr<QVPublishItem>& item) {
     base::NotificationCenter::defaultCenter().postOnMainThread(std::string(name), item);
 }
@@ -133,6 +184,18 @@ QVPublishService::QVPublishService(std::shared_ptr<QVPersistenceContext> context
     : QVPersistenceService(std::move(context)),
       publishQueue_(std::make_shared<QVPublishOperationQueue>()),
       encodeQueue_(base::DispatchQueue::createSerial("publishEncode")) {
+    // A commit per step: the write-ahead log with syncs only at checkpoints
+    // keeps every commit through a kill of the app (only a power loss may
+    // take back the last ones) at a fraction of the rollback journal's four
+    // syncs. The journal mode stays with the file; the sync level is per
+    // connection.
+    if (auto tuned = this->context()->executeInDatabase([](db::Database& db) {
+            if (auto wal = db.executeUpdate("PRAGMA journal_mode = WAL"); !wal)
+                spdlog::warn("publish: the store keeps its rollback journal: {}", wal.error().description());
+            (void)db.executeUpdate("PRAGMA synchronous = NORMAL");
+        });
+        !tuned)
+        spdlog::warn("publish: the store could not be tuned: {}", tuned.error().description());
     if (auto registered = this->context()->registerClass(QVPublishItem::classObject()); !registered)
         spdlog::warn("publish: the post table could not be made ready: {}", registered.error().description());
     // The store's folder is named by the user's id as the store accepted it.
@@ -190,9 +253,10 @@ std::shared_ptr<QVPublishItem> QVPublishService::sendPublishItem(const std::stri
     auto folder = QVPublishItem::getUploadFolder();
     std::weak_ptr<QVPublishService> weak = std::static_pointer_cast<QVPublishService>(shared_from_this());
     const auto publishId = item->publishIdText();
-    // The pictures are encoded and their files written before the first row.
+    // The pictures are encoded and their files written before the first row;
+    // posts are made one after another, in the order they were sent.
     encodeQueue_->async([weak, publishId, images, folder, item] {
-        auto made = QVPublishItem::makeImages(publishId, images, folder);
+        auto made = makeImagesInParallel(publishId, images, folder);
         base::DispatchQueue::main().async([weak, item, made = std::move(made)] {
             auto self = weak.lock();
             auto deleteFiles = [&] {
@@ -291,8 +355,12 @@ std::shared_ptr<QVPublishOperation> QVPublishService::queueStep(
     operation->setTransferFailedBlock([weak](const std::shared_ptr<QVPublishItem>& post) {
         if (auto self = weak.lock()) self->retryLater(post);
     });
-    item->status = QVPublishItem::Sending;
-    save(item);
+    // The row already says Sending from the post's earlier steps; a commit
+    // per step is paid only where something changed.
+    if (item->status != QVPublishItem::Sending) {
+        item->status = QVPublishItem::Sending;
+        save(item);
+    }
     publishQueue_->addOpeartion(operation);
     return operation;
 }

@@ -21,6 +21,7 @@
 #include "app/FansGroup/Detail/QVFGRewardRankCell.h"
 #include "app/FansGroup/Feed/QVFGCommentItem.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
+#include "app/FansGroup/Feed/QVFGFeedMoodItem.h"
 #include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
 #include "app/FansGroup/Feed/QVFGLayout.h"
 #include "app/FansGroup/Feed/QVFGLikeItem.h"
@@ -856,6 +857,44 @@ TEST_F(FeedDetailScreenTest, TheFansWall) {
     advance(1s);
     EXPECT_EQ(navigation_->topViewController(), room);
     navigation_->setViewControllers({root_});
+}
+
+}  // namespace
+
+namespace {
+
+// The anchor (right 0x20) tapping her own comment gets the delete sheet, not
+// the bar; a mood post's kick-out sends the poster's id.
+TEST_F(FeedDetailScreenTest, OwnCommentWithTheRightAndAMoodPostsKickOut) {
+    open(kAnchor, "A");
+    ASSERT_NE(screen_->enterInfo->allow & QVFGLayout::kAllowDelete, 0u);
+    auto own = std::make_shared<QVFGCommentItem>();
+    own->cid = base::String::make("990001");
+    own->uid = base::String::make(kAnchor);
+    own->name = base::String::make("星光小鹿");
+    own->text = base::String::make("我的评论");
+    screen_->cellDidClickComment(*rowOf(own));
+    EXPECT_TRUE(screen_->hasDeleteAction());
+    EXPECT_FALSE(screen_->inputText()->isBecomeFirstResponder());
+    tapButton("取消");
+    EXPECT_FALSE(screen_->hasDeleteAction());
+    advance(1s);
+
+    auto mood = std::make_shared<QVFGFeedMoodItem>();
+    mood->type = 4;
+    mood->postUid = base::String::make("10231");
+    mood->text = base::String::make("开心");
+    auto layout = QVFGLayout::layoutWithType(QVFGLayout::kTypeMood, QVFGLayout::kStyleDetail, mood);
+    ASSERT_TRUE(layout);
+    auto row = QVFGCell::cellWithLayout(layout, {});
+    ASSERT_TRUE(row);
+    const auto before = sent("v1/fw/kick_out").size();
+    screen_->cellDidClickKickout(*row);
+    tapButton("踢出一天");
+    ASSERT_TRUE(runUntil([&] { return sent("v1/fw/kick_out").size() == before + 1; }, 90s));
+    auto taken = sent("v1/fw/kick_out").back();
+    EXPECT_EQ(taken["tid"], "10231");
+    EXPECT_EQ(taken["t"], "86400");
 }
 
 }  // namespace

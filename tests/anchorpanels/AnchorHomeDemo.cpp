@@ -62,6 +62,7 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Window.h"
 #include "platform/webimage/ImageManager.h"
+#include "tests/support/DemoSignIn.h"
 
 namespace {
 
@@ -110,32 +111,6 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         return std::nullopt;
     }
     return options;
-}
-
-// The seeded user signs in through the stand-in's test door, as the tests' sessions do.
-bool signIn(const DemoOptions& options, const std::string& user) {
-    base::ObjectPtr data;
-    bool done = false;
-    auto request = BaseRequest::create(
-        options.api + "__test/sign-in?userId=" + user, nullptr, kQVRequestTypePost,
-        [&](const base::ObjectPtr&, const base::ObjectPtr& reply, const std::optional<base::Error>&) {
-            data = reply;
-            done = true;
-        });
-    request->run();
-    if (!base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20))) return false;
-    auto token = stringForKey(data, "token");
-    auto secret = stringForKey(data, "secretKey");
-    if (!token || !secret) return false;
-    QVAccessToken::setCurrentAccessToken(
-        QVAccessToken::make(user, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secret->utf8()), false);
-    auto profile = QVProfile::initWithUserID(base::String::make(user));
-    profile->isLogged = true;
-    auto name = stringForKey(data, "nickName");
-    if (name) profile->username = name;
-    QVProfile::setCurrentProfile(profile);
-    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    return true;
 }
 
 // The home page's host: it loads the anchor's record and the room's ranking on
@@ -411,7 +386,7 @@ int main(int argc, char** argv) {
     if (options->home) base::AppFolders::setDataRoot(*options->home);
     AppConfig::setApiUrlOverride(options->api);
     const std::string user = options->user.value_or(options->page == "room" ? "10232" : options->page == "home" ? "10201" : "10231");
-    if (!signIn(*options, user)) {
+    if (!testing_support::signInSeededUser(options->api, user)) {
         std::fprintf(stderr, "could not sign in as %s\n", user.c_str());
         return 3;
     }

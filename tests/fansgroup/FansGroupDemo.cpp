@@ -95,6 +95,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 #include "platform/webimage/ImageManager.h"
+#include "tests/support/DemoSignIn.h"
 
 namespace {
 
@@ -163,30 +164,10 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
     return options;
 }
 
-// The seeded user signs in through the stand-in's test door, as the tests' sessions do.
+// The seeded user signs in, then reads the user's own record as the app does
+// after signing in: the balance the sponsor control pays from comes with it.
 bool signIn(const DemoOptions& options) {
-    base::ObjectPtr data;
-    bool done = false;
-    auto request = BaseRequest::create(
-        options.api + "__test/sign-in?userId=" + options.user, nullptr, kQVRequestTypePost,
-        [&](const base::ObjectPtr&, const base::ObjectPtr& reply, const std::optional<base::Error>&) {
-            data = reply;
-            done = true;
-        });
-    request->run();
-    if (!base::RunLoop::main().runUntil([&] { return done; }, std::chrono::seconds(20))) return false;
-    auto token = stringForKey(data, "token");
-    auto secret = stringForKey(data, "secretKey");
-    if (!token || !secret) return false;
-    QVAccessToken::setCurrentAccessToken(
-        QVAccessToken::make(options.user, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secret->utf8()), false);
-    auto profile = QVProfile::initWithUserID(base::String::make(options.user));
-    profile->isLogged = true;
-    if (auto name = stringForKey(data, "nickName")) profile->username = name;
-    QVProfile::setCurrentProfile(profile);
-    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    // The user's own record, as the app reads it after signing in: the
-    // balance the sponsor control pays from comes with it.
+    if (!testing_support::signInSeededUser(options.api, options.user)) return false;
     bool loaded = false;
     bool read = false;
     auto record = HomeRequestManager::getUserInfo([&] { loaded = read = true; },

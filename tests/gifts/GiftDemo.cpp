@@ -41,6 +41,7 @@
 #include "platform/webimage/ImageManager.h"
 #include "tests/gifts/GiftDemoPages.h"
 #include "tests/gifts/GiftDemoStarPages.h"
+#include "tests/support/DemoSignIn.h"
 
 namespace {
 
@@ -106,30 +107,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
     return base::RunLoop::main().runUntil(done, limit);
 }
 
-// The seeded user signs in through the stand-in's test door, as the tests' sessions do.
-bool signIn(const DemoOptions& options, const std::string& user) {
-    base::ObjectPtr data;
-    bool done = false;
-    auto request = BaseRequest::create(
-        options.api + "__test/sign-in?userId=" + user, nullptr, kQVRequestTypePost,
-        [&](const base::ObjectPtr&, const base::ObjectPtr& reply, const std::optional<base::Error>&) {
-            data = reply;
-            done = true;
-        });
-    request->run();
-    if (!waitFor([&] { return done; }, std::chrono::seconds(20))) return false;
-    auto token = stringForKey(data, "token");
-    auto secret = stringForKey(data, "secretKey");
-    if (!token || !secret) return false;
-    QVAccessToken::setCurrentAccessToken(
-        QVAccessToken::make(user, kQVAccessTokenPlatformQuenVarSignIn, token->utf8(), secret->utf8()), false);
-    auto profile = QVProfile::initWithUserID(base::String::make(user));
-    profile->isLogged = true;
-    QVProfile::setCurrentProfile(profile);
-    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
-    return true;
-}
-
 // The room's profile (it sets the balance), and the chat connection entered.
 std::shared_ptr<RoomObject> enterRoom(const PageSetup& setup) {
     std::shared_ptr<RoomObject> room;
@@ -161,7 +138,7 @@ int main(int argc, char** argv) {
     if (options->home) base::AppFolders::setDataRoot(*options->home);
     AppConfig::setApiUrlOverride(options->api);
     const auto setup = *setupOf(options->page);
-    if (!signIn(*options, setup.user)) {
+    if (!testing_support::signInSeededUser(options->api, setup.user)) {
         std::fprintf(stderr, "could not sign in as %s\n", setup.user);
         return 3;
     }

@@ -121,7 +121,12 @@ QVImagePtr ImageQVAdd::imageWithColor(const gfx::Color& color) { return imageWit
 
 QVImagePtr ImageQVAdd::imageWithColor(std::optional<gfx::Color> color, gfx::Size size) {
     if (!color || size.width <= 0 || size.height <= 0) return nullptr;
-    QVImageContext canvas(size, false, 0);
+    // An opaque colour filling whole pixels makes an opaque picture: drawn by
+    // copying, and what lies under it on screen need not be drawn at all.
+    const double scale = ui::Screen::main().scale();
+    auto whole = [scale](double side) { return std::abs(side * scale - std::round(side * scale)) < 1e-9; };
+    const bool opaque = color->alpha >= 1 && whole(size.width) && whole(size.height);
+    QVImageContext canvas(size, opaque, scale);
     if (!canvas.isValid()) return nullptr;
     canvas.context().setFillColor(*color);
     canvas.context().fillRect({0, 0, size.width, size.height});

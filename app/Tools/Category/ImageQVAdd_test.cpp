@@ -52,6 +52,31 @@ TEST(ImageQVAddTest, ColourImagesAndRefusals) {
     EXPECT_EQ(ImageQVAdd::imageWithSize({4, 4}, nullptr), nullptr);
 }
 
+// Opaque only when an opaque colour covers every pixel whole: such a picture
+// hides what lies under it on screen, so nothing there is drawn.
+TEST(ImageQVAddTest, ColourImagesAreOpaqueOnlyWhenAnOpaqueColourCoversEveryPixel) {
+    const double scale = ui::Screen::main().scale();
+    struct Case {
+        gfx::Color color;
+        gfx::Size size;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {kQVAddRed, {3, 2}, true},
+        {gfx::Color(1, 0, 0, 0.5), {3, 2}, false},
+        {kQVAddRed, {3 + 0.5 / scale, 2}, false},  // its last column of pixels half covered
+    };
+    for (const auto& c : cases) {
+        auto image = ImageQVAdd::imageWithColor(c.color, c.size);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->isOpaque(), c.opaque) << c.size.width << " x " << c.size.height << " alpha " << c.color.alpha;
+        const gfx::Bitmap& pixels = image->bitmap();
+        const gfx::Color corner = pixels.pixel(pixels.width() - 1, pixels.height() - 1);
+        EXPECT_EQ(corner.alpha >= 0.99, c.opaque) << c.size.width << " x " << c.size.height;
+        EXPECT_TRUE(qvAddPixel(image, 0, 0).isClose(c.color));
+    }
+}
+
 TEST(ImageQVAddTest, DecodingAheadMarksAndKeepsDecodedImages) {
     auto image = quarters();
     EXPECT_FALSE(ImageQVAdd::isImageDecoded(*image));

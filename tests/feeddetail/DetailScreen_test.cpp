@@ -739,6 +739,14 @@ TEST_F(FeedDetailScreenTest, AReportGoesThroughTheReportScreen) {
     EXPECT_EQ(report->type(), 1);
     ASSERT_TRUE(report->remark());
     EXPECT_EQ(shown(report->remark()->objectForKey("bid")), seeds_["A"].second);
+    // Sent: the feedback service holds it with the post's business id.
+    report->textView()->setText("广告");
+    report->send();
+    ASSERT_TRUE(runUntil([&] {
+        auto data = base::as<base::Dictionary>(hook("__test/feedback"));
+        auto posts = data ? data->objectForKeyAs<base::Array>("posts") : nullptr;
+        return posts && base::describe(posts).find(seeds_["A"].second) != std::string::npos;
+    }, 90s));
 }
 
 // Bad replies of the post's detail keep the counts and say so; a broken page

@@ -906,3 +906,28 @@ TEST_F(FeedDetailScreenTest, OwnCommentWithTheRightAndAMoodPostsKickOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A local post that failed to send is deleted by the queue, without a request.
+TEST_F(FeedDetailScreenTest, AFailedLocalPostIsDeletedWithoutARequest) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    auto local = memoryPost(0);
+    local->isFake = true;
+    local->sendStatus = QVFGFeedItem::kSendFailed;
+    local->sendingId = base::String::make("local-1");
+    show(local, info, QVFGFeedDetailController::kTabComments);
+    const auto before = requestsTo("v1/fw/del_f");
+    screen_->doDelete();
+    tapButton("删除");
+    EXPECT_TRUE(screen_->backWithDelete());
+    EXPECT_TRUE(texted("删除成功"));
+    advance(1200ms);
+    EXPECT_EQ(navigation_->topViewController(), root_);
+    EXPECT_EQ(opener_->heard, std::vector<std::string>{"delete"});
+    EXPECT_EQ(requestsTo("v1/fw/del_f"), before);
+}
+
+}  // namespace

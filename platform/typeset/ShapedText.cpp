@@ -931,7 +931,11 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
             data.descent = item->descent;
             data.leading = item->leading;
             auto [first, last] = glyphSpan(*item, from, to);
-            data.glyphs.reserve(static_cast<std::size_t>(last - first));
+            const auto glyphs = static_cast<std::size_t>(last - first);
+            data.glyphs.reserve(glyphs);
+            data.positions.reserve(glyphs);
+            data.advances.reserve(glyphs);
+            data.stringIndices.reserve(glyphs);
             for (auto glyph = first; glyph != last; ++glyph) {
                 data.glyphs.push_back(glyph->id);
                 data.positions.push_back({glyph->dx, glyph->dy});  // x made absolute below

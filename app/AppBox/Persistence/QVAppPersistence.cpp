@@ -17,6 +17,8 @@
 #include "platform/base/Null.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/DatabaseQueue.h"
 
 namespace {
 
@@ -30,6 +32,37 @@ constexpr QVAppPersistence::ServiceKind kCreationOrder[] = {
 // The user id becomes a folder name: only plain decimal ids are used, so no
 // id can name a path outside the store's folder.
 constexpr std::size_t kMaxUserIDLength = 32;
+
+// SQLite's primary codes for a file that is not a database or is damaged.
+constexpr std::int64_t kSqliteCorrupt = 11;
+constexpr std::int64_t kSqliteNotADatabase = 26;
+
+bool isDamage(const base::Error& error) {
+    if (error.domain != db::kErrorDomain) return false;
+    const std::int64_t primary = error.code & 0xff;
+    return primary == kSqliteCorrupt || primary == kSqliteNotADatabase;
+}
+
+// A damaged file (and its journal) goes aside with ".damaged", kept for a
+// look later, and the caller makes the file afresh; true when it went aside.
+bool setDamagedFileAside(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) || db::DatabaseQueue::isOpen(path)) return false;
+    auto opened = db::DatabaseQueue::open(path);
+    if (opened || !isDamage(opened.error())) return false;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const std::filesystem::path from = path.string() + suffix;
+        if (!std::filesystem::exists(from, error)) continue;
+        std::filesystem::rename(from, from.string() + ".damaged", error);
+        if (error && *suffix == '\0') {
+            spdlog::error("store: the damaged {} could not be set aside: {}", path.filename().string(), error.message());
+            return false;
+        }
+    }
+    spdlog::warn("store: {} was damaged ({}); kept as {}.damaged and made afresh", path.filename().string(),
+                 opened.error().description(), path.filename().string());
+    return true;
+}
 
 bool isUsableUserID(std::string_view id) {
     return !id.empty() && id.size() <= kMaxUserIDLength &&
@@ -183,7 +216,7 @@ std::shared_ptr<QVPersistenceService> QVAppPersistence::service(ServiceKind kind
     if (auto found = services_.find(kind); found != services_.end()) return found->second;
     auto descriptor = descriptorOf(kind);
     if (!descriptor || !descriptor->create) return nullptr;
-    auto made = descriptor->create(contextForFile(descriptor->sqliteFileName));
+    auto made = descriptor->create(contextForFile(descriptor->sqliteFileName, descriptor->replaceDamagedFile));
     services_[kind] = made;
     return made;
 }
@@ -193,7 +226,7 @@ std::shared_ptr<QVPersistenceContext> QVAppPersistence::getPersistenceContext(Se
     if (!userID_) return nullptr;
     auto descriptor = descriptorOf(kind);
     if (!descriptor) return nullptr;
-    return contextForFile(descriptor->sqliteFileName);
+    return contextForFile(descriptor->sqliteFileName, descriptor->replaceDamagedFile);
 }
 
 std::filesystem::path QVAppPersistence::userFolder() const {
@@ -202,7 +235,8 @@ std::filesystem::path QVAppPersistence::userFolder() const {
     return base::AppFolders::documents() / "DB" / *userID_;
 }
 
-std::shared_ptr<QVPersistenceContext> QVAppPersistence::contextForFile(const std::string& fileName) {
+std::shared_ptr<QVPersistenceContext> QVAppPersistence::contextForFile(const std::string& fileName,
+                                                                      bool replaceDamagedFile) {
     if (auto found = contextDic_.find(fileName); found != contextDic_.end()) return found->second;
     const std::filesystem::path folder = userFolder();
     std::error_code error;
@@ -211,6 +245,8 @@ std::shared_ptr<QVPersistenceContext> QVAppPersistence::contextForFile(const std
     // A folder that could not be made still gets a context: its calls fail
     // (and say so) instead of the getters giving nothing.
     auto context = QVPersistenceContext::initWithDbFilePath(folder / fileName);
+    if (!context->isOpen() && replaceDamagedFile && setDamagedFileAside(folder / fileName))
+        context = QVPersistenceContext::initWithDbFilePath(folder / fileName);
     contextDic_[fileName] = context;
     return context;
 }

@@ -42,6 +42,10 @@ public:
     struct ServiceDescriptor {
         std::string sqliteFileName;
         std::function<std::shared_ptr<QVPersistenceService>(std::shared_ptr<QVPersistenceContext>)> create;
+        // A file the server can refill: when it is damaged (not a database,
+        // cut short, overwritten) it is renamed aside with ".damaged" and
+        // made afresh. Other files are refused and left as they are.
+        bool replaceDamagedFile = false;
     };
     // A static object of this type in the service's own file provides that
     // kind; while it lives it replaces an earlier one, which comes back when it goes.
@@ -100,7 +104,7 @@ public:
 
 private:
     void userProfileDidChange(const base::Notification& notification);
-    std::shared_ptr<QVPersistenceContext> contextForFile(const std::string& fileName);
+    std::shared_ptr<QVPersistenceContext> contextForFile(const std::string& fileName, bool replaceDamagedFile);
 
     base::NotificationCenter& center_;
     mutable std::recursive_mutex mutex_;

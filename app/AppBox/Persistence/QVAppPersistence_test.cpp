@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/AppBox/Persistence/QVPersistence.h"
 #include "app/AppBox/Persistence/QVPersistenceContext.h"
@@ -185,6 +186,39 @@ TEST_F(QVAppPersistenceTest, UnreadCountsAreAnnouncedByTheServicesThatCan) {
     QVTestStoreService::log().clear();
     root_.didRegisterMessageCenterRemindNotification();
     EXPECT_EQ(QVTestStoreService::log(), std::vector<std::string>{"updateSessions session"});
+}
+
+// A message file the server can refill is set aside when damaged and made
+// afresh; every other file is refused and left byte for byte.
+TEST_F(QVAppPersistenceTest, OnlyFilesMarkedRefillableAreReplacedWhenDamaged) {
+    QVAppPersistence::ServiceDescriptor refillable = testService("message.sqlit", "remind");
+    refillable.replaceDamagedFile = true;
+    QVAppPersistence::ServiceRegistration remind{Kind::RemindMessage, refillable};
+    QVAppPersistence::ServiceRegistration session{Kind::MessageCenterSession, refillable};
+    const std::filesystem::path folder = userFolder("42");
+    std::filesystem::create_directories(folder);
+    std::string garbage(4096, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 151 + 17) & 0xff);
+    for (const char* name : {"message.sqlit", "publishQueue.sqlit"})
+        std::ofstream(folder / name, std::ios::binary).write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    ASSERT_TRUE(root_.switchToUser("42"));
+    EXPECT_TRUE(root_.remindMessageService()->context()->isOpen());
+    EXPECT_EQ(read(folder / "message.sqlit.damaged"), garbage);
+    EXPECT_EQ(root_.remindMessageService()->context(), root_.messageCenterSessionService()->context());
+    EXPECT_FALSE(root_.publishService()->context()->isOpen());
+    EXPECT_EQ(read(folder / "publishQueue.sqlit"), garbage);
+    EXPECT_FALSE(std::filesystem::exists(folder / "publishQueue.sqlit.damaged"));
+
+    // A healthy file is opened as it is, however often the user comes back.
+    root_.close();
+    ASSERT_TRUE(root_.switchToUser("42"));
+    EXPECT_TRUE(root_.remindMessageService()->context()->isOpen());
+    EXPECT_EQ(read(folder / "message.sqlit.damaged"), garbage);
 }
 
 } // namespace

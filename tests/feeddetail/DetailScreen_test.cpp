@@ -12,6 +12,8 @@
 
 #include "app/BaseUI/BaseViewController.h"
 #include "app/BaseUI/LoadErrorView.h"
+#include "app/BaseUI/QVNotificationBar.h"
+#include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/BaseUI/QVTableView.h"
 #include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
 #include "app/FansGroup/Cells/QVFGLoadmoreCell.h"
@@ -556,8 +558,9 @@ TEST_F(FeedDetailScreenTest, OpeningByPost) {
         EXPECT_EQ(screen_->tableView()->contentInset().top,
                   QVFGFeedDetailController::kTopInset + (c.retryBar ? QVFGFeedDetailController::kRetryHeight : 0));
         EXPECT_EQ(screen_->emptyTipView()->hidden(), c.status != QVFGFeedDetailController::kStatusEmpty);
-        if (c.status == QVFGFeedDetailController::kStatusEmpty)
+        if (c.status == QVFGFeedDetailController::kStatusEmpty) {
             EXPECT_EQ(screen_->emptyTipLabel()->text(), "还没人评论哦，\n快抢占沙发！");
+        }
         if (c.retryBar) {
             // The retry bar: the opener hears the post after the pop, the screen already released.
             opener_->heard.clear();
@@ -928,6 +931,59 @@ TEST_F(FeedDetailScreenTest, AFailedLocalPostIsDeletedWithoutARequest) {
     EXPECT_EQ(navigation_->topViewController(), root_);
     EXPECT_EQ(opener_->heard, std::vector<std::string>{"delete"});
     EXPECT_EQ(requestsTo("v1/fw/del_f"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A report the feedback service refuses is said to have failed, and the report screen stays.
+TEST_F(FeedDetailScreenTest, ARefusedReportSaysSo) {
+    open(kWang, "A");
+    post("__test/feedback/fail", R"({"fail":true})");
+    screen_->cellDidClickReport(*screen_->contentCell());
+    auto report = std::dynamic_pointer_cast<QVFeedbackViewController>(navigation_->topViewController());
+    ASSERT_TRUE(report);
+    report->textView()->setText("广告");
+    report->send();
+    auto notified = [](const std::string& text) {
+        for (const auto& bar : QVNotificationDisplayManager::sharedManager().notifications())
+            if (bar->content() == text) return true;
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return notified("举报失败，请稍后重试") || notified("举报成功"); }, 90s));
+    EXPECT_TRUE(notified("举报失败，请稍后重试"));
+    EXPECT_EQ(navigation_->topViewController(), report);
+    post("__test/feedback/fail", R"({"fail":false})");
+}
+
+// Laying out a page of comments costs the same per row at 500 rows and at
+// 5,000 (a generous factor: a cost growing with the page would be ten times).
+TEST_F(FeedDetailScreenTest, AHugePageLaysOutInLinearTime) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    auto perRow = [&](std::size_t count) {
+        double best = 0;
+        for (int run = 0; run < 3; ++run) {
+            auto item = memoryPost(count);
+            const auto start = std::chrono::steady_clock::now();
+            show(item, info, QVFGFeedDetailController::kTabComments);
+            auto& table = *screen_->tableView();
+            table.setContentOffset({0, table.contentSize().height - table.bounds().height()});
+            screen_->view()->layoutIfNeeded();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(screen_->layoutsAt(QVFGFeedDetailController::kTabComments).size(), count);
+            navigation_->popToRootViewController(false);
+            screen_.reset();
+            const double each = took.count() / static_cast<double>(count);
+            if (run == 0 || each < best) best = each;
+        }
+        return best;
+    };
+    const double small = perRow(500);
+    const double large = perRow(5000);
+    EXPECT_LT(large, small * 4) << "per row: " << small << " s at 500, " << large << " s at 5000";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/BaseViewController.h"
 #include "app/BaseUI/LoadErrorView.h"
 #include "app/BaseUI/QVNotificationBar.h"
@@ -28,6 +29,8 @@
 #include "app/FansGroup/Feed/QVFGLayout.h"
 #include "app/FansGroup/Feed/QVFGLikeItem.h"
 #include "app/FansGroup/Feed/QVFGRewardItem.h"
+#include "app/FansGroup/Publish/QVPublishItem.h"
+#include "app/FansGroup/Publish/QVPublishService.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
@@ -46,6 +49,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/AlertCenter.h"
 #include "platform/ui/Button.h"
@@ -984,6 +989,40 @@ TEST_F(FeedDetailScreenTest, AHugePageLaysOutInLinearTime) {
     const double small = perRow(500);
     const double large = perRow(5000);
     EXPECT_LT(large, small * 4) << "per row: " << small << " s at 500, " << large << " s at 5000";
+}
+
+}  // namespace
+
+namespace {
+
+// A local post the server took while the page was open (its pictures still
+// going up) is deleted on the server by the business id the queue got for it.
+TEST_F(FeedDetailScreenTest, APostTheServerTookMeanwhileIsDeletedByItsNewBid) {
+    session_->signInAs(kWang);
+    auto info = enterInfoOf(kAnchor);
+    ASSERT_TRUE(info);
+    auto& persistence = QVAppPersistence::getInstance();
+    ASSERT_TRUE(persistence.switchToUser(kWang));
+    auto service = persistence.serviceAs<QVPublishService>(QVAppPersistence::ServiceKind::Publish);
+    ASSERT_TRUE(service);
+    // The picture is held at the stand-in: the post stays in the queue with its new id.
+    post("__test/fault", R"({"path":"v1/fw/single_upload","mode":"delay","ms":120000,"count":0})");
+    auto queued = service->sendPublishItem("新照片", {gfx::Image::withBitmap(gfx::Bitmap(100, 50), 1)});
+    ASSERT_TRUE(queued);
+    auto local = QVPublishItem::getQVFGFeedNormalItem(queued);
+    ASSERT_TRUE(local->bid == nullptr || local->bid->utf8().empty());
+    ASSERT_TRUE(runUntil([&] { return !queued->groupIdText().empty(); }, 90s));
+    show(local, info, QVFGFeedDetailController::kTabComments);
+    const auto before = sent("v1/fw/del_f").size();
+    screen_->doDelete();
+    tapButton("删除");
+    EXPECT_TRUE(screen_->backWithDelete());
+    ASSERT_TRUE(runUntil([&] { return sent("v1/fw/del_f").size() == before + 1; }, 90s));
+    EXPECT_EQ(sent("v1/fw/del_f").back()["bid"], queued->groupIdText());
+    EXPECT_EQ(queued->status, QVPublishItem::Failed);
+    advance(1200ms);
+    EXPECT_EQ(opener_->heard, std::vector<std::string>{"delete"});
+    persistence.close();
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ namespace {
 constexpr std::uint8_t kShapedBreakBefore = 1;
 constexpr std::uint8_t kShapedGraphemeStart = 2;
 constexpr double kShapedDefaultFontSize = 12;
-constexpr char16_t kShapedObjectReplacement = 0xFFFC;
 
 bool isShapedSeparator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 

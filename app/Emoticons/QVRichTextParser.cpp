@@ -1,6 +1,7 @@
 #include "app/Emoticons/QVRichTextParser.h"
 
 #include <unicode/regex.h>
+#include <vector>
 
 #include "app/Emoticons/EmoticonRegex.h"
 #include "app/Emoticons/QVRichTextBackedStr.h"
@@ -117,7 +118,9 @@ std::shared_ptr<typeset::AttributedString> QVRichTextParser::parse(std::optional
     if (allowEmotion) {
         const EmoticonCodeTable& table = allowExEmotion ? emotionWithExDic() : emotionDic();
         const std::u16string original = result->utf16();
-        std::size_t removed = 0;
+        // Every code replaced in one pass over the text: one at a time copied
+        // the whole text (and its UTF-8 form) again for each emoticon.
+        std::vector<typeset::AttributedString::Replacement> replacements;
         for (const auto& match : EmoticonTables::findCodes(original)) {
             const std::u16string code = original.substr(match.location, match.length);
             const std::string* name = nullptr;
@@ -139,10 +142,9 @@ std::shared_ptr<typeset::AttributedString> QVRichTextParser::parse(std::optional
             attributes.set(QVRichTextBackedStrAttributeName,
                            QVRichTextBackedStr::initWithStr(typeset::toUtf8(code)));
             attributes.set(typeset::attr::kRunDelegate, delegate->CTRunDelegate());
-            const typeset::AttributedString placeholder(std::u16string_view(u"\uFFFC"), std::move(attributes));
-            result->replaceCharacters({match.location - removed, match.length}, placeholder);
-            removed += match.length - 1;
+            replacements.push_back({match, std::u16string_view(u"\uFFFC"), std::move(attributes)});
         }
+        if (!replacements.empty()) result->replaceEach(replacements);
     }
 
     const auto& patterns = qvRichTextLinkPatterns();

@@ -35,6 +35,7 @@
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/net/HttpExchange.h"
+#include "platform/net/MqttClient.h"
 #include "platform/net/IoThread.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
@@ -730,6 +731,48 @@ TEST_F(MessageServices, AfterCloseNothingIsPostedNorCalledAlsoFromQueuedWork) {
     testing_support::runMainQueueDry();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(posted_.empty());
+}
+
+// ---- the real broker ----------------------------------------------------------------
+
+TEST_F(MessageServices, PushedNoticesArriveThroughTheBrokerOnceEachAlsoAcrossARestart) {
+    QVMQTTManager::setReconnectPolicyForTesting(net::MqttReconnectPolicy{100ms, 200ms, 1000ms});
+    int connections = 0;
+    auto counting = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(QVMQTTConnectedNotification), nullptr, [&](const base::Notification&) { ++connections; });
+    open();
+    auto manager = QVMQTTManager::shareInstance();
+    manager->startUp();
+    ASSERT_TRUE(testing_support::runUntil([&] { return stored(1).size() == 2 && stored(3).size() == 1; }, kWait))
+        << standIn_->log();
+
+    // 120 service notices with a push: one pull, stored and announced once each.
+    posted_.clear();
+    Ids expected = add("4", 120, ",\"push\":true");
+    ASSERT_EQ(expected.size(), 120u);
+    ASSERT_TRUE(testing_support::runUntil([&] { return stored(4) == expected; }, kWait));
+    auto news = [&] {
+        auto list = posts(kMessageCenterNewMessagesNotification);
+        std::erase_if(list, [](const Posted& p) { return numberIn(p.info, "msgType") != 4; });
+        return list;
+    };
+    ASSERT_TRUE(testing_support::runUntil([&] { return !news().empty(); }, kWait));
+    testing_support::runMainQueueDry();
+    ASSERT_EQ(news().size(), 1u);
+    EXPECT_EQ(announced(news()[0]), expected);
+
+    // The broker restarts while a pull waits: the next connection pulls the rest, no id twice.
+    fault(R"({"path":"v1/notify/msg/get","mode":"delay","ms":1500,"count":1})");
+    const Ids more = add("4", 5, ",\"push\":true");
+    const int before = connections;
+    ASSERT_FALSE(raw("POST", "__test/broker/restart", "{}").empty());
+    const Ids later = add("4", 3);
+    expected.insert(expected.end(), more.begin(), more.end());
+    expected.insert(expected.end(), later.begin(), later.end());
+    ASSERT_TRUE(testing_support::runUntil([&] { return connections > before && stored(4) == expected; }, kWait))
+        << stored(4).size();
+    manager->forceClose();
+    QVMQTTManager::setReconnectPolicyForTesting(std::nullopt);
 }
 
 }  // namespace

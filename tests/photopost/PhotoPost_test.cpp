@@ -408,6 +408,22 @@ TEST_F(PhotoPost, AMissingFileFailsThePostWithoutARequest) {
     EXPECT_EQ(rows().at(0)->status, QVPublishItem::Failed);
 }
 
+// Picture files are not synced: a power loss may leave a row's file empty.
+TEST_F(PhotoPost, AnEmptiedFileFailsThePostWithoutARequest) {
+    fault(R"({"path":"v1/fw/single_upload","mode":"delay","ms":1000,"count":1})");
+    auto item = service()->sendPublishItem("x", {picture(100, 50), picture(110, 50)});
+    ASSERT_TRUE(testing_support::runUntil([&] { return uploading(item, 2); }));
+    const auto second = item->imageList().at(0)->name->utf8();
+    root_->close();
+    std::filesystem::resize_file(file(second), 0);
+    ASSERT_TRUE(root_->switchToUser(kUser));
+    const auto before = requests(kUploadPath);
+    connected();
+    ASSERT_TRUE(testing_support::runUntil([&] { return count(kFansGroupSendFailNotification) == 1; }));
+    EXPECT_EQ(requests(kUploadPath), before);
+    EXPECT_EQ(rows().at(0)->status, QVPublishItem::Failed);
+}
+
 TEST_F(PhotoPost, OrphanFilesAreSweptAtStartAndFilesOfRowsKept) {
     fault(R"({"path":"v2/fw/send/pic_text","mode":"status","status":500})");
     auto item = service()->sendPublishItem("x", {picture(100, 50)});

@@ -1,8 +1,11 @@
 #include "app/FansGroup/Publish/QVPublishItem.h"
 
+#include <fcntl.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -50,6 +53,32 @@ bool isPictureName(std::string_view name) {
     return !name.empty() && name.size() <= 64 && std::ranges::all_of(name, [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
     });
+}
+
+// A new picture's file, written in place and not synced. Nothing names it
+// until the post's row is saved after every file is whole, so a kill
+// mid-write leaves only a file the next launch sweeps; the row is the record
+// of truth, and a picture a power loss took from under a row fails its post
+// visibly. A sync per file cost more than encoding the picture.
+base::Result<void> writePictureFile(const std::filesystem::path& path, std::string_view bytes) {
+    auto failure = [&](int code) {
+        ::unlink(path.c_str());
+        return base::Error(std::string(base::kFileErrorDomain), code, "cannot write " + path.filename().string());
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return base::Error(std::string(base::kFileErrorDomain), errno, "cannot create " + path.filename().string());
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int code = written < 0 ? errno : EIO;
+            ::close(fd);
+            return failure(code);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(fd) != 0) return failure(errno);
+    return {};
 }
 
 } // namespace
@@ -126,7 +155,7 @@ std::shared_ptr<QVPublishImage> QVPublishItem::makeImage(const std::string& publ
     image->thumbSize = getSingleThumbImageSize(largeSize);
     auto path = folder / (image->name->utf8() + ".png");
     std::string_view bytes(reinterpret_cast<const char*>(encoded->data()), encoded->size());
-    if (auto written = base::writeFileAtomically(path, bytes); !written) {
+    if (auto written = writePictureFile(path, bytes); !written) {
         spdlog::warn("publish: picture file could not be written: {}", written.error().description());
         return nullptr;
     }

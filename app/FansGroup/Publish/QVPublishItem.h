@@ -38,7 +38,8 @@ public:
     // A new post without pictures yet (the queue adds them once encoded).
     static std::shared_ptr<QVPublishItem> initWithText(const std::string& text);
     // Encodes the pictures (upright, JPEG at 0.7) and writes their files in
-    // `folder`; a picture that cannot be encoded or written is left out.
+    // `folder` (unsynced: the row saved after them is the record of truth);
+    // a picture that cannot be encoded or written is left out.
     // Any thread.
     static std::vector<std::shared_ptr<QVPublishImage>> makeImages(
         const std::string& publishId, const std::vector<std::shared_ptr<gfx::Image>>& images,

@@ -100,11 +100,21 @@ TEST_F(FeedDetailAcceptance, TheAnchorThanksASponsorWithAKiss) {
     auto postA = data ? data->objectForKeyAs<base::Dictionary>("A") : nullptr;
     auto bid = postA ? stringForKey(postA, "bid") : nullptr;
     ASSERT_TRUE(bid);
-    ASSERT_EQ(runDemo("thanks.script", {"--page", "detail", "--aid", "10001", "--bid", bid->utf8(), "--user", "10001"}),
-              0)
-        << log_;
+    auto onPostA = [&](const std::string& user) {
+        return std::vector<std::string>{"--page", "detail", "--aid", "10001", "--bid", bid->utf8(), "--user", user};
+    };
+    // 看客老王's comment heads the list, where she finds it.
+    ASSERT_EQ(runDemo("wang-comment.script", onPostA("10101")), 0) << log_;
+    ASSERT_EQ(runDemo("thanks.script", onPostA("10001")), 0) << log_;
     EXPECT_EQ(sent("v1/fw/sponsor_back", "code"), std::vector<std::string>{"2"});
     EXPECT_NE(file("anchor-thanked.json").find("已答谢"), std::string::npos);
-    for (const char* shot : {"anchor-top.png", "anchor-thanks.png", "anchor-thanked.png"})
+    // She kicked him out for a day; his next comment is refused and he is told so.
+    EXPECT_EQ(sent("v1/fw/kick_out", "t"), std::vector<std::string>{"86400"});
+    EXPECT_EQ(sent("v1/fw/kick_out", "tid"), std::vector<std::string>{"10101"});
+    ASSERT_EQ(runDemo("wang-kicked.script", onPostA("10101")), 0) << log_;
+    EXPECT_EQ(sent("v1/fw/pub_com", "content"), (std::vector<std::string>{"主播加油", "我回来了"}));
+    EXPECT_NE(file("wang-kicked.json").find("你已被踢出粉丝团"), std::string::npos);
+    for (const char* shot : {"anchor-top.png", "anchor-thanks.png", "anchor-thanked.png", "anchor-kicked.png",
+                             "wang-kicked.png"})
         EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
 }

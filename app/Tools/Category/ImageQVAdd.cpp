@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr double kEpsilon = 1.1920928955078125e-7;
 const char kDecodedFlagKey = 0;
 
 double imageScreenScale() { return ui::Screen::main().scale(); }

@@ -28,7 +28,7 @@
 
 namespace {
 
-const gfx::Color kQVAddRed{1, 0, 0}, kQVAddGreen{0, 1, 0}, kQVAddBlue{0, 0, 1}, kQVAddWhite{1, 1, 1}, kQVAddClear{0, 0, 0, 0};
+const gfx::Color kQVAddRed{1, 0, 0}, kQVAddGreen{0, 1, 0}, kQVAddBlue{0, 0, 1}, kQVAddWhite{1, 1, 1};
 
 // A 4 × 4 pixel picture at scale 1: red top-left quarter, green top-right,
 // blue bottom-left, white bottom-right.

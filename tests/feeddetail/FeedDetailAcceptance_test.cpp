@@ -12,6 +12,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
+#include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
@@ -65,6 +66,14 @@ protected:
         return out;
     }
 
+    // How many requests under `path` the stand-in took (its count comes bare).
+    std::size_t requestsTo(const std::string& path) const {
+        auto reply = base::Json::parse(realtime_testing::get(*standIn_, "__test/requests?path=" + path));
+        auto root = reply ? base::as<base::Dictionary>(*reply) : nullptr;
+        auto count = root ? root->objectForKeyAs<base::Number>("count") : nullptr;
+        return count ? static_cast<std::size_t>(count->longLongValue()) : 0;
+    }
+
     std::unique_ptr<testing_support::StandIn> standIn_;
     base::testing::TempFolder folder_{"feeddetail"};
     std::string log_;
@@ -88,7 +97,13 @@ TEST_F(FeedDetailAcceptance, AFollowerOpensAPostPagesItsCommentsLikesAndComments
     ASSERT_EQ(comments.size(), 1u);
     EXPECT_EQ(comments[0], "好看");
     EXPECT_NE(file("detail-commented.json").find("评论 46"), std::string::npos);
-    for (const char* shot : {"detail-top.png", "detail-more.png", "detail-commented.png", "feed-back.png"})
+    // From the mood post's detail to 星光小鹿's room in the older screen and back.
+    EXPECT_GE(requestsTo("v1/room/show_status"), 1u);
+    EXPECT_GE(requestsTo("v1/room/enter"), 1u);
+    EXPECT_NE(file("mood-room.json").find("聊天"), std::string::npos);
+    EXPECT_NE(file("mood-back.json").find("今天排练很开心"), std::string::npos);
+    for (const char* shot : {"detail-top.png", "detail-more.png", "detail-commented.png", "feed-back.png",
+                             "mood-detail.png", "mood-room.png", "mood-back.png"})
         EXPECT_TRUE(gfx::Bitmap::readPng(folder_.path() / shot)) << shot;
 }
 

@@ -28,12 +28,14 @@
 namespace {
 
 // The summed brightness of a tab item's area of the bar (2x pixels): the
-// selected item is drawn white, the others grey.
+// selected item is drawn white, the others grey. Coloured pixels (an unread
+// badge's red disc) say nothing of which item is selected.
 double shellAcceptanceTabBrightness(const gfx::Bitmap& shot, int item) {
     double sum = 0;
     for (int y = 1240; y < 1334; y += 2)
         for (int x = item * 150; x < item * 150 + 150; x += 2) {
             const gfx::Color c = shot.pixel(x, y);
+            if (std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}) > 0.15) continue;
             sum += c.red + c.green + c.blue;
         }
     return sum;

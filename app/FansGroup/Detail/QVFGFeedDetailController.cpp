@@ -852,36 +852,20 @@ void QVFGFeedDetailController::setCurrentTabStatus(std::uint64_t status) {
         loadmoreCell_->setFrame(frame);
         if (more) more->setState(state);
     };
+    // Only the failed state shows the error view, only the empty one the tip.
     switch (status) {
-    case kStatusLoading:
-        setFooter(50, QVFGLoadmoreCell::kStateLoading);
-        errorView_->setHidden(true);
-        emptyTipView_->setHidden(true);
-        break;
-    case kStatusEmpty:
-        setFooter(0, QVFGLoadmoreCell::kStateNoMore);
-        errorView_->setHidden(true);
-        emptyTipView_->setHidden(false);
-        if (currentTab_ <= kTabRewards) emptyTipLabel_->setText(emptyTextForTab(currentTab_));
-        break;
-    case kStatusFailed:
-        setFooter(0, QVFGLoadmoreCell::kStateLoading);
-        errorView_->setHidden(false);
-        emptyTipView_->setHidden(true);
-        break;
-    case kStatusMore:
-        setFooter(50, QVFGLoadmoreCell::kStateMore);
-        errorView_->setHidden(true);
-        emptyTipView_->setHidden(true);
-        break;
-    case kStatusAll:
-        setFooter(50, QVFGLoadmoreCell::kStateNoMore);
-        errorView_->setHidden(true);
-        emptyTipView_->setHidden(true);
-        break;
-    default:
-        break;
+    case kStatusLoading: setFooter(50, QVFGLoadmoreCell::kStateLoading); break;
+    case kStatusEmpty: setFooter(0, QVFGLoadmoreCell::kStateNoMore); break;
+    case kStatusFailed: setFooter(0, QVFGLoadmoreCell::kStateLoading); break;
+    case kStatusMore: setFooter(50, QVFGLoadmoreCell::kStateMore); break;
+    case kStatusAll: setFooter(50, QVFGLoadmoreCell::kStateNoMore); break;
+    default: break;
     }
+    if (status <= kStatusAll) {
+        errorView_->setHidden(status != kStatusFailed);
+        emptyTipView_->setHidden(status != kStatusEmpty);
+    }
+    if (status == kStatusEmpty && currentTab_ <= kTabRewards) emptyTipLabel_->setText(emptyTextForTab(currentTab_));
     updatePlaceholderHeight();
 }
 

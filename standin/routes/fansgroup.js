@@ -81,6 +81,19 @@ function textOf(value) {
   return text.length >= 1 && text.length <= fw.COMMENT_MAX ? text : null;
 }
 
+// "birthday" in ms (Beijing midnight) and "age" in whole years, from a
+// "yyyy-MM-dd" seed; 0 and "" without one.
+function birthdayFields(text, now) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})$/.exec(String(text || ''));
+  const at = m ? Date.parse(`${m[1]}-${m[2]}-${m[3]}T00:00:00+08:00`) : NaN;
+  if (!Number.isFinite(at) || at > now) return { birthday: 0, age: '' };
+  const today = new Date(now + 8 * 3600000);
+  const [y, mo, d] = [Number(m[1]), Number(m[2]), Number(m[3])];
+  let age = today.getUTCFullYear() - y;
+  if (today.getUTCMonth() + 1 < mo || (today.getUTCMonth() + 1 === mo && today.getUTCDate() < d)) age -= 1;
+  return { birthday: at, age: String(age) };
+}
+
 function enterRecord(ctx, user) {
   const viewer = ctx.user;
   const viewerId = viewer ? viewer.id : 0;
@@ -90,9 +103,12 @@ function enterRecord(ctx, user) {
     fansNum: user.fansNum || 0, attrNum: (user.follows || []).length, psNum: 0, nextShow: user.nextShow || 0,
     faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
     birthday: 0, city: user.city || 0, checkNum: fw.checkinsToday(ctx.state, user.id).length,
-    signature: user.notice || '', age: '', gender: user.gender, type: 0,
-    firstPlayTimeStr: user.firstPlayTimeStr || '', fanBlack: false, show: user.living ? 1 : 0,
-    relation: Boolean(role & fw.ROLE.fan),
+    signature: user.signature || '', age: '', gender: user.gender, type: 0,
+    firstPlayTimeStr: user.firstPlayTimeStr || '', show: user.living ? 1 : 0,
+    // Both follow the caller: whom he follows, whom he has black-listed.
+    relation: Boolean(viewerId) && fw.follows(ctx.state, viewerId, user.id),
+    fanBlack: Boolean(viewer) && (viewer.blocks || []).map(Number).includes(user.id),
+    ...birthdayFields(user.birthday, fw.now(ctx.state)),
   };
   // A phone number reaches only its own user.
   if (viewerId === user.id) anchor.phone = user.phone || '';

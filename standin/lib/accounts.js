@@ -8,6 +8,7 @@ const path = require('node:path');
 const { failure } = require('./envelope');
 const { signed } = require('./signature');
 const { md5Hex, hashPassword, isHashed } = require('./passwords');
+const meWorld = require('./me-world');
 
 function readSeed(name) {
   return JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', name), 'utf8'));
@@ -25,6 +26,7 @@ function people(state) {
       if (seeded.password && !isHashed(seeded.password)) seeded.password = hashPassword(md5Hex(seeded.password));
       users.set(user.id, seeded);
     }
+    meWorld.seed(users);
     const rooms = new Map(readSeed('rooms.json').map((room) => [room.rid, room]));
     state.people = {
       users, rooms, nextUserId: 10500, captchas: new Map(), sms: new Map(), loginFailures: new Map(),
@@ -133,6 +135,8 @@ function publicUser(ctx, user) {
 
 function newUser(state, fields) {
   const world = people(state);
+  // Sign-ups never take a seeded id.
+  while (world.users.has(world.nextUserId)) world.nextUserId += 1;
   const user = {
     id: world.nextUserId++, nickName: '新用户', gender: -1, isAnchor: 0, isAuthor: false, anchorLevel: 0,
     guizuLevel: 0, coins: 0, phone: '', password: '', city: 0, birthday: '', notice: '', posterUrl: '',

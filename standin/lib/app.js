@@ -2,7 +2,7 @@
 const http = require('node:http');
 const { Router } = require('./router');
 const { TokenStore } = require('./tokens');
-const { failure } = require('./envelope');
+const { success, failure } = require('./envelope');
 const { Faults } = require('./faults');
 
 const fs = require('node:fs');
@@ -81,6 +81,9 @@ async function applyFault(fault, req, res) {
     }
     case 'drop':
       req.socket.destroy();
+      return true;
+    case 'data':
+      send(res, 200, { json: success(fault.data) });
       return true;
     case 'delay':
       await new Promise((resolve) => setTimeout(resolve, fault.ms));

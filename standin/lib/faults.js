@@ -1,9 +1,10 @@
 'use strict';
 // Faults that tests switch on: requests whose path starts with a prefix are
 // answered badly (a status, garbage, a cut body, a delay, a dropped
-// connection), for a number of requests or until cleared. Also counts the
+// connection, or a successful reply with the given data), for a number of
+// requests or until cleared. Also counts the
 // requests per path, for tests that check how often the client asked.
-const MODES = new Set(['status', 'garbage', 'truncate', 'delay', 'drop']);
+const MODES = new Set(['status', 'garbage', 'truncate', 'delay', 'drop', 'data']);
 
 function trimSlash(path) {
   return String(path || '').replace(/^\/+/, '');
@@ -27,6 +28,7 @@ class Faults {
       mode,
       status: Number(description.status) || 500,
       ms: Math.max(0, Number(description.ms) || 0),
+      data: description.data === undefined ? {} : description.data,
       left: count, // 0: until cleared
     });
     return null;

@@ -12,6 +12,7 @@
 const net = require('node:net');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params, avatarUrl } = require('../lib/accounts');
+const rw = require('../lib/room-world');
 
 const DEVICE_ID = /^[0-9a-f]{64}$/;
 const MAX_QUEUED_PUSHES = 100;
@@ -148,7 +149,7 @@ function install(router, state) {
           signature: me.sign || '', phoneNum: me.phone || '', gender: String(me.gender || 0), fans,
           follows: me.follows.length, like: me.like || 0, coins: me.coins || 0, historyView: (me.visits || []).length,
           firstPlayTimeStr: me.firstPlayTimeStr || '', city: me.city ? String(me.city) : '', notice: me.notice || '',
-          timeStamp: Date.now(), birthdayStr: me.birthday || '', yEarnings: 0, tEarnings: 0,
+          timeStamp: Date.now(), birthdayStr: me.birthday || '', yEarnings: me.yEarnings || 0, tEarnings: me.tEarnings || 0,
           isAnchor: me.isAnchor ? '1' : '0', fanAuth: String(me.fanAuth || 0),
         },
       }),
@@ -168,13 +169,16 @@ function install(router, state) {
     if (!target) return { json: failure('USER_NOT_EXIST', '用户不存在') };
     if (target.id === ctx.user.id) return { json: failure('FAILED', '不能关注自己') };
     if (!ctx.user.follows.includes(target.id)) ctx.user.follows.push(target.id);
-    return { json: success({}) };
+    rw.record(ctx.state, { action: 'v2/attention/attios', by: ctx.user.id, query: { ...params(ctx) }, taken: true });
+    // The new relation: 2 when the target follows the caller back.
+    return { json: success({ code: (target.follows || []).includes(ctx.user.id) ? 2 : 1 }) };
   }, { login: true }));
 
   router.post('v2/attention/cancel', authed((ctx) => {
     const target = followTarget(ctx);
     if (!target) return { json: failure('USER_NOT_EXIST', '用户不存在') };
     ctx.user.follows = ctx.user.follows.filter((id) => id !== target.id);
+    rw.record(ctx.state, { action: 'v2/attention/cancel', by: ctx.user.id, query: { ...params(ctx) }, taken: true });
     return { json: success({}) };
   }, { login: true }));
 }

@@ -13,6 +13,7 @@
 //        a child frame, id "outside", which clicks its own elements by the
 //        ids posted to it; once it listens the page's body has
 //        data-outside="ready".
+//   GET  /settlement/w-index  the mobile site's wallet: the session user's balance
 //   GET  __test/web/log    what reached the redirect and the pages
 //   GET  __test/outside/log what reached the outside site (services/outside-site.js)
 //   POST __test/web/clear   forgets both logs
@@ -128,10 +129,23 @@ function eventPage(ctx) {
   return { body: html, contentType: 'text/html; charset=utf-8' };
 }
 
+// The mobile site's wallet page: the session user's coins.
+function walletPage(ctx) {
+  const user = sessionUser(ctx);
+  record(ctx.state, { kind: 'page', page: 'settlement/w-index', user: user ? user.id : null, query: ctx.url.search });
+  const body = user
+    ? `<h1 id="user">${escapeHtml(user.nickName)}</h1><p id="balance">余额 ${Number(user.coins) || 0} 星币</p>`
+    : '<p id="balance">请先登录</p>';
+  const html = `<!doctype html><html><head><meta charset="utf-8"><title>钱包</title></head>
+<body style="font-size:28px">${body}</body></html>`;
+  return { body: html, contentType: 'text/html; charset=utf-8', headers: { 'Cache-Control': 'no-store' } };
+}
+
 function install(router, state) {
   router.get('lh/event/page', eventPage);
   router.get('v1/cross/redirect', redirect);
   router.get('h5/:page', page);
+  router.get('settlement/w-index', walletPage);
   router.get('__test/web/log', () => ({ json: success({ log: webState(state).log }) }));
   router.get('__test/outside/log', () => ({ json: success({ log: (state.outside || { log: [] }).log }) }));
   router.post('__test/web/clear', () => {

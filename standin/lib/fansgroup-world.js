@@ -54,6 +54,8 @@ const NOTICES = { 10201: '周末现场欢迎你' };
 const ADMINS = { 10201: [10211, 10212, 10221] };
 const SUPER_FANS = { 10201: [10241], 10001: [10101] };
 const WALL_PICTURES = { 10201: 7 };
+// The first-visit guide's figures of a group (others count arrivals and views).
+const PROMPTS = { 10201: { enterRank: 12, scanNum: 30, firstShow: Date.parse('2014-06-01T20:00:00+08:00') } };
 
 // A poster's role bits in posts and comments.
 const POSTER = { admin: 2, anchor: 4, superFan: 8 };
@@ -619,6 +621,20 @@ function arrive(state, aid, uid) {
   return id ? g.arrivals.indexOf(id) + 1 : 0;
 }
 
+// A group's results for tests: its posts (deleted ones too), the kick-outs
+// still running and today's check-ins.
+function stateJson(state, aid) {
+  const g = group(state, aid);
+  const posts = [...world(state).posts.values()].filter((post) => post.aid === g.aid).map((post) => ({
+    fid: post.fid, bid: post.bid, type: post.type, pid: post.pid, commentCount: post.comments.length,
+    likeCount: post.likes.length, deleted: Boolean(post.deleted),
+    comments: post.comments.map((c) => ({ id: c.id, uid: c.uid, con: c.con, tuid: c.tuid || 0 })),
+  }));
+  const kicks = [...g.kicks].filter(([, until]) => until > now(state)).map(([uid, until]) => ({ uid, until }));
+  const checkins = checkinsToday(state, g.aid).map((entry) => ({ uid: entry.uid, tt: entry.tt }));
+  return { posts, kicks, checkins };
+}
+
 function kickedUntil(state, aid, uid) {
   const until = group(state, aid).kicks.get(Number(uid)) || 0;
   return until > now(state) ? until : 0;
@@ -645,5 +661,5 @@ module.exports = {
   PAGE_SIZE, DETAIL_PAGE_SIZE, LOLLIPOP_PRICE, MAX_LOLLIPOPS, COMMENT_MAX, KICK_SECONDS, POSTER, ROLE, RIGHT,
   world, group, now, today, standing, follows, userOf, posterRole, addPost, addComment, postJson, boardJson,
   feedPage, picturePage, checkinAll, checkRank, checkinsToday, arrive, kickedUntil, advance, nextId, picture,
-  setClock, checkIn, checkinRecords, rankItemJson, platformText, detailJson, detailPage, allComments, seedsJson,
+  setClock, checkIn, checkinRecords, stateJson, PROMPTS, rankItemJson, platformText, detailJson, detailPage, allComments, seedsJson,
 };

@@ -10,6 +10,8 @@
 //   POST __test/fw/advance {ms}   moves the groups' clock on (kick-outs end, days turn);
 //                                 {to} sets it (it then stands still until set or moved again) and
 //                                 lays the seeded check-ins out around its day
+//   GET  __test/fw/state?aid=     a group's posts {fid, bid, type, pid, commentCount, likeCount, deleted,
+//                                 comments}, running kick-outs {uid, until} and today's check-ins {uid, tt}
 //   GET  __test/fw/checkins?aid=  a group's check-ins, oldest first: {uid, tt, day ("yyyy-MM-dd"), seed}
 //   GET  __test/fw/requests       the fans-group requests taken, in order: {method, path, params}
 //                                 with every parameter as text (query and form body)
@@ -169,10 +171,12 @@ function install(plainRouter, state) {
     if (!id) return { json: failure(...REFUSALS.noUser) };
     const user = fw.userOf(ctx.state, id);
     const first = Date.parse(`${(user.firstPlayTimeStr || '').replace(' ', 'T')}+08:00`);
+    const arrived = ctx.user ? fw.arrive(ctx.state, id, ctx.user.id) : 0;
+    const seeded = fw.PROMPTS[id];
     return {
       json: success({
-        enterRank: ctx.user ? fw.arrive(ctx.state, id, ctx.user.id) : 0, scanNum: (user.fansNum || 0) * 37,
-        firstShow: Number.isFinite(first) ? first : 0,
+        enterRank: seeded ? seeded.enterRank : arrived, scanNum: seeded ? seeded.scanNum : (user.fansNum || 0) * 37,
+        firstShow: Number.isFinite(first) ? first : (seeded ? seeded.firstShow : 0),
       }),
     };
   }));
@@ -391,6 +395,11 @@ function install(plainRouter, state) {
     const ms = Number(body && body.ms !== undefined ? body.ms : ctx.query.get('ms'));
     if (!Number.isFinite(ms) || ms < 0) return { status: 400, json: failure('BAD_BODY', '{ms} must be a number of milliseconds') };
     return { json: success({ now: fw.advance(ctx.state, ms), day: fw.today(ctx.state) }) };
+  });
+  plainRouter.get('__test/fw/state', (ctx) => {
+    const aid = knownUser(ctx.state, ctx.query.get('aid'));
+    if (!aid) return { status: 400, json: failure(...REFUSALS.noUser) };
+    return { json: success(fw.stateJson(ctx.state, aid)) };
   });
   plainRouter.get('__test/fw/checkins', (ctx) => {
     const aid = knownUser(ctx.state, ctx.query.get('aid'));

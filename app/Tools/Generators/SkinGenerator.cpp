@@ -1125,6 +1125,93 @@ bool writeReleaseMenuImages(const fs::path& images) {
 }
 
 // ---- end of the new-post menu's block ----
+// ---- The anchor feed panel: its tab bar, header counts and check-in bar ----
+
+constexpr Rgb kPanelBlue{0x0B / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
+constexpr Rgb kPanelTabGrey{0.6, 0.6, 0.62};
+
+// Three list lines with their bullets.
+void panelListGlyph(cairo_t* cr, double w, double h, Rgb color) {
+    setPen(cr, {color, w * 0.09, CAIRO_LINE_CAP_ROUND});
+    for (double y : {0.28, 0.5, 0.72}) {
+        cairo_move_to(cr, w * 0.38, h * y);
+        cairo_line_to(cr, w * 0.86, h * y);
+        cairo_stroke(cr);
+        cairo_arc(cr, w * 0.18, h * y, w * 0.06, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }
+}
+
+// Four picture tiles.
+void panelPictureGlyph(cairo_t* cr, double w, double h, Rgb color) {
+    for (double x : {0.12, 0.54})
+        for (double y : {0.12, 0.54}) fillRoundedRect(cr, color, 1, w * x, h * y, w * 0.34, h * 0.34, w * 0.06);
+}
+
+bool writeAnchorFeedPanelImages(const fs::path& images) {
+    bool ok = writeScaledSet(images, "mine_tab_list_normal", 18, 18,
+                             [](cairo_t* cr, double w, double h) { panelListGlyph(cr, w, h, kPanelTabGrey); });
+    ok = writeScaledSet(images, "mine_tab_list_checked", 18, 18,
+                        [](cairo_t* cr, double w, double h) { panelListGlyph(cr, w, h, kPanelBlue); }) && ok;
+    ok = writeScaledSet(images, "mine_tab_pic_normal", 18, 18,
+                        [](cairo_t* cr, double w, double h) { panelPictureGlyph(cr, w, h, kPanelTabGrey); }) && ok;
+    ok = writeScaledSet(images, "mine_tab_pic_checked", 18, 18,
+                        [](cairo_t* cr, double w, double h) { panelPictureGlyph(cr, w, h, kPanelBlue); }) && ok;
+    // The "new" badge: a red pill with its word.
+    ok = writeScaledSet(images, "chat_tab_new_flag", 24, 12, [](cairo_t* cr, double w, double h) {
+        fillRoundedRect(cr, {0.93, 0.26, 0.24}, 1, 0, 0, w, h, h / 2);
+        setColor(cr, kWhite);
+        centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, h * 0.7, "new", w / 2, h / 2);
+    }) && ok;
+    // The header's star and fans marks.
+    ok = writeScaledSet(images, "xinxingxing", 10, 10, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kGold);
+        for (int i = 0; i < 10; ++i) {
+            const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+            const double r = (i % 2 == 0 ? 0.5 : 0.22) * w;
+            if (i == 0) cairo_move_to(cr, w / 2 + r * std::cos(angle), h / 2 + r * std::sin(angle));
+            else cairo_line_to(cr, w / 2 + r * std::cos(angle), h / 2 + r * std::sin(angle));
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }) && ok;
+    ok = writeScaledSet(images, "xinfensi", 10, 10, [](cairo_t* cr, double w, double h) {
+        setColor(cr, kBrand);
+        cairo_arc(cr, w / 2, h * 0.3, w * 0.22, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        cairo_arc(cr, w / 2, h * 1.05, w * 0.45, std::numbers::pi, 2 * std::numbers::pi);
+        cairo_fill(cr);
+    }) && ok;
+    // The bar's check-in calendar, its ticked form and the post pen, white.
+    auto calendar = [](cairo_t* cr, double w, double h, bool ticked) {
+        setPen(cr, {kWhite, w * 0.08, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+        roundedRect(cr, w * 0.12, h * 0.2, w * 0.76, h * 0.68, w * 0.08);
+        cairo_stroke(cr);
+        polyline(cr, w, h, {{0.12, 0.4}, {0.88, 0.4}});
+        cairo_stroke(cr);
+        for (double x : {0.32, 0.68}) {
+            polyline(cr, w, h, {{x, 0.1}, {x, 0.28}});
+            cairo_stroke(cr);
+        }
+        if (ticked) polyline(cr, w, h, {{0.34, 0.62}, {0.46, 0.74}, {0.68, 0.52}});
+        else polyline(cr, w, h, {{0.4, 0.64}, {0.6, 0.64}});
+        cairo_stroke(cr);
+    };
+    ok = writeScaledSet(images, "dynamic_sign", 20, 20,
+                        [calendar](cairo_t* cr, double w, double h) { calendar(cr, w, h, false); }) && ok;
+    ok = writeScaledSet(images, "dynamic_sign_finish", 20, 20,
+                        [calendar](cairo_t* cr, double w, double h) { calendar(cr, w, h, true); }) && ok;
+    ok = writeScaledSet(images, "dynamic_new", 20, 20, [](cairo_t* cr, double w, double h) {
+        setPen(cr, {kWhite, w * 0.08, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+        polyline(cr, w, h, {{0.2, 0.8}, {0.24, 0.62}, {0.68, 0.18}, {0.82, 0.32}, {0.38, 0.76}, {0.2, 0.8}});
+        cairo_stroke(cr);
+        polyline(cr, w, h, {{0.5, 0.86}, {0.84, 0.86}});
+        cairo_stroke(cr);
+    }) && ok;
+    return ok;
+}
+
+// ---- end of the anchor feed panel's block ----
 // ---- shell27's block: the tab bar's item images and the go-live button ----
 
 // One tab glyph, white at 0.5 when normal and opaque white when selected.
@@ -2831,6 +2918,7 @@ int main(int argc, char** argv) {
     ok = writePhotoPickerImages(images) && ok;
     ok = writeComposerImages(images) && ok;
     ok = writeReleaseMenuImages(images) && ok;
+    ok = writeAnchorFeedPanelImages(images) && ok;
     ok = writeImagePreviewImages(images) && ok;
     ok = writeShellTabBarImages(images) && ok;
     ok = writeDefaultHead(images) && ok;

@@ -2873,6 +2873,66 @@ bool writeRechargeImages(const fs::path& resources, const fs::path& images) {
 
 // ---- end of recharge's block ----
 
+// The personal page's header and its bar.
+bool writePersonalPageImages(const fs::path& images) {
+    const std::vector<Icon> icons{
+        // The header's cover until the subject's picture has loaded: a dusk gradient.
+        {"personalPageInfoBg", 375, 226,
+         [](cairo_t* cr, double w, double h) {
+             cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, w, h);
+             cairo_pattern_add_color_stop_rgb(fill, 0, 0.36, 0.42, 0.62);
+             cairo_pattern_add_color_stop_rgb(fill, 1, kBrand.r, kBrand.g * 0.9, kBrand.b);
+             cairo_set_source(cr, fill);
+             cairo_rectangle(cr, 0, 0, w, h);
+             cairo_fill(cr);
+             cairo_pattern_destroy(fill);
+         }},
+        {"titlebar_back_white", 22, 22, [](cairo_t* cr, double w, double h) { chevron(cr, w, h, true, kWhite, 2); }},
+        {"mine_title_more", 22, 22, [](cairo_t* cr, double w, double h) { cardDots(cr, w, h, kWhite); }},
+        // The check-in button: a calendar page, ticked once checked in today.
+        {"mine_title_signin", 22, 22,
+         [](cairo_t* cr, double w, double h) {
+             setPen(cr, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+             roundedRect(cr, w * 0.15, h * 0.22, w * 0.7, h * 0.62, 2);
+             cairo_stroke(cr);
+             strokePolyline(cr, w, h, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND}, {{0.35, 0.12}, {0.35, 0.3}});
+             strokePolyline(cr, w, h, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND}, {{0.65, 0.12}, {0.65, 0.3}});
+         }},
+        {"mine_title_signin_finish", 22, 22,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kGold);
+             roundedRect(cr, w * 0.15, h * 0.22, w * 0.7, h * 0.62, 2);
+             cairo_fill(cr);
+             strokePolyline(cr, w, h, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                            {{0.32, 0.54}, {0.46, 0.68}, {0.7, 0.4}});
+         }},
+        {"headIcon_medium", 66, 66, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
+        // The edit pill's pencil.
+        {"edit", 12, 12,
+         [](cairo_t* cr, double w, double h) {
+             strokePolyline(cr, w, h, {kWhite, 1.5, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                            {{0.15, 0.85}, {0.25, 0.6}, {0.7, 0.15}, {0.85, 0.3}, {0.4, 0.75}, {0.15, 0.85}});
+         }},
+    };
+    bool ok = true;
+    for (const auto& icon : icons) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    // The live pill's five frames: three bars rising and falling in turn.
+    for (int frame = 1; frame <= 5; ++frame) {
+        ok = writeScaledSet(images, "icon_living0" + std::to_string(frame), 12, 12,
+                            [frame](cairo_t* cr, double w, double h) {
+                                setColor(cr, kWhite);
+                                for (int bar = 0; bar < 3; ++bar) {
+                                    const double phase = std::sin((frame + bar * 1.7) * std::numbers::pi / 2.5);
+                                    const double height = h * (0.45 + 0.4 * std::abs(phase));
+                                    cairo_rectangle(cr, w * (0.12 + bar * 0.3), h - height, w * 0.18, height);
+                                }
+                                cairo_fill(cr);
+                            }) &&
+             ok;
+    }
+    return ok;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCES_FOLDER\n", argv[0]);
@@ -2938,5 +2998,6 @@ int main(int argc, char** argv) {
     ok = writeFansFeedImages(images) && ok;
     ok = writeFeedRowImages(images) && ok;
     ok = writeFeedDetailImages(images) && ok;
+    ok = writePersonalPageImages(images) && ok;
     return ok ? 0 : 1;
 }

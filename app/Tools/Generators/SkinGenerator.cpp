@@ -637,6 +637,17 @@ std::vector<Icon> launchAndPanelIcons() {
         {"peopleNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 0); }},
         {"msgNull", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 1); }},
         {"netFail", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 2); }},
+        // The Me tab's pictures: the hidden follow list, the rows' icons, arrows and avatar placeholders.
+        {"attention_privacy", 120, 120, [](cairo_t* cr, double w, double h) { emptyPanelPicture(cr, w, h, 0); }},
+        {"icon_concern", 23, 23, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kBrand); }},
+        {"icon_funs_me", 23, 23, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGold); }},
+        {"icon_history", 23, 23, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, {0.4, 0.7, 0.95}); }},
+        {"icon_wallet", 23, 23, [](cairo_t* cr, double w, double h) { star(cr, w, h, {1.0, 0.63, 0.0}); }},
+        {"icon_setting", 23, 23, [](cairo_t* cr, double w, double h) { star(cr, w, h, kGrey); }},
+        {"icon_great", 24, 24, [](cairo_t* cr, double w, double h) { star(cr, w, h, kBrand); }},
+        {"list_arrows_orange", 8, 14, [](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, {1.0, 0.63, 0.0}, 1.5); }},
+        {"portrait80", 44, 44, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
+        {"portrait120", 62, 62, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
     };
 }
 

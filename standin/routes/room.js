@@ -118,10 +118,16 @@ function profileOf(ctx, rid) {
   };
 }
 
-// A live house streams whoever presents: two definitions and the sound
-// alone, each behind its resolver.
-function liveHouseStream(ctx, room) {
-  if (!roomWorld.presenterOf(ctx.state, room.rid)) return { json: success({ roomStatus: 0 }) };
+// A live house streams while someone presents; another room while its anchor is living.
+function streaming(ctx, room) {
+  if (room.type === LIVE_HOUSE) return Boolean(roomWorld.presenterOf(ctx.state, room.rid));
+  const anchor = people(ctx.state).users.get(room.anchorId);
+  return Boolean(anchor && anchor.living);
+}
+
+// The stream of "v2/stream/get": two definitions and the sound alone, each
+// behind its resolver (the older room screen opens any room this way).
+function resolvedStream(ctx, room) {
   const resolver = `${baseUrlOf(ctx)}lh/resolve?rid=${room.rid}`;
   return {
     json: success({
@@ -209,22 +215,8 @@ function install(router) {
   router.get('v2/stream/get', signed((ctx) => {
     const room = roomOf(ctx, ctx.query.get('roomId'));
     if (!room) return { json: failure('ROOM_NOT_EXIST', '房间不存在') };
-    if (room.type === LIVE_HOUSE) return liveHouseStream(ctx, room);
-    const anchor = people(ctx.state).users.get(room.anchorId);
-    if (!anchor || !anchor.living) return { json: success({ roomStatus: 0 }) };
-    const base = `${baseUrlOf(ctx)}live/${room.rid}`;
-    return {
-      json: success({
-        roomStatus: 1, defaultDefinition: 2,
-        data: {
-          streamId: `s${room.rid}`, a: '',
-          psUrlList: [
-            { av: `${base}_1.flv`, streamId: `s${room.rid}_1`, definition: 1 },
-            { av: `${base}_2.flv`, streamId: `s${room.rid}_2`, definition: 2 },
-          ],
-        },
-      }),
-    };
+    if (!streaming(ctx, room)) return { json: success({ roomStatus: 0 }) };
+    return resolvedStream(ctx, room);
   }));
 
   // A live house's resolvers: the current presenter's FLV of a definition,
@@ -232,7 +224,7 @@ function install(router) {
   router.get('lh/resolve', (ctx) => {
     const room = roomOf(ctx, ctx.query.get('rid'));
     const definition = Number(ctx.query.get('d')) || 2;
-    if (!room || !roomWorld.presenterOf(ctx.state, room.rid)) return bareJson({ s: 0, u: '' });
+    if (!room || !streaming(ctx, room)) return bareJson({ s: 0, u: '' });
     const audio = ctx.query.get('audio') === '1' ? 'a' : '';
     return bareJson({ s: 7, u: `${baseUrlOf(ctx)}live/${room.rid}_${definition}${audio}.flv` });
   });

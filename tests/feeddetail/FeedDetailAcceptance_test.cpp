@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "tests/realtime/RealtimeFixture.h"
 #include "tests/support/DemoProcess.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/StandIn.h"
 
 namespace {
@@ -34,27 +36,34 @@ protected:
     }
     void TearDown() override {
         // QV_FEEDDETAIL_SHOTS=DIR keeps the screenshots for a look by eye.
-        testing_support::keepShots("QV_FEEDDETAIL_SHOTS", folder_.path());
+        testing_support::keepShots("QV_FEEDDETAIL_SHOTS", folder_.path(), {".png", ".log", ".json"});
         standIn_.reset();
     }
-    int runDemo(const std::string& script, std::vector<std::string> more) {
+    // `between` acts on the stand-in while the script runs.
+    int runDemo(const std::string& script, std::vector<std::string> more,
+                const std::function<void(testing_support::DemoProcess&)>& between = {}) {
         std::vector<std::string> args{"--headless", "--home", (folder_.path() / "home").string(), "--api",
                                       standIn_->baseUrl(), "--script", std::string(QV_FEEDDETAIL_SCRIPTS) + "/" + script};
         args.insert(args.end(), more.begin(), more.end());
         testing_support::DemoProcess demo(QV_FANSGROUP_DEMO, args, folder_.path(), {120s, 240s});
+        if (between) between(demo);
         const int code = demo.wait();
         log_ = demo.log();
         return code;
     }
     std::string file(const std::string& name) const { return testing_support::readTextFile(folder_.path() / name); }
-    // The fans-group requests to `path` the stand-in took: each one's parameter `key`.
-    std::vector<std::string> sent(const std::string& path, const std::string& key) const {
-        std::vector<std::string> out;
-        auto reply = base::Json::parse(realtime_testing::get(*standIn_, "__test/fw/requests"));
+    // The data of a test route's reply; empty when there is none.
+    std::shared_ptr<base::Dictionary> replyData(const std::string& path) const {
+        auto reply = base::Json::parse(realtime_testing::get(*standIn_, path));
         auto envelope = reply ? base::as<base::Dictionary>(*reply) : nullptr;
         auto response = envelope ? envelope->objectForKeyAs<base::Dictionary>("response") : nullptr;
         auto data = response ? response->objectForKeyAs<base::Dictionary>("data") : nullptr;
-        auto list = data ? data->objectForKeyAs<base::Array>("requests") : nullptr;
+        return data ? data : base::Dictionary::make();
+    }
+    // The fans-group requests to `path` the stand-in took: each one's parameter `key`.
+    std::vector<std::string> sent(const std::string& path, const std::string& key) const {
+        std::vector<std::string> out;
+        auto list = replyData("__test/fw/requests")->objectForKeyAs<base::Array>("requests");
         for (std::size_t i = 0; list && i < list->count(); ++i) {
             auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
             auto at = entry ? stringForKey(entry, "path") : nullptr;
@@ -64,6 +73,28 @@ protected:
             out.push_back(value ? value->utf8() : std::string());
         }
         return out;
+    }
+
+    // Tags the live server sent for a room's pictures to its viewers.
+    std::int64_t tagsSent(const std::string& roomId) const {
+        auto list = replyData("__test/live")->objectForKeyAs<base::Array>("sources");
+        std::int64_t total = 0;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto source = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto room = source ? stringForKey(source, "roomId") : nullptr;
+            if (!room || room->utf8() != roomId || boolForKey(source, "audioOnly")) continue;
+            if (longLongForKey(source, "viewers") > 0) total += longLongForKey(source, "tagsSent");
+        }
+        return total;
+    }
+    // Once the room's stream has flowed a while, tells the script by an online count it awaits.
+    bool countOnceFlowing(const std::string& roomId, std::int64_t count) {
+        const auto start = tagsSent(roomId);
+        const bool flowing = testing_support::runUntil([&] { return tagsSent(roomId) > start + 60; }, 60s);
+        realtime_testing::post(*standIn_, "__test/chat/emit",
+                               R"({"roomId":")" + roomId + R"(","event":"usercount","data":{"roomid":)" + roomId +
+                                   R"(,"usercount":)" + std::to_string(count) + "}}");
+        return flowing;
     }
 
     // How many requests under `path` the stand-in took (its count comes bare).
@@ -82,7 +113,14 @@ protected:
 }  // namespace
 
 TEST_F(FeedDetailAcceptance, AFollowerOpensAPostPagesItsCommentsLikesAndComments) {
-    ASSERT_EQ(runDemo("detail.script", {"--page", "feed", "--aid", "10001", "--user", "10101"}), 0) << log_;
+    bool streamFlowed = false;
+    ASSERT_EQ(runDemo("detail.script", {"--page", "feed", "--aid", "10001", "--user", "10101"},
+                      [&](testing_support::DemoProcess& demo) {
+                          if (demo.waitForFile("mood-room-open.png")) streamFlowed = countOnceFlowing("20001", 1522);
+                      }),
+              0)
+        << log_;
+    EXPECT_TRUE(streamFlowed) << "her room's stream played in the older room screen";
     const std::string top = file("detail-top.json");
     for (const char* text : {"赞助榜", "我要上榜", "评论 45", "喜欢 23", "今晚八点见"})
         EXPECT_NE(top.find(text), std::string::npos) << text;

@@ -16,29 +16,12 @@
 
 namespace {
 
-std::string meText(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
-
-std::shared_ptr<ui::Label> meLabel(double size, std::string_view color) {
-    auto label = ui::Label::create();
-    label->setBackgroundColor(gfx::Color::clearColor());
-    label->setFont(typeset::Font::systemFont(size));
-    label->setTextColor(meColor(color));
-    return label;
-}
-
 // A count as the rows show it: nothing below 1.
 std::string countText(std::uint64_t count) { return count < 1 ? std::string() : std::to_string(count); }
 
-double arrowWidth() {
+double arrowWidthOfHomeRows() {
     auto arrow = ImageResource::imageForKey("list_arrows");
     return arrow ? arrow->size().width : 0;
-}
-
-void sizeToFitCapped(ui::Label& label, double maxWidth) {
-    meFit(label);
-    gfx::Rect frame = label.frame();
-    frame.size.width = std::min(frame.size.width, maxWidth);
-    label.setFrame(frame);
 }
 
 } // namespace
@@ -91,7 +74,7 @@ void MeHomeHeadCell::layoutSubviews() {
     gender_->sizeToFit();
     const gfx::Size g = gender_->frame().size;
     gender_->setFrame({name_->frame().maxX() + 4, name_->frame().midY() - g.height / 2, g.width, g.height});
-    sizeToFitCapped(*signText_, width - 36 - 62 - 10 - arrowWidth() - 6);
+    meFitCapped(*signText_, width - 36 - 62 - 10 - arrowWidthOfHomeRows() - 6);
     const gfx::Size s = signText_->frame().size;
     signText_->setFrame({left, avatar_->frame().maxY() - 8 - s.height, s.width, s.height});
     next_->sizeToFit();
@@ -163,7 +146,7 @@ void MeHomeNormalCell::layoutSubviews() {
     name_->setFrame({logo_->frame().maxX() + 8, middle - n.height / 2, n.width, n.height});
     meFit(*number_);
     const gfx::Size c = number_->frame().size;
-    number_->setFrame({width - 18 - arrowWidth() - 6 - c.width, middle - c.height / 2, c.width, c.height});
+    number_->setFrame({width - 18 - arrowWidthOfHomeRows() - 6 - c.width, middle - c.height / 2, c.width, c.height});
     next_->sizeToFit();
     const gfx::Size a = next_->frame().size;
     next_->setFrame({width - 18 - a.width, middle - a.height / 2, a.width, a.height});

@@ -19,3 +19,30 @@ inline void meFit(ui::Label& label) {
     frame.size = label.sizeThatFits({0, 0});
     label.setFrame(frame);
 }
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/base/String.h"
+#include "platform/typeset/Font.h"
+
+// A model's text, "" for none.
+inline std::string meText(const std::shared_ptr<base::String>& value) { return value ? value->utf8() : std::string(); }
+
+// A clear label in the system font of `size` and the colour `color`.
+inline std::shared_ptr<ui::Label> meLabel(double size, std::string_view color) {
+    auto label = ui::Label::create();
+    label->setBackgroundColor(gfx::Color::clearColor());
+    label->setFont(typeset::Font::systemFont(size));
+    label->setTextColor(meColor(color));
+    return label;
+}
+
+// meFit, then at most `maxWidth` wide.
+inline void meFitCapped(ui::Label& label, double maxWidth) {
+    meFit(label);
+    gfx::Rect frame = label.frame();
+    frame.size.width = std::min(frame.size.width, maxWidth);
+    label.setFrame(frame);
+}

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Recorder : public QVMeErrowViewTypeProtocol {
+class PlaceholderDelegateRecorder : public QVMeErrowViewTypeProtocol {
 public:
     void refreshCurrntPage() override { calls.push_back("reload"); }
     void gotoBroadcastPage() override { calls.push_back("live"); }
@@ -66,7 +66,7 @@ TEST(QVMeErrorView, EachTypeItsFrameTextsViewsScrollingAndButton) {
         const double above = c.sub ? view->subTitle()->frame().maxY() : view->title()->frame().maxY();
         EXPECT_NEAR(view->btn()->frame().minY(), above + gap, 0.01) << c.type;
         EXPECT_EQ(view->btn()->frame().size, gfx::Size(300, 44)) << c.type;
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<PlaceholderDelegateRecorder>();
         auto host = ui::View::create({0, 0, s.width, s.height});
         view->showErrorViewIn(host, recorder);
         EXPECT_EQ(view->superview().get(), host.get());
@@ -80,7 +80,7 @@ TEST(QVMeErrorView, EachTypeItsFrameTextsViewsScrollingAndButton) {
 TEST(QVMeErrorView, AGoneDelegateGetsNothingAndAnUnknownTypeSetsNothing) {
     auto view = QVMeErrorView::initWithType(7);
     {
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<PlaceholderDelegateRecorder>();
         view->setMyDelegate(recorder);
     }
     view->btnAction();

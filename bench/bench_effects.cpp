@@ -3,7 +3,8 @@
 //  - a 60-frame actor of 750 × 1334 played by QVFrameEffectView for 10 s
 //    (main-thread time per frame, p99 against 8 ms);
 //  - a 3344 box burst with two 66 bursts (the same measure);
-//  - the star rain with 200 bodies alive (limit raised) for 1,200 ticks: the
+//  - the star rain fed 200 stars for 1,200 ticks, with as many bodies alive as
+//    the view ever steps (QVPhysicsEffectView::kMostBodies): the
 //    physics queue's work per tick, p99 against 1 ms, with the main thread's
 //    position updates printed beside it.
 // Main-thread time is the thread's own CPU time, so a shared machine's other
@@ -124,7 +125,7 @@ void report(const char* what, const std::vector<double>& times) {
                 times.empty() ? 0 : *std::max_element(times.begin(), times.end()), kBudgetMs, static_cast<long>(over));
 }
 
-// The same 200 boxes in Box2D called directly on this thread, with the
+// As many boxes as the rain steps, in Box2D called directly on this thread, with the
 // rain's settings: the library's own cost of a step, beside the rain's.
 double rawBox2DStepP99() {
     b2World world(b2Vec2(0, -9.81f));
@@ -145,7 +146,7 @@ double rawBox2DStepP99() {
     edge({0, h}, {w, h});
     edge({0, 1.3f * h}, {0, 0});
     edge({w, 1.3f * h}, {w, 0});
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < static_cast<int>(QVPhysicsEffectView::kMostBodies); ++i) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set((i % 2 ? 5.f : 374.f) / 150.f, (h * 150 - 15 - static_cast<float>(i * 7 % 222)) / 150.f);

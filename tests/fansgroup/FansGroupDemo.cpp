@@ -1,7 +1,8 @@
 // The fans-group feed rows that no screen shows yet, in a window driven by
 // the mouse or offscreen by a script:
 //   fansgroup_demo [--headless] [--home DIR] --api URL [--script FILE]
-//                  --page feed|pictures|post|checkin|detail [--aid ID] [--bid BID] [--user ID] [device options]
+//                  --page feed|pictures|post|checkin|detail|wall [--aid ID] [--bid BID] [--user ID] [--guide]
+//                  [device options]
 // It signs in as --user (观众甲, 10231, by default) and reads the user's own
 // record (the balance the sponsor button pays from). The feed and picture
 // pages load the group's entry record (--aid), then page through "v3/fw/fds"
@@ -16,7 +17,9 @@
 // entry and its pictures the composer, the camera's photo and a mood open the
 // composer on their own; the composer's switch to the follow tab shows as the
 // toast "switchToHomeTab 0", and the queue's outcomes as "已发布 N" and
-// "发布失败 N" on the page. The app's device options (--photo-library DIR,
+// "发布失败 N" on the page. The wall page pushes the older fans-group wall of
+// --aid once its entry record is in; --guide then runs its first-visit guide.
+// The app's device options (--photo-library DIR,
 // ...) apply as in the app. It prints "ready" once the first frame has settled.
 #include <cstdio>
 #include <memory>
@@ -57,6 +60,7 @@
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/FansGroup/Views/QVFGPhotoAlbumView.h"
+#include "app/FansGroup/Wall/QVFGFeedListController.h"
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/QVNotificationDisplayManager.h"
 #include "app/NetWork/BaseRequest.h"
@@ -108,6 +112,7 @@ struct DemoOptions {
     std::string aid;
     std::string bid;
     std::string user = "10231";
+    bool guide = false;
 };
 
 // The app's device options, applied by the device settings; their values are stepped over here.
@@ -124,6 +129,10 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--guide") {
+            options.guide = true;
             continue;
         }
         const auto equals = arg.find('=');
@@ -148,8 +157,8 @@ std::optional<DemoOptions> parseDemoOptions(int argc, char** argv) {
         if (arg == "--bid") options.bid = value;
     }
     if (options.page != "feed" && options.page != "pictures" && options.page != "post" && options.page != "checkin" &&
-        options.page != "detail") {
-        std::fprintf(stderr, "no page called %s (feed, pictures, post, checkin, detail)\n", options.page.c_str());
+        options.page != "detail" && options.page != "wall") {
+        std::fprintf(stderr, "no page called %s (feed, pictures, post, checkin, detail, wall)\n", options.page.c_str());
         return std::nullopt;
     }
     if (options.api.empty() || (options.aid.empty() && options.page != "post")) {
@@ -294,6 +303,59 @@ private:
     std::shared_ptr<ui::Label> status_;
     QVFansGroupRequestManager::Request enterRequest_;
     QVFansGroupRequestManager::Request postRequest_;
+};
+
+// The older wall of a group, pushed once the group's entry record is in (no
+// screen of the app opens it); with the guide, its first-visit guide runs.
+class WallDemoPage : public ui::ViewController {
+public:
+    WallDemoPage(std::string aid, bool guide) : aid_(std::move(aid)), guide_(guide) {}
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view()->setBackgroundColor(gfx::Color::whiteColor());
+        status_ = ui::Label::create({10, 80, view()->bounds().size.width - 20, 40});
+        status_->setTextAlignment(ui::TextAlignment::Center);
+        status_->setText("加载中");
+        view()->addSubview(status_);
+        std::weak_ptr<WallDemoPage> weak = std::static_pointer_cast<WallDemoPage>(shared_from_this());
+        enterRequest_ = QVFansGroupRequestManager::getEnterInfo(
+            aid_,
+            [weak](const std::shared_ptr<QVFGEnterInfo>& info) {
+                auto page = weak.lock();
+                if (!page) return;
+                page->loaded_ = true;
+                if (!info) {
+                    page->status_->setText("没有这个粉丝团");
+                    return;
+                }
+                page->status_->setText("");
+                auto wall = QVFGFeedListController::create();
+                wall->enterInfo = info;
+                page->wall_ = wall;
+                if (auto nav = page->navigationController()) nav->pushViewController(wall, false);
+                if (page->guide_) wall->doLoadPrompt();
+            },
+            [weak](const base::Error& error) {
+                auto page = weak.lock();
+                if (!page) return;
+                page->loaded_ = true;
+                page->status_->setText("加载失败：" + error.localizedDescription());
+            });
+    }
+
+    bool busy() const {
+        auto wall = wall_.lock();
+        return !loaded_ || (wall && (wall->request() || wall->roleAndRightRequest()));
+    }
+
+private:
+    std::string aid_;
+    bool guide_ = false;
+    bool loaded_ = false;
+    std::weak_ptr<QVFGFeedListController> wall_;
+    std::shared_ptr<ui::Label> status_;
+    QVFansGroupRequestManager::Request enterRequest_;
 };
 
 // The check-in calendar pushed as the personal page's header pushes it
@@ -758,8 +820,15 @@ int main(int argc, char** argv) {
     std::shared_ptr<PostDemoPage> postPage;
     std::shared_ptr<CheckinDemoPage> checkinPage;
     std::shared_ptr<DetailDemoPage> detailPage;
+    std::shared_ptr<WallDemoPage> wallPage;
     std::shared_ptr<ui::ViewController> page;
-    if (options->page == "detail") {
+    if (options->page == "wall") {
+        // The wall merges the signed-in user's queued posts: his stores open in the home.
+        if (auto opened = QVAppPersistence::getInstance().switchToUser(options->user); !opened)
+            spdlog::warn("the stores of {} did not open: {}", options->user, opened.error().description());
+        wallPage = std::make_shared<WallDemoPage>(options->aid, options->guide);
+        page = wallPage;
+    } else if (options->page == "detail") {
         detailPage = std::make_shared<DetailDemoPage>(options->aid, options->bid);
         page = detailPage;
     } else if (options->page == "checkin") {
@@ -817,8 +886,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (options->script) {
         ui::ScriptRunner::Hooks hooks;
-        hooks.busy = [feedPage, postPage, checkinPage, detailPage] {
-            return (feedPage && feedPage->busy()) || (postPage && postPage->busy()) || (checkinPage && checkinPage->busy()) ||
+        hooks.busy = [feedPage, postPage, checkinPage, detailPage, wallPage] {
+            return (wallPage && wallPage->busy()) || (feedPage && feedPage->busy()) || (postPage && postPage->busy()) || (checkinPage && checkinPage->busy()) ||
                    (detailPage && detailPage->busy()) || detailBusy() ||
                    webimage::ImageManager::shared().activeLoadCount() > 0;
         };

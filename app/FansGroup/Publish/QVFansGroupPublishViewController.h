@@ -29,10 +29,12 @@ class EmotionSelectView;
 class EmotionTool;
 class QVALAsset;
 class QVBlockAlertView;
+class QVFGFeedItem;
 class QVMessageTextView;
 class QVpublishImageContentView;
 
-// What the composer tells the screen that opened it (both optional).
+// What the composer tells the screen that opened it (all optional; the
+// composer calls the first two, the flying-pictures hooks are the opener's own).
 class QVFGPubishProtocol {
 public:
     virtual ~QVFGPubishProtocol() = default;
@@ -40,6 +42,14 @@ public:
     virtual void saveLastContent(const std::string& content) { (void)content; }
     // The pictures left after one was removed.
     virtual void reloadSelectAssets(const std::vector<std::shared_ptr<QVALAsset>>& assets) { (void)assets; }
+    // A mood post to show at once.
+    virtual void requestToAddMood(const std::shared_ptr<QVFGFeedItem>& item) { (void)item; }
+    // A photo post about to fly into the list: where its pictures land.
+    virtual gfx::Rect publishImagesAnimationWillBegin(const std::shared_ptr<QVFGFeedItem>& item) {
+        (void)item;
+        return {};
+    }
+    virtual void publishAnimationDidEnd() {}
 };
 
 class QVFansGroupPublishViewController : public BaseViewController,

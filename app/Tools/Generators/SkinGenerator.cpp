@@ -2652,6 +2652,171 @@ bool writeFeedRowImages(const fs::path& images) {
 
 // ---- end of the fans-group feed rows' images ----
 
+// ---- the older fans wall: header buttons, the pull ring's spinner, star signs, the post menu and the guide ----
+
+constexpr Rgb kWallBlue{0x0B / 255.0, 0xAB / 255.0, 0xD1 / 255.0};
+
+// A round choice of the post menu: a coloured disc with a white glyph.
+std::function<void(cairo_t*, double, double)> wallChoice(Rgb disc, int glyph) {
+    return [disc, glyph](cairo_t* cr, double w, double h) {
+        setColor(cr, disc);
+        cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * std::numbers::pi);
+        cairo_fill(cr);
+        setColor(cr, kWhite);
+        cairo_set_line_width(cr, w * 0.045);
+        if (glyph == 0) {  // a photo: frame and hills
+            roundedRect(cr, w * 0.28, h * 0.32, w * 0.44, h * 0.36, 3);
+            cairo_stroke(cr);
+            polyline(cr, w, h, {{0.32, 0.64}, {0.45, 0.5}, {0.55, 0.6}, {0.62, 0.54}, {0.68, 0.64}});
+            cairo_stroke(cr);
+        } else if (glyph == 1) {  // a camera: body and lens
+            roundedRect(cr, w * 0.27, h * 0.36, w * 0.46, h * 0.32, 3);
+            cairo_stroke(cr);
+            cairo_arc(cr, w / 2, h * 0.52, w * 0.09, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            cairo_rectangle(cr, w * 0.42, h * 0.3, w * 0.16, h * 0.06);
+            cairo_fill(cr);
+        } else {  // a mood: a smiling face
+            cairo_arc(cr, w / 2, h / 2, w * 0.2, 0, 2 * std::numbers::pi);
+            cairo_stroke(cr);
+            cairo_arc(cr, w * 0.44, h * 0.45, w * 0.025, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, w * 0.56, h * 0.45, w * 0.025, 0, 2 * std::numbers::pi);
+            cairo_fill(cr);
+            cairo_arc(cr, w / 2, h * 0.52, w * 0.1, 0.15 * std::numbers::pi, 0.85 * std::numbers::pi);
+            cairo_stroke(cr);
+        }
+    };
+}
+
+bool writeFansWallImages(const fs::path& images) {
+    bool ok = true;
+    ok = writeScaledSet(images, "btn_alive2_back", 44, 44,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, {0, 0, 0}, 0.25);
+                            cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            chevron(cr, w * 0.6, h, true, kWhite, 2.4);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "loading_funswall", 76, 76,
+                        [](cairo_t* cr, double w, double h) {
+                            cairo_set_line_width(cr, 3.2);
+                            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                            for (int i = 0; i < 12; ++i) {
+                                setColor(cr, kWhite, 0.2 + 0.8 * i / 11.0);
+                                const double a0 = 2 * std::numbers::pi * i / 12;
+                                cairo_arc(cr, w / 2, h / 2, w / 2 - 2.5, a0, a0 + 2 * std::numbers::pi / 14);
+                                cairo_stroke(cr);
+                            }
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "fans_live_in", 7, 11,
+                        [](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, kWhite, 1.6); }) &&
+         ok;
+    for (int sign = 0; sign <= 12; ++sign) {
+        const std::string name = "xingzuo_" + std::to_string(sign);
+        ok = writeScaledSet(images, name, 14, 14,
+                            [sign](cairo_t* cr, double w, double h) {
+                                setColor(cr, kWhite);
+                                cairo_set_line_width(cr, 1.2);
+                                cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+                                cairo_stroke(cr);
+                                // As many small points round the rim as the sign's place in the year.
+                                for (int k = 0; k < sign; ++k) {
+                                    const double a = 2 * std::numbers::pi * k / 12 - std::numbers::pi / 2;
+                                    cairo_arc(cr, w / 2 + (w / 2 - 3.2) * std::cos(a), h / 2 + (h / 2 - 3.2) * std::sin(a),
+                                              0.7, 0, 2 * std::numbers::pi);
+                                    cairo_fill(cr);
+                                }
+                            }) &&
+             ok;
+    }
+    ok = writeScaledSet(images, "btn_post_add", 50, 50,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kWallBlue);
+                            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                            setColor(cr, kWhite);
+                            cairo_rectangle(cr, w * 0.47, h * 0.28, w * 0.06, h * 0.44);
+                            cairo_rectangle(cr, w * 0.28, h * 0.47, w * 0.44, h * 0.06);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "btn_post_photo", 74, 74, wallChoice({0.35, 0.73, 0.38}, 0)) && ok;
+    ok = writeScaledSet(images, "btn_post_camera", 74, 74, wallChoice({0.3, 0.6, 0.92}, 1)) && ok;
+    ok = writeScaledSet(images, "btn_post_mood", 74, 74, wallChoice({0.98, 0.62, 0.2}, 2)) && ok;
+    ok = writeScaledSet(images, "fgpromt01", 120, 120,
+                        [](cairo_t* cr, double w, double h) {  // a gift box
+                            fillRoundedRect(cr, kBrand, 1, w * 0.2, h * 0.4, w * 0.6, h * 0.45, 6);
+                            fillRoundedRect(cr, kBrand, 0.8, w * 0.15, h * 0.3, w * 0.7, h * 0.14, 4);
+                            setColor(cr, kGold);
+                            cairo_rectangle(cr, w * 0.46, h * 0.3, w * 0.08, h * 0.55);
+                            cairo_fill(cr);
+                            cairo_arc(cr, w * 0.42, h * 0.24, w * 0.07, 0, 2 * std::numbers::pi);
+                            cairo_arc(cr, w * 0.58, h * 0.24, w * 0.07, 0, 2 * std::numbers::pi);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "fgpromt02", 175, 162,
+                        [](cairo_t* cr, double w, double h) {  // a stage screen with a play mark
+                            fillRoundedRect(cr, kWallBlue, 1, w * 0.12, h * 0.18, w * 0.76, h * 0.52, 8);
+                            setColor(cr, kWhite);
+                            cairo_move_to(cr, w * 0.45, h * 0.32);
+                            cairo_line_to(cr, w * 0.6, h * 0.44);
+                            cairo_line_to(cr, w * 0.45, h * 0.56);
+                            cairo_close_path(cr);
+                            cairo_fill(cr);
+                            fillRoundedRect(cr, kGrey, 1, w * 0.35, h * 0.76, w * 0.3, h * 0.05, 3);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "fgpromt03", 120, 120,
+                        [](cairo_t* cr, double w, double h) {  // a ring frame round the avatar
+                            cairo_set_line_width(cr, w * 0.05);
+                            setColor(cr, kWallBlue);
+                            cairo_arc(cr, w / 2, h / 2, w * 0.36, 0, 2 * std::numbers::pi);
+                            cairo_stroke(cr);
+                            setColor(cr, kGold);
+                            for (int k = 0; k < 8; ++k) {
+                                const double a = 2 * std::numbers::pi * k / 8;
+                                cairo_arc(cr, w / 2 + w * 0.44 * std::cos(a), h / 2 + h * 0.44 * std::sin(a), w * 0.025,
+                                          0, 2 * std::numbers::pi);
+                                cairo_fill(cr);
+                            }
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "fgpromt_delete", 16, 16,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kGrey);
+                            cairo_set_line_width(cr, 1.6);
+                            cairo_move_to(cr, w * 0.25, h * 0.25);
+                            cairo_line_to(cr, w * 0.75, h * 0.75);
+                            cairo_move_to(cr, w * 0.75, h * 0.25);
+                            cairo_line_to(cr, w * 0.25, h * 0.75);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "fgpromt_textbg", 260, 44,
+                        [](cairo_t* cr, double w, double h) { fillRoundedRect(cr, kWallBlue, 1, 0, 4, w, h - 8, (h - 8) / 2); }) &&
+         ok;
+    ok = writeScaledSet(images, "theme_april_fool", 320, 50,
+                        [](cairo_t* cr, double w, double h) {
+                            for (int k = 0; k < 16; ++k) {
+                                setColor(cr, k % 2 ? kGold : kBrand, 0.85);
+                                cairo_move_to(cr, w * k / 16, h * 0.55);
+                                cairo_line_to(cr, w * (k + 0.5) / 16, h * 0.95);
+                                cairo_line_to(cr, w * (k + 1) / 16, h * 0.55);
+                                cairo_close_path(cr);
+                                cairo_fill(cr);
+                            }
+                            setColor(cr, kWhite);
+                            centredText(cr, "Noto Sans CJK SC", CAIRO_FONT_WEIGHT_BOLD, h * 0.32, "愚人节快乐", w / 2, h * 0.3);
+                        }) &&
+         ok;
+    return ok;
+}
+
+// ---- end of the older fans wall's images ----
+
 // ---- fans-group post detail: its bar, the sponsor rank and the thanks choices ----
 
 constexpr Rgb kDetailCrownGold{1.0, 0.76, 0.18};
@@ -3010,5 +3175,6 @@ int main(int argc, char** argv) {
     ok = writeFeedRowImages(images) && ok;
     ok = writeFeedDetailImages(images) && ok;
     ok = writePersonalPageImages(images) && ok;
+    ok = writeFansWallImages(images) && ok;
     return ok ? 0 : 1;
 }

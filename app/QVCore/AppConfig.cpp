@@ -181,6 +181,39 @@ std::string AppConfig::getApiUrl() const {
     return url ? url->utf8() : productionApiUrl();
 }
 
+namespace {
+
+std::optional<std::string>& mobileSiteSlot() {
+    static std::optional<std::string> slot;
+    return slot;
+}
+
+} // namespace
+
+std::string AppConfig::mobileSiteBase() const {
+    {
+        std::lock_guard lock(overrideMutex());
+        if (mobileSiteSlot()) return *mobileSiteSlot();
+    }
+    const std::string api = getApiUrl();
+    auto url = base::URL::URLWithString(api);
+    if (!url || url->host().empty()) return api;
+    std::string origin = url->scheme() + "://" + url->host();
+    if (auto port = url->port()) origin += ":" + std::to_string(*port);
+    return origin;
+}
+
+void AppConfig::setMobileSiteBaseOverride(std::string_view url) {
+    std::lock_guard lock(overrideMutex());
+    if (url.empty()) {
+        mobileSiteSlot().reset();
+        return;
+    }
+    std::string value(url);
+    while (!value.empty() && value.back() == '/') value.pop_back();
+    mobileSiteSlot() = value;
+}
+
 std::string AppConfig::getCaptchUrl() const { return getApiUrl() + "v1/captcha/get"; }
 
 std::string AppConfig::channelIDText() const { return configText(channelID); }

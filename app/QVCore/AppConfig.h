@@ -44,6 +44,12 @@ public:
     std::string versionText() const;
     void setChannelID(std::string_view id);
 
+    // The mobile web site's base (scheme and host, no trailing "/"): the
+    // override when one is set, else the origin of the API base URL in use.
+    // Its pages: the wallet "/settlement/w-index", account security.
+    std::string mobileSiteBase() const;
+    static void setMobileSiteBaseOverride(std::string_view url);
+
     // Where pictures with relative addresses (socket avatars) are fetched from.
     static std::string imageServerBaseUrl();
     // The customer-support chat group that the network-error panel offers.

@@ -65,6 +65,18 @@ TEST_F(AppConfigTest, CommandLineUrlBecomesIndexZeroWhateverIsStored) {
     EXPECT_EQ(AppConfig::imageServerBaseUrl(), "http://127.0.0.1:41234/");
 }
 
+TEST_F(AppConfigTest, TheMobileSiteIsTheApiOriginUnlessSet) {
+    AppConfig::setApiUrlOverride("http://127.0.0.1:41234/api/");
+    QVApp::resetForTesting();
+    auto config = QVApp::sharedApp().config();
+    EXPECT_EQ(config->mobileSiteBase(), "http://127.0.0.1:41234");
+    AppConfig::setMobileSiteBaseOverride("https://m.quenvar.example/");
+    EXPECT_EQ(config->mobileSiteBase(), "https://m.quenvar.example");
+    AppConfig::setMobileSiteBaseOverride("");
+    EXPECT_EQ(config->mobileSiteBase(), "http://127.0.0.1:41234");
+    AppConfig::setApiUrlOverride("");
+}
+
 TEST_F(AppConfigTest, BoundChannelReplacesTheIdButNotTheName) {
     UserGlobalSetting::setCpsBindedChannelId("");
     UserGlobalSetting::setCpsBindedChannelId("promo-77");

@@ -176,7 +176,7 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
         "tap 262 642\nwait 1\nsettle\n"
         "expect-no \"星光小鹿的新动态\"\nscreenshot " + shot("tab-3.png") + "\ndump " + shot("tab-3.json") + "\n"
         "tap 337 642\nwait 1\nsettle\n"
-        "expect \"看客老王\"\nexpect \"关注 3\"\nscreenshot " + shot("tab-4.png") + "\n"
+        "expect \"我的关注\"\nexpect \"看客老王\"\nscreenshot " + shot("tab-4.png") + "\n"
         "tap 112 642\nwait 1\nsettle\nexpect \"星光小鹿\"\n");
     ASSERT_EQ(result, 0) << appLog();
 

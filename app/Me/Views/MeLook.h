@@ -46,3 +46,6 @@ inline void meFitCapped(ui::Label& label, double maxWidth) {
     frame.size.width = std::min(frame.size.width, maxWidth);
     label.setFrame(frame);
 }
+
+// The no-network message of the Me tab and its lists (full-width comma).
+inline constexpr const char* kMeNoNetwork = "网络连接失败，请稍后再试";

@@ -13,7 +13,7 @@ const HORN_PRICE = 2000;
 const PATRON = { price: 500, yearPrice: 5000 };
 
 const SEED_USERS = [
-  { id: 10201, nickName: '乐队主唱阿木', isAnchor: 1, anchorLevel: 20, level: 16, medals: ['102'], gender: 0, coins: 100, phone: '13700000201', password: 'lh-anchor-01', roomId: LIVE_HOUSE_ROOM, living: 1, signature: '周末现场见' },
+  { id: 10201, nickName: '乐队主唱阿木', isAnchor: 1, anchorLevel: 20, level: 16, medals: ['102'], gender: 0, coins: 100, phone: '13700000201', password: 'lh-anchor-01', roomId: LIVE_HOUSE_ROOM, living: 1, signature: '周末现场见', hasBeans: 70000, needBean: 30000, birthday: '1990-03-07', city: 110101 },
   { id: 10202, nickName: '吉他手小七', isAnchor: 1, anchorLevel: 15, level: 9, medals: [], gender: 1, coins: 100, phone: '13700000202', password: 'lh-anchor-02', roomId: LIVE_HOUSE_ROOM, living: 1 },
   { id: 10203, nickName: '鼓手大熊', isAnchor: 1, anchorLevel: 11, level: 6, medals: [], gender: 0, coins: 100, phone: '13700000203', password: 'lh-anchor-03', roomId: LIVE_HOUSE_ROOM, living: 1 },
   { id: 10211, nickName: '一级管理员', isAnchor: 0, coins: 3000, phone: '13700000211', password: 'lh-admin-01' },

@@ -41,7 +41,7 @@ test('the entry record\'s profile fields come from the subject\'s seed', async (
     const cases = [
       // [subject, signature, birthday text or '', city, show]
       [10001, '每晚八点 电台见', '1996-04-12', 110100, 1],
-      [10201, '周末现场见', '', 0, 1],
+      [10201, '周末现场见', '1990-03-07', 110101, 1],
       [10003, '', '2000-02-29', 440100, 0],
     ];
     for (const [aid, signature, birthday, city, show] of cases) {

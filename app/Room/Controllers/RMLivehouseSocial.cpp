@@ -9,7 +9,12 @@
 #include "app/LiveHouse/Activity/QVActivityManager.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
 #include "app/LiveHouse/Activity/QVLHActivityModel.h"
+#include "app/FansGroup/QVFGEnterInfo.h"
+#include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/LiveHouse/Views/QVActorInfoFeedView.h"
+#include "app/NetWork/BaseRequest.h"
+#include "app/NetWork/QVAnalytics.h"
 #include "app/LiveHouse/Views/QVHoldOnlineView.h"
 #include "app/LoginGuide/QVShareView.h"
 #include "app/LoginGuide/UMShareManager.h"
@@ -222,9 +227,68 @@ void RMLivehouseViewController::playTaskSuccessAnimation(const std::string& hexC
 // The anchor feed panel takes this tap once it lands; until then the anchor's page opens.
 void RMLivehouseViewController::userDidTapAvatarButton() {
     const std::string anchor = anchorID();
-    if (anchor.empty() || isFullScreen()) return;
+    if ((actorInfoView_ && actorInfoView_->isShow()) || isFullScreen() || anchor.empty()) return;
     hideSendStarView();
-    if (auto navigator = QVApp::sharedApp().navigator()) navigator->navToUserPage(anchor);
+    QVAnalytics::shared().logEvent("liveroom_face_click");
+    showChrysanthemumHUD(true);
+    view()->endEditing(true);
+    if (auto window = view()->window()) window->endEditing(true);
+    std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
+    if (actorInfoRequest_) actorInfoRequest_->cancel();
+    actorInfoRequest_ = QVFansGroupRequestManager::getEnterInfo(
+        anchor,
+        [weak](const std::shared_ptr<QVFGEnterInfo>& info) {
+            auto self = weak.lock();
+            if (!self || !self->isRoomOpened()) return;
+            self->actorInfoRequest_ = nullptr;
+            if (self->isFullScreen()) {
+                self->removeAllHUDViews(true);
+                return;
+            }
+            if (!info) {
+                self->removeAllHUDViews(true);
+                self->showTimedHUD(true, "服务器错误,请稍后重试");
+                return;
+            }
+            if (!self->actorInfoView_) {
+                auto panel = QVActorInfoFeedView::create();
+                self->setActorInfoView(panel);
+                panel->setIsLiveHouse(self->isLiveHouse());
+                // Posting from the camera tells the room it went to the camera.
+                panel->willOpenCamera = [weak] {
+                    if (auto room = weak.lock()) room->setIsEnterCamer(true);
+                };
+                self->view()->addSubview(panel);
+            }
+            self->actorInfoRequest_ = LiveHouseRequestManager::getLiveHouseProfile(
+                self->RMRoomViewController::roomID(), 1,
+                [weak, info](const std::shared_ptr<RoomObject>& room) {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->actorInfoRequest_ = nullptr;
+                    self->removeAllHUDViews(true);
+                    if (!self->isRoomOpened() || !room || !self->actorInfoView_) return;
+                    self->setRoom(room);
+                    self->actorInfoView_->setLiveHouseObject(room);
+                    self->actorInfoView_->setEnterInfo(info);
+                    self->view()->bringSubviewToFront(self->actorInfoView_);
+                    self->actorInfoView_->show();
+                },
+                [weak](const base::Error& error) {
+                    auto self = weak.lock();
+                    if (!self || !self->isRoomOpened()) return;
+                    self->actorInfoRequest_ = nullptr;
+                    self->removeAllHUDViews(true);
+                    self->dealWithError(error);
+                });
+        },
+        [weak](const base::Error& error) {
+            auto self = weak.lock();
+            if (!self || !self->isRoomOpened()) return;
+            self->actorInfoRequest_ = nullptr;
+            self->removeAllHUDViews(true);
+            self->dealWithError(error);
+        });
 }
 
 // ---- cards and reports

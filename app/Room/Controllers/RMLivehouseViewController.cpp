@@ -38,6 +38,7 @@
 #include "app/Tools/Views/QVBlockAlertView.h"
 #include "app/Tools/Views/QVPopContainerView.h"
 #include "app/Room/Message/RoomSocketHandlers.h"
+#include "platform/base/Number.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
@@ -276,8 +277,12 @@ void RMLivehouseViewController::openRoomFinished(const std::shared_ptr<RoomObjec
     if (auto audience = audienceView()) audience->setLiveHouseObject(room);
     std::weak_ptr<RMLivehouseViewController> weak = selfPtr();
     if (room->anchorObject && room->anchorObject->anchorID) {
-        // The anchor feed panel takes the entry once it lands; asked here as the room always did.
-        QVFansGroupRequestManager::getEnterInfo(room->anchorObject->anchorID->utf8(), nullptr, nullptr);
+        // The anchor's entry record goes to the anchor feed panel when there is one.
+        QVFansGroupRequestManager::getEnterInfo(room->anchorObject->anchorID->utf8(),
+                                                [weak](const std::shared_ptr<QVFGEnterInfo>& info) {
+            auto self = weak.lock();
+            if (self && self->isRoomOpened() && info && self->actorInfoView_) self->actorInfoView_->setEnterInfo(info);
+        }, nullptr);
     }
     const std::string face = room->anchorObject ? livehouseText(room->anchorObject->headUrl) : std::string();
     if (!face.empty()) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LiveHouse/Views/QVActorInfoFeedView.h"
 #include "app/LiveHouse/Views/QVHoldOnlineView.h"
 #include "app/LiveHouse/Views/QVPlayerView.h"
 #include "app/LiveHouse/Views/QVRoomTabContainerView.h"
@@ -269,7 +270,11 @@ public:
     void toggleFollow();
     void share();
     void userDidKickout();
+    // Opens the anchor feed panel over the room (not in full screen).
     void userDidTapAvatarButton();
+    // The anchor feed panel, made on the first avatar tap.
+    const std::shared_ptr<QVActorInfoFeedView>& actorInfoView() const { return actorInfoView_; }
+    void setActorInfoView(std::shared_ptr<QVActorInfoFeedView> view) { actorInfoView_ = std::move(view); }
     // The community's task success: a star of the colour's hue grows, holds and fades over the window.
     void playTaskSuccessAnimation(const std::string& hexColour);
     // Which "task_success_star_<hue>" to show for a hue (0...360): the nearest
@@ -393,6 +398,8 @@ private:
     bool isNetworkAlertDisplayed_ = false;
     bool isEnteredRoom_ = false;
     bool isEnterCamer_ = false;
+    std::shared_ptr<QVActorInfoFeedView> actorInfoView_;
+    std::shared_ptr<BaseRequest> actorInfoRequest_;
     std::uint64_t buType_ = 0;
     double starGapDuration_ = 0;
     // Stream resolution.

@@ -95,6 +95,8 @@ void MeAttentionCell::layoutSubviews() {
     attent_->setHidden(false);
     attent_->setFrame({width - 18 - 70, (height - 30) / 2, 70, 30});
     signLabel_->setFrame({72, face.maxY() - 3 - 15, width - 170, 15});
+    signLabel_->setNeedsLayout();
+    signLabel_->layoutIfNeeded();
 }
 
 void MeAttentionCell::attent() {

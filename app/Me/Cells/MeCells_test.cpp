@@ -170,6 +170,7 @@ TEST_F(MeCellsTest, ListAndEarningsRows) {
             EXPECT_TRUE(cell->signText()->hidden());
             EXPECT_EQ(cell->signLabel()->sign()->text(), c.line);
             EXPECT_EQ(cell->signLabel()->frame(), gfx::Rect(72, 14.5 + 44 - 3 - 15, 375 - 170, 15));
+            EXPECT_GT(cell->signLabel()->sign()->frame().size.width, 40) << "the line is laid out in its place";
         } else {
             EXPECT_TRUE(cell->signLabel()->hidden());
             EXPECT_EQ(cell->signText()->text(), c.line);

@@ -13,7 +13,9 @@ double QVMeBaseCell::screenWidth() { return DeviceQVAdd::screenSize().width; }
 void QVMeBaseCell::prepare() {
     if (prepared_) return;
     prepared_ = true;
-    setBackgroundColor(gfx::Color::clearColor());
+    // White rows from the start, as a press leaves them: the grey strips
+    // between sections show, and every row looks the same before and after a tap.
+    setBackgroundColor(gfx::Color::whiteColor());
     contentView()->setBackgroundColor(gfx::Color::clearColor());
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setUpViews();

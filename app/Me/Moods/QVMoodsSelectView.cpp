@@ -59,8 +59,13 @@ MoodView::MoodView(const gfx::Rect& frame) : ui::View(frame) {
     moodDescLabel_->setTextColor(gfx::Color::blackColor());
     moodDescLabel_->setTextAlignment(ui::TextAlignment::Center);
     moodDescLabel_->setUserInteractionEnabled(false);
-    addSubview(moodImageView_);
-    addSubview(moodDescLabel_);
+}
+
+std::shared_ptr<MoodView> MoodView::create(const gfx::Rect& frame) {
+    auto view = std::make_shared<MoodView>(frame);
+    view->addSubview(view->moodImageView_);
+    view->addSubview(view->moodDescLabel_);
+    return view;
 }
 
 void MoodView::setMoodObject(std::shared_ptr<QVMoodObject> mood) {
@@ -79,13 +84,23 @@ void MoodView::setMoodObject(std::shared_ptr<QVMoodObject> mood) {
 
 MoodsCollectionViewCell::MoodsCollectionViewCell(const gfx::Rect& frame) : ui::CollectionViewCell(frame) {
     for (int i = 0; i < kMoodsPerPage; ++i) {
-        auto mood = std::make_shared<MoodView>(gfx::Rect{});
-        moodViews_.push_back(mood);
-        addSubview(mood);
+        moodViews_.push_back(MoodView::create());
     }
 }
 
+void MoodsCollectionViewCell::attachMoodViews() {
+    if (attached_) return;
+    attached_ = true;
+    for (const auto& mood : moodViews_) addSubview(mood);
+}
+
+void MoodsCollectionViewCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    attachMoodViews();
+}
+
 void MoodsCollectionViewCell::setMoods(const std::vector<std::shared_ptr<QVMoodObject>>& moods) {
+    attachMoodViews();
     const double width = bounds().size.width;
     const double height = bounds().size.height;
     const std::size_t count = std::min<std::size_t>(moods.size(), kMoodsPerPage);

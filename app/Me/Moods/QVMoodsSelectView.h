@@ -41,7 +41,8 @@ public:
 
 class MoodView : public ui::View {
 public:
-    explicit MoodView(const gfx::Rect& frame = {});
+    static std::shared_ptr<MoodView> create(const gfx::Rect& frame = {});
+    explicit MoodView(const gfx::Rect& frame = {});  // use create()
     void setMoodObject(std::shared_ptr<QVMoodObject> mood);
     const std::shared_ptr<QVMoodObject>& moodObject() const { return moodObject_; }
     const std::shared_ptr<ui::ImageView>& moodImageView() const { return moodImageView_; }
@@ -66,8 +67,14 @@ public:
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
 
+    void layoutSubviews() override;
+
 private:
+    // The mood views join the cell once it is owned (a view made in a constructor has no owner yet).
+    void attachMoodViews();
+
     std::vector<std::shared_ptr<MoodView>> moodViews_;
+    bool attached_ = false;
     std::weak_ptr<MoodsCellProtocol> cellDelegate_;
 };
 

@@ -49,6 +49,8 @@ TEST(QVMoodsSelectView, PagesOfEightAndTheLastPageAtTheTopLeft) {
     auto cell = std::make_shared<MoodsCollectionViewCell>(gfx::Rect{0, 0, 375, 216});
     cell->setMoods(moods(8));
     ASSERT_EQ(cell->moodViews().size(), 8u);
+    EXPECT_EQ(cell->moodViews()[0]->superview(), cell);
+    EXPECT_EQ(cell->moodViews()[0]->moodImageView()->superview(), cell->moodViews()[0]);
     EXPECT_EQ(cell->moodViews()[5]->frame(), gfx::Rect(375.0 / 4, 15 + 93, 375.0 / 4, 93));
     // Reused for one mood: the others vanish.
     cell->setMoods(moods(1));

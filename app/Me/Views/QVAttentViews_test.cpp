@@ -67,6 +67,7 @@ TEST(QVAttentionLabel, NextShowAgainstTheServerDayAndOtherTypes) {
 
 TEST(QVAttentionLabel, AnUnknownTypeKeepsTheLineAndTheLineHugsTheLeftUpToTheWidth) {
     auto label = QVAttentionLabel::create({0, 0, 120, 15});
+    EXPECT_EQ(label->sign()->superview(), label);
     auto live = row("1");
     live->showTime = 120000;
     label->loadWithModel(*live);

@@ -54,14 +54,16 @@ std::string nextShowLine(const MeAttentionInModel& model) {
 } // namespace
 
 std::shared_ptr<QVAttentionLabel> QVAttentionLabel::create(const gfx::Rect& frame) {
-    return std::make_shared<QVAttentionLabel>(frame);
+    auto view = std::make_shared<QVAttentionLabel>(frame);
+    // Added once the view is owned, so the line knows its superview.
+    view->addSubview(view->sign_);
+    return view;
 }
 
 QVAttentionLabel::QVAttentionLabel(const gfx::Rect& frame) : ui::View(frame) {
     sign_ = ui::Label::create();
     sign_->setFont(typeset::Font::systemFont(12));
     sign_->setTextColor(meColor("9d9e9f"));
-    addSubview(sign_);
 }
 
 std::optional<std::string> QVAttentionLabel::lineForModel(const MeAttentionInModel& model) {

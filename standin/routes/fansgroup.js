@@ -102,7 +102,7 @@ function enterRecord(ctx, user) {
   const { role, right } = fw.standing(ctx.state, user.id, viewerId);
   const anchor = {
     roomId: user.roomId || '', anchorId: String(user.id), nickName: user.nickName, al: user.anchorLevel || 0,
-    fansNum: user.fansNum || 0, attrNum: (user.follows || []).length, psNum: 0, nextShow: user.nextShow || 0,
+    fansNum: user.fansNum || 0, attrNum: (user.follows || []).length, psNum: 0, nextShow: user.nextShowAt || user.nextShow || 0,
     faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
     birthday: 0, city: user.city || 0, checkNum: fw.checkinsToday(ctx.state, user.id).length,
     signature: user.signature || '', age: '', gender: user.gender, type: 0,

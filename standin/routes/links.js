@@ -148,7 +148,7 @@ function install(router, state) {
           userId: String(me.id), name: me.nickName, faceUrl: avatarUrl(ctx, me), faceUrlBig: avatarUrl(ctx, me),
           signature: me.sign || '', phoneNum: me.phone || '', gender: String(me.gender || 0), fans,
           follows: me.follows.length, like: me.like || 0, coins: me.coins || 0, historyView: (me.visits || []).length,
-          firstPlayTimeStr: me.firstPlayTimeStr || '', city: me.city ? String(me.city) : '', notice: me.notice || '',
+          firstPlayTimeStr: me.firstPlayTimeStr || '', city: me.city ? String(me.city) : '', notice: me.nextShowText || '',
           timeStamp: Date.now(), birthdayStr: me.birthday || '', yEarnings: me.yEarnings || 0, tEarnings: me.tEarnings || 0,
           isAnchor: me.isAnchor ? '1' : '0', fanAuth: String(me.fanAuth || 0),
         },

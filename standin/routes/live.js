@@ -8,6 +8,7 @@
 const crypto = require('node:crypto');
 const { success, failure } = require('../lib/envelope');
 const { people, authed, params } = require('../lib/accounts');
+const edits = require('../lib/profile-edits');
 const { shellSwitches } = require('./shell');
 const showTally = require('../lib/show-tally');
 
@@ -99,12 +100,13 @@ function install(router, state) {
     return { json: success({}) };
   });
 
-  router.post('v2/room/foreshow/set_next', authed((ctx) => {
-    const date = params(ctx).date || '';
-    if (!date) return { json: failure('FAILED', '请选择开播时间') };
+  // The next show: "yyyy-MM-dd HH:mm:00", from now to a month ahead; anchors only.
+  edits.editRoute(router, 'v2/room/foreshow/set_next', (ctx, p) => {
+    if (!ctx.user.isAnchor) edits.refuse('FAILED', '您还不是主播');
+    const date = String(p.date || '');
+    ctx.user.nextShowAt = edits.checkNextShow(date, Date.now());
     ctx.user.nextShowText = date;
-    return { json: success({}) };
-  }, { login: true }));
+  });
 }
 
 module.exports = { install };

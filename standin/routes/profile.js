@@ -7,9 +7,11 @@ const discover = require('../lib/discover-world');
 const {
   people, authed, params, baseUrlOf, avatarUrl, publicUser,
 } = require('../lib/accounts');
+const edits = require('../lib/profile-edits');
+
+const { editRoute } = edits;
 
 const MIN_AVATAR_SIDE = 600;
-const MAX_NAME_LENGTH = 16;
 
 function userInfo(ctx, user) {
   return {
@@ -33,33 +35,40 @@ function storePicture(ctx, bytes) {
 function install(router, state) {
   people(state);
 
-  router.post('v1/user/change_name', authed((ctx) => {
-    const name = (params(ctx).nickName || '').trim();
-    if (!name || [...name].length > MAX_NAME_LENGTH) return { json: failure('NAME_INVALID', '昵称长度不合适') };
+  editRoute(router, 'v1/user/change_name', (ctx, p) => {
+    const name = String(p.nickName || '').trim();
+    if (!name) edits.refuse('NAME_INVALID', '昵称不能为空');
+    if (edits.hasControl(name)) edits.refuse('NAME_INVALID', '昵称不能含有控制字符');
+    if (edits.widthCount(name) > edits.MAX_NAME_WIDTH) edits.refuse('NAME_INVALID', '昵称过长');
     ctx.user.nickName = name;
-    return { json: success({}) };
-  }, { login: true }));
+  });
 
-  router.post('v1/user/set_gender', authed((ctx) => {
-    const gender = Number(params(ctx).gender);
-    if (gender !== 0 && gender !== 1) return { json: failure('FAILED', '性别不正确') };
+  editRoute(router, 'v1/user/set_sign', (ctx, p) => {
+    const sign = String(p.sign || '');
+    if (edits.hasControl(sign) || edits.widthCount(sign) > edits.MAX_SIGN_WIDTH) edits.refuse('FAILED', '签名过长');
+    ctx.user.signature = sign;
+    ctx.user.sign = sign;
+  });
+
+  editRoute(router, 'v1/user/set_gender', (ctx, p) => {
+    const gender = Number(p.gender);
+    if (p.gender === undefined || p.gender === '' || (gender !== 0 && gender !== 1)) {
+      edits.refuse('FAILED', '性别不正确');
+    }
     ctx.user.gender = gender;
-    return { json: success({}) };
-  }, { login: true }));
+  });
 
-  router.post('v1/user/set_birth', authed((ctx) => {
-    const birth = params(ctx).birthStr || '';
-    if (!/^\d{4}-\d{2}-\d{2}$/.test(birth)) return { json: failure('FAILED', '生日格式不正确') };
+  editRoute(router, 'v1/user/set_birth', (ctx, p) => {
+    const birth = String(p.birthStr || '');
+    edits.checkBirthday(birth, Date.now());
     ctx.user.birthday = birth;
-    return { json: success({}) };
-  }, { login: true }));
+  });
 
-  router.post('v1/user/set_city', authed((ctx) => {
-    const city = Number(params(ctx).city);
-    if (!Number.isInteger(city) || city <= 0) return { json: failure('FAILED', '城市不正确') };
-    ctx.user.city = city;
-    return { json: success({}) };
-  }, { login: true }));
+  editRoute(router, 'v1/user/set_city', (ctx, p) => {
+    const code = String(p.city || '');
+    if (!edits.isHometown(code)) edits.refuse('FAILED', '城市不正确');
+    ctx.user.city = Number(code);
+  });
 
   router.post('v3/user/up_head_photo', authed((ctx) => {
     const p = params(ctx);

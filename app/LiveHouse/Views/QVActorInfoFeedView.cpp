@@ -466,6 +466,21 @@ void QVActorInfoFeedView::doRefreshFeedWithLoadMore(bool loadMore) {
     if (!request_) feedIsInRequest_ = false;
 }
 
+void QVActorInfoFeedView::showFeedReply(const base::ObjectPtr& reply, bool loadMore,
+                                        std::vector<std::shared_ptr<QVFGFeedNormalItem>> localPosts) {
+    QVActorInfoFeedMergeInput input;
+    input.reply = reply;
+    input.loadMore = loadMore;
+    input.fakeItems = loadMore ? fakeItems_ : std::move(localPosts);
+    input.lastRealItem = lastRealItem_;
+    input.groups = feedLayoutGroups_;
+    input.notice = notice_;
+    input.noticeHasClosed = noticeHasClosed_;
+    input.enterInfo = enterInfo_ ? std::make_shared<QVFGEnterInfo>(*enterInfo_) : nullptr;
+    input.viewer = QVFGCheckinViewer::capture();
+    applyMerge(feedGeneration_, QVActorInfoFeedMerge::merge(std::move(input)));
+}
+
 void QVActorInfoFeedView::applyMerge(std::uint64_t generation, QVActorInfoFeedMergeOutput out) {
     if (generation != feedGeneration_) return;
     feedIsInRequest_ = false;

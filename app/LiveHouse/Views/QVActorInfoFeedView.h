@@ -120,6 +120,10 @@ public:
     void doRefreshWithLoadMore(bool loadMore);
     void doRefreshFeedWithLoadMore(bool loadMore);
     void doRefreshPicWithLoadMore(bool loadMore);
+    // A feed reply handed over from memory (benchmarks): merged on this
+    // thread with the given local posts (a first page) and shown.
+    void showFeedReply(const base::ObjectPtr& reply, bool loadMore,
+                       std::vector<std::shared_ptr<QVFGFeedNormalItem>> localPosts);
     bool hasDataInCurrentMode() const;
     void cancelRequest();
     void reloadData();
@@ -143,7 +147,9 @@ public:
 
     // ---- Publish hooks
     std::size_t getCheckinRankIndex() const;
-    void requestToAddMood(const std::shared_ptr<QVFGFeedItem>& mood);
+    void requestToAddMood(const std::shared_ptr<QVFGFeedItem>& mood) override;
+    gfx::Rect publishImagesAnimationWillBegin(const std::shared_ptr<QVFGFeedItem>& post) override;
+    void publishAnimationDidEnd() override;
 
     // ---- The panel's short notice (1.5 s, optional touch pass-through).
     void showTimedHUD(bool animated, const std::string& message, double offset, bool userInteractEnabled = false);

@@ -1180,3 +1180,47 @@ void QVActorInfoFeedView::requestToAddMood(const std::shared_ptr<QVFGFeedItem>& 
     tableView_->setContentOffset({offset.x, offset.y + tableView_->contentInset().top - 122}, true);
     hideInput();
 }
+
+gfx::Rect QVActorInfoFeedView::publishImagesAnimationWillBegin(const std::shared_ptr<QVFGFeedItem>& post) {
+    setIsPictureMode(false);
+    auto normal = std::dynamic_pointer_cast<QVFGFeedNormalItem>(post);
+    if (normal && enterInfo_ && normal->anchorId && enterInfo_->anchorId && normal->anchorId->utf8() == *enterInfo_->anchorId)
+        normal->anchorLevel = enterInfo_->anchorLevel;
+    if (normal && (!normal->avatarURL || normal->avatarURL->utf8().empty()))
+        if (auto user = QVApp::sharedApp().currentUser()) normal->avatarURL = user->headUrl();
+    auto group = QVFGLayoutGroup::initWithItem(post, QVFGLayout::kStyleList, enterInfo_);
+    if (!group) return {};
+    const std::size_t at = std::min(getCheckinRankIndex(), feedLayoutGroups_.size());
+    removeSpinner();
+    feedLayoutGroups_.insert(feedLayoutGroups_.begin() + static_cast<std::ptrdiff_t>(at), group);
+    reloadData();
+    scrollToRow(*tableView_, 0, static_cast<int>(at), ui::TableViewScrollPosition::Top, false);
+    const gfx::Point offset = tableView_->contentOffset();
+    tableView_->setContentOffset({offset.x, offset.y + tableView_->contentInset().top - 122}, true);
+    layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<QVFGFeedNormalCell>(
+        tableView_->cellForRowAtIndexPath({static_cast<int>(at), 0}));
+    gfx::Rect united;
+    if (cell) {
+        const auto& views = cell->images();
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            if (!views[i]->hidden()) {
+                const gfx::Rect rect = views[i]->convertRectToView(views[i]->bounds(), this);
+                united = i == 0 ? rect : united.unionWith(rect);
+            }
+            views[i]->setHidden(true);
+        }
+    }
+    return {12, united.minY() + 6, united.width(), united.height()};
+}
+
+void QVActorInfoFeedView::publishAnimationDidEnd() {
+    const std::size_t at = getCheckinRankIndex();
+    auto cell = std::dynamic_pointer_cast<QVFGFeedNormalCell>(tableView_->cellForRowAtIndexPath({static_cast<int>(at), 0}));
+    auto post = cell && cell->layout() ? std::dynamic_pointer_cast<QVFGFeedNormalItem>(cell->layout()->item()) : nullptr;
+    if (cell && post) {
+        const auto& views = cell->images();
+        for (std::size_t i = 0; i < std::min(post->photos.size(), views.size()); ++i) views[i]->setHidden(false);
+    }
+    hideInput();
+}

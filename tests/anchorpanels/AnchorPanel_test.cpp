@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/BaseUI/LoadErrorView.h"
 #include "app/FansGroup/Cells/QVFGCell.h"
 #include "app/FansGroup/Cells/QVFGToolbarCell.h"
+#include "app/FansGroup/Cells/QVFGFeedNormalCell.h"
+#include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
+#include "app/Tools/QVWebImageView.h"
 #include "app/FansGroup/Feed/QVFGCommentItem.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
 #include "app/FansGroup/Feed/QVFGLayout.h"
@@ -169,7 +173,7 @@ protected:
         window_->layoutTree();
     }
     // Signs in, reads the enter record and room 30001 as the room does, shows the panel.
-    void open(const std::string& uid, bool liveHouse = true) {
+    void open(const std::string& uid, bool liveHouse = true, bool waitForPosts = true) {
         session_->signInAs(uid);
         std::shared_ptr<QVFGEnterInfo> info;
         bool entered = false;
@@ -195,6 +199,7 @@ protected:
         panel_->setEnterInfo(info);
         panel_->show();
         advance(400ms);
+        if (!waitForPosts) return;
         ASSERT_TRUE(runUntil([&] { return panel_->feedLayoutGroups().size() > 3 && !panel_->request(); }, kWait));
         window_->layoutTree();
     }
@@ -597,4 +602,49 @@ TEST_F(AnchorPanelTest, CheckInPostRulesAndFollow) {
     panel_->topTabView()->setIsFollowed(false);
     panel_->toggleFollow();
     EXPECT_TRUE(showsHud("不能关注自己"));
+}
+
+TEST_F(AnchorPanelTest, APublishedPhotoPostFliesInUnderTheCheckinRank) {
+    follow(kJia, true);
+    open(kJia);
+    auto section = sectionOfType(QVFGLayout::kTypeNormal);
+    ASSERT_TRUE(section);
+    auto published = postOf(*section);
+    const std::size_t at = panel_->getCheckinRankIndex();
+    EXPECT_LE(at, *section);
+    const gfx::Rect landing = panel_->publishImagesAnimationWillBegin(published);
+    EXPECT_DOUBLE_EQ(landing.minX(), 12);
+    auto cell = std::dynamic_pointer_cast<QVFGFeedNormalCell>(panel_->tableView()->cellForRowAtIndexPath({static_cast<int>(at), 0}));
+    ASSERT_TRUE(cell);
+    for (const auto& view : cell->images()) EXPECT_TRUE(view->hidden());
+    panel_->publishAnimationDidEnd();
+    auto normal = std::dynamic_pointer_cast<QVFGFeedNormalItem>(published);
+    ASSERT_TRUE(normal);
+    for (std::size_t i = 0; i < cell->images().size(); ++i)
+        EXPECT_EQ(cell->images()[i]->hidden(), i >= normal->photos.size()) << i;
+}
+
+TEST_F(AnchorPanelTest, AFailedPageShowsTheErrorViewOnlyWhenNothingWasShown) {
+    follow(kJia, true);
+    for (const char* mode : {"garbage", "truncate"}) {
+        post("__test/fault", std::string(R"({"path":"v3/fw/fds","mode":")") + mode + R"(","count":0})");
+        open(kJia, true, false);
+        ASSERT_TRUE(runUntil([&] { return !panel_->request() && !panel_->feedIsInRequest(); }, kWait)) << mode;
+        advance(100ms);
+        EXPECT_FALSE(panel_->errorView()->hidden()) << mode;
+        EXPECT_TRUE(panel_->feedLayoutGroups().empty()) << mode;
+        post("__test/fault/clear", "{}");
+        panel_->requestToReLoadData();
+        ASSERT_TRUE(runUntil([&] { return panel_->feedLayoutGroups().size() > 3 && !panel_->request(); }, kWait));
+        EXPECT_TRUE(panel_->errorView()->hidden()) << mode;
+        // Something shown: a failed reload keeps it and only tells.
+        const auto shown = panel_->feedLayoutGroups().size();
+        post("__test/fault", std::string(R"({"path":"v3/fw/fds","mode":")") + mode + R"(","count":0})");
+        panel_->doRefreshWithLoadMore(false);
+        ASSERT_TRUE(runUntil([&] { return !panel_->request() && !panel_->feedIsInRequest(); }, kWait)) << mode;
+        EXPECT_TRUE(panel_->errorView()->hidden()) << mode;
+        EXPECT_EQ(panel_->feedLayoutGroups().size(), shown) << mode;
+        post("__test/fault/clear", "{}");
+        base_->view()->subviews().back()->removeFromSuperview();
+    }
 }

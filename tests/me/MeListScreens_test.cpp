@@ -193,6 +193,32 @@ TEST_F(MeListScreens, RowTapsOpenTheRoomOrThePageOnceAndNothingOffline) {
     EXPECT_FALSE(screen->hasGoIn());
 }
 
+TEST_F(MeListScreens, OddRowsAndAFailedRefresh) {
+    signInAs("10801");
+    // A row without a user opens nothing; his own row opens his page even while he is live.
+    fault("v2/anchors/get", "data", 1,
+          R"({"dataList":[{"userId":"","nickName":"无名","state":"1","roomId":"20001"},)"
+          R"({"userId":"10801","nickName":"追星小陈","state":"1","roomId":"20099","showType":"1","showTime":1}],)"
+          R"("pageNo":1,"nextPageNo":1,"lastPageNo":1})");
+    auto screen = open<QVMeAttentionViewController>(nullptr, 2);
+    auto& table = *screen->tableView();
+    navigator_->clear();
+    screen->didSelectRowAtIndexPath(table, {0, 0});
+    EXPECT_TRUE(navigator_->calls().empty());
+    EXPECT_FALSE(screen->hasGoIn());
+    screen->didSelectRowAtIndexPath(table, {0, 1});
+    ASSERT_TRUE(runUntil([&] { return navigation_->viewControllers().size() == 3; }, me_testing::kLongWait));
+    EXPECT_TRUE(navigator_->calls().empty()) << "no room for oneself";
+    navigation_->popViewController(false);
+    // A refresh answered with a cut reply: the network placeholder, the rows kept.
+    fault("v2/anchors/get", "truncate");
+    screen->refreshAction();
+    ASSERT_TRUE(runUntil([&] { return screen->errorView() != nullptr; }, me_testing::kLongWait));
+    EXPECT_EQ(screen->errorView()->errorType(), 7);
+    EXPECT_EQ(screen->dataSource().size(), 2u);
+    EXPECT_NE(hudText(*screen->view()), "");
+}
+
 TEST_F(MeListScreens, FollowSetsTheServersRelationAndUnfollowDeletesOnlyInTheOwnFollowList) {
     signInAs("10801");
     auto fans = open<QVMeFansViewController>(nullptr, 20);

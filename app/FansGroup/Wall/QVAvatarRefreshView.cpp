@@ -33,17 +33,9 @@ void QVAvatarRefreshView::build() {
     progressLayer_->setLineCap(gfx::LineCap::Round);
     progressLayer_->setFillColor(gfx::Color::clearColor());
     progressLayer_->setStrokeColor(gfx::Color::whiteColor());
-    progressLayer_->setShadowOffset({0, 0});
-    progressLayer_->setShadowRadius(1);
-    progressLayer_->setShadowColor(gfx::Color::blackColor());
-    progressLayer_->setShadowOpacity(0.3);
     progressLayer_->setUserInteractionEnabled(false);
     indicatorView_ = ui::ImageView::create(ImageResource::imageForKey("loading_funswall"));
     indicatorView_->setAlpha(0);
-    indicatorView_->setShadowOffset({0, 0});
-    indicatorView_->setShadowRadius(1.5);
-    indicatorView_->setShadowColor(gfx::Color::blackColor());
-    indicatorView_->setShadowOpacity(0.2);
     avatarView_ = QVWebImageView::create();
     avatarView_->setBackgroundColor(gfx::Color::fromWhite(0.91, 0.14));
     avatarView_->setClipsToBounds(true);

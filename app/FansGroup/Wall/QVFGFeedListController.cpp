@@ -70,12 +70,14 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextAttributes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/TableViewCell.h"
 
 QV_REGISTER_CLASS(QVFGFeedListController)
@@ -179,6 +181,8 @@ void QVFGFeedListController::build() {
         if (recognizer.state() != ui::kGestureRecognized) return;
         if (auto wall = weak.lock()) wall->tapBackground();
     });
+    // The rows' own long presses and taps go on beside it.
+    tapGesture_->setDelegate(std::static_pointer_cast<ui::GestureRecognizerDelegate>(me));
     tableView_->addGestureRecognizer(tapGesture_);
 
     auto plus = ImageResource::imageForKey("btn_post_add");
@@ -588,6 +592,13 @@ void QVFGFeedListController::showTip(const std::string& text) {
 }
 
 // ---- Input
+
+bool QVFGFeedListController::gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) {
+    if (&recognizer != tapGesture_.get()) return true;
+    for (auto view = touch.view(); view; view = view->superview())
+        if (dynamic_cast<QVFGCell*>(view.get())) return false;
+    return true;
+}
 
 void QVFGFeedListController::hideInput() {
     if (isViewLoaded()) view()->endEditing(true);

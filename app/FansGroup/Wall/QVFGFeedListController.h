@@ -29,6 +29,7 @@
 #include "platform/base/ObserverToken.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 
 namespace ui {
@@ -57,7 +58,8 @@ class QVFGFeedListController : public BaseViewController,
                                public QVFGCellDelegate,
                                public QVFGFeedDetailDelegate,
                                public QVFGPubishProtocol,
-                               public QVCheckInCalendarDelegate {
+                               public QVCheckInCalendarDelegate,
+                               public ui::GestureRecognizerDelegate {
     QV_CLASS(QVFGFeedListController, BaseViewController)
 public:
     static constexpr double kRefreshDistance = 80;
@@ -150,6 +152,10 @@ public:
     gfx::Rect publishImagesAnimationWillBegin(const std::shared_ptr<QVFGFeedItem>& item) override;
     void publishAnimationDidEnd() override;
     void calendarViewDisAppeared() override;
+
+    // The background tap closes the input; touches on a row are the row's
+    // (its long-press menu, its buttons), which close the input themselves.
+    bool gestureRecognizerShouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
 
     // ---- The table
     int numberOfSectionsInTableView(ui::TableView&) override { return static_cast<int>(layoutGroups_.size()); }

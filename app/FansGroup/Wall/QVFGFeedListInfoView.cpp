@@ -30,10 +30,8 @@ std::shared_ptr<ui::Label> QVFGFeedListInfoView::getNewLabel() const {
     label->setFont(typeset::Font::systemFont(14));
     label->setTextColor(gfx::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::Right);
-    label->ui::View::setShadowColor(gfx::Color::blackColor());
-    label->ui::View::setShadowOpacity(0.65);
-    label->ui::View::setShadowOffset({0, 1});
-    label->ui::View::setShadowRadius(2);
+    label->setShadowColor(gfx::Color::blackColor().withAlpha(0.65));
+    label->setShadowOffset({0, 1});
     return label;
 }
 

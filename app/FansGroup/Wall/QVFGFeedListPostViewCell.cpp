@@ -18,10 +18,8 @@ void QVFGFeedListPostViewCell::build() {
     label_->setFont(typeset::Font::systemFont(12));
     label_->setTextAlignment(ui::TextAlignment::Center);
     label_->setBackgroundColor(gfx::Color::clearColor());
-    label_->ui::View::setShadowColor(gfx::Color::blackColor());
-    label_->ui::View::setShadowOpacity(0.5);
-    label_->ui::View::setShadowOffset({0, 1});
-    label_->ui::View::setShadowRadius(3);
+    label_->setShadowColor(gfx::Color::blackColor().withAlpha(0.5));
+    label_->setShadowOffset({0, 1});
     button_ = ui::Button::create(ui::ButtonType::Custom, {(kWidth - 74) / 2, (kHeight - 74) / 2, 74, 74});
     button_->setExclusiveTouch(true);
     addSubview(label_);

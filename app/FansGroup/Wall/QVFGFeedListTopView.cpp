@@ -20,11 +20,10 @@
 
 namespace {
 
-void textShadow(const std::shared_ptr<ui::View>& view, double opacity, double radius) {
-    view->ui::View::setShadowColor(gfx::Color::blackColor());
-    view->ui::View::setShadowOpacity(opacity);
-    view->ui::View::setShadowOffset({0, 1});
-    view->ui::View::setShadowRadius(radius);
+// The text's own shadow (a layer shadow would shade the label's whole box).
+void textShadow(const std::shared_ptr<ui::Label>& label, double opacity) {
+    label->setShadowColor(gfx::Color::blackColor().withAlpha(opacity));
+    label->setShadowOffset({0, 1});
 }
 
 // The dashed line under the counts, drawn once per process.
@@ -86,13 +85,13 @@ void QVFGFeedListTopView::build() {
     nameLabel_->setTextColor(gfx::Color::whiteColor());
     nameLabel_->setTextAlignment(ui::TextAlignment::Left);
     nameLabel_->setBackgroundColor(gfx::Color::clearColor());
-    textShadow(nameLabel_, 0.6, 2);
+    textShadow(nameLabel_, 0.6);
 
     infoLabel_ = ui::Label::create({125, 165, 200, 20});
     infoLabel_->setFont(typeset::Font::systemFont(12));
     infoLabel_->setTextColor(gfx::Color::whiteColor());
     infoLabel_->setBackgroundColor(gfx::Color::clearColor());
-    textShadow(infoLabel_, 0.6, 2);
+    textShadow(infoLabel_, 0.6);
     parallexView_->addSubview(infoLabel_);
 
     static const auto line = dashedLine(w - 36);
@@ -104,13 +103,13 @@ void QVFGFeedListTopView::build() {
     timeLabel_->setFont(typeset::Font::systemFont(14));
     timeLabel_->setTextColor(gfx::Color::whiteColor());
     timeLabel_->setBackgroundColor(gfx::Color::clearColor());
-    textShadow(timeLabel_, 0.6, 2);
+    textShadow(timeLabel_, 0.6);
     parallexView_->addSubview(timeLabel_);
 
     enterButton_ = ui::Button::create(ui::ButtonType::Custom, {w - 20 - 80, 239 - 15, 80, 30});
     enterButton_->setExclusiveTouch(true);
     enterButton_->titleLabel()->setFont(typeset::Font::systemFont(14));
-    textShadow(enterButton_, 0.6, 2);
+    textShadow(enterButton_->titleLabel(), 0.6);
     enterButton_->setTitle("进入频道");
     enterButton_->setTitleColor(gfx::Color::whiteColor());
     enterButton_->setTitleColor(gfx::Color::fromWhite(0.842), ui::ControlState::Highlighted);
@@ -120,7 +119,6 @@ void QVFGFeedListTopView::build() {
     const gfx::Size arrowSize = arrowImage ? arrowImage->size() : gfx::Size{7, 11};
     arrow->setFrame({w - 27, 239 - arrowSize.height / 2, arrowSize.width, arrowSize.height});
     arrow->setUserInteractionEnabled(false);
-    textShadow(arrow, 0.2, 2);
     parallexView_->addSubview(arrow);
 
     backButton_ = ui::Button::create(ui::ButtonType::Custom, {28 - 22, 42 - 22, 44, 44});

@@ -94,16 +94,23 @@ void QVHomeFollowViewController::requestFeed(HomeFeedListView::Loaded done) {
         [shared](const base::ObjectPtr& data) {
             std::vector<HomeFeedRow> rows;
             auto reply = base::as<base::Dictionary>(data);
-            auto items = reply ? reply->objectForKeyAs<base::Array>("items") : nullptr;
-            for (std::size_t i = 0; items && i < items->count(); ++i) {
-                auto entry = base::as<base::Dictionary>(items->objectAtIndex(i));
-                auto anchor = entry ? entry->objectForKeyAs<base::Dictionary>("anchor") : nullptr;
-                if (!anchor) continue;
-                auto name = stringForKey(*anchor, "nickName");
-                auto content = stringForKey(*entry, "content");
-                auto id = stringForKey(*anchor, "id");
-                rows.push_back({content ? content->utf8() : (name ? name->utf8() : std::string()),
-                                id ? id->utf8() : std::string(), std::string()});
+            auto groups = reply ? reply->objectForKeyAs<base::Array>("items") : nullptr;
+            // "items" holds arrays: the live follows, then the posts.
+            for (std::size_t g = 0; groups && g < groups->count(); ++g) {
+                auto items = base::as<base::Array>(groups->objectAtIndex(g));
+                for (std::size_t i = 0; items && i < items->count(); ++i) {
+                    auto entry = base::as<base::Dictionary>(items->objectAtIndex(i));
+                    if (!entry) continue;
+                    auto name = stringForKey(*entry, "nn");
+                    auto aid = stringForKey(*entry, "aid");
+                    std::string title = name ? name->utf8() : std::string();
+                    if (integerForKey(*entry, "dataT") == 14) {
+                        title = std::to_string(longLongForKey(*entry, "online")) + "人观看";
+                    } else if (auto content = stringForKey(*entry, "content")) {
+                        title += "：" + content->utf8();
+                    }
+                    rows.push_back({title, aid ? aid->utf8() : std::string(), std::string()});
+                }
             }
             (*shared)(std::move(rows), std::nullopt);
             // A fresh load clears the follow tab's dot.

@@ -5,20 +5,17 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { success, failure } = require('../lib/envelope');
-const { people, authed, params, avatarUrl, publicUser, baseUrlOf } = require('../lib/accounts');
+const { people, authed, params, publicUser, baseUrlOf } = require('../lib/accounts');
 const { shellSwitches } = require('./shell');
 const { medalSignsSeen } = require('../lib/medal-signs');
 const discover = require('../lib/discover-world');
+const followFeed = require('../lib/follow-feed');
 
 const LATEST_VERSION = { version: '3.3.0', link: 'https://example.invalid/quenvar', tactics: 1 };
 const medals = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'medals.json'), 'utf8'));
 
 function anchors(state) {
   return [...people(state).users.values()].filter((u) => u.isAnchor);
-}
-
-function roomOf(state, anchor) {
-  return people(state).rooms.get(anchor.roomId) || { rid: anchor.roomId || '', onlineNum: 0, type: 0 };
 }
 
 function pageNumber(value) {
@@ -38,19 +35,11 @@ function install(router, state) {
     return { json: success(LATEST_VERSION) };
   }));
 
+  // The follow feed (lib/follow-feed.js); a tourist is asked to sign in.
   router.get('v1/show/getAttentionList', authed((ctx) => {
-    const p = params(ctx);
-    const world = people(ctx.state);
-    const follows = ctx.user ? ctx.user.follows : [];
-    const items = follows.map((id) => world.users.get(id)).filter(Boolean).map((a, i) => ({
-      fid: String(30000 + a.id), type: 1, anchor: publicUser(ctx, a), content: `${a.nickName}的新动态`,
-      time: Date.now() - i * 60000,
-    }));
-    return {
-      json: success({ items, hasNext: 0, pageNo: pageNumber(p.pageNo), pageSize: Number(p.pageSize) || 20,
-        fid: p.fid, anchorIds: p.anchorIds || '', timestamp: Date.now() }),
-    };
-  }));
+    const answer = followFeed.page(ctx, params(ctx));
+    return { json: answer.error ? failure('FAILED', answer.error) : success(answer.data) };
+  }, { login: true }));
 
   // The square shows the seeded anchors, each with its room, on the first page.
   const squareFeed = (ctx) => {
@@ -76,18 +65,14 @@ function install(router, state) {
     return { json: success({ items, hasNext, pageNo, timestamp: now }) };
   }));
 
-  router.get('v1/anchors/getOnline', authed((ctx) => {
-    const world = people(ctx.state);
-    const live = ctx.user.follows.map((id) => world.users.get(id)).filter((a) => a && a.living).map((a) => {
-      const room = roomOf(ctx.state, a);
-      return {
-        rid: room.rid, anchorId: String(a.id), faceUrl: avatarUrl(ctx, a), coverLink: avatarUrl(ctx, a),
-        smallCoverLink: avatarUrl(ctx, a), nickName: a.nickName, showTime: -a.showStart || 0,
-        onlineNum: room.onlineNum, link: `quenvar://room?id=${room.rid}`,
-      };
-    });
-    return { json: success(live) };
-  }, { login: true }));
+  router.get('v1/anchors/getOnline', authed((ctx) => ({ json: success(followFeed.online(ctx)) }), { login: true }));
+  router.post('__test/home/online', ({ body }) => {
+    let input = null;
+    try { input = JSON.parse(body.toString('utf8')); } catch (_) { input = null; }
+    if (!input || !followFeed.setOnline(state, input.uid, input.items)) return { json: failure('FAILED', '需要 uid 和 items') };
+    return { json: success({}) };
+  });
+  router.get('__test/home/records', () => ({ json: success({ records: followFeed.records(state) }) }));
 
   const medalRank = (kind) => authed((ctx) => {
     const anchorId = Number(params(ctx).anchor);

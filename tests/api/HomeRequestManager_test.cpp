@@ -386,8 +386,19 @@ TEST_F(HomeRequestManagerStandIn, HomeEndpointsShapeTheirResults) {
     EXPECT_EQ(base::as<QVCommunityMedalConfigObject>(medals->objectForKey("102"))->type, 2u);
     EXPECT_TRUE(*followed);
     EXPECT_EQ(version->type, 1);
-    EXPECT_EQ(utf8OrNull(stringForKey(feed, "fid")), "-1");
-    EXPECT_EQ(utf8OrNull(stringForKey(feed, "anchorIds")), "");
+    // What the feed request sent, as the stand-in recorded it.
+    EXPECT_TRUE(qv_objectForKey<base::Array>(ModelValueDictionary(feed), "items"));
+    auto records = qv_objectForKey<base::Array>(ModelValueDictionary(hook("__test/home/records")), "records");
+    ASSERT_TRUE(records);
+    std::shared_ptr<base::Dictionary> sent;
+    for (const auto& entry : *records) {
+        if (utf8OrNull(stringForKey(entry, "path")) == "v1/show/getAttentionList")
+            sent = qv_objectForKey<base::Dictionary>(ModelValueDictionary(entry), "params");
+    }
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(utf8OrNull(stringForKey(*sent, "fid")), "-1");
+    EXPECT_EQ(utf8OrNull(stringForKey(*sent, "anchorIds")), "");
+    EXPECT_EQ(utf8OrNull(stringForKey(*sent, "pageSize")), "20");
 }
 
 // The medal table is asked for with the stored sign; the server's "C304"

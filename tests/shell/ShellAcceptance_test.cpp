@@ -172,9 +172,9 @@ TEST_F(ShellAcceptanceTest, ColdStartPlaysTheGuideSignsInWithAPhoneAndShowsEachT
         // Discover is the first tab shown: the square's anchors.
         "expect \"星光小鹿\"\nexpect \"夜曲阿城\"\nscreenshot " + shot("tab-1.png") + "\n"
         "tap 37 642\nwait 1\nsettle\n"
-        "expect \"星光小鹿的新动态\"\nexpect-no \"夜曲阿城\"\nscreenshot " + shot("tab-0.png") + "\n"
+        "expect \"1520人观看\"\nexpect-no \"新秀\"\nscreenshot " + shot("tab-0.png") + "\n"
         "tap 262 642\nwait 1\nsettle\n"
-        "expect-no \"星光小鹿的新动态\"\nscreenshot " + shot("tab-3.png") + "\ndump " + shot("tab-3.json") + "\n"
+        "expect-no \"1520人观看\"\nscreenshot " + shot("tab-3.png") + "\ndump " + shot("tab-3.json") + "\n"
         "tap 337 642\nwait 1\nsettle\n"
         "expect \"我的关注\"\nexpect \"看客老王\"\nscreenshot " + shot("tab-4.png") + "\n"
         "tap 112 642\nwait 1\nsettle\nexpect \"星光小鹿\"\n");

@@ -2822,6 +2822,91 @@ bool writeFansWallImages(const fs::path& images) {
 constexpr Rgb kDetailCrownGold{1.0, 0.76, 0.18};
 constexpr Rgb kDetailCrownRim{0.86, 0.55, 0.08};
 
+// The home follow feed: the live badge and title shade of a live card, the
+// public card's follow and action icons, and the publish rows' buttons.
+bool writeFollowFeedImages(const fs::path& images) {
+    bool ok = true;
+    ok = writeScaledSet(images, "label_living", 40, 18,
+                        [](cairo_t* cr, double w, double h) {
+                            setColor(cr, kFeedPink);
+                            roundedRect(cr, 0, 0, w, h, 3);
+                            cairo_fill(cr);
+                            setColor(cr, kWhite);
+                            centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 10, "LIVE", w / 2, h * 0.7);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "title_mask", 40, 30,
+                        [](cairo_t* cr, double w, double h) {
+                            cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, 0, h);
+                            cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0);
+                            cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.6);
+                            cairo_set_source(cr, shade);
+                            cairo_rectangle(cr, 0, 0, w, h);
+                            cairo_fill(cr);
+                            cairo_pattern_destroy(shade);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "concern", 14, 14, [](cairo_t* cr, double w, double h) { cardPlus(cr, w, h, kCardBlue); }) && ok;
+    ok = writeScaledSet(images, "concern_selected", 14, 14,
+                        [](cairo_t* cr, double w, double h) { cardTick(cr, w, h, kGrey); }) &&
+         ok;
+    ok = writeScaledSet(images, "xihuan", 18, 18,
+                        [](cairo_t* cr, double w, double) {
+                            feedHeartPath(cr, 0, 0, w);
+                            setColor(cr, kFeedGrey);
+                            cairo_set_line_width(cr, 1.4);
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "xihuan2", 18, 18,
+                        [](cairo_t* cr, double w, double) {
+                            feedHeartPath(cr, 0, 0, w);
+                            setColor(cr, kFeedPink);
+                            cairo_fill(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "pinglun", 18, 18,
+                        [](cairo_t* cr, double w, double h) {
+                            setPen(cr, {kFeedGrey, 1.4, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+                            roundedRect(cr, w * 0.1, h * 0.14, w * 0.8, h * 0.58, 3);
+                            cairo_stroke(cr);
+                            polyline(cr, w, h, {{0.3, 0.72}, {0.28, 0.9}, {0.5, 0.72}});
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "btn_icon_lollipop_fg", 18, 18,
+                        [](cairo_t* cr, double w, double h) { lollipop(cr, w / 2, h * 0.36, w * 0.3, kFeedPink, h * 0.3); }) &&
+         ok;
+    ok = writeScaledSet(images, "guanbi", 20, 20,
+                        [](cairo_t* cr, double w, double h) {
+                            setPen(cr, {kGrey, 1.6, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+                            polyline(cr, w, h, {{0.3, 0.3}, {0.7, 0.7}});
+                            cairo_stroke(cr);
+                            polyline(cr, w, h, {{0.7, 0.3}, {0.3, 0.7}});
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    ok = writeScaledSet(images, "chenggong", 20, 20,
+                        [](cairo_t* cr, double w, double h) {
+                            setPen(cr, {Rgb{0.2, 0.7, 0.35}, 2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+                            polyline(cr, w, h, {{0.25, 0.52}, {0.43, 0.7}, {0.76, 0.32}});
+                            cairo_stroke(cr);
+                        }) &&
+         ok;
+    const auto turnArrow = [](Rgb color) {
+        return [color](cairo_t* cr, double w, double h) {
+            setPen(cr, {color, 1.6, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND});
+            cairo_arc(cr, w / 2, h / 2, w * 0.3, 0.3, 2 * std::numbers::pi - 0.4);
+            cairo_stroke(cr);
+            polyline(cr, w, h, {{0.72, 0.22}, {0.8, 0.42}, {0.6, 0.44}});
+            cairo_stroke(cr);
+        };
+    };
+    ok = writeScaledSet(images, "shuaxinquan", 20, 20, turnArrow(kGrey)) && ok;
+    ok = writeScaledSet(images, "chongshi", 20, 20, turnArrow(kFeedPink)) && ok;
+    return ok;
+}
+
 bool writeFeedDetailImages(const fs::path& images) {
     bool ok = true;
     // The detail page's own bar: the app's pink, a little darker at the bottom.
@@ -3176,5 +3261,6 @@ int main(int argc, char** argv) {
     ok = writeFeedDetailImages(images) && ok;
     ok = writePersonalPageImages(images) && ok;
     ok = writeFansWallImages(images) && ok;
+    ok = writeFollowFeedImages(images) && ok;
     return ok ? 0 : 1;
 }

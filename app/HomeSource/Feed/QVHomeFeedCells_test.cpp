@@ -1,0 +1,228 @@
+#include "app/HomeSource/Feed/QVHomeFeedCells.h"
+
+#include <gtest/gtest.h>
+
+#include "app/HomeSource/testing/ScopedScreenWidth.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/Emoticons/QVRichTextLabel.h"
+#include "app/FansGroup/Feed/QVFGCommentItem.h"
+#include "app/FansGroup/Feed/QVFGFeedLiveItem.h"
+#include "app/FansGroup/Feed/QVFGFeedMoodItem.h"
+#include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
+#include "app/FansGroup/Feed/QVFGPhotoItem.h"
+#include "app/FansGroup/Feed/QVFGRewardItem.h"
+#include "app/HomeSource/Feed/QVHomeFeedLayout.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/base/String.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Pasteboard.h"
+
+namespace {
+
+
+std::shared_ptr<base::String> str(const std::string& text) { return base::String::make(text); }
+
+std::shared_ptr<QVFGFeedNormalItem> cellPost(std::size_t photos = 0) {
+    auto item = std::make_shared<QVFGFeedNormalItem>();
+    item->dataT = 15;
+    for (std::size_t i = 0; i < photos; ++i) {
+        auto photo = std::make_shared<QVFGPhotoItem>();
+        photo->thumbSize = {600, 600};
+        photo->thumbURL = str("http://127.0.0.1:9/p" + std::to_string(i) + ".png");
+        item->photos.push_back(photo);
+    }
+    return item;
+}
+
+template <class Cell>
+std::shared_ptr<Cell> cellFor(const base::ObjectPtr& item, std::uint64_t kind = 99) {
+    auto layout = kind == 99 ? QVHomeFeedLayout::layoutWithType(0, 1, item)
+                             : QVHomeFeedLayout::layoutWithCellType(kind, 1, item);
+    return std::dynamic_pointer_cast<Cell>(QVHomeFeedCell::cellWithLayout(layout, {}));
+}
+
+TEST(QVHomeFeedCellRegistry, RowsComeByKindAndStyleAndUnknownPairsGetTheEmptyCard) {
+    struct Case {
+        std::uint64_t kind, style;
+        const base::Class* cls;
+    };
+    const Case cases[] = {
+        {0, 0, &QVHomeFeedPublicCell::classObject()},   {0, 1, &QVHomeFeedFollowedCell::classObject()},
+        {1, 1, &QVHomeFeedCommentCell::classObject()},  {2, 1, &QVHomeFeedToolCell::classObject()},
+        {5, 1, &QVHomeLiveNormalCell::classObject()},   {3, 1, nullptr},
+        {4, 1, nullptr},                                {2, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QVHomeFeedCell::classForType(c.kind, c.style), c.cls) << c.kind << "/" << c.style;
+        auto item = c.kind == 4 ? base::ObjectPtr(std::make_shared<QVFGFeedMoodItem>()) : base::ObjectPtr(cellPost());
+        auto cell = QVHomeFeedCell::cellWithLayout(QVHomeFeedLayout::layoutWithCellType(c.kind, c.style, item), {});
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(&cell->objectClass(), c.cls ? c.cls : &QVHomeFeedCell::classObject()) << c.kind << "/" << c.style;
+        EXPECT_EQ(cell->reuseIdentifier(), std::to_string(c.kind));
+    }
+    EXPECT_FALSE(QVHomeFeedCell::cellWithLayout(nullptr, {}));
+}
+
+TEST(QVHomeFeedToolCellTest, ButtonsShareTheWidthAndShowCountsOrWords) {
+    home_testing::ScopedScreenWidth screen(320);
+    auto item = cellPost();
+    auto cell = cellFor<QVHomeFeedToolCell>(item, QVHomeFeedLayout::kTypeTool);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->likeBtn()->frame(), (gfx::Rect{0, 0, 104, 40}));
+    EXPECT_EQ(cell->commentBtn()->frame(), (gfx::Rect{106, 0, 104, 40}));
+    EXPECT_EQ(cell->rewardBtn()->frame(), (gfx::Rect{213, 0, 104, 40}));
+    EXPECT_EQ(cell->separators()[0]->frame().origin.x, 106);
+    EXPECT_EQ(cell->separators()[1]->frame().origin.x, 213);
+    EXPECT_EQ(cell->likeBtn()->displayedText(), "喜欢");
+    EXPECT_EQ(cell->commentBtn()->displayedText(), "评论");
+    EXPECT_EQ(cell->rewardBtn()->displayedText(), "赞助");
+
+    struct Count {
+        std::uint64_t count;
+        const char* shown;
+    };
+    for (const auto& c : {Count{9999, "9999"}, Count{10000, "1.0万"}, Count{123456, "12.3万"}}) {
+        item->likeCount = item->commentCount = item->rewardCount = c.count;
+        item->isLiked = true;
+        cell->setLayout(QVHomeFeedLayout::layoutWithCellType(2, 1, item));
+        EXPECT_EQ(cell->likeBtn()->displayedText(), c.shown);
+        EXPECT_EQ(cell->commentBtn()->displayedText(), c.shown);
+        EXPECT_EQ(cell->rewardBtn()->displayedText(), c.shown);
+        EXPECT_EQ(QVHomeFeedCell::iconKeyOf(*cell->likeBtn()), "feed_liked");
+    }
+    cell->playRewardAnim();
+    EXPECT_EQ(QVHomeFeedCell::iconKeyOf(*cell->rewardBtn()), "btn_icon_lollipop_fg");
+    // The liked row reused for another post shows that post's state.
+    auto other = cellPost();
+    cell->setLayout(QVHomeFeedLayout::layoutWithCellType(2, 1, other));
+    EXPECT_EQ(QVHomeFeedCell::iconKeyOf(*cell->likeBtn()), "feed_like");
+    EXPECT_EQ(QVHomeFeedCell::iconKeyOf(*cell->rewardBtn()), "feed_support");
+    EXPECT_EQ(cell->likeBtn()->displayedText(), "喜欢");
+}
+
+TEST(QVHomeLiveNormalCellTest, CityViewersAndCoverComeFromTheItem) {
+    home_testing::ScopedScreenWidth screen(375);
+    struct Case {
+        const char* city;  // null: none
+        std::uint64_t online;
+        const char* cover;
+        std::string cityShown, onlineShown, coverShown;
+    };
+    const Case cases[] = {
+        {nullptr, 0, "", "北京", "0人观看", "http://x/head.png"},
+        {"999999", 123456, "http://x/big.png", "", "123456人观看", "http://x/big.png"},
+        {"330100", 7, nullptr, "杭州市", "7人观看", "http://x/head.png"},
+    };
+    for (const auto& c : cases) {
+        auto live = std::make_shared<QVFGFeedLiveItem>();
+        live->dataT = 14;
+        live->name = str("星光小鹿");
+        live->nHeadUrl = str("http://x/head.png");
+        if (c.city) live->city = str(c.city);
+        if (c.cover) live->bigbigCover = str(c.cover);
+        live->online = c.online;
+        auto cell = cellFor<QVHomeLiveNormalCell>(live);
+        ASSERT_TRUE(cell);
+        cell->layoutSubviews();
+        EXPECT_EQ(cell->cityLabel()->text(), c.cityShown);
+        EXPECT_EQ(cell->onlineLabel()->text(), c.onlineShown);
+        EXPECT_EQ(cell->coverImageView()->imageURL(), c.coverShown);
+        EXPECT_TRUE(cell->titleContainerView()->hidden());
+        EXPECT_EQ(cell->picContainerView()->frame(), (gfx::Rect{12, 53, 351, 351}));
+    }
+}
+
+TEST(QVHomeFeedFollowedCellTest, PicturesArePlacedByTheirCount) {
+    home_testing::ScopedScreenWidth screen(375);
+    const double s = QVHomeFeedLayout::imageSizeForMulti().width;
+    struct Case {
+        std::size_t photos;
+        std::size_t shown;
+        gfx::Point last;  // the last shown picture's place relative to the first
+    };
+    const Case cases[] = {{1, 1, {0, 0}}, {4, 4, {s + 4, s + 4}}, {5, 5, {s + 4, s + 4}}, {10, 9, {2 * (s + 4), 2 * (s + 4)}}};
+    for (const auto& c : cases) {
+        auto cell = cellFor<QVHomeFeedFollowedCell>(cellPost(c.photos));
+        ASSERT_TRUE(cell);
+        std::size_t shown = 0;
+        for (const auto& image : cell->images()) shown += image->hidden() ? 0 : 1;
+        EXPECT_EQ(shown, c.shown) << c.photos;
+        const auto first = cell->images()[0]->frame();
+        const auto last = cell->images()[c.shown - 1]->frame();
+        EXPECT_NEAR(first.origin.x, 12, 1e-6) << c.photos;
+        EXPECT_NEAR(first.origin.y, 60, 1e-6) << "no text: the pictures start under the header";
+        EXPECT_NEAR(last.origin.x - first.origin.x, c.last.x, 1e-6) << c.photos;
+        EXPECT_NEAR(last.origin.y - first.origin.y, c.last.y, 1e-6) << c.photos;
+        if (c.photos == 1) EXPECT_EQ(first.size, QVHomeFeedLayout::imageSizeForSingle({600, 600}));
+        else EXPECT_EQ(first.size, (gfx::Size{s, s}));
+        EXPECT_TRUE(cell->sponsorView()->hidden());
+    }
+}
+
+TEST(QVHomeFeedFollowedCellTest, TheSponsorStripNamesUpToFourSponsors) {
+    home_testing::ScopedScreenWidth screen(375);
+    auto item = cellPost();
+    item->rewardCount = 3;
+    std::vector<std::shared_ptr<QVFGRewardItem>> rank;
+    for (const auto& [name, count] : {std::pair<const char*, int>{"甲", 2}, {"", 5}, {"乙", 1}}) {
+        auto entry = std::make_shared<QVFGRewardItem>();
+        entry->userName = str(name);
+        entry->count = count;
+        entry->timestamp = count;
+        rank.push_back(entry);
+    }
+    item->setRewardRank(rank);
+    auto cell = cellFor<QVHomeFeedFollowedCell>(item);
+    ASSERT_TRUE(cell);
+    const auto& strip = *cell->sponsorView();
+    EXPECT_FALSE(strip.hidden());
+    EXPECT_EQ(strip.frame(), (gfx::Rect{12, 75, 351, 15}));
+    EXPECT_EQ(strip.titleLabel()->text(), "赞助榜");
+    EXPECT_EQ(strip.countLabel()->displayedText(), "(3): ");
+    const std::string line = strip.labelRank()->displayedText();
+    EXPECT_NE(line.find("甲"), std::string::npos);
+    EXPECT_NE(line.find("X2"), std::string::npos);
+    EXPECT_NE(line.find("，乙"), std::string::npos);
+    EXPECT_EQ(line.find("X5"), std::string::npos) << "an unnamed sponsor adds nothing";
+}
+
+TEST(QVHomeFeedCellMenu, CopyingARowWithoutTextLeavesThePasteboardAlone) {
+    ui::Pasteboard::general().setString("之前的内容");
+    auto cell = cellFor<QVHomeFeedFollowedCell>(cellPost(1));
+    ASSERT_TRUE(cell);
+    cell->doCopy();
+    EXPECT_EQ(ui::Pasteboard::general().string(), std::optional<std::string>("之前的内容"));
+    auto withText = cellPost();
+    withText->text = str("今晚八点见");
+    cell->setLayout(QVHomeFeedLayout::layoutWithType(0, 1, withText));
+    cell->doCopy();
+    EXPECT_EQ(ui::Pasteboard::general().string(), std::optional<std::string>("今晚八点见"));
+}
+
+TEST(QVHomeFeedCommentCellTest, TheSeeAllRowNamesTheTotal) {
+    auto item = cellPost();
+    item->comments.emplace();
+    auto comment = std::make_shared<QVFGCommentItem>();
+    comment->name = str("听众");
+    comment->text = str("好听");
+    comment->item = item;
+    item->comments->push_back(comment);
+    item->commentCount = 27;
+    auto layout = QVHomeFeedLayout::layoutWithType(0, 1, item);
+    ASSERT_EQ(layout->subLayouts().size(), 3u);
+    auto row = std::dynamic_pointer_cast<QVHomeFeedCommentCell>(QVHomeFeedCell::cellWithLayout(layout->subLayouts()[0], {}));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->richLabel()->hidden());
+    EXPECT_TRUE(row->seeMoreButton()->hidden());
+    row->setLayout(layout->subLayouts()[1]);
+    EXPECT_TRUE(row->richLabel()->hidden());
+    EXPECT_FALSE(row->seeMoreButton()->hidden());
+    EXPECT_EQ(row->seeMoreButton()->titleForState(ui::ControlState::Normal), std::optional<std::string>("查看全部27条评论"));
+}
+
+} // namespace

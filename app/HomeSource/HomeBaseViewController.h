@@ -14,7 +14,6 @@
 
 #include "app/BaseUI/BaseViewController.h"
 #include "app/BaseUI/VUNRefreshTableHeaderDelegate.h"
-#include "app/HomeSource/HomeFeedListView.h"
 #include "platform/ui/TableView.h"
 
 class VUNRefreshTableHeaderView;
@@ -57,9 +56,6 @@ public:
     virtual void beginSearch() { searching_ = true; }
     // Leaves search mode.
     virtual void endSearch() { searching_ = false; }
-
-    // The feed panel a subclass shows instead of the table (the follow tab's); none here.
-    virtual std::shared_ptr<HomeFeedListView> feedListView() const { return nullptr; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;

@@ -1,17 +1,22 @@
 #include "app/HomeSource/QVHomeFollowViewController.h"
 
-#include "app/BaseUI/LoadErrorView.h"
-#include "app/NetWork/HomeRequestManager.h"
+#include <chrono>
+
+#include "app/AppBox/Persistence/QVAppPersistence.h"
+#include "app/FansGroup/Publish/QVPublishItem.h"
+#include "app/FansGroup/Publish/QVPublishService.h"
+#include "app/NetWork/QVAnalytics.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
-#include "app/Tools/Category/DictionaryModelValue.h"
+#include "app/HomeSource/QVHomeFollowMsgView.h"
+#include "app/HomeSource/QVHomeProgressContainerView.h"
+#include "app/Tools/Category/CommonFunc.h"
 #include "app/Tools/Category/ImageResource.h"
-#include "platform/base/Array.h"
-#include "platform/base/Dictionary.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/Number.h"
-#include "platform/base/String.h"
-#include "platform/gfx/Color.h"
+#include "platform/base/Timer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarItem.h"
 
 QVHomeFollowViewController::QVHomeFollowViewController() {
@@ -21,106 +26,130 @@ QVHomeFollowViewController::QVHomeFollowViewController() {
     item->setSelectedImage(ImageResource::QVImageNamed("TabBar_home_selected"));
 }
 
-QVHomeFollowViewController::~QVHomeFollowViewController() = default;
+QVHomeFollowViewController::~QVHomeFollowViewController() {
+    if (msgTimer_) msgTimer_->invalidate();
+    QVHomeProgressContainerView::getFeatureDic().clear();
+}
+
+const std::shared_ptr<QVHomeFollowView>& QVHomeFollowViewController::listViewFollowing() {
+    if (!listViewFollowing_) {
+        listViewFollowing_ = QVHomeFollowView::create(1);
+        listViewFollowing_->setDelegate(
+            std::weak_ptr<QVHomeFollowViewProtocol>(std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this())));
+    }
+    return listViewFollowing_;
+}
+
+const std::shared_ptr<QVHomeProgressContainerView>& QVHomeFollowViewController::pcView() {
+    if (!pcView_) {
+        pcView_ = QVHomeProgressContainerView::createContainerView();
+        pcView_->setBackgroundColor(gfx::Color::clearColor());
+        std::weak_ptr<QVHomeFollowViewController> weak =
+            std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this());
+        pcView_->setUpdateBlock([weak] {
+            if (auto self = weak.lock()) self->listViewFollowing()->refresh();
+        });
+    }
+    return pcView_;
+}
+
+const std::shared_ptr<QVHomeFollowErrorView>& QVHomeFollowViewController::followErrView() {
+    if (!followErrView_) {
+        followErrView_ = QVHomeFollowErrorView::create(view()->bounds());
+        followErrView_->setHidden(true);
+        followErrView_->setRetDelegate(
+            std::weak_ptr<QVHomeFollowErrorProtocol>(std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this())));
+    }
+    return followErrView_;
+}
+
+const std::shared_ptr<QVHomeFollowMsgView>& QVHomeFollowViewController::msgView() {
+    if (!msgView_) {
+        msgView_ = QVHomeFollowMsgView::createFollowMsgView();
+        msgView_->setHidden(true);
+        // A tap on the bar does nothing.
+        msgView_->resBtn()->addHandler(ui::ControlEvent::TouchUpInside, [](ui::Control&) {});
+    }
+    return msgView_;
+}
 
 void QVHomeFollowViewController::viewDidLoad() {
     HomeBaseViewController::viewDidLoad();
-    // The feed panel takes the base table's place.
+    navigationItem()->setTitle("关注");
+    // The list takes the base table's place.
     if (const auto& table = tableView()) table->removeFromSuperview();
     setTableView(nullptr);
     const auto& root = view();
-    root->setBackgroundColor(gfx::Color::whiteColor());
-    std::weak_ptr<QVHomeFollowViewController> weakSelf =
-        std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this());
-    feedListView_ = HomeFeedListView::create(
-        root->bounds(),
-        [weakSelf](HomeFeedListView::Loaded done) {
-            if (auto self = weakSelf.lock()) self->requestFeed(std::move(done));
-        },
-        [weakSelf](const HomeFeedRow& row) {
-            if (auto self = weakSelf.lock()) self->didSelectFeedRow(row);
-        });
-    feedListView_->setLoadEnded([weakSelf](const std::optional<base::Error>& error) {
-        if (auto self = weakSelf.lock()) self->feedLoadEnded(error);
-    });
-    root->addSubview(feedListView_);
+    root->addSubview(listViewFollowing());
+    root->addSubview(followErrView());
+    root->addSubview(pcView());
+    root->addSubview(msgView());
+    listViewFollowing()->refreshVun();
+    // Posts the queue resumed before the rows existed get their rows too.
+    if (auto service = std::dynamic_pointer_cast<QVPublishService>(QVAppPersistence::getInstance().publishService())) {
+        for (const auto& post : service->getSendingPublishItems())
+            base::NotificationCenter::defaultCenter().postOnMainThread(std::string(kFansGroupStartSendNotification), post);
+    }
 }
 
 void QVHomeFollowViewController::viewDidLayoutSubviews() {
     HomeBaseViewController::viewDidLayoutSubviews();
-    if (feedListView_) feedListView_->setFrame(view()->bounds());
+    const auto bounds = view()->bounds();
+    if (listViewFollowing_) listViewFollowing_->setFrame(bounds);
+    if (followErrView_) followErrView_->setFrame(bounds);
 }
 
-void QVHomeFollowViewController::viewDidAppear(bool animated) {
-    HomeBaseViewController::viewDidAppear(animated);
-    if (loadedOnce_ || !feedListView_) return;
-    loadedOnce_ = true;
-    feedListView_->requestToReLoadData();
+void QVHomeFollowViewController::viewWillAppear(bool animated) {
+    HomeBaseViewController::viewWillAppear(animated);
+    if (listViewFollowing_) listViewFollowing_->restoreButtons();
 }
 
 void QVHomeFollowViewController::headerBeginRefreshing() {
     loadViewIfNeeded();
-    if (feedListView_) feedListView_->headerBeginRefreshing();
+    listViewFollowing()->refreshVun();
 }
 
-void QVHomeFollowViewController::requestToReLoadData() {
-    if (feedListView_) feedListView_->requestToReLoadData();
+void QVHomeFollowViewController::showFollowErrView() {
+    followErrView()->setHidden(false);
+    listViewFollowing()->setHidden(true);
 }
 
-void QVHomeFollowViewController::feedLoadEnded(const std::optional<base::Error>& error) {
-    const auto& panel = loadErrorView();
-    if (!error) {
-        if (panel) {
-            panel->removeFromSuperview();
-            panel->setHidden(true);
-        }
-        return;
-    }
-    if (panel && feedListView_) {
-        // Over the rows, inside the list, so a pull can still reload.
-        const auto& table = feedListView_->tableView();
-        panel->setErrorCode(error->code);
-        panel->setFrame({0, 0, table->bounds().width(), table->bounds().height()});
-        table->addSubview(panel);
-        panel->setHidden(false);
-    }
-    dealWithError(&*error);
+void QVHomeFollowViewController::hiddenFollowErrView() {
+    followErrView()->setHidden(true);
+    listViewFollowing()->setHidden(false);
 }
 
-void QVHomeFollowViewController::requestFeed(HomeFeedListView::Loaded done) {
-    auto shared = std::make_shared<HomeFeedListView::Loaded>(std::move(done));
-    HomeRequestManager::getHomeListWithFeedID(
-        std::nullopt, 20, 1, std::nullopt, false, std::nullopt,
-        [shared](const base::ObjectPtr& data) {
-            std::vector<HomeFeedRow> rows;
-            auto reply = base::as<base::Dictionary>(data);
-            auto groups = reply ? reply->objectForKeyAs<base::Array>("items") : nullptr;
-            // "items" holds arrays: the live follows, then the posts.
-            for (std::size_t g = 0; groups && g < groups->count(); ++g) {
-                auto items = base::as<base::Array>(groups->objectAtIndex(g));
-                for (std::size_t i = 0; items && i < items->count(); ++i) {
-                    auto entry = base::as<base::Dictionary>(items->objectAtIndex(i));
-                    if (!entry) continue;
-                    auto name = stringForKey(*entry, "nn");
-                    auto aid = stringForKey(*entry, "aid");
-                    std::string title = name ? name->utf8() : std::string();
-                    if (integerForKey(*entry, "dataT") == 14) {
-                        title = std::to_string(longLongForKey(*entry, "online")) + "人观看";
-                    } else if (auto content = stringForKey(*entry, "content")) {
-                        title += "：" + content->utf8();
-                    }
-                    rows.push_back({title, aid ? aid->utf8() : std::string(), std::string()});
-                }
-            }
-            (*shared)(std::move(rows), std::nullopt);
-            // A fresh load clears the follow tab's dot.
-            base::NotificationCenter::defaultCenter().postOnMainThread("MQTTEventNewDynamicPublishedNotification",
-                                                                       base::Number::make(0));
-        },
-        [shared](const base::Error& error) { (*shared)({}, error); });
+void QVHomeFollowViewController::setterErrViewType(std::int64_t type) {
+    followErrView()->setErrorType(type);
+    showFollowErrView();
 }
 
-void QVHomeFollowViewController::didSelectFeedRow(const HomeFeedRow& row) {
-    if (auto navigator = QVApp::sharedApp().navigator(); navigator && !row.anchorId.empty())
-        navigator->navToRoomWithAnchorID(row.anchorId);
+void QVHomeFollowViewController::showUpdateNum(std::int64_t count) {
+    const auto& bar = msgView();
+    bar->msgLabel()->setText("更新了" + CommonFunc::badgeToString(count).value_or("") + "条新内容");
+    bar->setHidden(false);
+    // Only the latest call's timer hides the bar.
+    if (msgTimer_) msgTimer_->invalidate();
+    std::weak_ptr<QVHomeFollowViewController> weak = std::static_pointer_cast<QVHomeFollowViewController>(shared_from_this());
+    msgTimer_ = base::Timer::scheduled(std::chrono::milliseconds(static_cast<int>(kToastSeconds * 1000)), false,
+                                       [weak](base::Timer&) {
+                                           if (auto self = weak.lock()) self->msgHid();
+                                       });
+}
+
+void QVHomeFollowViewController::msgHid() {
+    if (msgView_) msgView_->setHidden(true);
+}
+
+void QVHomeFollowViewController::followViewDidAnswer() { removeAllHUDViews(true); }
+
+void QVHomeFollowViewController::goLookLive() {
+    QVAnalytics::shared().logEvent("v30_attention_empty_click_to_watch_live");
+    if (auto navigator = QVApp::sharedApp().navigator()) navigator->switchToHomeTab(1);
+}
+
+void QVHomeFollowViewController::refreshPage() {
+    showChrysanthemumHUD(true);
+    listViewFollowing()->setHidden(false);
+    listViewFollowing()->refreshVun();
 }

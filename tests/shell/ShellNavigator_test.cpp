@@ -11,6 +11,7 @@
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/LoadErrorView.h"
+#include "app/BaseUI/VUNRefreshTableHeaderView.h"
 #include "app/Discover/DCCategoryPageView.h"
 #include "app/Discover/QVDiscoverViewController.h"
 #include "app/HomeSource/HomeBaseViewController.h"
@@ -495,44 +496,37 @@ TEST_F(ShellNavigatorTest, ShareBindingOpensARoomOnceAndCountsEveryAnswer) {
 // ---- the tab roots ------------------------------------------------------------------
 
 TEST_F(ShellNavigatorTest, AFailedHomeListShowsTheErrorPanelAndItsRefreshLoads) {
-    struct Case {
-        std::size_t tab;
-        const char* path;
-    };
     // User 10101 follows three anchors. (Discover's pages: tests/discover.)
-    const Case cases[] = {{0, "v1/show/getAttentionList"}};
-    for (const auto& c : cases) {
-        navigator_->openLoginViewController();
-        auto tabBar = signedInTabBar();
-        ASSERT_TRUE(tabBar) << c.path;
-        navigator_->switchToHomeTab(static_cast<std::int64_t>(c.tab));
-        settle();
-        auto list = std::dynamic_pointer_cast<HomeBaseViewController>(rootOf(tabBar, c.tab));
-        ASSERT_TRUE(list) << c.path;
-        ASSERT_TRUE(runUntil([&] { return !list->feedListView()->rows().empty(); }, 10s)) << c.path;
-        const auto& panel = list->loadErrorView();
-        ASSERT_TRUE(panel);
-        EXPECT_FALSE(panel->superview());
+    navigator_->openLoginViewController();
+    auto tabBar = signedInTabBar();
+    ASSERT_TRUE(tabBar);
+    navigator_->switchToHomeTab(0);
+    settle();
+    auto follow = std::dynamic_pointer_cast<QVHomeFollowViewController>(rootOf(tabBar, 0));
+    ASSERT_TRUE(follow);
+    const auto& list = follow->listViewFollowing();
+    ASSERT_TRUE(runUntil([&] { return !list->layouts().empty() && !list->isRefreshing(); }, 60s));
+    // Its pull-to-refresh header goes back to rest on the (virtual) clock; re-selecting the tab waits for that.
+    settle();
+    EXPECT_EQ(list->refreshHeaderView()->state(), VUNPullRefreshNormal);
+    const auto& panel = follow->followErrView();
+    EXPECT_TRUE(panel->hidden());
 
-        links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault",
-                                     std::string(R"({"path":")") + c.path + R"(","mode":"status","status":500,"count":1})");
-        list->headerBeginRefreshing();
-        ASSERT_TRUE(runUntil([&] { return panel->superview() && !panel->hidden(); }, 10s)) << c.path;
-        EXPECT_EQ(panel->superview(), list->feedListView()->tableView()) << c.path;
-        EXPECT_FALSE(list->feedListView()->isRefreshing());
-        // The failure reached the user as text.
-        auto hud = messageHUD(*list->view());
-        ASSERT_TRUE(hud) << c.path;
-        EXPECT_TRUE(findView(hud, [](const ui::View& v) { return !v.displayedText().empty(); })) << c.path;
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/fault",
+                                 R"({"path":"v1/show/getAttentionList","mode":"status","status":500,"count":1})");
+    follow->headerBeginRefreshing();
+    ASSERT_TRUE(runUntil([&] { return !panel->hidden(); }, 60s));
+    EXPECT_EQ(panel->errorType(), 3);
+    EXPECT_TRUE(list->hidden());
+    EXPECT_TRUE(list->layouts().empty());
+    EXPECT_FALSE(list->isRefreshing());
 
-        const int refreshes = list->feedListView()->refreshCount();
-        panel->reloadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-        ASSERT_TRUE(runUntil([&] { return !panel->superview(); }, 10s)) << c.path;
-        EXPECT_TRUE(panel->hidden());
-        EXPECT_EQ(list->feedListView()->refreshCount(), refreshes + 1);
-        EXPECT_FALSE(list->feedListView()->rows().empty());
-        settle(2s);
-    }
+    // Its button loads again: the panel goes and the rows come back.
+    settle();
+    panel->retBtn()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(runUntil([&] { return panel->hidden() && !list->layouts().empty() && !list->isRefreshing(); }, 60s));
+    EXPECT_FALSE(list->hidden());
+    settle(2s);
 }
 
 TEST_F(ShellNavigatorTest, AnEmptyMessageBoxShowsItsPlaceholderWhoseButtonGoesToDiscover) {

@@ -18,6 +18,9 @@
 #include "app/HomeSource/Feed/QVHomeFeedCells.h"
 #include "app/HomeSource/Feed/QVHomeFeedLayout.h"
 #include "app/HomeSource/Feed/QVHomeFollowView.h"
+#include "app/HomeSource/QVFollowLivingUser.h"
+#include "app/HomeSource/QVFollowLivingView.h"
+#include "app/HomeSource/QVHomeCityObject.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Views/QVMessageInputView.h"
@@ -25,8 +28,10 @@
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
+#include "platform/base/VirtualClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/AlertCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
@@ -272,6 +277,90 @@ TEST_F(FollowFeedScreenTest, CommentsAreCheckedSentAndShownFirst) {
     EXPECT_EQ(shown(item->comments->front()->text), "好听");
     EXPECT_LE(item->comments->size(), 3u);
     EXPECT_FALSE(list_->inputText());
+}
+
+// The follow-living drop-down: signed out it shows nobody without asking; signed
+// in, the cards come ordered by how long their anchors have been live, the one
+// in the middle at full size; a failure offers "刷新一下"; a second opening asks
+// nothing more.
+TEST_F(FollowFeedScreenTest, TheFollowLivingPanelListsLiveFollowsByShowTime) {
+    const auto& panel = QVFollowLivingView::sharedInstance();
+    const auto onlineRequests = [&] {
+        std::size_t n = 0;
+        auto data = base::as<base::Dictionary>(hook("__test/home/records"));
+        auto list = data ? data->objectForKeyAs<base::Array>("records") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i)
+            if (auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+                entry && shown(entry->objectForKey("path")) == "v1/anchors/getOnline")
+                ++n;
+        return n;
+    };
+    panel->setShowing(true);
+    EXPECT_EQ(panel->titleLabel()->text(), "我关注的TA在直播：0");
+    EXPECT_FALSE(panel->emptyView()->hidden());
+    EXPECT_FALSE(panel->loadingRequest());
+    panel->setShowing(false);
+
+    session_->signInAs("10101");
+    post("__test/home/online", R"({"uid":10101,"items":[
+        {"rid":"1","nickName":"甲","showTime":600000,"onlineNum":5,"link":"qv://room/1?rt=0"},
+        {"rid":"2","nickName":"乙","showTime":120000,"onlineNum":6,"link":"qv://room/2?rt=0"},
+        {"rid":"3","nickName":"丙","showTime":5400000,"onlineNum":7,"link":"https://example.invalid/3"}]})");
+    const auto before = onlineRequests();
+    panel->setShowing(true);
+    panel->setShowing(true);
+    ASSERT_TRUE(runUntil([&] { return !panel->loadingRequest(); }, 90s));
+    EXPECT_EQ(onlineRequests(), before + 1);
+    ASSERT_EQ(panel->users().size(), 3u);
+    std::vector<std::string> order;
+    for (const auto& user : panel->users()) order.push_back(shown(user->nickName) + shown(user->showTimeDesc));
+    EXPECT_EQ(order, (std::vector<std::string>{"乙2分钟", "甲10分钟", "丙1.5小时"}));
+    EXPECT_EQ(panel->titleLabel()->text(), "我关注的TA在直播：3");
+    // The first card stands in the middle; the next is smaller and fainter.
+    std::vector<std::shared_ptr<QVFollowLivingViewCell>> cards;
+    for (int row = 0; row < 2; ++row)
+        cards.push_back(std::dynamic_pointer_cast<QVFollowLivingViewCell>(panel->tableView()->cellForRowAtIndexPath({0, row})));
+    ASSERT_TRUE(cards[0] && cards[1]);
+    EXPECT_NEAR(cards[0]->scale(), 1.0, 0.01);
+    EXPECT_NEAR(cards[0]->container()->alpha(), 1.0, 0.01);
+    EXPECT_NEAR(cards[1]->scale(), 0.814, 0.01);
+    EXPECT_NEAR(cards[1]->container()->alpha(), 0.566, 0.01);
+    EXPECT_EQ(cards[0]->timeLabel()->text(), "开播2分钟");
+
+    // A failure, then "刷新一下" asks again.
+    panel->setShowing(false);
+    ASSERT_TRUE(runUntil([&] { (*clock_)->advance(50ms); return !panel->superview(); }, 90s));
+    post("__test/fault", R"({"path":"v1/anchors/getOnline","mode":"status","status":500,"count":1})");
+    panel->setShowing(true);
+    ASSERT_TRUE(runUntil([&] { return !panel->reloadView()->hidden(); }, 90s));
+    EXPECT_TRUE(panel->tableView()->hidden());
+    panel->reloadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    ASSERT_TRUE(runUntil([&] { return !panel->loadingRequest() && !panel->users().empty(); }, 90s));
+    EXPECT_TRUE(panel->reloadView()->hidden());
+    panel->setShowing(false);
+    ASSERT_TRUE(runUntil([&] { (*clock_)->advance(50ms); return !panel->superview(); }, 90s));
+}
+
+// The city of a device location: the geocoder is asked in Simplified Chinese.
+TEST_F(FollowFeedScreenTest, TheGeocoderIsAskedInTheListsLanguage) {
+    std::shared_ptr<base::Dictionary> city;
+    std::optional<base::Error> error;
+    bool done = false;
+    QVHomeCityObject::getCityDictionary({{22.54, 114.06}}, [&](const auto& found, const std::optional<base::Error>& e) {
+        city = found;
+        error = e;
+        done = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return done; }, 90s));
+    ASSERT_TRUE(city) << (error ? error->description() : "");
+    EXPECT_EQ(shown(city->objectForKey("cityName")), "深圳");
+    auto log = base::as<base::Dictionary>(hook("__test/sim/log"));
+    auto entries = log ? log->objectForKeyAs<base::Array>("log") : nullptr;
+    bool asked = false;
+    for (std::size_t i = 0; entries && i < entries->count(); ++i)
+        if (auto entry = base::as<base::Dictionary>(entries->objectAtIndex(i)))
+            asked = asked || (shown(entry->objectForKey("kind")) == "geo" && shown(entry->objectForKey("locale")) == "zh-Hans");
+    EXPECT_TRUE(asked);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/HomeSource/QVFollowLivingView.h"
 #include "app/LiveHouse/Activity/QVActivityView.h"
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 #include "app/NetWork/BaseRequest.h"
@@ -267,6 +268,7 @@ void RMLivehouseViewController::playerViewDidTapButton(std::uint64_t type) {
         playerView_->setFollowLivingItem(std::nullopt);
         playerView_->hideToolbarAfter(0.3);
         playerView_->cancelHideFollowLiving();
+        QVFollowLivingView::sharedInstance()->setShowing(true);
         break;
     default: break;
     }

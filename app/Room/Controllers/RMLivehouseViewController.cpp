@@ -1,3 +1,4 @@
+#include "app/HomeSource/QVFollowLivingView.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 
 #include <spdlog/spdlog.h>
@@ -42,6 +43,7 @@
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
 #include "platform/base/DispatchQueue.h"
+#include "platform/base/Number.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/String.h"
@@ -333,6 +335,8 @@ void RMLivehouseViewController::onCloseRoom() {
 }
 
 void RMLivehouseViewController::onDestroyRoom() {
+    // The followed-live drop-down opened from this room closes with it.
+    if (const auto& living = QVFollowLivingView::sharedInstance(); living->showing()) living->setShowing(false);
     if (playerView_) {
         playerView_->stop();
         playerView_->removeFromSuperview();

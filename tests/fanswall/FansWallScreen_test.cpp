@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/BaseUI/BaseViewController.h"
 #include "app/BaseUI/QVTableView.h"
 #include "app/Emoticons/QVRichTextLabel.h"
@@ -20,8 +21,11 @@
 #include "app/FansGroup/Feed/QVFGCommentItem.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
 #include "app/FansGroup/Feed/QVFGLayout.h"
+#include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
 #include "app/FansGroup/Feed/QVFGLayoutGroup.h"
 #include "app/FansGroup/Feed/QVFGLikeItem.h"
+#include "app/FansGroup/Publish/QVPublishItem.h"
+#include "app/FansGroup/Publish/QVPublishService.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/QVFansGroupRequestManager.h"
 #include "app/FansGroup/Wall/QVFGFeedListController.h"
@@ -40,6 +44,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/VirtualClock.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Image.h"
 #include "platform/net/HttpClient.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/ui/AlertCenter.h"
@@ -432,6 +438,66 @@ TEST_F(FansWallScreenTest, BrokenPagesKeepTheRows) {
         EXPECT_FALSE(wall_->topView()->avatarView()->isRefresh());
         advance(2000ms);
     }
+}
+
+// A post whose text the server refused shows as a retry row and as a post;
+// the retry sends it again and its retry row goes. An unsent one is deleted
+// in the queue alone, without a request.
+TEST_F(FansWallScreenTest, QueuedPostsJoinTheListAndARetrySendsThem) {
+    session_->signInAs(kJia);
+    auto& persistence = QVAppPersistence::getInstance();
+    ASSERT_TRUE(persistence.switchToUser(kJia));
+    auto service = persistence.serviceAs<QVPublishService>(QVAppPersistence::ServiceKind::Publish);
+    ASSERT_TRUE(service);
+    // The server refuses the post's text step once: the post fails and stays queued.
+    post("__test/fw/reply", R"({"path":"v2/fw/send/pic_text","data":{},"count":1})");
+    auto queued = service->sendPublishItem("排队的照片", {gfx::Image::withBitmap(gfx::Bitmap(100, 50), 1)});
+    ASSERT_TRUE(queued);
+    ASSERT_TRUE(runUntil([&] { return queued->status == QVPublishItem::Failed; }, 90s));
+    open(kJia);
+    auto isLocal = [&](const std::shared_ptr<QVFGLayoutGroup>& group) {
+        auto item = std::dynamic_pointer_cast<QVFGFeedItem>(group->firstLayout()->item());
+        return item && item->isFake;
+    };
+    std::size_t retries = 0, locals = 0;
+    for (const auto& group : wall_->layoutGroups()) {
+        retries += group->firstLayout()->type() == QVFGLayout::kTypeRetry;
+        locals += group->firstLayout()->type() == QVFGLayout::kTypeNormal && isLocal(group);
+    }
+    EXPECT_EQ(retries, 1u);
+    EXPECT_EQ(locals, 1u);
+
+    std::shared_ptr<QVFGCell> localRow;
+    for (std::size_t k = 0; (localRow = rowOfType(QVFGLayout::kTypeNormal, k)); ++k)
+        if (auto item = postOf(localRow); item && item->isFake) break;
+    ASSERT_TRUE(localRow);
+    wall_->cellDidClickRetry(*localRow);
+    for (auto type : types()) EXPECT_NE(type, QVFGLayout::kTypeRetry);
+    // Sent again: the queue takes it up from where it stopped.
+    EXPECT_NE(queued->status, QVPublishItem::Failed);
+    ASSERT_TRUE(runUntil([&] { return queued->status == QVPublishItem::Sent || service->getSendingPublishItems().empty(); }, 90s));
+    auto& table = *wall_->tableView();
+
+    // An unsent post is deleted in the queue alone.
+    post("__test/fw/reply", R"({"path":"v2/fw/send/pic_text","data":{},"count":1})");
+    auto unsent = service->sendPublishItem("不发了", {gfx::Image::withBitmap(gfx::Bitmap(80, 80), 1)});
+    ASSERT_TRUE(runUntil([&] { return unsent->status == QVPublishItem::Failed; }, 90s));
+    table.setContentOffset({0, -table.contentInset().top - 90});
+    wall_->scrollViewDidEndDragging(table, false);
+    ASSERT_TRUE(runUntil([&] { return settled(); }, 90s));
+    std::shared_ptr<QVFGCell> unsentRow;
+    for (std::size_t k = 0; (unsentRow = rowOfType(QVFGLayout::kTypeNormal, k)); ++k)
+        if (auto item = postOf(unsentRow); item && item->isFake) break;
+    ASSERT_TRUE(unsentRow);
+    const auto deletes = sent("v1/fw/del_f").size();
+    const auto groups = wall_->layoutGroups().size();
+    wall_->cellDidClickDelete(*unsentRow);
+    tapButton("删除");
+    EXPECT_EQ(wall_->layoutGroups().size(), groups - 2); // its post and its retry row
+    for (const auto& left : service->getSendingPublishItems()) EXPECT_NE(left, unsent);
+    advance(500ms);
+    EXPECT_EQ(sent("v1/fw/del_f").size(), deletes);
+    persistence.close();
 }
 
 } // namespace

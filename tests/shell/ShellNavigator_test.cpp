@@ -20,6 +20,7 @@
 #include "app/MessageBox/QVMsgBoxViewController.h"
 #include "app/NetWork/MQTT/QVMQTTManager.h"
 #include "app/NetWork/QVAnalytics.h"
+#include "app/PersonalPage/QVPersonalInfoView.h"
 #include "app/PersonalPage/QVPersonalPageViewController.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
@@ -674,7 +675,7 @@ TEST_F(ShellNavigatorTest, JumpToTheUserPageWhenTheRoomIsNotLive) {
     settle();
     auto page = std::dynamic_pointer_cast<QVPersonalPageViewController>(nav->topViewController());
     ASSERT_TRUE(page->enterInfo());
-    EXPECT_EQ(page->nameLabel()->text(), "手机主播小树");
+    EXPECT_EQ(page->infoView()->titleLabel()->text(), "手机主播小树");
     EXPECT_EQ(hudsOnWindow(), 0u);
 
     // A live room opens even with the jump asked; by anchor id it goes through the enter info.

@@ -166,6 +166,7 @@ void QVPersonalPageViewController::viewDidLoad() {
     };
     topTabView_->setIsPictureModeNew(QVActorInfoHeaderTabView::sharedPictureModeNew());
     if (enterInfo_) topTabView_->setActorName(enterInfo_->nickName.value_or(std::string()));
+    topTabView_->setZPosition(1);
     tableView_->addSubview(topTabView_);
 
     if (!isOwnPage()) {
@@ -200,6 +201,8 @@ void QVPersonalPageViewController::buildHeader() {
     auto headerFrame = infoView_->frame();
     headerFrame.origin.y = -tableView_->contentInset().top;
     infoView_->setFrame(headerFrame);
+    // The header and the tab header stay in front of rows the table adds later.
+    infoView_->setZPosition(2);
     tableView_->addSubview(infoView_);
 }
 
@@ -485,7 +488,11 @@ void QVPersonalPageViewController::reloadData() {
     auto size = tableView_->contentSize();
     size.height = std::max(size.height, view()->bounds().height() - kFollowBarHeight - kTabHeight);
     tableView_->setContentSize(size);
-    tableView_->setContentOffset(offset);
+    // A shorter list (the other mode) is not left scrolled past its end.
+    const auto inset = tableView_->contentInset();
+    const double maxY = std::max(-inset.top, size.height - tableView_->bounds().height() + inset.bottom);
+    tableView_->setContentOffset({offset.x, std::min(offset.y, maxY)});
+    scrollViewDidScroll(*tableView_);
 }
 
 std::shared_ptr<QVFGLayout> QVPersonalPageViewController::layoutForIndexPath(const ui::IndexPath& indexPath) const {
@@ -639,8 +646,6 @@ void QVPersonalPageViewController::scrollViewDidScroll(ui::ScrollView& scrollVie
             view()->setOpaque(true);
         }
         topTabView_->setFrame(tabFrame);
-        // The tab header and the bar stay above the rows.
-        tableView_->bringSubviewToFront(topTabView_);
         if (backWhiteView_) {
             auto origin = tableView_->convertPointToView(tabFrame.origin, view().get());
             auto back = backWhiteView_->frame();
@@ -648,7 +653,6 @@ void QVPersonalPageViewController::scrollViewDidScroll(ui::ScrollView& scrollVie
             backWhiteView_->setFrame(back);
         }
     }
-    tableView_->bringSubviewToFront(infoView_);
 }
 
 void QVPersonalPageViewController::scrollViewWillEndDragging(ui::ScrollView& scrollView, gfx::Point, gfx::Point&) {

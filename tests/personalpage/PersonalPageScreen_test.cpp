@@ -290,6 +290,13 @@ TEST_F(PersonalPageScreenTest, ListLoadingAndPaging) {
     EXPECT_EQ(page_->bottomFollowView()->followBtn()->titleForState(ui::ControlState::Normal), " 已关注");
     EXPECT_TRUE(page_->tableView()->contentInset().top == page_->headerInset());
     EXPECT_EQ(page_->headerInset(), 258 + 38);
+    // Another subject's record is ignored; the same subject's replaces it.
+    const auto first = page_->enterInfo();
+    page_->setEnterInfo(enterInfoOf(kDeer));
+    EXPECT_EQ(page_->enterInfo(), first);
+    auto again = enterInfoOf(kBand);
+    page_->setEnterInfo(again);
+    EXPECT_EQ(page_->enterInfo(), again);
 
     // The next page, by the last fid; a second ask while it runs sends nothing,
     // and a pull-down meanwhile stops at once and still refreshes the record.
@@ -394,7 +401,9 @@ TEST_F(PersonalPageScreenTest, PictureRowsAndScrolling) {
         page_->applyPicturePage(false, picturePage(c.count, c.more));
         ASSERT_EQ(page_->numberOfRowsInSection(table, 0), c.rows) << c.count << c.more;
         EXPECT_EQ(page_->heightForRowAtIndexPath(table, {0, c.rows - 1}), c.lastHeight) << c.count << c.more;
-        if (c.rows > 1) EXPECT_EQ(page_->heightForRowAtIndexPath(table, {0, 0}), tile);
+        if (c.rows > 1) {
+            EXPECT_EQ(page_->heightForRowAtIndexPath(table, {0, 0}), tile);
+        }
     }
     // More but nothing brought ends paging.
     page_->applyPicturePage(false, picturePage(0, true));
@@ -556,6 +565,7 @@ TEST_F(PersonalPageScreenTest, RefusedCommentAndSponsorship) {
     auto post = postAt(*section);
     auto toolbar = cellAt(*section, QVFGLayout::kTypeToolbar);
     page_->cellDidClickComment(*toolbar);
+    page_->inputText()->textView()->setText("好看");
     page_->inputText()->sendActionBlock("好看");
     ASSERT_TRUE(runUntil([&] { return !buttons().empty(); }, 90s));
     EXPECT_EQ(buttons(), (std::vector<std::string>{"取消", "关注"}));

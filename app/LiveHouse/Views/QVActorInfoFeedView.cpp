@@ -617,6 +617,8 @@ void QVActorInfoFeedView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     const double y = tableView_->contentOffset().y;
     if (y + kTabHeaderHeight >= 0) {
         setTop(*topTabView_, y);
+        // Pinned over the rows that scroll under it.
+        tableView_->bringSubviewToFront(topTabView_);
         topTabView_->setIsTopMode(true);
         setOpaque(true);
     } else {

@@ -74,7 +74,7 @@ TEST_F(FollowFeedAcceptance, LiveCardsOverPostsPagingActionsAndARoom) {
         "drag 187 600 187 100 0.3\nwait 1\nsettle\ndrag 187 600 187 100 0.3\nwait 1\nsettle\n"
         "drag 187 600 187 100 0.3\nwait 1\nsettle\ndrag 187 600 187 100 0.3\nwait 1\nsettle\n"
         "drag 187 600 187 100 0.3\nwait 1\nsettle\ndrag 187 600 187 100 0.3\nwait 2\nsettle\n"
-        "screenshot " + s("paged.png") + "\n"
+        "screenshot " + s("paged.png") + "\ndump " + s("paged.json") + "\n"
         // Back to the top: the first post's like and its comment.
         "drag 187 100 187 650 0.3\nwait 1\nsettle\ndrag 187 100 187 650 0.3\nwait 1\nsettle\n"
         "drag 187 100 187 650 0.3\nwait 1\nsettle\ndrag 187 100 187 650 0.3\nwait 1\nsettle\n"

@@ -117,6 +117,10 @@ protected:
         window_->addSubview(list_);
         list_->refreshWithLoadMore(false);
         ASSERT_TRUE(runUntil([&] { return !list_->isRefreshing(); }, 90s));
+        // The table takes the rows on the next pass of the main queue.
+        ASSERT_TRUE(runUntil([&] {
+            return list_->tableView()->numberOfSections() == static_cast<int>(list_->layouts().size()) + 1;
+        }, 90s));
     }
     bool idle() const { return !list_->isRefreshing(); }
     bool texted(const std::string& text) const {

@@ -53,10 +53,10 @@ std::shared_ptr<ui::Label> followedLabel(std::shared_ptr<const typeset::Font> fo
     return label;
 }
 
+// As wide as its one line of text (a reused row's old width does not count).
 void sizeLabel(ui::Label& label, double height) {
-    label.sizeToFit();
     auto frame = label.frame();
-    frame.size.height = height;
+    frame.size = {std::ceil(widthForFont(label.text(), label.font())) + 1, height};
     label.setFrame(frame);
 }
 

@@ -333,9 +333,13 @@ void QVHomeFollowView::pageFailed(const base::Error& error, bool loadMore) {
 }
 
 void QVHomeFollowView::reloadData() {
+    reloadPending_ = true;
     std::weak_ptr<QVHomeFollowView> weak = std::static_pointer_cast<QVHomeFollowView>(shared_from_this());
     base::DispatchQueue::main().async([weak] {
-        if (auto list = weak.lock()) list->tableView_->reloadData();
+        auto list = weak.lock();
+        if (!list) return;
+        list->tableView_->reloadData();
+        list->reloadPending_ = false;
     });
 }
 
@@ -387,7 +391,8 @@ std::shared_ptr<ui::TableViewCell> QVHomeFollowView::cellForRowAtIndexPath(ui::T
 
 void QVHomeFollowView::scrollViewDidScroll(ui::ScrollView& scrollView) {
     BaseVUNRefreshView::scrollViewDidScroll(scrollView);
-    if (layouts_.empty() || isRefreshing() || noMore_ || loadMoreFailed_) return;
+    // The table's size is the old one until a pending reload ran.
+    if (layouts_.empty() || isRefreshing() || noMore_ || loadMoreFailed_ || reloadPending_) return;
     const auto offset = scrollView.contentOffset();
     if (offset.y + scrollView.contentInset().top < 0) return;
     if (scrollView.contentSize().height - offset.y - scrollView.bounds().height() < 100) refreshWithLoadMore(true);

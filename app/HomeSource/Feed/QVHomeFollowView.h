@@ -172,6 +172,7 @@ private:
     std::int64_t lastLoadPage_ = 0;
     bool noMore_ = false;
     bool loadMoreFailed_ = false;
+    bool reloadPending_ = false;
     std::string timestamp_;
     std::shared_ptr<BaseRequest> request_;
     std::shared_ptr<Reachability> reachability_;

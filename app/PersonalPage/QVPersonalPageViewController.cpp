@@ -752,9 +752,11 @@ void QVPersonalPageViewController::toggleFollow() {
     if (isFollowed()) {
         auto alert = QVBlockAlertView::create("不再关注该主播?", "不再关注后，活跃等级会被清零", "取消", {"不再关注"});
         alert->setTag(2015);
-        alert->setClickedButtonBlock([weak, alert](std::int64_t index) {
+        std::weak_ptr<QVBlockAlertView> weakAlert = alert;
+        alert->setClickedButtonBlock([weak, weakAlert](std::int64_t index) {
             auto page = weak.lock();
-            if (!page || alert->buttonTitleAtIndex(static_cast<int>(index)) != "不再关注") return;
+            auto shown = weakAlert.lock();
+            if (!page || !shown || shown->buttonTitleAtIndex(static_cast<int>(index)) != "不再关注") return;
             const std::string id = page->subjectId();
             if (id.empty()) return;
             LiveHouseRequestManager::sendCancelAttention(
@@ -850,9 +852,13 @@ void QVPersonalPageViewController::moreDidClickReport() {
 
 void QVPersonalPageViewController::makeBlackList() {
     auto alert = QVBlockAlertView::create("拉黑后该用户进入您的黑名单, 将不能互相关注, 确认要拉黑?", "", "取消", {"拉黑"});
-    auto self = std::static_pointer_cast<QVPersonalPageViewController>(shared_from_this());
-    alert->setClickedButtonBlock([self, alert](std::int64_t index) {
-        if (alert->buttonTitleAtIndex(static_cast<int>(index)) != "拉黑") return;
+    // Weak both ways: the page keeps the alert, which must not keep the page.
+    std::weak_ptr<QVPersonalPageViewController> weak = weakSelf();
+    std::weak_ptr<QVBlockAlertView> weakAlert = alert;
+    alert->setClickedButtonBlock([weak, weakAlert](std::int64_t index) {
+        auto self = weak.lock();
+        auto shown = weakAlert.lock();
+        if (!self || !shown || shown->buttonTitleAtIndex(static_cast<int>(index)) != "拉黑") return;
         self->showChrysanthemumHUD(true);
         QVUsersLibrary::blockUser(self->subjectId(), [self](const std::shared_ptr<QVULUser>&,
                                                           const std::optional<base::Error>& error) {

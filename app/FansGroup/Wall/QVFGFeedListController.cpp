@@ -316,7 +316,8 @@ void QVFGFeedListController::doRefreshWithLoadMore(bool loadMore) {
     if (!request_) setUIRefresh(false);
 }
 
-void QVFGFeedListController::pageArrived(bool refresh, const base::ObjectPtr& reply) {
+void QVFGFeedListController::pageArrived(bool refresh, const base::ObjectPtr& reply,
+                                         std::optional<QVFGWallList::LocalPosts> localPosts) {
     QVFGWallList::MergeInput input;
     input.refresh = refresh;
     input.reply = reply;
@@ -324,7 +325,9 @@ void QVFGFeedListController::pageArrived(bool refresh, const base::ObjectPtr& re
     input.viewer = QVFGCheckinViewer::capture();
     input.checkedIn = enterInfo && enterInfo->checkRank != 0;
     input.groups = layoutGroups_;
-    if (refresh) {
+    if (localPosts) {
+        input.fakeItems = std::move(*localPosts);
+    } else if (refresh) {
         if (auto service = wallPublishService()) input.fakeItems = service->getQVFGFeedNormalList();
     } else {
         input.fakeItems = fakeItems_;

@@ -88,6 +88,11 @@ public:
 
     // ---- Loading and the list
     void doRefreshWithLoadMore(bool loadMore);
+    // A first page as its reply hands it over (fed from memory), merged with
+    // the given local posts instead of the queue's.
+    void showPage(const base::ObjectPtr& reply, QVFGWallList::LocalPosts localPosts) {
+        pageArrived(true, reply, std::move(localPosts));
+    }
     void setUIRefresh(bool refresh);
     std::shared_ptr<QVFGLayout> layoutForIndexPath(const ui::IndexPath& path) const;
     long getCheckinRankIndex() const { return QVFGWallList::getCheckinRankIndex(layoutGroups_); }
@@ -194,7 +199,8 @@ private:
     void build();
     std::shared_ptr<QVFGFeedListController> self();
     bool networkUp() const { return isNetworkAvaliable(); }
-    void pageArrived(bool refresh, const base::ObjectPtr& reply);
+    void pageArrived(bool refresh, const base::ObjectPtr& reply,
+                     std::optional<QVFGWallList::LocalPosts> localPosts = std::nullopt);
     void swapIn(QVFGWallList::MergeResult result);
     void runScrollHandlerAfter(double seconds);
     void setHeartAlpha(bool animated);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/FansGroup/Feed/QVFGPromptInfo.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerNavController.h"
+#include "app/FansGroup/Publish/QVFansGroupPublishViewController.h"
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/FansGroup/Wall/QVAvatarRefreshView.h"
 #include "app/FansGroup/Wall/QVFGFeedListController.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ShapeView.h"
 #include "platform/ui/Window.h"
@@ -269,6 +272,38 @@ TEST(FGWallMenu, TheDimmerWaitsAndAChoiceComesOnceLater) {
     // The chosen one grew while fading; the others slid back.
     EXPECT_NEAR(scaleOf(*menu->cellForType(QVFGFeedListPostView::kTypeCamera)), 2, 1e-9);
     EXPECT_DOUBLE_EQ(menu->maskView()->alpha(), 0);
+}
+
+TEST(FGWallMenu, EachChoiceOpensItsWayIn) {
+    WallScene scene;
+    auto wall = QVFGFeedListController::create();
+    wall->enterInfo = std::make_shared<QVFGEnterInfo>();
+    wall->enterInfo->allow = 6;
+    auto navigation = std::make_shared<ui::NavigationController>(wall);
+    scene.window->setRootViewController(navigation);
+    scene.window->makeKeyAndVisible();
+    scene.run(100ms);
+    // 心情: the composer inside a navigation controller of its own.
+    wall->goPost(QVFGFeedListPostView::kTypeMood);
+    scene.run(600ms);
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController()
+                                                                             ? navigation->presentedViewController()
+                                                                             : wall->presentedViewController());
+    ASSERT_TRUE(presented);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVFansGroupPublishViewController>(presented->topViewController()));
+    presented->dismissViewController(false);
+    scene.run(600ms);
+    // 相册: the picker's album entry, presented.
+    wall->goPost(QVFGFeedListPostView::kTypeAlbum);
+    scene.run(600ms);
+    ASSERT_TRUE(wall->imagePicker());
+    EXPECT_TRUE(navigation->presentedViewController() == wall->imagePicker() ||
+                wall->presentedViewController() == wall->imagePicker());
+    // Another type opens nothing.
+    auto picker = wall->imagePicker();
+    wall->goPost(16);
+    EXPECT_EQ(wall->imagePicker(), picker);
+    scene.window->setRootViewController(nullptr);
 }
 
 // ---- The guide

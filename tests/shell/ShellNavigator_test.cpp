@@ -531,7 +531,7 @@ TEST_F(ShellNavigatorTest, AFailedHomeListShowsTheErrorPanelAndItsRefreshLoads) 
 }
 
 TEST_F(ShellNavigatorTest, AnEmptyMessageBoxShowsItsPlaceholderWhoseButtonGoesToDiscover) {
-    auto tabBar = signedInTabBar();
+    auto tabBar = signedInTabBar("10003");  // a user without messages
     ASSERT_TRUE(tabBar);
     navigator_->switchToHomeTab(3);
     settle();

@@ -1,6 +1,7 @@
 #include "app/MessageBox/Services/QVMessageServiceSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "platform/base/Dictionary.h"
@@ -76,6 +77,16 @@ std::string clause(std::string_view where) { return where.empty() ? std::string(
 
 } // namespace
 
+namespace {
+std::atomic<QVMessageStoreSeam> messageStoreSeam{nullptr};
+
+void passMessageStoreSeam(std::string_view point, std::int64_t row = 0) {
+    if (auto seam = messageStoreSeam.load(std::memory_order_relaxed)) seam(point, row);
+}
+} // namespace
+
+void QVSetMessageStoreSeam(QVMessageStoreSeam seam) { messageStoreSeam.store(seam); }
+
 base::Result<std::int64_t> QVMessageTableWork::newestId(std::string_view where) {
     return queryNumber(db, "SELECT message_id FROM " + table + clause(where) + " ORDER BY message_id DESC LIMIT 1", {},
                        -1);
@@ -92,6 +103,7 @@ base::Result<std::int64_t> QVMessageTableWork::count(std::string_view where) {
 base::Result<void> QVMessageTableWork::wipe() {
     auto wiped = db.executeUpdate("DELETE FROM " + table);
     if (!wiped) return wiped.error();
+    passMessageStoreSeam("wipe");
     return {};
 }
 
@@ -110,6 +122,7 @@ base::Result<void> QVMessageTableWork::cap() {
 }
 
 base::Result<void> QVMessageTableWork::markRead(std::int64_t upTo) {
+    passMessageStoreSeam("mark");
     const db::Value arguments[] = {upTo};
     auto marked = db.executeUpdate("UPDATE " + table + " SET is_readed = 1 WHERE message_id <= ?", arguments);
     if (!marked) return marked.error();
@@ -123,6 +136,7 @@ base::Result<void> QVMessageTableWork::insert(const QVPersistenceObjectProperty&
     if (!first) return first.error();
     std::int64_t key = *first;
     std::vector<db::Value> row;
+    std::int64_t written = 0;
     for (const base::Object* object : objects) {
         row.clear();
         row.emplace_back(key++);
@@ -131,8 +145,9 @@ base::Result<void> QVMessageTableWork::insert(const QVPersistenceObjectProperty&
             if (!value) return value.error();
             row.push_back(std::move(*value));
         }
-        auto written = db.executeUpdate(mapping.insertSql(), row);
-        if (!written) return written.error();
+        auto inserted = db.executeUpdate(mapping.insertSql(), row);
+        if (!inserted) return inserted.error();
+        passMessageStoreSeam("row", ++written);
     }
     return {};
 }

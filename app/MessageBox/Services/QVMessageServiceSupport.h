@@ -74,6 +74,12 @@ std::optional<std::int64_t> QVMessageIdFromObject(const base::ObjectPtr& value);
 // or is not a whole number of 64 bits; negative values read 0.
 std::int64_t QVReplyCursor(const base::ObjectPtr& data, std::string_view key);
 
+// Points inside a stored batch where a test may stop its process: "wipe"
+// (after the wipe), "row" (after each new row, numbered from 1) and "mark"
+// (before the read mark). Set before any service runs; the app sets none.
+using QVMessageStoreSeam = void (*)(std::string_view point, std::int64_t row);
+void QVSetMessageStoreSeam(QVMessageStoreSeam seam);
+
 // Statements on one message table inside a transaction the caller holds, so
 // a pulled batch's wipe, rows, cap and read mark commit together.
 struct QVMessageTableWork {

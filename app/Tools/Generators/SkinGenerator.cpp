@@ -2819,6 +2819,134 @@ bool writeFansWallImages(const fs::path& images) {
 
 // ---- fans-group post detail: its bar, the sponsor rank and the thanks choices ----
 
+// ---- The message box: the session icons, the list's bar buttons, the
+// notice icon, the link arrow and the sender placeholder.
+
+// A coloured disc for a message type with its white glyph.
+void messageTypeDisc(cairo_t* cr, double w, double h, Rgb color, const std::function<void(cairo_t*, double, double)>& glyph) {
+    setColor(cr, color);
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    setColor(cr, kWhite);
+    glyph(cr, w, h);
+}
+
+void messageGiftGlyph(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, w * 0.27, h * 0.44, w * 0.46, h * 0.3);
+    cairo_rectangle(cr, w * 0.23, h * 0.33, w * 0.54, h * 0.1);
+    cairo_fill(cr);
+    setColor(cr, kBrand);
+    cairo_rectangle(cr, w * 0.47, h * 0.33, w * 0.06, h * 0.41);
+    cairo_fill(cr);
+    strokePolyline(cr, w, h, {kWhite, w * 0.04, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                   {{0.36, 0.24}, {0.5, 0.33}, {0.64, 0.24}});
+}
+
+std::vector<Icon> messageBoxIcons() {
+    static constexpr Rgb kAchievement{1.0, 0.7, 0.16}, kSystem{0.3, 0.58, 0.96}, kService{0.2, 0.76, 0.55},
+        kActor{0.6, 0.42, 0.92}, kReport{1.0, 0.52, 0.3};
+    return {
+        {"classify_gift", 45, 45, [](cairo_t* cr, double w, double h) { messageTypeDisc(cr, w, h, kBrand, messageGiftGlyph); }},
+        {"classify_achievement", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kAchievement, [](cairo_t* c, double iw, double ih) {
+                 cairo_save(c);
+                 cairo_translate(c, iw * 0.25, ih * 0.25);
+                 star(c, iw * 0.5, ih * 0.5, kWhite);
+                 cairo_restore(c);
+             });
+         }},
+        {"classify_system", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kSystem, [](cairo_t* c, double iw, double ih) {
+                 // A bell: dome, rim and clapper.
+                 cairo_move_to(c, iw * 0.3, ih * 0.64);
+                 cairo_curve_to(c, iw * 0.32, ih * 0.26, iw * 0.68, ih * 0.26, iw * 0.7, ih * 0.64);
+                 cairo_close_path(c);
+                 cairo_fill(c);
+                 cairo_rectangle(c, iw * 0.26, ih * 0.63, iw * 0.48, ih * 0.05);
+                 cairo_fill(c);
+                 cairo_arc(c, iw * 0.5, ih * 0.73, iw * 0.05, 0, 2 * std::numbers::pi);
+                 cairo_fill(c);
+             });
+         }},
+        {"classify_service", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kService, [](cairo_t* c, double iw, double ih) {
+                 // A speech bubble with three dots.
+                 roundedRect(c, iw * 0.24, ih * 0.28, iw * 0.52, ih * 0.36, iw * 0.08);
+                 cairo_fill(c);
+                 cairo_move_to(c, iw * 0.34, ih * 0.62);
+                 cairo_line_to(c, iw * 0.3, ih * 0.76);
+                 cairo_line_to(c, iw * 0.46, ih * 0.63);
+                 cairo_fill(c);
+                 setColor(c, kService);
+                 for (double x : {0.38, 0.5, 0.62}) cairo_arc(c, iw * x, ih * 0.46, iw * 0.035, 0, 2 * std::numbers::pi);
+                 cairo_fill(c);
+             });
+         }},
+        {"classify_actor", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kActor, [](cairo_t* c, double iw, double ih) {
+                 // A microphone on its stand.
+                 roundedRect(c, iw * 0.41, ih * 0.22, iw * 0.18, ih * 0.34, iw * 0.09);
+                 cairo_fill(c);
+                 strokePolyline(c, iw, ih, {kWhite, iw * 0.04, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                                {{0.33, 0.46}, {0.36, 0.58}, {0.5, 0.64}, {0.64, 0.58}, {0.67, 0.46}});
+                 strokePolyline(c, iw, ih, {kWhite, iw * 0.04, CAIRO_LINE_CAP_ROUND}, {{0.5, 0.64}, {0.5, 0.76}});
+             });
+         }},
+        {"classify_DynamicReport", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kReport, [](cairo_t* c, double iw, double ih) {
+                 // A sheet with lines.
+                 roundedRect(c, iw * 0.3, ih * 0.24, iw * 0.4, ih * 0.52, iw * 0.05);
+                 cairo_fill(c);
+                 setColor(c, kReport);
+                 for (double y : {0.36, 0.46, 0.56}) cairo_rectangle(c, iw * 0.37, ih * y, iw * 0.26, ih * 0.04);
+                 cairo_fill(c);
+             });
+         }},
+        {"classify_Dynamic", 45, 45,
+         [](cairo_t* cr, double w, double h) {
+             messageTypeDisc(cr, w, h, kBrand, [](cairo_t* c, double iw, double ih) {
+                 // A heart.
+                 cairo_move_to(c, iw * 0.5, ih * 0.74);
+                 cairo_curve_to(c, iw * 0.16, ih * 0.5, iw * 0.26, ih * 0.22, iw * 0.5, ih * 0.38);
+                 cairo_curve_to(c, iw * 0.74, ih * 0.22, iw * 0.84, ih * 0.5, iw * 0.5, ih * 0.74);
+                 cairo_fill(c);
+             });
+         }},
+        {"btn_msg_edit", 24, 24,
+         [](cairo_t* cr, double w, double h) {
+             // Three list lines: the list is to be edited.
+             for (double y : {0.3, 0.5, 0.7})
+                 strokePolyline(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, {{0.22, y}, {0.78, y}});
+         }},
+        {"btn_msg_cancel", 24, 24,
+         [](cairo_t* cr, double w, double h) { strokeCross(cr, w, h, {kDark, 2, CAIRO_LINE_CAP_ROUND}, 0.28, 0.72); }},
+        {"comment_btn_more", 8, 14, [](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, kGrey, 1.5); }},
+        {"gift_btn", 40, 40,
+         [](cairo_t* cr, double w, double h) {
+             setColor(cr, kBrand);
+             roundedRect(cr, w * 0.16, h * 0.42, w * 0.68, h * 0.44, 3);
+             cairo_fill(cr);
+             setColor(cr, kGold);
+             cairo_rectangle(cr, w * 0.46, h * 0.42, w * 0.08, h * 0.44);
+             cairo_rectangle(cr, w * 0.1, h * 0.3, w * 0.8, h * 0.13);
+             cairo_fill(cr);
+             strokePolyline(cr, w, h, {kGold, 2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND},
+                            {{0.32, 0.16}, {0.5, 0.3}, {0.68, 0.16}});
+         }},
+    };
+}
+
+bool writeMessageBoxImages(const fs::path& images) {
+    bool ok = true;
+    for (const auto& icon : messageBoxIcons()) ok = writeScaledSet(images, icon.key, icon.width, icon.height, icon.draw) && ok;
+    return ok;
+}
+
 constexpr Rgb kDetailCrownGold{1.0, 0.76, 0.18};
 constexpr Rgb kDetailCrownRim{0.86, 0.55, 0.08};
 
@@ -3262,5 +3390,6 @@ int main(int argc, char** argv) {
     ok = writePersonalPageImages(images) && ok;
     ok = writeFansWallImages(images) && ok;
     ok = writeFollowFeedImages(images) && ok;
+    ok = writeMessageBoxImages(images) && ok;
     return ok ? 0 : 1;
 }

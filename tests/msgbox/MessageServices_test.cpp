@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -707,6 +708,40 @@ TEST_F(MessageServices, DeletingASessionGoesToTheServerThenTheStoreThenTheRow) {
     ASSERT_TRUE(testing_support::runUntil([&] { return dynamicDone; }, kWait));
     EXPECT_EQ(sessions()->findMessageSession(99999), nullptr);
     EXPECT_TRUE(actions("v1/fw/msg/delete").empty());
+}
+
+// A burst of pushed notices, each announced by its own event 14: every notice
+// is stored and announced once and the pulls are at most one per event, so
+// the work grows with the burst and not with its square.
+TEST_F(MessageServices, ABurstOfPushesCostsInProportionToIt) {
+    open();
+    add("4", 1);
+    postNow(MQTTMessageCenterNewRemindMessageRecievedNotification, base::Number::make(4));
+    ASSERT_TRUE(testing_support::runUntil([&] { return stored(4).size() == 1; }, kWait));
+    ASSERT_TRUE(waitPost(kMessageCenterNewMessagesNotification));
+    for (int burst : {20, 40}) {
+        posted_.clear();
+        const auto pullsBefore = requestsWith("v1/notify/msg/get", "msgType", "4");
+        const auto before = stored(4);
+        Ids added;
+        for (int i = 0; i < burst; ++i) {
+            const auto one = add("4", 1);
+            added.insert(added.end(), one.begin(), one.end());
+            postNow(MQTTMessageCenterNewRemindMessageRecievedNotification, base::Number::make(4));
+        }
+        ASSERT_TRUE(testing_support::runUntil([&] { return stored(4).size() == before.size() + added.size(); }, kWait));
+        sentinel(4, added.back());
+        testing_support::runMainQueueDry();
+        Ids announcedIds;
+        for (const auto& post : posts(kMessageCenterNewMessagesNotification))
+            if (numberIn(post.info, "msgType") == 4)
+                for (auto id : announced(post)) announcedIds.push_back(id);
+        std::ranges::sort(announcedIds);
+        EXPECT_EQ(announcedIds, added) << "each notice announced once";
+        const auto all = stored(4);
+        EXPECT_EQ(std::set<std::int64_t>(all.begin(), all.end()).size(), all.size()) << "each stored once";
+        EXPECT_LE(requestsWith("v1/notify/msg/get", "msgType", "4") - pullsBefore, static_cast<std::size_t>(burst));
+    }
 }
 
 TEST_F(MessageServices, AfterCloseNothingIsPostedNorCalledAlsoFromQueuedWork) {

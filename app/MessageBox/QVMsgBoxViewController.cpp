@@ -101,6 +101,8 @@ void QVMsgBoxViewController::bindSessionService() {
         screen->dataSource_->sectionObject()->setItems(std::move(rows));
         screen->reloadData();
     });
+    // A fresh list through the block, with any session the store lost restored.
+    service->updateSessions();
 }
 
 void QVMsgBoxViewController::viewDidLayoutSubviews() {

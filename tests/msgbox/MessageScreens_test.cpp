@@ -258,11 +258,18 @@ TEST_F(MessageScreens, TheTabShowsItsSessionsWithBadgesStripsAndRowActions) {
     // "标记已读" clears the badge at once, leaves "删除" alone and moves the server's read cursor.
     const auto giftIds = serverIds("1");
     ASSERT_FALSE(giftIds.empty());
+    rows = tabRows(*box);
+    ASSERT_TRUE(rows.count("礼物通知"));
     rows["礼物通知"]->editView()->markReadButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
-    auto gift = tabRows(*box)["礼物通知"];
-    ASSERT_TRUE(gift);
-    EXPECT_EQ(gift->badgeText(), "");
-    EXPECT_EQ(gift->rightEditView()->frame().width(), 65);
+    auto giftSession = base::as<QVMessageSessionPersistenceObject>(rows["礼物通知"]->object());
+    ASSERT_TRUE(giftSession);
+    EXPECT_EQ(giftSession->unReadCount, 0) << "read at once, before the service answers";
+    std::shared_ptr<QVMsgBoxTableViewCell> gift;
+    // Once the reloaded row has faded in.
+    ASSERT_TRUE(runUntil([&] {
+        gift = tabRows(*box)["礼物通知"];
+        return gift && gift->badgeText().empty() && gift->rightEditView()->frame().width() == 65;
+    }, kLong));
     EXPECT_TRUE(gift->editView()->markReadButton()->hidden());
     EXPECT_TRUE(runUntil([&] { return serverCursor("1") == giftIds.back(); }, kLong));
 

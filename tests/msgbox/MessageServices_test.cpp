@@ -744,6 +744,21 @@ TEST_F(MessageServices, ABurstOfPushesCostsInProportionToIt) {
     }
 }
 
+// Notices stored by a process that ended before writing their session: the
+// next listing of the sessions gives the type its session back.
+TEST_F(MessageServices, StoredNoticesWithoutTheirSessionGetItBack) {
+    open();
+    store(2, 1, 5, 3);
+    ASSERT_FALSE(sessions()->findMessageSession(2));
+    sessions()->updateSessions();
+    ASSERT_TRUE(testing_support::runUntil([&] { return sessions()->findMessageSession(2) != nullptr; }, kWait));
+    auto session = sessions()->findMessageSession(2);
+    EXPECT_EQ(session->unReadCount, 2);
+    EXPECT_EQ(session->contentDetailText(), "消息5");
+    EXPECT_EQ(session->timestamp, 1'700'000'000'000 + 5);
+    EXPECT_FALSE(sessions()->findMessageSession(4)) << "no notices, no session";
+}
+
 TEST_F(MessageServices, AfterCloseNothingIsPostedNorCalledAlsoFromQueuedWork) {
     open();
     int calls = 0;

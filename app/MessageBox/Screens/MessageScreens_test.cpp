@@ -11,10 +11,16 @@
 #include "app/MessageBox/Screens/QVMsgBoxListItem.h"
 #include "app/MessageBox/Screens/QVMsgBoxTableViewCell.h"
 #include "app/MessageBox/Store/QVMessgePersistenceObject.h"
+#include "platform/ui/Label.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/StringQVAdd.h"
+#include "app/BaseUI/BaseTableViewSectionObject.h"
+#include "app/BaseUI/QVTableView.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/typeset/Font.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/testing/Finger.h"
 
 namespace {
 
@@ -108,6 +114,59 @@ TEST(MessageTypes, TitlesAndIconsCoverTheSevenSessionsAndNothingElse) {
         EXPECT_TRUE(QVMsgBoxTableViewCell::iconForSessionType(type).empty()) << type;
         EXPECT_FALSE(QVMsgBoxListController::initWithType(type)) << type;
     }
+}
+
+// The strip behind a swiped row takes its taps.
+class StripListener : public QVMsgBoxTableViewCellDelegate {
+public:
+    std::vector<std::string> heard;
+    void msgBoxTableViewCellDidMarkRead(QVMsgBoxTableViewCell& cell) override {
+        heard.push_back("read " + cell.titleLabel()->text());
+    }
+    void msgBoxTableViewCellDidDelete(QVMsgBoxTableViewCell& cell) override {
+        heard.push_back("delete " + cell.titleLabel()->text());
+    }
+};
+
+TEST(MessageTabRows, ASwipedRowsStripButtonsTakeTaps) {
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto source = std::make_shared<QVMsgBoxDataSource>();
+    auto listener = std::make_shared<StripListener>();
+    source->msgBoxDelegate = listener;
+    for (std::uint64_t type : {1, 3}) {
+        auto session = std::make_shared<QVMessageSessionPersistenceObject>();
+        session->setSessionType(type);
+        session->unReadCount = 2;
+        source->sectionObject()->items().push_back(session);
+    }
+    auto table = QVTableView::create({0, 0, 375, 667});
+    table->setRowHeight(QVMsgBoxTableViewCell::kRowHeight);
+    table->setDataSource(source);
+    window->addSubview(table);
+    table->reloadData();
+    window->layoutTree();
+    ui::testing::Finger finger(*window, clock);
+    auto swipeOpen = [&](double y) {
+        finger.down({300, y});
+        finger.moveTo({100, y}, 12);
+        finger.hold(4);
+        finger.up();
+        ui::testing::Finger::wait(clock, 40);
+    };
+    auto tap = [&](double x, double y) {
+        finger.down({x, y});
+        finger.hold(12);
+        finger.up();
+        ui::testing::Finger::wait(clock, 40);
+    };
+    swipeOpen(97);
+    tap(342, 97);
+    swipeOpen(32);
+    tap(257, 32);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"delete 系统通知", "read 礼物通知"}));
+    window->setHidden(true);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVRouter.h"
+#include "app/Tools/Category/DeviceQVAdd.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
@@ -57,7 +58,8 @@ QVDynamicLoadMoreCell::QVDynamicLoadMoreCell(ui::TableViewCellStyle style, std::
     : BaseTableViewCell(style, std::move(reuseIdentifier)) {
     setBackgroundColor(gfx::Color::clearColor());
     const auto& content = contentView();
-    const auto bounds = content->bounds();
+    // The row is the screen's width and the load-more row's height.
+    const gfx::Rect bounds{0, 0, DeviceQVAdd::screenSize().width, QVDynamicMsgViewController::kLoadMoreHeight};
     stateLabel_ = ui::Label::create({(bounds.width() - 250) / 2, (bounds.height() - 30) / 2, 250, 30});
     stateLabel_->setFont(typeset::Font::systemFont(14));
     stateLabel_->setTextColor(gfx::Color::fromWhite(0.48, 1));

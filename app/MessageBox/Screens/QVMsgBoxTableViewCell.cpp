@@ -46,6 +46,10 @@ std::shared_ptr<ui::Button> msgTabStripButton(const char* title, gfx::Color colo
 
 std::shared_ptr<QVMsgBoxEditView> QVMsgBoxEditView::create(const gfx::Rect& frame) {
     auto view = std::make_shared<QVMsgBoxEditView>(frame);
+    // Added once the strip has its shared owner, so the buttons know it as their superview.
+    view->addSubview(view->markReadButton_);
+    view->addSubview(view->deleteButton_);
+    view->setMarkRead(true);
     std::weak_ptr<QVMsgBoxEditView> weak = view;
     view->markReadButton_->addHandler(ui::ControlEvent::TouchUpInside, [weak](ui::Control&) {
         auto strip = weak.lock();
@@ -61,9 +65,6 @@ std::shared_ptr<QVMsgBoxEditView> QVMsgBoxEditView::create(const gfx::Rect& fram
 QVMsgBoxEditView::QVMsgBoxEditView(const gfx::Rect& frame) : ui::View(frame) {
     markReadButton_ = msgTabStripButton("标记已读", QVColorFromRGB(187, 186, 193));
     deleteButton_ = msgTabStripButton("删除", QVColorFromRGB(251, 32, 37));
-    addSubview(markReadButton_);
-    addSubview(deleteButton_);
-    setMarkRead(true);
 }
 
 void QVMsgBoxEditView::setMarkRead(bool markRead) {

@@ -30,6 +30,7 @@ class QVMsgBoxEditView : public ui::View {
 public:
     static constexpr double kMarkReadWidth = 105;
     static constexpr double kDeleteWidth = 65;
+    // The strip with its buttons (use this, not the constructor).
     static std::shared_ptr<QVMsgBoxEditView> create(const gfx::Rect& frame);
     explicit QVMsgBoxEditView(const gfx::Rect& frame);
     // Whether "标记已读" is part of the strip.

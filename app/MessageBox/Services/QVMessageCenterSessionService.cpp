@@ -122,11 +122,34 @@ void QVMessageCenterSessionService::deleteSessionFromLocal(std::uint64_t session
                                  {static_cast<std::int64_t>(sessionType)});
 }
 
+// A type whose notices are stored but whose session is not (the process
+// ended between storing a batch and writing its session) gets its session
+// back from its newest stored notice. A deleted session took its notices
+// with it, so it does not come back.
+void QVMessageCenterSessionService::restoreMissingSessions() {
+    for (std::uint64_t type : {1, 2, 3, 4, 5, 7}) {
+        const base::Class* cls = QVMessgePersistenceObject::classForMsgType(type);
+        if (!cls || findMessageSession(type)) continue;
+        auto newest = findFirstObjectByClass(*cls, std::string(qvmsg::kNewest));
+        auto message = newest ? std::dynamic_pointer_cast<QVMessgePersistenceObject>(*newest) : nullptr;
+        if (!message) continue;
+        auto unread = countOfObject(*cls, std::string(qvmsg::kUnread));
+        auto session = std::make_shared<QVMessageSessionPersistenceObject>();
+        session->setSessionType(type);
+        session->contentDetail = base::String::make(message->messageDetailText());
+        session->timestamp = message->timeStamp;
+        session->unReadCount = unread ? *unread : 0;
+        if (auto saved = saveOrUpdateObject(*session); !saved)
+            spdlog::warn("sessions: the session of type {} was not restored: {}", type, saved.error().description());
+    }
+}
+
 void QVMessageCenterSessionService::updateSessions() {
     auto weak = weakSelf();
     queue_.run([weak] {
         auto self = weak.lock();
         if (!self) return;
+        self->restoreMissingSessions();
         auto sessions = self->loadSessions();
         base::DispatchQueue::main().async([weak, sessions] {
             auto self = weak.lock();

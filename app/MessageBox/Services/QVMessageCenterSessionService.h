@@ -74,6 +74,8 @@ private:
     std::shared_ptr<QVDynamicMessageService> dynamicService();
     void storeSession(std::uint64_t sessionType, std::int64_t unread, const std::string& detail,
                       std::int64_t timestamp);
+    // Service queue.
+    void restoreMissingSessions();
 
     QVMessageServiceQueue queue_;
     std::atomic<bool> isActive_{true};

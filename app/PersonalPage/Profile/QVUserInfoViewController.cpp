@@ -72,11 +72,6 @@ std::string dayText(const base::Date& date, const base::Date& now) {
 
 } // namespace
 
-QVUserInfoViewController::AvatarPreviewFactory& QVUserInfoViewController::avatarPreviewFactory() {
-    static AvatarPreviewFactory factory;
-    return factory;
-}
-
 std::shared_ptr<QVUserInfoViewController> QVUserInfoViewController::initWithUserId(const std::string& userId) {
     return std::make_shared<QVUserInfoViewController>(userId);
 }
@@ -225,11 +220,11 @@ void QVUserInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, con
         QVAnalytics::shared().logEvent("v30_click_mine_selfarea");
         auto head = std::dynamic_pointer_cast<QVUserinfoHeadCell>(currentCell_);
         auto picture = head ? head->avatar()->image() : nullptr;
-        auto& factory = avatarPreviewFactory();
-        auto preview = factory ? factory(selfPtr(), picture, receivedUserId_) : nullptr;
-        if (preview) {
-            if (auto nav = navigationController()) nav->pushViewController(preview, true);
-        }
+        auto preview = std::make_shared<QVPersonalPageHeadPVWViewController>();
+        preview->delegate = std::static_pointer_cast<QVPersonalPageHeadPVWViewControllerProtocol>(selfPtr());
+        preview->needImg = picture;
+        preview->anchorID = receivedUserId_;
+        if (auto nav = navigationController()) nav->pushViewController(preview, true);
         return;
     }
     if (at.section == 1) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/BaseUI/BaseViewController.h"
+#include "app/PersonalPage/Profile/QVPersonalPageHeadPVWViewController.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/PickerView.h"
@@ -43,14 +44,10 @@ class QVUserInfoViewController : public BaseViewController,
                                  public ui::TableViewDelegate,
                                  public ui::ActionSheetDelegate,
                                  public ui::PickerViewDataSource,
-                                 public ui::PickerViewDelegate {
+                                 public ui::PickerViewDelegate,
+                                 public QVPersonalPageHeadPVWViewControllerProtocol {
     QV_CLASS(QVUserInfoViewController, BaseViewController)
 public:
-    // The avatar preview the avatar row pushes: (this screen, the shown picture, the user id).
-    using AvatarPreviewFactory = std::function<std::shared_ptr<ui::ViewController>(
-        const std::shared_ptr<QVUserInfoViewController>&, const std::shared_ptr<gfx::Image>&, const std::string&)>;
-    static AvatarPreviewFactory& avatarPreviewFactory();
-
     static std::shared_ptr<QVUserInfoViewController> initWithUserId(const std::string& userId);
     explicit QVUserInfoViewController(std::string userId);
 
@@ -66,7 +63,7 @@ public:
     void loadDataArray();
     std::string getNotice() const;
     // The avatar preview's report of a new avatar.
-    void setterHeadCover(const std::shared_ptr<gfx::Image>& image);
+    void setterHeadCover(const std::shared_ptr<gfx::Image>& image) override;
 
     // ---- Choosers
     void editGender();

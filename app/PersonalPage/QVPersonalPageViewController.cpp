@@ -27,6 +27,7 @@
 #include "app/LoginGuide/QVUsersLibrary.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/QVAnalytics.h"
+#include "app/PersonalPage/Profile/ProfileScreens.h"
 #include "app/PersonalPage/QVPersonalInfoDetailView.h"
 #include "app/PersonalPage/QVPersonalInfoView.h"
 #include "app/PersonalPage/QVPersonalPageFollowView.h"
@@ -68,11 +69,11 @@ std::shared_ptr<QVPublishService> pagePublishService() {
 // ---- Hooks other parts of the app fill
 
 QVPersonalPageViewController::ScreenFactory& QVPersonalPageViewController::avatarViewerFactory() {
-    static ScreenFactory factory;
+    static ScreenFactory factory = makePageAvatarPreview;
     return factory;
 }
 QVPersonalPageViewController::ScreenFactory& QVPersonalPageViewController::profileScreenFactory() {
-    static ScreenFactory factory;
+    static ScreenFactory factory = makePageProfileScreen;
     return factory;
 }
 QVPersonalPageViewController::ScreenFactory& QVPersonalPageViewController::attentionListFactory() {

@@ -31,6 +31,12 @@ public:
     std::string anchorID;
     std::weak_ptr<QVPersonalPageHeadPVWViewControllerProtocol> delegate;
 
+    // A delegate this screen keeps alive (an adapter for its opener).
+    void setRetainedDelegate(std::shared_ptr<QVPersonalPageHeadPVWViewControllerProtocol> listener) {
+        retainedDelegate_ = listener;
+        delegate = listener;
+    }
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
@@ -55,4 +61,5 @@ private:
     std::shared_ptr<ui::View> shadowView_;
     std::shared_ptr<ui::ActionSheet> sheet_;
     bool isSheetBegin_ = false;
+    std::shared_ptr<QVPersonalPageHeadPVWViewControllerProtocol> retainedDelegate_;
 };

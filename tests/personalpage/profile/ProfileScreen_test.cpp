@@ -9,7 +9,9 @@
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/Me/MeHomeModel.h"
 #include "app/PersonalPage/Profile/QVUserInfoCell.h"
+#include "app/PersonalPage/Profile/QVPersonalPageHeadPVWViewController.h"
 #include "app/PersonalPage/Profile/QVUserInfoViewController.h"
+#include "app/PersonalPage/QVPersonalPageViewController.h"
 #include "app/PersonalPage/UserBirthdayObject.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/Tools/UserHomeTownObject.h"
@@ -182,6 +184,29 @@ TEST_F(ProfileScreen, TheNoticeSheetStartsAtTheEarliestWholeTenMinutes) {
     screen->confirmPicker();
     ASSERT_TRUE(runUntil([&] { return text(MeHomeModel::shareInstace()->notice) == sent; }, kLongWait));
     EXPECT_EQ(text(actions("v2/room/foreshow/set_next", "10001").back()->objectForKeyAs<base::String>("date")), sent);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileScreen, ThePagesAvatarAndEditHooksMakeThePreviewAndTheProfileScreen) {
+    signInAs("10101");
+    auto page = std::make_shared<QVPersonalPageViewController>();
+    auto info = record("10101");
+    auto& profileFactory = QVPersonalPageViewController::profileScreenFactory();
+    ASSERT_TRUE(profileFactory);
+    auto screen = std::dynamic_pointer_cast<QVUserInfoViewController>(profileFactory(*page, info, nullptr));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->enterInfo(), info) << "the page's own record, written after each edit";
+    EXPECT_EQ(screen->type(), 0);
+
+    auto& avatarFactory = QVPersonalPageViewController::avatarViewerFactory();
+    ASSERT_TRUE(avatarFactory);
+    auto preview = std::dynamic_pointer_cast<QVPersonalPageHeadPVWViewController>(avatarFactory(*page, info, nullptr));
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->anchorID, "10101");
+    EXPECT_TRUE(preview->delegate.lock()) << "a changed avatar reaches the page";
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginGuide/UMShareManager.h"
 #include "app/LoginScreens/QVLoginViewController.h"
+#include "app/Me/Screens/QVMeUserLists.h"
+#include "app/PersonalPage/QVPersonalPageViewController.h"
 #include "app/QVCore/QVProfile.h"
 #include "app/QVCore/QVRouter.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
@@ -76,6 +78,21 @@ void installAppHooks() {
             bars.setBackgroundColor(background);
             bars.showNotificationWithContentDisplayLevel(content, level);
         });
+    // A personal page's follows and fans counts open those lists for its subject.
+    QVPersonalPageViewController::attentionListFactory() =
+        [](QVPersonalPageViewController&, const std::shared_ptr<QVFGEnterInfo>& info,
+           const std::shared_ptr<gfx::Image>&) -> std::shared_ptr<ui::ViewController> {
+        auto list = std::make_shared<QVMeAttentionViewController>();
+        list->setEnterInfo(info);
+        return list;
+    };
+    QVPersonalPageViewController::fansListFactory() =
+        [](QVPersonalPageViewController&, const std::shared_ptr<QVFGEnterInfo>& info,
+           const std::shared_ptr<gfx::Image>&) -> std::shared_ptr<ui::ViewController> {
+        auto list = std::make_shared<QVMeFansViewController>();
+        list->setEnterInfo(info);
+        return list;
+    };
     QVAppShellNavigator::setLoginScreenFactory(
         [](const std::shared_ptr<QVAppShellNavigator>& navigator) -> std::shared_ptr<ui::ViewController> {
             auto login = std::make_shared<QVLoginViewController>();

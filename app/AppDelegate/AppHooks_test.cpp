@@ -8,6 +8,9 @@
 #include "app/FansGroup/Publish/QVImagePreViewViewController.h"
 #include "app/LoginGuide/QVLoginManagerV3.h"
 #include "app/LoginScreens/QVLoginViewController.h"
+#include "app/Me/Screens/QVMeUserLists.h"
+#include "app/PersonalPage/QVPersonalPageViewController.h"
+#include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/NetWork/BaseRequestEnvironment.h"
 #include "app/QVCore/QVAccessToken.h"
 #include "app/QVCore/QVApp.h"
@@ -197,4 +200,19 @@ TEST(AppHooks, APictureTappedInTheComposersGridOpensThePreviewInDeleteMode) {
     EXPECT_EQ(preview->maxSelectCount(), 9);
     EXPECT_EQ(preview->selectedCount(), 3);
     window->setHidden(true);
+}
+
+TEST(AppHooks, APersonalPagesCountsOpenTheFollowAndFansListsOfItsSubject) {
+    installAppHooks();
+    auto page = std::make_shared<QVPersonalPageViewController>();
+    auto info = std::make_shared<QVFGEnterInfo>();
+    info->anchorId = std::string("10201");
+    auto& follows = QVPersonalPageViewController::attentionListFactory();
+    auto& fans = QVPersonalPageViewController::fansListFactory();
+    ASSERT_TRUE(follows && fans);
+    auto followList = std::dynamic_pointer_cast<QVMeAttentionViewController>(follows(*page, info, nullptr));
+    auto fansList = std::dynamic_pointer_cast<QVMeFansViewController>(fans(*page, info, nullptr));
+    ASSERT_TRUE(followList && fansList);
+    EXPECT_EQ(followList->enterInfo(), info);
+    EXPECT_EQ(fansList->enterInfo(), info);
 }

@@ -228,7 +228,7 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
         }
         bool known = name == "--scale" || name == "--screen" || name == "--model" || name == "--system-version" ||
                      name == "--camera" || name == "--microphone" || name == "--camera-picture" ||
-                     name == "--camera-access" || name == "--photo-library";
+                     name == "--camera-access" || name == "--microphone-access" || name == "--photo-library";
         if (!known) continue;
         if (!value) {
             if (i + 1 >= argc || !argv[i + 1]) {
@@ -262,6 +262,12 @@ Result<void> DeviceSettings::applyArguments(int argc, const char* const* argv) {
                                               : cameraAuthorizationFromName(*value);
             if (access) setCameraAuthorization(*access);
             else collectProblem(problems, "--camera-access " + std::string(*value) + " is not granted or denied");
+        } else if (name == "--microphone-access") {
+            // The record permission, kept as the setting "microphoneAuthorization".
+            auto access = *value == "granted" ? std::optional(CameraAuthorization::authorized)
+                                              : cameraAuthorizationFromName(*value);
+            if (access) setSetting("microphoneAuthorization", std::string(cameraAuthorizationName(*access)));
+            else collectProblem(problems, "--microphone-access " + std::string(*value) + " is not granted or denied");
         } else {
             if (value->empty()) collectProblem(problems, "--system-version needs a value");
             else setSystemVersion(std::string(*value));

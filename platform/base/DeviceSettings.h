@@ -66,7 +66,8 @@ public:
     // Understands --scale N, --screen WxH, --model ID, --system-version V and
     // the capture devices --camera NAME and --microphone NAME (named settings),
     // --camera-picture FILE and --photo-library DIR (the settings "cameraPicture"
-    // and "photoLibrary") and --camera-access granted|denied
+    // and "photoLibrary"), --microphone-access (the setting
+    // "microphoneAuthorization", a permission name) and --camera-access granted|denied
     // (also as --name=value) and ignores every other argument. A bad value is
     // skipped and reported in the error.
     Result<void> applyArguments(int argc, const char* const* argv);

@@ -199,5 +199,19 @@ TEST(DeviceSettings, ThePhotoLibraryAndTheCameraPictureFromTheCommandLine) {
     EXPECT_EQ(settings.cameraAuthorization(), CameraAuthorization::authorized);
 }
 
+TEST(DeviceSettings, TheMicrophonePermissionFromTheCommandLine) {
+    const struct {
+        const char* value;
+        std::optional<std::string> kept;
+    } cases[] = {{"granted", "authorized"}, {"denied", "denied"}, {"notDetermined", "notDetermined"}, {"maybe", std::nullopt}};
+    for (const auto& c : cases) {
+        DeviceSettings settings;
+        const char* argv[] = {"quenvar", "--microphone-access", c.value, "--microphone", "none"};
+        EXPECT_EQ(settings.applyArguments(5, argv).ok(), c.kept.has_value()) << c.value;
+        EXPECT_EQ(settings.setting("microphoneAuthorization"), c.kept) << c.value;
+        EXPECT_EQ(settings.setting("microphone"), "none");
+    }
+}
+
 } // namespace
 } // namespace base

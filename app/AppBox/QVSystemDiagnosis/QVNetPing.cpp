@@ -51,9 +51,10 @@ void QVNetPing::runWithHostName(const std::string& host, bool normalPing) {
         while (pinger_ && sendCount_ == waitingFor && !stopped_) {
             const auto left = deadline - base::Clock::now();
             if (left <= base::Duration::zero()) break;
-            pinger_->receiveOnce(left);
+            // Nothing within the wait: the request's time is up.
+            const bool received = pinger_->receiveOnce(left);
             retired_.reset();
-            if (!pinger_ || !pinger_->isStarted()) break;
+            if (!received || !pinger_ || !pinger_->isStarted()) break;
         }
         if (!pinger_ || stopped_) break;
         if (sendCount_ == waitingFor) pingTimeout();

@@ -23,6 +23,8 @@
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Settings/UserSettingViewController.h"
+#include "app/Me/QVMeHomeViewController.h"
 #include "app/Shell/QVRateAppManager.h"
 #include "app/Tools/Category/UIKitQVAdd.h"
 #include "app/Web/QVSharePanelWebPresenter.h"
@@ -62,6 +64,7 @@ void installAppHooks() {
     QVLoginManagerV3::installInvalidTokenSignOut();
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
+    QVMeHomeViewController::setSettingsFactory([] { return std::make_shared<UserSettingViewController>(); });
     QVRateAppManager::setFeedbackScreenFactory(
         [](std::int64_t) -> std::shared_ptr<ui::ViewController> { return QVFeedbackViewController::create(); });
     RMItemsViewController::setReportScreenFactory(

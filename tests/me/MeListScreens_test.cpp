@@ -181,7 +181,10 @@ TEST_F(MeListScreens, RowTapsOpenTheRoomOrThePageOnceAndNothingOffline) {
     screen->didSelectRowAtIndexPath(table, {0, other});
     screen->didSelectRowAtIndexPath(table, {0, other});
     ASSERT_TRUE(runUntil([&] { return navigation_->viewControllers().size() == 3; }, me_testing::kLongWait));
-    EXPECT_EQ(requests("v1/fw/enter"), 1u);
+    // The opener's fetch, then the page's own refresh as it appears.
+    ASSERT_TRUE(runUntil([&] { return requests("v1/fw/enter") >= 2; }, me_testing::kLongWait));
+    EXPECT_EQ(requests("v1/fw/enter"), 2u);
+    EXPECT_EQ(navigation_->viewControllers().size(), 3u);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVPersonalPageViewController>(navigation_->topViewController()));
     navigation_->popViewController(false);
     // Offline: the message and nothing opens.

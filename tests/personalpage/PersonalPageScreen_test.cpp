@@ -560,6 +560,8 @@ TEST_F(PersonalPageScreenTest, ReactionsOnAPost) {
 // the same comment again; the recharge alert.
 TEST_F(PersonalPageScreenTest, RefusedCommentAndSponsorship) {
     open(kYi, kBand);
+    // The stand-in keeps the comments of the tests before this one.
+    const std::size_t before = sent("v1/fw/pub_com").size();
     auto section = postSection();
     ASSERT_TRUE(section);
     auto post = postAt(*section);
@@ -570,8 +572,8 @@ TEST_F(PersonalPageScreenTest, RefusedCommentAndSponsorship) {
     ASSERT_TRUE(runUntil([&] { return !buttons().empty(); }, 90s));
     EXPECT_EQ(buttons(), (std::vector<std::string>{"取消", "关注"}));
     tapButton("关注");
-    ASSERT_TRUE(runUntil([&] { return sent("v1/fw/pub_com").size() == 2 && idle(); }, 90s));
-    EXPECT_EQ(sent("v1/fw/pub_com")[1]["content"], "好看");
+    ASSERT_TRUE(runUntil([&] { return sent("v1/fw/pub_com").size() == before + 2 && idle(); }, 90s));
+    EXPECT_EQ(sent("v1/fw/pub_com")[before + 1]["content"], "好看");
     EXPECT_TRUE(follows(kYi, kBand));
     // No coins: the recharge alert, whose "去充值" opens the recharge screen.
     toolbar = cellAt(*page_->sectionOfPost(post), QVFGLayout::kTypeToolbar);

@@ -117,6 +117,15 @@ protected:
         sessions()->setMessageServices(remind(), dynamic());
     }
     std::filesystem::path folder() const { return root_->userFolder(); }
+    // Closes the user's stores and waits until no service is left: work queued
+    // before the close may still be writing its file.
+    void closeStores() {
+        const std::vector<std::weak_ptr<void>> services{remind(), dynamic(), sessions()};
+        root_.reset();
+        ASSERT_TRUE(testing_support::runUntil(
+            [&] { return std::all_of(services.begin(), services.end(), [](const auto& s) { return s.expired(); }); },
+            kWait));
+    }
 
     std::shared_ptr<QVRemindMessageService> remind() const {
         return root_->serviceAs<QVRemindMessageService>(Kind::RemindMessage);
@@ -515,7 +524,7 @@ TEST_F(MessageServices, ADamagedMessageFileIsSetAsideAndThePullsRefillIt) {
         const std::filesystem::path folder = this->folder();
         postNow(QVMQTTConnectedNotification);
         ASSERT_TRUE(testing_support::runUntil([&] { return stored(1).size() == 2 && stored(3).size() == 1; }, kWait));
-        root_.reset();
+        closeStores();
         std::string bytes;
         if (std::string(damage) == "random") {
             std::mt19937 random(7);
@@ -538,7 +547,7 @@ TEST_F(MessageServices, ADamagedMessageFileIsSetAsideAndThePullsRefillIt) {
         postNow(QVMQTTConnectedNotification);
         ASSERT_TRUE(testing_support::runUntil(
             [&] { return stored(1).size() == 2 && stored(3).size() == 1; }, kWait));
-        root_.reset();
+        closeStores();
     }
 }
 

@@ -151,7 +151,9 @@ TEST_F(RoomRequests, LiveHouseStreamChoosesTheDefaultDefinition) {
     ASSERT_TRUE(stream);
     EXPECT_EQ(stream->roomStatus, 1);
     EXPECT_EQ(text(stream->streamID16), "s20001_2");
-    EXPECT_EQ(text(stream->aUrl), text(stream->avUrl)) << "an empty audio address falls back to the av one";
+    // Every room's reply names resolvers: the sound alone has its own.
+    EXPECT_NE(text(stream->avUrl).find("lh/resolve?rid=20001&d=2"), std::string::npos);
+    EXPECT_NE(text(stream->aUrl).find("lh/resolve?rid=20001&d=2&audio=1"), std::string::npos);
 }
 
 TEST_F(RoomRequests, EmptyRoomIdFailsWithoutSending) {

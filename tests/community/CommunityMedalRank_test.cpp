@@ -53,12 +53,13 @@ protected:
 std::unique_ptr<testing_support::StandIn> CommunityMedalRank::standIn_;
 
 TEST_F(CommunityMedalRank, TabsShowTheirEmptyTextThenTheirKeptRows) {
-    // 10001's one fan is 看客老王.
+    // 10001's seeded fans, 看客老王 and 追星小陈 among them.
+    constexpr std::size_t kFans = 3;
     auto view = QVCommunityMedalView::create({0, 0, 375, 400}, "10001");
     view->refreshData();
     EXPECT_FALSE(view->emptyView()->hidden());
     EXPECT_EQ(view->emptyView()->emptyTitle(), "暂无消费排行");
-    ASSERT_TRUE(runUntil([&] { return rows(view->goldDataSource()) == 1; }));
+    ASSERT_TRUE(runUntil([&] { return rows(view->goldDataSource()) == kFans; }));
     EXPECT_TRUE(view->emptyView()->hidden());
     auto gold = std::dynamic_pointer_cast<QVCommunityMedalRankObject>(view->goldDataSource()->sectionObject()->items()[0]);
     EXPECT_EQ(gold->medalType, 1u);
@@ -68,17 +69,17 @@ TEST_F(CommunityMedalRank, TabsShowTheirEmptyTextThenTheirKeptRows) {
     EXPECT_EQ(view->headerView()->selectIndex(), 1);
     EXPECT_FALSE(view->emptyView()->hidden());
     EXPECT_EQ(view->emptyView()->emptyTitle(), "暂无活跃排行");
-    ASSERT_TRUE(runUntil([&] { return rows(view->activeDataSource()) == 1; }));
+    ASSERT_TRUE(runUntil([&] { return rows(view->activeDataSource()) == kFans; }));
     EXPECT_TRUE(view->emptyView()->hidden());
 
     // Kept: both tabs show their rows at once, with no request.
     view->headerView()->goldRankBtnClick();
     EXPECT_TRUE(view->emptyView()->hidden());
-    EXPECT_EQ(rows(view->goldDataSource()), 1u);
+    EXPECT_EQ(rows(view->goldDataSource()), kFans);
     view->refreshData();
     EXPECT_EQ(rows(view->activeDataSource()), 0u);
     EXPECT_FALSE(view->emptyView()->hidden());
-    ASSERT_TRUE(runUntil([&] { return rows(view->goldDataSource()) == 1; }));
+    ASSERT_TRUE(runUntil([&] { return rows(view->goldDataSource()) == kFans; }));
 
     // Without an anchor nothing is asked for.
     auto nobody = QVCommunityMedalView::create({0, 0, 375, 400}, "");

@@ -53,6 +53,17 @@ private:
 
 const char kAppHooksLoginForwarderKey = 0;
 
+// A personal page's list screen of `List` made for the page's subject.
+template <class List>
+QVPersonalPageViewController::ScreenFactory subjectListFactory() {
+    return [](QVPersonalPageViewController&, const std::shared_ptr<QVFGEnterInfo>& info,
+              const std::shared_ptr<gfx::Image>&) -> std::shared_ptr<ui::ViewController> {
+        auto list = std::make_shared<List>();
+        list->setEnterInfo(info);
+        return list;
+    };
+}
+
 } // namespace
 
 void installAppHooks() {
@@ -82,20 +93,8 @@ void installAppHooks() {
             bars.showNotificationWithContentDisplayLevel(content, level);
         });
     // A personal page's follows and fans counts open those lists for its subject.
-    QVPersonalPageViewController::attentionListFactory() =
-        [](QVPersonalPageViewController&, const std::shared_ptr<QVFGEnterInfo>& info,
-           const std::shared_ptr<gfx::Image>&) -> std::shared_ptr<ui::ViewController> {
-        auto list = std::make_shared<QVMeAttentionViewController>();
-        list->setEnterInfo(info);
-        return list;
-    };
-    QVPersonalPageViewController::fansListFactory() =
-        [](QVPersonalPageViewController&, const std::shared_ptr<QVFGEnterInfo>& info,
-           const std::shared_ptr<gfx::Image>&) -> std::shared_ptr<ui::ViewController> {
-        auto list = std::make_shared<QVMeFansViewController>();
-        list->setEnterInfo(info);
-        return list;
-    };
+    QVPersonalPageViewController::attentionListFactory() = subjectListFactory<QVMeAttentionViewController>();
+    QVPersonalPageViewController::fansListFactory() = subjectListFactory<QVMeFansViewController>();
     QVAppShellNavigator::setLoginScreenFactory(
         [](const std::shared_ptr<QVAppShellNavigator>& navigator) -> std::shared_ptr<ui::ViewController> {
             auto login = std::make_shared<QVLoginViewController>();

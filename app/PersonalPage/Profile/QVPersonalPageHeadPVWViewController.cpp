@@ -135,7 +135,7 @@ void QVPersonalPageHeadPVWViewController::changeAvatar() {
         if (auto listener = self->delegate.lock()) listener->setterHeadCover(image);
         self->goBack();
     });
-    presentViewController(std::make_shared<RootNavigationViewController>(picker), true);
+    presentViewController(RootNavigationViewController::navigationViewControllerWithRoot(picker), true);
     isSheetBegin_ = false;
     fadeShadow(0, 0);
 }

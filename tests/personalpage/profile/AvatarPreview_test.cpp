@@ -3,13 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/FansGroup/PhotoPicker/QVALAsset.h"
+#include "app/FansGroup/PhotoPicker/QVImageCropViewController.h"
+#include "app/FansGroup/PhotoPicker/QVImagePickerViewController.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoGroupDataSource.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoListView.h"
+#include "app/FansGroup/PhotoPicker/QVPhotoPickerView.h"
+#include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/PersonalPage/Profile/QVPersonalPageHeadPVWViewController.h"
+#include "app/PersonalPage/QVPersonalInfoDetailView.h"
+#include "app/PersonalPage/QVPersonalInfoView.h"
+#include "app/PersonalPage/QVPersonalPageViewController.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Tools/QVWebImageView.h"
+#include "platform/base/URL.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/media/PhotoAsset.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImageView.h"
@@ -33,11 +49,13 @@ protected:
         std::filesystem::remove_all(library_);
         std::filesystem::create_directories(library_);
         media::PhotoLibrary::setDefaultRoot(library_);
+        QVPhotoGroupDataSource::resetSharedLibraryForTesting();
     }
     void TearDown() override {
         std::filesystem::permissions(library_, std::filesystem::perms::owner_all);
         std::filesystem::remove_all(library_);
         media::PhotoLibrary::setDefaultRoot({});
+        QVPhotoGroupDataSource::resetSharedLibraryForTesting();
         MeScreenTest::TearDown();
     }
     std::shared_ptr<QVPersonalPageHeadPVWViewController> open(const std::string& anchor, bool withPicture) {
@@ -130,6 +148,77 @@ TEST_F(AvatarPreview, SavingWritesAPictureOrSaysWhyNot) {
         std::filesystem::permissions(library_, std::filesystem::perms::owner_all);
         EXPECT_EQ(savedPictures(), c.files);
     }
+}
+
+TEST_F(AvatarPreview, AnUploadedAvatarReachesThePagesHeaderAndThePreviewLeaves) {
+    signInAs("10101");
+    gfx::Bitmap picture(1200, 900);
+    picture.fill(gfx::Color::fromRgb(0xcc6633));
+    auto jpeg = gfx::encodeJpeg(picture, 0.7);
+    ASSERT_TRUE(jpeg);
+    std::filesystem::create_directories(library_ / "Camera Roll");
+    std::ofstream(library_ / "Camera Roll" / "new-face.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg->data()), static_cast<std::streamsize>(jpeg->size()));
+
+    auto page = std::make_shared<QVPersonalPageViewController>();
+    auto info = std::make_shared<QVFGEnterInfo>();
+    info->anchorId = "10101";
+    page->setEnterInfo(info);
+    push(page);
+    const auto& header = page->infoView()->detailView();
+    ASSERT_TRUE(runUntil([&] { return !header->headImageView()->imageURL().empty(); }, kLongWait))
+        << "the page's own record arrives";
+    const std::string before = header->headImageView()->imageURL();
+    const std::size_t uploadsBefore = requests("v3/user/up_head_photo");
+
+    header->didClickImgBtn();
+    std::shared_ptr<QVPersonalPageHeadPVWViewController> preview;
+    ASSERT_TRUE(runUntil([&] {
+        preview = std::dynamic_pointer_cast<QVPersonalPageHeadPVWViewController>(navigation_->topViewController());
+        return preview != nullptr;
+    }, kLongWait));
+    preview->showShadow();
+    auto sheet = preview->sheet();
+    ASSERT_TRUE(sheet);
+    preview->clickedButtonAtIndex(*sheet, indexOf(*sheet, "更改头像"));
+    preview->didDismissWithButtonIndex(*sheet, indexOf(*sheet, "更改头像"));
+
+    std::shared_ptr<QVImagePickerViewController> picker;
+    std::shared_ptr<ui::NavigationController> shown;
+    ASSERT_TRUE(runUntil([&] {
+        shown = std::dynamic_pointer_cast<ui::NavigationController>(
+            navigation_->presentedViewController() ? navigation_->presentedViewController() : preview->presentedViewController());
+        picker = shown ? std::dynamic_pointer_cast<QVImagePickerViewController>(shown->viewControllers().front()) : nullptr;
+        return picker && picker->pickerView()->listView()->assetsGroup() &&
+               !picker->pickerView()->listView()->assets().empty();
+    }, kLongWait)) << "the picker lists the library";
+    int item = -1;
+    auto& assets = picker->pickerView()->listView()->assets();
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        auto record = std::dynamic_pointer_cast<QVALAsset>(assets[i]);
+        if (record && record->asset() && record->asset()->fileName() == "new-face.jpg") item = static_cast<int>(i);
+    }
+    ASSERT_GE(item, 0);
+    picker->pickerView()->listView()->selectItem(item);
+    std::shared_ptr<QVImageCropViewController> crop;
+    ASSERT_TRUE(runUntil([&] {
+        crop = std::dynamic_pointer_cast<QVImageCropViewController>(shown->topViewController());
+        return crop != nullptr;
+    }, kLongWait)) << "a picture of 1200 x 900 goes on to the square crop";
+    crop->cropImage();
+
+    ASSERT_TRUE(runUntil([&] { return navigation_->topViewController() == page; }, kLongWait))
+        << "the preview leaves once the upload is taken";
+    EXPECT_EQ(requests("v3/user/up_head_photo"), uploadsBefore + 1);
+    auto profile = QVProfile::currentProfile();
+    ASSERT_TRUE(profile && profile->avatarURL);
+    const std::string uploaded = profile->avatarURL->absoluteString();
+    EXPECT_NE(uploaded, before);
+    EXPECT_TRUE(runUntil([&] { return header->headImageView()->imageURL() == uploaded; }, kLongWait))
+        << "the page reloads its record and its header shows the new avatar";
+    EXPECT_TRUE(runUntil([&] { return !navigation_->presentedViewController() && !preview->presentedViewController(); },
+                         kLongWait))
+        << "the picker goes too";
 }
 
 } // namespace

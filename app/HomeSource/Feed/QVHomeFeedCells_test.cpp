@@ -15,7 +15,11 @@
 #include "app/FansGroup/Feed/QVFGPhotoItem.h"
 #include "app/FansGroup/Feed/QVFGRewardItem.h"
 #include "app/HomeSource/Feed/QVHomeFeedLayout.h"
+#include "app/QVCore/AppUser.h"
+#include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVProfile.h"
 #include "app/Tools/QVWebImageView.h"
+#include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -24,6 +28,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 
 std::shared_ptr<base::String> str(const std::string& text) { return base::String::make(text); }
 
@@ -189,6 +194,108 @@ TEST(QVHomeFeedFollowedCellTest, TheSponsorStripNamesUpToFourSponsors) {
     EXPECT_NE(line.find("X2"), std::string::npos);
     EXPECT_NE(line.find("，乙"), std::string::npos);
     EXPECT_EQ(line.find("X5"), std::string::npos) << "an unnamed sponsor adds nothing";
+}
+
+// The public card (style 0): the follow button or the live badge, the cover
+// under a text of 0, 3 or 4 lines, the picture count, the sponsor pill and
+// the like word, each from the item.
+TEST(QVHomeFeedPublicCellTest, TheCardShowsTheItemsStateAndPlacesTheCoverUnderItsText) {
+    home_testing::ScopedScreenWidth screen(375);
+    auto profile = QVProfile::initWithUserID(str("10101"));
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
+    QVApp::sharedApp().setCurrentUser(std::make_shared<AppUser>());
+    struct Case {
+        const char* name;
+        const char* anchor;
+        bool showing;
+        std::uint64_t followed, fans;
+        const char* text;  // "" for none
+        std::size_t photos;
+        std::uint64_t rewards, likes;
+        // What shows.
+        bool buttonShown;
+        std::int64_t style;
+        const char* fansText;
+        bool seeMore;
+        double coverGap;  // below the text (or the button); the cover's y when there is no text
+        const char* pictures;  // null: hidden
+        const char* pill;      // null: hidden
+        const char* like;
+    };
+    const Case cases[] = {
+        {"live", "10001", true, 0, 50, "", 1, 0, 0, false, -1, nullptr, false, 60, nullptr, nullptr, "喜欢"},
+        {"own", "10101", false, 0, 50, "一", 2, 12345, 3, false, -1, nullptr, false, 8, "2图", "1.2万", "3"},
+        {"ten fans", "10001", false, 0, 10, "一\n二\n三", 0, 1, 0, true, AttentIOnBtn::kStyleFolded, nullptr, false, 8,
+         nullptr, "1", "喜欢"},
+        {"eleven fans", "10001", false, 0, 11, "一\n二\n三\n四", 3, 0, 0, true, AttentIOnBtn::kStyleUnfolded, "11人", true,
+         10, "3图", nullptr, "喜欢"},
+        {"followed", "10001", false, 1, 11, "", 0, 0, 9999, false, -1, nullptr, false, 60, nullptr, nullptr, "9999"},
+    };
+    for (const auto& c : cases) {
+        auto item = cellPost(c.photos);
+        item->anchorId = str(c.anchor);
+        item->isShowing = c.showing;
+        item->attented = c.followed;
+        item->fansCount = c.fans;
+        if (*c.text) item->text = str(c.text);
+        item->rewardCount = c.rewards;
+        item->likeCount = c.likes;
+        auto layout = QVHomeFeedLayout::layoutWithType(0, QVHomeFeedLayout::kStylePublic, item);
+        auto cell = std::dynamic_pointer_cast<QVHomeFeedPublicCell>(QVHomeFeedCell::cellWithLayout(layout, {}));
+        ASSERT_TRUE(cell) << c.name;
+        EXPECT_EQ(!cell->showingLabel()->hidden(), c.showing) << c.name;
+        const auto& button = *cell->attentBtn();
+        EXPECT_EQ(!button.hidden(), c.buttonShown) << c.name;
+        EXPECT_EQ(button.userInteractionEnabled(), c.buttonShown) << c.name;
+        if (c.buttonShown) {
+            EXPECT_EQ(button.style(), c.style) << c.name;
+            EXPECT_EQ(button.frame().maxX(), 375 - 10) << c.name;
+            EXPECT_EQ(button.label()->hidden(), c.fansText == nullptr) << c.name;
+            if (c.fansText) EXPECT_EQ(button.label()->text(), c.fansText) << c.name;
+        }
+        EXPECT_EQ(!cell->seeMoreButon()->hidden(), c.seeMore) << c.name;
+        const double above = c.seeMore ? cell->seeMoreButon()->frame().maxY()
+                                       : (*c.text ? cell->richLabel()->frame().maxY() : 0);
+        EXPECT_NEAR(cell->coverView()->frame().origin.y - above, c.coverGap, 1e-6) << c.name;
+        EXPECT_EQ(cell->coverView()->frame().size, (gfx::Size{351, 351})) << c.name;
+        EXPECT_EQ(!cell->picCountLabel()->hidden(), c.pictures != nullptr) << c.name;
+        if (c.pictures) EXPECT_EQ(cell->picCountLabel()->text(), c.pictures) << c.name;
+        EXPECT_EQ(!cell->rewardCountlabel()->hidden(), c.pill != nullptr) << c.name;
+        if (c.pill) EXPECT_NE(cell->rewardCountlabel()->text().find(std::string("\u2008") + c.pill), std::string::npos) << c.name;
+        EXPECT_EQ(cell->likeBtn()->displayedText(), c.like) << c.name;
+    }
+    QVApp::sharedApp().setCurrentUser(nullptr);
+    QVProfile::setCurrentProfile(nullptr);
+}
+
+// The follow button: unfolding needs ten fans or more; a selection hides it
+// half a second later, with or without a block.
+TEST(QVHomeFeedPublicCellTest, TheFollowButtonUnfoldsCountsAndHidesAfterASelection) {
+    home_testing::ScopedScreenWidth screen(375);
+    base::ScopedVirtualClock clock;
+    auto button = AttentIOnBtn::create({375 - 94, 15, 74, 25});
+    button->setType(AttentIOnBtn::kStyleFolded);
+    button->setFansCount(9);
+    button->unfold();
+    EXPECT_EQ(button->style(), AttentIOnBtn::kStyleFolded);
+    button->addFansCount();
+    button->unfold();
+    EXPECT_EQ(button->style(), AttentIOnBtn::kStyleUnfolded);
+    EXPECT_EQ(button->label()->text(), "10人");
+    EXPECT_EQ(button->frame(), (gfx::Rect{375 - 10 - 74, 15, 74, 25}));
+    for (const bool withBlock : {true, false}) {
+        button->setHidden(false);
+        int called = 0;
+        button->select(withBlock ? std::function<void()>([&called] { ++called; }) : std::function<void()>());
+        EXPECT_FALSE(button->userInteractionEnabled());
+        clock.advance(400ms);
+        EXPECT_EQ(called, 0);
+        EXPECT_FALSE(button->hidden());
+        clock.advance(700ms);
+        EXPECT_EQ(called, withBlock ? 1 : 0);
+        EXPECT_TRUE(button->hidden()) << withBlock;
+    }
 }
 
 TEST(QVHomeFeedCellMenu, CopyingARowWithoutTextLeavesThePasteboardAlone) {

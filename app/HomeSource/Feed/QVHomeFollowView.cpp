@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/BaseUI/QVTableView.h"
 #include "app/BaseUI/VUNRefreshTableHeaderView.h"
@@ -494,10 +495,10 @@ void QVHomeFollowView::goDetail(const std::shared_ptr<QVFGFeedItem>& item, bool 
 void QVHomeFollowView::cellDidClickSeeMore(QVHomeFeedCell& cell, bool) {
     if (!isLogin()) return;
     hideInput();
+    // The post's own "查看全部" (and its text) open the post; a see-all row opens its comments.
     bool moveToTab = true;
     if (auto* followed = dynamic_cast<QVHomeFeedFollowedCell*>(&cell))
-        moveToTab = followed->seeMoreButon()->titleForState(ui::ControlState::Normal) != std::optional<std::string>("查看全部") ||
-                    followed->seeMoreButon()->hidden();
+        moveToTab = followed->seeMoreButon()->titleForState(ui::ControlState::Normal) != std::optional<std::string>("查看全部");
     goDetail(postItemOf(cell), false, moveToTab, 1);
 }
 
@@ -739,7 +740,8 @@ void QVHomeFollowView::clickedButtonAtIndex(ui::AlertView& alert, int index) {
     if (alert.title() == kFollowPromptTitle) {
         if (index == alert.cancelButtonIndex()) {
             removeSpinner(true);
-            refusedText_.clear();
+            // Nothing is sent, but the words stay in a bar of their own.
+            reopenRefused();
         } else {
             followAndResend();
         }
@@ -952,6 +954,13 @@ void QVHomeFollowView::commentRefused(const base::Error& error, const std::strin
     }
     showError(error);
     // The typed words come back in a bar of their own.
+    refusedText_ = text;
+    reopenRefused();
+}
+
+void QVHomeFollowView::reopenRefused() {
+    const std::string text = std::exchange(refusedText_, std::string());
+    if (text.empty()) return;
     auto replied = attempt_.replied.lock();
     openInput(attempt_.fromCommentRow && replied ? "回复" + listText(replied->name) : "可输入150个汉字", text);
 }
@@ -967,9 +976,13 @@ void QVHomeFollowView::followAndResend() {
             auto list = weak.lock();
             if (!list) return;
             list->removeSpinner(true);
+            list->refusedText_.clear();
             list->sendComment(text);
         },
         [weak](const base::Error& error) {
-            if (auto list = weak.lock()) list->showError(error);
+            auto list = weak.lock();
+            if (!list) return;
+            list->showError(error);
+            list->reopenRefused();
         });
 }

@@ -159,6 +159,8 @@ private:
     void commentAccepted(const base::ObjectPtr& data, const std::string& text, std::uint64_t role);
     void commentRefused(const base::Error& error, const std::string& text);
     void followAndResend();
+    // A bar holding the refused words again.
+    void reopenRefused();
     void showSpinner();
     void removeSpinner(bool animated);
     void showError(const base::Error& error);

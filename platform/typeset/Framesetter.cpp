@@ -113,6 +113,7 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     std::vector<gfx::Point> origins;
     std::vector<std::size_t> reaches;
     std::vector<double> edges;
+    std::vector<std::size_t> shifts;
     std::size_t pos = range.location;
     const std::size_t end = range.end();
     // The edge the next line starts from: the top (y up) or, in columns, the right.
@@ -128,10 +129,12 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     // Lines of the frame before an edit that the edit cannot reach stay: a
     // line's cut depends only on the text up to its reach, and (one line to a
     // band) on the edge above it.
-    if (before && !region && shaped_->previousIdentity() != 0 && before->shaping_ == shaped_->previousIdentity() &&
-        before->range_.location == range.location && before->path_ == path &&
-        before->attributes_.evenOdd == attributes.evenOdd && before->attributes_.pathWidth == attributes.pathWidth &&
-        before->attributes_.progression == attributes.progression) {
+    const bool lends = before && !region && shaped_->previousIdentity() != 0 &&
+                       before->shaping_ == shaped_->previousIdentity() && before->range_.location == range.location &&
+                       before->path_ == path && before->attributes_.evenOdd == attributes.evenOdd &&
+                       before->attributes_.pathWidth == attributes.pathWidth &&
+                       before->attributes_.progression == attributes.progression;
+    if (lends) {
         const std::size_t unchanged = std::min(shaped_->unchangedEnd(), end);
         std::size_t kept = 0;
         while (kept < before->lines_.size() && kept < before->lineReaches_.size() &&
@@ -142,12 +145,22 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             origins.assign(before->origins_.begin(), before->origins_.begin() + static_cast<std::ptrdiff_t>(kept));
             reaches.assign(before->lineReaches_.begin(), before->lineReaches_.begin() + static_cast<std::ptrdiff_t>(kept));
             edges.assign(before->lineEdges_.begin(), before->lineEdges_.begin() + static_cast<std::ptrdiff_t>(kept));
-            pos = lines.back()->stringRange().end();
+            for (std::size_t k = 0; k < kept; ++k) shifts.push_back(before->lineShift(k));
+            pos = before->lineStringRange(kept - 1).end();
             edge = edges.back();
             previous = &shaped_->paragraphAt(pos > 0 ? pos - 1 : 0);
         }
     }
     const std::size_t keptLines = lines.size();
+    // Lines below the edit, from the first paragraph that starts in the text
+    // after it, move with the edge above them: a paragraph's lines hang only
+    // on the paragraph and on that edge. Those that no longer fit are left
+    // out; where the frame before stopped, lines are cut again.
+    const std::size_t moveShift = length - shaped_->previousLength();
+    bool mayMove = lends && !vertical && before->range_.end() + moveShift == end &&
+                   before->lineReaches_.size() == before->lines_.size() &&
+                   before->lineEdges_.size() == before->lines_.size();
+    std::size_t moved = 0;
     auto skipBand = [&] {
         double step = kFramesetterBandStep;
         if (++emptySteps > kFramesetterEvenSteps) step = std::ldexp(kFramesetterBandStep, std::min(emptySteps - kFramesetterEvenSteps, 1000));
@@ -175,6 +188,19 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             }
         } else {
             fragments.push_back(vertical ? std::make_pair(box.minY(), box.maxY()) : std::make_pair(box.minX(), box.maxX()));
+        }
+
+        // The line of the frame before that this band's line would be, moved.
+        std::size_t movable = std::numeric_limits<std::size_t>::max();
+        if (mayMove && pos > shaped_->unchangedTailStart() && pos == paragraph.range.location) {
+            const std::size_t old = pos - moveShift;
+            std::size_t lo = 0, hi = before->lines_.size();
+            while (lo < hi) {
+                std::size_t mid = lo + (hi - lo) / 2;
+                if (before->lineStringRange(mid).location < old) lo = mid + 1;
+                else hi = mid;
+            }
+            if (lo < before->lines_.size() && before->lineStringRange(lo).location == old) movable = lo;
         }
 
         std::vector<PlacedLine> band;
@@ -230,15 +256,41 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             lines.push_back(std::move(placed.line));
             reaches.push_back(placed.reach);
             edges.push_back(edge);
+            shifts.push_back(0);
+        }
+        if (movable != std::numeric_limits<std::size_t>::max() && band.size() == 1 &&
+            lines.back()->stringRange().length == before->lines_[movable]->stringRange().length) {
+            mayMove = false;
+            const double dy = origins.back().y - before->origins_[movable].y;
+            std::size_t k = movable + 1;
+            for (; k < before->lines_.size(); ++k) {
+                const double y = before->origins_[k].y + dy;
+                if (y + box.minY() - before->lines_[k]->descent() < limit - kFramesetterEpsilon) break;
+                lines.push_back(before->lines_[k]);
+                origins.push_back({before->origins_[k].x, y});
+                const std::size_t reach = before->lineReaches_[k];
+                reaches.push_back(reach == std::numeric_limits<std::size_t>::max() ? reach : reach + moveShift);
+                edges.push_back(before->lineEdges_[k] + dy);
+                shifts.push_back(before->lineShift(k) + moveShift);
+                ++moved;
+            }
+            if (k > movable + 1) {
+                pos = before->lineStringRange(k - 1).end() + moveShift;
+                edge = edges.back();
+                previous = &shaped_->paragraphAt(pos - 1);
+            }
         }
     }
     base::Range visible{range.location, pos - range.location};
-    const std::size_t cut = lines.size() - keptLines;
+    const std::size_t cut = lines.size() - keptLines - moved;
     auto frame = std::make_shared<TypesetFrame>(std::move(lines), std::move(origins), range, visible, path, attributes);
     frame->shaping_ = shaped_->identity();
     frame->lineReaches_ = std::move(reaches);
     frame->lineEdges_ = std::move(edges);
     frame->linesCut_ = cut;
+    frame->linesMoved_ = moved;
+    if (std::any_of(shifts.begin(), shifts.end(), [](std::size_t shift) { return shift != 0; }))
+        frame->lineShifts_ = std::move(shifts);
     return frame;
 }
 

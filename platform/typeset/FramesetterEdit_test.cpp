@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/Framesetter.h"
+#include "platform/typeset/ParagraphStyle.h"
 #include "platform/typeset/TypesetFrame.h"
 
 namespace typeset {
@@ -103,8 +106,13 @@ void expectSameFrame(const TypesetFrame& edited, const TypesetFrame& fresh, cons
         const TypesetLine& x = *edited.lines()[i];
         const TypesetLine& y = *fresh.lines()[i];
         const std::string where = label + ", line " + std::to_string(i);
-        ASSERT_EQ(x.stringRange(), y.stringRange()) << where;
-        EXPECT_EQ(edited.lineOrigins()[i], fresh.lineOrigins()[i]) << where;
+        // A line kept from before the edit and moved reads its indices through the frame.
+        const std::size_t shift = edited.lineShift(i);
+        ASSERT_EQ(edited.lineStringRange(i), y.stringRange()) << where;
+        EXPECT_EQ(x.stringRange().location + shift, y.stringRange().location) << where;
+        // A moved line's place is the sum of another order: equal up to rounding.
+        EXPECT_NEAR(edited.lineOrigins()[i].x, fresh.lineOrigins()[i].x, 1e-9) << where;
+        EXPECT_NEAR(edited.lineOrigins()[i].y, fresh.lineOrigins()[i].y, 1e-9 * std::max(1.0, std::abs(fresh.lineOrigins()[i].y))) << where;
         EXPECT_EQ(x.width(), y.width()) << where;
         EXPECT_EQ(x.trailingWhitespaceWidth(), y.trailingWhitespaceWidth()) << where;
         EXPECT_EQ(x.ascent(), y.ascent()) << where;
@@ -114,10 +122,13 @@ void expectSameFrame(const TypesetFrame& edited, const TypesetFrame& fresh, cons
             const TypesetRun& a = *x.runs()[r];
             const TypesetRun& b = *y.runs()[r];
             EXPECT_EQ(a.font(), b.font()) << where << ", run " << r;
-            EXPECT_EQ(a.stringRange(), b.stringRange()) << where << ", run " << r;
+            EXPECT_EQ(a.stringRange().location + shift, b.stringRange().location) << where << ", run " << r;
+            EXPECT_EQ(a.stringRange().length, b.stringRange().length) << where << ", run " << r;
             EXPECT_EQ(a.bidiLevel(), b.bidiLevel()) << where << ", run " << r;
             EXPECT_EQ(a.glyphs(), b.glyphs()) << where << ", run " << r;
-            EXPECT_EQ(a.stringIndices(), b.stringIndices()) << where << ", run " << r;
+            std::vector<std::size_t> indices = a.stringIndices();
+            for (std::size_t& index : indices) index += shift;
+            EXPECT_EQ(indices, b.stringIndices()) << where << ", run " << r;
             EXPECT_EQ(a.positions(), b.positions()) << where << ", run " << r;
             EXPECT_EQ(a.advances(), b.advances()) << where << ", run " << r;
         }
@@ -264,5 +275,97 @@ TEST(FramesetterEditTest, OnlyTheFrameBeforeTheEditLendsItsLines) {
     }
 }
 
+// Short paragraphs, one per line, a few styled apart.
+std::shared_ptr<AttributedString> shortParagraphs(std::size_t count) {
+    const std::vector<std::u16string> rows = {u"小鱼儿：今晚唱哪首？", u"Mike: great show tonight", u"阿杰：来了来了",
+                                              u"luna: \U0001F389 happy birthday!", u"Ken: see you at eight"};
+    std::u16string text;
+    for (std::size_t i = 0; i < count; ++i) text += rows[i % rows.size()] + u"\n";
+    auto string = AttributedString::make(text, TextAttributes(Font::systemFont(17), gfx::Color::blackColor()));
+    auto spaced = ParagraphStyle::make();
+    spaced->paragraphSpacing = 7;
+    spaced->lineSpacing = 3;
+    string->addAttribute(attr::kParagraphStyle, spaced, {0, text.size() / 3});
+    return string;
+}
+
+// An edit in the middle of many paragraphs cuts the lines of the paragraph it
+// changes; the lines below are the frame before's, moved down or up by what
+// the edited paragraph grew or shrank, and read as a fresh frame's do.
+TEST(FramesetterEditTest, AnEditInTheMiddleMovesTheLinesBelowIt) {
+    struct Case {
+        const char* name;
+        std::u16string typed;  // at the caret
+        std::size_t deleted;   // before the caret, first
+    };
+    const std::vector<Case> cases = {
+        {"a letter", u"a", 0},
+        {"enough to wrap", std::u16string(40, u'w'), 0},
+        {"a new paragraph", u"x\ny", 0},
+        {"a deletion", u"", 3},
+        {"joining two paragraphs", u"", 1},
+    };
+    const gfx::Rect box{0, 0, 200, 1e6};
+    for (const Case& c : cases) {
+        auto text = shortParagraphs(400);
+        auto setter = Framesetter::create(*text);
+        auto frame = setter->createFrame({}, box, {}, nullptr);
+        // The caret at the start of a paragraph in the middle: deleting one joins it to the one before.
+        std::size_t caret = text->length() / 2;
+        while (text->utf16()[caret - 1] != u'\n') ++caret;
+        for (int key = 0; key < 3; ++key) {
+            text->replaceCharacters({caret - c.deleted, c.deleted}, std::u16string_view(c.typed));
+            caret += c.typed.size() - c.deleted;
+            auto edited = Framesetter::create(*text, setter.get());
+            auto editedFrame = edited->createFrame({}, box, {}, frame.get());
+            ASSERT_TRUE(editedFrame) << c.name;
+            auto fresh = Framesetter::create(*text)->createFrame({}, box);
+            expectSameFrame(*editedFrame, *fresh, c.name);
+            // Lines of the paragraph the caret is in, and lines below it.
+            std::size_t start = caret, end = caret;
+            while (start > 0 && text->utf16()[start - 1] != u'\n') --start;
+            while (end < text->length() && text->utf16()[end] != u'\n') ++end;
+            std::size_t inParagraph = 0, below = 0;
+            for (const auto& line : fresh->lines()) {
+                if (line->stringRange().location > end) ++below;
+                else if (line->stringRange().end() >= start) ++inParagraph;
+            }
+            EXPECT_LE(editedFrame->linesCut(), inParagraph + 2) << c.name << ", key " << key;
+            EXPECT_GE(editedFrame->linesMoved() + 1, below) << c.name << ", key " << key;
+            EXPECT_GT(below, fresh->lines().size() / 3) << c.name;
+            setter = edited;
+            frame = editedFrame;
+        }
+    }
+}
+
+// In a box the text overflows, lines moved past its foot are left out, and
+// room freed at its foot is filled with lines cut again: the frame ends where
+// a fresh one does.
+TEST(FramesetterEditTest, AMovedFrameEndsWhereAFreshOneDoes) {
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        std::size_t deleted;
+    };
+    const std::vector<Case> cases = {
+        {"lines pushed past the foot", u"x\ny\nz\nw", 0},
+        {"room freed at the foot", u"", 60},
+    };
+    for (const Case& c : cases) {
+        auto text = shortParagraphs(80);
+        auto setter = Framesetter::create(*text);
+        const gfx::Rect box{0, 0, 400, setter->suggestFrameSize({}, {400, 0}).height / 2};
+        auto frame = setter->createFrame({}, box, {}, nullptr);
+        ASSERT_LT(frame->visibleStringRange().length, text->length());
+        const std::size_t at = text->length() / 8;
+        text->replaceCharacters({at, c.deleted}, std::u16string_view(c.typed));
+        auto edited = Framesetter::create(*text, setter.get());
+        auto editedFrame = edited->createFrame({}, box, {}, frame.get());
+        ASSERT_TRUE(editedFrame) << c.name;
+        EXPECT_GT(editedFrame->linesMoved(), frame->lines().size() / 2) << c.name;
+        expectSameFrame(*editedFrame, *Framesetter::create(*text)->createFrame({}, box), c.name);
+    }
+}
 } // namespace
 } // namespace typeset

@@ -7,6 +7,11 @@
 
 namespace typeset {
 namespace {
+const std::shared_ptr<const std::vector<TextTab>>& paragraphDefaultTabs() {
+    static const auto tabs = std::make_shared<const std::vector<TextTab>>(ParagraphStyle::defaultTabStops());
+    return tabs;
+}
+
 // Settings arrive as doubles from anywhere: out-of-range values must not reach a cast.
 int paragraphSettingInt(double value, int fallback) {
     if (!std::isfinite(value)) return fallback;
@@ -154,7 +159,8 @@ ResolvedParagraph ResolvedParagraph::from(const base::Object* style) {
         r.paragraphSpacing = ps->paragraphSpacing;
         r.paragraphSpacingBefore = ps->paragraphSpacingBefore;
         r.baseWritingDirection = ps->baseWritingDirection;
-        r.tabStops = ps->tabStops;
+        r.tabStops = ps->tabStops == ParagraphStyle::defaultTabStops() ? paragraphDefaultTabs()
+                                                                      : std::make_shared<const std::vector<TextTab>>(ps->tabStops);
         r.defaultTabInterval = ps->defaultTabInterval;
     } else if (auto ts = dynamic_cast<const TypesetParagraphStyle*>(style)) {
         using S = TypesetParagraphStyle::Specifier;
@@ -176,10 +182,10 @@ ResolvedParagraph ResolvedParagraph::from(const base::Object* style) {
         r.baseWritingDirection = direction == 0   ? WritingDirection::LeftToRight
                                  : direction == 1 ? WritingDirection::RightToLeft
                                                   : WritingDirection::Natural;
-        if (auto tabs = ts->tabStops()) r.tabStops = *tabs;
+        if (auto tabs = ts->tabStops()) r.tabStops = std::make_shared<const std::vector<TextTab>>(*tabs);
         r.defaultTabInterval = num(S::DefaultTabInterval, 0);
     } else {
-        r.tabStops = ParagraphStyle::defaultTabStops();
+        r.tabStops = paragraphDefaultTabs();
     }
     return r;
 }

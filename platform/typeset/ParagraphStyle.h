@@ -137,7 +137,8 @@ struct ResolvedParagraph {
     double paragraphSpacing = 0;
     double paragraphSpacingBefore = 0;
     WritingDirection baseWritingDirection = WritingDirection::Natural;
-    std::vector<TextTab> tabStops;
+    // Shared: every paragraph of a text holds its settings, most of them the defaults.
+    std::shared_ptr<const std::vector<TextTab>> tabStops;
     double defaultTabInterval = 0;
 
     // From a ParagraphStyle, a TypesetParagraphStyle or nothing (defaults).

@@ -95,8 +95,9 @@ ShapedBreakers& shapedBreakers(const std::string& locale) {
 // of breaking and of setting a line, added in different orders, on one side.
 double shapedTabStop(const ResolvedParagraph& style, double x) {
     double interval = style.defaultTabInterval > 0 ? style.defaultTabInterval : ParagraphStyle::kDefaultTabInterval;
-    for (const TextTab& tab : style.tabStops)
-        if (tab.location > x + 0.01) return tab.location;
+    if (style.tabStops)
+        for (const TextTab& tab : *style.tabStops)
+            if (tab.location > x + 0.01) return tab.location;
     return std::floor((x + 1e-6) / interval + 1) * interval;
 }
 
@@ -246,6 +247,7 @@ ShapedBuffer& shapedBuffer() {
 
 struct ShapedText::ItemSeed {
     const Item* old;          // the item of the previous shaping itemizing goes on with
+    std::size_t oldStart;     // where that item starts in this text
     std::size_t resume;       // first unit still to itemize
     std::size_t split;        // its glyphs before this are kept if shaping can restart there
     UScriptCode script;       // script of the item so far
@@ -263,6 +265,8 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
         previousIdentity_ = previous->identity_;
         unchangedEnd_ = common.head;
     }
+    unchangedTailStart_ = units.size() - common.tail;
+    previousLength_ = previous ? previous->text().length() : units.size();
     std::size_t start = 0;
     while (start < units.size()) {
         std::size_t end = start;
@@ -300,22 +304,14 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     if (source.range.location != location || source.range.length != paragraph.range.length) return false;
     // Indices move from where the paragraph was to where it is (either way; unsigned sums wrap back).
     const std::size_t from = location, to = paragraph.range.location;
-    auto moved = [from, to](std::size_t index) { return index - from + to; };
     paragraph.style = source.style;
     paragraph.rightToLeft = source.rightToLeft;
     paragraph.reordered = source.reordered;
     paragraph.rightToLeftCharacters = source.rightToLeftCharacters;
+    // Items count from their paragraph's start: a paragraph that moved shares them.
     paragraph.firstItem = items_.size();
-    for (std::size_t i = source.firstItem; i < source.itemEnd; ++i) {
-        if (from == to) {
-            items_.push_back(previous.items_[i]);
-            continue;
-        }
-        auto item = std::make_shared<Item>(*previous.items_[i]);
-        item->range.location = moved(item->range.location);
-        for (Glyph& glyph : item->glyphs) glyph.cluster = moved(glyph.cluster);
-        items_.push_back(std::move(item));
-    }
+    items_.insert(items_.end(), previous.items_.begin() + static_cast<std::ptrdiff_t>(source.firstItem),
+                  previous.items_.begin() + static_cast<std::ptrdiff_t>(source.itemEnd));
     paragraph.itemEnd = items_.size();
     std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
                 advances_.begin() + static_cast<std::ptrdiff_t>(to));
@@ -360,9 +356,10 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     // Shaping is kept only where the levels stayed.
     std::size_t limit = same;
     if (paragraph.reordered || source.reordered)
-        for (std::size_t i = source.firstItem; i < source.itemEnd && previous.items_[i]->range.location < limit; ++i) {
+        for (std::size_t i = source.firstItem;
+             i < source.itemEnd && begin + previous.items_[i]->range.location < limit; ++i) {
             const Item& item = *previous.items_[i];
-            for (std::size_t u = item.range.location; u < std::min(item.range.end(), limit); ++u)
+            for (std::size_t u = begin + item.range.location; u < std::min(begin + item.range.end(), limit); ++u)
                 if (levels[u - begin] != item.level) {
                     limit = u;
                     break;
@@ -372,24 +369,25 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     const std::size_t target = limit - kShapedRestartMargin;
     auto firstOld = previous.items_.begin() + static_cast<std::ptrdiff_t>(source.firstItem);
     auto found = std::upper_bound(firstOld, previous.items_.begin() + static_cast<std::ptrdiff_t>(source.itemEnd),
-                                  target, [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
+                                  target - begin,
+                                  [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
     if (found == firstOld) return false;
     --found;
     // A run delegate's item stands alone: go on from the item before it.
     while (found != firstOld && (*found)->delegate) --found;
     if ((*found)->delegate) return false;
     const Item& old = **found;
-    const std::size_t itemStart = old.range.location;
+    const std::size_t itemStart = begin + old.range.location;
 
     // Where shaping restarts: the last cluster start at or before the target
     // that the shaper marked as safe, else the item's start.
     std::size_t split = itemStart;
     if (!(old.level & 1)) {
-        auto glyphs = glyphSpan(old, itemStart, target + 1);
+        auto glyphs = glyphSpan(old, itemStart - begin, target + 1 - begin);
         for (auto g = glyphs.second; g != glyphs.first && g - 1 != glyphs.first;) {
             --g;
             if (g->cluster != (g - 1)->cluster && !g->unsafeToConcat) {
-                split = g->cluster;
+                split = begin + g->cluster;
                 break;
             }
         }
@@ -438,7 +436,7 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     std::copy(previous.advances_.begin() + static_cast<std::ptrdiff_t>(begin),
               previous.advances_.begin() + static_cast<std::ptrdiff_t>(itemStart),
               advances_.begin() + static_cast<std::ptrdiff_t>(begin));
-    ItemSeed seed{&old, resume, split, script, itemStart};
+    ItemSeed seed{&old, itemStart, resume, split, script, itemStart};
     itemize(paragraph, levels, &seed);
     paragraph.itemEnd = items_.size();
     for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
@@ -518,7 +516,7 @@ std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph, std::size
 void ShapedText::itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed) {
     const std::u16string& units = text_->utf16();
     const std::size_t begin = paragraph.range.location;
-    const std::size_t from = seed ? seed->old->range.location : begin;
+    const std::size_t from = seed ? seed->oldStart : begin;
     const auto& runs = text_->runs();
     auto run = std::upper_bound(runs.begin(), runs.end(), from,
                                 [](std::size_t i, const AttributeRun& r) { return i < r.range.location; });
@@ -535,9 +533,9 @@ void ShapedText::itemize(const Paragraph& paragraph, const std::vector<std::uint
         bool open = false;
         bool seeded = false;
         UScriptCode currentScript = USCRIPT_COMMON;
-        if (seed && r.location <= seed->old->range.location) {
+        if (seed && r.location <= seed->oldStart) {
             // Itemizing goes on inside an item of the previous shaping, as it stood there.
-            current.range = {seed->old->range.location, seed->resume - seed->old->range.location};
+            current.range = {seed->oldStart, seed->resume - seed->oldStart};
             current.font = seed->old->font;
             current.level = seed->old->level;
             current.attributes = attributes;
@@ -638,9 +636,13 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
         bool done = false;
         if (prefix && split > item.range.location && split < item.range.end()) {
             // The glyphs before the split stand as they were, if what follows can join them.
-            auto [first, last] = glyphSpan(*prefix, item.range.location, split);
+            const std::size_t begin = paragraph.range.location;
+            auto [first, last] = glyphSpan(*prefix, item.range.location - begin, split - begin);
             item.glyphs.assign(first, last);
-            for (const Glyph& glyph : item.glyphs) advances_[glyph.cluster] += glyph.advance;
+            for (Glyph& glyph : item.glyphs) {
+                glyph.cluster += begin;
+                advances_[glyph.cluster] += glyph.advance;
+            }
             done = shapeInto(item, paragraph, split);
             if (done) {
                 shapedFrom = split;
@@ -652,6 +654,9 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
         }
         if (!done) shapeInto(item, paragraph, item.range.location);
     }
+    // Stored from the paragraph's start, so that the paragraph can move without them.
+    item.range.location -= paragraph.range.location;
+    for (Glyph& glyph : item.glyphs) glyph.cluster -= paragraph.range.location;
     items_.push_back(std::make_shared<const Item>(std::move(item)));
     return shapedFrom;
 }
@@ -908,22 +913,25 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
     std::vector<TypesetRun::Data> runs;
     bool rtlParagraph = false;
     if (range.length > 0) {
-        const Paragraph& paragraph = paragraphAt(range.location);
-        rtlParagraph = paragraph.rightToLeft;
-        // Items overlapping the range, in logical order.
-        auto firstItem = std::upper_bound(items_.begin(), items_.end(), range.location,
-                                          [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
-        if (firstItem != items_.begin()) --firstItem;
-        for (auto itemAt = firstItem; itemAt != items_.end() && (*itemAt)->range.location < range.end(); ++itemAt) {
-            const Item* item = itemAt->get();
-            std::size_t from = std::max(item->range.location, range.location);
-            std::size_t to = std::min(item->range.end(), range.end());
+        auto paragraphAtStart = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), range.location,
+                                                 [](std::size_t i, const Paragraph& p) { return i < p.range.location; });
+        if (paragraphAtStart != paragraphs_.begin()) --paragraphAtStart;
+        rtlParagraph = paragraphAtStart->rightToLeft;
+        // Items overlapping the range, in logical order (theirs count from their paragraph's start).
+        for (auto paragraph = paragraphAtStart;
+             paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
+        for (std::size_t itemAt = paragraph->firstItem; itemAt < paragraph->itemEnd; ++itemAt) {
+            const Item* item = items_[itemAt].get();
+            const std::size_t begin = paragraph->range.location;
+            if (begin + item->range.location >= range.end()) break;
+            std::size_t from = std::max(begin + item->range.location, range.location) - begin;
+            std::size_t to = std::min(begin + item->range.end(), range.end()) - begin;
             if (from >= to) continue;
             TypesetRun::Data data;
             data.font = item->font;
             data.attributes = item->attributes;
             data.delegate = item->delegate;
-            data.stringRange = {from, to - from};
+            data.stringRange = {begin + from, to - from};
             data.bidiLevel = item->level;
             data.rightToLeft = (item->level & 1) != 0;
             data.ascent = item->ascent;
@@ -939,7 +947,7 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
                 data.glyphs.push_back(glyph->id);
                 data.positions.push_back({glyph->dx, glyph->dy});  // x made absolute below
                 data.advances.push_back({glyph->advance, 0});
-                data.stringIndices.push_back(glyph->cluster);
+                data.stringIndices.push_back(begin + glyph->cluster);
             }
             if (!data.glyphs.empty()) runs.push_back(std::move(data));
         }

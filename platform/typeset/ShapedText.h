@@ -24,8 +24,10 @@ public:
         bool unsafeToConcat = false;
         double advance = 0;
         double dx = 0, dy = 0;
-        std::size_t cluster = 0;  // UTF-16 index into the text
+        std::size_t cluster = 0;  // UTF-16 index from the paragraph's start
     };
+    // Items and their glyphs count from the start of their paragraph, so a
+    // paragraph that an edit only moved keeps them.
     struct Item {
         base::Range range;
         std::shared_ptr<const Font> font;
@@ -65,6 +67,11 @@ public:
     // Everything before this index (characters, attributes, glyphs, advances,
     // breaks, paragraph settings) is as in the previous shaping.
     std::size_t unchangedEnd() const { return unchangedEnd_; }
+    // From this index on, the text and its shaping are those of the previous
+    // text from the same distance before its end (the text's length: none).
+    std::size_t unchangedTailStart() const { return unchangedTailStart_; }
+    // The length of the text it was made from (its own length without one).
+    std::size_t previousLength() const { return previousLength_; }
 
     // Where a line that starts at `start` and may be `width` wide ends: at a
     // break opportunity (or a character boundary for char wrap or an
@@ -125,6 +132,8 @@ private:
     std::uint64_t identity_ = 0;
     std::uint64_t previousIdentity_ = 0;
     std::size_t unchangedEnd_ = 0;
+    std::size_t unchangedTailStart_ = 0;
+    std::size_t previousLength_ = 0;
 };
 
 } // namespace typeset

@@ -19,6 +19,13 @@ std::size_t TypesetFrame::getLineOrigins(base::Range range, gfx::Point* out) con
     return count;
 }
 
+base::Range TypesetFrame::lineStringRange(std::size_t line) const {
+    if (line >= lines_.size()) return {};
+    base::Range range = lines_[line]->stringRange();
+    range.location += lineShift(line);
+    return range;
+}
+
 void TypesetFrame::draw(gfx::Context& context) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         gfx::Point origin{bounds_.minX() + origins_[i].x, -(bounds_.minY() + origins_[i].y)};

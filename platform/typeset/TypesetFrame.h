@@ -51,6 +51,13 @@ public:
 
     // Lines cut for this frame rather than kept from the frame before an edit.
     std::size_t linesCut() const { return linesCut_; }
+    // A line kept from the frame before an edit that moved it along the text
+    // keeps the string indices it had there: its indices in this frame's text
+    // are its own plus its shift (modulo 2^64; 0 for a line cut here).
+    std::size_t lineShift(std::size_t line) const { return line < lineShifts_.size() ? lineShifts_[line] : 0; }
+    base::Range lineStringRange(std::size_t line) const;
+    // Lines below an edit kept from the frame before it, moved rather than cut again.
+    std::size_t linesMoved() const { return linesMoved_; }
 
 private:
     friend class Framesetter;
@@ -68,7 +75,9 @@ private:
     std::uint64_t shaping_ = 0;
     std::vector<std::size_t> lineReaches_;
     std::vector<double> lineEdges_;
+    std::vector<std::size_t> lineShifts_;  // empty: none
     std::size_t linesCut_ = 0;
+    std::size_t linesMoved_ = 0;
 };
 
 using TypesetFramePtr = std::shared_ptr<const TypesetFrame>;

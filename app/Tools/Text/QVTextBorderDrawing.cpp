@@ -32,9 +32,16 @@ gfx::Rect qvGrow(const gfx::Rect& r, double by) {
     return {r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by};
 }
 
-// A valid run string range inside the text.
-bool qvRunRangeValid(const typeset::TypesetRun& run, std::size_t textLength) {
+// A run's string range in the layout's text (a line moved by an edit shifts its runs').
+base::Range qvRunRange(const QVTextLine& line, const typeset::TypesetRun& run) {
     base::Range r = run.stringRange();
+    r.location += line.stringShift();
+    return r;
+}
+
+// A valid run string range inside the text.
+bool qvRunRangeValid(const QVTextLine& line, const typeset::TypesetRun& run, std::size_t textLength) {
+    base::Range r = qvRunRange(line, run);
     return r.length > 0 && r.location + r.length <= textLength;
 }
 
@@ -258,7 +265,7 @@ void QVTextLayoutDrawBorders(const QVTextLayout& layout, gfx::Context& context, 
         for (; ri < runs.size(); ++ri) {
             const auto& run = *runs[ri];
             auto border = run.attributes().get<QVTextBorder>(key);
-            if (run.glyphCount() == 0 || !border || !qvRunRangeValid(run, textLength)) continue;
+            if (run.glyphCount() == 0 || !border || !qvRunRangeValid(line, run, textLength)) continue;
             // Take runs while they carry this very border, across line ends.
             std::vector<gfx::Rect> lineRects;
             gfx::Rect current{};
@@ -346,8 +353,8 @@ void QVTextLayoutDrawDecorations(const QVTextLayout& layout, gfx::Context& conte
             const auto& run = *runPtr;
             if (run.glyphCount() == 0) continue;
             auto decoration = run.attributes().get<QVTextDecoration>(key);
-            if (!decoration || decoration->style <= 0 || !qvRunRangeValid(run, text.length())) continue;
-            if (qvIsLoneLineBreak(text, run.stringRange())) continue;
+            if (!decoration || decoration->style <= 0 || !qvRunRangeValid(line, run, text.length())) continue;
+            if (qvIsLoneLineBreak(text, qvRunRange(line, run))) continue;
             gfx::Point p0 = run.positions().front();
             gfx::Point start;
             if (kind == 1) {

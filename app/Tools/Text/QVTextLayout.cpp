@@ -147,12 +147,14 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         if (ctLine->runs().empty()) continue;
         gfx::Point origin = i < origins.size() ? origins[i] : gfx::Point{};
         gfx::Point position{origin.x + box.origin.x, box.origin.y + box.size.height - origin.y};
+        const std::size_t shift = frame->lineShift(i);
         std::shared_ptr<QVTextLine> line;
         if (shareLines && shared == lines.size() && shared < before->lines_.size() &&
-            before->lines_[shared]->CTLine() == ctLine && before->lines_[shared]->position() == position)
+            before->lines_[shared]->CTLine() == ctLine && before->lines_[shared]->position() == position &&
+            before->lines_[shared]->stringShift() == shift)
             line = before->lines_[shared];
         else
-            line = QVTextLine::lineWithCTLine(ctLine, position, vertical);
+            line = QVTextLine::lineWithCTLine(ctLine, position, vertical, shift);
         gfx::Rect b = line->bounds();
         bool newRow = true;
         if (previous && !rectangular && position.x != previous->position().x) {
@@ -171,7 +173,7 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         bool reused = shareLines && shared == lines.size() && shared < before->lines_.size() &&
                       line == before->lines_[shared];
         if (reused && (line->index != lines.size() || line->row != static_cast<std::size_t>(rowIndex))) {
-            line = QVTextLine::lineWithCTLine(ctLine, position, vertical);
+            line = QVTextLine::lineWithCTLine(ctLine, position, vertical, shift);
             reused = false;
         }
         if (reused) {

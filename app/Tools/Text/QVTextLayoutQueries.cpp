@@ -139,7 +139,7 @@ double QVTextLayout::offsetForTextPosition(std::size_t position, std::size_t lin
     const QVTextLine& line = *lines_[lineIndex];
     base::Range r = line.range();
     if (position < r.location || position > r.end() || !line.CTLine()) return QVTextNoOffset;
-    double offset = line.CTLine()->offsetForStringIndex(position);
+    double offset = line.CTLine()->offsetForStringIndex(position - line.stringShift());
     return offset + (line.vertical() ? line.position().y : line.position().x);
 }
 
@@ -148,8 +148,10 @@ std::size_t QVTextLayout::textPositionForPoint(gfx::Point point, std::size_t lin
     const QVTextLine& line = *lines_[lineIndex];
     if (!line.CTLine()) return kQueriesNotFound;
     double d = line.vertical() ? point.y - line.position().y : point.x - line.position().x;
+    // The typeset line's own indices until the answer.
     std::size_t index = line.CTLine()->stringIndexForPosition(d);
     if (index == kQueriesNotFound) return kQueriesNotFound;
+    const std::size_t shift = line.stringShift();
 
     // A colour emoji followed by variation selectors: a point past the emoji's
     // glyph lands after the selectors, not between them.
@@ -161,7 +163,7 @@ std::size_t QVTextLayout::textPositionForPoint(gfx::Point point, std::size_t lin
             break;
         }
     }
-    if (!run || run->glyphCount() == 0 || !run->font() || !run->font()->hasColorGlyphs()) return index;
+    if (!run || run->glyphCount() == 0 || !run->font() || !run->font()->hasColorGlyphs()) return index + shift;
     const auto& indices = run->stringIndices();
     const auto& positions = run->positions();
     std::size_t g = kQueriesNotFound;
@@ -171,16 +173,16 @@ std::size_t QVTextLayout::textPositionForPoint(gfx::Point point, std::size_t lin
             break;
         }
     }
-    if (g == kQueriesNotFound) return index;
-    if (d < positions[g + 1].x) return index;
+    if (g == kQueriesNotFound) return index + shift;
+    if (d < positions[g + 1].x) return index + shift;
     const std::u16string& chars = text_->utf16();
-    std::size_t runEnd = run->stringRange().end(), p = indices[g + 1];
+    std::size_t runEnd = run->stringRange().end() + shift, p = indices[g + 1] + shift;
     bool stepped = false;
     while (p < runEnd && p < chars.size() && (chars[p] == 0xFE0E || chars[p] == 0xFE0F)) {
         ++p;
         stepped = true;
     }
-    return stepped ? p : index;
+    return stepped ? p : index + shift;
 }
 
 gfx::Point QVTextLayout::linePositionForPosition(const QVTextPosition* position) const {
@@ -194,7 +196,7 @@ gfx::Point QVTextLayout::linePositionForPosition(const QVTextPosition* position)
 
 const typeset::TypesetRun* QVTextLayout::runForLine(const QVTextLine* line, const QVTextPosition* position) const {
     if (!line || !position || !line->CTLine()) return nullptr;
-    auto o = static_cast<std::size_t>(std::max<std::int64_t>(position->offset(), 0));
+    auto o = static_cast<std::size_t>(std::max<std::int64_t>(position->offset(), 0)) - line->stringShift();
     bool backward = position->affinity() == QVTextAffinityBackward;
     for (const auto& run : line->CTLine()->runs()) {
         base::Range r = run->stringRange();
@@ -237,14 +239,16 @@ bool QVTextLayout::insideComposedCharacterSequences(const QVTextLine* line, std:
 
 bool QVTextLayout::insideEmoji(const QVTextLine* line, std::size_t position, const UnitEdges& block) const {
     if (!line || !line->CTLine()) return false;
+    const std::size_t shift = line->stringShift();
     for (const auto& run : line->CTLine()->runs()) {
         base::Range r = run->stringRange();
+        r.location += shift;
         if (run->glyphCount() == 0 || r.length <= 1 || !(r.location < position && position < r.end())) continue;
         if (!run->font() || !run->font()->hasColorGlyphs()) continue;
         const auto& indices = run->stringIndices();
         for (std::size_t g = 0; g < indices.size(); ++g) {
-            std::size_t start = indices[g];
-            std::size_t end = g + 1 < indices.size() ? indices[g + 1] : r.end();
+            std::size_t start = indices[g] + shift;
+            std::size_t end = g + 1 < indices.size() ? indices[g + 1] + shift : r.end();
             if (start == position) break;
             if (start < position && position < end) {
                 if (block) {

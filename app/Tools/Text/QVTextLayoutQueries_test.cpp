@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextContainer.h"
 #include "app/Tools/Text/QVTextInput.h"
 #include "app/Tools/Text/QVTextLayout.h"
 #include "app/Tools/Text/QVTextLine.h"
+#include "platform/base/String.h"
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/Font.h"
+#include "platform/typeset/TypesetFrame.h"
 
 namespace {
 
@@ -319,6 +324,106 @@ TEST(QVTextLayoutQueriesTest, AnswersStayInsideTheVisibleTextInBothForms) {
                     }
                 }
             }
+        }
+    }
+}
+
+// Many short paragraphs, an attachment and an emoji among them.
+std::shared_ptr<typeset::AttributedString> queriesTestParagraphs(std::size_t count) {
+    const std::vector<std::string> rows = {"小鱼儿：今晚唱哪首？", "Mike: great show tonight, see you all at eight",
+                                           "阿杰：来了来了", "luna: 🎉 happy birthday!"};
+    auto text = std::make_shared<typeset::AttributedString>();
+    for (std::size_t i = 0; i < count; ++i) {
+        text->append(rows[i % rows.size()], typeset::TextAttributes{});
+        if (i % 7 == 3)
+            if (auto box = QVTextAttachmentStringWithContent(base::String::make("box"), 0, {20, 20}, nullptr,
+                                                             QVTextVerticalAlignmentCenter))
+                text->append(*box);
+        text->append("\n", typeset::TextAttributes{});
+    }
+    QVTextSetFont(*text, typeset::Font::systemFont(16), QVTextRangeOfAll(*text));
+    return text;
+}
+
+// An edit in the middle of a long text re-lays out only the paragraphs it
+// changes: the lines above are the layout before's own, the lines below its
+// typeset lines moved; lines, carets, hit-testing, selection and attachments
+// read everywhere as a fresh layout of the edited text does.
+TEST(QVTextLayoutQueriesTest, AnEditInTheMiddleMovesTheLinesBelowAndReadsAsAFreshLayout) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::size_t deleted;  // before the caret
+    };
+    const std::vector<Case> cases = {
+        {"a letter", "a", 0},
+        {"a line's worth", "wrap wrap wrap wrap wrap wrap wrap wrap", 0},
+        {"a new paragraph", "x\ny", 0},
+        {"a deletion joining two paragraphs", "", 1},
+    };
+    auto container = QVTextContainer::containerWithSize({220, QVTextContainer::kMaxSize}, {4, 6, 4, 6});
+    for (const Case& c : cases) {
+        auto text = queriesTestParagraphs(240);
+        std::shared_ptr<const QVTextLayout> layout = QVTextLayout::layoutWithContainer(container, text);
+        ASSERT_TRUE(layout);
+        std::size_t caret = text->length() / 2;
+        while (text->utf16()[caret - 1] != u'\n') ++caret;
+        // Two keys, the second from the layout the first made.
+        for (int key = 0; key < 2; ++key) {
+            const std::string label = std::string(c.name) + ", key " + std::to_string(key);
+            auto typed = typeset::AttributedString::make(c.typed);
+            QVTextSetFont(*typed, typeset::Font::systemFont(16), QVTextRangeOfAll(*typed));
+            text->replaceCharacters({caret - c.deleted, c.deleted}, *typed);
+            caret = caret - c.deleted + typed->length();
+            auto edited = QVTextLayout::layoutWithContainer(container, text, {0, text->length()}, layout);
+            auto fresh = QVTextLayout::layoutWithContainer(container, text);
+            ASSERT_TRUE(edited && fresh) << label;
+            EXPECT_GT(edited->frame()->linesMoved(), edited->lines().size() / 3) << label;
+            EXPECT_LE(edited->frame()->linesCut(), 6u) << label;
+            EXPECT_EQ(edited->lines().front(), layout->lines().front()) << label;
+            ASSERT_EQ(edited->lines().size(), fresh->lines().size()) << label;
+            EXPECT_EQ(edited->textBoundingSize(), fresh->textBoundingSize()) << label;
+            EXPECT_EQ(edited->visibleRange(), fresh->visibleRange()) << label;
+            EXPECT_EQ(edited->rowCount(), fresh->rowCount()) << label;
+            for (std::size_t i = 0; i < fresh->lines().size(); ++i) {
+                const QVTextLine& a = *edited->lines()[i];
+                const QVTextLine& b = *fresh->lines()[i];
+                ASSERT_EQ(a.range(), b.range()) << label << ", line " << i;
+                EXPECT_NEAR(a.position().y, b.position().y, 1e-6) << label << ", line " << i;
+                EXPECT_EQ(a.index, b.index) << label << ", line " << i;
+                EXPECT_EQ(a.row, b.row) << label << ", line " << i;
+                ASSERT_EQ(a.attachmentRanges(), b.attachmentRanges()) << label << ", line " << i;
+                for (std::size_t k = 0; k < a.attachmentRects().size(); ++k)
+                    EXPECT_NEAR(a.attachmentRects()[k].minY(), b.attachmentRects()[k].minY(), 1e-6) << label;
+            }
+            EXPECT_EQ(edited->attachmentRanges(), fresh->attachmentRanges()) << label;
+            // Carets, hit-testing and selections above, at and well below the edit.
+            for (std::size_t offset : {std::size_t{5}, caret, caret + 3, text->length() * 3 / 4 + 1, text->length() - 2}) {
+                auto position = queriesTestPos(static_cast<std::int64_t>(offset));
+                const gfx::Rect x = edited->caretRectForPosition(position.get());
+                const gfx::Rect y = fresh->caretRectForPosition(position.get());
+                EXPECT_NEAR(x.minX(), y.minX(), 1e-6) << label << ", caret at " << offset;
+                EXPECT_NEAR(x.minY(), y.minY(), 1e-6) << label << ", caret at " << offset;
+                EXPECT_NEAR(x.size.height, y.size.height, 1e-6) << label << ", caret at " << offset;
+                const gfx::Point point = queriesTestPointAt(*fresh, offset, 0.4);
+                auto hitEdited = edited->closestPositionToPoint(point);
+                auto hitFresh = fresh->closestPositionToPoint(point);
+                ASSERT_TRUE(hitEdited && hitFresh) << label;
+                EXPECT_EQ(hitEdited->offset(), hitFresh->offset()) << label << ", point at " << offset;
+                EXPECT_EQ(hitEdited->offset(), static_cast<std::int64_t>(offset)) << label << ", point at " << offset;
+                auto range = QVTextRange::rangeWithRange({offset, std::min<std::size_t>(30, text->length() - offset)});
+                auto rectsEdited = edited->selectionRectsForRange(range);
+                auto rectsFresh = fresh->selectionRectsForRange(range);
+                ASSERT_EQ(rectsEdited.size(), rectsFresh.size()) << label << ", selection at " << offset;
+                for (std::size_t k = 0; k < rectsFresh.size(); ++k) {
+                    EXPECT_NEAR(rectsEdited[k]->rect.minY(), rectsFresh[k]->rect.minY(), 1e-6) << label;
+                    EXPECT_NEAR(rectsEdited[k]->rect.minX(), rectsFresh[k]->rect.minX(), 1e-6) << label;
+                    EXPECT_NEAR(rectsEdited[k]->rect.size.width, rectsFresh[k]->rect.size.width, 1e-6) << label;
+                    EXPECT_EQ(rectsEdited[k]->containsStart, rectsFresh[k]->containsStart) << label;
+                    EXPECT_EQ(rectsEdited[k]->containsEnd, rectsFresh[k]->containsEnd) << label;
+                }
+            }
+            layout = edited;
         }
     }
 }

@@ -43,6 +43,10 @@ public:
     // Null for a null line.
     static std::shared_ptr<QVTextLine> lineWithCTLine(std::shared_ptr<const typeset::TypesetLine> line, gfx::Point position,
                                                       bool vertical);
+    // A typeset line kept from before an edit that moved it along the text:
+    // its string indices plus `stringShift` are those of this line's text.
+    static std::shared_ptr<QVTextLine> lineWithCTLine(std::shared_ptr<const typeset::TypesetLine> line, gfx::Point position,
+                                                      bool vertical, std::size_t stringShift);
 
     const std::shared_ptr<const typeset::TypesetLine>& CTLine() const { return line_; }
     void setCTLine(std::shared_ptr<const typeset::TypesetLine> line);
@@ -57,6 +61,9 @@ public:
     void setPosition(gfx::Point position);
 
     bool vertical() const { return vertical_; }
+    // What to add (modulo 2^64) to the typeset line's string indices for this
+    // line's; range() and the attachment ranges have it added already.
+    std::size_t stringShift() const { return stringShift_; }
     base::Range range() const { return range_; }
     gfx::Rect bounds() const { return bounds_; }
     double ascent() const { return ascent_; }
@@ -97,6 +104,7 @@ private:
     std::shared_ptr<const typeset::TypesetLine> line_;
     gfx::Point position_;
     bool vertical_ = false;
+    std::size_t stringShift_ = 0;
     base::Range range_{0, 0};
     gfx::Rect bounds_;
     double ascent_ = 0, descent_ = 0, leading_ = 0, lineWidth_ = 0, trailingWhitespaceWidth_ = 0, firstGlyphPos_ = 0;

@@ -46,6 +46,15 @@ std::shared_ptr<QVTextLine> QVTextLine::lineWithCTLine(std::shared_ptr<const typ
     return result;
 }
 
+std::shared_ptr<QVTextLine> QVTextLine::lineWithCTLine(std::shared_ptr<const typeset::TypesetLine> line,
+                                                       gfx::Point position, bool vertical, std::size_t stringShift) {
+    if (!line) return nullptr;
+    auto result = std::make_shared<QVTextLine>(position, vertical);
+    result->stringShift_ = stringShift;
+    result->setCTLine(std::move(line));
+    return result;
+}
+
 void QVTextLine::setCTLine(std::shared_ptr<const typeset::TypesetLine> line) {
     if (line == line_) return;
     line_ = std::move(line);
@@ -55,6 +64,7 @@ void QVTextLine::setCTLine(std::shared_ptr<const typeset::TypesetLine> line) {
         leading_ = line_->leading();
         lineWidth_ = line_->width();
         range_ = line_->stringRange();
+        range_.location += stringShift_;
         firstGlyphPos_ = 0;
         for (const auto& run : line_->runs()) {
             if (run->glyphCount() == 0) continue;
@@ -80,7 +90,9 @@ void QVTextLine::collectAttachments() {
         gfx::Rect rect = vertical_ ? gfx::Rect{p.x + r.y - b.descent, p.y + r.x, b.ascent + b.descent, b.width}
                                    : gfx::Rect{p.x + r.x, p.y - r.y - b.ascent, b.width, b.ascent + b.descent};
         attachments_.push_back(std::const_pointer_cast<QVTextAttachment>(attachment));
-        attachmentRanges_.push_back(run->stringRange());
+        base::Range range = run->stringRange();
+        range.location += stringShift_;
+        attachmentRanges_.push_back(range);
         attachmentRects_.push_back(rect);
     }
 }
@@ -97,8 +109,8 @@ void QVTextLine::computeVerticalRotateRange(const std::u16string& text) {
         bool colorGlyphs = run->font() && (run->font()->symbolicTraits() & typeset::Font::kTraitColorGlyphs);
         auto modeOf = [&](std::size_t g) {
             if (colorGlyphs) return QVTextRunGlyphDrawModeUpright;
-            std::size_t from = indices[g];
-            std::size_t to = g + 1 < n ? indices[g + 1] : run->stringRange().end();
+            std::size_t from = indices[g] + stringShift_;
+            std::size_t to = (g + 1 < n ? indices[g + 1] : run->stringRange().end()) + stringShift_;
             if (to <= from) return QVTextRunGlyphDrawModeSideways;
             return qvDrawModeFor(text, from, to);
         };

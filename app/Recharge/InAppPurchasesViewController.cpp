@@ -52,6 +52,7 @@ InAppPurchasesViewController::InAppPurchasesViewController() { setTitle("充值"
 
 InAppPurchasesViewController::~InAppPurchasesViewController() {
     for (const auto& timer : delayed_) timer->invalidate();
+    if (listRequest_) listRequest_->cancel();
 }
 
 void InAppPurchasesViewController::viewDidLoad() {
@@ -134,12 +135,13 @@ void InAppPurchasesViewController::hidePanel() {
 void InAppPurchasesViewController::reloadProductList() {
     performAfter(kListTimeoutSeconds, &InAppPurchasesViewController::timeout);
     showPanel("正在更新商品列表...");
+    if (listRequest_) listRequest_->cancel();
     if (!isThirdPurchases_) {
-        PurchasesRequestManager::getAPPProducts(
+        listRequest_ = PurchasesRequestManager::getAPPProducts(
             [](const std::set<std::string>& identifiers) { InAppPurchasesManager::shareInstance().requestProduct(identifiers); },
             [](const base::Error& error) { RechargeRecords::postText(kProductsLoadFailedNotification, titleForError(error)); });
     } else {
-        PurchasesRequestManager::getAilpayProducts(
+        listRequest_ = PurchasesRequestManager::getAilpayProducts(
             [](const std::vector<std::shared_ptr<QVRechargeObject>>& packages) {
                 std::vector<base::ObjectPtr> list(packages.begin(), packages.end());
                 RechargeRecords::post(kProductsLoadedNotification, base::Array::make(std::move(list)));

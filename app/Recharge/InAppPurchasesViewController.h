@@ -25,6 +25,7 @@ namespace ui {
 class AlertView;
 class ProgressHUD;
 }
+class BaseRequest;
 class QVPurchasesView;
 
 class InAppPurchasesViewController : public BaseViewController {
@@ -86,5 +87,8 @@ private:
     base::ObjectPtr currentProduct_;
     std::shared_ptr<ui::AlertView> resultAlert_;
     std::vector<std::shared_ptr<base::Timer>> delayed_;
+    // The list request in flight: its failure is posted to every recharge
+    // screen, so a screen that goes or reloads cancels its own.
+    std::shared_ptr<BaseRequest> listRequest_;
     std::vector<base::ObserverToken> observers_;
 };

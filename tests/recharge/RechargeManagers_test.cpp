@@ -141,7 +141,13 @@ TEST_F(RechargeStoreTest, FourFailedReportsEndAsPendingAndTheRecordStays) {
         advance(2400ms);
         testing_support::runFor(50ms);
         EXPECT_EQ(requestsTo("v1/iap/recharge"), n - 1) << "not before 2.5 s";
-        advance(150ms);
+        // Step only to the retry, then hold the clock: its failure, and so the
+        // next 2.5 s, count from the moment its reply is handled.
+        auto& manager = InAppPurchasesManager::shareInstance();
+        for (int step = 0; step < 4 && manager.reportsInFlight() == 0 &&
+                           QVAnalytics::shared().countOfEvent("app_store_check_error") < n;
+             ++step)
+            advance(50ms);
         ASSERT_TRUE(runUntil([&] { return requestsTo("v1/iap/recharge") == n; }));
         ASSERT_TRUE(runUntil([&] { return InAppPurchasesManager::shareInstance().reportsInFlight() == 0; }));
     }

@@ -31,6 +31,7 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/String.h"
+#include "platform/net/HttpClient.h"
 #include "platform/outside/StoreKit.h"
 #include "platform/outside/WXApi.h"
 #include "platform/ui/AlertCenter.h"
@@ -388,6 +389,35 @@ TEST_F(RechargeScreenTest, AlipayProcessingPollsLikeAPaidResultAndACancelIsSilen
     ASSERT_TRUE(until([&] { return requestsTo("v1/trade/inquiry") > inquiries; }));
     testing_support::runFor(200ms);
     EXPECT_EQ(credits().size(), paid);
+}
+
+// A list request still held when its screen goes is cancelled: its late
+// time-out never reaches the next recharge screen as that screen's failure.
+TEST_F(RechargeScreenTest, AListLeftBehindNeverReachesTheNextScreen) {
+    const auto usualTimeout = net::HttpClient::defaultTimeout();
+    net::HttpClient::setDefaultTimeout(1s);
+    postJson("__test/fault", R"({"path":"v1/android/products","mode":"delay","ms":120000,"count":1})");
+    open("官网", false);
+    navigation_->popViewController(false);
+    advance(300ms);
+    screen_.reset();
+    net::HttpClient::setDefaultTimeout(usualTimeout);
+    open("官网");
+    // A request held past the left one's time-out: once it has timed out, so
+    // would the left one have, and its reply been handed over first.
+    postJson("__test/fault", R"({"path":"v1/android/products","mode":"delay","ms":120000,"count":1})");
+    net::HttpRequest probe;
+    probe.url = standIn_->baseUrl() + "v1/android/products";
+    probe.timeout = 2s;
+    std::optional<net::HttpResponse> probed;
+    net::HttpClient::shared().start(std::move(probe), [&](net::HttpResponse response) { probed = std::move(response); });
+    ASSERT_TRUE(runUntil([&] { return probed.has_value(); }));
+    ASSERT_TRUE(probed->failed());
+    advance(100ms);
+    EXPECT_EQ(seen(kProductsLoadFailedNotification), 0u);
+    auto errorView = screen_->loadErrorView();
+    EXPECT_FALSE(errorView && errorView->superview() && !errorView->hidden());
+    EXPECT_FALSE(products().empty());
 }
 
 // Garbage and cut replies on every route a recharge takes: each failure

@@ -52,7 +52,8 @@ void RechargeTest::SetUp() {
     storePaymentsBefore_ = storePayments();
     if (auto list = state()->objectForKeyAs<base::Array>("trades")) tradesBefore_ = list->count();
     trail_ = std::make_unique<account_testing::NotificationTrail>(std::vector<std::string>{
-        std::string(kProductsLoadedNotification), std::string(kProductPurchasedNotification),
+        std::string(kProductsLoadedNotification), std::string(kProductsLoadFailedNotification),
+        std::string(kProductPurchasedNotification),
         std::string(kProductPurchaseFailedNotification), std::string(kProductPurchasePendingNotification)});
 }
 

@@ -267,8 +267,33 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
     }
     unchangedTailStart_ = units.size() - common.tail;
     previousLength_ = previous ? previous->text().length() : units.size();
+    if (previous) {
+        paragraphs_.reserve(previous->paragraphs_.size() + 1);
+        items_.reserve(previous->items_.size() + 4);
+    }
+    // Paragraphs well before the edit and after it are the previous text's,
+    // found by walking its paragraphs alongside rather than by reading the text.
+    const std::size_t moveBy = units.size() - previousLength_;
+    std::size_t cursor = 0;
     std::size_t start = 0;
     while (start < units.size()) {
+        if (previous && (start < common.head || start >= unchangedTailStart_)) {
+            const std::size_t old = start < common.head ? start : start - moveBy;
+            const auto& sources = previous->paragraphs_;
+            if (cursor >= sources.size() || sources[cursor].range.location != old)
+                cursor = static_cast<std::size_t>(&previous->paragraphAt(old) - sources.data());
+            const Paragraph& source = sources[cursor];
+            // Before the edit, only a paragraph whose separator the edit cannot extend (a CR before a LF).
+            if (source.range.location == old && (start >= unchangedTailStart_ || source.range.end() < common.head)) {
+                Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, {}, false,
+                                    0, 0, false, false};
+                takeParagraph(paragraph, *previous, source);
+                paragraphs_.push_back(std::move(paragraph));
+                start += source.range.length;
+                ++cursor;
+                continue;
+            }
+        }
         std::size_t end = start;
         while (end < units.size() && !isShapedSeparator(units[end])) ++end;
         std::size_t contentEnd = end;
@@ -302,8 +327,12 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     if (location >= previous.text().length()) return false;
     const Paragraph& source = previous.paragraphAt(location);
     if (source.range.location != location || source.range.length != paragraph.range.length) return false;
-    // Indices move from where the paragraph was to where it is (either way; unsigned sums wrap back).
-    const std::size_t from = location, to = paragraph.range.location;
+    takeParagraph(paragraph, previous, source);
+    return true;
+}
+
+void ShapedText::takeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source) {
+    const std::size_t from = source.range.location, to = paragraph.range.location;
     paragraph.style = source.style;
     paragraph.rightToLeft = source.rightToLeft;
     paragraph.reordered = source.reordered;
@@ -316,7 +345,6 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
                 advances_.begin() + static_cast<std::ptrdiff_t>(to));
     for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];
-    return true;
 }
 
 const ShapedText::Paragraph& ShapedText::paragraphAt(std::size_t index) const {

@@ -106,6 +106,8 @@ private:
     void itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed);
     // Takes the paragraph that starts at `location` in `previous` when it has the same length.
     bool reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location);
+    // Takes `source` of `previous`, the same paragraph, for `paragraph` (set to its place and length).
+    void takeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source);
     // Shapes the item (within `paragraph`); with `prefix`, an item of the
     // previous shaping that this one continues, its glyphs before `split`
     // are kept when shaping can restart there. Where shaping started.

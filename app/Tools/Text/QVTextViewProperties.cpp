@@ -46,6 +46,11 @@ void QVTextView::announceChange(std::string_view key, const base::ObjectPtr& old
 
 void QVTextView::_setText(const std::optional<std::string>& text) {
     if (text == text_) return;
+    // A long text is boxed (copied twice) only for an observer to read.
+    if (!base::hasPropertyObserver(*this)) {
+        text_ = text;
+        return;
+    }
     announceChange("text", qvTextViewBoxText(text_), qvTextViewBoxText(text), [&] { text_ = text; });
 }
 

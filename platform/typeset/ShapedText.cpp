@@ -269,7 +269,6 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
     previousLength_ = previous ? previous->text().length() : units.size();
     if (previous) {
         paragraphs_.reserve(previous->paragraphs_.size() + 1);
-        items_.reserve(previous->items_.size() + 4);
     }
     // Paragraphs well before the edit and after it are the previous text's,
     // found by walking its paragraphs alongside rather than by reading the text.
@@ -286,7 +285,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             // Before the edit, only a paragraph whose separator the edit cannot extend (a CR before a LF).
             if (source.range.location == old && (start >= unchangedTailStart_ || source.range.end() < common.head)) {
                 Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, {}, false,
-                                    0, 0, false, false};
+                                    nullptr, false, false};
                 takeParagraph(paragraph, *previous, source);
                 paragraphs_.push_back(std::move(paragraph));
                 start += source.range.length;
@@ -301,7 +300,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, 0, 0, false, false};
+        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, nullptr, false, false};
         // A paragraph the edit left alone, in text and attributes, shapes as it did before.
         std::optional<std::size_t> before;
         if (previous && end <= common.head) before = start;
@@ -338,10 +337,7 @@ void ShapedText::takeParagraph(Paragraph& paragraph, const ShapedText& previous,
     paragraph.reordered = source.reordered;
     paragraph.rightToLeftCharacters = source.rightToLeftCharacters;
     // Items count from their paragraph's start: a paragraph that moved shares them.
-    paragraph.firstItem = items_.size();
-    items_.insert(items_.end(), previous.items_.begin() + static_cast<std::ptrdiff_t>(source.firstItem),
-                  previous.items_.begin() + static_cast<std::ptrdiff_t>(source.itemEnd));
-    paragraph.itemEnd = items_.size();
+    paragraph.items = source.items;
     std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
                 advances_.begin() + static_cast<std::ptrdiff_t>(to));
     for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];
@@ -363,9 +359,10 @@ bool ShapedText::isSpace(std::size_t index) const {
 void ShapedText::shapeParagraph(Paragraph& paragraph) {
     findBreaks(paragraph, paragraph.range.location);
     auto levels = findLevels(paragraph, paragraph.range.location);
-    paragraph.firstItem = items_.size();
+    items_.clear();
     itemize(paragraph, levels, nullptr);
-    paragraph.itemEnd = items_.size();
+    paragraph.items = std::make_shared<const std::vector<ItemPtr>>(std::move(items_));
+    items_.clear();
     // Separators have no width.
     for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
 }
@@ -384,9 +381,8 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     // Shaping is kept only where the levels stayed.
     std::size_t limit = same;
     if (paragraph.reordered || source.reordered)
-        for (std::size_t i = source.firstItem;
-             i < source.itemEnd && begin + previous.items_[i]->range.location < limit; ++i) {
-            const Item& item = *previous.items_[i];
+        for (std::size_t i = 0; i < source.items->size() && begin + (*source.items)[i]->range.location < limit; ++i) {
+            const Item& item = *(*source.items)[i];
             for (std::size_t u = begin + item.range.location; u < std::min(begin + item.range.end(), limit); ++u)
                 if (levels[u - begin] != item.level) {
                     limit = u;
@@ -395,8 +391,8 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
         }
     if (limit < begin + kShapedRestartMargin) return false;
     const std::size_t target = limit - kShapedRestartMargin;
-    auto firstOld = previous.items_.begin() + static_cast<std::ptrdiff_t>(source.firstItem);
-    auto found = std::upper_bound(firstOld, previous.items_.begin() + static_cast<std::ptrdiff_t>(source.itemEnd),
+    auto firstOld = source.items->begin();
+    auto found = std::upper_bound(firstOld, source.items->end(),
                                   target - begin,
                                   [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
     if (found == firstOld) return false;
@@ -459,14 +455,14 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
     findBreaks(paragraph, breaksFrom);
 
     // Items before the one the edit reaches are kept whole; that one goes on from the seed.
-    paragraph.firstItem = items_.size();
-    items_.insert(items_.end(), firstOld, found);
+    items_.assign(firstOld, found);
     std::copy(previous.advances_.begin() + static_cast<std::ptrdiff_t>(begin),
               previous.advances_.begin() + static_cast<std::ptrdiff_t>(itemStart),
               advances_.begin() + static_cast<std::ptrdiff_t>(begin));
     ItemSeed seed{&old, itemStart, resume, split, script, itemStart};
     itemize(paragraph, levels, &seed);
-    paragraph.itemEnd = items_.size();
+    paragraph.items = std::make_shared<const std::vector<ItemPtr>>(std::move(items_));
+    items_.clear();
     for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
     unchangedEnd_ = std::min({unchangedEnd_, breaksFrom, seed.shapedFrom});
     return true;
@@ -948,8 +944,8 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
         // Items overlapping the range, in logical order (theirs count from their paragraph's start).
         for (auto paragraph = paragraphAtStart;
              paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
-        for (std::size_t itemAt = paragraph->firstItem; itemAt < paragraph->itemEnd; ++itemAt) {
-            const Item* item = items_[itemAt].get();
+        for (const ItemPtr& itemAt : *paragraph->items) {
+            const Item* item = itemAt.get();
             const std::size_t begin = paragraph->range.location;
             if (begin + item->range.location >= range.end()) break;
             std::size_t from = std::max(begin + item->range.location, range.location) - begin;

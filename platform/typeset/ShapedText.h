@@ -42,7 +42,8 @@ public:
         std::size_t contentEnd;   // where the separator starts
         ResolvedParagraph style;
         bool rightToLeft = false;
-        std::size_t firstItem = 0, itemEnd = 0;
+        // Its items, shared with the shaping of a later edit that left the paragraph alone.
+        std::shared_ptr<const std::vector<std::shared_ptr<const Item>>> items;
         bool reordered = false;  // some of it is set right to left
         bool rightToLeftCharacters = false;  // it holds a right-to-left character
     };
@@ -126,7 +127,7 @@ private:
 
     std::shared_ptr<const AttributedString> text_;
     std::vector<Paragraph> paragraphs_;
-    std::vector<ItemPtr> items_;
+    std::vector<ItemPtr> items_;  // those of the paragraph being shaped
     std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
     std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart
     std::size_t paragraphsShaped_ = 0;

@@ -55,6 +55,8 @@ using bench_timing::percentile;
 void printFigures(const char* what, const std::vector<double>& figures) {
     std::printf("%s (%zu): p50 %.2f ms, p99 %.2f ms\n", what, figures.size(), percentile(figures, 0.5),
                 percentile(figures, 0.99));
+    // So a reader can tell load from a regression.
+    bench_timing::printP99Spread(what, figures);
 }
 
 // A page of n photo posts, newest first from `newest`, each with two comments.

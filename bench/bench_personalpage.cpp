@@ -84,6 +84,8 @@ QVActorInfoFeedMergeOutput mergeOffMain(QVActorInfoFeedMergeInput input) {
 void printFigures(const char* what, const std::vector<double>& figures) {
     std::printf("%s: %zu, p50 %.2f ms, p99 %.2f ms\n", what, figures.size(), percentile(figures, 0.5),
                 percentile(figures, 0.99));
+    // So a reader can tell load from a regression.
+    bench_timing::printP99Spread(what, figures);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Settings/QVFeedbackViewControllerV2.h"
 #include "app/Settings/UserSettingViewController.h"
 #include "app/Me/QVMeHomeViewController.h"
 #include "app/Shell/QVRateAppManager.h"
@@ -85,6 +86,11 @@ void installAppHooks() {
             report->setShowText(showText);
             report->setPostText(postText);
             return report;
+        });
+    // A phone broadcast's anchor report.
+    RMItemsViewController::setAnchorReportScreenFactory(
+        [](std::shared_ptr<QVFeedback> report) -> std::shared_ptr<ui::ViewController> {
+            return QVFeedbackViewControllerV2::initWithFeedback(std::move(report));
         });
     QVLiveStreamingSession::setNetworkBannerPresenter(
         [](const gfx::Color& background, const std::string& content, int level) {

@@ -16,7 +16,11 @@
 #include "app/QVCore/QVApp.h"
 #include "app/Room/Controllers/RMLivehouseViewController.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Settings/QVFeedback.h"
 #include "app/Settings/QVFeedbackViewController.h"
+#include "app/Settings/QVFeedbackViewControllerV2.h"
+#include "app/Room/Models/RoomObject.h"
+#include "platform/base/Json.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/QVCore/testing/RecordingAppNavigator.h"
@@ -92,24 +96,50 @@ TEST(AppHooks, StartUpMakesNavigationControllersPortraitOnlyAndEnlargesButtons) 
     EXPECT_TRUE(button->pointInside({-5, -5}));
 }
 
+namespace {
+// A room's overlay on the room's navigation stack, with the start-up hooks installed.
+struct ReportingRoom {
+    explicit ReportingRoom(std::uint64_t type, const std::string& roomId) {
+        installAppHooks();
+        window->makeKeyAndVisible();
+        window->setRootViewController(nav);
+        items = RMItemsViewController::initWithRoomType(type, false, roomId);
+        room->addChildViewController(items);
+        room->view()->addSubview(items->view());
+    }
+    ~ReportingRoom() {
+        items->setRoom(nullptr);
+        window->setHidden(true);
+        RMItemsViewController::setReportScreenFactory(nullptr);
+        RMItemsViewController::setAnchorReportScreenFactory(nullptr);
+    }
+    std::shared_ptr<ui::Window> window = ui::Window::create({0, 0, 375, 667});
+    std::shared_ptr<ui::ViewController> room = std::make_shared<ui::ViewController>();
+    std::shared_ptr<ui::NavigationController> nav = ui::NavigationController::create(room);
+    std::shared_ptr<RMItemsViewController> items;
+};
+} // namespace
+
 TEST(AppHooks, TheRoomOverlaysReportIsTheFeedbackScreenInReportMode) {
-    installAppHooks();
-    auto window = ui::Window::create({0, 0, 375, 667});
-    window->makeKeyAndVisible();
-    auto room = std::make_shared<ui::ViewController>();
-    auto nav = ui::NavigationController::create(room);
-    window->setRootViewController(nav);
-    auto items = RMItemsViewController::initWithRoomType(0, false, "20001");
-    room->addChildViewController(items);
-    room->view()->addSubview(items->view());
-    items->showReport();
-    auto report = std::dynamic_pointer_cast<QVFeedbackViewController>(nav->viewControllers().back());
+    ReportingRoom show(0, "20001");
+    show.items->showReport();
+    auto report = std::dynamic_pointer_cast<QVFeedbackViewController>(show.nav->viewControllers().back());
     ASSERT_TRUE(report);
     EXPECT_EQ(report->type(), 1);
     EXPECT_NE(report->showText().find("举报:20001频道"), std::string::npos);
     EXPECT_EQ(report->postText().rfind("举报频道20001 \n时间:", 0), 0u);
-    window->setHidden(true);
-    RMItemsViewController::setReportScreenFactory(nullptr);
+}
+
+TEST(AppHooks, APhoneBroadcastsReportIsTheAnchorReportScreen) {
+    ReportingRoom phone(8, "20004");
+    phone.items->setRoom(RoomObject::initWithDic(
+        base::Json::parse(R"({"room":{"id":"20004","type":8},"anchor":{"id":"10004","nickName":"手机主播小叶"}})").value()));
+    phone.items->showReport();
+    auto report = std::dynamic_pointer_cast<QVFeedbackViewControllerV2>(phone.nav->viewControllers().back());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(report->feedback() && report->feedback()->toUser);
+    EXPECT_EQ(report->feedback()->toUser->ID, "10004");
+    EXPECT_EQ(report->feedback()->room, phone.items->room()->roomInfoObject);
 }
 
 TEST(AppHooks, AnInvalidTokenSignsOutThroughTheLoginManager) {

@@ -2947,6 +2947,29 @@ bool writeMessageBoxImages(const fs::path& images) {
     return ok;
 }
 
+// The anchor report's reason buttons, in their own bundle: a grey frame, and
+// a yellow one on a pale fill when chosen; both stretch from the centre.
+bool writeReportImages(const fs::path& resources) {
+    const fs::path kit = resources / "QVFeedbackKit.bundle";
+    std::error_code ignored;
+    fs::create_directories(kit, ignored);
+    const auto frame = [](Rgb line, Rgb fill, double fillAlpha) {
+        return [line, fill, fillAlpha](cairo_t* cr, double w, double h) {
+            roundedRect(cr, 0.5, 0.5, w - 1, h - 1, 4);
+            setColor(cr, fill, fillAlpha);
+            cairo_fill_preserve(cr);
+            setColor(cr, line);
+            cairo_set_line_width(cr, 1);
+            cairo_stroke(cr);
+        };
+    };
+    const Rgb lineGrey{0.87, 0.87, 0.88};
+    const Rgb yellow{1.0, 0.85, 0.33};
+    bool ok = writeScaledSet(kit, "btn_bg_reason_unselected", 20, 20, frame(lineGrey, kWhite, 1));
+    ok = writeScaledSet(kit, "btn_bg_reason_selected", 20, 20, frame(yellow, yellow, 0.15)) && ok;
+    return ok;
+}
+
 constexpr Rgb kDetailCrownGold{1.0, 0.76, 0.18};
 constexpr Rgb kDetailCrownRim{0.86, 0.55, 0.08};
 
@@ -3381,6 +3404,7 @@ int main(int argc, char** argv) {
     ok = writeStarImages(images) && ok;
     ok = writeGuardianImages(images) && ok;
     ok = writeUserCardImages(resources, images) && ok;
+    ok = writeReportImages(resources) && ok;
     ok = writeAudienceVoteImages(images) && ok;
     ok = writeAnchorPanelImages(images) && ok;
     ok = writeCommunityImages(images) && ok;

@@ -1,4 +1,7 @@
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Room/Models/RoomAnchorObject.h"
+#include "app/Settings/QVFeedback.h"
 
 #include "app/FansGroup/Community/QVCommunityViewController.h"
 #include "app/Room/Models/RoomUserObject.h"
@@ -76,6 +79,11 @@ RMItemsViewController::ReportScreenFactory& itemsReportScreenFactory() {
     return factory;
 }
 
+RMItemsViewController::AnchorReportScreenFactory& itemsAnchorReportScreenFactory() {
+    static RMItemsViewController::AnchorReportScreenFactory factory;
+    return factory;
+}
+
 std::string itemsText(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
 
 // Plain substitution: a user's name is never a format.
@@ -109,6 +117,10 @@ std::shared_ptr<ui::ViewController> RMItemsViewController::makeReportScreen(cons
                                                                             const std::string& postText) {
     auto& factory = itemsReportScreenFactory();
     return factory ? factory(showText, postText) : nullptr;
+}
+
+void RMItemsViewController::setAnchorReportScreenFactory(AnchorReportScreenFactory factory) {
+    itemsAnchorReportScreenFactory() = std::move(factory);
 }
 
 std::shared_ptr<RMItemsViewController> RMItemsViewController::initWithRoomType(std::uint64_t roomType, bool isRecord,
@@ -627,7 +639,33 @@ void RMItemsViewController::showReportForUser(const std::string& userId, const s
     if (screen && nav) nav->pushViewController(screen, true);
 }
 
+std::shared_ptr<QVFeedback> RMItemsViewController::makeAnchorReport() {
+    if (!room_ || !room_->roomInfoObject) return nullptr;
+    auto host = hostController();
+    auto asset = std::make_shared<QVFeedbackAsset>();
+    if (host && host->view()) asset->previewImage = host->view()->snapshot();
+    auto report = std::make_shared<QVFeedback>();
+    report->room = room_->roomInfoObject;
+    report->assets = {asset};
+    const auto& anchor = room_->anchorObject;
+    report->toUser = QVUserModel::make(itemsText(room_->anchorUserID()), anchor ? itemsText(anchor->nickName) : "");
+    auto profile = QVProfile::currentProfile();
+    report->fromUser = profile ? QVUserModel::make(profile->userIDText(), itemsText(profile->username))
+                               : QVUserModel::make("", "");
+    return report;
+}
+
 void RMItemsViewController::showReport() {
+    auto host = hostController();
+    auto nav = host ? host->navigationController() : nullptr;
+    if (auto& anchorFactory = itemsAnchorReportScreenFactory(); roomType_ == 8 && anchorFactory) {
+        // Only once the room arrived is there an anchor to report.
+        if (auto report = makeAnchorReport()) {
+            auto screen = anchorFactory(std::move(report));
+            if (screen && nav) nav->pushViewController(screen, true);
+            return;
+        }
+    }
     auto& factory = itemsReportScreenFactory();
     if (!factory) return;
     auto user = QVApp::sharedApp().currentUser();
@@ -635,8 +673,6 @@ void RMItemsViewController::showReport() {
     const std::string date = DateQVAdd::stringWithFormat(*base::Date::now(), "yyyy.MM.dd HH:mm");
     auto screen = factory("举报人:" + name + "\n举报:" + roomID_ + "频道\n时间:" + date,
                           "举报频道" + roomID_ + " \n时间:" + date);
-    auto host = hostController();
-    auto nav = host ? host->navigationController() : nullptr;
     if (screen && nav) nav->pushViewController(screen, true);
 }
 

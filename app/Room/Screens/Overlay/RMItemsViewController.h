@@ -58,6 +58,7 @@ class RMRoomInputToolbar;
 class RMSpecialDorpGift;
 class RMGiftDropObject;
 class RoomObject;
+class QVFeedback;
 
 class RMItemsViewController : public ui::ViewController {
 public:
@@ -145,6 +146,8 @@ public:
     void tapLike();
     void follow();
     void showMoreMenu();
+    // "举报": in a phone broadcast the anchor report (the room's snapshot, the
+    // room, the anchor and the reporter); elsewhere the text report.
     void showReport();
     // The honor roll of the bus's room, pushed.
     void showHonorRoll();
@@ -181,6 +184,11 @@ public:
     static void setReportScreenFactory(ReportScreenFactory factory);
     // A report screen from the factory (none without one).
     static std::shared_ptr<ui::ViewController> makeReportScreen(const std::string& showText, const std::string& postText);
+    // The anchor report screen for a report the phone broadcast built; made by the app.
+    using AnchorReportScreenFactory = std::function<std::shared_ptr<ui::ViewController>(std::shared_ptr<QVFeedback>)>;
+    static void setAnchorReportScreenFactory(AnchorReportScreenFactory factory);
+    // The report of this room's anchor, as "举报" builds it (null before the room arrived).
+    std::shared_ptr<QVFeedback> makeAnchorReport();
 
 private:
     void buildViews();

@@ -17,6 +17,8 @@
 #include "app/LiveHouse/Activity/QVActivityManager.h"
 #include "app/NetWork/UserGlobalSetting.h"
 #include "app/QVCore/QVApp.h"
+#include "app/QVCore/QVProfile.h"
+#include "app/Settings/QVFeedback.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Room/Controllers/QVGiftViewManager.h"
 #include "app/Room/Controllers/RMGiftView.h"
@@ -528,35 +530,71 @@ TEST_F(RMItemsTest, AnOpenGiftPanelKeepsTheSwipesMadeOnIt) {
 }
 
 TEST_F(RMItemsTest, TheMoreMenuReportsTheRoomOnTheRoomsStack) {
+    auto profile = QVProfile::initWithUserID("10101");
+    profile->username = base::String::make("看客老王");
+    profile->isLogged = true;
+    QVProfile::setCurrentProfile(profile);
     std::string shown, posted;
+    std::shared_ptr<QVFeedback> report;
     RMItemsViewController::setReportScreenFactory([&](const std::string& showText, const std::string& postText) {
         shown = showText, posted = postText;
         return std::make_shared<ui::ViewController>();
     });
-    auto room = std::make_shared<ui::ViewController>();
-    auto nav = ui::NavigationController::create(room);
-    window_->setRootViewController(nav);
-    auto items = RMItemsViewController::initWithRoomType(8, false, "20004");
-    room->addChildViewController(items);
-    room->view()->addSubview(items->view());
-    items->didMoveToParentViewController(room);
+    RMItemsViewController::setAnchorReportScreenFactory([&](std::shared_ptr<QVFeedback> built) {
+        report = std::move(built);
+        return std::make_shared<ui::ViewController>();
+    });
+    // A phone broadcast reports its anchor; a show room keeps the text report.
+    for (std::uint64_t type : {8u, 0u}) {
+        shown.clear(), posted.clear(), report.reset();
+        auto room = std::make_shared<ui::ViewController>();
+        auto nav = ui::NavigationController::create(room);
+        window_->setRootViewController(nav);
+        auto items = RMItemsViewController::initWithRoomType(type, false, "20004");
+        room->addChildViewController(items);
+        room->view()->addSubview(items->view());
+        items->didMoveToParentViewController(room);
+        items->setRoom(itemsRoom("20004", false));
 
-    items->showMoreMenu();
-    frames(30);
-    // A phone broadcast's community page first, then the honor roll and "举报".
-    std::vector<std::string> titles;
-    std::shared_ptr<ui::Button> report;
-    for (const auto& button : itemsAlertButtons()) {
-        titles.push_back(button->currentTitle());
-        if (button->currentTitle() == "举报") report = button;
+        items->showMoreMenu();
+        frames(30);
+        // A phone broadcast's community page first, then the honor roll and "举报".
+        std::vector<std::string> titles;
+        std::shared_ptr<ui::Button> button;
+        for (const auto& candidate : itemsAlertButtons()) {
+            titles.push_back(candidate->currentTitle());
+            if (candidate->currentTitle() == "举报") button = candidate;
+        }
+        EXPECT_EQ(titles, type == 8 ? (std::vector<std::string>{"社团", "排行榜", "举报", "取消"})
+                                    : (std::vector<std::string>{"排行榜", "举报", "取消"}));
+        itemsTap(button);
+        frames(40);
+        ASSERT_EQ(nav->viewControllers().size(), 2u) << type;
+        if (type == 8) {
+            ASSERT_TRUE(report);
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(report->room, items->room()->roomInfoObject);
+            ASSERT_TRUE(report->toUser && report->fromUser);
+            EXPECT_EQ(report->toUser->ID, "10004");
+            EXPECT_EQ(report->toUser->nickname, "手机主播小叶");
+            EXPECT_EQ(report->fromUser->ID, "10101");
+            EXPECT_EQ(report->fromUser->nickname, "看客老王");
+            ASSERT_EQ(report->reasons.size(), 1u);
+            EXPECT_EQ(report->reasons[0]->option(), 1u);
+            // The snapshot is of the whole room view.
+            ASSERT_EQ(report->assets.size(), 1u);
+            ASSERT_TRUE(report->assets[0]->previewImage);
+            EXPECT_EQ(report->assets[0]->previewImage->size(), room->view()->bounds().size);
+        } else {
+            EXPECT_FALSE(report);
+            EXPECT_NE(shown.find("举报:20004频道"), std::string::npos) << shown;
+            EXPECT_EQ(posted.rfind("举报频道20004 \n时间:", 0), 0u) << posted;
+        }
+        items->setRoom(nullptr);
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"社团", "排行榜", "举报", "取消"}));
-    itemsTap(report);
-    frames(40);
-    ASSERT_EQ(nav->viewControllers().size(), 2u);
-    EXPECT_NE(shown.find("举报:20004频道"), std::string::npos) << shown;
-    EXPECT_EQ(posted.rfind("举报频道20004 \n时间:", 0), 0u) << posted;
     RMItemsViewController::setReportScreenFactory(nullptr);
+    RMItemsViewController::setAnchorReportScreenFactory(nullptr);
+    QVProfile::setCurrentProfile(nullptr);
 }
 
 } // namespace

@@ -59,7 +59,10 @@ private:
 };
 
 std::shared_ptr<DatePicker> DatePicker::create(const gfx::Rect& frame) {
-    return std::make_shared<DatePicker>(frame);
+    auto picker = std::make_shared<DatePicker>(frame);
+    // Added once owned: a subview added in the constructor would not know its superview.
+    picker->addSubview(picker->picker_);
+    return picker;
 }
 
 DatePicker::DatePicker(const gfx::Rect& frame)
@@ -67,7 +70,6 @@ DatePicker::DatePicker(const gfx::Rect& frame)
       calendar_(std::make_shared<base::Calendar>("en_US_POSIX")), date_(base::Date::now()),
       picker_(PickerView::create({0, 0, frame.size.width, frame.size.height})),
       wheels_(std::make_shared<DatePickerWheels>(*this)) {
-    addSubview(picker_);
     picker_->setDelegate(wheels_);
     picker_->setDataSource(wheels_);
     showDate(false);
@@ -222,6 +224,7 @@ gfx::Size DatePicker::sizeThatFits(gfx::Size size) const {
 
 void DatePicker::layoutSubviews() {
     Control::layoutSubviews();
+    if (!picker_->superview()) addSubview(picker_);
     picker_->setFrame(bounds());
 }
 

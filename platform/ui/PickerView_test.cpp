@@ -118,6 +118,9 @@ TEST_F(PickerViewTest, TheDatePickerTurnsWithinItsBoundsAndReadsOutGregorianFiel
     int changes = 0;
     picker->addHandler(ControlEvent::ValueChanged, [&](Control&) { ++changes; });
     auto& wheels = picker->pickerView();
+    EXPECT_EQ(wheels.superview(), picker);
+    EXPECT_EQ(wheels.convertRectToView(wheels.bounds(), nullptr).origin.y, 100)
+        << "the wheels sit where the picker is, so their changes are drawn there";
     EXPECT_EQ(wheels.numberOfRowsInComponent(0), 2026 - 1900 + 1);
     EXPECT_EQ(wheels.titleForRow(0, 0), "1900年");
     EXPECT_EQ(wheels.numberOfRowsInComponent(2), 29);

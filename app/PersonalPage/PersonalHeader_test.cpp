@@ -130,6 +130,16 @@ TEST_F(PersonalHeaderTest, RowAndHeightByOwnerAndLive) {
     }
 }
 
+TEST_F(PersonalHeaderTest, ALongerNewNameIsShownWhole) {
+    auto header = QVPersonalInfoView::create();
+    header->setTitle("看客老王");
+    const double shortWidth = header->titleLabel()->frame().width();
+    header->setTitle("老王看直播和电台");
+    EXPECT_EQ(header->titleLabel()->frame().size, header->titleLabel()->intrinsicContentSize());
+    EXPECT_GT(header->titleLabel()->frame().width(), shortWidth);
+    EXPECT_NEAR(header->titleLabel()->center().x, 187.5, 1e-9);
+}
+
 TEST_F(PersonalHeaderTest, LiveFlagAndSecondRecord) {
     auto header = QVPersonalInfoView::create();
     auto first = record("10201", true);

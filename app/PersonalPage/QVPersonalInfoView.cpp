@@ -150,6 +150,8 @@ void QVPersonalInfoView::setEnterInfo(std::shared_ptr<QVFGEnterInfo> info) {
 
 void QVPersonalInfoView::setTitle(const std::string& name) {
     titleLabel_->setText(name);
+    // Measured afresh: fitting within the old name's width would cut a longer new one.
+    titleLabel_->setFrame({});
     titleLabel_->sizeToFit();
     titleLabel_->setCenter({QVFGCell::screenWidth() / 2, backButton_->center().y});
 }

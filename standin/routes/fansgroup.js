@@ -83,6 +83,12 @@ function textOf(value) {
   return text.length >= 1 && text.length <= fw.COMMENT_MAX ? text : null;
 }
 
+// The first show as "yyyy-MM-dd HH:mm:ss" (seeds may hold the day alone); "" without one.
+function showTime(text) {
+  const value = String(text || '');
+  return /^\d{4}-\d{2}-\d{2}$/.test(value) ? `${value} 00:00:00` : value;
+}
+
 // "birthday" in ms (Beijing midnight) and "age" in whole years, from a
 // "yyyy-MM-dd" seed; 0 and "" without one.
 function birthdayFields(text, now) {
@@ -106,7 +112,7 @@ function enterRecord(ctx, user) {
     faceUrl: avatarUrl(ctx, user), faceUrl600: avatarUrl(ctx, user), coverUrl: avatarUrl(ctx, user),
     birthday: 0, city: user.city || 0, checkNum: fw.checkinsToday(ctx.state, user.id).length,
     signature: user.signature || '', age: '', gender: user.gender, type: 0,
-    firstPlayTimeStr: user.firstPlayTimeStr || '', show: user.living ? 1 : 0,
+    firstPlayTimeStr: showTime(user.firstPlayTimeStr), show: user.living ? 1 : 0,
     // Both follow the caller: whom he follows, whom he has black-listed.
     relation: Boolean(viewerId) && fw.follows(ctx.state, viewerId, user.id),
     fanBlack: Boolean(viewer) && (viewer.blocks || []).map(Number).includes(user.id),

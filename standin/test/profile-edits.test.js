@@ -104,6 +104,8 @@ test('names, signatures, birthdays, cities and next shows are checked before the
     assert.strictEqual(summary.notice, beijing(now + 2 * 3600000));
     const shown = (await anchor('GET', 'v1/fw/enter', { aid: 10001 })).data.anchor;
     assert.strictEqual(shown.nextShow, Date.parse(`${summary.notice.replace(' ', 'T')}+08:00`));
+    assert.strictEqual(shown.firstPlayTimeStr, '2015-06-01 00:00:00', 'the first show as a time, as the profile reads it');
+    assert.strictEqual(record.firstPlayTimeStr, '');
     const edits = (await actions(base)).filter((a) => cases.some(([, r]) => r === a.action));
     assert.strictEqual(edits.length, cases.length);
   });

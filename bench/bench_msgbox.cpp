@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "bench/BenchTiming.h"
 #include "platform/base/AppFolders.h"
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
@@ -78,12 +80,14 @@ std::shared_ptr<QVRemindMessageService> remindService() {
     return QVAppPersistence::getInstance().serviceAs<QVRemindMessageService>(QVAppPersistence::ServiceKind::RemindMessage);
 }
 
-// Stores a page through the remind service as a pull does; false when it did not finish.
+// Stores a page through the remind service as a pull does; false when it did
+// not finish. The completion hops to the main queue, which wakes the waiting
+// loop at once instead of at its next poll.
 bool storePage(std::uint64_t type, const base::ObjectPtr& page) {
     auto remind = remindService();
     auto items = mapRemindMessages(*QVMessgePersistenceObject::classForMsgType(type), page);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    remind->saveNewRemindMessage(items, type, 0, [done] { *done = true; });
+    remind->saveNewRemindMessage(items, type, 0, [done] { base::DispatchQueue::main().async([done] { *done = true; }); });
     return waitFor([&] { return done->load(); });
 }
 
@@ -134,10 +138,77 @@ struct StoreFigures {
     std::vector<double> raw;
 };
 
+// The schema the service made for type 2 in the signed-in user's file.
+bool readSchema(std::string& tableSql, std::string& indexSql) {
+    sqlite3* db = nullptr;
+    const fs::path file = QVAppPersistence::getInstance().userFolder() / "message.sqlit";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT type, sql FROM sqlite_master WHERE tbl_name = "
+                           "'achievement_reward_message_p_object' AND sql IS NOT NULL",
+                           -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            (kind == "table" ? tableSql : indexSql) = sql;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return !tableSql.empty();
+}
+
+// The peer's rows: the values made beforehand.
+struct Row {
+    std::int64_t id, time;
+    std::string content, detail;
+};
+
+// One raw batch into a fresh file of the same schema: one statement in one transaction.
+std::optional<double> rawBatch(const fs::path& file, const std::string& tableSql, const std::string& indexSql,
+                               const std::vector<Row>& rows) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    sqlite3_exec(db, tableSql.c_str(), nullptr, nullptr, nullptr);
+    if (!indexSql.empty()) sqlite3_exec(db, indexSql.c_str(), nullptr, nullptr, nullptr);
+    const auto start = Clock::now();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO achievement_reward_message_p_object (pk, message_id, time_stamp, content, "
+                       "is_readed, message_detail) VALUES (?, ?, ?, ?, 0, ?)",
+                       -1, &insert, nullptr);
+    std::int64_t key = 1;
+    for (const auto& row : rows) {
+        sqlite3_bind_int64(insert, 1, key++);
+        sqlite3_bind_int64(insert, 2, row.id);
+        sqlite3_bind_int64(insert, 3, row.time);
+        sqlite3_bind_text(insert, 4, row.content.c_str(), static_cast<int>(row.content.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, row.detail.c_str(), static_cast<int>(row.detail.size()), SQLITE_STATIC);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double ms = msSince(start);
+    sqlite3_close(db);
+    return ms;
+}
+
+// (2) One batch into a fresh table, ours and the raw interface's in turns, so
+// both meet the disk as it is at that moment (other work on the machine
+// makes its syncs slow and fast by turns).
 StoreFigures storeBatches(const fs::path& folder) {
     StoreFigures out;
     auto page = base::Json::parse(noticePage(kBatch, 1));
     if (!page) return out;
+    std::vector<Row> rows;
+    for (const auto& item : mapRemindMessages(*QVMessgePersistenceObject::classForMsgType(2), *page))
+        rows.push_back({item->messageId, item->timeStamp, item->contentText(), item->messageDetailText()});
     std::string tableSql;
     std::string indexSql;
     for (int run = 0; run < kRuns; ++run) {
@@ -146,64 +217,16 @@ StoreFigures storeBatches(const fs::path& folder) {
         const auto start = Clock::now();
         if (!storePage(2, *page)) return {};
         out.ours.push_back(msSince(start));
-        if (tableSql.empty()) {
-            sqlite3* db = nullptr;
-            const fs::path file = QVAppPersistence::getInstance().userFolder() / "message.sqlit";
-            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-                sqlite3_stmt* statement = nullptr;
-                sqlite3_prepare_v2(db,
-                                   "SELECT type, sql FROM sqlite_master WHERE tbl_name = "
-                                   "'achievement_reward_message_p_object' AND sql IS NOT NULL",
-                                   -1, &statement, nullptr);
-                while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-                    const std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-                    const std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                    (kind == "table" ? tableSql : indexSql) = sql;
-                }
-                sqlite3_finalize(statement);
-            }
-            sqlite3_close(db);
-        }
+        // The batch's session is written after it; let that end before the next batch.
+        auto sessions = QVAppPersistence::getInstance().serviceAs<QVMessageCenterSessionService>(
+            QVAppPersistence::ServiceKind::MessageCenterSession);
+        if (!sessions || !waitFor([&] { return sessions->findMessageSession(2) != nullptr; })) return {};
+        if (tableSql.empty() && !readSchema(tableSql, indexSql)) return {};
+        auto raw = rawBatch(folder / ("raw-" + std::to_string(run) + ".sqlite"), tableSql, indexSql, rows);
+        if (!raw) return {};
+        out.raw.push_back(*raw);
     }
     QVAppPersistence::getInstance().close();
-    if (tableSql.empty()) return {};
-
-    // The peer: the rows' values made beforehand, one statement, one transaction.
-    struct Row {
-        std::int64_t id, time;
-        std::string content, detail;
-    };
-    std::vector<Row> rows;
-    auto items = mapRemindMessages(*QVMessgePersistenceObject::classForMsgType(2), *page);
-    for (const auto& item : items) rows.push_back({item->messageId, item->timeStamp, item->contentText(), item->messageDetailText()});
-    for (int run = 0; run < kRuns; ++run) {
-        const fs::path file = folder / ("raw-" + std::to_string(run) + ".sqlite");
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return {};
-        sqlite3_exec(db, tableSql.c_str(), nullptr, nullptr, nullptr);
-        if (!indexSql.empty()) sqlite3_exec(db, indexSql.c_str(), nullptr, nullptr, nullptr);
-        const auto start = Clock::now();
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO achievement_reward_message_p_object (pk, message_id, time_stamp, content, "
-                           "is_readed, message_detail) VALUES (?, ?, ?, ?, 0, ?)",
-                           -1, &insert, nullptr);
-        std::int64_t key = 1;
-        for (const auto& row : rows) {
-            sqlite3_bind_int64(insert, 1, key++);
-            sqlite3_bind_int64(insert, 2, row.id);
-            sqlite3_bind_int64(insert, 3, row.time);
-            sqlite3_bind_text(insert, 4, row.content.c_str(), static_cast<int>(row.content.size()), SQLITE_STATIC);
-            sqlite3_bind_text(insert, 5, row.detail.c_str(), static_cast<int>(row.detail.size()), SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        out.raw.push_back(msSince(start));
-        sqlite3_close(db);
-    }
     return out;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/base/AttachedValues.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
+#include "platform/typeset/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/View.h"
@@ -31,7 +33,12 @@ QVMsgBoxViewController::QVMsgBoxViewController() {
     const auto& item = tabBarItem();
     item->setTitle("消息");
     item->setImage(ImageResource::QVImageNamed("TabBar_message"));
-    item->setSelectedImage(ImageResource::QVImageNamed("TabBar_message_selected"));
+    // The selected picture is drawn in its own colours, not the bar's tint.
+    if (auto selected = ImageResource::QVImageNamed("TabBar_message_selected"))
+        item->setSelectedImage(selected->withRenderingMode(gfx::ImageRenderingMode::AlwaysOriginal));
+    const auto font = typeset::Font::systemFont(10);
+    item->setTitleTextAttributes({font, gfx::Color(1, 1, 1, 0.5)}, ui::ControlState::Normal);
+    item->setTitleTextAttributes({font, gfx::Color::whiteColor()}, ui::ControlState::Selected);
     dataSource_ = std::make_shared<QVMsgBoxDataSource>();
     tableView_ = QVTableView::create({}, ui::TableViewStyle::Plain);
     tableView_->setBackgroundColor(gfx::Color::fromRgb(0xF1F1F1));

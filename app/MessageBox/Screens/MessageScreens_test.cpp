@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageBox/QVMsgBoxViewController.h"
 #include "app/MessageBox/Screens/QVMsgBoxListController.h"
 #include "app/MessageBox/Screens/QVMsgBoxListItem.h"
 #include "app/MessageBox/Screens/QVMsgBoxTableViewCell.h"
@@ -18,6 +19,8 @@
 #include "app/BaseUI/QVTableView.h"
 #include "platform/base/ScopedVirtualClock.h"
 #include "platform/base/String.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/TabBarItem.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/Finger.h"
@@ -33,6 +36,29 @@ std::shared_ptr<QVMsgBoxListItem> itemOf(const std::string& json) {
 
 double titleHeight(const std::string& text, double width) {
     return heightForFont(text, typeset::Font::systemFont(16), width);
+}
+
+TEST(MessageTab, ItsTabItemTitleIsWhiteAndItsSelectedPictureKeepsItsColours) {
+    auto tab = std::make_shared<QVMsgBoxViewController>();
+    const auto& item = tab->tabBarItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->title(), "消息");
+    ASSERT_TRUE(item->selectedImage());
+    EXPECT_EQ(item->selectedImage()->renderingMode(), gfx::ImageRenderingMode::AlwaysOriginal);
+    struct Case {
+        ui::ControlStates state;
+        double alpha;
+    };
+    for (const Case& c : {Case{ui::ControlState::Normal, 0.5}, Case{ui::ControlState::Selected, 1.0}}) {
+        const auto attributes = item->titleTextAttributes(c.state);
+        ASSERT_TRUE(attributes.font);
+        EXPECT_EQ(attributes.font->pointSize(), 10);
+        ASSERT_TRUE(attributes.color);
+        EXPECT_EQ(attributes.color->red, 1);
+        EXPECT_EQ(attributes.color->green, 1);
+        EXPECT_EQ(attributes.color->blue, 1);
+        EXPECT_DOUBLE_EQ(attributes.color->alpha, c.alpha);
+    }
 }
 
 TEST(MessageListItem, OnlyStoredNoticesMakeItems) {

@@ -178,16 +178,7 @@ void QVLabel::clearInnerLayout() {
     auto layout = std::move(innerLayout_);
     innerLayout_ = nullptr;
     shrinkInnerLayout_ = nullptr;
-    // Layouts can be large: let them go off the main thread; text holding
-    // attachment views goes back to the main queue to be released there.
-    QVQueueForQOS(QVQualityOfServiceUtility).async([layout = std::move(layout)]() mutable {
-        if (!layout->attachments().empty()) {
-            auto text = layout->text();
-            layout.reset();
-            base::DispatchQueue::main().async([text = std::move(text)]() mutable { text.reset(); });
-        }
-        layout.reset();
-    });
+    QVTextLayoutReleaseInBackground(std::move(layout));
 }
 
 void QVLabel::clearContents() {

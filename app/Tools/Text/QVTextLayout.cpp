@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
+#include "app/Tools/Text/QVDispatchQueuePool.h"
 #include "app/Tools/Text/QVTextArchiver.h"
 #include "app/Tools/Text/QVTextAttribute.h"
 #include "app/Tools/Text/QVTextAttributeNames.h"
@@ -12,6 +13,7 @@
 #include "app/Tools/Text/QVTextUtilities.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Data.h"
+#include "platform/base/DispatchQueue.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
@@ -408,6 +410,18 @@ std::optional<std::vector<std::shared_ptr<QVTextLayout>>> QVTextLayout::layoutWi
         }
     }
     return layouts;
+}
+
+void QVTextLayoutReleaseInBackground(std::shared_ptr<const QVTextLayout> layout) {
+    if (!layout) return;
+    QVQueueForQOS(QVQualityOfServiceUtility).async([layout = std::move(layout)]() mutable {
+        if (!layout->attachments().empty()) {
+            auto text = layout->text();
+            layout.reset();
+            base::DispatchQueue::main().async([text = std::move(text)]() mutable { text.reset(); });
+        }
+        layout.reset();
+    });
 }
 
 const QVTextLine& QVTextLayout::lineToDraw(const QVTextLine& line) const {

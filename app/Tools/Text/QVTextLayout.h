@@ -199,3 +199,8 @@ private:
     gfx::Size textBoundingSize_;
     gfx::Rect textBoundingRect_;
 };
+
+// Lets a layout go on a background queue (a long text's takes milliseconds to
+// free); a text holding attachments goes back to the main queue to be let go
+// there, as attachment views must.
+void QVTextLayoutReleaseInBackground(std::shared_ptr<const QVTextLayout> layout);

@@ -578,8 +578,9 @@ void QVTextView::_updateLayout() {
     auto selection = selectedTextRange_->asRange();
     if (selection.location + selection.length == length)
         for (const auto& [key, value] : holder.entries()) working->addAttribute(key, value, tail);
-    // Typing changes a paragraph or two: the rest keeps its shaping.
-    innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working, {0, working->length()}, innerLayout_);
+    // Typing changes a paragraph or two: the rest keeps its shaping and its lines.
+    auto previousLayout = innerLayout_;
+    innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working, {0, working->length()}, previousLayout);
     if (innerLayout_) {
         gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);
@@ -593,6 +594,7 @@ void QVTextView::_updateLayout() {
     }
     showingHighlight_ = false;
     _updateSelectionView();
+    QVTextLayoutReleaseInBackground(std::move(previousLayout));
 }
 
 void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {

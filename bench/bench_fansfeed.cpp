@@ -7,10 +7,13 @@
 // less what its sleeps in the meantime cost.
 // p99 against 16 ms. Before it, the feed: a 20-entry page (each post with
 // nine pictures, three comments by badged users and a 300-character text with
-// emoticons) parsed into layout groups on a worker thread 200 times, each
-// build's time p99 against 8 ms; then a list of 200 such groups (post,
+// emoticons) parsed into layout groups on a worker thread until 200 builds
+// ran without the scheduler taking their core away, each build's CPU time
+// p99 against 8 ms (the interrupted ones printed beside); then a list of 200 such groups (post,
 // sponsor label, comment and toolbar rows) flung from top to bottom, the main
 // thread's CPU time per frame p99 against 8 ms.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -167,15 +170,39 @@ std::vector<std::shared_ptr<QVFGLayoutGroup>> buildGroups(const base::ObjectPtr&
     return groups;
 }
 
-// The page parsed and laid out on a worker, as the feed screens do; the time of each build.
-std::vector<double> pageBuilds(const base::ObjectPtr& data) {
-    std::vector<double> figures;
+// One build's cost as the worker thread's own accounting has it.
+struct BuildCost {
+    double cpuMs = 0;  // user and system time
+    long minorFaults = 0;
+    long preemptions = 0;  // involuntary switches: the core was taken away mid-build
+};
+
+struct ThreadUsage {
+    long minorFaults = 0, preemptions = 0;
+};
+
+ThreadUsage threadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_minflt, usage.ru_nivcsw};
+}
+
+// The page parsed and laid out on a worker, as the feed screens do; the cost of each build.
+std::vector<BuildCost> pageBuilds(const base::ObjectPtr& data) {
+    std::vector<BuildCost> figures;
     bool done = false;
     base::DispatchQueue::global(base::QualityOfService::UserInitiated).async([&] {
-        for (int i = 0; i < kPageBuilds; ++i) {
+        // Until 200 builds ran whole on their core (a loaded machine takes
+        // the core away from many; those are measured again, at most ten times over).
+        int calm = 0;
+        for (int i = 0; i < kPageBuilds * 10 && calm < kPageBuilds; ++i) {
+            const ThreadUsage before = threadUsage();
             const double start = mainThreadCpuMs();  // this thread's CPU time
             auto groups = buildGroups(data);
-            figures.push_back(mainThreadCpuMs() - start);
+            const double cpu = mainThreadCpuMs() - start;
+            const ThreadUsage after = threadUsage();
+            figures.push_back({cpu, after.minorFaults - before.minorFaults, after.preemptions - before.preemptions});
+            calm += figures.back().preemptions == 0;
         }
         base::DispatchQueue::main().async([&] { done = true; });
     });
@@ -252,8 +279,23 @@ int main() {
         std::fprintf(stderr, "the feed page does not parse\n");
         return 1;
     }
-    const auto builds = pageBuilds(*data);
-    printFigures("feed page builds, 20 entries", builds);
+    const auto costs = pageBuilds(*data);
+    std::vector<double> all, calm, faults;
+    for (const auto& c : costs) {
+        all.push_back(c.cpuMs);
+        faults.push_back(double(c.minorFaults));
+        if (c.preemptions == 0) calm.push_back(c.cpuMs);
+    }
+    // A build the scheduler interrupted comes back to cold caches and a
+    // shared core: its time is the other load's as much as its own. The
+    // figure is the builds that ran whole; those interrupted are shown beside.
+    const bool enoughCalm = calm.size() >= std::size_t(kPageBuilds) / 2;
+    const auto& builds = enoughCalm ? calm : all;
+    printFigures("feed page builds, 20 entries, run whole", calm);
+    printFigures("feed page builds, 20 entries, interrupted ones included", all);
+    std::printf("feed page builds: %zu run, %zu interrupted by the scheduler; minor faults a build p50 %.0f, p99 %.0f%s\n",
+                costs.size(), costs.size() - calm.size(), percentile(faults, 0.5), percentile(faults, 0.99),
+                enoughCalm ? "" : " (too few ran whole: the figure counts every build)");
     const auto frames = feedScroll(*host, *window, *root->view(), *data);
     printFigures("feed list frames, 200 groups", frames);
     const auto viewer = viewerPageChanges(*host, *window, *root->view());

@@ -1,9 +1,10 @@
 // Profile editing as a user meets it in the headless app against the
 // stand-in: 看客老王 opens his own page by a link, reaches "个人资料" by
 // "编辑资料" and edits his name, signature, gender, birthday and city, saves
-// his avatar into the photo library and meets a too long name; 观众乙 looks
-// at 星光小鹿's profile, where nothing but the avatar acts. The test acts
-// between the script's steps, paced by the screenshots it writes.
+// his avatar into the photo library and meets a too long name; 观众乙 walks
+// from Discover through 星光小鹿's room and her card to her page and profile,
+// where nothing but the avatar acts. The test acts between the script's
+// steps, paced by the screenshots it writes.
 
 #include <gtest/gtest.h>
 
@@ -256,24 +257,25 @@ TEST_F(ProfileEditAcceptance, AnotherUsersProfileOnlyShowsItself) {
     const std::string step = "wait 1\nsettle\n";
     const pid_t yi = startScript(
         home, "yi",
-        "wait 2\nsettle\nscreenshot " + s("20-start.png") + "\n"
-        "await \"每晚八点 电台见\" 90\n" + step + "screenshot " + s("21-her-page.png") + "\n"
-        "tap \"每晚八点 电台见\"\nawait \"个人资料\" 30\n" + step + "screenshot " + s("22-her-profile.png") + "\n"
-        "dump " + s("22-her-profile.json") + "\n"
+        // Discover, her room, her avatar's card and "去主页".
+        "wait 2\nsettle\nawait \"星光小鹿\" 90\n" + step + "tap \"星光小鹿\"\nawait \"1521\" 60\n" + step +
+        "screenshot " + s("20-room.png") + "\ntap 26 42\nawait \"去主页\" 60\n" + step + "screenshot " + s("21-card.png") +
+        "\ntap \"去主页\"\nawait \"每晚八点 电台见\" 90\n" + step + "screenshot " + s("22-her-page.png") + "\n"
+        "tap \"每晚八点 电台见\"\nawait \"个人资料\" 30\n" + step + "screenshot " + s("23-her-profile.png") + "\n"
+        "dump " + s("23-her-profile.json") + "\n"
         "expect-no \"手机\"\nexpect \"首次开播\"\nexpect \"查看头像\"\n"
         // Her rows do nothing.
         "tap \"昵称\"\n" + step + "tap \"性别\"\n" + step + "tap \"生日\"\n" + step + "tap \"城市\"\n" + step +
         "tap \"签名\"\n" + step + "expect \"个人资料\"\nexpect-no \"选择性别\"\nexpect-no \"确定\"\n"
-        "screenshot " + s("23-rows-tapped.png") + "\n"
+        "screenshot " + s("24-rows-tapped.png") + "\n"
         // Her avatar can be saved, not changed.
         "tap \"查看头像\"\nawait \"个人头像\" 30\n" + step + kBarMore + "\n" + step +
-        "screenshot " + s("24-her-avatar.png") + "\nexpect \"保存图片\"\nexpect-no \"更改头像\"\ntap \"取消\"\n" + step);
-    ASSERT_TRUE(testing_support::awaitFile(shot("20-start.png"), 120s, yi)) << log("yi");
-    EXPECT_EQ(openUrl(home, "qv://someonepage/10001"), 0) << testing_support::readTextFile(shot("open-url.log"));
+        "screenshot " + s("25-her-avatar.png") + "\nexpect \"保存图片\"\nexpect-no \"更改头像\"\ntap \"取消\"\n" + step);
     ASSERT_EQ(finish(yi), 0) << log("yi");
-    EXPECT_EQ(rowValue("22-her-profile.json", "首次开播"), "2015-06-01");
-    EXPECT_EQ(rowValue("22-her-profile.json", "城市"), "暂无城市");
+    EXPECT_EQ(rowValue("23-her-profile.json", "首次开播"), "2015-06-01");
+    EXPECT_EQ(rowValue("23-her-profile.json", "城市"), "暂无城市");
     for (const char* action : {"v1/user/change_name", "v1/user/set_sign", "v1/user/set_gender", "v1/user/set_birth",
                                "v1/user/set_city"})
         EXPECT_TRUE(edits(action, "10232", "userId").empty()) << action;
 }
+

@@ -1,7 +1,9 @@
 #include "platform/web/WebView.h"
 
 #include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
 
+#include <atomic>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/web/WebCookies.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/testing/XvfbDisplay.h"
 
@@ -298,3 +301,65 @@ TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Puts a cookie into the engine's store, as a page's answer would.
+void webCookiesTestAdd(const char* name, const char* domain) {
+  std::atomic<bool> added{false};
+  ui::WebEngine::post([&] {
+    SoupCookie* cookie = soup_cookie_new(name, "v", domain, "/", -1);
+    webkit_cookie_manager_add_cookie(
+        webkit_web_context_get_cookie_manager(ui::WebEngine::context()), cookie, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+          static_cast<std::atomic<bool>*>(data)->store(true);
+        },
+        &added);
+    soup_cookie_free(cookie);
+  });
+  ASSERT_TRUE(webViewTestRunUntil([&] { return added.load(); })) << name;
+}
+
+std::vector<std::string> webCookiesTestNames(const std::string& domain) {
+  std::optional<std::vector<ui::WebCookie>> found;
+  ui::WebCookies::cookiesForDomain(domain, [&](std::vector<ui::WebCookie> cookies) { found = std::move(cookies); });
+  EXPECT_TRUE(webViewTestRunUntil([&] { return found.has_value(); })) << domain;
+  std::vector<std::string> names;
+  for (const auto& cookie : found.value_or(std::vector<ui::WebCookie>{})) names.push_back(cookie.name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+TEST(WebCookiesDomain, ASiteMatchesItselfAndItsSubdomainsOnly) {
+  const struct {
+    const char* cookie;
+    const char* site;
+    bool matches;
+  } cases[] = {{".site.test", "site.test", true},  {"site.test", ".site.test", true}, {"m.site.test", ".site.test", true},
+               {"SITE.test", "site.test", true},   {"othersite.test", "site.test", false},
+               {"site.test.evil", "site.test", false}, {"", "site.test", false}, {"site.test", "", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::WebCookies::domainMatches(c.cookie, c.site), c.matches) << c.cookie << " / " << c.site;
+}
+
+// The site's cookies are listed and deleted; another site's stay.
+TEST_F(WebViewTest, TheEngineListsAndDeletesTheCookiesOfOneSite) {
+  webCookiesTestAdd("qvsession", ".site.test");
+  webCookiesTestAdd("mobile", "m.site.test");
+  webCookiesTestAdd("elsewhere", ".other.test");
+  EXPECT_EQ(webCookiesTestNames(".site.test"), (std::vector<std::string>{"mobile", "qvsession"}));
+  std::optional<int> deleted;
+  ui::WebCookies::deleteCookiesForDomain(".site.test", [&](int count) { deleted = count; });
+  ASSERT_TRUE(webViewTestRunUntil([&] { return deleted.has_value(); }));
+  EXPECT_EQ(*deleted, 2);
+  EXPECT_TRUE(webCookiesTestNames("site.test").empty());
+  EXPECT_EQ(webCookiesTestNames("other.test"), (std::vector<std::string>{"elsewhere"}));
+  // Nothing left to delete still answers.
+  deleted.reset();
+  ui::WebCookies::deleteCookiesForDomain("site.test", [&](int count) { deleted = count; });
+  ASSERT_TRUE(webViewTestRunUntil([&] { return deleted.has_value(); }));
+  EXPECT_EQ(*deleted, 0);
+}

@@ -8,9 +8,9 @@
 #include "app/LoginScreens/SignInPhoneCodeForm.h"
 #include "app/NetWork/HomeRequestManager.h"
 #include "app/NetWork/QVError.h"
+#include "app/QVCore/AppConfig.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "platform/base/ClassRegistration.h"
-#include "platform/base/DeviceSettings.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/gfx/Color.h"
@@ -25,16 +25,7 @@
 
 QV_REGISTER_CLASS(QVFindPassViewController, QV_METHOD(_back), QV_METHOD(onTimter))
 
-namespace {
-constexpr const char* kFindPassServiceTelephoneSetting = "serviceTelephone";
-constexpr const char* kFindPassDefaultServiceTelephone = "400-000-0000";
-}  // namespace
-
-std::string QVFindPassViewController::serviceTelephone() {
-    return base::DeviceSettings::shared()
-        .setting(kFindPassServiceTelephoneSetting)
-        .value_or(kFindPassDefaultServiceTelephone);
-}
+std::string QVFindPassViewController::serviceTelephone() { return AppConfig::customerServiceTelephone(); }
 
 QVFindPassViewController::QVFindPassViewController() = default;
 

@@ -54,8 +54,6 @@ constexpr std::string_view kBuiltInApiUrls[] = {
 };
 static_assert(std::size(kBuiltInApiUrls) == AppConfig::kBuiltInApiUrlCount);
 
-constexpr std::string_view kTestApiUrlsKey = "test_apiUrls";
-
 std::mutex& overrideMutex() {
     static std::mutex mutex;
     return mutex;
@@ -139,6 +137,7 @@ std::string AppConfig::productionApiUrl() { return std::string(kBuiltInApiUrls[0
 AppConfig::AppConfig() {
     apiUrls = base::MutableArray::make();
     for (std::string_view url : kBuiltInApiUrls) apiUrls->addObject(base::String::make(url));
+    if (!kDeveloperBuild) base::UserDefaults::standard().removeObjectForKey(kTestApiUrlsKey);
     if (auto extra = base::UserDefaults::standard().arrayForKey(kTestApiUrlsKey)) {
         for (const base::ObjectPtr& url : *extra) {
             if (base::is<base::String>(url)) apiUrls->addObject(url);
@@ -212,6 +211,30 @@ void AppConfig::setMobileSiteBaseOverride(std::string_view url) {
     std::string value(url);
     while (!value.empty() && value.back() == '/') value.pop_back();
     mobileSiteSlot() = value;
+}
+
+std::string AppConfig::configuredText(std::string_view key) {
+    if (auto value = base::DeviceSettings::shared().setting(key); value && !value->empty()) return *value;
+    auto bundle = base::Bundle::main();
+    auto text = bundle ? base::as<base::String>(bundle->objectForInfoDictionaryKey(key)) : nullptr;
+    return text ? text->utf8() : std::string();
+}
+
+bool AppConfig::isAllowedTestApiUrl(std::string_view text) {
+    auto url = base::URL::URLWithString(std::string(text));
+    if (!url || url->scheme() != "https" || url->host().empty()) return false;
+    const std::string hosts = configuredText(kApiHostAllowListKey);
+    std::size_t start = 0;
+    while (start <= hosts.size()) {
+        std::size_t end = hosts.find(',', start);
+        if (end == std::string::npos) end = hosts.size();
+        std::string host = hosts.substr(start, end - start);
+        while (!host.empty() && host.front() == ' ') host.erase(host.begin());
+        while (!host.empty() && host.back() == ' ') host.pop_back();
+        if (!host.empty() && host == url->host()) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 std::string AppConfig::getCaptchUrl() const { return getApiUrl() + "v1/captcha/get"; }

@@ -52,9 +52,32 @@ public:
 
     // Where pictures with relative addresses (socket avatars) are fetched from.
     static std::string imageServerBaseUrl();
-    // The customer-support chat group that the network-error panel offers.
-    static std::string customerServiceGroupNumber() { return std::string(kCustomerServiceGroupNumber); }
-    static constexpr std::string_view kCustomerServiceGroupNumber = "386271504";
+    // The product's words and its customer service, from the configuration:
+    // the device setting of the key's name when set, else the bundle's
+    // Info.plist entry ("" when neither has it). The brand ("brandName") makes
+    // the product's name (brand + "直播"); the QQ group ("serviceQQGroup"),
+    // its join key ("serviceQQGroupKey") and the telephone ("serviceTelephone")
+    // are what the error panel and the about screen offer.
+    static std::string configuredText(std::string_view key);
+    static std::string brandName() { return configuredText("brandName"); }
+    static std::string productName() { return brandName() + "直播"; }
+    static std::string customerServiceGroupNumber() { return configuredText("serviceQQGroup"); }
+    static std::string customerServiceGroupKey() { return configuredText("serviceQQGroupKey"); }
+    static std::string customerServiceTelephone() { return configuredText("serviceTelephone"); }
+
+    // Builds for testers (not NDEBUG): the developer screens open, and the
+    // API URLs they added (https on kApiHostAllowListKey's hosts) are kept.
+    // Other builds drop stored test URLs: they would receive every signed request.
+#ifdef NDEBUG
+    static constexpr bool kDeveloperBuild = false;
+#else
+    static constexpr bool kDeveloperBuild = true;
+#endif
+    static constexpr std::string_view kTestApiUrlsKey = "test_apiUrls";
+    // The configuration's comma-separated hosts that an added API URL may name.
+    static constexpr std::string_view kApiHostAllowListKey = "apiHostAllowList";
+    // Whether `url` is https on one of those hosts.
+    static bool isAllowedTestApiUrl(std::string_view url);
 
     // The production API base URL, entry 0 of the built-in list.
     static std::string productionApiUrl();

@@ -5,6 +5,7 @@
 #include "app/QVCore/VersionUpdateObject.h"
 #include "app/QVCore/testing/CoreTestEnvironment.h"
 #include "platform/base/Array.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/Number.h"
@@ -47,11 +48,31 @@ TEST_F(AppConfigTest, StoredIndexSelectsAndOutOfRangeFallsBackToProduction) {
         {-1, AppConfig::productionApiUrl()},
     };
     for (const auto& c : cases) {
+        storeExtraUrls();
         UserGlobalSetting::setSelectedApiUrlIndex(c.stored);
         AppConfig config;
-        EXPECT_EQ(config.apiUrls->count(), 28u);
-        EXPECT_EQ(config.getApiUrl(), c.expected) << c.stored;
+        // Only builds for testers keep the stored test URLs.
+        EXPECT_EQ(config.apiUrls->count(), AppConfig::kDeveloperBuild ? 28u : AppConfig::kBuiltInApiUrlCount);
+        EXPECT_EQ(config.getApiUrl(), AppConfig::kDeveloperBuild ? c.expected : AppConfig::productionApiUrl()) << c.stored;
     }
+}
+
+TEST_F(AppConfigTest, BuildsForUsersForgetStoredTestUrls) {
+    storeExtraUrls();
+    AppConfig config;
+    EXPECT_EQ(base::UserDefaults::standard().arrayForKey("test_apiUrls") != nullptr, AppConfig::kDeveloperBuild);
+}
+
+TEST_F(AppConfigTest, AnAddedApiUrlMustBeHttpsOnAnAllowedHost) {
+    base::DeviceSettings::shared().setSetting("apiHostAllowList", "api.test.example, dev.test.example");
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {{"https://api.test.example/", true},      {"https://dev.test.example:8443/v/", true},
+                 {"http://api.test.example/", false},      {"https://other.example/", false},
+                 {"https://api.test.example.evil/", false}, {"api.test.example", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(AppConfig::isAllowedTestApiUrl(c.url), c.allowed) << c.url;
+    base::DeviceSettings::shared().removeSetting("apiHostAllowList");
 }
 
 TEST_F(AppConfigTest, CommandLineUrlBecomesIndexZeroWhateverIsStored) {
@@ -89,7 +110,8 @@ TEST_F(AppConfigTest, ConfigurationIsReadFromTheStoresAtEveryLaunch) {
     storeExtraUrls();
     UserGlobalSetting::setSelectedApiUrlIndex(26);
     restartProcess();
-    EXPECT_EQ(QVApp::sharedApp().config()->getApiUrl(), "http://10.1.1.2/");
+    EXPECT_EQ(QVApp::sharedApp().config()->getApiUrl(),
+              AppConfig::kDeveloperBuild ? "http://10.1.1.2/" : AppConfig::productionApiUrl());
 }
 
 TEST(VersionUpdateRecord, ReadsTheReplyWithDefaults) {

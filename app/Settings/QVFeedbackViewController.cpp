@@ -1,5 +1,7 @@
 #include "app/Settings/QVFeedbackViewController.h"
 
+#include "app/QVCore/AppConfig.h"
+
 #include <algorithm>
 
 #include <spdlog/spdlog.h>
@@ -33,9 +35,6 @@ QV_REGISTER_CLASS(QVFeedbackViewController);
 
 namespace {
 
-constexpr const char* kFeedbackGroupNumber = "436871052";
-constexpr const char* kFeedbackGroupKey = "cd33211350b466f246641e890da881b2bd3940c35c5e6411ceaa05c4253cf95b";
-constexpr const char* kFeedbackHotline = "400-820-6688";
 // Which apps the device has, by URL scheme ("mqqapi wechat"), a device setting.
 constexpr const char* kFeedbackInstalledAppsSetting = "installedApps";
 constexpr double kFeedbackSideInset = 10;
@@ -206,8 +205,8 @@ void QVFeedbackViewController::buildViews() {
     bottomText_->setScrollEnabled(false);
     bottomText_->setEditable(false);
     bottomText_->setTextContainerInset(gfx::EdgeInsets{});
-    bottomText_->setText(std::string("欢迎加入岚屿客户端反馈QQ群 ") + kFeedbackGroupNumber + "\n或拨打客服电话 " +
-                         kFeedbackHotline + " 反馈您的问题或意见");
+    bottomText_->setText("欢迎加入" + AppConfig::brandName() + "客户端反馈QQ群 " + AppConfig::customerServiceGroupNumber() +
+                         "\n或拨打客服电话 " + AppConfig::customerServiceTelephone() + " 反馈您的问题或意见");
     rootView_->addSubview(bottomText_);
     relayout();
 }
@@ -293,6 +292,10 @@ void QVFeedbackViewController::textViewDidChange(ui::TextView& view) {
 }
 
 bool QVFeedbackViewController::shouldInteractWithURL(ui::TextView&, const std::string& url, base::Range) {
+    return canOpenURL(url);
+}
+
+bool QVFeedbackViewController::canOpenURL(const std::string& url) {
     const auto colon = url.find(':');
     const std::string scheme = colon == std::string::npos ? url : url.substr(0, colon);
     const auto installed = base::DeviceSettings::shared().setting(kFeedbackInstalledAppsSetting).value_or("");

@@ -57,6 +57,9 @@ public:
 
     // The device line: "设备:%@ 系统:%@ %@\n客户端版本:%@".
     static std::string deviceLine();
+    // Whether an app of the device opens the link (its scheme is in the
+    // device setting "installedApps", e.g. "mqqapi tel").
+    static bool canOpenURL(const std::string& url);
     // What send() would post now.
     std::shared_ptr<base::Dictionary> postedDictionary() const;
 

@@ -648,6 +648,28 @@ std::vector<Icon> launchAndPanelIcons() {
         {"list_arrows_orange", 8, 14, [](cairo_t* cr, double w, double h) { chevron(cr, w, h, false, {1.0, 0.63, 0.0}, 1.5); }},
         {"portrait80", 44, 44, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
         {"portrait120", 62, 62, [](cairo_t* cr, double w, double h) { avatar(cr, w, h, kGrey); }},
+        // Settings: the app's logo on the about screen, the help header, the "new" mark and the confirm button.
+        {"quenar_icon", 80, 80,
+         [](cairo_t* cr, double w, double h) {
+             fillRoundedRect(cr, kBrand, 1, 0, 0, w, h, w * 0.22);
+             setColor(cr, kWhite);
+             centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, h * 0.5, "Q", w / 2, h / 2);
+         }},
+        {"recommend_guide_blue", 75, 75,
+         [](cairo_t* cr, double w, double h) {
+             discUnderMark(cr, w, h, w / 2 - 1, {0.04, 0.67, 0.85}, {kWhite, 3});
+             centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, h * 0.5, "?", w / 2, h / 2);
+         }},
+        {"mark_new", 26, 12,
+         [](cairo_t* cr, double w, double h) {
+             fillRoundedRect(cr, {0.95, 0.26, 0.21}, 1, 0, 0, w, h, h / 2);
+             setColor(cr, kWhite);
+             centredText(cr, "DejaVu Sans", CAIRO_FONT_WEIGHT_BOLD, 8, "NEW", w / 2, h / 2);
+         }},
+        {"btn_alive2_ok", 24, 24,
+         [](cairo_t* cr, double w, double h) {
+             strokePolyline(cr, w, h, {kDark, 2.2}, {{0.18, 0.52}, {0.42, 0.74}, {0.82, 0.28}});
+         }},
     };
 }
 

@@ -18,10 +18,12 @@
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Level/LevelImageManager.h"
 #include "app/Room/Views/QVLHChatViewCell.h"
+#include "app/Shell/APNSManager.h"
 #include "app/Shell/AppDelegate.h"
 #include "app/Shell/AppStartup.h"
 #include "app/Shell/QVAppShellNavigator.h"
 #include "app/Room/Screens/Overlay/RMItemsViewController.h"
+#include "app/Settings/AboutQuenVarViewController.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Settings/QVFeedbackViewControllerV2.h"
 #include "app/Settings/UserSettingViewController.h"
@@ -77,6 +79,7 @@ void installAppHooks() {
     WebLinkRouter::install([](const std::string& url) { QVRouter::openURL(url); });
     QVWebSharePresenter::install(std::make_shared<QVSharePanelWebPresenter>());
     QVMeHomeViewController::setSettingsFactory([] { return std::make_shared<UserSettingViewController>(); });
+    AboutQuenVarViewController::setPushTokenSource([] { return APNSManager::shareInstance()->deviceId(); });
     QVRateAppManager::setFeedbackScreenFactory(
         [](std::int64_t) -> std::shared_ptr<ui::ViewController> { return QVFeedbackViewController::create(); });
     RMItemsViewController::setReportScreenFactory(

@@ -1,6 +1,8 @@
 #include "app/Settings/UserSettingViewController.h"
 
 #include "app/LoginGuide/QVLoginManagerV3.h"
+#include "app/LoginGuide/QVShareView.h"
+#include "app/LoginGuide/UMShareManager.h"
 #include "app/Me/QVMeRequestManager.h"
 #include "app/Me/Screens/BlackListViewController.h"
 #include "app/NetWork/BaseRequest.h"
@@ -13,6 +15,7 @@
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVProfile.h"
+#include "app/Settings/AboutQuenVarViewController.h"
 #include "app/Settings/QVDiagnosisController.h"
 #include "app/Settings/QVFeedbackViewController.h"
 #include "app/Tools/Category/ColorQVAdd.h"
@@ -23,18 +26,19 @@
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/String.h"
+#include "platform/base/URL.h"
 #include "platform/net/HttpClient.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
+#include "platform/web/WebCookies.h"
 
 namespace {
-
-constexpr const char* kSettingBrand = "岚屿直播";
 
 gfx::Color settingColor(std::string_view hex) {
     return ColorQVAdd::colorWithHexString(hex).value_or(gfx::Color::whiteColor());
@@ -42,9 +46,9 @@ gfx::Color settingColor(std::string_view hex) {
 
 double settingScreenWidth() { return base::DeviceSettings::shared().screenWidth(); }
 
-UserSettingViewController::ScreenFactory& settingAboutFactory() {
-    static UserSettingViewController::ScreenFactory factory;
-    return factory;
+std::string settingSiteBase() {
+    auto config = QVApp::sharedApp().config();
+    return config ? config->mobileSiteBase() : std::string();
 }
 
 UserSettingItem settingRow(std::uint64_t type, std::string title, std::string desc = {}, bool closed = false) {
@@ -70,11 +74,12 @@ void UserSettingDataSource::resetData() {
     sections.push_back({settingRow(16, "不让他人看我的关注", {}, !UserGlobalSetting::hadClosedAttentionPrivacy()),
                         settingRow(17, "黑名单")});
     sections.push_back({settingRow(0, "展示礼物特效", {}, UserGlobalSetting::hadClosedGiftAnimation())});
+    const std::string product = AppConfig::productName();
     sections.push_back({settingRow(1, "消息通知", notificationsAllowed() ? "已开启" : "已关闭"),
-                        settingRow(14, {}, std::string("如果你要关闭或开启") + kSettingBrand +
+                        settingRow(14, {}, "如果你要关闭或开启" + product +
                                                "的新消息通知，请在iPhone的“设置”－“通知”功能中，找到应用程序“" +
-                                               kSettingBrand + "”更改。")});
-    sections.push_back({settingRow(11, "意见反馈"), settingRow(12, "帮助中心"), settingRow(5, "分享岚屿")});
+                                               product + "”更改。")});
+    sections.push_back({settingRow(11, "意见反馈"), settingRow(12, "帮助中心"), settingRow(5, "分享" + AppConfig::brandName())});
     sections.push_back({settingRow(2, "求好评", "您的支持是我们坚持的动力")});
     sections.push_back({settingRow(4, "关于我们")});
     sections.push_back({settingRow(4, "系统检测")});
@@ -127,7 +132,7 @@ void UserSettingTableViewCell::setObject(const UserSettingItem& item, bool first
         switchView_->setHidden(false);
         switchView_->setOn(!item.isClosed);
         content.origin.x = width - 18 - content.size.width;
-    } else if (type == 1) {
+    } else if (type == 1 || type == 10) {
         rightImageView_->setHidden(true);
         switchView_->setHidden(true);
         content.origin.x = width - 18 - content.size.width;
@@ -155,7 +160,17 @@ void UserSettingTableViewCell::setObject(const UserSettingItem& item, bool first
 
 // ---- screen
 
-void UserSettingViewController::setAboutFactory(ScreenFactory factory) { settingAboutFactory() = std::move(factory); }
+std::string UserSettingViewController::downloadPageURL() { return settingSiteBase() + "/app/download"; }
+
+std::string UserSettingViewController::cookieDomain() {
+    auto url = base::URL::URLWithString(settingSiteBase());
+    return url && !url->host().empty() ? "." + url->host() : std::string();
+}
+
+std::string UserSettingViewController::shareText() {
+    return "小伙伴们都在玩" + AppConfig::productName() + "，可以跟很多明星美女直播互动，面对面私聊，快试试！#" +
+           AppConfig::brandName() + "#";
+}
 
 UserSettingViewController::UserSettingViewController() = default;
 
@@ -171,10 +186,14 @@ void UserSettingViewController::viewDidLoad() {
     tableView_ = ui::TableView::create(view()->bounds(), ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(settingColor("f1f1f1"));
     tableView_->setContentInset({64, 0, 0, 0});
+    tableView_->setScrollIndicatorInsets({64, 0, 0, 0});
+    // The first row starts below the navigation bar the view extends under.
+    tableView_->setContentOffset({0, -64});
     auto self = std::static_pointer_cast<UserSettingViewController>(shared_from_this());
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     view()->addSubview(tableView_);
+    umShareView_ = QVShareView::create();
 }
 
 void UserSettingViewController::viewWillAppear(bool animated) {
@@ -194,6 +213,19 @@ int UserSettingViewController::numberOfRowsInSection(ui::TableView&, int section
 
 std::optional<double> UserSettingViewController::heightForFooterInSection(ui::TableView&, int section) {
     return section + 1 == numberOfSectionsInTableView(*tableView_) ? 10 : 0.00000001;
+}
+
+std::shared_ptr<ui::View> UserSettingViewController::viewForHeaderInSection(ui::TableView& table, int) {
+    auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, table.bounds().width(), 10});
+    header->setBackgroundColor(settingColor("f1f1f1"));
+    return header;
+}
+
+std::shared_ptr<ui::View> UserSettingViewController::viewForFooterInSection(ui::TableView& table, int section) {
+    if (section + 1 != numberOfSectionsInTableView(table)) return nullptr;
+    auto footer = std::make_shared<ui::View>(gfx::Rect{0, 0, table.bounds().width(), 10});
+    footer->setBackgroundColor(settingColor("f1f1f1"));
+    return footer;
 }
 
 std::optional<double> UserSettingViewController::heightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
@@ -243,8 +275,7 @@ void UserSettingViewController::push(const std::shared_ptr<ui::ViewController>& 
 void UserSettingViewController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) {
     table.deselectRowAtIndexPath(path, true);
     auto navigator = QVApp::sharedApp().navigator();
-    auto config = QVApp::sharedApp().config();
-    const std::string site = config ? config->mobileSiteBase() : std::string();
+    const std::string site = settingSiteBase();
     switch (path.section) {
     case 0:
         if (navigator) navigator->navToWebURL(site + "/identity/list/m", 0);
@@ -261,16 +292,17 @@ void UserSettingViewController::didSelectRowAtIndexPath(ui::TableView& table, co
             QVAnalytics::shared().logEvent("enter_help_page");
             if (navigator) navigator->navToWebURL(site + "/help/help-center/m", 0);
         } else if (path.row == 2) {
+            shareApp();
             QVAnalytics::shared().logEvent("click_share_app");
         }
         break;
     case 5:
         QVAnalytics::shared().logEvent("click_rate_in_setting_page");
-        base::Application::shared().openURL("itms-apps://itunes.apple.com/app/id1049584573");
+        base::Application::shared().openURL("itms-apps://itunes.apple.com/app/id" + AppConfig::configuredText("appStoreID"));
         break;
     case 6:
+        push(std::make_shared<AboutQuenVarViewController>());
         QVAnalytics::shared().logEvent("click_about");
-        if (settingAboutFactory()) push(settingAboutFactory()());
         break;
     case 7:
         push(std::make_shared<QVDiagnosisController>());
@@ -281,6 +313,35 @@ void UserSettingViewController::didSelectRowAtIndexPath(ui::TableView& table, co
     default:
         break;
     }
+}
+
+void UserSettingViewController::shareApp() {
+    if (!umShareView_) return;
+    std::weak_ptr<UserSettingViewController> weak =
+        std::static_pointer_cast<UserSettingViewController>(shared_from_this());
+    umShareView_->setShareTypeBlock([weak](std::int64_t index) {
+        if (auto self = weak.lock()) self->shareTypeChosen(index);
+    });
+    umShareView_->show();
+}
+
+void UserSettingViewController::shareTypeChosen(std::int64_t index) {
+    if (!umShareView_) return;
+    if (index == QVShareView::Cancel) {
+        umShareView_->dismiss();
+        return;
+    }
+    umShareView_->dismissWithTime(0.05);
+    const std::string url = downloadPageURL();
+    if (index == QVShareView::CopyLink) {
+        ui::Pasteboard::general().setString(url);
+        showTimedHUD(true, "复制链接成功", 1);
+        return;
+    }
+    if (index < QVShareView::Sina || index > QVShareView::WechatSession) return;
+    const std::string text = shareText();
+    UMShareManager::shareManager()->umShare(std::static_pointer_cast<ui::ViewController>(shared_from_this()), text, text, ImageResource::imageForKey("quenar_icon"),
+                                            QVShareView::snsNameForTag(index), url, false);
 }
 
 void UserSettingViewController::switchChange(const ui::IndexPath& path, bool on) {
@@ -343,6 +404,7 @@ void UserSettingViewController::confirmLogOut() {
     // when the network allows (the next request asks for it otherwise).
     net::HttpClient::shared().clearCookies();
     RequestHelper::shareInstance().cookieClean();
+    if (const std::string domain = cookieDomain(); !domain.empty()) ui::WebCookies::deleteCookiesForDomain(domain, nullptr);
     QVLoginManagerV3::defaultManager().logOut();
     touristRequest_ = HomeRequestManager::getTouristToken([](const std::shared_ptr<AppUser>&) {},
                                                           [](const base::Error&) {});

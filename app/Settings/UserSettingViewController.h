@@ -10,6 +10,7 @@
 #include "platform/ui/TableViewCell.h"
 
 class BaseRequest;
+class QVShareView;
 namespace ui {
 class Label;
 class Switch;
@@ -86,18 +87,29 @@ public:
     // The sign-out itself: local first, so it works offline.
     void confirmLogOut();
 
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView&, int) override;
+    std::shared_ptr<ui::View> viewForFooterInSection(ui::TableView&, int section) override;
+    // The share panel's choice: a platform (0-4), copying the link (5) or closing (6).
+    void shareTypeChosen(std::int64_t index);
+
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     UserSettingDataSource& settingDataSource() { return settingDataSource_; }
-    // The screens the about and help rows push, where they live elsewhere.
-    using ScreenFactory = std::function<std::shared_ptr<ui::ViewController>()>;
-    static void setAboutFactory(ScreenFactory factory);
+    const std::shared_ptr<QVShareView>& umShareView() const { return umShareView_; }
+    // The download page the share offers, and the domain whose web cookies
+    // sign-out deletes (the mobile site's, leading dot).
+    static std::string downloadPageURL();
+    static std::string cookieDomain();
+    // What the share says of the app.
+    static std::string shareText();
 
 private:
     void enableAttentionPrivacy(const ui::IndexPath& path, bool on);
     void push(const std::shared_ptr<ui::ViewController>& screen);
+    void shareApp();
 
     std::shared_ptr<ui::TableView> tableView_;
     UserSettingDataSource settingDataSource_;
+    std::shared_ptr<QVShareView> umShareView_;
     std::shared_ptr<BaseRequest> privacyRequest_;
     std::shared_ptr<BaseRequest> touristRequest_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <spdlog/spdlog.h>
 #include <unicode/utf16.h>
 
 #include "app/BaseUI/QVScrollView.h"
@@ -19,6 +20,7 @@
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/Category/ImageResource.h"
+#include "app/Tools/QVWebImageView.h"
 #include "app/Tools/Views/QVNavTabbar.h"
 #include "platform/base/Array.h"
 #include "platform/base/Bundle.h"
@@ -27,8 +29,10 @@
 #include "platform/typeset/Font.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Host.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
 
 namespace {
 constexpr double kTitleWidth = 240;
@@ -149,7 +153,54 @@ void QVDiscoverViewController::viewDidLayoutSubviews() {
 
 void QVDiscoverViewController::viewDidAppear(bool animated) {
     HomeBaseViewController::viewDidAppear(animated);
-    if (!indexAsked_) loadIndex();
+    if (!indexAsked_) {
+        loadIndex();
+        watchFirstScreen();
+    }
+}
+
+namespace {
+
+// Pictures of the views under `view` that are in the window's bounds and still loading.
+std::size_t picturesToCome(const std::shared_ptr<ui::View>& view, const gfx::Rect& screen) {
+    if (view->hidden() || view->alpha() <= 0) return 0;
+    const auto frame = view->convertRectToView(view->bounds(), nullptr);
+    if (!frame.intersects(screen)) return 0;
+    std::size_t count = 0;
+    if (auto picture = std::dynamic_pointer_cast<QVWebImageView>(view); picture && picture->isLoading()) ++count;
+    for (const auto& subview : view->subviews()) count += picturesToCome(subview, screen);
+    return count;
+}
+
+} // namespace
+
+void QVDiscoverViewController::watchFirstScreen() {
+    // Logged for the start-up timing: the presented frame that first shows
+    // the first page's rows (placeholders where pictures are still loading),
+    // then the first one in which every picture on the screen has come.
+    std::weak_ptr<QVDiscoverViewController> weakSelf =
+        std::static_pointer_cast<QVDiscoverViewController>(shared_from_this());
+    ui::Host::afterNextPresent([weakSelf] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        const auto page = self->pages_.empty() ? nullptr : self->pages_.front();
+        auto window = page ? page->window() : nullptr;
+        if (!window || page->viewModels().empty()) {
+            // Until the rows come; a failed index shows its panel instead.
+            if (self->indexLoaded_ || self->indexRequest_) self->watchFirstScreen();
+            return;
+        }
+        const auto coming = picturesToCome(page, window->bounds());
+        if (!self->firstRowsShown_) {
+            self->firstRowsShown_ = true;
+            spdlog::info("discover shows its first page, {} pictures to come", coming);
+        }
+        if (coming > 0) {
+            self->watchFirstScreen();
+            return;
+        }
+        spdlog::info("discover shows its first screen complete");
+    });
 }
 
 void QVDiscoverViewController::loadIndex() {

@@ -80,6 +80,7 @@ private:
     void pagesBeganDragging();
     void pagesCameToRest();
     void showTitleRow();
+    void watchFirstScreen();
 
     std::vector<Category> categories_;
     std::vector<std::shared_ptr<DCCategoryPageView>> pages_;
@@ -96,4 +97,5 @@ private:
     bool indexAsked_ = false;
     // Until the index has come, a pull, a re-tap or a retry asks for it again.
     bool indexLoaded_ = false;
+    bool firstRowsShown_ = false;
 };

@@ -54,6 +54,7 @@ void QVWebImageView::setImageWithURL(const std::string& url) {
     // A reused cell never receives the picture of its previous URL.
     webimage::cancelImageLoad(*this, webimage::kImageViewImageLoadKey);
     imageURL_ = url;
+    loading_ = false;
     auto weak = std::weak_ptr<QVWebImageView>(std::static_pointer_cast<QVWebImageView>(shared_from_this()));
     if (!ignoreHolder_) {
         onMainThreadForWebImage([weak, placeholder = placeHolderImage_] {
@@ -64,10 +65,12 @@ void QVWebImageView::setImageWithURL(const std::string& url) {
 
     auto& manager = webimage::ImageManager::shared();
     std::string key = manager.cacheKey(url);
+    loading_ = true;
     if (auto cached = manager.imageFromMemoryCache(key)) {
-        onMainThreadForWebImage([weak, cached] {
+        onMainThreadForWebImage([weak, cached, url] {
             auto view = weak.lock();
             if (!view) return;
+            if (view->imageURL_ == url) view->loading_ = false;
             view->applyImage(cached);
             if (view->loadCompletedAction) view->loadCompletedAction(*view, 2, false);
         });
@@ -80,6 +83,7 @@ void QVWebImageView::setImageWithURL(const std::string& url) {
             auto view = weak.lock();
             if (!view) return;
             webimage::removeImageLoad(*view, webimage::kImageViewImageLoadKey);
+            view->loading_ = false;
             bool failed = image == nullptr;
             if (image)
                 view->applyImage(std::move(image));

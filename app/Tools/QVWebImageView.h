@@ -22,6 +22,8 @@ public:
                          std::shared_ptr<gfx::Image> errorHolderImage);
 
     const std::string& imageURL() const { return imageURL_; }
+    // A load of the URL is under way: the placeholder shows until it ends.
+    bool isLoading() const { return loading_; }
     const std::shared_ptr<gfx::Image>& placeHolderImage() const { return placeHolderImage_; }
     void setPlaceHolderImage(std::shared_ptr<gfx::Image> image) { placeHolderImage_ = std::move(image); }
     const std::shared_ptr<gfx::Image>& errorHolderImage() const { return errorHolderImage_; }
@@ -45,4 +47,5 @@ private:
     std::shared_ptr<gfx::Image> placeHolderImage_;
     std::shared_ptr<gfx::Image> errorHolderImage_;
     bool ignoreHolder_ = false;
+    bool loading_ = false;
 };

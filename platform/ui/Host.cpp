@@ -1,5 +1,7 @@
 #include "platform/ui/Host.h"
 
+#include <vector>
+
 #include "platform/base/DisplayLink.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Compositor.h"
@@ -8,6 +10,15 @@
 #include "platform/ui/Window.h"
 
 namespace ui {
+
+namespace {
+
+std::vector<std::function<void()>>& presentWaiters() {
+    static std::vector<std::function<void()>> waiters;
+    return waiters;
+}
+
+} // namespace
 
 Host::Host() = default;
 
@@ -28,8 +39,16 @@ bool Host::renderFrame() {
     if (!compositor_ || !compositor_->renderIfNeeded()) return false;
     present(compositor_->bitmap(), compositor_->lastDamage());
     if (FrameView::picturesAwaitPresent()) FrameView::framePresented(Window::windowsOnScreen(window_));
+    if (!presentWaiters().empty()) {
+        // Taken first: a callback may wait for the next present again.
+        auto due = std::move(presentWaiters());
+        presentWaiters().clear();
+        for (auto& callback : due) callback();
+    }
     return true;
 }
+
+void Host::afterNextPresent(std::function<void()> callback) { presentWaiters().push_back(std::move(callback)); }
 
 void Host::onSettled(FrameCallback callback) { settledCallback_ = std::move(callback); }
 

@@ -49,6 +49,10 @@ public:
     // nothing left to draw: what a screenshot of the started app should show.
     void onSettled(FrameCallback callback);
 
+    // Calls `callback` once, after the next frame any host presents (what a
+    // view changed before it is then on the screen). Main thread only.
+    static void afterNextPresent(std::function<void()> callback);
+
     // Drives renderFrame() from a display link on the main run loop.
     void start();
     void stop();

@@ -79,6 +79,27 @@ TEST_F(HostTest, FirstFrameCompositedIsToldAfterThePresentThatShowsIt) {
     EXPECT_EQ(told, 1);  // once
 }
 
+// A wait for the next present is told after a frame is presented, once; a
+// tick with nothing to draw presents nothing and tells no one.
+TEST_F(HostTest, AfterNextPresentIsToldOnceAfterAFramePresents) {
+    host->renderFrame();
+    int told = 0;
+    std::uint64_t presentedWhenTold = 0;
+    Host::afterNextPresent([&] {
+        ++told;
+        presentedWhenTold = host->framesPresented();
+    });
+    EXPECT_FALSE(host->renderFrame());
+    EXPECT_EQ(told, 0);
+    window->setBackgroundColor(gfx::Color::fromRgb(0x102030));
+    ASSERT_TRUE(host->renderFrame());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(presentedWhenTold, host->framesPresented());
+    window->setBackgroundColor(gfx::Color::fromRgb(0x203040));
+    ASSERT_TRUE(host->renderFrame());
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(HostTest, DisplayLinkRendersAndSettles) {
     auto animating = std::make_shared<AnimatingView>(gfx::Rect{0, 0, 10, 10});
     animating->framesLeft = 3;

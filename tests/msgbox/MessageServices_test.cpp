@@ -523,7 +523,10 @@ TEST_F(MessageServices, ADamagedMessageFileIsSetAsideAndThePullsRefillIt) {
         open();
         const std::filesystem::path folder = this->folder();
         postNow(QVMQTTConnectedNotification);
-        ASSERT_TRUE(testing_support::runUntil([&] { return stored(1).size() == 2 && stored(3).size() == 1; }, kWait));
+        // A pull brings what is above the read cursor; the file the first
+        // round refilled still holds the read gift too.
+        const std::size_t gifts = std::string(damage) == "random" ? 2 : 3;
+        ASSERT_TRUE(testing_support::runUntil([&] { return stored(1).size() == gifts && stored(3).size() == 1; }, kWait));
         closeStores();
         std::string bytes;
         if (std::string(damage) == "random") {
@@ -545,8 +548,12 @@ TEST_F(MessageServices, ADamagedMessageFileIsSetAsideAndThePullsRefillIt) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
         EXPECT_EQ(std::filesystem::file_size(folder / "dynamicMessage.sqlit"), dynamicBefore);
         postNow(QVMQTTConnectedNotification);
+        // The refill asks from the start: the read gift and the read anchor
+        // message come back too, read up to the server's cursors.
         ASSERT_TRUE(testing_support::runUntil(
-            [&] { return stored(1).size() == 2 && stored(3).size() == 1; }, kWait));
+            [&] { return stored(1).size() == 3 && stored(3).size() == 1 && stored(5).size() == 1; }, kWait));
+        EXPECT_EQ(remind()->unReadMsgCount(1), 2);
+        EXPECT_EQ(remind()->unReadMsgCount(5), 0);
         closeStores();
     }
 }
@@ -758,13 +765,25 @@ TEST_F(MessageServices, ABurstOfPushesCostsInProportionToIt) {
 TEST_F(MessageServices, StoredNoticesWithoutTheirSessionGetItBack) {
     open();
     store(2, 1, 5, 3);
+    // A dynamic message kept in its own file while the sessions' file was made afresh.
+    auto activity = std::make_shared<QVDynamicMessagePersistenceObject>();
+    activity->messageId = 7;
+    activity->content = base::String::make(
+        R"({"id":"7","btype":8,"status":1,"template":1,"content":{"nn":"观众甲","body":"赞了你的动态","tt":1700000000007}})");
+    ASSERT_TRUE(dynamic()->saveOrUpdateObject(*activity));
     ASSERT_FALSE(sessions()->findMessageSession(2));
     sessions()->updateSessions();
-    ASSERT_TRUE(testing_support::runUntil([&] { return sessions()->findMessageSession(2) != nullptr; }, kWait));
+    const auto dynamicType = QVMessageSessionPersistenceObject::kDynamicSessionType;
+    ASSERT_TRUE(testing_support::runUntil(
+        [&] { return sessions()->findMessageSession(2) && sessions()->findMessageSession(dynamicType); }, kWait));
     auto session = sessions()->findMessageSession(2);
     EXPECT_EQ(session->unReadCount, 2);
     EXPECT_EQ(session->contentDetailText(), "消息5");
     EXPECT_EQ(session->timestamp, 1'700'000'000'000 + 5);
+    auto dynamicSession = sessions()->findMessageSession(dynamicType);
+    EXPECT_EQ(dynamicSession->unReadCount, 1);
+    EXPECT_EQ(dynamicSession->contentDetailText(), "赞了你的动态");
+    EXPECT_EQ(dynamicSession->timestamp, 1'700'000'000'007);
     EXPECT_FALSE(sessions()->findMessageSession(4)) << "no notices, no session";
 }
 

@@ -245,8 +245,10 @@ std::shared_ptr<QVPersistenceContext> QVAppPersistence::contextForFile(const std
     // A folder that could not be made still gets a context: its calls fail
     // (and say so) instead of the getters giving nothing.
     auto context = QVPersistenceContext::initWithDbFilePath(folder / fileName);
-    if (!context->isOpen() && replaceDamagedFile && setDamagedFileAside(folder / fileName))
+    if (!context->isOpen() && replaceDamagedFile && setDamagedFileAside(folder / fileName)) {
         context = QVPersistenceContext::initWithDbFilePath(folder / fileName);
+        context->setMadeAfresh(true);
+    }
     contextDic_[fileName] = context;
     return context;
 }

@@ -33,6 +33,10 @@ public:
     // Null when the file could not be opened.
     const std::shared_ptr<db::DatabaseQueue>& dbQueue() const { return dbQueue_; }
     bool isOpen() const { return dbQueue_ != nullptr; }
+    // Made afresh in this run after a damaged file was set aside: its
+    // services refill it from the server.
+    bool isMadeAfresh() const { return madeAfresh_; }
+    void setMadeAfresh(bool madeAfresh) { madeAfresh_ = madeAfresh; }
 
     // Maps the class and makes its table ready (created, missing columns
     // added, version hooks run, indices made). Registering a class again does
@@ -58,6 +62,7 @@ public:
 
 private:
     base::Error notOpen() const;
+    bool madeAfresh_ = false;
 
     std::filesystem::path path_;
     std::shared_ptr<db::DatabaseQueue> dbQueue_;

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
+#include <utility>
+
 #include "app/AppBox/Persistence/QVAppPersistence.h"
 #include "app/AppBox/Persistence/QVPersistenceContext.h"
 #include "app/MessageBox/Services/QVDynamicMessageService.h"
@@ -18,6 +21,7 @@
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 
 namespace {
@@ -33,6 +37,16 @@ QVAppPersistence::ServiceRegistration sessionRegistration{
          return QVMessageCenterSessionService::initWithContext(std::move(context));
      },
      true}};
+
+// The dynamic session's preview and time from a stored dynamic message;
+// nothing for content that is not a JSON object.
+std::optional<std::pair<std::string, std::int64_t>> dynamicPreview(const QVDynamicMessagePersistenceObject& message) {
+    auto parsed = base::Json::parse(message.contentText());
+    auto record = parsed ? base::as<base::Dictionary>(*parsed) : nullptr;
+    if (!record) return std::nullopt;
+    auto model = QVDynamicMessage::initWithDic(record);
+    return std::pair{model->body ? model->body->utf8() : std::string(), model->timestamp};
+}
 
 // A count from a notification: a whole number that is not negative, else 0.
 std::int64_t countOf(const base::ObjectPtr& value) {
@@ -123,10 +137,11 @@ void QVMessageCenterSessionService::deleteSessionFromLocal(std::uint64_t session
 }
 
 // A type whose notices are stored but whose session is not (the process
-// ended between storing a batch and writing its session) gets its session
-// back from its newest stored notice. A deleted session took its notices
-// with it, so it does not come back.
-void QVMessageCenterSessionService::restoreMissingSessions() {
+// ended between storing a batch and writing its session, or the sessions'
+// file was damaged and made afresh) gets its session back from its newest
+// stored notice. A deleted session took its notices with it, so it does not
+// come back.
+void QVMessageCenterSessionService::restoreMissingSessions(const std::weak_ptr<QVDynamicMessageService>& dynamicStore) {
     for (std::uint64_t type : {1, 2, 3, 4, 5, 7}) {
         const base::Class* cls = QVMessgePersistenceObject::classForMsgType(type);
         if (!cls || findMessageSession(type)) continue;
@@ -142,14 +157,32 @@ void QVMessageCenterSessionService::restoreMissingSessions() {
         if (auto saved = saveOrUpdateObject(*session); !saved)
             spdlog::warn("sessions: the session of type {} was not restored: {}", type, saved.error().description());
     }
+    auto dynamic = dynamicStore.lock();
+    if (!dynamic || findMessageSession(kDynamic)) return;
+    auto newest = dynamic->findLastDynamicMessage();
+    auto preview = newest ? dynamicPreview(*newest) : std::nullopt;
+    if (!preview) return;
+    auto unread = dynamic->countOfObject(QVDynamicMessagePersistenceObject::classObject(), std::string(qvmsg::kUnread));
+    auto session = std::make_shared<QVMessageSessionPersistenceObject>();
+    session->setSessionType(kDynamic);
+    session->contentDetail = base::String::make(preview->first);
+    session->timestamp = preview->second;
+    session->unReadCount = unread ? *unread : 0;
+    if (auto saved = saveOrUpdateObject(*session); !saved)
+        spdlog::warn("sessions: the dynamic session was not restored: {}", saved.error().description());
 }
 
 void QVMessageCenterSessionService::updateSessions() {
     auto weak = weakSelf();
-    queue_.run([weak] {
+    // The dynamic messages' service is looked up where the store root makes
+    // its services, on the main thread; a list asked for elsewhere follows a
+    // change this service made itself and restores no dynamic session.
+    std::weak_ptr<QVDynamicMessageService> dynamic;
+    if (base::RunLoop::isMainThread()) dynamic = dynamicService();
+    queue_.run([weak, dynamic] {
         auto self = weak.lock();
         if (!self) return;
-        self->restoreMissingSessions();
+        self->restoreMissingSessions(dynamic);
         auto sessions = self->loadSessions();
         base::DispatchQueue::main().async([weak, sessions] {
             auto self = weak.lock();
@@ -252,14 +285,11 @@ void QVMessageCenterSessionService::dynamicNewMessagesRecieved(const base::Notif
     auto newest = messages && !messages->empty()
                       ? base::as<QVDynamicMessagePersistenceObject>(messages->objectAtIndex(messages->count() - 1))
                       : nullptr;
-    if (!newest) return;
-    auto parsed = base::Json::parse(newest->contentText());
-    auto record = parsed ? base::as<base::Dictionary>(*parsed) : nullptr;
     // Content that is not a JSON object updates no session.
-    if (!record) return;
-    auto model = QVDynamicMessage::initWithDic(record);
-    const std::string body = model->body ? model->body->utf8() : std::string();
-    const std::int64_t time = model->timestamp;
+    auto preview = newest ? dynamicPreview(*newest) : std::nullopt;
+    if (!preview) return;
+    const std::string body = preview->first;
+    const std::int64_t time = preview->second;
     const std::int64_t unread = std::max(0, intForKey(info, "unReadCount", 0));
     auto weak = weakSelf();
     queue_.async([weak, unread, body, time] {

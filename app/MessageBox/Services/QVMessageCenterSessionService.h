@@ -75,7 +75,7 @@ private:
     void storeSession(std::uint64_t sessionType, std::int64_t unread, const std::string& detail,
                       std::int64_t timestamp);
     // Service queue.
-    void restoreMissingSessions();
+    void restoreMissingSessions(const std::weak_ptr<QVDynamicMessageService>& dynamic);
 
     QVMessageServiceQueue queue_;
     std::atomic<bool> isActive_{true};

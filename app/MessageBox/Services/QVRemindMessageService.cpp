@@ -72,6 +72,7 @@ std::shared_ptr<QVRemindMessageService> QVRemindMessageService::initWithContext(
 QVRemindMessageService::QVRemindMessageService(std::shared_ptr<QVPersistenceContext> context)
     : QVPersistenceService(std::move(context)), queue_("QVRemindMessageServiceQueue") {
     for (std::uint64_t type : {1, 2, 3, 4, 5, 7}) {
+        if (this->context()->isMadeAfresh()) refillTypes_.insert(type);
         const base::Class* cls = QVMessgePersistenceObject::classForMsgType(type);
         if (!cls) continue;
         if (auto registered = this->context()->registerClass(*cls); !registered)
@@ -186,7 +187,9 @@ void QVRemindMessageService::loadNewRemindMessage(std::uint64_t type) {
         auto self = weak.lock();
         if (!self) return;
         auto newest = self->findLastRemindMessage(type);
-        const std::int64_t cursor = newest ? newest->messageId : -1;
+        // An empty table in a file made afresh asks from the start: the
+        // batch's read mark comes from the server's cursor.
+        const std::int64_t cursor = newest ? newest->messageId : self->refillTypes_.contains(type) ? 0 : -1;
         self->onMain([weak, type, cursor] {
             auto self = weak.lock();
             if (!self) return;
@@ -228,7 +231,10 @@ void QVRemindMessageService::requestNewRemindMessage(std::int64_t cursor, std::u
             auto items = dictionary ? dictionary->objectForKey("items") : nullptr;
             // Mapping a thousand items is work for the service's queue.
             self->queue_.run([weak, type, cls, items, serverCursor] {
-                if (auto self = weak.lock()) self->saveNewRemindMessage(mapRemindMessages(*cls, items), type, serverCursor);
+                auto self = weak.lock();
+                if (!self) return;
+                self->refillTypes_.erase(type);
+                self->saveNewRemindMessage(mapRemindMessages(*cls, items), type, serverCursor);
             });
         });
 }

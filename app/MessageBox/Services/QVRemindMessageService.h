@@ -98,4 +98,8 @@ private:
     std::atomic<bool> isActive_{true};
     std::map<std::uint64_t, std::set<std::int64_t>> deletedMessagesCache_;
     std::map<std::uint64_t, std::int64_t> deletedMessageCursorCache_;
+    // Types whose first pull asks for everything the server holds (service
+    // queue only): the file was made afresh after it was found damaged, so
+    // the messages already read are gone from it too.
+    std::set<std::uint64_t> refillTypes_;
 };

@@ -3,7 +3,9 @@
 // bar's "消息" counts his unread gift notices and activity messages; the tab
 // lists his sessions; pushed service notices appear without a tap; opening
 // a list reads it at the server; a swiped row is deleted there; the
-// sponsorship message opens its post on the sponsors tab.
+// sponsorship message opens its post on the sponsors tab. A run killed right
+// after a pull was answered leaves the next launch to list and hold what the
+// server holds; so does a message file overwritten with garbage.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -39,6 +41,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr const char* kWang = "10101";  // 看客老王
+constexpr const char* kAchievements = "achievement_reward_message_p_object";
 const std::string kHold = "# the test ends this run\nawait \"（本次运行由测试结束）\" 400\n";
 
 class MessageBoxAcceptance : public testing_support::HeadlessAppTest {
@@ -126,6 +129,23 @@ protected:
         sqlite3_close(db);
         return ids;
     }
+    // Pulls of `type` the stand-in answered with `count` items.
+    std::size_t answeredPulls(const std::string& type, int count) const {
+        std::size_t found = 0;
+        auto state = data("__test/room/state");
+        auto list = state ? state->objectForKeyAs<base::Array>("actions") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto action = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto name = action ? base::as<base::String>(action->objectForKey("action")) : nullptr;
+            auto query = action ? action->objectForKeyAs<base::Dictionary>("query") : nullptr;
+            auto msgType = query ? base::as<base::String>(query->objectForKey("msgType")) : nullptr;
+            auto items = action ? base::as<base::Number>(action->objectForKey("count")) : nullptr;
+            if (name && name->utf8() == "v1/notify/msg/get" && msgType && msgType->utf8() == type && items &&
+                items->longLongValue() == count)
+                ++found;
+        }
+        return found;
+    }
     pid_t start(const fs::path& home, const std::string& name, const std::string& script) {
         const pid_t pid = startNamedScript(QV_QUENVAR_PATH, home, name, script, statsAndHosts());
         if (pid > 0) running_.push_back(pid);
@@ -195,6 +215,44 @@ TEST_F(MessageBoxAcceptance, WangReadsDeletesAndOpensHisMessages) {
     auto tab = gfx::Bitmap::readPng(shot("tab.png"));
     ASSERT_TRUE(tab);
     EXPECT_GT(testing_support::pixelsLike(*tab, gfx::Color::whiteColor(), {0, 64, 375, 195}, 0.02), 20000);
+
+    // 1000 pushed achievement notices; the app dies right after the stand-in answered their pull.
+    const std::size_t pullsBefore = actions("v1/notify/msg/get", "msgType", "2");
+    add("2", 1000);
+    ASSERT_TRUE(whileRunning(app, [&] { return answeredPulls("2", 1000) > 0; })) << log("box");
+    ASSERT_TRUE(killNow(app));
+    EXPECT_GT(actions("v1/notify/msg/get", "msgType", "2"), pullsBefore);
+    const auto achievements = serverIds("2");
+    ASSERT_EQ(achievements.size(), 1000u);
+
+    // The next launch lists the achievements and holds the server's 1000 ids, each once.
+    // (The tab bar is there under the launch cover, which lifts a second into the run.)
+    const std::string sessionsScript = "settle\nawait \"消息\" 120\nwait 5\nsettle\ntap 262 642\nsettle\nawait \"成就奖励\" 120\nawait \"服务通知\" 60\n"
+                                       "await \"礼物通知\" 60\nawait \"动态消息\" 60\nsettle\n";
+    const pid_t relaunch = start(home, "relaunch", sessionsScript + "screenshot " + shotPath("relaunch.png") + "\n" + kHold);
+    ASSERT_GT(relaunch, 0);
+    ASSERT_TRUE(testing_support::awaitFile(shot("relaunch.png"), 240s, relaunch)) << log("relaunch");
+    EXPECT_TRUE(whileRunning(relaunch, [&] { return storedIds(home, kAchievements) == achievements; }))
+        << storedIds(home, kAchievements).size() << " ids stored\n" << log("relaunch");
+    ASSERT_TRUE(killNow(relaunch));
+
+    // A message file overwritten with garbage is set aside; the pulls bring the same sessions back.
+    const fs::path file = home / "Documents" / "DB" / kWang / "message.sqlit";
+    for (const char* extra : {"-wal", "-shm", "-journal"}) fs::remove(file.string() + extra);
+    {
+        std::mt19937 random(69);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(random() & 0xFF));
+    }
+    const pid_t damaged = start(home, "damaged", sessionsScript + "screenshot " + shotPath("damaged.png") + "\n" + kHold);
+    ASSERT_GT(damaged, 0);
+    ASSERT_TRUE(testing_support::awaitFile(shot("damaged.png"), 240s, damaged)) << log("damaged");
+    EXPECT_TRUE(whileRunning(damaged, [&] { return storedIds(home, kAchievements) == achievements; }))
+        << storedIds(home, kAchievements).size() << " ids stored\n" << log("damaged");
+    EXPECT_EQ(fs::file_size(file.string() + ".damaged"), 4096u);
+    auto relisted = gfx::Bitmap::readPng(shot("damaged.png"));
+    ASSERT_TRUE(relisted);
+    EXPECT_GT(testing_support::pixelsLike(*relisted, gfx::Color::whiteColor(), {0, 64, 375, 260}, 0.02), 25000);
 }
 
 } // namespace

@@ -138,6 +138,7 @@ function createServer(state = createState()) {
     }
   });
   server.state = state;
+  server.keepAliveTimeout = 30000;
   return server;
 }
 

@@ -77,7 +77,8 @@ protected:
         operation->setEnd([ended](bool ok) { ended->store(ok ? 1 : 0); });
         operation->setCompletionBlock([finished] { finished->store(true); });
         queue_.addOperation(operation);
-        EXPECT_TRUE(runUntil([&] { return finished->load(); }));
+        // A bomb's refusal reads far into it: slow under a sanitizer on a busy machine.
+        EXPECT_TRUE(runUntil([&] { return finished->load(); }, std::chrono::seconds(120)));
         if (ended->load() < 0) return std::nullopt;
         return ended->load() == 1;
     }

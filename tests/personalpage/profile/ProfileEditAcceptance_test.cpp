@@ -183,7 +183,7 @@ TEST_F(ProfileEditAcceptance, HisOwnProfileEditedFromHisPage) {
         home, "wang",
         "wait 2\nsettle\nscreenshot " + s("00-start.png") + "\n"
         "await \"编辑资料\" 90\n" + step + "screenshot " + s("01-page.png") + "\n"
-        "tap \"编辑资料\"\nawait \"个人资料\" 30\n" + step + "screenshot " + s("02-profile.png") + "\n"
+        "tap \"编辑资料\"\nawait \"个人资料\" 30\n" + step + "screenshot " + s("02-profile.png") + "\ndump " + s("02-profile.json") + "\n"
         // The name.
         "tap \"昵称\"\n" + step + "key select-all\ntype \"老王看直播\"\n" + step +
         "screenshot " + s("03-name.png") + "\ntap \"保存\"\nawait \"UID\" 60\n" + step + "expect \"老王看直播\"\n"
@@ -226,8 +226,10 @@ TEST_F(ProfileEditAcceptance, HisOwnProfileEditedFromHisPage) {
     const auto births = edits("v1/user/set_birth", "10101", "birthStr");
     ASSERT_EQ(births.size(), 1u);
     EXPECT_TRUE(births[0].taken);
-    EXPECT_LT(births[0].value, "1988-08-07") << "the year wheel was dragged to earlier years";
-    EXPECT_EQ(births[0].value.substr(4), "-08-07");
+    const std::string shownBefore = rowValue("02-profile.json", "生日");
+    ASSERT_EQ(shownBefore.size(), 10u) << shownBefore;
+    EXPECT_LT(births[0].value, shownBefore) << "the year wheel was dragged to earlier years";
+    EXPECT_EQ(births[0].value.substr(4), shownBefore.substr(4)) << "month and day as they were";
     const auto cities = edits("v1/user/set_city", "10101", "city");
     ASSERT_EQ(cities.size(), 1u);
     EXPECT_TRUE(cities[0].taken);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
+#include "app/HomeSource/QVFollowLivingView.h"
 #include "app/LiveHouse/QVRoomViewController.h"
+#include "app/LiveHouse/Views/QVPlayerView.h"
 #include "app/LoginGuide/QVShareView.h"
 #include "app/Room/Gift/GiftCacheManager.h"
 #include "app/Room/Gift/GiftObject.h"
@@ -604,6 +606,37 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenResumesOnBecomingActive) {
     center.post(base::ApplicationDidBecomeActiveNotification);
     EXPECT_EQ(players[0]->plays, 2);
     room->closeController();
+}
+
+// The player's follow-living notice opens the drop-down in both room screens;
+// closing the room takes the drop-down away.
+TEST_F(LiveHouseRoomTest, TheFollowLivingNoticeOpensTheDropDownAndTheRoomsCloseHidesIt) {
+    QVApp::sharedApp().setAppWindow(window_);
+    const auto& panel = QVFollowLivingView::sharedInstance();
+    for (const bool older : {false, true}) {
+        std::shared_ptr<RMLivehouseViewController> room;
+        if (older) {
+            auto made = QVRoomViewController::initWithRoomID("30001", true);
+            nav_->pushViewController(made, false);
+            window_->layoutTree();
+            EXPECT_TRUE(until([&] { return made->isEnteredRoom(); }));
+            room = made;
+        } else {
+            room = enter();
+        }
+        ASSERT_TRUE(room) << older;
+        ASSERT_FALSE(panel->showing());
+        room->playerViewDidTapButton(QVPlayerView::FollowLiving);
+        EXPECT_TRUE(panel->showing()) << older;
+        EXPECT_EQ(panel->superview(), window_) << older;
+        // The user leaves the room: it is destroyed.
+        room->goBack();
+        EXPECT_TRUE(room->isRoomDestroyed()) << older;
+        EXPECT_FALSE(panel->showing()) << older;
+        room_actions_testing::runFrames(clock_, 500ms);
+        EXPECT_FALSE(panel->superview()) << older;
+    }
+    QVApp::sharedApp().setAppWindow(nullptr);
 }
 
 // Asked to open rooms: records them.

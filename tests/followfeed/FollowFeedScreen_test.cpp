@@ -84,6 +84,8 @@ protected:
         navigator_ = std::make_shared<RecordingAppNavigator>();
         nav_ = ui::NavigationController::create(std::make_shared<ui::ViewController>());
         navigator_->setCurrentContentNav(nav_);
+        // Screens pushed from the list load their views.
+        window_->setRootViewController(nav_);
         QVApp::sharedApp().setNavigator(navigator_);
     }
     void TearDown() override {
@@ -92,6 +94,7 @@ protected:
         list_.reset();
         ui::AlertCenter::shared().reset();
         QVApp::sharedApp().setNavigator(previousNavigator_);
+        window_->setRootViewController(nullptr);
         window_->setHidden(true);
         QVApp::sharedApp().setAppWindow(nullptr);
         AccountTest::TearDown();

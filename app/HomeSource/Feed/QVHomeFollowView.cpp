@@ -478,7 +478,7 @@ void QVHomeFollowView::goDetail(const std::shared_ptr<QVFGFeedItem>& item, bool 
                 list->showHUD("服务器错误,请稍后重试");
                 return;
             }
-            auto detail = std::make_shared<QVFGFeedDetailController>();
+            auto detail = QVFGFeedDetailController::create();
             detail->item = item;
             detail->enterInfo = info;
             detail->detailDelegate = std::weak_ptr<QVFGFeedDetailDelegate>(list);
@@ -788,7 +788,7 @@ void QVHomeFollowView::cellDidClickComment(QVHomeFeedCell& cell) {
                     list->showHUD("服务器错误,请稍后重试");
                     return;
                 }
-                auto detail = std::make_shared<QVFGFeedDetailController>();
+                auto detail = QVFGFeedDetailController::create();
                 detail->item = post;
                 detail->enterInfo = info;
                 detail->detailDelegate = std::weak_ptr<QVFGFeedDetailDelegate>(list);

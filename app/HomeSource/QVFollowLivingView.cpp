@@ -76,10 +76,10 @@ void QVFollowLivingViewCell::build() {
     coverButton_ = ui::Button::create(ui::ButtonType::Custom, {(168 - 118) / 2.0, (118 - 88) / 2.0, 118, 88});
     coverButton_->setClipsToBounds(true);
     coverButton_->setExclusiveTouch(true);
-    auto cover = QVWebImageView::create(coverButton_->bounds());
-    cover->setContentMode(ui::ContentMode::ScaleAspectFill);
-    cover->setUserInteractionEnabled(false);
-    coverButton_->addSubview(cover);
+    coverImage_ = QVWebImageView::create(coverButton_->bounds());
+    coverImage_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    coverImage_->setUserInteractionEnabled(false);
+    coverButton_->addSubview(coverImage_);
     container_->addSubview(coverButton_);
     const auto c = coverButton_->frame();
     maskView_ = ui::ImageView::create(ImageResource::imageForKey("actor_cover_plane"));
@@ -110,10 +110,9 @@ void QVFollowLivingViewCell::build() {
 void QVFollowLivingViewCell::setUser(std::shared_ptr<QVFollowLivingUser> user) {
     user_ = std::move(user);
     if (!user_) return;
-    if (auto cover = std::dynamic_pointer_cast<QVWebImageView>(coverButton_->subviews().front())) {
-        auto placeholder = ImageResource::imageForKey("image_placeholder");
-        cover->setImageWithURL(livingText(user_->coverLink), placeholder, placeholder);
-    }
+    // The button's own views come first among its subviews: the cover is held.
+    auto placeholder = ImageResource::imageForKey("image_placeholder");
+    coverImage_->setImageWithURL(livingText(user_->coverLink), placeholder, placeholder);
     onlineLabel_->setText(std::to_string(user_->onlineNum) + "人在线");
     nameLabel_->setText(livingText(user_->nickName));
     timeLabel_->setText("开播" + livingText(user_->showTimeDesc));

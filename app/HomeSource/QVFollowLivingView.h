@@ -26,6 +26,7 @@ class Label;
 class BaseRequest;
 class QVFollowLivingUser;
 class QVPopoverView;
+class QVWebImageView;
 
 class QVFollowLivingViewCell : public ui::TableViewCell {
 public:
@@ -39,6 +40,7 @@ public:
     double scale() const { return scale_; }
     const std::shared_ptr<ui::View>& container() const { return container_; }
     const std::shared_ptr<ui::Button>& coverButton() const { return coverButton_; }
+    const std::shared_ptr<QVWebImageView>& coverImage() const { return coverImage_; }
     const std::shared_ptr<ui::Label>& onlineLabel() const { return onlineLabel_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& timeLabel() const { return timeLabel_; }
@@ -51,6 +53,7 @@ private:
     double scale_ = 1;
     std::shared_ptr<ui::View> container_;
     std::shared_ptr<ui::Button> coverButton_;
+    std::shared_ptr<QVWebImageView> coverImage_;
     std::shared_ptr<ui::ImageView> maskView_;
     std::shared_ptr<ui::Label> onlineLabel_;
     std::shared_ptr<ui::Label> nameLabel_;

@@ -486,11 +486,21 @@ TEST_F(FollowFeedScreenTest, PagesPicturesAndTheDetailFromARow) {
     for (const auto& c : {SeeMore{rowOf(section), item, false},
                           SeeMore{seeAll, base::as<QVFGFeedItem>(list_->layouts()[commented]->item()), true}}) {
         nav_->popToRootViewController(false);
+        const auto before = pushedDetail();
+        // The detail takes its flag back once its post has loaded: that reply
+        // is held, and the flag read as the detail is pushed.
+        post("__test/fault", R"({"path":"v1/fw/feed_detail","mode":"delay","ms":3000,"count":1})");
         list_->cellDidClickSeeMore(*c.cell, false);
-        ASSERT_TRUE(runUntil([&] { (*clock_)->advance(50ms); return pushedDetail() != nullptr; }, 90s));
+        bool moveToTab = false;
+        ASSERT_TRUE(runUntil([&] {
+            (*clock_)->advance(50ms);
+            auto pushed = pushedDetail();
+            if (!pushed || pushed == before || pushed->item != c.item) return false;
+            moveToTab = pushed->moveToTab;
+            return true;
+        }, 90s));
         detail = pushedDetail();
-        EXPECT_EQ(detail->item, c.item);
-        EXPECT_EQ(detail->moveToTab, c.moveToTab);
+        EXPECT_EQ(moveToTab, c.moveToTab);
         EXPECT_EQ(detail->enterTabType, 1u);
         EXPECT_FALSE(detail->enterToComment);
         EXPECT_EQ(detail->detailDelegate.lock(), std::static_pointer_cast<QVFGFeedDetailDelegate>(list_));
@@ -550,11 +560,18 @@ TEST_F(FollowFeedScreenTest, TheBarKeepsTheRowInViewAndOwnCommentsOpenTheDetail)
     list_->hideInput();
 
     comment->uid = base::String::make("10101");
+    post("__test/fault", R"({"path":"v1/fw/feed_detail","mode":"delay","ms":3000,"count":1})");
     list_->cellDidClickComment(*commentRow);
     EXPECT_FALSE(list_->inputText());
-    ASSERT_TRUE(runUntil([&] { (*clock_)->advance(50ms); return pushedDetail() != nullptr; }, 90s));
-    EXPECT_EQ(pushedDetail()->item, item);
-    EXPECT_TRUE(pushedDetail()->moveToTab);
+    bool moveToTab = false;
+    ASSERT_TRUE(runUntil([&] {
+        (*clock_)->advance(50ms);
+        auto pushed = pushedDetail();
+        if (!pushed || pushed->item != item) return false;
+        moveToTab = pushed->moveToTab;
+        return true;
+    }, 90s));
+    EXPECT_TRUE(moveToTab);
     EXPECT_TRUE(pushedDetail()->enterInfo);
     nav_->popToRootViewController(false);
 }
@@ -644,7 +661,8 @@ TEST_F(FollowFeedScreenTest, TheFollowLivingPanelListsLiveFollowsByShowTime) {
     session_->signInAs("10101");
     post("__test/home/online", R"({"uid":10101,"items":[
         {"rid":"1","nickName":"甲","showTime":600000,"onlineNum":5,"link":"qv://room/1?rt=0"},
-        {"rid":"2","nickName":"乙","showTime":120000,"onlineNum":6,"link":"qv://room/2?rt=0"},
+        {"rid":"2","nickName":"乙","showTime":120000,"onlineNum":6,"link":"qv://room/2?rt=0",
+         "coverLink":"http://127.0.0.1:9/cover2.jpg"},
         {"rid":"3","nickName":"丙","showTime":5400000,"onlineNum":7,"link":"https://example.invalid/3"}]})");
     const auto before = onlineRequests();
     panel->setShowing(true);
@@ -666,6 +684,7 @@ TEST_F(FollowFeedScreenTest, TheFollowLivingPanelListsLiveFollowsByShowTime) {
     EXPECT_NEAR(cards[1]->scale(), 0.814, 0.01);
     EXPECT_NEAR(cards[1]->container()->alpha(), 0.566, 0.01);
     EXPECT_EQ(cards[0]->timeLabel()->text(), "开播2分钟");
+    EXPECT_EQ(cards[0]->coverImage()->imageURL(), "http://127.0.0.1:9/cover2.jpg");
 
     // A failure, then "刷新一下" asks again.
     panel->setShowing(false);

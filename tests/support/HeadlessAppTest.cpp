@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 std::unique_ptr<StandIn> HeadlessAppTest::standIn_;
 
 fs::path HeadlessAppTest::signedInHome(const std::string& userId, const std::string& name,
-                                       const std::string& displayName) {
+                                       const std::string& displayName, std::int64_t coins) {
     const auto home = folder_.path() / name;
-    EXPECT_TRUE(makeSignedInHome(*standIn_, userId, home, displayName));
+    EXPECT_TRUE(makeSignedInHome(*standIn_, userId, home, displayName, coins));
     return home;
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ protected:
 
     // A home in the test's folder as a launch after signing in finds it.
     std::filesystem::path signedInHome(const std::string& userId, const std::string& name,
-                                       const std::string& displayName = {});
+                                       const std::string& displayName = {}, std::int64_t coins = 0);
     // The statistics host the stand-in keeps, then its content and binding hosts, as the app's arguments.
     std::vector<std::string> statsAndHosts() const;
     // Writes `script` to NAME.script and starts `app` on it over `home`, its

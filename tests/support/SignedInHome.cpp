@@ -12,7 +12,7 @@
 namespace testing_support {
 
 bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const std::filesystem::path& home,
-                      const std::string& displayName) {
+                      const std::string& displayName, std::int64_t coins) {
     StandInSession session(standIn);
     session.signInAs(userId);
     auto token = QVAccessToken::currentAccessToken();
@@ -22,6 +22,7 @@ bool makeSignedInHome(const StandIn& standIn, const std::string& userId, const s
         QVAccessToken::make(userId, "QuenVarSignIn", token->tokenText(), token->secretKeyText()), true);
     auto profile = QVProfile::currentProfile();
     if (profile && !displayName.empty()) profile->username = base::String::make(displayName);
+    if (profile && coins > 0) profile->idealMoney = coins;
     QVProfile::cacheProfile(profile);
     UserGlobalSetting::setIsFirstOpened(true);
     base::UserDefaults::standard().synchronize();

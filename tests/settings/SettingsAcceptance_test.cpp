@@ -4,7 +4,8 @@
 // back), opens the black list, sends feedback, counts seven taps on the
 // about screen's version and runs the network diagnosis over the stand-in's
 // port and a closed one; the second run finds the gift effects still off
-// and signs out.
+// and signs out; signed in again, he reports the phone broadcast 20004 from
+// its more menu.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -100,6 +101,19 @@ protected:
         }
         return out;
     }
+    // The stand-in's records of reports by 10101, in order.
+    std::vector<std::shared_ptr<base::Dictionary>> reports() {
+        std::vector<std::shared_ptr<base::Dictionary>> out;
+        auto state = base::as<base::Dictionary>(hook("__test/room/state"));
+        auto list = state ? state->objectForKeyAs<base::Array>("actions") : nullptr;
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto entry = base::as<base::Dictionary>(list->objectAtIndex(i));
+            auto action = entry ? entry->objectForKeyAs<base::String>("action") : nullptr;
+            auto by = entry ? entry->objectForKeyAs<base::Number>("by") : nullptr;
+            if (action && action->utf8() == "v1/anchor/inform" && by && by->longLongValue() == 10101) out.push_back(entry);
+        }
+        return out;
+    }
     void TearDown() override {
         control("__test/fault/clear", "{}");
         testing_support::keepShots("QV_SETTINGS_SHOTS", folder_.path(), {".png", ".json", ".log"});
@@ -160,6 +174,38 @@ TEST_F(SettingsAcceptance, WangWalksHisSettings) {
     ASSERT_GT(app, 0);
     result = finish(app);
     EXPECT_EQ(result, 0) << log("settings-again");
+
+    // Signed in again, he reports 20004 for "涉黄行为" with 120 characters.
+    const std::size_t reportsBefore = reports().size();
+    const auto signedInAgain = signedInHome("10101", "wang-again");
+    app = startScriptFile(QV_QUENVAR_PATH, signedInAgain, fs::path(QV_SETTINGS_SCRIPTS) / "settings-report.script");
+    ASSERT_GT(app, 0);
+    result = finish(app);
+    EXPECT_EQ(result, 0) << log("settings-report.script");
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), reportsBefore + 1) << log("settings-report.script");
+    const auto& inform = sent.back();
+    auto field = [&](const char* key) {
+        auto value = inform->objectForKeyAs<base::String>(key);
+        return value ? value->utf8() : std::string("(none)");
+    };
+    auto taken = inform->objectForKeyAs<base::Number>("taken");
+    EXPECT_TRUE(taken && taken->boolValue()) << field("message");
+    EXPECT_EQ(field("informType"), "2");
+    EXPECT_EQ(field("anchorUser"), "10004");
+    EXPECT_EQ(field("fkRoom"), "20004");
+    EXPECT_EQ(field("contentType"), "multipart/form-data");
+    EXPECT_EQ(field("imageType"), "png");
+    // The typed twelve characters ten times, kept at the first hundred.
+    std::string kept;
+    for (int i = 0; i < 10; ++i) kept += "主播直播时有低俗动作言语";
+    kept.resize(100 * std::string("主").size());
+    EXPECT_EQ(field("informReason"), kept);
+    auto fields = inform->objectForKeyAs<base::Array>("fields");
+    std::vector<std::string> names;
+    for (std::size_t i = 0; fields && i < fields->count(); ++i)
+        if (auto name = base::as<base::String>(fields->objectAtIndex(i))) names.push_back(name->utf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"anchorUser", "fkRoom", "informImg", "informReason", "informType"}));
 
     // The switches as the shots show them: yellow where on. The gift effects
     // on at first, off on the second run; the privacy switch on after the

@@ -162,6 +162,10 @@ void AppDelegate::qv_initLogger() {
     trace_.push_back("logger");
 }
 
+std::string AppDelegate::umengAppKey() { return AppConfig::configuredText("umengAppKey"); }
+
+std::string AppDelegate::talkingDataAppId() { return AppConfig::configuredText("talkingDataAppId"); }
+
 void AppDelegate::qv_initUMengTrack() {
     auto& analytics = QVAnalytics::shared();
     analytics.setCrashReportEnabled(true);
@@ -169,13 +173,13 @@ void AppDelegate::qv_initUMengTrack() {
     auto bundle = base::Bundle::main();
     analytics.setAppVersion(bundle ? bundle->version() : std::string());
     auto config = QVApp::sharedApp().config();
-    analytics.startWithAppkey(kUMengAppKey, 0, config ? config->channelNameText() : std::string());
+    analytics.startWithAppkey(umengAppKey(), 0, config ? config->channelNameText() : std::string());
     trace_.push_back("analytics");
 }
 
 void AppDelegate::qv_initTDTrack() {
     auto config = QVApp::sharedApp().config();
-    QVCampaignTracker::shared().sessionStarted(kTalkingDataAppId, config ? config->channelNameText() : std::string());
+    QVCampaignTracker::shared().sessionStarted(talkingDataAppId(), config ? config->channelNameText() : std::string());
     trace_.push_back("campaign tracking");
 }
 

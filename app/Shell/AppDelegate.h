@@ -26,9 +26,10 @@ class AppDelegateQVLaunchScreen;
 
 class AppDelegate : public base::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
 public:
-    // Build identifiers of the two analytics services (not secrets).
-    static constexpr const char* kUMengAppKey = "5c3e8a1f0b7d2e4f6a9c1b3d";
-    static constexpr const char* kTalkingDataAppId = "8e1f4a7c2b9d0e3f5a6c8b1d2e4f7a9c";
+    // The two analytics services' keys, from the configuration ("umengAppKey",
+    // "talkingDataAppId"), so a build is given its own without a code change.
+    static std::string umengAppKey();
+    static std::string talkingDataAppId();
 
     AppDelegate();
     ~AppDelegate() override;

@@ -15,6 +15,8 @@
 #include "app/Shell/AppStartup.h"
 #include "platform/base/Application.h"
 #include "platform/base/Array.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "platform/outside/Simulator.h"
@@ -72,7 +74,7 @@ protected:
         auto& analytics = QVAnalytics::shared();
         analytics.setCrashReportEnabled(crashReports);
         analytics.setAppVersion(version);
-        analytics.startWithAppkey(AppDelegate::kUMengAppKey, 0, "小米商店");
+        analytics.startWithAppkey(AppDelegate::umengAppKey(), 0, "小米商店");
     }
     // Asks once and waits for the platform's answer.
     void checkUpdate() {
@@ -119,7 +121,24 @@ TEST_F(AnalyticsServicesTest, UpdateCheckPromptsOnlyForANewerVersion) {
     ASSERT_EQ(recordedCount("checks"), 4u);
     EXPECT_EQ(recordedText("checks", 3, "version"), "3.1.0");
     EXPECT_EQ(recordedText("checks", 3, "channel"), "小米商店");
-    EXPECT_EQ(recordedText("checks", 3, "appkey"), AppDelegate::kUMengAppKey);
+    EXPECT_EQ(recordedText("checks", 3, "appkey"), AppDelegate::umengAppKey());
+}
+
+// The build's analytics keys are configuration: the bundle's, unless the
+// device settings give another.
+TEST_F(AnalyticsServicesTest, TheKeysComeFromTheConfiguration) {
+    auto bundle = base::Bundle::main();
+    ASSERT_TRUE(bundle);
+    for (const char* name : {"umengAppKey", "talkingDataAppId"}) {
+        SCOPED_TRACE(name);
+        auto configured = base::as<base::String>(bundle->objectForInfoDictionaryKey(name));
+        ASSERT_TRUE(configured);
+        auto key = [&] { return name == std::string("umengAppKey") ? AppDelegate::umengAppKey() : AppDelegate::talkingDataAppId(); };
+        EXPECT_EQ(key(), configured->utf8());
+        base::DeviceSettings::shared().setSetting(name, "this-build");
+        EXPECT_EQ(key(), "this-build");
+        base::DeviceSettings::shared().setSetting(name, "");
+    }
 }
 
 TEST_F(AnalyticsServicesTest, UpdateButtonOpensOnlyWebAndStoreLinks) {

@@ -18,6 +18,7 @@
 #include "app/Tools/Category/ColorQVAdd.h"
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
+#include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
 #include "app/Tools/Views/QVPopoverView.h"
@@ -417,6 +418,23 @@ void QVFollowLivingPopTip::setName(const std::string& name) {
     setShowing(true);
 }
 
+// As wide as the wider of its two lines + 20, so a long name is not cut.
+std::shared_ptr<ui::View> QVFollowLivingPopTip::contentForName(const std::string& name) {
+    auto nameLabel = livingLabel(12, livingHex("2d2d2d"));
+    nameLabel->setText(name);
+    nameLabel->setFrame({0, 0, widthForFont(name, nameLabel->font()) + 2, 16});
+    auto live = livingLabel(10, livingHex("828282"));
+    live->setText("开播啦");
+    live->setFrame({0, 0, widthForFont(live->text(), live->font()) + 2, 15});
+    const double width = std::max(nameLabel->frame().width(), live->frame().width()) + 20;
+    auto content = ui::View::create({0, 0, width, 46});
+    nameLabel->setCenter({width / 2, 16});
+    live->setCenter({width - 10 - live->frame().width() / 2, 32});
+    content->addSubview(nameLabel);
+    content->addSubview(live);
+    return content;
+}
+
 bool QVFollowLivingPopTip::showing() const { return popover_ && popover_->popoverVisiable(); }
 
 void QVFollowLivingPopTip::setShowing(bool showing) {
@@ -428,17 +446,7 @@ void QVFollowLivingPopTip::setShowing(bool showing) {
     if (!showing || name_.empty() || !window || (nav && nav->viewControllers().size() > 1) ||
         QVFollowLivingView::sharedInstance()->showing())
         return;
-    auto content = ui::View::create({0, 0, 120, 46});
-    auto nameLabel = livingLabel(12, livingHex("2d2d2d"));
-    nameLabel->setText(name_);
-    nameLabel->sizeToFit();
-    nameLabel->setCenter({60, 16});
-    auto live = livingLabel(10, livingHex("828282"));
-    live->setText("开播啦");
-    live->sizeToFit();
-    live->setCenter({120 - 10 - live->frame().width() / 2, 32});
-    content->addSubview(nameLabel);
-    content->addSubview(live);
+    auto content = contentForName(name_);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     tap->addHandler([](ui::GestureRecognizer& r) {
         if (r.state() == ui::kGestureRecognized) QVFollowLivingView::sharedInstance()->setShowing(true);

@@ -123,6 +123,8 @@ public:
     const std::string& name() const { return name_; }
     void setShowing(bool showing);
     bool showing() const;
+    // The tip's box: the name over "开播啦".
+    static std::shared_ptr<ui::View> contentForName(const std::string& name);
 
 private:
     std::string name_;

@@ -196,6 +196,30 @@ TEST(QVHomeFeedFollowedCellTest, TheSponsorStripNamesUpToFourSponsors) {
     EXPECT_EQ(line.find("X5"), std::string::npos) << "an unnamed sponsor adds nothing";
 }
 
+// The count and the sponsors are attributed text: each label holds its whole
+// line (nothing cut at the bottom) on the title's row.
+TEST(QVHomeFeedFollowedCellTest, TheSponsorLinesAreNotCutAndShareTheTitlesRow) {
+    home_testing::ScopedScreenWidth screen(375);
+    auto item = cellPost();
+    item->rewardCount = 3;
+    auto entry = std::make_shared<QVFGRewardItem>();
+    entry->userName = str("观众甲");
+    entry->count = 20;
+    item->setRewardRank(std::vector<std::shared_ptr<QVFGRewardItem>>{entry});
+    auto cell = cellFor<QVHomeFeedFollowedCell>(item);
+    ASSERT_TRUE(cell);
+    const auto& strip = *cell->sponsorView();
+    const double titleMid = strip.titleLabel()->frame().midY();
+    for (const auto& label : {strip.countLabel(), strip.labelRank()}) {
+        SCOPED_TRACE(label->displayedText());
+        const auto needed = label->sizeThatFits({1000, 1000}).height;
+        EXPECT_GE(label->frame().height(), needed);
+        EXPECT_DOUBLE_EQ(label->frame().midY(), titleMid);
+    }
+    EXPECT_DOUBLE_EQ(strip.countLabel()->frame().minX(), strip.titleLabel()->frame().maxX());
+    EXPECT_DOUBLE_EQ(strip.labelRank()->frame().minX(), strip.countLabel()->frame().maxX());
+}
+
 // The public card (style 0): the follow button or the live badge, the cover
 // under a text of 0, 3 or 4 lines, the picture count, the sponsor pill and
 // the like word, each from the item.

@@ -60,6 +60,14 @@ void sizeLabel(ui::Label& label, double height) {
     label.setFrame(frame);
 }
 
+// Attributed text taller than its label is drawn from the label's top and cut
+// at its bottom, so the label is as tall as its line and centred on the 13-point
+// row, where the title's plain text is centred too.
+void placeOnSponsorRow(ui::Label& label, double x, double width) {
+    const double h = std::max(13.0, std::ceil(typeset::Font::systemFont(13)->lineHeight()));
+    label.setFrame({x, (13 - h) / 2, width, h});
+}
+
 } // namespace
 
 // ---- The sponsor strip
@@ -95,10 +103,10 @@ void SponsorRankView::setItem(std::shared_ptr<QVFGFeedItem> item) {
     if (!item_) return;
     const auto count = colored("(" + std::to_string(item_->rewardCount) + "): ", "6d869f");
     countLabel_->setAttributedText(count);
-    countLabel_->setFrame({titleLabel_->frame().maxX(), 0,
-                           widthForFont(count->string(), typeset::Font::systemFont(13)), 13});
+    placeOnSponsorRow(*countLabel_, titleLabel_->frame().maxX(),
+                      widthForFont(count->string(), typeset::Font::systemFont(13)));
     const double W = QVHomeFeedLayout::screenWidth();
-    labelRank_->setFrame({countLabel_->frame().maxX(), 0, std::ceil(W - 24 - countLabel_->frame().maxX()), 13});
+    placeOnSponsorRow(*labelRank_, countLabel_->frame().maxX(), std::ceil(W - 24 - countLabel_->frame().maxX()));
 
     auto line = typeset::AttributedString::make("");
     const auto lollipop = ImageResource::imageForKey("icon_lollipop");

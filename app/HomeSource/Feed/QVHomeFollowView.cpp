@@ -401,6 +401,14 @@ void QVHomeFollowView::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 void QVHomeFollowView::scrollViewWillBeginDragging(ui::ScrollView&) { hideInput(); }
 
+void QVHomeFollowView::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) {
+    BaseVUNRefreshView::scrollViewDidEndDragging(scrollView, decelerate);
+}
+
+void QVHomeFollowView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+    BaseVUNRefreshView::scrollViewDidEndDecelerating(scrollView);
+}
+
 // ---- Items of rows
 
 std::shared_ptr<QVFGFeedItem> QVHomeFollowView::itemOf(const QVHomeFeedCell& cell) const {

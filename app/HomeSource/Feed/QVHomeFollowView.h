@@ -102,6 +102,10 @@ public:
     std::optional<double> heightForFooterInSection(ui::TableView&, int) override { return 0.0; }
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    // The table reports through its own delegate base, so the header's ends of a
+    // drag and of a glide are passed on here, or it stays armed and in view.
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
     void vunRefreshTableHeaderDidTriggerRefresh(ui::View& header) override;
     void layoutSubviews() override;
 

@@ -8,7 +8,10 @@
 #include "app/HomeSource/Feed/QVHomeFeedLayout.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
+#include "app/BaseUI/VUNRefreshTableHeaderView.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ScopedVirtualClock.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 
 namespace {
@@ -118,6 +121,25 @@ TEST_F(QVHomeFollowViewTest, AFailedNextPageKeepsTheRowsAndOffersARetry) {
     list_->pageFailed(base::Error("net", 500, "服务器错误"), false);
     EXPECT_TRUE(list_->layouts().empty());
     EXPECT_EQ(tab_->calls, (std::vector<std::string>{"network"}));
+}
+
+// A pull past the threshold and let go: the table's own delegate reports the end
+// of the drag, which must reach the header so it leaves "累觉不爱...放手吧".
+TEST_F(QVHomeFollowViewTest, LettingGoOfAPullReachesTheRefreshHeader) {
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->addSubview(list_);
+    const auto& table = list_->tableView();
+    const auto& header = list_->refreshHeaderView();
+    ASSERT_TRUE(table && header);
+    table->trackingBegan();
+    table->dragBegan();
+    table->setContentOffset({0, -54 - 60 - 40});
+    ASSERT_EQ(header->state(), VUNPullRefreshPulling);
+    table->dragEnded({0, 0});
+    EXPECT_EQ(header->state(), VUNPullRefreshLoading);
+    EXPECT_EQ(header->statusLabel()->text(), "人艰不拆，嫑急");
+    EXPECT_TRUE(list_->isRefreshing());
 }
 
 TEST(QVHomeFollowViewLinks, OnlyTheAppsRoomLinkWithDigitsGivesARoom) {

@@ -36,10 +36,14 @@ public:
     const std::shared_ptr<ui::Label>& countLabel() const { return countLabel_; }
     const std::shared_ptr<ui::Label>& labelRank() const { return labelRank_; }
     std::string displayedText() const override;
+    // The lollipop pictures laid over the sponsors line, in order.
+    const std::vector<std::shared_ptr<ui::ImageView>>& lollipops() const { return lollipops_; }
 
 private:
     void build();
+    void placeLollipops(const std::shared_ptr<gfx::Image>& image);
 
+    std::vector<std::shared_ptr<ui::ImageView>> lollipops_;
     std::shared_ptr<QVFGFeedItem> item_;
     std::shared_ptr<ui::View> titleView_;
     std::shared_ptr<ui::Label> titleLabel_;

@@ -220,6 +220,37 @@ TEST(QVHomeFeedFollowedCellTest, TheSponsorLinesAreNotCutAndShareTheTitlesRow) {
     EXPECT_DOUBLE_EQ(strip.labelRank()->frame().minX(), strip.countLabel()->frame().maxX());
 }
 
+// Each named sponsor's lollipop is drawn 13 × 13 after the name, on the line.
+TEST(QVHomeFeedFollowedCellTest, EachNamedSponsorShowsALollipop) {
+    home_testing::ScopedScreenWidth screen(375);
+    auto item = cellPost();
+    item->rewardCount = 3;
+    std::vector<std::shared_ptr<QVFGRewardItem>> rank;
+    for (const auto& [name, count] : {std::pair<const char*, int>{"观众甲", 20}, {"", 5}, {"小李", 10}}) {
+        auto entry = std::make_shared<QVFGRewardItem>();
+        entry->userName = str(name);
+        entry->count = count;
+        rank.push_back(entry);
+    }
+    item->setRewardRank(rank);
+    auto cell = cellFor<QVHomeFeedFollowedCell>(item);
+    ASSERT_TRUE(cell);
+    const auto& strip = *cell->sponsorView();
+    const auto& pictures = strip.lollipops();
+    ASSERT_EQ(pictures.size(), 2u);
+    double after = 0;
+    for (const auto& picture : pictures) {
+        EXPECT_EQ(picture->superview().get(), strip.labelRank().get());
+        EXPECT_TRUE(picture->image());
+        EXPECT_EQ(picture->frame().size, (gfx::Size{13, 13}));
+        EXPECT_GT(picture->frame().minX(), after);
+        EXPECT_LE(picture->frame().maxX(), strip.labelRank()->frame().width());
+        EXPECT_GE(picture->frame().minY(), 0);
+        EXPECT_LE(picture->frame().maxY(), strip.labelRank()->frame().height());
+        after = picture->frame().maxX();
+    }
+}
+
 // The public card (style 0): the follow button or the live badge, the cover
 // under a text of 0, 3 or 4 lines, the picture count, the sponsor pill and
 // the like word, each from the item.

@@ -25,6 +25,8 @@
 #include "platform/base/String.h"
 #include "platform/gfx/Image.h"
 #include "platform/typeset/AttributedString.h"
+#include "platform/typeset/AttributeNames.h"
+#include "platform/typeset/AttributedTextDrawing.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -128,6 +130,37 @@ void SponsorRankView::setItem(std::shared_ptr<QVFGFeedItem> item) {
         line->append(*colored("X" + std::to_string(entry->count), "9d9e9f"));
     }
     labelRank_->setAttributedText(line);
+    placeLollipops(lollipop);
+}
+
+// A plain label leaves an inline picture's room empty, so each lollipop is laid
+// over the room its run keeps on the line as the label lays it out (none past
+// the ellipsis).
+void SponsorRankView::placeLollipops(const std::shared_ptr<gfx::Image>& image) {
+    for (const auto& view : lollipops_) view->removeFromSuperview();
+    lollipops_.clear();
+    const auto& text = labelRank_->attributedText();
+    if (!image || !text || text->length() == 0) return;
+    auto shown = std::make_shared<typeset::AttributedString>(*text);
+    for (const auto& run : shown->runs())
+        if (!run.attributes.font()) shown->setFont(run.range, labelRank_->font());
+    typeset::AttributedTextOptions options;
+    options.numberOfLines = 1;
+    options.lastLineMode = typeset::LineBreakMode::TruncateTail;
+    const auto b = labelRank_->bounds();
+    const auto layout = typeset::layoutAttributedText(*shown, {b.width(), 0}, options);
+    if (layout.lines.empty()) return;
+    const auto& lineShown = *layout.lines.front();
+    const double top = (b.height() - std::min(layout.size.height, b.height())) / 2;
+    const double baseline = top + layout.baselines.front().y;
+    for (const auto& run : lineShown.runs()) {
+        if (!run->attributes().has(typeset::attr::kRunDelegate)) continue;
+        const double x = lineShown.offsetForStringIndex(run->stringRange().location);
+        auto view = ui::ImageView::create(image);
+        view->setFrame({x, baseline - 11, 13, 13});
+        labelRank_->addSubview(view);
+        lollipops_.push_back(view);
+    }
 }
 
 std::string SponsorRankView::displayedText() const {

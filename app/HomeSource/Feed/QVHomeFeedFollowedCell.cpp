@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "app/Emoticons/QVRichTextLabel.h"
 #include "app/Emoticons/QVRichTextLayout.h"
@@ -142,8 +143,12 @@ void SponsorRankView::placeLollipops(const std::shared_ptr<gfx::Image>& image) {
     const auto& text = labelRank_->attributedText();
     if (!image || !text || text->length() == 0) return;
     auto shown = std::make_shared<typeset::AttributedString>(*text);
+    // Ranges first: setting a font merges runs, which would pull the list
+    // from under a loop over it.
+    std::vector<base::Range> unfonted;
     for (const auto& run : shown->runs())
-        if (!run.attributes.font()) shown->setFont(run.range, labelRank_->font());
+        if (!run.attributes.font()) unfonted.push_back(run.range);
+    for (const auto& range : unfonted) shown->setFont(range, labelRank_->font());
     typeset::AttributedTextOptions options;
     options.numberOfLines = 1;
     options.lastLineMode = typeset::LineBreakMode::TruncateTail;

@@ -161,7 +161,9 @@ TEST_P(RoomConnectionTest, ARequestTimesOutOnTheClockAndItsLateReplyIsDropped) {
     base::ScopedVirtualClock clock;
     NotificationCounter counter({kSocketIOEnterRoomNotification});
     enterRoom(counter);
-    realtime_testing::control(standIn, "stall", "{\"stalled\":false,\"delayMs\":3000}");
+    // The answer is held 8 s of real time: the time-out on the virtual clock
+    // comes first even when a loaded machine stalls the test for seconds.
+    realtime_testing::control(standIn, "stall", "{\"stalled\":false,\"delayMs\":8000}");
     std::vector<std::int64_t> statuses;
     auto& center = SocketIOCenter::getInstance();
     center.sendEventRequest("SendStar", base::Dictionary::make({{"q", base::Number::make(1)}}),
@@ -173,9 +175,8 @@ TEST_P(RoomConnectionTest, ARequestTimesOutOnTheClockAndItsLateReplyIsDropped) {
     clock.advance(1s);
     ASSERT_TRUE(runUntil([&] { return !statuses.empty(); }));
     EXPECT_EQ(statuses, std::vector<std::int64_t>{QVSocketIOResponse::kTimeoutStatus});
-    // The server's answer comes 3 s after it got the request (long after the
-    // time-out on the virtual clock, also on a loaded machine) and finds nothing waiting.
-    runUntil([] { return false; }, 3500ms);
+    // The server's answer comes 8 s after it got the request and finds nothing waiting.
+    runUntil([] { return false; }, 8500ms);
     EXPECT_EQ(statuses.size(), 1u);
     EXPECT_EQ(center.openRequestCount(), 0u);
     EXPECT_NE(realtime_testing::get(standIn, "__test/chat/state").find("\"event\":\"SendStar\""), std::string::npos);

@@ -170,7 +170,10 @@ TEST_F(CommunityRoomHost, PacketsRedPacketStateAndClose) {
 
 // Once per installation a show room points at the community tab with
 // "新增多人任务" and takes it down after 5 s; the next room shows none.
+// The chat handshake hangs meanwhile: the task list's push closes every
+// pop-over, and on a slow machine it could come before the first look.
 TEST_F(CommunityRoomHost, TheGuideShowsOnceAndGoesAfterFiveSeconds) {
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/handshake", R"({"hang":true})");
     base::UserDefaults::standard().removeObjectForKey("ShowCommunityGuideFlag");
     session_->signInAs("10231");
     auto room = QVRoomViewController::initWithRoomID("20004", false);
@@ -187,6 +190,7 @@ TEST_F(CommunityRoomHost, TheGuideShowsOnceAndGoesAfterFiveSeconds) {
     EXPECT_FALSE(guide->popoverVisiable());
     room->closeController();
     room_actions_testing::runFrames(clock_, 500ms);
+    links_testing::linksPostJson(standIn_->baseUrl(), "__test/chat/handshake", R"({"hang":false})");
 
     auto again = enter();
     EXPECT_FALSE(again->communityGuide());

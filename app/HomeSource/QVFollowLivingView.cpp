@@ -10,6 +10,7 @@
 #include "app/LiveHouse/QVRoomViewController.h"
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/HomeRequestManager.h"
+#include "app/NetWork/MQTT/QVMQTTEventItems.h"
 #include "app/QVCore/AppUser.h"
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
@@ -24,6 +25,8 @@
 #include "app/Tools/Views/QVPopoverView.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/MutableArray.h"
+#include "platform/base/Notification.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/typeset/Font.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -411,6 +414,15 @@ QVFollowLivingPopTip& QVFollowLivingPopTip::sharedInstance() {
     return tip;
 }
 
+void QVFollowLivingPopTip::newLivingItem(const base::Notification& notification) {
+    auto item = std::dynamic_pointer_cast<QVMQTTEventLivingBeginItem>(notification.object);
+    if (!item) return;
+    item_ = item;
+    setName(item->anchorName ? item->anchorName->utf8() : std::string());
+    setShowing(true);
+    base::RunLoop::main().performAfter(this, kAutoHide, [] { sharedInstance().autoHide(); });
+}
+
 void QVFollowLivingPopTip::setName(const std::string& name) {
     if (name == name_) return;
     name_ = name;
@@ -438,6 +450,7 @@ std::shared_ptr<ui::View> QVFollowLivingPopTip::contentForName(const std::string
 bool QVFollowLivingPopTip::showing() const { return popover_ && popover_->popoverVisiable(); }
 
 void QVFollowLivingPopTip::setShowing(bool showing) {
+    base::RunLoop::main().cancelPerforms(this);
     if (popover_) popover_->dismiss();
     popover_.reset();
     auto navigator = QVApp::sharedApp().navigator();

@@ -9,6 +9,7 @@
 // out), failure with "刷新一下". Hiding cancels the request in flight.
 // Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,8 +24,12 @@ class Button;
 class ImageView;
 class Label;
 } // namespace ui
+namespace base {
+struct Notification;
+} // namespace base
 class BaseRequest;
 class QVFollowLivingUser;
+class QVMQTTEventLivingBeginItem;
 class QVPopoverView;
 class QVWebImageView;
 
@@ -114,19 +119,28 @@ private:
     std::shared_ptr<ui::Button> reloadButton_;
 };
 
-// The small "开播啦" tip over the top right corner; nothing announces to it, so
-// it is only ever told to hide.
+// The small "开播啦" tip over the top right corner: an anchor who went live,
+// shown for 3 s; a tap opens the drop-down. Nothing in the app announces to
+// it yet, so it is only ever told to hide.
 class QVFollowLivingPopTip {
 public:
+    static constexpr std::chrono::milliseconds kAutoHide{3000};
+
     static QVFollowLivingPopTip& sharedInstance();
+    // A went-live notification: shows its anchor's name and hides it 3 s later.
+    void newLivingItem(const base::Notification& notification);
+    const std::shared_ptr<QVMQTTEventLivingBeginItem>& item() const { return item_; }
     void setName(const std::string& name);
     const std::string& name() const { return name_; }
     void setShowing(bool showing);
     bool showing() const;
+    void autoHide() { setShowing(false); }
+    const std::shared_ptr<QVPopoverView>& popover() const { return popover_; }
     // The tip's box: the name over "开播啦".
     static std::shared_ptr<ui::View> contentForName(const std::string& name);
 
 private:
+    std::shared_ptr<QVMQTTEventLivingBeginItem> item_;
     std::string name_;
     std::shared_ptr<QVPopoverView> popover_;
 };

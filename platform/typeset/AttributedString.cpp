@@ -5,20 +5,29 @@
 #include <unicode/ubrk.h>
 #include <unicode/utf16.h>
 
+#include "platform/base/Utf8.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/Utf8.h"
 
 namespace typeset {
 
 std::u16string toUtf16(std::string_view utf8) {
+    // Decoded in one pass: a list of the characters first would take a long
+    // text's size many times over in fresh memory.
     std::u16string out;
     out.reserve(utf8.size());
-    for (const DecodedCharacter& c : decodeUtf8(utf8)) {
-        if (c.codepoint >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((c.codepoint - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((c.codepoint - 0x10000) & 0x3FF)));
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t codepoint = kReplacementCharacter;
+        if (base::utf8::sequenceLength(utf8, at) == 0)
+            ++at;
+        else
+            codepoint = base::utf8::decode(utf8, at);
+        if (codepoint >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((codepoint - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((codepoint - 0x10000) & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(c.codepoint));
+            out.push_back(static_cast<char16_t>(codepoint));
         }
     }
     return out;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/typeset/AttributedString.h"
+
 namespace typeset {
 namespace {
 
@@ -36,6 +38,17 @@ TEST(Utf8Test, DecodesAndReplaces) {
         }
         EXPECT_EQ(codepoints, c.expected) << c.name;
         EXPECT_EQ(covered, c.bytes.size()) << c.name;
+        // The UTF-16 conversion reads the bytes the same way.
+        std::u16string units;
+        for (char32_t codepoint : c.expected) {
+            if (codepoint >= 0x10000) {
+                units.push_back(static_cast<char16_t>(0xD800 + ((codepoint - 0x10000) >> 10)));
+                units.push_back(static_cast<char16_t>(0xDC00 + ((codepoint - 0x10000) & 0x3FF)));
+            } else {
+                units.push_back(static_cast<char16_t>(codepoint));
+            }
+        }
+        EXPECT_EQ(toUtf16(c.bytes), units) << c.name;
     }
 }
 

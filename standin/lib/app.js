@@ -85,6 +85,9 @@ async function applyFault(fault, req, res) {
     case 'data':
       send(res, 200, { json: success(fault.data) });
       return true;
+    case 'refuse':
+      send(res, 200, { json: failure('FAILED', fault.message) });
+      return true;
     case 'delay':
       await new Promise((resolve) => setTimeout(resolve, fault.ms));
       return false;

@@ -1,10 +1,11 @@
 'use strict';
 // Faults that tests switch on: requests whose path starts with a prefix are
 // answered badly (a status, garbage, a cut body, a delay, a dropped
-// connection, or a successful reply with the given data), for a number of
+// connection, a successful reply with the given data, or the server's refusal
+// "FAILED" with the given message), for a number of
 // requests or until cleared. Also counts the
 // requests per path, for tests that check how often the client asked.
-const MODES = new Set(['status', 'garbage', 'truncate', 'delay', 'drop', 'data']);
+const MODES = new Set(['status', 'garbage', 'truncate', 'delay', 'drop', 'data', 'refuse']);
 
 function trimSlash(path) {
   return String(path || '').replace(/^\/+/, '');
@@ -29,6 +30,7 @@ class Faults {
       status: Number(description.status) || 500,
       ms: Math.max(0, Number(description.ms) || 0),
       data: description.data === undefined ? {} : description.data,
+      message: typeof description.message === 'string' ? description.message : '请求被拒绝',
       left: count, // 0: until cleared
     });
     return null;

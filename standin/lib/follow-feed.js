@@ -7,6 +7,9 @@
 // Test controls (routes/home.js):
 //   POST __test/home/online {uid, items}   replaces one user's follow-living answer (items: the array sent)
 //   GET  __test/home/records               the follow feed's and strip's requests: {path, uid, params}
+//   POST __test/home/bench {uid, aid, posts}  the benchmark's long feed: `uid` follows only `aid`,
+//                                          whose group gets `posts` posts of nine pictures, a five-line
+//                                          text with emoticons and links, three comments and four sponsors
 const { people, avatarUrl, baseUrlOf } = require('./accounts');
 const fw = require('./fansgroup-world');
 
@@ -118,4 +121,27 @@ function setOnline(state, uid, items) {
   return true;
 }
 
-module.exports = { page, online, setOnline, records: (state) => feedState(state).records, roomLink };
+const BENCH_LINES = ['今晚的现场[微笑]太好听了 http://quenvar.example/live', '第二首歌[鼓掌]唱哭了好多人',
+  '返场视频在这里 https://quenvar.example/v/2 [爱心]', '下周六我们还在老地方[大笑]不见不散', '谢谢每一位来的朋友[可爱]'];
+
+function seedBenchFeed(state, uid, aid, count) {
+  const users = people(state).users;
+  const user = users.get(Number(uid));
+  const anchor = users.get(Number(aid));
+  if (!user || !anchor || !Number.isInteger(count) || count < 1 || count > 1000) return false;
+  const w = fw.world(state);
+  fw.group(state, anchor.id);
+  user.follows = [anchor.id];
+  const fans = [10231, 10232, 10241, 10211].filter((id) => users.has(id));
+  const start = fw.now(state);
+  for (let i = 0; i < count; i++) {
+    const tt = start - 60000 * (i + 1);
+    const pics = Array.from({ length: 9 }, (_, k) => fw.picture(w, 480 + 8 * k, 640));
+    const post = fw.addPost(w, { aid: anchor.id, type: 1, pid: anchor.id, tt, content: `${i + 1}. ${BENCH_LINES.join('\n')}`, pics });
+    fans.forEach((fan, k) => post.sponsors.push({ id: fw.nextId(w, 700000), uid: fan, q: 4 - k, status: false, t: tt + (k + 1) * 1000 }));
+    for (let k = 0; k < 3; k++) fw.addComment(w, post, { uid: fans[k % fans.length], con: `第${k + 1}条评论[微笑]好听`, tt: tt + (k + 1) * 1000 });
+  }
+  return true;
+}
+
+module.exports = { page, online, setOnline, seedBenchFeed, records: (state) => feedState(state).records, roomLink };

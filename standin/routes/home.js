@@ -73,6 +73,12 @@ function install(router, state) {
     return { json: success({}) };
   });
   router.get('__test/home/records', () => ({ json: success({ records: followFeed.records(state) }) }));
+  router.post('__test/home/bench', ({ body }) => {
+    let input = null;
+    try { input = JSON.parse(body.toString('utf8')); } catch (_) { input = null; }
+    if (!input || !followFeed.seedBenchFeed(state, input.uid, input.aid, input.posts)) return { json: failure('FAILED', '需要 uid、aid 和 posts') };
+    return { json: success({}) };
+  });
 
   const medalRank = (kind) => authed((ctx) => {
     const anchorId = Number(params(ctx).anchor);

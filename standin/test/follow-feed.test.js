@@ -81,6 +81,35 @@ test('the follow feed refuses bad parameters, tourists, and has nothing for a fo
   });
 });
 
+test('the benchmark\'s long feed: only that anchor\'s rich posts, newest first', async () => {
+  await withServer(async (base) => {
+    const seeded = await fetch(`${base}__test/home/bench`, { method: 'POST', body: JSON.stringify({ uid: 10102, aid: 10003, posts: 30 }) });
+    assert.strictEqual((await seeded.json()).response.code, 'SUCCESS');
+    const get = await client(base, 10102);
+    const first = (await get(feed({ pageSize: '20' }))).data;
+    assert.strictEqual(first.anchroNo, 1);
+    assert.strictEqual(first.hasNext, 'true');
+    const posts = first.items[first.items.length - 1];
+    assert.strictEqual(posts.length, 20);
+    assert.ok(posts.every((p) => p.aid === '10003' && p.pics.length === 9 && p.cs.length === 3 && p.spl.length === 4));
+    assert.strictEqual(posts[0].content.split('\n').length, 5);
+    assert.match(posts[0].content, /\[微笑\].*http:\/\//);
+    assert.ok(posts[0].tt > posts[1].tt);
+  });
+});
+
+test('a refusing fault answers the server\'s FAILED with its message, then is used up', async () => {
+  await withServer(async (base) => {
+    const get = await client(base, 10101);
+    await fetch(`${base}__test/fault`, {
+      method: 'POST', body: JSON.stringify({ path: 'v1/show/getAttentionList', mode: 'refuse', message: '稍后再试', count: 1 }),
+    });
+    const refused = await get(feed({}));
+    assert.deepStrictEqual([refused.code, refused.message], ['FAILED', '稍后再试']);
+    assert.strictEqual((await get(feed({}))).code, 'SUCCESS');
+  });
+});
+
 test('the follow-living strip links the app\'s own room route, and a test can replace it', async () => {
   await withServer(async (base) => {
     const get = await client(base, 10101);

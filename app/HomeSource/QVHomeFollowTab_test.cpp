@@ -16,6 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -141,6 +143,23 @@ TEST_F(QVHomeProgressRowsTest, StoredStatesAndThumbnailsDecodedOnce) {
     EXPECT_EQ(row->decodeCount(), 3u);
     ASSERT_EQ(row->imgViewArr().size(), 3u);
     EXPECT_EQ(row->imgViewArr()[2]->frame().origin.x, 36);
+}
+
+// In a navigation controller the tab's view starts under the bar: the rows
+// and the new-content bar still stand right under it, not a bar's height lower.
+TEST(QVHomeFollowTabPlacement, TheRowsAndTheBarStandRightUnderTheNavigationBar) {
+    base::ScopedVirtualClock clock;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->makeKeyAndVisible();
+    auto tab = std::make_shared<QVHomeFollowViewController>();
+    window->setRootViewController(ui::NavigationController::create(tab));
+    window->layoutTree();
+    const double viewTop = tab->view()->convertPointToView({0, 0}, window.get()).y;
+    ASSERT_GT(viewTop, 0) << "the view starts under the bar";
+    for (ui::View* strip : {static_cast<ui::View*>(tab->pcView().get()), static_cast<ui::View*>(tab->msgView().get())})
+        EXPECT_DOUBLE_EQ(strip->convertPointToView({0, 0}, window.get()).y, 64);
+    window->setRootViewController(nullptr);
+    window->setHidden(true);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/HomeSource/QVHomeFollowViewController.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/AppBox/Persistence/QVAppPersistence.h"
@@ -11,6 +12,7 @@
 #include "app/HomeSource/QVHomeFollowMsgView.h"
 #include "app/HomeSource/QVHomeProgressContainerView.h"
 #include "app/Tools/Category/CommonFunc.h"
+#include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
 
 QVHomeFollowViewController::QVHomeFollowViewController() {
     const auto& item = tabBarItem();
@@ -97,6 +100,19 @@ void QVHomeFollowViewController::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
     if (listViewFollowing_) listViewFollowing_->setFrame(bounds);
     if (followErrView_) followErrView_->setFrame(bounds);
+    // The progress rows and the new-content bar stand just under the
+    // navigation bar: their place is measured from the top of the screen, so
+    // a view laid out below the bar takes them up by its own top.
+    if (auto window = view()->window()) {
+        const double barBottom = DeviceQVAdd::systemVersionByFloat() >= 7.0 ? 64 : 44;
+        const double top = view()->convertPointToView({0, 0}, window.get()).y;
+        for (ui::View* strip : {static_cast<ui::View*>(pcView_.get()), static_cast<ui::View*>(msgView_.get())}) {
+            if (!strip) continue;
+            auto frame = strip->frame();
+            frame.origin.y = std::max(0.0, barBottom - top);
+            strip->setFrame(frame);
+        }
+    }
 }
 
 void QVHomeFollowViewController::viewWillAppear(bool animated) {

@@ -25,7 +25,7 @@ const PACK_MODES = ['normal', 'damaged', 'html404', 'hostile', 'bomb', 'frames-3
 
 function effectState(state) {
   if (!state.effects) {
-    state.effects = { code: 'fx-1', version: 1, list: 'normal', packs: {}, slowMs: 0, codes: [], downloads: [],
+    state.effects = { code: 'fx-1', version: 1, list: 'normal', packs: {}, slowMs: 0, holding: false, held: [], codes: [], downloads: [],
       cache: new Map() };
   }
   return state.effects;
@@ -190,6 +190,7 @@ function install(router, state) {
     const effects = effectState(state);
     const record = { id: params.id, file: params.file, start: Date.now(), end: 0, status: 200 };
     effects.downloads.push(record);
+    if (effects.holding) await new Promise((resolve) => effects.held.push(resolve));
     if (effects.slowMs > 0) await new Promise((resolve) => setTimeout(resolve, effects.slowMs));
     const id = Number(params.id);
     const mode = id === HOSTILE_GIFT ? 'hostile' : effects.packs[params.id] || 'normal';
@@ -219,7 +220,8 @@ function install(router, state) {
     return { body: canvas.png(), contentType: 'image/png' };
   });
 
-  // JSON body: code?, version? (the packs' time), list?, packs? {id: mode}, slowMs?, clearRecords?
+  // JSON body: code?, version? (the packs' time), list?, packs? {id: mode}, slowMs?, clearRecords?,
+  // hold? (true: downloads wait until a later hold:false lets them all go)
   router.post('__test/effects', ({ body }) => {
     const change = (body && body.length ? readJson(body) : {}) || {};
     const effects = effectState(state);
@@ -236,6 +238,10 @@ function install(router, state) {
     if (change.list !== undefined) effects.list = change.list;
     if (change.packs) Object.assign(effects.packs, change.packs);
     if (change.slowMs !== undefined) effects.slowMs = Math.max(0, Number(change.slowMs) || 0);
+    if (change.hold !== undefined) {
+      effects.holding = Boolean(change.hold);
+      if (!effects.holding) effects.held.splice(0).forEach((go) => go());
+    }
     if (change.clearRecords) {
       effects.codes = [];
       effects.downloads = [];

@@ -47,7 +47,7 @@ protected:
         path_ = std::make_shared<effects_testing::TestPathSource>();
         path_->setWiFi();
         net::setNetworkPathSource(path_);
-        ASSERT_EQ(post("__test/effects", R"({"code":"fx-1","version":1,"list":"normal","slowMs":0,"clearRecords":true,
+        ASSERT_EQ(post("__test/effects", R"({"code":"fx-1","version":1,"list":"normal","slowMs":0,"hold":false,"clearRecords":true,
             "packs":{"2":"normal","5":"normal","8":"normal","11":"normal","14":"normal","17":"normal"}})"),
                   200);
         ASSERT_EQ(post("__test/fault/clear", "{}"), 200);
@@ -210,9 +210,13 @@ TEST_F(FrameEffectPacks, UnsafeResourcesMakeNoOperation) {
 }
 
 TEST_F(FrameEffectPacks, OnWiFiEveryPackComesFourAtOnceAndARelaunchSendsTheStoredCode) {
-    ASSERT_EQ(post("__test/effects", R"({"slowMs":300})"), 200);
+    // The stand-in holds the packs until four are asked for: on a busy
+    // machine a short delay alone could end one before the fourth starts.
+    ASSERT_EQ(post("__test/effects", R"({"hold":true})"), 200);
     auto manager = makeManager();
     manager->startBackgroundUpdate();
+    ASSERT_TRUE(runUntil([&] { return downloads().size() >= 4; }, std::chrono::seconds(60)));
+    ASSERT_EQ(post("__test/effects", R"({"hold":false})"), 200);
     ASSERT_TRUE(runUntil([&] { return manager->loadedEffectCount() == 6; }, std::chrono::seconds(60)));
     EXPECT_EQ(codes(), (std::vector<std::string>{"lzn_naxhy_tsa_krqu"}));
     const auto list = downloads();
@@ -254,7 +258,7 @@ TEST_F(FrameEffectPacks, OnCellularNothingDownloadsUntilWiFiReturns) {
 
 TEST_F(FrameEffectPacks, AWiFiFlapNeverPutsTwoOperationsOnOneFolder) {
     // The stand-in holds every pack, so the first four are mid-download at the flap.
-    ASSERT_EQ(post("__test/effects", R"({"slowMs":1500})"), 200);
+    ASSERT_EQ(post("__test/effects", R"({"hold":true})"), 200);
     auto manager = makeManager();
     manager->startBackgroundUpdate();
     ASSERT_TRUE(runUntil([&] { return downloads().size() >= 4; }, std::chrono::seconds(30)));
@@ -268,7 +272,7 @@ TEST_F(FrameEffectPacks, AWiFiFlapNeverPutsTwoOperationsOnOneFolder) {
     // Gifts whose cancelled operation has not ended yet stay marked: nothing
     // new is queued for them, so there is never more than one per gift.
     EXPECT_LE(manager->operationCount(), 6u);
-    ASSERT_EQ(post("__test/effects", R"({"slowMs":0})"), 200);
+    ASSERT_EQ(post("__test/effects", R"({"hold":false})"), 200);
     ASSERT_TRUE(runUntil([&] { return manager->loadedEffectCount() == 6; }, std::chrono::seconds(60)));
     for (int gift : {2, 5, 8, 11, 14, 17}) EXPECT_NE(QVFrameEffect::initWithPath(packFolder(gift)), nullptr) << gift;
 }

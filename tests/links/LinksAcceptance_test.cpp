@@ -224,12 +224,15 @@ TEST_F(LinksAcceptanceTest, APageOpenedThroughTheRouterArrivesSignedInAndShareDa
     ASSERT_TRUE(screen);
     ASSERT_EQ(nav_->topViewController(), screen);
     window_->layoutTree();
-    ASSERT_TRUE(runUntil([&] { return screen->isViewLoaded() && !screen->firstLoad(); })) << "the page did not load";
+    // The web engine is another process: a busy machine can hold it for long.
+    constexpr auto kWebWait = 120s;
+    ASSERT_TRUE(runUntil([&] { return screen->isViewLoaded() && !screen->firstLoad(); }, kWebWait))
+        << "the page did not load";
 
     auto evaluate = [&](const std::string& script) -> std::optional<std::string> {
         std::optional<base::Result<std::optional<std::string>>> outcome;
         screen->mainWebView()->evaluateJavaScript(script, [&](auto r) { outcome = std::move(r); });
-        EXPECT_TRUE(runUntil([&] { return outcome.has_value(); }));
+        EXPECT_TRUE(runUntil([&] { return outcome.has_value(); }, kWebWait));
         if (!outcome || !outcome->ok()) return std::nullopt;
         return outcome->value();
     };
@@ -246,13 +249,13 @@ TEST_F(LinksAcceptanceTest, APageOpenedThroughTheRouterArrivesSignedInAndShareDa
     ASSERT_TRUE(runUntil([&] {
         host_->renderFrame();
         return pageYellow(host_->compositor()->bitmap());
-    })) << "the page's header never showed";
+    }, kWebWait)) << "the page's header never showed";
     const gfx::Bitmap before = screenshot("2-page.png");
     EXPECT_TRUE(pageYellow(before));
 
     // The page's share button hands its title, text and image to qvJsObj.setShareData.
     evaluate("document.getElementById('share').click(); 1");
-    ASSERT_TRUE(runUntil([&] { return screen->rightItem() == WebViewController::RightItem::Share; }));
+    ASSERT_TRUE(runUntil([&] { return screen->rightItem() == WebViewController::RightItem::Share; }, kWebWait));
     ASSERT_TRUE(screen->shareObject());
     EXPECT_EQ(screen->shareObject()->title, "站内分享");
     const gfx::Bitmap after = screenshot("2-share.png");

@@ -941,11 +941,24 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
                                                  [](std::size_t i, const Paragraph& p) { return i < p.range.location; });
         if (paragraphAtStart != paragraphs_.begin()) --paragraphAtStart;
         rtlParagraph = paragraphAtStart->rightToLeft;
-        // Items overlapping the range, in logical order (theirs count from their paragraph's start).
+        // Items overlapping the range, in logical order (theirs count from their paragraph's start),
+        // the first found by halving: a line of a long paragraph never walks the items before it.
+        auto firstItem = [&](const Paragraph& paragraph) {
+            const std::size_t from = range.location > paragraph.range.location ? range.location - paragraph.range.location : 0;
+            return std::partition_point(paragraph.items->begin(), paragraph.items->end(),
+                                        [from](const ItemPtr& item) { return item->range.end() <= from; });
+        };
+        std::size_t overlapping = 0;
         for (auto paragraph = paragraphAtStart;
              paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
-        for (const ItemPtr& itemAt : *paragraph->items) {
-            const Item* item = itemAt.get();
+            for (auto item = firstItem(*paragraph);
+                 item != paragraph->items->end() && paragraph->range.location + (*item)->range.location < range.end(); ++item)
+                ++overlapping;
+        runs.reserve(overlapping);
+        for (auto paragraph = paragraphAtStart;
+             paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
+        for (auto itemAt = firstItem(*paragraph); itemAt != paragraph->items->end(); ++itemAt) {
+            const Item* item = itemAt->get();
             const std::size_t begin = paragraph->range.location;
             if (begin + item->range.location >= range.end()) break;
             std::size_t from = std::max(begin + item->range.location, range.location) - begin;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
@@ -355,5 +358,92 @@ TEST(QVTextLayoutTest, ALayoutAfterAnEditSharesTheLinesBeforeIt) {
         if (c.modifier) {
             EXPECT_EQ(shared, 0u) << c.name;
         }
+    }
+}
+
+namespace {
+
+// A unit of text: pieces in their own fonts, with attachments between them.
+struct LongParagraphCase {
+    const char* name;
+    std::function<std::shared_ptr<typeset::AttributedString>()> unit;
+    double width;  // 0: as wide as one unit, so that each line holds one
+};
+
+std::shared_ptr<typeset::AttributedString> longParagraphPieces(
+    const std::vector<std::pair<std::string_view, double>>& pieces, bool attachments = false) {
+    auto unit = layoutTestText("");
+    for (const auto& [text, size] : pieces) {
+        unit->append(*layoutTestText(text, size));
+        if (attachments) unit->append(*QVTextAttachmentStringWithContent(base::String::make("x"), 0, 20, 16, 4));
+    }
+    return unit;
+}
+
+} // namespace
+
+// A line deep in a long paragraph is set as the same text near its start:
+// the same glyphs, positions and string indices (moved by the text before it),
+// and the same step down.
+TEST(QVTextLayoutTest, ALongParagraphSetsItsLastLinesAsItsFirst) {
+    const std::vector<LongParagraphCase> cases = {
+        {"CJK", [] { return longParagraphPieces({{"主播今天唱得真好，", 15}}); }, 0},
+        {"emoji", [] { return longParagraphPieces({{"哈哈😀👍🏽wow ", 15}}); }, 0},
+        {"attachments", [] { return longParagraphPieces({{"送你", 15}, {"小心心", 15}}, true); }, 0},
+        {"a very long word", [] { return longParagraphPieces({{"Pneumonoultramicroscopicsilicovolcanoconiosis ", 15}}); }, 60},
+        {"mixed fonts", [] { return longParagraphPieces({{"Hello ", 15}, {"世界", 22}, {"abc ", 11}}); }, 0},
+    };
+    constexpr int kUnits = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = c.unit();
+        const std::size_t unitLength = unit->length();
+        double width = c.width;
+        if (width == 0) {
+            auto alone = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({10000, 1000}), unit);
+            ASSERT_TRUE(alone);
+            ASSERT_EQ(alone->lines().size(), 1u);
+            const auto& line = alone->lines()[0]->CTLine();
+            width = line->width() - line->trailingWhitespaceWidth() + 0.25;
+        }
+        auto text = layoutTestText("");
+        for (int i = 0; i < kUnits; ++i) text->append(*unit);
+        auto layout = QVTextLayout::layoutWithContainer(QVTextContainer::containerWithSize({width, 1e7}), text);
+        ASSERT_TRUE(layout);
+        const auto& lines = layout->lines();
+        // The lines of one unit: the next unit starts a line.
+        std::size_t period = 0;
+        while (period < lines.size() && lines[period]->range().location < unitLength) ++period;
+        ASSERT_LT(period, lines.size());
+        ASSERT_EQ(lines[period]->range().location, unitLength);
+        ASSERT_GE(lines.size(), period * (kUnits - 1));
+        EXPECT_EQ(lines.back()->range().end(), text->length());
+        const double step = lines[period]->position().y - lines[0]->position().y;
+        for (std::size_t i = period; i < lines.size(); ++i) {
+            const auto& now = *lines[i];
+            const auto& then = *lines[i - period];
+            ASSERT_EQ(now.range().location, then.range().location + unitLength) << i;
+            ASSERT_EQ(now.range().length, then.range().length) << i;
+            EXPECT_EQ(now.position().x, then.position().x) << i;
+            EXPECT_NEAR(now.position().y - then.position().y, step, 1e-6) << i;
+            const auto& runs = now.CTLine()->runs();
+            const auto& before = then.CTLine()->runs();
+            ASSERT_EQ(runs.size(), before.size()) << i;
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                EXPECT_EQ(runs[r]->font(), before[r]->font()) << i;
+                EXPECT_EQ(runs[r]->glyphs(), before[r]->glyphs()) << i;
+                EXPECT_EQ(runs[r]->positions(), before[r]->positions()) << i;
+                EXPECT_EQ(runs[r]->advances(), before[r]->advances()) << i;
+                std::vector<std::size_t> moved = before[r]->stringIndices();
+                for (auto& index : moved) index += unitLength;
+                EXPECT_EQ(runs[r]->stringIndices(), moved) << i;
+            }
+            ASSERT_EQ(now.attachmentRects().size(), then.attachmentRects().size()) << i;
+            for (std::size_t a = 0; a < now.attachmentRects().size(); ++a) {
+                EXPECT_EQ(now.attachmentRects()[a].origin.x, then.attachmentRects()[a].origin.x) << i;
+                EXPECT_EQ(now.attachmentRanges()[a].location, then.attachmentRanges()[a].location + unitLength) << i;
+            }
+        }
+        EXPECT_EQ(layout->attachments().size(), c.name == std::string("attachments") ? 2u * kUnits : 0u);
     }
 }

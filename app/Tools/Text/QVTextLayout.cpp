@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVDispatchQueuePool.h"
@@ -335,18 +336,25 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         if (layout->truncatedLine_ && token) token->enumerateAttributes({0, token->length()}, false, visit);
     }
 
-    // 18. Attachments.
+    // 18. Attachments, the lists sized once; each content once, in order of first use
+    // (found through a set: a long text may show thousands of attachments).
+    auto shownLine = [&layout](const std::shared_ptr<QVTextLine>& line) -> const QVTextLine& {
+        return layout->truncatedLine_ && layout->truncatedLine_->index == line->index ? *layout->truncatedLine_ : *line;
+    };
+    std::size_t attachmentCount = 0;
+    for (const auto& line : lines) attachmentCount += shownLine(line).attachments().size();
+    layout->attachments_.reserve(attachmentCount);
+    layout->attachmentRanges_.reserve(attachmentCount);
+    layout->attachmentRects_.reserve(attachmentCount);
+    std::unordered_set<const base::Object*> contents;
     for (const auto& line : lines) {
-        const QVTextLine& shown =
-            layout->truncatedLine_ && layout->truncatedLine_->index == line->index ? *layout->truncatedLine_ : *line;
+        const QVTextLine& shown = shownLine(line);
         for (std::size_t i = 0; i < shown.attachments().size(); ++i) {
             layout->attachments_.push_back(shown.attachments()[i]);
             layout->attachmentRanges_.push_back(shown.attachmentRanges()[i]);
             layout->attachmentRects_.push_back(shown.attachmentRects()[i]);
             const auto& content = shown.attachments()[i]->content;
-            if (content && std::find(layout->attachmentContents_.begin(), layout->attachmentContents_.end(), content) ==
-                               layout->attachmentContents_.end())
-                layout->attachmentContents_.push_back(content);
+            if (content && contents.insert(content.get()).second) layout->attachmentContents_.push_back(content);
         }
     }
 

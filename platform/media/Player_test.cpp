@@ -75,9 +75,10 @@ TEST(Player, FileKnowsItsDurationPlaysOnceAndHoldsItsLastFrame) {
     watched.player->play();
     ASSERT_TRUE(watched.waitFor(PlayerNotice::Completed)) << "notices: " << watched.notices.size();
     EXPECT_EQ(watched.notices, (std::vector{PlayerNotice::Prepared, PlayerNotice::Completed}));
-    // Thirty frames of 1.2 s; a loaded machine may drop a few late ones.
-    EXPECT_GE(watched.frames, 20);
-    EXPECT_LE(watched.frames, 30);
+    // Thirty frames of 1.2 s, each shown or, late on a busy machine, dropped.
+    EXPECT_GE(watched.frames, 1);
+    EXPECT_EQ(watched.frames + watched.player->droppedFrames(), 30)
+        << watched.frames << " shown, " << watched.player->droppedFrames() << " dropped";
     ASSERT_TRUE(watched.lastFrame);
     EXPECT_EQ(watched.lastFrame->width(), 160);
     ASSERT_TRUE(watched.player->loadingTime().has_value());

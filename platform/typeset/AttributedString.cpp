@@ -396,16 +396,18 @@ void AttributedString::splitAt(std::size_t position) {
 }
 
 void AttributedString::mergeNeighbours() {
-    std::vector<AttributeRun> merged;
-    merged.reserve(runs_.size());
-    for (AttributeRun& run : runs_) {
-        if (run.range.length == 0) continue;
-        if (!merged.empty() && merged.back().attributes == run.attributes)
-            merged.back().range.length += run.range.length;
-        else
-            merged.push_back(std::move(run));
+    // In place: a long text's runs are not copied to a list of their own size.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        if (runs_[i].range.length == 0) continue;
+        if (kept > 0 && runs_[kept - 1].attributes == runs_[i].attributes) {
+            runs_[kept - 1].range.length += runs_[i].range.length;
+        } else {
+            if (kept != i) runs_[kept] = std::move(runs_[i]);
+            ++kept;
+        }
     }
-    runs_ = std::move(merged);
+    runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(kept), runs_.end());
 }
 
 void AttributedString::append(const AttributedString& other) { replaceCharacters({length(), 0}, other); }

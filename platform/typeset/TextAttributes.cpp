@@ -88,6 +88,22 @@ void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) {
 
 void TextAttributes::merge(const TextAttributes& other) {
     if (other.entries_ == entries_) return;
+    // The table grows once, to its final size, rather than doubling on the way.
+    std::size_t added = 0;
+    bool changes = false;
+    for (const Entry& entry : other.entries()) {
+        const auto& current = entries();
+        auto at = std::lower_bound(current.begin(), current.end(), entry.first,
+                                   [](const Entry& e, const std::string& n) { return e.first < n; });
+        const bool present = at != current.end() && at->first == entry.first;
+        if (!present && entry.second) ++added;
+        if (present ? at->second != entry.second : entry.second != nullptr) changes = true;
+    }
+    if (!changes) return;
+    if (added > 0) {
+        auto& table = writable();
+        table.reserve(table.size() + added);
+    }
     for (const Entry& entry : other.entries()) set(entry.first, entry.second);
 }
 

@@ -4,6 +4,8 @@
 #include "app/Tools/Category/ImageResource.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/typeset/Font.h"
+#include "platform/ui/Compositor.h"
+#include "platform/ui/Screen.h"
 
 void QVLaunchWarmUp::start() {
     // The name reads the bundle's information and the screen: main-thread things.
@@ -14,4 +16,6 @@ void QVLaunchWarmUp::start() {
         typeset::Font::systemFont(14);
         typeset::Font::boldSystemFont(14);
     });
+    const auto& screen = ui::Screen::main();
+    ui::Compositor::prepareCanvas(screen.bounds().size, screen.scale());
 }

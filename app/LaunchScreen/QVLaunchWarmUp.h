@@ -1,7 +1,7 @@
 #pragma once
 
 // What the first frame needs and can be made before the screens exist: the
-// launch cover's picture and the interface fonts. Started on the shared
+// launch cover's picture, the interface fonts and the screen's canvas. Started on the shared
 // threads while the main thread builds the screens; whatever is not ready
 // when a screen asks is made there as before.
 class QVLaunchWarmUp {

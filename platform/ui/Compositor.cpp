@@ -3,11 +3,75 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "platform/base/DispatchQueue.h"
 
 #include "platform/ui/LayerRenderer.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
+namespace {
+
+struct PreparedCanvas {
+    std::mutex mutex;
+    std::optional<gfx::Bitmap> canvas;
+    std::uint64_t generation = 0;  // a later request or a take drops what an older job makes
+};
+
+PreparedCanvas& preparedCanvas() {
+    static PreparedCanvas prepared;
+    return prepared;
+}
+
+// The canvas's pixels for a window of `points`.
+std::pair<int, int> canvasPixels(gfx::Size points, double scale) {
+    return {static_cast<int>(std::ceil(points.width * scale)), static_cast<int>(std::ceil(points.height * scale))};
+}
+
+// The prepared canvas when it is ready and of this size; releases it either way.
+std::optional<gfx::Bitmap> takePreparedCanvas(int width, int height) {
+    auto& prepared = preparedCanvas();
+    std::optional<gfx::Bitmap> taken;
+    {
+        std::lock_guard lock(prepared.mutex);
+        ++prepared.generation;
+        taken.swap(prepared.canvas);
+    }
+    if (taken && (taken->width() != width || taken->height() != height)) taken.reset();
+    return taken;
+}
+
+} // namespace
+
+void Compositor::prepareCanvas(gfx::Size points, double scale) {
+    const auto pixels = canvasPixels(points, scale > 0 ? scale : 1);
+    const int width = pixels.first;
+    const int height = pixels.second;
+    if (width <= 0 || height <= 0) return;
+    std::uint64_t generation = 0;
+    {
+        auto& prepared = preparedCanvas();
+        std::lock_guard lock(prepared.mutex);
+        generation = ++prepared.generation;
+        prepared.canvas.reset();
+    }
+    base::DispatchQueue::global(base::QualityOfService::UserInteractive).async([width, height, generation] {
+        gfx::Bitmap canvas(width, height);
+        canvas.fill(kBackdrop);
+        auto& prepared = preparedCanvas();
+        std::lock_guard lock(prepared.mutex);
+        if (prepared.generation == generation) prepared.canvas = std::move(canvas);
+    });
+}
+
+const std::uint8_t* Compositor::preparedCanvasPixels() {
+    auto& prepared = preparedCanvas();
+    std::lock_guard lock(prepared.mutex);
+    return prepared.canvas ? prepared.canvas->data() : nullptr;
+}
 
 Compositor::Compositor(std::shared_ptr<Window> window, double scale)
     : window_(std::move(window)), scale_(scale > 0 ? scale : 1) {}
@@ -31,8 +95,7 @@ bool Compositor::renderIfNeeded() {
     for (const auto& window : current) window->layoutTree();
 
     gfx::Rect bounds = window_->bounds();
-    int width = static_cast<int>(std::ceil(bounds.size.width * scale_));
-    int height = static_cast<int>(std::ceil(bounds.size.height * scale_));
+    const auto [width, height] = canvasPixels(bounds.size, scale_);
     gfx::Rect full{0, 0, static_cast<double>(width), static_cast<double>(height)};
 
     // Areas in screen points (our window's coordinates).
@@ -50,7 +113,10 @@ bool Compositor::renderIfNeeded() {
             areas.push_back(r.offsetBy(offset.x - bounds.origin.x, offset.y - bounds.origin.y));
     }
     lastWindows_.assign(current.begin(), current.end());
-    if (bitmap_.width() != width || bitmap_.height() != height) bitmap_ = gfx::Bitmap(width, height);
+    if (bitmap_.width() != width || bitmap_.height() != height) {
+        if (auto prepared = takePreparedCanvas(width, height)) bitmap_ = std::move(*prepared);
+        else bitmap_ = gfx::Bitmap(width, height);
+    }
     if (everything) areas = {bounds.offsetBy(-bounds.origin.x, -bounds.origin.y)};
 
     // Whole pixels, so that partly covered edge pixels are repainted in full.

@@ -38,6 +38,16 @@ public:
     // What shows where no view draws.
     static constexpr gfx::Color kBackdrop = gfx::Color::blackColor();
 
+    // Makes a canvas for a window of `points` at `scale` on a shared thread and writes
+    // to every page of it, for the first compositor that needs one of that size
+    // (at launch, while the screens are built): a fresh canvas's first writes
+    // fault its pages in one by one, which made the first frame the slowest.
+    // A canvas still in the making is not waited for; the first compositor
+    // that makes a canvas releases the prepared one either way.
+    static void prepareCanvas(gfx::Size points, double scale);
+    // The pixels of the prepared canvas waiting to be taken; null when none waits.
+    static const std::uint8_t* preparedCanvasPixels();
+
 private:
     std::vector<std::shared_ptr<Window>> windows() const;
 

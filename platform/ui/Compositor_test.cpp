@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/gfx/Context.h"
 #include "platform/ui/ShapeView.h"
 #include "platform/ui/Window.h"
@@ -235,6 +238,41 @@ TEST(CompositorTallContentTest, AViewTooTallToKeepWholeDrawsThePartOnScreen) {
     compositor.renderIfNeeded();
     EXPECT_EQ(tall->draws, draws);
     EXPECT_EQ(compositor.bitmap().pixel(100, 40), gfx::Color::redColor());
+}
+
+// Waits (on the shared threads' progress, with a loaded machine's margin) for a prepared canvas.
+const std::uint8_t* waitForPreparedCanvas() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Compositor::preparedCanvasPixels() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return Compositor::preparedCanvasPixels();
+}
+
+TEST(CompositorPreparedCanvasTest, TheFirstCanvasIsThePreparedOneOfItsSizeAndAnyOtherIsReleased) {
+    struct Case {
+        gfx::Size preparedPoints;
+        double preparedScale;
+        bool taken;
+    };
+    for (const Case& c : {Case{{100, 100}, 2, true}, Case{{100, 50}, 2, false}, Case{{100, 100}, 1, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.preparedPoints.width << "x" << c.preparedPoints.height << " at "
+                                        << c.preparedScale);
+        Compositor::prepareCanvas(c.preparedPoints, c.preparedScale);
+        const std::uint8_t* prepared = waitForPreparedCanvas();
+        ASSERT_NE(prepared, nullptr);
+        auto window = Window::create({0, 0, 100, 100});
+        window->setBackgroundColor(gfx::Color::whiteColor());
+        window->addSubview(std::make_shared<CountingView>(gfx::Rect{0, 0, 20, 20}));
+        Compositor compositor(window, 2);
+        ASSERT_TRUE(compositor.renderIfNeeded());
+        EXPECT_EQ(compositor.bitmap().data() == prepared, c.taken);
+        EXPECT_EQ(Compositor::preparedCanvasPixels(), nullptr);
+        // Drawn as on a canvas of its own: the view's red square on the window's white.
+        EXPECT_EQ(compositor.bitmap().width(), 200);
+        EXPECT_EQ(compositor.bitmap().height(), 200);
+        EXPECT_TRUE(compositor.bitmap().pixel(2, 2).isClose(gfx::Color::redColor()));
+        EXPECT_TRUE(compositor.bitmap().pixel(100, 100).isClose(gfx::Color::whiteColor()));
+    }
 }
 
 } // namespace

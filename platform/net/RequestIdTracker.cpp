@@ -8,29 +8,32 @@ RequestIdTracker::RequestIdTracker(std::shared_ptr<base::DispatchQueue> queue) :
 
 void RequestIdTracker::addID(std::string id, Block block, base::Duration timeout) {
     std::weak_ptr<RequestIdTracker> weak = weak_from_this();
-    queue_->async([weak, id, block = std::move(block), timeout]() mutable {
+    queue_->async([weak, id = std::move(id), block = std::move(block), timeout]() mutable {
+        if (auto self = weak.lock()) self->addIDNow(std::move(id), std::move(block), timeout);
+    });
+}
+
+void RequestIdTracker::addIDNow(std::string id, Block block, base::Duration timeout) {
+    std::uint64_t serial;
+    {
+        std::lock_guard lock(mutex_);
+        serial = ++nextSerial_;
+        entries_[id] = Entry{std::move(block), serial};
+    }
+    std::weak_ptr<RequestIdTracker> weak = weak_from_this();
+    queue_->after(timeout, [weak, id = std::move(id), serial] {
         auto self = weak.lock();
         if (!self) return;
-        std::uint64_t serial;
+        Block timedOut;
         {
             std::lock_guard lock(self->mutex_);
-            serial = ++self->nextSerial_;
-            self->entries_[id] = Entry{std::move(block), serial};
+            auto found = self->entries_.find(id);
+            // Answered (or registered anew) meanwhile: nothing to time out.
+            if (found == self->entries_.end() || found->second.serial != serial) return;
+            timedOut = std::move(found->second.block);
+            self->entries_.erase(found);
         }
-        self->queue_->after(timeout, [weak, id, serial] {
-            auto self = weak.lock();
-            if (!self) return;
-            Block timedOut;
-            {
-                std::lock_guard lock(self->mutex_);
-                auto found = self->entries_.find(id);
-                // Answered (or registered anew) meanwhile: nothing to time out.
-                if (found == self->entries_.end() || found->second.serial != serial) return;
-                timedOut = std::move(found->second.block);
-                self->entries_.erase(found);
-            }
-            if (timedOut) timedOut(nullptr);
-        });
+        if (timedOut) timedOut(nullptr);
     });
 }
 

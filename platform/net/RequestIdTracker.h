@@ -36,6 +36,10 @@ public:
 
     // Registering an id again replaces the earlier block (which then never runs).
     void addID(std::string id, Block block, base::Duration timeout);
+    // The same at once on the calling thread, for an id never registered
+    // before (a queued reply or removal for an earlier use of it would meet
+    // this registration); saves waking the tracker's queue.
+    void addIDNow(std::string id, Block block, base::Duration timeout);
     // Runs the id's block with `reply` and forgets the id; unknown ids are ignored.
     void invokeForID(std::string id, base::ObjectPtr reply);
     // The same at once on the calling thread, when the id is registered now;

@@ -77,6 +77,21 @@ TEST(RequestIdTrackerTest, AReplyNowRunsOnTheCallingThreadOnlyWhenTheIdIsOpen) {
     EXPECT_EQ(tracker->count(), 0u);
 }
 
+TEST(RequestIdTrackerTest, AnIdAddedNowIsOpenAtOnceAndStillTimesOut) {
+    base::ScopedVirtualClock clock;
+    auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));
+    Seen seen;
+    tracker->addIDNow("m1", recorder(seen, "m1"), 20s);
+    tracker->addIDNow("m2", recorder(seen, "m2"), 5s);
+    EXPECT_EQ(tracker->count(), 2u);  // nothing waits on the queue
+    EXPECT_TRUE(tracker->invokeForIDNow("m1", base::String::make("ok")));
+    clock.advance(6s);
+    settle(*tracker);
+    EXPECT_FALSE(tracker->invokeForIDNow("m2", base::String::make("late")));
+    EXPECT_EQ(seen.get(), (std::vector<std::string>{"m1=ok", "m2:timeout"}));
+    EXPECT_EQ(tracker->count(), 0u);
+}
+
 TEST(RequestIdTrackerTest, TimeOutRunsTheBlockWithNothingAndDropsTheLateReply) {
     base::ScopedVirtualClock clock;
     auto tracker = RequestIdTracker::create(base::DispatchQueue::createSerial("test.tracker"));

@@ -69,6 +69,15 @@ public:
         cookies_ = std::move(cookies);
     }
 
+    void setExpressEvents(std::function<bool(std::string_view name)> wants, std::shared_ptr<base::DispatchQueue> queue,
+                          std::function<void(SocketIOEventPacket packet)> deliver) override {
+        std::shared_ptr<const Express> express;
+        if (wants && queue && deliver)
+            express = std::make_shared<const Express>(Express{std::move(wants), std::move(queue), std::move(deliver)});
+        std::lock_guard lock(mutex_);
+        express_ = std::move(express);
+    }
+
     void connect(SocketIOConnectOptions options) override {
         std::uint64_t generation;
         {
@@ -362,12 +371,38 @@ private:
                 transport_->send(encodeSocketIOPacket(ack));
             }
             inbound.decoded = SocketIOEventPacket{std::move(event.value().name), std::move(event.value().args)};
+        } else if (auto express = expressFor(packet.data)) {
+            auto event = decodeSocketIOEvent(packet.data);
+            if (!event) return malformed(SocketIOErrorCode::MalformedEvent, event.error().localizedDescription());
+            express->queue->async([express, packet = SocketIOEventPacket{std::move(event.value().name),
+                                                                         std::move(event.value().args)}]() mutable {
+                express->deliver(std::move(packet));
+            });
+            return;
         } else {
             // Decoded on the delegate queue: the network thread only frames,
             // so it keeps draining the socket during a burst.
             inbound.json = std::move(packet.data);
         }
         queueInbound(std::move(inbound));
+    }
+
+    struct Express {
+        std::function<bool(std::string_view name)> wants;
+        std::shared_ptr<base::DispatchQueue> queue;
+        std::function<void(SocketIOEventPacket packet)> deliver;
+    };
+
+    // The express route when it takes this event; null otherwise.
+    std::shared_ptr<const Express> expressFor(std::string_view json) const {
+        std::shared_ptr<const Express> express;
+        {
+            std::lock_guard lock(mutex_);
+            express = express_;
+        }
+        if (!express) return nullptr;
+        auto name = peekSocketIOEventName(json);
+        return name && express->wants(*name) ? express : nullptr;
     }
 
 public:
@@ -506,6 +541,7 @@ private:
     std::deque<std::string> outbox_;
     std::uint64_t lastAckId_ = 0;
     std::map<std::string, AckCallback> acks_;
+    std::shared_ptr<const Express> express_;
 
     // IoThread only.
     std::shared_ptr<HttpExchange> handshake_;

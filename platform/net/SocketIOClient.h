@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Error.h"
@@ -81,6 +82,14 @@ public:
     virtual void setDelegateQueue(std::shared_ptr<base::DispatchQueue> queue) = 0;
     // Sent (name and value only) with the handshake, the upgrade and every poll.
     virtual void setCookies(std::vector<SocketIOCookie> cookies) = 0;
+
+    // Events whose name `wants` takes (asked on the network thread) skip the
+    // delegate queue: each is decoded on the network thread and handed to
+    // `deliver` on `queue`, one hand-over from the wire, for replies a caller
+    // waits on. The rest reach the delegate as before.
+    virtual void setExpressEvents(std::function<bool(std::string_view name)> wants,
+                                  std::shared_ptr<base::DispatchQueue> queue,
+                                  std::function<void(SocketIOEventPacket packet)> deliver) = 0;
 
     // Ignored while connecting or connected.
     virtual void connect(SocketIOConnectOptions options) = 0;

@@ -215,6 +215,15 @@ base::Result<SocketIOEvent> decodeSocketIOEvent(std::string_view json) {
     return event;
 }
 
+std::optional<std::string_view> peekSocketIOEventName(std::string_view json) {
+    constexpr std::string_view kOpening = "{\"name\":\"";
+    if (json.substr(0, kOpening.size()) != kOpening) return std::nullopt;
+    json.remove_prefix(kOpening.size());
+    auto end = json.find_first_of("\"\\");
+    if (end == std::string_view::npos || end == 0 || json[end] != '"') return std::nullopt;
+    return json.substr(0, end);
+}
+
 std::string encodeSocketIOEvent(std::string_view name, const base::ObjectPtr& argument) {
     base::JsonWritingOptions options;
     options.fragmentsAllowed = true;

@@ -99,6 +99,9 @@ struct SocketIOEvent {
 };
 
 base::Result<SocketIOEvent> decodeSocketIOEvent(std::string_view json);
+// The event's name without decoding the body, when the body begins with it
+// as servers write it ({"name":"...", no escapes); nothing otherwise.
+std::optional<std::string_view> peekSocketIOEventName(std::string_view json);
 // One argument (or none when null).
 std::string encodeSocketIOEvent(std::string_view name, const base::ObjectPtr& argument);
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
+#include <vector>
+
+#include <optional>
 
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -153,6 +157,25 @@ TEST(SocketIOPacketTest, MalformedEventsAreErrors) {
     auto nullArgs = decodeSocketIOEvent("{\"name\":\"a\",\"args\":null}");
     ASSERT_TRUE(nullArgs);
     EXPECT_EQ(nullArgs->args->count(), 0u);
+}
+
+TEST(SocketIOPacketTest, AnEventsNameIsReadAheadOnlyWhenItLeadsPlainly) {
+    struct Case {
+        std::string_view json;
+        std::optional<std::string_view> name;
+    };
+    for (const auto& [json, name] : std::vector<Case>{
+             {R"({"name":"Chat_response","args":[{"body":{}}]})", "Chat_response"},
+             {R"({"name":"a/b","args":[]})", "a/b"},
+             {R"({"args":[],"name":"Chat_response"})", std::nullopt},
+             {R"({ "name":"Chat_response","args":[]})", std::nullopt},
+             {R"({"name":"Chat\u005fresponse","args":[]})", std::nullopt},
+             {R"({"name":"","args":[]})", std::nullopt},
+             {R"({"name":"Chat_resp)", std::nullopt},
+             {R"({"name":3})", std::nullopt},
+             {"", std::nullopt},
+         })
+        EXPECT_EQ(peekSocketIOEventName(json), name) << json;
 }
 
 TEST(SocketIOPacketTest, Utf16LengthRefusesInvalidText) {

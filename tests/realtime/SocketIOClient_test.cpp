@@ -11,6 +11,7 @@
 
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/DispatchQueue.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 #include "platform/net/SocketIOClient.h"
@@ -114,6 +115,31 @@ TEST_P(SocketIOClientTest, EntersARoomAndGetsItsRequestsAnswered) {
     EXPECT_FALSE(client->isConnected());
     ASSERT_TRUE(runUntil([&] { return recorder->has("disconnect"); }));
     EXPECT_FALSE(client->sendEvent("Chat", nullptr));  // dropped: neither connected nor connecting
+}
+
+TEST_P(SocketIOClientTest, ExpressEventsSkipTheDelegateQueueAndTheRestStayThere) {
+    std::vector<std::string> express;  // main thread only
+    client->setExpressEvents([](std::string_view name) { return name.ends_with("_response"); },
+                             base::DispatchQueue::main().shared_from_this(), [&](net::SocketIOEventPacket packet) {
+                                 auto reply = packet.args && packet.args->count() > 0
+                                                  ? std::dynamic_pointer_cast<base::Dictionary>(packet.args->objectAtIndex(0))
+                                                  : nullptr;
+                                 auto body = reply ? reply->objectForKeyAs<base::Dictionary>("body") : nullptr;
+                                 auto sid = body ? body->objectForKeyAs<base::String>("_sid") : nullptr;
+                                 express.push_back(packet.name + ":" + (sid ? sid->utf8() : std::string()));
+                             });
+    client->setCookies({{"cmk", "tok%20a%2F1", "/"}});
+    client->connect(options());
+    client->sendEvent("enter", enterArgument());
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:result"); })) << standIn.log();
+    client->sendEvent("SendGift", base::Dictionary::make({{"g", base::String::make("3")},
+                                                          {"_sid", base::String::make("SendGift78")}}));
+    ASSERT_TRUE(runUntil([&] { return !express.empty(); })) << standIn.log();
+    EXPECT_EQ(express, std::vector<std::string>{"SendGift_response:SendGift78"});
+    // An event after the reply still reaches the delegate; the reply never did.
+    realtime_testing::control(standIn, "emit", "{\"roomId\":\"1001\",\"event\":\"room_hot\",\"data\":{\"body\":{\"ht\":5}}}");
+    ASSERT_TRUE(runUntil([&] { return recorder->has("event:room_hot"); }));
+    EXPECT_FALSE(recorder->has("event:SendGift_response"));
 }
 
 TEST_P(SocketIOClientTest, AHandshakeWithoutAKnownTokenIsOnlyAnError) {

@@ -9,6 +9,7 @@
 #include "app/NetWork/Reachability.h"
 #include "app/NetWork/Socket/SocketIO/QVSocketIOHelper.h"
 #include "app/NetWork/Socket/SocketIO/QVSocketIOResponse.h"
+#include "app/NetWork/Socket/SocketIO/SockIOResponseMessageProcess.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCore.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOIDTracker.h"
 #include "app/NetWork/Socket/SocketIO/SocketIONotifications.h"
@@ -70,6 +71,21 @@ void SocketIOCenter::start() {
     client_ = net::SocketIOClient::create(weak_from_this());
     // Events go straight to the message core's queue; the rest hops to main.
     client_->setDelegateQueue(core_->coreQueue());
+    // A request's reply goes from the network thread straight to the main
+    // queue, where its sender waits, instead of through the core queue first.
+    std::weak_ptr<SockIOResponseMessageProcess> responses = core_->responseProcess();
+    client_->setExpressEvents(
+        [responses](std::string_view name) {
+            auto process = responses.lock();
+            return name.ends_with("_response") && process && process->isIncludeType(name);
+        },
+        base::DispatchQueue::main().shared_from_this(),
+        [](net::SocketIOEventPacket packet) {
+            if (!packet.args) return;
+            for (std::size_t i = 0; i < packet.args->count(); ++i)
+                if (auto reply = std::dynamic_pointer_cast<base::Dictionary>(packet.args->objectAtIndex(i)))
+                    SockIOResponseMessageProcess::postResponseMessageNotification(reply, packet.name);
+        });
     std::weak_ptr<SocketIOCenter> weak = weak_from_this();
     auto& center = base::NotificationCenter::defaultCenter();
     center.addObserver(this, std::string(kSocketIOResponseMessageNotification), nullptr,
@@ -270,7 +286,9 @@ void SocketIOCenter::sendEventRequest(std::string_view event, const std::shared_
             if (completion) completion(response);
         });
     };
-    tracker_->addID(
+    // A sid is never reused, so it is registered at once rather than on the
+    // tracker's queue: one thread less woken for every request.
+    tracker_->addUniqueID(
         sid,
         [sid, deliver](const base::ObjectPtr& reply) {
             auto response = reply ? modelWithJSON<QVSocketIOResponse>(reply) : nullptr;

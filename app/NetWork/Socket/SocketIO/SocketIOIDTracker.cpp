@@ -12,6 +12,10 @@ void SocketIOIDTracker::addID(std::string id, Block block, base::Duration timeou
     tracker_->addID(std::move(id), std::move(block), timeout);
 }
 
+void SocketIOIDTracker::addUniqueID(std::string id, Block block, base::Duration timeout) {
+    tracker_->addIDNow(std::move(id), std::move(block), timeout);
+}
+
 void SocketIOIDTracker::invokeForID(std::string id, base::ObjectPtr reply) {
     // A reply comes a network round trip after its registration was queued,
     // so the id is nearly always open already and its block runs here; the

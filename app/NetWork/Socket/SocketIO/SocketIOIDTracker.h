@@ -25,6 +25,8 @@ public:
     ~SocketIOIDTracker();
 
     void addID(std::string id, Block block, base::Duration timeout);
+    // Registered at once on the calling thread, for an id never used before.
+    void addUniqueID(std::string id, Block block, base::Duration timeout);
     void invokeForID(std::string id, base::ObjectPtr reply);
     // The id is forgotten without a reply or time-out ever running its block.
     void removeID(std::string id);

@@ -41,6 +41,13 @@ std::string cacheBuster() {
 }
 
 class Client final : public SocketIOClient, public std::enable_shared_from_this<Client> {
+    // Events that skip the delegate queue, and where they go instead.
+    struct Express {
+        std::function<bool(std::string_view name)> wants;
+        std::shared_ptr<base::DispatchQueue> queue;
+        std::function<void(SocketIOEventPacket packet)> deliver;
+    };
+
 public:
     explicit Client(std::weak_ptr<SocketIOClientDelegate> delegate)
         : io_(IoThread::create("socket.io")), delegate_(std::move(delegate)), heartbeat_(io_->context()) {}
@@ -291,7 +298,12 @@ private:
     }
 
     void received(std::uint64_t generation, std::string text) {
-        if (!isCurrent(generation)) return;
+        std::shared_ptr<const Express> express;
+        {
+            std::lock_guard lock(mutex_);
+            if (generation != generation_ || state_ == State::Disconnected) return;
+            express = express_;
+        }
         armHeartbeat(generation);
         auto packet = parseSocketIOPacket(std::move(text));
         if (!packet) return malformed(SocketIOErrorCode::MalformedPacket, "frame is not a packet");
@@ -303,7 +315,7 @@ private:
             if (transport_) transport_->send("2::");
             return;
         case SocketIOPacketType::Event:
-            return eventReceived(*packet);
+            return eventReceived(*packet, express);
         case SocketIOPacketType::Ack:
             return ackReceived(packet->data);
         case SocketIOPacketType::Disconnect:
@@ -357,7 +369,7 @@ private:
         for (auto& text : queued) transport_->send(std::move(text));
     }
 
-    void eventReceived(SocketIOPacket& packet) {
+    void eventReceived(SocketIOPacket& packet, const std::shared_ptr<const Express>& route) {
         InboundEvent inbound;
         if (!packet.id.empty()) {
             // The server asked for an acknowledgement, due only for an event
@@ -371,10 +383,10 @@ private:
                 transport_->send(encodeSocketIOPacket(ack));
             }
             inbound.decoded = SocketIOEventPacket{std::move(event.value().name), std::move(event.value().args)};
-        } else if (auto express = expressFor(packet.data)) {
+        } else if (takesExpress(route, packet.data)) {
             auto event = decodeSocketIOEvent(packet.data);
             if (!event) return malformed(SocketIOErrorCode::MalformedEvent, event.error().localizedDescription());
-            express->queue->async([express, packet = SocketIOEventPacket{std::move(event.value().name),
+            route->queue->async([express = route, packet = SocketIOEventPacket{std::move(event.value().name),
                                                                          std::move(event.value().args)}]() mutable {
                 express->deliver(std::move(packet));
             });
@@ -387,22 +399,11 @@ private:
         queueInbound(std::move(inbound));
     }
 
-    struct Express {
-        std::function<bool(std::string_view name)> wants;
-        std::shared_ptr<base::DispatchQueue> queue;
-        std::function<void(SocketIOEventPacket packet)> deliver;
-    };
-
-    // The express route when it takes this event; null otherwise.
-    std::shared_ptr<const Express> expressFor(std::string_view json) const {
-        std::shared_ptr<const Express> express;
-        {
-            std::lock_guard lock(mutex_);
-            express = express_;
-        }
-        if (!express) return nullptr;
+    // Whether the express route takes this event.
+    static bool takesExpress(const std::shared_ptr<const Express>& route, std::string_view json) {
+        if (!route) return false;
         auto name = peekSocketIOEventName(json);
-        return name && express->wants(*name) ? express : nullptr;
+        return name && route->wants(*name);
     }
 
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
@@ -145,6 +146,17 @@ public:
         for (const auto& line : layout.lines) width = std::max(width, line.width);
         layout.size = {width, height};
         return layout;
+    }
+
+    // The line that starts at `start` when no height or line limit applies.
+    MeasuredLine lineFrom(std::size_t start) const { return plainLine(start, findLineEnd(start)); }
+
+    // The first place after `position` a line may end (the text's end when none):
+    // a line ending at `position` hangs on the text up to there.
+    std::size_t wrapAfter(std::size_t position) const {
+        auto point = std::upper_bound(wrapPoints_.begin(), wrapPoints_.end(), position,
+                                      [](std::size_t value, const BreakOpportunity& b) { return value < b.position; });
+        return point != wrapPoints_.end() ? point->position : text_.size();
     }
 
 private:
@@ -292,7 +304,108 @@ private:
     double ellipsisWidth_ = 0;
 };
 
+// Breaking and shaping look only a few characters around a place: text this
+// far before a line start is context enough to break and shape from there,
+// and a break decision looks at most this far past the place it ends at.
+constexpr std::size_t kRelayoutContext = 64;
+constexpr std::size_t kRelayoutLookahead = 32;
+// Text broken again after an edit at first: more is taken as lines run past it.
+constexpr std::size_t kRelayoutWindow = 1024;
+
+// The layout after an edit from line `restart` of the layout before it on, or
+// nothing when the line before `restart` may hang on the edit.
+std::optional<TextLayout> relayoutFrom(const TextLayout& before, std::string_view text, std::size_t restart,
+                                       std::size_t head, std::size_t editEnd, std::ptrdiff_t delta,
+                                       const std::shared_ptr<const Font>& font, double width, LineBreakMode mode) {
+    const auto& old = before.lines;
+    TextLayout laid;
+    laid.lines.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(restart));
+    std::size_t position = old[restart].start;
+    if (position >= text.size()) return std::nullopt;
+    std::size_t windowEnd = std::min(text.size(), std::max(editEnd, position) + kRelayoutWindow);
+    bool checked = false;
+    bool moved = false;
+    while (position < text.size() && !moved) {
+        // The window starts at a line start far enough before `position`.
+        std::size_t k = laid.lines.size();
+        while (k > 0 && position - laid.lines[k - 1].start < kRelayoutContext) --k;
+        const std::size_t from = k > 0 ? laid.lines[k - 1].start : 0;
+        const bool cut = windowEnd < text.size();
+        const std::size_t span = windowEnd - from;
+        LineBuilder builder(std::string(text.substr(from, span)), font, {width, kNoLimit}, mode, 0);
+        auto known = [&](std::size_t reach) { return !cut || reach + kRelayoutLookahead <= span; };
+        if (!checked) {
+            // The kept line before the restart hangs on the text up to its next wrap point.
+            const std::size_t reach = builder.wrapAfter(position - from);
+            if (!known(reach) || from + reach + kRelayoutLookahead > head) return std::nullopt;
+            checked = true;
+        }
+        while (position < windowEnd) {
+            MeasuredLine line = builder.lineFrom(position - from);
+            if (!known(builder.wrapAfter(line.end))) break;
+            line.start += from;
+            line.end += from;
+            position = line.end;
+            laid.lines.push_back(std::move(line));
+            // A break where one was before, far enough past the edit: the rest is as it was, moved.
+            if (position >= editEnd + kRelayoutContext && position < text.size()) {
+                const auto oldStart = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(position) - delta);
+                auto same = std::lower_bound(old.begin(), old.end(), oldStart,
+                                             [](const MeasuredLine& l, std::size_t at) { return l.start < at; });
+                if (same != old.end() && same->start == oldStart) {
+                    for (; same != old.end(); ++same) {
+                        MeasuredLine line = *same;
+                        line.start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.start) + delta);
+                        line.end = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line.end) + delta);
+                        laid.lines.push_back(std::move(line));
+                    }
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        windowEnd = std::min(text.size(), windowEnd + std::max(kRelayoutWindow, 2 * span));
+    }
+    double widest = 0, height = 0;
+    for (const auto& line : laid.lines) {
+        widest = std::max(widest, line.width);
+        height += line.height;
+    }
+    laid.size = {widest, height};
+    return laid;
+}
+
 } // namespace
+
+TextLayout LineBreakMeasurer::relayout(const TextLayout& before, std::string_view beforeText, std::string_view text,
+                                       std::shared_ptr<const Font> font, gfx::Size maxSize, LineBreakMode mode,
+                                       int numberOfLines) const {
+    if (!font) font = Font::systemFont(kDefaultFontSize);
+    const bool keeps = font && !text.empty() && !before.lines.empty() && !before.truncated && numberOfLines <= 0 &&
+                       limitOf(maxSize.height) == kNoLimit &&
+                       (mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharWrap) &&
+                       before.lines.back().end == beforeText.size() && base::isValidUtf8(text) &&
+                       base::isValidUtf8(beforeText);
+    if (!keeps) return layout(text, std::move(font), maxSize, mode, numberOfLines);
+    const std::size_t shorter = std::min(text.size(), beforeText.size());
+    const auto head = static_cast<std::size_t>(
+        std::mismatch(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(shorter), beforeText.begin()).first -
+        text.begin());
+    std::size_t tail = 0;
+    while (tail < shorter - head && text[text.size() - 1 - tail] == beforeText[beforeText.size() - 1 - tail]) ++tail;
+    const auto delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(beforeText.size());
+    // Breaking resumes at the line before the one the edit touches (the edit may pull a word up to it).
+    const auto& old = before.lines;
+    std::size_t touched = 0;
+    while (touched + 1 < old.size() && old[touched].end <= head) ++touched;
+    // A few lines back at most: further back the edit reaches only past words wider than a line.
+    constexpr std::size_t kTries = 4;
+    std::size_t restart = touched > 0 ? touched - 1 : 0;
+    for (std::size_t tries = 0; restart > 0 && tries < kTries; --restart, ++tries)
+        if (auto laid = relayoutFrom(before, text, restart, head, text.size() - tail, delta, font, maxSize.width, mode))
+            return std::move(*laid);
+    return layout(text, std::move(font), maxSize, mode, numberOfLines);
+}
 
 TextLayout LineBreakMeasurer::layout(std::string_view text, std::shared_ptr<const Font> font, gfx::Size maxSize,
                                      LineBreakMode mode, int numberOfLines) const {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TextLine.h"
 
@@ -214,6 +217,113 @@ TEST(TextMeasurerTest, CurrentMeasurerCanBeReplacedAndRestored) {
     EXPECT_EQ(measureText("abc", font, {0, 0}), gfx::Size(12, 34));
     TextMeasurer::setCurrent(nullptr);
     EXPECT_EQ(measureText("abc", font, {0, 0}), real);
+}
+
+void expectSameLayout(const TextLayout& edited, const TextLayout& fresh, const std::string& label) {
+    ASSERT_EQ(edited.lines.size(), fresh.lines.size()) << label;
+    EXPECT_EQ(edited.truncated, fresh.truncated) << label;
+    // Widths are sums of advances from another starting point: equal up to rounding.
+    EXPECT_NEAR(edited.size.width, fresh.size.width, 1e-6) << label;
+    EXPECT_NEAR(edited.size.height, fresh.size.height, 1e-6) << label;
+    for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+        const MeasuredLine& x = edited.lines[i];
+        const MeasuredLine& y = fresh.lines[i];
+        const std::string where = label + ", line " + std::to_string(i);
+        EXPECT_EQ(x.start, y.start) << where;
+        EXPECT_EQ(x.end, y.end) << where;
+        EXPECT_EQ(x.text, y.text) << where;
+        EXPECT_NEAR(x.width, y.width, 1e-6) << where;
+        EXPECT_EQ(x.ascent, y.ascent) << where;
+        EXPECT_EQ(x.descent, y.descent) << where;
+        EXPECT_EQ(x.height, y.height) << where;
+        EXPECT_EQ(x.truncated, y.truncated) << where;
+    }
+}
+
+std::string repeatedTo(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+}
+
+// Edits inside one long paragraph, each laid out from the layout before it,
+// lay out as the same text from nothing; so do a few keystrokes after each.
+TEST(LineBreakMeasurerTest, AnEditInsideALongParagraphLaysOutAsAFreshLayout) {
+    const std::string mixed = repeatedTo("今晚的直播从八点开始 see you tonight, thanks for all the gifts! ", 4000);
+    const std::string words = repeatedTo("abcd ", 3000);
+    const std::string longWord = "xx " + std::string(30, 'a') + repeatedTo(" bb cc dd", 300);
+    // Where the edit goes, from the layout before it.
+    using Place = std::size_t (*)(const TextLayout&, const std::string&);
+    const Place atStart = [](const TextLayout&, const std::string&) -> std::size_t { return 0; };
+    const Place inMiddle = [](const TextLayout& laid, const std::string&) {
+        return laid.lines[laid.lines.size() / 2].start + 4;
+    };
+    const Place atEnd = [](const TextLayout&, const std::string& text) { return text.size(); };
+    const Place lineStart = [](const TextLayout& laid, const std::string&) { return laid.lines[laid.lines.size() / 2].start; };
+    const Place thirdLine = [](const TextLayout& laid, const std::string&) { return laid.lines[2].start; };
+    struct Case {
+        const char* name;
+        const std::string* text;
+        std::shared_ptr<const Font> font;
+        double width;
+        Place place;
+        std::size_t deleted;   // bytes from the place
+        std::string inserted;  // at the place
+        bool pullsUp;          // the line before the place ends later afterwards
+    };
+    const auto font = Font::systemFont(15);
+    const double columns = 12.5 * widthOf("a", mono());
+    const std::vector<Case> cases = {
+        {"typing at the start", &mixed, font, 200, atStart, 0, "x", false},
+        {"typing in the middle", &mixed, font, 200, inMiddle, 0, "y", false},
+        {"typing at the end", &mixed, font, 200, atEnd, 0, "z", false},
+        {"a word pulled up to the line before", &words, mono(), columns, lineStart, 3, "", true},
+        {"a word wider than a line cut short", &longWord, mono(), columns, thirdLine, 22, "", false},
+        {"a line break typed", &mixed, font, 200, inMiddle, 0, "\n", false},
+        {"a run of Han pasted", &mixed, font, 200, inMiddle, 0, "粉丝团的弹幕刷起来，先唱三首歌。今晚的直播", false},
+        {"emoji typed", &mixed, font, 200, inMiddle, 0, "\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F44D\U0001F3FD", false},
+        {"several lines deleted", &mixed, font, 200, inMiddle, 700, "", false},
+    };
+    LineBreakMeasurer measurer;
+    for (const Case& c : cases) {
+        std::string text = *c.text;
+        const gfx::Size size{c.width, 0};
+        TextLayout laid = measurer.layout(text, c.font, size);
+        std::size_t at = c.place(laid, text);
+        std::string edited = text;
+        edited.replace(at, c.deleted, c.inserted);
+        TextLayout relaid = measurer.relayout(laid, text, edited, c.font, size);
+        TextLayout fresh = measurer.layout(edited, c.font, size);
+        expectSameLayout(relaid, fresh, c.name);
+        if (c.pullsUp) {
+            const std::size_t above = laid.lines.size() / 2 - 1;
+            EXPECT_GT(fresh.lines[above].end, laid.lines[above].end) << c.name;
+        }
+        // Keystrokes after it, each from the layout before.
+        at += c.inserted.size();
+        for (const char* key : {"a", "好", " ", "\xF0\x9F\x98\x80"}) {
+            text = edited;
+            laid = relaid;
+            edited.insert(at, key);
+            at += std::string_view(key).size();
+            relaid = measurer.relayout(laid, text, edited, c.font, size);
+            expectSameLayout(relaid, measurer.layout(edited, c.font, size), std::string(c.name) + ", then " + key);
+        }
+    }
+}
+
+// A text that is one paragraph no longer: deleting the line break between two
+// paragraphs joins them as a fresh layout does.
+TEST(LineBreakMeasurerTest, DeletingALineBreakJoinsTheParagraphsAsAFreshLayoutDoes) {
+    const std::string half = repeatedTo("thanks for all the gifts 今晚的直播 ", 1500);
+    const std::string text = half + "\n" + half;
+    LineBreakMeasurer measurer;
+    const auto font = Font::systemFont(15);
+    const gfx::Size size{180, 0};
+    TextLayout laid = measurer.layout(text, font, size);
+    std::string joined = text;
+    joined.erase(half.size(), 1);
+    expectSameLayout(measurer.relayout(laid, text, joined, font, size), measurer.layout(joined, font, size), "joined");
 }
 
 } // namespace

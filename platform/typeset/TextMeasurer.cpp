@@ -26,6 +26,12 @@ const std::shared_ptr<const TextMeasurer>& lineBreakMeasurer() {
 
 TextMeasurer::~TextMeasurer() = default;
 
+TextLayout TextMeasurer::relayout(const TextLayout&, std::string_view, std::string_view text,
+                                  std::shared_ptr<const Font> font, gfx::Size maxSize, LineBreakMode mode,
+                                  int numberOfLines) const {
+    return layout(text, std::move(font), maxSize, mode, numberOfLines);
+}
+
 std::shared_ptr<const TextMeasurer> TextMeasurer::current() {
     std::lock_guard lock(measurerMutex());
     if (auto& installed = installedMeasurer()) return installed;

@@ -57,6 +57,13 @@ public:
     virtual TextLayout layout(std::string_view text, std::shared_ptr<const Font> font, gfx::Size maxSize,
                               LineBreakMode mode = LineBreakMode::WordWrap, int numberOfLines = 0) const = 0;
 
+    // The layout of `text` after an edit, `before` being this measurer's layout
+    // of `beforeText` in the same font, size, mode and line count: a measurer
+    // may keep the lines the edit cannot reach. By default it lays out anew.
+    virtual TextLayout relayout(const TextLayout& before, std::string_view beforeText, std::string_view text,
+                                std::shared_ptr<const Font> font, gfx::Size maxSize,
+                                LineBreakMode mode = LineBreakMode::WordWrap, int numberOfLines = 0) const;
+
     gfx::Size measure(std::string_view text, std::shared_ptr<const Font> font, gfx::Size maxSize,
                       LineBreakMode mode = LineBreakMode::WordWrap, int numberOfLines = 0) const {
         return layout(text, std::move(font), maxSize, mode, numberOfLines).size;

@@ -30,10 +30,6 @@ private:
     TextView* owner_;
 };
 
-namespace {
-
-constexpr double kTextViewFontSize = 12;
-
 struct TextViewLayout {
     std::string text;  // what shows, UTF-8
     typeset::TextLayout layout;
@@ -41,7 +37,16 @@ struct TextViewLayout {
     double left = 0;
     double width = 0;
     double bottom = 0;  // below the last line
+    // What it was laid out with.
+    std::shared_ptr<const typeset::Font> font;
+    std::shared_ptr<const typeset::TextMeasurer> measurer;
+    double viewWidth = 0;
+    gfx::EdgeInsets inset;
 };
+
+namespace {
+
+constexpr double kTextViewFontSize = 12;
 
 // The bytes of line `line` without its line break.
 std::string_view textViewLineBytes(const TextViewLayout& laid, std::size_t line) {
@@ -175,14 +180,27 @@ void TextView::detect() {
 
 namespace {
 
-TextViewLayout layoutTextView(const std::string& text, const std::shared_ptr<const typeset::Font>& font,
-                              double width, const gfx::EdgeInsets& inset) {
+// `before`, when given, is the layout of the text before an edit: what of it
+// the edit cannot reach is kept.
+TextViewLayout layoutTextView(std::string shownText, const std::shared_ptr<const typeset::Font>& font, double width,
+                              const gfx::EdgeInsets& inset, const TextViewLayout* before) {
     TextViewLayout laid;
-    laid.text = text;
+    laid.text = std::move(shownText);
+    const std::string& shown = laid.text;
+    laid.font = font;
+    laid.measurer = typeset::TextMeasurer::current();
+    laid.viewWidth = width;
+    laid.inset = inset;
     laid.left = inset.left + TextView::kLineFragmentPadding;
     laid.width = std::max(1.0, width - inset.left - inset.right - 2 * TextView::kLineFragmentPadding);
-    laid.layout = typeset::TextMeasurer::current()->layout(
-        text, font, {laid.width, std::numeric_limits<double>::infinity()}, typeset::LineBreakMode::WordWrap, 0);
+    const gfx::Size size{laid.width, std::numeric_limits<double>::infinity()};
+    if (before && before->font == font && before->measurer == laid.measurer && before->viewWidth == width &&
+        before->inset == inset)
+        laid.layout = laid.measurer->relayout(before->layout, before->text, shown, font, size,
+                                              typeset::LineBreakMode::WordWrap, 0);
+    else
+        laid.layout = laid.measurer->layout(shown, font, size, typeset::LineBreakMode::WordWrap, 0);
+    const std::string& text = shown;
     double y = inset.top;
     for (const auto& line : laid.layout.lines) {
         laid.tops.push_back(y);
@@ -196,9 +214,21 @@ TextViewLayout layoutTextView(const std::string& text, const std::shared_ptr<con
 
 } // namespace
 
+std::shared_ptr<const TextViewLayout> TextView::currentLayout() const {
+    auto f = font();
+    const double width = bounds().width();
+    std::string shown = editor_.displayed();
+    if (laid_ && laid_->text == shown && laid_->font == f && laid_->viewWidth == width && laid_->inset == inset_ &&
+        laid_->measurer == typeset::TextMeasurer::current())
+        return laid_;
+    laid_ = std::make_shared<const TextViewLayout>(layoutTextView(std::move(shown), f, width, inset_, laid_.get()));
+    return laid_;
+}
+
 void TextView::relayout() {
     double width = bounds().width();
-    auto laid = layoutTextView(editor_.displayed(), font(), width, inset_);
+    auto kept = currentLayout();
+    const auto& laid = *kept;
     double height = std::ceil(laid.bottom + inset_.bottom);
     content_->setFrame({0, 0, width, std::max(height, bounds().height())});
     setContentSize({width, height});
@@ -216,7 +246,8 @@ gfx::Rect TextView::caretRectAt(std::size_t position) const {
     auto shown = editor_.displayed16();
     position = std::min(position, shown.size());
     std::size_t byte = toUtf8(std::u16string_view(shown).substr(0, position)).size();
-    auto laid = layoutTextView(toUtf8(shown), f, bounds().width(), inset_);
+    auto kept = currentLayout();
+    const auto& laid = *kept;
     double height = std::ceil(f->ascent() + f->descent());
     const auto& lines = laid.layout.lines;
     if (lines.empty() || (byte == laid.text.size() && laid.text.back() == '\n'))
@@ -236,7 +267,8 @@ gfx::Rect TextView::caretRectAt(std::size_t position) const {
 
 std::size_t TextView::positionAt(gfx::Point point) const {
     auto f = font();
-    auto laid = layoutTextView(editor_.displayed(), f, bounds().width(), inset_);
+    auto kept = currentLayout();
+    const auto& laid = *kept;
     const auto& lines = laid.layout.lines;
     if (lines.empty()) return 0;
     if (point.y >= laid.tops.back() + lines.back().height) return editor_.displayed16().size();
@@ -425,7 +457,8 @@ void TextView::stopCaret() {
 
 void TextView::drawContent(gfx::Context& context) {
     auto f = font();
-    auto laid = layoutTextView(editor_.displayed(), f, bounds().width(), inset_);
+    auto kept = currentLayout();
+    const auto& laid = *kept;
     const auto& lines = laid.layout.lines;
     // Links and the marked text as byte ranges of what shows.
     auto shown16 = editor_.displayed16();
@@ -440,7 +473,12 @@ void TextView::drawContent(gfx::Context& context) {
     std::pair<std::size_t, std::size_t> selectedBytes{byteOf(selection.location), byteOf(selection.end())};
 
     gfx::Color highlight = tint_.withAlpha(0.2);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    // Only the lines in the part being drawn: a long text's view is drawn in parts.
+    const gfx::Rect clip = context.clipBounds();
+    std::size_t firstShown = static_cast<std::size_t>(
+        std::upper_bound(laid.tops.begin(), laid.tops.end(), clip.minY()) - laid.tops.begin());
+    if (firstShown > 0) --firstShown;
+    for (std::size_t i = firstShown; i < lines.size() && laid.tops[i] <= clip.maxY(); ++i) {
         auto bytes = textViewLineBytes(laid, i);
         std::size_t start = lines[i].start;
         double x = textViewLineX(laid, i, alignment_);

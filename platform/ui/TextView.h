@@ -23,6 +23,7 @@ namespace ui {
 
 class TextView;
 class TextViewContent;
+struct TextViewLayout;
 
 inline constexpr const char* kTextViewTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
 inline constexpr const char* kTextViewTextDidChangeNotification = "UITextViewTextDidChangeNotification";
@@ -142,6 +143,9 @@ private:
     void stopCaret();
     void revealCaret();
     void drawContent(gfx::Context& context);
+    // The lines of what shows now; laid out again only when the text, font,
+    // width or insets changed, from the lines before when only the text did.
+    std::shared_ptr<const TextViewLayout> currentLayout() const;
 
     std::shared_ptr<TextViewContent> content_;
     TextEditor editor_;
@@ -161,6 +165,7 @@ private:
     std::shared_ptr<View> accessoryView_;
     std::weak_ptr<TextViewDelegate> delegate_;
     std::shared_ptr<base::Timer> caretTimer_;
+    mutable std::shared_ptr<const TextViewLayout> laid_;
 };
 
 } // namespace ui

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/base/Application.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceSettings.h"
@@ -127,6 +130,49 @@ TEST_F(TextViewTest, TextThatIsNotEditableNeverBringsTheKeyboard) {
     EXPECT_FALSE(sendTextToFirstResponder("x"));
     EXPECT_TRUE(sendEditingKeyToFirstResponder(EditingKey::SelectAll));
     EXPECT_EQ(view->selectedRange(), (base::Range{0, 2}));
+}
+
+// Typing into a long paragraph lays out from the lines before the keystroke;
+// carets, hit-testing and the content's height read as a fresh view's of the
+// same text.
+TEST_F(TextViewTest, TypingIntoALongParagraphPlacesItsLinesAsAFreshView) {
+    std::string text;
+    while (text.size() < 3000) text += "今晚的直播从八点开始 see you tonight, thanks for all the gifts! ";
+    view->setText(text);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    window->layoutTree();
+    struct Key {
+        const char* name;
+        double place;          // of the length, where the caret goes first
+        const char* typed;     // nullptr: a backspace
+    };
+    const std::vector<Key> keys = {
+        {"a letter at the start", 0, "a"}, {"Han in the middle", 0.5, "好好"}, {"a line break", 0.5, "\n"},
+        {"a backspace joining the lines again", -1, nullptr}, {"an emoji at the end", 1, "\U0001F44D\U0001F3FD"},
+        {"a backspace at the end", -1, nullptr},
+    };
+    auto fresh = TextView::create(view->frame());
+    window->addSubview(fresh);
+    for (const Key& key : keys) {
+        if (key.place >= 0) {
+            const std::size_t units = toUtf16(view->text()).size();
+            view->setSelectedRange({static_cast<std::size_t>(static_cast<double>(units) * key.place), 0});
+        }
+        if (key.typed)
+            sendTextToFirstResponder(key.typed);
+        else
+            sendEditingKeyToFirstResponder(EditingKey::Backspace);
+        fresh->setText(view->text());
+        window->layoutTree();
+        EXPECT_EQ(view->contentSize(), fresh->contentSize()) << key.name;
+        const std::size_t units = toUtf16(view->text()).size();
+        for (std::size_t at = 0; at <= units; at += 23) {
+            const gfx::Rect caret = fresh->caretRectAt(at);
+            EXPECT_EQ(view->caretRectAt(at), caret) << key.name << ", at " << at;
+            EXPECT_EQ(view->positionAt({caret.minX() + 1, caret.midY()}), fresh->positionAt({caret.minX() + 1, caret.midY()}))
+                << key.name << ", at " << at;
+        }
+    }
 }
 
 } // namespace

@@ -160,27 +160,25 @@ void AboutQuenVarViewController::tapVerLblEvent() {
 }
 
 void AboutQuenVarViewController::addInfoAlert() {
-    infoRecognizer_ = std::make_shared<ui::TapGestureRecognizer>();
-    infoRecognizer_->setNumberOfTapsRequired(3);
-    infoRecognizer_->setNumberOfTouchesRequired(2);
-    std::weak_ptr<AboutQuenVarViewController> weak =
-        std::static_pointer_cast<AboutQuenVarViewController>(shared_from_this());
-    infoRecognizer_->addHandler([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->showDeviceInformation();
-    });
-    view()->addGestureRecognizer(infoRecognizer_);
+    infoRecognizer_ = addTapRecognizer(3, 2, &AboutQuenVarViewController::showDeviceInformation);
 }
 
 void AboutQuenVarViewController::addOpenRoomWithID() {
-    roomRecognizer_ = std::make_shared<ui::TapGestureRecognizer>();
-    roomRecognizer_->setNumberOfTapsRequired(3);
-    roomRecognizer_->setNumberOfTouchesRequired(1);
+    roomRecognizer_ = addTapRecognizer(3, 1, &AboutQuenVarViewController::openRoomWithID);
+}
+
+std::shared_ptr<ui::TapGestureRecognizer> AboutQuenVarViewController::addTapRecognizer(
+    int taps, int touches, void (AboutQuenVarViewController::*action)()) {
+    auto recognizer = std::make_shared<ui::TapGestureRecognizer>();
+    recognizer->setNumberOfTapsRequired(taps);
+    recognizer->setNumberOfTouchesRequired(touches);
     std::weak_ptr<AboutQuenVarViewController> weak =
         std::static_pointer_cast<AboutQuenVarViewController>(shared_from_this());
-    roomRecognizer_->addHandler([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->openRoomWithID();
+    recognizer->addHandler([weak, action](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) ((*self).*action)();
     });
-    view()->addGestureRecognizer(roomRecognizer_);
+    view()->addGestureRecognizer(recognizer);
+    return recognizer;
 }
 
 void AboutQuenVarViewController::showDeviceInformation() {

@@ -53,6 +53,9 @@ public:
 
 private:
     std::shared_ptr<ui::TextView> makeActionText(double bottom);
+    // A tap recognizer on the view that calls `action` while this screen lives.
+    std::shared_ptr<ui::TapGestureRecognizer> addTapRecognizer(int taps, int touches,
+                                                               void (AboutQuenVarViewController::*action)());
 
     int clickVerLabTimes_ = 0;
     std::shared_ptr<ui::ImageView> quenvarLogoImageView_;

@@ -14,9 +14,12 @@
 #include "platform/typeset/Framesetter.h"
 #include "platform/typeset/ParagraphStyle.h"
 #include "platform/typeset/TypesetFrame.h"
+#include "platform/typeset/testing/SpanValues.h"
 
 namespace typeset {
 namespace {
+
+using testing::valuesOf;
 
 // Text made of pieces of one or more kinds, as a user might type or paste it.
 struct EditFlavour {
@@ -125,12 +128,12 @@ void expectSameFrame(const TypesetFrame& edited, const TypesetFrame& fresh, cons
             EXPECT_EQ(a.stringRange().location + shift, b.stringRange().location) << where << ", run " << r;
             EXPECT_EQ(a.stringRange().length, b.stringRange().length) << where << ", run " << r;
             EXPECT_EQ(a.bidiLevel(), b.bidiLevel()) << where << ", run " << r;
-            EXPECT_EQ(a.glyphs(), b.glyphs()) << where << ", run " << r;
-            std::vector<std::size_t> indices = a.stringIndices();
+            EXPECT_EQ(valuesOf(a.glyphs()), valuesOf(b.glyphs())) << where << ", run " << r;
+            std::vector<std::size_t> indices = valuesOf(a.stringIndices());
             for (std::size_t& index : indices) index += shift;
-            EXPECT_EQ(indices, b.stringIndices()) << where << ", run " << r;
-            EXPECT_EQ(a.positions(), b.positions()) << where << ", run " << r;
-            EXPECT_EQ(a.advances(), b.advances()) << where << ", run " << r;
+            EXPECT_EQ(indices, valuesOf(b.stringIndices())) << where << ", run " << r;
+            EXPECT_EQ(valuesOf(a.positions()), valuesOf(b.positions())) << where << ", run " << r;
+            EXPECT_EQ(valuesOf(a.advances()), valuesOf(b.advances())) << where << ", run " << r;
         }
     }
 }

@@ -10,9 +10,12 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/ParagraphStyle.h"
 #include "platform/typeset/RunDelegate.h"
+#include "platform/typeset/testing/SpanValues.h"
 
 namespace typeset {
 namespace {
+
+using testing::valuesOf;
 
 std::shared_ptr<AttributedString> framesetterText(std::u16string_view text, double size = 15) {
     return AttributedString::make(text, TextAttributes(Font::systemFont(size), gfx::Color::blackColor()));
@@ -244,7 +247,7 @@ TEST(FramesetterTest, TruncationKeepsTheTokenWithinTheWidth) {
         EXPECT_LE(cut->width(), 80 + 1e-6);
         EXPECT_LT(cut->glyphCount(), line->glyphCount());
         std::size_t tokenRun = type == TruncationType::End ? cut->runs().size() - 1 : type == TruncationType::Start ? 0 : 1;
-        EXPECT_EQ(cut->runs()[tokenRun]->glyphs(), token->runs()[0]->glyphs());
+        EXPECT_EQ(valuesOf(cut->runs()[tokenRun]->glyphs()), valuesOf(token->runs()[0]->glyphs()));
     }
     EXPECT_FALSE(line->truncated(token->width() / 2, TruncationType::End, token));
     auto whole = line->truncated(line->width() + 1, TruncationType::End, token);

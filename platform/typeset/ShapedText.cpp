@@ -20,6 +20,9 @@
 #include "platform/typeset/RunDelegate.h"
 
 namespace typeset {
+
+static_assert(sizeof(ShapedText::Glyph) == 32);
+
 namespace {
 
 constexpr std::uint8_t kShapedBreakBefore = 1;
@@ -653,7 +656,7 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
         Glyph glyph;
         glyph.id = 0xFFFF;
         glyph.advance = std::max(0.0, item.delegate->width());
-        glyph.cluster = item.range.location;
+        glyph.cluster = static_cast<std::uint32_t>(item.range.location);
         item.glyphs.push_back(glyph);
         advances_[item.range.location] = glyph.advance;
     } else {
@@ -664,7 +667,7 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
             auto [first, last] = glyphSpan(*prefix, item.range.location - begin, split - begin);
             item.glyphs.assign(first, last);
             for (Glyph& glyph : item.glyphs) {
-                glyph.cluster += begin;
+                glyph.cluster += static_cast<std::uint32_t>(begin);
                 advances_[glyph.cluster] += glyph.advance;
             }
             done = shapeInto(item, paragraph, split);
@@ -680,7 +683,7 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
     }
     // Stored from the paragraph's start, so that the paragraph can move without them.
     item.range.location -= paragraph.range.location;
-    for (Glyph& glyph : item.glyphs) glyph.cluster -= paragraph.range.location;
+    for (Glyph& glyph : item.glyphs) glyph.cluster -= static_cast<std::uint32_t>(paragraph.range.location);
     items_.push_back(std::make_shared<const Item>(std::move(item)));
     return shapedFrom;
 }
@@ -773,15 +776,15 @@ bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t f
         if (pos == from) item.glyphs.reserve(item.glyphs.size() + (item.range.end() - from));
         for (unsigned g = 0; g < keep; ++g) {
             Glyph glyph;
-            glyph.id = infos[g].codepoint;
-            glyph.unsafeToConcat = (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
+            glyph.id = infos[g].codepoint & 0x7FFFFFFFu;
+            glyph.unsafeToConcat = (hb_glyph_info_get_glyph_flags(&infos[g]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0 ? 1 : 0;
             glyph.advance = positions[g].x_advance * unit;
             glyph.dx = positions[g].x_offset * unit;
             glyph.dy = positions[g].y_offset * unit + shift;
-            glyph.cluster = infos[g].cluster + windowStart;
+            glyph.cluster = static_cast<std::uint32_t>(infos[g].cluster + windowStart);
             bool lastOfCluster = g + 1 == count || infos[g + 1].cluster != infos[g].cluster;
             if (kern != 0 && lastOfCluster) glyph.advance += kern;
-            if (glyph.cluster >= text_->length()) glyph.cluster = text_->length() - 1;
+            if (glyph.cluster >= text_->length()) glyph.cluster = static_cast<std::uint32_t>(text_->length() - 1);
             if (isShapedSeparator(units[glyph.cluster])) glyph.advance = 0;
             advances_[glyph.cluster] += glyph.advance;
             item.glyphs.push_back(glyph);
@@ -814,34 +817,24 @@ TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const 
     std::size_t count = spacesOnly ? spaces : clusters;
     if (count == 0) return nullptr;
     const double share = extra / static_cast<double>(count);
-    std::vector<TypesetRunPtr> runs;
+    TypesetRunBlock runs;
+    std::size_t glyphCount = 0;
+    for (const auto& run : line.runs()) glyphCount += run->glyphCount();
+    runs.reserve(line.runs().size(), glyphCount);
     double shift = 0;
     for (const auto& run : line.runs()) {
-        TypesetRun::Data data;
-        data.font = run->font();
-        data.attributes = run->attributes();
-        data.delegate = run->delegate();
-        data.stringRange = run->stringRange();
-        data.rightToLeft = run->isRightToLeft();
-        data.bidiLevel = run->bidiLevel();
-        auto bounds = run->typographicBounds();
-        data.ascent = bounds.ascent;
-        data.descent = bounds.descent;
-        data.leading = bounds.leading;
-        data.glyphs = run->glyphs();
-        data.stringIndices = run->stringIndices();
-        data.positions = run->positions();
-        data.advances = run->advances();
-        for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
-            data.positions[g].x += shift;
+        runs.beginRun(run->info());
+        for (std::size_t g = 0; g < run->glyphCount(); ++g) {
+            gfx::Size advance = run->advances()[g];
+            const gfx::Point position = run->positions()[g].offsetBy(shift, 0);
             if (isOpportunity(*run, g, spacesOnly)) {
-                data.advances[g].width += share;
+                advance.width += share;
                 shift += share;
             }
+            runs.addGlyph(run->glyphs()[g], position, advance, run->stringIndices()[g]);
         }
-        runs.push_back(std::make_shared<TypesetRun>(std::move(data)));
     }
-    return std::make_shared<TypesetLine>(std::move(runs), line.stringRange(), line.trailingWhitespaceWidth(),
+    return std::make_shared<TypesetLine>(runs.finish(), line.stringRange(), line.trailingWhitespaceWidth(),
                                          line.isRightToLeftParagraph());
 }
 
@@ -934,7 +927,15 @@ std::size_t ShapedText::fitted(const Paragraph& paragraph, std::size_t start, st
 }
 
 TypesetLinePtr ShapedText::makeLine(base::Range range) const {
-    std::vector<TypesetRun::Data> runs;
+    // The stretches of items the line shows, in logical order: their glyphs
+    // are read from the shaping straight into the line's block.
+    struct Piece {
+        const Item* item;
+        std::size_t begin;  // the paragraph's start
+        std::size_t from, to;
+        std::vector<Glyph>::const_iterator first, last;
+    };
+    std::vector<Piece> pieces;
     bool rtlParagraph = false;
     if (range.length > 0) {
         auto paragraphAtStart = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), range.location,
@@ -948,80 +949,65 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
             return std::partition_point(paragraph.items->begin(), paragraph.items->end(),
                                         [from](const ItemPtr& item) { return item->range.end() <= from; });
         };
-        std::size_t overlapping = 0;
         for (auto paragraph = paragraphAtStart;
              paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
-            for (auto item = firstItem(*paragraph);
-                 item != paragraph->items->end() && paragraph->range.location + (*item)->range.location < range.end(); ++item)
-                ++overlapping;
-        runs.reserve(overlapping);
-        for (auto paragraph = paragraphAtStart;
-             paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
-        for (auto itemAt = firstItem(*paragraph); itemAt != paragraph->items->end(); ++itemAt) {
-            const Item* item = itemAt->get();
-            const std::size_t begin = paragraph->range.location;
-            if (begin + item->range.location >= range.end()) break;
-            std::size_t from = std::max(begin + item->range.location, range.location) - begin;
-            std::size_t to = std::min(begin + item->range.end(), range.end()) - begin;
-            if (from >= to) continue;
-            TypesetRun::Data data;
-            data.font = item->font;
-            data.attributes = item->attributes;
-            data.delegate = item->delegate;
-            data.stringRange = {begin + from, to - from};
-            data.bidiLevel = item->level;
-            data.rightToLeft = (item->level & 1) != 0;
-            data.ascent = item->ascent;
-            data.descent = item->descent;
-            data.leading = item->leading;
-            auto [first, last] = glyphSpan(*item, from, to);
-            const auto glyphs = static_cast<std::size_t>(last - first);
-            data.glyphs.reserve(glyphs);
-            data.positions.reserve(glyphs);
-            data.advances.reserve(glyphs);
-            data.stringIndices.reserve(glyphs);
-            for (auto glyph = first; glyph != last; ++glyph) {
-                data.glyphs.push_back(glyph->id);
-                data.positions.push_back({glyph->dx, glyph->dy});  // x made absolute below
-                data.advances.push_back({glyph->advance, 0});
-                data.stringIndices.push_back(begin + glyph->cluster);
+            for (auto itemAt = firstItem(*paragraph); itemAt != paragraph->items->end(); ++itemAt) {
+                const Item* item = itemAt->get();
+                const std::size_t begin = paragraph->range.location;
+                if (begin + item->range.location >= range.end()) break;
+                std::size_t from = std::max(begin + item->range.location, range.location) - begin;
+                std::size_t to = std::min(begin + item->range.end(), range.end()) - begin;
+                if (from >= to) continue;
+                auto [first, last] = glyphSpan(*item, from, to);
+                if (first != last) pieces.push_back({item, begin, from, to, first, last});
             }
-            if (!data.glyphs.empty()) runs.push_back(std::move(data));
-        }
     }
     // Visual order of the runs.
-    std::vector<int32_t> order(runs.size());
+    std::vector<int32_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
-    bool anyRtl = std::any_of(runs.begin(), runs.end(), [](const TypesetRun::Data& d) { return d.bidiLevel != 0; });
-    if (anyRtl && !runs.empty()) {
+    bool anyRtl = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.item->level != 0; });
+    std::size_t glyphCount = 0;
+    for (const Piece& piece : pieces) glyphCount += static_cast<std::size_t>(piece.last - piece.first);
+    if (anyRtl && !pieces.empty()) {
         std::vector<UBiDiLevel> levels;
-        for (const auto& run : runs) levels.push_back(run.bidiLevel);
+        levels.reserve(pieces.size());
+        for (const Piece& piece : pieces) levels.push_back(piece.item->level);
         ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
     }
     const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).style : nullptr;
-    std::vector<TypesetRunPtr> built;
-    built.reserve(runs.size());
-    double x = 0;
-    const std::u16string& units = text_->utf16();
-    for (int32_t index : order) {
-        TypesetRun::Data& data = runs[static_cast<std::size_t>(index)];
-        for (std::size_t g = 0; g < data.glyphs.size(); ++g) {
-            if (units[data.stringIndices[g]] == u'\t')
-                data.advances[g].width = (style ? shapedTabStop(*style, x) : shapedTabStop(ResolvedParagraph{}, x)) - x;
-            data.positions[g].x += x;
-            x += data.advances[g].width;
-        }
-        built.push_back(std::make_shared<TypesetRun>(std::move(data)));
-    }
     // Trailing white space as set: a tab there is as wide as it reaches.
     std::size_t trailingStart = range.end();
     while (trailingStart > range.location && isSpace(trailingStart - 1)) --trailingStart;
     double trailing = 0;
-    if (trailingStart < range.end())
-        for (const TypesetRunPtr& run : built)
-            for (std::size_t g = 0; g < run->glyphCount(); ++g)
-                if (run->stringIndices()[g] >= trailingStart) trailing += run->advances()[g].width;
-    return std::make_shared<TypesetLine>(std::move(built), range, trailing, rtlParagraph);
+    TypesetRunBlock block;
+    block.reserve(pieces.size(), glyphCount);
+    double x = 0;
+    const std::u16string& units = text_->utf16();
+    for (int32_t index : order) {
+        const Piece& piece = pieces[static_cast<std::size_t>(index)];
+        const Item& item = *piece.item;
+        TypesetRun::Info info;
+        info.font = item.font;
+        info.attributes = item.attributes;
+        info.delegate = item.delegate;
+        info.stringRange = {piece.begin + piece.from, piece.to - piece.from};
+        info.bidiLevel = item.level;
+        info.rightToLeft = (item.level & 1) != 0;
+        info.ascent = item.ascent;
+        info.descent = item.descent;
+        info.leading = item.leading;
+        block.beginRun(std::move(info));
+        for (auto glyph = piece.first; glyph != piece.last; ++glyph) {
+            const std::size_t stringIndex = piece.begin + glyph->cluster;
+            double advance = glyph->advance;
+            if (units[stringIndex] == u'\t')
+                advance = (style ? shapedTabStop(*style, x) : shapedTabStop(ResolvedParagraph{}, x)) - x;
+            block.addGlyph(glyph->id, {x + glyph->dx, glyph->dy}, {advance, 0}, stringIndex);
+            if (stringIndex >= trailingStart) trailing += advance;
+            x += advance;
+        }
+    }
+    return std::make_shared<TypesetLine>(block.finish(), range, trailing, rtlParagraph);
 }
 
 } // namespace typeset

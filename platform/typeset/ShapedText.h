@@ -18,13 +18,14 @@ namespace typeset {
 // shaped text of a later edit.
 class ShapedText {
 public:
+    // 32 bytes: a long text holds one per character.
     struct Glyph {
-        std::uint32_t id = 0;
-        // Shaping cannot restart at this glyph's cluster without changing what comes before.
-        bool unsafeToConcat = false;
         double advance = 0;
         double dx = 0, dy = 0;
-        std::size_t cluster = 0;  // UTF-16 index from the paragraph's start
+        std::uint32_t id : 31 = 0;
+        // Shaping cannot restart at this glyph's cluster without changing what comes before.
+        std::uint32_t unsafeToConcat : 1 = 0;
+        std::uint32_t cluster = 0;  // UTF-16 index from the paragraph's start
     };
     // Items and their glyphs count from the start of their paragraph, so a
     // paragraph that an edit only moved keeps them.

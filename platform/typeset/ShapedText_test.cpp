@@ -13,9 +13,12 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/Framesetter.h"
 #include "platform/typeset/ParagraphStyle.h"
+#include "platform/typeset/testing/SpanValues.h"
 
 namespace typeset {
 namespace {
+
+using testing::valuesOf;
 
 std::shared_ptr<AttributedString> shapedTestText(std::u16string_view text, double size = 15) {
     return AttributedString::make(text, TextAttributes(Font::systemFont(size), gfx::Color::blackColor()));
@@ -199,9 +202,9 @@ void shapedTestExpectSameFrames(const TypesetFrame& a, const TypesetFrame& b, co
         ASSERT_EQ(x.runs().size(), y.runs().size()) << label << " line " << i;
         for (std::size_t r = 0; r < x.runs().size(); ++r) {
             EXPECT_EQ(x.runs()[r]->font(), y.runs()[r]->font()) << label << " line " << i;
-            EXPECT_EQ(x.runs()[r]->glyphs(), y.runs()[r]->glyphs()) << label << " line " << i;
-            EXPECT_EQ(x.runs()[r]->stringIndices(), y.runs()[r]->stringIndices()) << label << " line " << i;
-            EXPECT_EQ(x.runs()[r]->positions(), y.runs()[r]->positions()) << label << " line " << i;
+            EXPECT_EQ(valuesOf(x.runs()[r]->glyphs()), valuesOf(y.runs()[r]->glyphs())) << label << " line " << i;
+            EXPECT_EQ(valuesOf(x.runs()[r]->stringIndices()), valuesOf(y.runs()[r]->stringIndices())) << label << " line " << i;
+            EXPECT_EQ(valuesOf(x.runs()[r]->positions()), valuesOf(y.runs()[r]->positions())) << label << " line " << i;
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "platform/typeset/AttributedString.h"
 #include "platform/typeset/ShapedText.h"
@@ -9,42 +11,35 @@
 namespace typeset {
 namespace {
 
-// A run cut to a glyph range and moved by dx along the line.
-TypesetRunPtr sliceTypesetRun(const TypesetRun& run, std::size_t from, std::size_t to, double dx,
-                              std::optional<base::Range> stringRange = std::nullopt) {
-    TypesetRun::Data data;
-    data.font = run.font();
-    data.attributes = run.attributes();
-    data.delegate = run.delegate();
-    data.rightToLeft = run.isRightToLeft();
-    data.bidiLevel = run.bidiLevel();
-    auto bounds = run.typographicBounds();
-    data.ascent = bounds.ascent;
-    data.descent = bounds.descent;
-    data.leading = bounds.leading;
-    data.truncationToken = run.isTruncationToken() || stringRange.has_value();
+// Adds to `block` a run cut to a glyph range and moved by dx along the line;
+// with `stringRange`, the token's run standing for that range of the text.
+void sliceTypesetRun(TypesetRunBlock& block, const TypesetRun& run, std::size_t from, std::size_t to, double dx,
+                     std::optional<base::Range> stringRange = std::nullopt) {
+    TypesetRun::Info info = run.info();
+    info.truncationToken = run.isTruncationToken() || stringRange.has_value();
+    const auto indices = run.stringIndices();
     std::size_t low = std::numeric_limits<std::size_t>::max(), high = 0;
     for (std::size_t g = from; g < to; ++g) {
-        data.glyphs.push_back(run.glyphs()[g]);
-        data.positions.push_back(run.positions()[g].offsetBy(dx, 0));
-        data.advances.push_back(run.advances()[g]);
-        std::size_t index = stringRange ? stringRange->location : run.stringIndices()[g];
-        data.stringIndices.push_back(index);
-        low = std::min(low, run.stringIndices()[g]);
-        high = std::max(high, run.stringIndices()[g]);
+        low = std::min(low, indices[g]);
+        high = std::max(high, indices[g]);
     }
     if (stringRange) {
-        data.stringRange = *stringRange;
+        info.stringRange = *stringRange;
     } else if (from == 0 && to == run.glyphCount()) {
-        data.stringRange = run.stringRange();
-    } else if (!data.glyphs.empty()) {
+        info.stringRange = run.stringRange();
+    } else if (to > from) {
         // up to the next cluster of the run
         std::size_t end = run.stringRange().end();
         for (std::size_t g = 0; g < run.glyphCount(); ++g)
-            if (run.stringIndices()[g] > high) end = std::min(end, run.stringIndices()[g]);
-        data.stringRange = {low, end - low};
+            if (indices[g] > high) end = std::min(end, indices[g]);
+        info.stringRange = {low, end - low};
+    } else {
+        info.stringRange = {};
     }
-    return std::make_shared<TypesetRun>(std::move(data));
+    block.beginRun(std::move(info));
+    for (std::size_t g = from; g < to; ++g)
+        block.addGlyph(run.glyphs()[g], run.positions()[g].offsetBy(dx, 0), run.advances()[g],
+                       stringRange ? stringRange->location : indices[g]);
 }
 
 } // namespace
@@ -194,7 +189,7 @@ std::shared_ptr<const TypesetLine> TypesetLine::truncated(double width, Truncati
     if (elidedEnd < elidedStart) std::swap(elidedStart, elidedEnd);
     base::Range elided{elidedStart, elidedEnd - elidedStart};
 
-    std::vector<TypesetRunPtr> out;
+    TypesetRunBlock out;
     double pen = 0;
     auto emit = [&](std::size_t from, std::size_t to) {
         std::size_t i = from;
@@ -204,7 +199,7 @@ std::shared_ptr<const TypesetLine> TypesetLine::truncated(double width, Truncati
             while (j < to && glyphs[j].run == r) ++j;
             const TypesetRun& run = *runs_[r];
             double dx = pen - run.positions()[glyphs[i].glyph].x;
-            out.push_back(sliceTypesetRun(run, glyphs[i].glyph, glyphs[j - 1].glyph + 1, dx));
+            sliceTypesetRun(out, run, glyphs[i].glyph, glyphs[j - 1].glyph + 1, dx);
             for (std::size_t k = i; k < j; ++k) pen += glyphs[k].advance;
             i = j;
         }
@@ -212,11 +207,11 @@ std::shared_ptr<const TypesetLine> TypesetLine::truncated(double width, Truncati
     emit(0, keepLeft);
     if (token)
         for (const TypesetRunPtr& run : token->runs()) {
-            out.push_back(sliceTypesetRun(*run, 0, run->glyphCount(), pen, elided));
+            sliceTypesetRun(out, *run, 0, run->glyphCount(), pen, elided);
             pen += run->width();
         }
     emit(keepRight, glyphs.size());
-    return std::make_shared<TypesetLine>(std::move(out), range_, 0, rtlParagraph_);
+    return std::make_shared<TypesetLine>(out.finish(), range_, 0, rtlParagraph_);
 }
 
 gfx::Rect TypesetLine::imageBounds() const {

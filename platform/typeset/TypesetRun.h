@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/base/Range.h"
@@ -29,38 +30,46 @@ struct TypographicBounds {
     double leading = 0;
 };
 
+class TypesetRun;
+using TypesetRunPtr = std::shared_ptr<const TypesetRun>;
+
 // A glyph run of a typeset line: consecutive glyphs of one font, one set of
 // attributes, one script and one direction. Immutable; safe to read from any
 // thread. Positions are relative to the line's origin (x along the line, y up
 // from the baseline); string indices are UTF-16 offsets into the typeset text.
 //
-// Glyph data can be read whole (glyphs(), positions(), ...) or for a glyph
-// range into caller buffers (getGlyphs(range, out), ...; a range of length 0
-// means to the end of the run). attributes() are the text's attributes with
-// the font replaced by the font actually used (after fallback).
+// Runs are made in blocks (TypesetRunBlock), a line's at once: the glyph data
+// of all of them lies in one set of arrays and each run views its stretch.
+// Glyph data can be read whole (glyphs(), positions(), ...: views valid as
+// long as the run) or for a glyph range into caller buffers (getGlyphs(range,
+// out), ...; a range of length 0 means to the end of the run). attributes()
+// are the text's attributes with the font replaced by the font actually used
+// (after fallback).
 class TypesetRun {
 public:
-    struct Data {
+    // What a run is besides its glyphs.
+    struct Info {
         std::shared_ptr<const Font> font;
         TextAttributes attributes;
         std::shared_ptr<const RunDelegate> delegate;
         base::Range stringRange;
-        bool rightToLeft = false;
-        std::uint8_t bidiLevel = 0;
-        std::vector<std::uint32_t> glyphs;
-        std::vector<gfx::Point> positions;
-        std::vector<gfx::Size> advances;
-        std::vector<std::size_t> stringIndices;
         double ascent = 0, descent = 0, leading = 0;
+        std::uint8_t bidiLevel = 0;
+        bool rightToLeft = false;
         bool truncationToken = false;  // glyphs of a truncated line's token
     };
-    explicit TypesetRun(Data data);
 
-    std::size_t glyphCount() const { return data_.glyphs.size(); }
-    const std::vector<std::uint32_t>& glyphs() const { return data_.glyphs; }
-    const std::vector<gfx::Point>& positions() const { return data_.positions; }
-    const std::vector<gfx::Size>& advances() const { return data_.advances; }
-    const std::vector<std::size_t>& stringIndices() const { return data_.stringIndices; }
+    // Records live in their block; a copy would outlive the glyphs it views.
+    TypesetRun(const TypesetRun&) = delete;
+    TypesetRun& operator=(const TypesetRun&) = delete;
+    TypesetRun(TypesetRun&&) noexcept = default;
+    TypesetRun& operator=(TypesetRun&&) noexcept = default;
+
+    std::size_t glyphCount() const { return count_; }
+    std::span<const std::uint32_t> glyphs() const { return {glyphs_, count_}; }
+    std::span<const gfx::Point> positions() const { return {positions_, count_}; }
+    std::span<const gfx::Size> advances() const { return {advances_, count_}; }
+    std::span<const std::size_t> stringIndices() const { return {stringIndices_, count_}; }
     // Copy the glyph range's data into `out` (room for range.length values, or
     // for the rest of the run when range.length is 0); the count copied.
     std::size_t getGlyphs(base::Range range, std::uint32_t* out) const;
@@ -68,13 +77,14 @@ public:
     std::size_t getAdvances(base::Range range, gfx::Size* out) const;
     std::size_t getStringIndices(base::Range range, std::size_t* out) const;
 
-    base::Range stringRange() const { return data_.stringRange; }
-    const TextAttributes& attributes() const { return data_.attributes; }
-    const std::shared_ptr<const Font>& font() const { return data_.font; }
-    const std::shared_ptr<const RunDelegate>& delegate() const { return data_.delegate; }
-    bool isRightToLeft() const { return data_.rightToLeft; }
-    bool isTruncationToken() const { return data_.truncationToken; }
-    std::uint8_t bidiLevel() const { return data_.bidiLevel; }
+    const Info& info() const { return info_; }
+    base::Range stringRange() const { return info_.stringRange; }
+    const TextAttributes& attributes() const { return info_.attributes; }
+    const std::shared_ptr<const Font>& font() const { return info_.font; }
+    const std::shared_ptr<const RunDelegate>& delegate() const { return info_.delegate; }
+    bool isRightToLeft() const { return info_.rightToLeft; }
+    bool isTruncationToken() const { return info_.truncationToken; }
+    std::uint8_t bidiLevel() const { return info_.bidiLevel; }
     // Identity: runs are never transformed.
     gfx::AffineTransform textMatrix() const { return {}; }
 
@@ -83,7 +93,7 @@ public:
     TypographicBounds typographicBounds(base::Range glyphRange = {}) const;
     double width() const { return width_; }
     // Where the run starts on its line.
-    double x() const { return data_.positions.empty() ? 0 : data_.positions.front().x; }
+    double x() const { return count_ == 0 ? 0 : positions_[0].x; }
     // The ink box of a glyph range, relative to the line origin, y up.
     gfx::Rect imageBounds(base::Range glyphRange = {}) const;
 
@@ -93,12 +103,50 @@ public:
     void draw(gfx::Context& context, gfx::Point lineOrigin, base::Range glyphRange = {}) const;
 
 private:
+    friend class TypesetRunBlock;
+    explicit TypesetRun(Info info) : info_(std::move(info)) {}
     base::Range clampRange(base::Range range) const;
 
-    Data data_;
+    Info info_;
+    const std::uint32_t* glyphs_ = nullptr;
+    const gfx::Point* positions_ = nullptr;
+    const gfx::Size* advances_ = nullptr;
+    const std::size_t* stringIndices_ = nullptr;
+    std::size_t count_ = 0;
     double width_ = 0;
 };
 
-using TypesetRunPtr = std::shared_ptr<const TypesetRun>;
+// Makes the runs of a line in one block: the records in one array and the
+// glyph data of all of them in one array each, so a line of thousands of
+// short runs (attachments, mixed fonts) takes a handful of allocations. The
+// runs handed out share the block; it goes when the last of them does.
+//
+//   reserve(runs, glyphs)
+//   beginRun(info), then addGlyph(...) for each of its glyphs, in order
+//   finish()     the runs in the order begun
+class TypesetRunBlock {
+public:
+    TypesetRunBlock();
+    void reserve(std::size_t runs, std::size_t glyphs);
+    void beginRun(TypesetRun::Info info);
+    void addGlyph(std::uint32_t glyph, gfx::Point position, gfx::Size advance, std::size_t stringIndex) {
+        storage_->glyphs.push_back(glyph);
+        storage_->positions.push_back(position);
+        storage_->advances.push_back(advance);
+        storage_->stringIndices.push_back(stringIndex);
+    }
+    std::vector<TypesetRunPtr> finish();
+
+private:
+    struct Storage {
+        std::vector<std::uint32_t> glyphs;
+        std::vector<gfx::Point> positions;
+        std::vector<gfx::Size> advances;
+        std::vector<std::size_t> stringIndices;
+        std::vector<TypesetRun> runs;
+        std::vector<std::size_t> starts;  // first glyph of each run, while building
+    };
+    std::shared_ptr<Storage> storage_;
+};
 
 } // namespace typeset

@@ -24,8 +24,11 @@
 #include "platform/typeset/Font.h"
 #include "platform/typeset/TypesetLine.h"
 #include "platform/typeset/TypesetRun.h"
+#include "platform/typeset/testing/SpanValues.h"
 
 namespace {
+
+using typeset::testing::valuesOf;
 
 std::shared_ptr<typeset::AttributedString> layoutTestText(std::string_view text, double size = 15) {
     auto string = typeset::AttributedString::make(text);
@@ -431,12 +434,12 @@ TEST(QVTextLayoutTest, ALongParagraphSetsItsLastLinesAsItsFirst) {
             ASSERT_EQ(runs.size(), before.size()) << i;
             for (std::size_t r = 0; r < runs.size(); ++r) {
                 EXPECT_EQ(runs[r]->font(), before[r]->font()) << i;
-                EXPECT_EQ(runs[r]->glyphs(), before[r]->glyphs()) << i;
-                EXPECT_EQ(runs[r]->positions(), before[r]->positions()) << i;
-                EXPECT_EQ(runs[r]->advances(), before[r]->advances()) << i;
-                std::vector<std::size_t> moved = before[r]->stringIndices();
+                EXPECT_EQ(valuesOf(runs[r]->glyphs()), valuesOf(before[r]->glyphs())) << i;
+                EXPECT_EQ(valuesOf(runs[r]->positions()), valuesOf(before[r]->positions())) << i;
+                EXPECT_EQ(valuesOf(runs[r]->advances()), valuesOf(before[r]->advances())) << i;
+                std::vector<std::size_t> moved = valuesOf(before[r]->stringIndices());
                 for (auto& index : moved) index += unitLength;
-                EXPECT_EQ(runs[r]->stringIndices(), moved) << i;
+                EXPECT_EQ(valuesOf(runs[r]->stringIndices()), moved) << i;
             }
             ASSERT_EQ(now.attachmentRects().size(), then.attachmentRects().size()) << i;
             for (std::size_t a = 0; a < now.attachmentRects().size(); ++a) {

@@ -81,6 +81,14 @@ void QVTextLine::setCTLine(std::shared_ptr<const typeset::TypesetLine> line) {
 
 void QVTextLine::collectAttachments() {
     const gfx::Point p = position_;
+    // Sized once: a long line may hold thousands.
+    std::size_t count = 0;
+    for (const auto& run : line_->runs())
+        if (run->glyphCount() != 0 && run->attributes().has(QVTextAttachmentAttributeName)) ++count;
+    if (count == 0) return;
+    attachments_.reserve(count);
+    attachmentRanges_.reserve(count);
+    attachmentRects_.reserve(count);
     for (const auto& run : line_->runs()) {
         if (run->glyphCount() == 0) continue;
         auto attachment = run->attributes().get<QVTextAttachment>(QVTextAttachmentAttributeName);

@@ -823,7 +823,7 @@ TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const 
     runs.reserve(line.runs().size(), glyphCount);
     double shift = 0;
     for (const auto& run : line.runs()) {
-        runs.beginRun(run->info());
+        runs.beginRun(run->style(), run->stringRange(), run->isTruncationToken());
         for (std::size_t g = 0; g < run->glyphCount(); ++g) {
             gfx::Size advance = run->advances()[g];
             const gfx::Point position = run->positions()[g].offsetBy(shift, 0);
@@ -930,7 +930,7 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
     // The stretches of items the line shows, in logical order: their glyphs
     // are read from the shaping straight into the line's block.
     struct Piece {
-        const Item* item;
+        const ItemPtr* item;
         std::size_t begin;  // the paragraph's start
         std::size_t from, to;
         std::vector<Glyph>::const_iterator first, last;
@@ -959,19 +959,19 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
                 std::size_t to = std::min(begin + item->range.end(), range.end()) - begin;
                 if (from >= to) continue;
                 auto [first, last] = glyphSpan(*item, from, to);
-                if (first != last) pieces.push_back({item, begin, from, to, first, last});
+                if (first != last) pieces.push_back({&*itemAt, begin, from, to, first, last});
             }
     }
     // Visual order of the runs.
     std::vector<int32_t> order(pieces.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
-    bool anyRtl = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.item->level != 0; });
+    bool anyRtl = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return (*p.item)->level != 0; });
     std::size_t glyphCount = 0;
     for (const Piece& piece : pieces) glyphCount += static_cast<std::size_t>(piece.last - piece.first);
     if (anyRtl && !pieces.empty()) {
         std::vector<UBiDiLevel> levels;
         levels.reserve(pieces.size());
-        for (const Piece& piece : pieces) levels.push_back(piece.item->level);
+        for (const Piece& piece : pieces) levels.push_back((*piece.item)->level);
         ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
     }
     const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).style : nullptr;
@@ -985,18 +985,7 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
     const std::u16string& units = text_->utf16();
     for (int32_t index : order) {
         const Piece& piece = pieces[static_cast<std::size_t>(index)];
-        const Item& item = *piece.item;
-        TypesetRun::Info info;
-        info.font = item.font;
-        info.attributes = item.attributes;
-        info.delegate = item.delegate;
-        info.stringRange = {piece.begin + piece.from, piece.to - piece.from};
-        info.bidiLevel = item.level;
-        info.rightToLeft = (item.level & 1) != 0;
-        info.ascent = item.ascent;
-        info.descent = item.descent;
-        info.leading = item.leading;
-        block.beginRun(std::move(info));
+        block.beginRun(*piece.item, {piece.begin + piece.from, piece.to - piece.from});
         for (auto glyph = piece.first; glyph != piece.last; ++glyph) {
             const std::size_t stringIndex = piece.begin + glyph->cluster;
             double advance = glyph->advance;

@@ -29,14 +29,11 @@ public:
     };
     // Items and their glyphs count from the start of their paragraph, so a
     // paragraph that an edit only moved keeps them.
-    struct Item {
+    // Its style (font, attributes with the font replaced, delegate, level,
+    // metrics) is shared by the runs of the lines cut from it.
+    struct Item : TypesetRunStyle {
         base::Range range;
-        std::shared_ptr<const Font> font;
-        TextAttributes attributes;  // font replaced by `font`
-        std::shared_ptr<const RunDelegate> delegate;
-        std::uint8_t level = 0;
         std::vector<Glyph> glyphs;  // visual order
-        double ascent = 0, descent = 0, leading = 0;
     };
     struct Paragraph {
         base::Range range;        // separator included

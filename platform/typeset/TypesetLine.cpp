@@ -15,28 +15,25 @@ namespace {
 // with `stringRange`, the token's run standing for that range of the text.
 void sliceTypesetRun(TypesetRunBlock& block, const TypesetRun& run, std::size_t from, std::size_t to, double dx,
                      std::optional<base::Range> stringRange = std::nullopt) {
-    TypesetRun::Info info = run.info();
-    info.truncationToken = run.isTruncationToken() || stringRange.has_value();
     const auto indices = run.stringIndices();
     std::size_t low = std::numeric_limits<std::size_t>::max(), high = 0;
     for (std::size_t g = from; g < to; ++g) {
         low = std::min(low, indices[g]);
         high = std::max(high, indices[g]);
     }
+    base::Range range;
     if (stringRange) {
-        info.stringRange = *stringRange;
+        range = *stringRange;
     } else if (from == 0 && to == run.glyphCount()) {
-        info.stringRange = run.stringRange();
+        range = run.stringRange();
     } else if (to > from) {
         // up to the next cluster of the run
         std::size_t end = run.stringRange().end();
         for (std::size_t g = 0; g < run.glyphCount(); ++g)
             if (indices[g] > high) end = std::min(end, indices[g]);
-        info.stringRange = {low, end - low};
-    } else {
-        info.stringRange = {};
+        range = {low, end - low};
     }
-    block.beginRun(std::move(info));
+    block.beginRun(run.style(), range, run.isTruncationToken() || stringRange.has_value());
     for (std::size_t g = from; g < to; ++g)
         block.addGlyph(run.glyphs()[g], run.positions()[g].offsetBy(dx, 0), run.advances()[g],
                        stringRange ? stringRange->location : indices[g]);

@@ -83,10 +83,20 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
                                                          base::Range range, const QVTextLayout* before) {
     // 1-4. Private copies; the container copy is read-only from the start.
     if (!source || !sourceText || !range.fitsIn(sourceText->length())) return nullptr;
-    auto text = std::static_pointer_cast<typeset::AttributedString>(sourceText->copy());
+    std::shared_ptr<const typeset::AttributedString> text;
+    if (qvJoinedEmojiWorkaround()) {
+        auto copy = std::static_pointer_cast<typeset::AttributedString>(sourceText->copy());
+        QVTextSetClearColorToJoinedEmoji(*copy);
+        text = std::move(copy);
+    } else if (sourceText.use_count() == 1) {
+        // Nobody else holds the text (a caller's temporary): nobody can change
+        // it any more, so it is kept as it is rather than copied.
+        text = sourceText;
+    } else {
+        text = std::static_pointer_cast<const typeset::AttributedString>(sourceText->copy());
+    }
     std::shared_ptr<QVTextContainer> container = source->readOnlyCopy();
     std::uint64_t maximumRows = container->maximumNumberOfRows();
-    if (qvJoinedEmojiWorkaround()) QVTextSetClearColorToJoinedEmoji(*text);
 
     auto layout = std::make_shared<QVTextLayout>();
     layout->text_ = text;
@@ -124,7 +134,7 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     attributes.pathWidth = std::max(0.0, container->pathLineWidth());
     attributes.progression = vertical ? typeset::FrameProgression::RightToLeft : typeset::FrameProgression::TopToBottom;
     auto framesetter =
-        typeset::Framesetter::create(std::shared_ptr<const typeset::AttributedString>(text), before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
+        typeset::Framesetter::create(text, before && before->frameSetter_ ? before->frameSetter_.get() : nullptr);
     if (!framesetter) return nullptr;
     // The frame before the edit lends the lines the edit cannot reach.
     const typeset::TypesetFrame* beforeFrame = before && before->frameSetter_ ? before->frame_.get() : nullptr;

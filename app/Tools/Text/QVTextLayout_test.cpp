@@ -114,6 +114,27 @@ TEST(QVTextLayoutTest, RowLimitCutsAndTruncates) {
     EXPECT_TRUE(container->setMaximumNumberOfRows(9));
 }
 
+TEST(QVTextLayoutTest, KeepsItsTextAsItWasWhenLaidOut) {
+    // A text its caller still holds is copied: changing it later leaves the layout's alone.
+    auto held = layoutTestText("主播好 hello");
+    auto layout = QVTextLayout::layoutWithContainerSize({200, 100}, held);
+    ASSERT_TRUE(layout);
+    EXPECT_NE(layout->text().get(), held.get());
+    held->append(*layoutTestText(" more"));
+    EXPECT_EQ(layout->text()->utf16(), u"主播好 hello");
+    EXPECT_EQ(layout->visibleRange().end(), layout->text()->length());
+
+    // A text handed over for good is kept as it is, with the same lines.
+    auto handed = layoutTestText("主播好 hello");
+    const auto* address = handed.get();
+    auto kept = QVTextLayout::layoutWithContainerSize({200, 100}, std::move(handed));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->text().get(), address);
+    ASSERT_EQ(kept->lines().size(), layout->lines().size());
+    for (std::size_t i = 0; i < kept->lines().size(); ++i)
+        EXPECT_EQ(kept->lines()[i]->range(), layout->lines()[i]->range());
+}
+
 // Places three boxes so their bounds span 0-20, 22-40 and 43-60.
 class ThreeRowsModifier : public QVTextLinePositionModifier {
 public:

@@ -172,10 +172,10 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
 
     while (pos < end && box.width() > 0 && box.height() > 0) {
         const ShapedText::Paragraph& paragraph = shaped_->paragraphAt(pos);
-        const ResolvedParagraph& style = paragraph.style;
+        const ResolvedParagraph& style = paragraph.shaping->style;
         double gap = 0;
         if (previous && pos == paragraph.range.location)
-            gap = previous->style.paragraphSpacing + style.paragraphSpacingBefore;
+            gap = previous->shaping->style.paragraphSpacing + style.paragraphSpacingBefore;
         double start = edge - gap;
 
         std::vector<std::pair<double, double>> fragments;
@@ -209,12 +209,12 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             if (bandPos >= end) break;
             const ShapedText::Paragraph& p = shaped_->paragraphAt(bandPos);
             bool firstOfParagraph = bandPos == p.range.location;
-            double indent = firstOfParagraph ? p.style.firstLineHeadIndent : p.style.headIndent;
+            double indent = firstOfParagraph ? p.shaping->style.firstLineHeadIndent : p.shaping->style.headIndent;
             double width = (hi - lo) - indent;
-            if (p.style.tailIndent > 0)
-                width = std::min(width, p.style.tailIndent - indent);
+            if (p.shaping->style.tailIndent > 0)
+                width = std::min(width, p.shaping->style.tailIndent - indent);
             else
-                width += p.style.tailIndent;
+                width += p.shaping->style.tailIndent;
             if (width <= kFramesetterEpsilon) continue;
             std::size_t reach = 0;
             std::size_t lineEnd = shaped_->lineBreak(bandPos, width, &reach);
@@ -223,10 +223,10 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             lineEnd = std::min(lineEnd, end);
             auto line = shaped_->makeLine({bandPos, lineEnd - bandPos});
             // Justified paragraphs stretch every line but their last.
-            if (p.style.alignment == TextAlignment::Justified && lineEnd < p.range.end())
+            if (p.shaping->style.alignment == TextAlignment::Justified && lineEnd < p.range.end())
                 if (auto justified = shaped_->justify(*line, width)) line = std::move(justified);
             double offset = (lo - (vertical ? box.minY() : box.minX())) + indent +
-                            framesetterAlignmentOffset(p.style, p.rightToLeft, width, *line);
+                            framesetterAlignmentOffset(p.shaping->style, p.shaping->rightToLeft, width, *line);
             band.push_back({std::move(line), offset, reach});
             bandPos = lineEnd;
         }

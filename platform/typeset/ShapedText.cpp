@@ -6,6 +6,7 @@
 #include <hb.h>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unicode/ubidi.h>
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
@@ -197,6 +198,8 @@ constexpr std::size_t kShapedPiece = 4096;
 // Breaks are found again from this far before an edit: a break decision looks
 // only a few characters ahead, past runs of marks, digits and the like.
 constexpr std::size_t kShapedBreakMargin = 32;
+// Stores of paragraph shapings a text holds before those of edits are merged.
+constexpr std::size_t kShapedStores = 16;
 
 std::atomic<std::uint64_t> shapedIdentities{0};
 
@@ -272,6 +275,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
     previousLength_ = previous ? previous->text().length() : units.size();
     if (previous) {
         paragraphs_.reserve(previous->paragraphs_.size() + 1);
+        stores_ = previous->stores_;
     }
     // Paragraphs well before the edit and after it are the previous text's,
     // found by walking its paragraphs alongside rather than by reading the text.
@@ -287,8 +291,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             const Paragraph& source = sources[cursor];
             // Before the edit, only a paragraph whose separator the edit cannot extend (a CR before a LF).
             if (source.range.location == old && (start >= unchangedTailStart_ || source.range.end() < common.head)) {
-                Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, {}, false,
-                                    nullptr, false, false};
+                Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, nullptr};
                 takeParagraph(paragraph, *previous, source);
                 paragraphs_.push_back(std::move(paragraph));
                 start += source.range.length;
@@ -303,19 +306,20 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, {}, false, nullptr, false, false};
+        Paragraph paragraph{{start, end - start}, contentEnd, nullptr};
         // A paragraph the edit left alone, in text and attributes, shapes as it did before.
         std::optional<std::size_t> before;
         if (previous && end <= common.head) before = start;
         if (previous && start >= units.size() - common.tail) before = start - units.size() + previous->text().length();
         if (!before || !reuseParagraph(paragraph, *previous, *before)) {
+            ParagraphShaping& shaping = newShaping(paragraph);
             auto style = text_->attribute(attr::kParagraphStyle, start);
-            paragraph.style = ResolvedParagraph::from(style.get());
+            shaping.style = ResolvedParagraph::from(style.get());
             // An edited paragraph keeps what comes well before the edit.
             const Paragraph* source = previous && start < common.head ? &previous->paragraphAt(start) : nullptr;
             if (!source || source->range.location != start ||
-                !reshapeParagraph(paragraph, *previous, *source, common.head)) {
-                shapeParagraph(paragraph);
+                !reshapeParagraph(paragraph, shaping, *previous, *source, common.head)) {
+                shapeParagraph(paragraph, shaping);
                 unchangedEnd_ = std::min(unchangedEnd_, start);
             }
             ++paragraphsShaped_;
@@ -323,6 +327,42 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
         paragraphs_.push_back(std::move(paragraph));
         start = end;
     }
+    if (ownStore_ && !ownStore_->shapings.empty()) stores_.push_back(std::move(ownStore_));
+    ownStore_.reset();
+    compactStores();
+}
+
+ShapedText::ParagraphShaping& ShapedText::newShaping(Paragraph& paragraph) {
+    if (!ownStore_) ownStore_ = std::make_shared<ShapingStore>();
+    ParagraphShaping& shaping = ownStore_->shapings.emplace_back();
+    shaping.store = ownStore_.get();
+    paragraph.shaping = &shaping;
+    return shaping;
+}
+
+void ShapedText::compactStores() {
+    if (stores_.size() <= kShapedStores) return;
+    // The largest store (the text as first shaped) stays; the shapings still
+    // in use of the others, left by edits one or two at a time, move together.
+    auto largest = std::max_element(stores_.begin(), stores_.end(), [](const auto& a, const auto& b) {
+        return a->shapings.size() < b->shapings.size();
+    });
+    std::shared_ptr<const ShapingStore> kept = *largest;
+    auto merged = std::make_shared<ShapingStore>();
+    std::unordered_map<const ParagraphShaping*, const ParagraphShaping*> moved;
+    for (Paragraph& paragraph : paragraphs_) {
+        if (paragraph.shaping->store == kept.get()) continue;
+        auto [at, added] = moved.try_emplace(paragraph.shaping, nullptr);
+        if (added) {
+            ParagraphShaping& copy = merged->shapings.emplace_back(*paragraph.shaping);
+            copy.store = merged.get();
+            at->second = &copy;
+        }
+        paragraph.shaping = at->second;
+    }
+    stores_.clear();
+    stores_.push_back(std::move(kept));
+    if (!merged->shapings.empty()) stores_.push_back(std::move(merged));
 }
 
 bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location) {
@@ -335,12 +375,8 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
 
 void ShapedText::takeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source) {
     const std::size_t from = source.range.location, to = paragraph.range.location;
-    paragraph.style = source.style;
-    paragraph.rightToLeft = source.rightToLeft;
-    paragraph.reordered = source.reordered;
-    paragraph.rightToLeftCharacters = source.rightToLeftCharacters;
     // Items count from their paragraph's start: a paragraph that moved shares them.
-    paragraph.items = source.items;
+    paragraph.shaping = source.shaping;
     std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
                 advances_.begin() + static_cast<std::ptrdiff_t>(to));
     for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];
@@ -359,33 +395,34 @@ bool ShapedText::isSpace(std::size_t index) const {
            (c >= 0x2000 && c <= 0x200B);
 }
 
-void ShapedText::shapeParagraph(Paragraph& paragraph) {
+void ShapedText::shapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping) {
     findBreaks(paragraph, paragraph.range.location);
-    auto levels = findLevels(paragraph, paragraph.range.location);
+    auto levels = findLevels(paragraph, shaping, paragraph.range.location);
     items_.clear();
     itemize(paragraph, levels, nullptr);
-    paragraph.items = std::make_shared<const std::vector<ItemPtr>>(std::move(items_));
+    shaping.items = std::move(items_);
     items_.clear();
     // Separators have no width.
     for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
 }
 
-bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source,
-                                  std::size_t head) {
+bool ShapedText::reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const ShapedText& previous,
+                                  const Paragraph& source, std::size_t head) {
+    const ParagraphShaping& was = *source.shaping;
     const std::u16string& units = text_->utf16();
     const std::size_t begin = paragraph.range.location;
     const std::size_t same = std::min({head, source.contentEnd, paragraph.contentEnd});
     if (same < begin + kShapedRestartMargin) return false;
     // Right-to-left characters are looked for only where the paragraph before had none.
-    auto levels = findLevels(paragraph, source.rightToLeftCharacters ? begin : std::min(head, source.range.end()));
+    auto levels = findLevels(paragraph, shaping, was.rightToLeftCharacters ? begin : std::min(head, source.range.end()));
     // Lines hang on the paragraph's direction: a change of it changes them all.
-    if (paragraph.rightToLeft != source.rightToLeft || paragraph.reordered != source.reordered)
+    if (shaping.rightToLeft != was.rightToLeft || shaping.reordered != was.reordered)
         unchangedEnd_ = std::min(unchangedEnd_, begin);
     // Shaping is kept only where the levels stayed.
     std::size_t limit = same;
-    if (paragraph.reordered || source.reordered)
-        for (std::size_t i = 0; i < source.items->size() && begin + (*source.items)[i]->range.location < limit; ++i) {
-            const Item& item = *(*source.items)[i];
+    if (shaping.reordered || was.reordered)
+        for (std::size_t i = 0; i < was.items.size() && begin + was.items[i]->range.location < limit; ++i) {
+            const Item& item = *was.items[i];
             for (std::size_t u = begin + item.range.location; u < std::min(begin + item.range.end(), limit); ++u)
                 if (levels[u - begin] != item.level) {
                     limit = u;
@@ -394,8 +431,8 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
         }
     if (limit < begin + kShapedRestartMargin) return false;
     const std::size_t target = limit - kShapedRestartMargin;
-    auto firstOld = source.items->begin();
-    auto found = std::upper_bound(firstOld, source.items->end(),
+    auto firstOld = was.items.begin();
+    auto found = std::upper_bound(firstOld, was.items.end(),
                                   target - begin,
                                   [](std::size_t i, const ItemPtr& item) { return i < item->range.location; });
     if (found == firstOld) return false;
@@ -464,7 +501,7 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, const ShapedText& previo
               advances_.begin() + static_cast<std::ptrdiff_t>(begin));
     ItemSeed seed{&old, itemStart, resume, split, script, itemStart};
     itemize(paragraph, levels, &seed);
-    paragraph.items = std::make_shared<const std::vector<ItemPtr>>(std::move(items_));
+    shaping.items = std::move(items_);
     items_.clear();
     for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
     unchangedEnd_ = std::min({unchangedEnd_, breaksFrom, seed.shapedFrom});
@@ -493,23 +530,24 @@ void ShapedText::findBreaks(const Paragraph& paragraph, std::size_t from) {
     mark(breakers.graphemes, kShapedGraphemeStart);
 }
 
-std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph, std::size_t from) const {
+std::vector<std::uint8_t> ShapedText::findLevels(const Paragraph& paragraph, ParagraphShaping& shaping,
+                                                 std::size_t from) const {
     const std::size_t begin = paragraph.range.location;
     const auto length = static_cast<int32_t>(paragraph.range.length);
     const UChar* data = reinterpret_cast<const UChar*>(text_->utf16().data() + begin);
     // Bidi levels, honouring the base direction and writing-direction attributes.
     std::vector<UBiDiLevel> levels(static_cast<std::size_t>(length), 0);
-    UBiDiLevel paragraphLevel = paragraph.style.baseWritingDirection == WritingDirection::RightToLeft  ? 1
-                                : paragraph.style.baseWritingDirection == WritingDirection::LeftToRight ? 0
+    UBiDiLevel paragraphLevel = shaping.style.baseWritingDirection == WritingDirection::RightToLeft  ? 1
+                                : shaping.style.baseWritingDirection == WritingDirection::LeftToRight ? 0
                                                                                                         : UBIDI_DEFAULT_LTR;
-    for (auto i = static_cast<int32_t>(from - begin); i < length && !paragraph.rightToLeftCharacters; ++i) {
+    for (auto i = static_cast<int32_t>(from - begin); i < length && !shaping.rightToLeftCharacters; ++i) {
         auto direction = u_charDirection(data[i]);
-        paragraph.rightToLeftCharacters =
+        shaping.rightToLeftCharacters =
             direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC ||
             (U16_IS_LEAD(data[i]) && i + 1 < length &&
              u_charDirection(U16_GET_SUPPLEMENTARY(data[i], data[i + 1])) == U_RIGHT_TO_LEFT);
     }
-    bool needsBidi = paragraphLevel == 1 || paragraph.rightToLeftCharacters;
+    bool needsBidi = paragraphLevel == 1 || shaping.rightToLeftCharacters;
     std::vector<UBiDiLevel> embeddings;
     text_->enumerateAttribute(attr::kWritingDirection, paragraph.range, false,
                               [&](const base::ConstObjectPtr& value, base::Range r, bool&) {
@@ -529,10 +567,10 @@ std::vector<std::uint8_t> ShapedText::findLevels(Paragraph& paragraph, std::size
         UBiDi* bidi = ubidi_openSized(length, 0, &status);
         ubidi_setPara(bidi, data, length, paragraphLevel, embeddings.empty() ? nullptr : embeddings.data(), &status);
         if (U_SUCCESS(status)) {
-            paragraph.rightToLeft = (ubidi_getParaLevel(bidi) & 1) != 0;
+            shaping.rightToLeft = (ubidi_getParaLevel(bidi) & 1) != 0;
             for (int32_t i = 0; i < length; ++i) {
                 levels[static_cast<std::size_t>(i)] = ubidi_getLevelAt(bidi, i);
-                if (levels[static_cast<std::size_t>(i)] != 0) paragraph.reordered = true;
+                if (levels[static_cast<std::size_t>(i)] != 0) shaping.reordered = true;
             }
         }
         ubidi_close(bidi);
@@ -856,7 +894,7 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width, std::size_t* 
     *reach = paragraph.range.end() + 1;
     if (start >= contentEnd || !std::isfinite(width)) return paragraph.range.end();
     const std::u16string& units = text_->utf16();
-    bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
+    bool charWrap = paragraph.shaping->style.lineBreakMode == LineBreakMode::CharWrap;
     double used = 0;
     std::size_t lastBreak = 0;  // 0: none yet
     std::size_t lastGrapheme = 0;
@@ -867,7 +905,7 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width, std::size_t* 
             if (charWrap || (flags_[i] & kShapedBreakBefore)) lastBreak = i;
         }
         // A tab reaches to its stop, as the line will set it.
-        used += units[i] == u'\t' ? shapedTabStop(paragraph.style, used) - used : advances_[i];
+        used += units[i] == u'\t' ? shapedTabStop(paragraph.shaping->style, used) - used : advances_[i];
         if (used > width + 1e-9 && !isSpace(i)) {
             std::size_t end;
             // Closing punctuation is read as a code point at most at `i`.
@@ -904,12 +942,12 @@ std::size_t ShapedText::withoutClosingStart(std::size_t start, std::size_t end) 
 std::size_t ShapedText::fitted(const Paragraph& paragraph, std::size_t start, std::size_t end, double width) const {
     // Only tabs on a line whose runs are reordered can reach past what was
     // measured in string order: check those lines as set, and end them sooner.
-    if (!paragraph.reordered) return end;
+    if (!paragraph.shaping->reordered) return end;
     const std::u16string& units = text_->utf16();
     if (std::find(units.begin() + static_cast<std::ptrdiff_t>(start), units.begin() + static_cast<std::ptrdiff_t>(end),
                   u'\t') == units.begin() + static_cast<std::ptrdiff_t>(end))
         return end;
-    bool charWrap = paragraph.style.lineBreakMode == LineBreakMode::CharWrap;
+    bool charWrap = paragraph.shaping->style.lineBreakMode == LineBreakMode::CharWrap;
     while (true) {
         auto line = makeLine({start, end - start});
         if (line->width() - line->trailingWhitespaceWidth() <= width + 1e-9) return end;
@@ -941,17 +979,18 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
         auto paragraphAtStart = std::upper_bound(paragraphs_.begin(), paragraphs_.end(), range.location,
                                                  [](std::size_t i, const Paragraph& p) { return i < p.range.location; });
         if (paragraphAtStart != paragraphs_.begin()) --paragraphAtStart;
-        rtlParagraph = paragraphAtStart->rightToLeft;
+        rtlParagraph = paragraphAtStart->shaping->rightToLeft;
         // Items overlapping the range, in logical order (theirs count from their paragraph's start),
         // the first found by halving: a line of a long paragraph never walks the items before it.
         auto firstItem = [&](const Paragraph& paragraph) {
             const std::size_t from = range.location > paragraph.range.location ? range.location - paragraph.range.location : 0;
-            return std::partition_point(paragraph.items->begin(), paragraph.items->end(),
+            const auto& items = paragraph.shaping->items;
+            return std::partition_point(items.begin(), items.end(),
                                         [from](const ItemPtr& item) { return item->range.end() <= from; });
         };
         for (auto paragraph = paragraphAtStart;
              paragraph != paragraphs_.end() && paragraph->range.location < range.end(); ++paragraph)
-            for (auto itemAt = firstItem(*paragraph); itemAt != paragraph->items->end(); ++itemAt) {
+            for (auto itemAt = firstItem(*paragraph); itemAt != paragraph->shaping->items.end(); ++itemAt) {
                 const Item* item = itemAt->get();
                 const std::size_t begin = paragraph->range.location;
                 if (begin + item->range.location >= range.end()) break;
@@ -974,7 +1013,7 @@ TypesetLinePtr ShapedText::makeLine(base::Range range) const {
         for (const Piece& piece : pieces) levels.push_back((*piece.item)->level);
         ubidi_reorderVisual(levels.data(), static_cast<int32_t>(levels.size()), order.data());
     }
-    const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).style : nullptr;
+    const ResolvedParagraph* style = range.length > 0 ? &paragraphAt(range.location).shaping->style : nullptr;
     // Trailing white space as set: a tab there is as wide as it reaches.
     std::size_t trailingStart = range.end();
     while (trailingStart > range.location && isSpace(trailingStart - 1)) --trailingStart;

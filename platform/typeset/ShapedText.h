@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace typeset {
 // shaping again. Immutable after construction; items are shared with the
 // shaped text of a later edit.
 class ShapedText {
+    struct ShapingStore;
+
 public:
     // 32 bytes: a long text holds one per character.
     struct Glyph {
@@ -35,15 +38,22 @@ public:
         base::Range range;
         std::vector<Glyph> glyphs;  // visual order
     };
+    // What a paragraph is set with, wherever it stands in the text: shared
+    // with the shaping of a later edit that left the paragraph alone.
+    struct ParagraphShaping {
+        ResolvedParagraph style;
+        bool rightToLeft = false;
+        bool reordered = false;  // some of it is set right to left
+        bool rightToLeftCharacters = false;  // it holds a right-to-left character
+        std::vector<std::shared_ptr<const Item>> items;
+        const ShapingStore* store = nullptr;  // the store it lives in
+    };
+    // Plain to copy: a paragraph an edit only moved costs its place, not a
+    // count on its shaping (those live in stores the text holds as wholes).
     struct Paragraph {
         base::Range range;        // separator included
         std::size_t contentEnd;   // where the separator starts
-        ResolvedParagraph style;
-        bool rightToLeft = false;
-        // Its items, shared with the shaping of a later edit that left the paragraph alone.
-        std::shared_ptr<const std::vector<std::shared_ptr<const Item>>> items;
-        bool reordered = false;  // some of it is set right to left
-        bool rightToLeftCharacters = false;  // it holds a right-to-left character
+        const ParagraphShaping* shaping = nullptr;
     };
 
     // With `previous` (an earlier state of the text, after an edit), the
@@ -91,16 +101,21 @@ private:
     // Where itemizing resumes inside an item of the previous shaping.
     struct ItemSeed;
 
-    void shapeParagraph(Paragraph& paragraph);
+    // A new shaping in this text's own store, for `paragraph` to point at.
+    ParagraphShaping& newShaping(Paragraph& paragraph);
+    // Stores past a handful: the shapings still in use of all but the largest move to this text's own.
+    void compactStores();
+    void shapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping);
     // Shapes a paragraph that starts where `source` (of `previous`) starts and
     // has the same first `head` units, keeping what of it the edit cannot
     // have changed; false when nothing can be kept.
-    bool reshapeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source, std::size_t head);
+    bool reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const ShapedText& previous,
+                          const Paragraph& source, std::size_t head);
     // Break flags of the paragraph from `from` on, as for the whole paragraph.
     void findBreaks(const Paragraph& paragraph, std::size_t from);
     // Bidi levels of the paragraph's units; sets its direction flags. No
     // right-to-left character lies before `from`.
-    std::vector<std::uint8_t> findLevels(Paragraph& paragraph, std::size_t from) const;
+    std::vector<std::uint8_t> findLevels(const Paragraph& paragraph, ParagraphShaping& shaping, std::size_t from) const;
     // Items of the paragraph from the seed's resume point (or its start).
     void itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed);
     // Takes the paragraph that starts at `location` in `previous` when it has the same length.
@@ -123,8 +138,17 @@ private:
     // `end`, or sooner where the line as set would be wider than `width`.
     std::size_t fitted(const Paragraph& paragraph, std::size_t start, std::size_t end, double width) const;
 
+    // Paragraph shapings made together (a deque keeps them in place as it grows).
+    struct ShapingStore {
+        std::deque<ParagraphShaping> shapings;
+    };
+
     std::shared_ptr<const AttributedString> text_;
     std::vector<Paragraph> paragraphs_;
+    // The stores every paragraph's shaping lives in: those of the text before
+    // an edit and one for the paragraphs shaped here.
+    std::vector<std::shared_ptr<const ShapingStore>> stores_;
+    std::shared_ptr<ShapingStore> ownStore_;
     std::vector<ItemPtr> items_;  // those of the paragraph being shaped
     std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
     std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart

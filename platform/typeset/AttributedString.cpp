@@ -457,12 +457,13 @@ void AttributedString::append(std::string_view text, TextAttributes attributes) 
 }
 
 base::Range AttributedString::byteRangeOf(base::Range range) const {
-    auto byteAt = [&](std::size_t index) {
-        index = std::min(index, text_.size());
-        return toUtf8(std::u16string_view(text_).substr(0, index)).size();
-    };
-    std::size_t start = byteAt(range.location);
-    std::size_t end = byteAt(range.location + std::min(range.length, text_.size()));
+    // Counted, not converted: a long text's bytes are not copied to be measured.
+    const std::u16string_view units(text_);
+    const std::size_t from = std::min(range.location, units.size());
+    const std::size_t to = std::min(range.location + std::min(range.length, units.size()), units.size());
+    if (from == 0 && to == units.size()) return {0, utf8_.size()};
+    std::size_t start = attributedUtf8Size(units.substr(0, from));
+    std::size_t end = to > from ? attributedUtf8Size(units.substr(0, to)) : start;
     return {start, std::max(start, end) - start};
 }
 

@@ -169,8 +169,20 @@ gfx::AffineTransform QVTextGlyphTransformAtIndex(const QVAttributedString& text,
 
 std::optional<std::string> QVTextPlainTextForRange(const QVAttributedString& text, base::Range range) {
     if (!range.fitsIn(text.length())) return std::nullopt;
-    std::u16string plain;
     if (range.length == 0) return std::string();
+    // Without backed strings the text's own UTF-8 is the answer (a long text
+    // is read on every keystroke of a text view).
+    bool backedAny = false;
+    text.enumerateAttribute(QVTextBackedStringAttributeName, range, true,
+                            [&](const base::ConstObjectPtr& value, base::Range, bool& stop) {
+                                auto backed = std::dynamic_pointer_cast<const QVTextBackedString>(value);
+                                backedAny = stop = backed && backed->string;
+                            });
+    if (!backedAny) {
+        const base::Range bytes = text.byteRangeOf(range);
+        return text.string().substr(bytes.location, bytes.length);
+    }
+    std::u16string plain;
     text.enumerateAttribute(QVTextBackedStringAttributeName, range, true,
                             [&](const base::ConstObjectPtr& value, base::Range run, bool&) {
                                 auto backed = std::dynamic_pointer_cast<const QVTextBackedString>(value);

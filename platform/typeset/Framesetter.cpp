@@ -112,6 +112,11 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     std::vector<TypesetLinePtr> lines;
     std::vector<gfx::Point> origins;
     std::vector<std::size_t> reaches;
+    std::vector<double> descents;
+    // The lines cut here are held together: a line pointer of this frame (or
+    // of a later one that keeps or moves the line) counts on the whole store,
+    // so that moving thousands of lines touches a few counts, not one each.
+    std::shared_ptr<std::vector<TypesetLinePtr>> store;
     std::vector<double> edges;
     std::vector<std::size_t> shifts;
     std::size_t pos = range.location;
@@ -145,6 +150,8 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             origins.assign(before->origins_.begin(), before->origins_.begin() + static_cast<std::ptrdiff_t>(kept));
             reaches.assign(before->lineReaches_.begin(), before->lineReaches_.begin() + static_cast<std::ptrdiff_t>(kept));
             edges.assign(before->lineEdges_.begin(), before->lineEdges_.begin() + static_cast<std::ptrdiff_t>(kept));
+            for (std::size_t k = 0; k < kept; ++k)
+                descents.push_back(k < before->lineDescents_.size() ? before->lineDescents_[k] : before->lines_[k]->descent());
             for (std::size_t k = 0; k < kept; ++k) shifts.push_back(before->lineShift(k));
             pos = before->lineStringRange(kept - 1).end();
             edge = edges.back();
@@ -159,8 +166,10 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     const std::size_t moveShift = length - shaped_->previousLength();
     bool mayMove = lends && !vertical && before->range_.end() + moveShift == end &&
                    before->lineReaches_.size() == before->lines_.size() &&
-                   before->lineEdges_.size() == before->lines_.size();
+                   before->lineEdges_.size() == before->lines_.size() &&
+                   before->lineDescents_.size() == before->lines_.size();
     std::size_t moved = 0;
+    std::size_t firstMoved = 0, firstMovedBefore = 0;
     auto skipBand = [&] {
         double step = kFramesetterBandStep;
         if (++emptySteps > kFramesetterEvenSteps) step = std::ldexp(kFramesetterBandStep, std::min(emptySteps - kFramesetterEvenSteps, 1000));
@@ -253,7 +262,10 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
                 origins.push_back({baseline - box.minX(), box.height() - placed.offset});
             else
                 origins.push_back({placed.offset, baseline - box.minY()});
-            lines.push_back(std::move(placed.line));
+            descents.push_back(placed.line->descent());
+            if (!store) store = std::make_shared<std::vector<TypesetLinePtr>>();
+            store->push_back(std::move(placed.line));
+            lines.push_back(TypesetLinePtr(store, store->back().get()));
             reaches.push_back(placed.reach);
             edges.push_back(edge);
             shifts.push_back(0);
@@ -263,9 +275,13 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
             mayMove = false;
             const double dy = origins.back().y - before->origins_[movable].y;
             std::size_t k = movable + 1;
+            firstMoved = lines.size();
+            firstMovedBefore = k;
             for (; k < before->lines_.size(); ++k) {
                 const double y = before->origins_[k].y + dy;
-                if (y + box.minY() - before->lines_[k]->descent() < limit - kFramesetterEpsilon) break;
+                const double descent = before->lineDescents_[k];
+                if (y + box.minY() - descent < limit - kFramesetterEpsilon) break;
+                descents.push_back(descent);
                 lines.push_back(before->lines_[k]);
                 origins.push_back({before->origins_[k].x, y});
                 const std::size_t reach = before->lineReaches_[k];
@@ -286,9 +302,12 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
     auto frame = std::make_shared<TypesetFrame>(std::move(lines), std::move(origins), range, visible, path, attributes);
     frame->shaping_ = shaped_->identity();
     frame->lineReaches_ = std::move(reaches);
+    frame->lineDescents_ = std::move(descents);
     frame->lineEdges_ = std::move(edges);
     frame->linesCut_ = cut;
     frame->linesMoved_ = moved;
+    frame->firstMoved_ = firstMoved;
+    frame->firstMovedBefore_ = firstMovedBefore;
     if (std::any_of(shifts.begin(), shifts.end(), [](std::size_t shift) { return shift != 0; }))
         frame->lineShifts_ = std::move(shifts);
     return frame;

@@ -58,6 +58,9 @@ public:
     base::Range lineStringRange(std::size_t line) const;
     // Lines below an edit kept from the frame before it, moved rather than cut again.
     std::size_t linesMoved() const { return linesMoved_; }
+    // Where those lines start, here and in the frame before (valid when some moved).
+    std::size_t firstMovedLine() const { return firstMoved_; }
+    std::size_t firstMovedLineBefore() const { return firstMovedBefore_; }
 
 private:
     friend class Framesetter;
@@ -75,9 +78,12 @@ private:
     std::uint64_t shaping_ = 0;
     std::vector<std::size_t> lineReaches_;
     std::vector<double> lineEdges_;
+    std::vector<double> lineDescents_;
     std::vector<std::size_t> lineShifts_;  // empty: none
     std::size_t linesCut_ = 0;
     std::size_t linesMoved_ = 0;
+    std::size_t firstMoved_ = 0;
+    std::size_t firstMovedBefore_ = 0;
 };
 
 using TypesetFramePtr = std::shared_ptr<const TypesetFrame>;

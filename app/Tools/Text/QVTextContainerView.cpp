@@ -70,6 +70,8 @@ bool containerViewSameLine(const QVTextLayout& a, const QVTextLine& x, const QVT
     if (&x == &y) return true;
     if (x.bounds() != y.bounds()) return false;
     if (x.attachments().size() != y.attachments().size()) return false;
+    // One typeset line, moved along the text by the edit: the same characters and attributes.
+    if (x.CTLine() && x.CTLine() == y.CTLine()) return true;
     return containerViewSameText(*a.text(), x.range(), *b.text(), y.range());
 }
 

@@ -155,9 +155,29 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     const bool shareLines = before && !vertical && !container->linePositionModifier() && before->container_ &&
                             !before->container_->linePositionModifier();
     std::size_t shared = 0;
+    // Lines the frame moved below an edit come from the lines the layout
+    // before made of them: as many before each as its frame had, but for a
+    // few without runs it left out.
+    const bool moveLines = shareLines && frame->linesMoved() > 0;
+    std::size_t leftOut = 0;
+    constexpr std::size_t kLeftOutLooked = 8;
+    lines.reserve(ctLines.size());
     for (std::size_t i = 0; i < ctLines.size(); ++i) {
         const auto& ctLine = ctLines[i];
-        if (ctLine->runs().empty()) continue;
+        const QVTextLine* moved = nullptr;
+        if (moveLines && i >= frame->firstMovedLine() && i - frame->firstMovedLine() < frame->linesMoved()) {
+            const std::size_t k = frame->firstMovedLineBefore() + (i - frame->firstMovedLine());
+            const std::size_t was = leftOut;
+            bool found = false;
+            for (std::size_t look = 0; look < kLeftOutLooked && leftOut <= k && !found; ++look) {
+                const std::size_t at = k - leftOut;
+                found = at < before->lines_.size() && before->lines_[at]->CTLine() == ctLine;
+                if (found && before->lines_[at]->attachments().empty()) moved = before->lines_[at].get();
+                if (!found) ++leftOut;
+            }
+            if (!found) leftOut = was;
+        }
+        if (!moved && ctLine->runs().empty()) continue;
         gfx::Point origin = i < origins.size() ? origins[i] : gfx::Point{};
         gfx::Point position{origin.x + box.origin.x, box.origin.y + box.size.height - origin.y};
         const std::size_t shift = frame->lineShift(i);
@@ -166,6 +186,8 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
             before->lines_[shared]->CTLine() == ctLine && before->lines_[shared]->position() == position &&
             before->lines_[shared]->stringShift() == shift)
             line = before->lines_[shared];
+        else if (moved)
+            line = QVTextLine::lineMovedFrom(*moved, position, shift - moved->stringShift());
         else
             line = QVTextLine::lineWithCTLine(ctLine, position, vertical, shift);
         gfx::Rect b = line->bounds();

@@ -57,13 +57,27 @@ std::string QVTextLine::description() const {
     return text;
 }
 
-void QVTextLine::reloadBounds() {
+std::shared_ptr<QVTextLine> QVTextLine::lineMovedFrom(const QVTextLine& line, gfx::Point position,
+                                                      std::size_t stringShift) {
+    auto moved = std::make_shared<QVTextLine>(line);
+    moved->position_ = position;
+    moved->stringShift_ += stringShift;
+    moved->range_.location += stringShift;
+    moved->placeBounds();
+    return moved;
+}
+
+void QVTextLine::placeBounds() {
     const gfx::Point p = position_;
     if (vertical_) {
         bounds_ = {p.x - descent_, p.y + firstGlyphPos_, ascent_ + descent_, lineWidth_};
     } else {
         bounds_ = {p.x + firstGlyphPos_, p.y - ascent_, lineWidth_, ascent_ + descent_};
     }
+}
+
+void QVTextLine::reloadBounds() {
+    placeBounds();
     attachments_.clear();
     attachmentRanges_.clear();
     attachmentRects_.clear();

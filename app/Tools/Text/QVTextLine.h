@@ -48,6 +48,12 @@ public:
     static std::shared_ptr<QVTextLine> lineWithCTLine(std::shared_ptr<const typeset::TypesetLine> line, gfx::Point position,
                                                       bool vertical, std::size_t stringShift);
 
+    // The same typeset line as `line` (one without attachments, set in rows)
+    // at `position`, moved along the text by `stringShift` more: what an edit
+    // above a line does to it. Nothing of the typeset line is read again.
+    static std::shared_ptr<QVTextLine> lineMovedFrom(const QVTextLine& line, gfx::Point position,
+                                                     std::size_t stringShift);
+
     const std::shared_ptr<const typeset::TypesetLine>& CTLine() const { return line_; }
     void setCTLine(std::shared_ptr<const typeset::TypesetLine> line);
 
@@ -99,6 +105,7 @@ public:
 
 private:
     void reloadBounds();
+    void placeBounds();
     void collectAttachments();
 
     std::shared_ptr<const typeset::TypesetLine> line_;

@@ -291,7 +291,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             const Paragraph& source = sources[cursor];
             // Before the edit, only a paragraph whose separator the edit cannot extend (a CR before a LF).
             if (source.range.location == old && (start >= unchangedTailStart_ || source.range.end() < common.head)) {
-                Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, nullptr};
+                Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, nullptr, nullptr};
                 takeParagraph(paragraph, *previous, source);
                 paragraphs_.push_back(std::move(paragraph));
                 start += source.range.length;
@@ -306,7 +306,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             if (units[end] == u'\r' && end + 1 < units.size() && units[end + 1] == u'\n') ++end;
             ++end;
         }
-        Paragraph paragraph{{start, end - start}, contentEnd, nullptr};
+        Paragraph paragraph{{start, end - start}, contentEnd, nullptr, nullptr};
         // A paragraph the edit left alone, in text and attributes, shapes as it did before.
         std::optional<std::size_t> before;
         if (previous && end <= common.head) before = start;
@@ -335,8 +335,8 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
 ShapedText::ParagraphShaping& ShapedText::newShaping(Paragraph& paragraph) {
     if (!ownStore_) ownStore_ = std::make_shared<ShapingStore>();
     ParagraphShaping& shaping = ownStore_->shapings.emplace_back();
-    shaping.store = ownStore_.get();
     paragraph.shaping = &shaping;
+    paragraph.store = ownStore_.get();
     return shaping;
 }
 
@@ -351,14 +351,11 @@ void ShapedText::compactStores() {
     auto merged = std::make_shared<ShapingStore>();
     std::unordered_map<const ParagraphShaping*, const ParagraphShaping*> moved;
     for (Paragraph& paragraph : paragraphs_) {
-        if (paragraph.shaping->store == kept.get()) continue;
+        if (paragraph.store == kept.get()) continue;
         auto [at, added] = moved.try_emplace(paragraph.shaping, nullptr);
-        if (added) {
-            ParagraphShaping& copy = merged->shapings.emplace_back(*paragraph.shaping);
-            copy.store = merged.get();
-            at->second = &copy;
-        }
+        if (added) at->second = &merged->shapings.emplace_back(*paragraph.shaping);
         paragraph.shaping = at->second;
+        paragraph.store = merged.get();
     }
     stores_.clear();
     stores_.push_back(std::move(kept));
@@ -377,6 +374,7 @@ void ShapedText::takeParagraph(Paragraph& paragraph, const ShapedText& previous,
     const std::size_t from = source.range.location, to = paragraph.range.location;
     // Items count from their paragraph's start: a paragraph that moved shares them.
     paragraph.shaping = source.shaping;
+    paragraph.store = source.store;
     std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
                 advances_.begin() + static_cast<std::ptrdiff_t>(to));
     for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];

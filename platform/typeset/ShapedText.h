@@ -46,7 +46,6 @@ public:
         bool reordered = false;  // some of it is set right to left
         bool rightToLeftCharacters = false;  // it holds a right-to-left character
         std::vector<std::shared_ptr<const Item>> items;
-        const ShapingStore* store = nullptr;  // the store it lives in
     };
     // Plain to copy: a paragraph an edit only moved costs its place, not a
     // count on its shaping (those live in stores the text holds as wholes).
@@ -54,6 +53,7 @@ public:
         base::Range range;        // separator included
         std::size_t contentEnd;   // where the separator starts
         const ParagraphShaping* shaping = nullptr;
+        const ShapingStore* store = nullptr;  // the one `shaping` lives in
     };
 
     // With `previous` (an earlier state of the text, after an edit), the

@@ -162,6 +162,15 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     std::size_t leftOut = 0;
     constexpr std::size_t kLeftOutLooked = 8;
     lines.reserve(ctLines.size());
+    // The lines made here are kept together: one allocation, read in order by
+    // the next edit's layout, each line pointer counting on the whole store.
+    auto store = std::make_shared<std::vector<QVTextLine>>();
+    store->reserve(ctLines.size());
+    auto stored = [&store](QVTextLine&& made) {
+        if (store->size() == store->capacity()) return std::make_shared<QVTextLine>(std::move(made));
+        store->push_back(std::move(made));
+        return std::shared_ptr<QVTextLine>(store, &store->back());
+    };
     for (std::size_t i = 0; i < ctLines.size(); ++i) {
         const auto& ctLine = ctLines[i];
         const QVTextLine* moved = nullptr;
@@ -187,9 +196,9 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
             before->lines_[shared]->stringShift() == shift)
             line = before->lines_[shared];
         else if (moved)
-            line = QVTextLine::lineMovedFrom(*moved, position, shift - moved->stringShift());
+            line = stored(QVTextLine::lineMovedFrom(*moved, position, shift - moved->stringShift()));
         else
-            line = QVTextLine::lineWithCTLine(ctLine, position, vertical, shift);
+            line = stored(QVTextLine::lineWithCTLineValue(ctLine, position, vertical, shift));
         gfx::Rect b = line->bounds();
         bool newRow = true;
         if (previous && !rectangular && position.x != previous->position().x) {

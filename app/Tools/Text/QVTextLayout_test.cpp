@@ -471,3 +471,98 @@ TEST(QVTextLayoutTest, ALongParagraphSetsItsLastLinesAsItsFirst) {
         EXPECT_EQ(layout->attachments().size(), c.name == std::string("attachments") ? 2u * kUnits : 0u);
     }
 }
+
+namespace {
+
+// Short chat lines, each its own paragraph, until `length` characters.
+std::shared_ptr<typeset::AttributedString> layoutTestShortLines(std::size_t length) {
+    const std::vector<std::string_view> rows = {"小鱼儿：今晚唱哪首？", "Mike: great show tonight", "阿杰：来了来了",
+                                                "luna: 🎉 happy birthday!", "Ken: see you at eight"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < length; ++i) {
+        text += rows[i % rows.size()];
+        text += '\n';
+    }
+    return layoutTestText(text);
+}
+
+} // namespace
+
+// Among many short paragraphs, a layout after each of a run of edits (made
+// from the layout before it) is the layout of the edited text: the lines
+// below an edit are those of the layout before, moved.
+TEST(QVTextLayoutTest, EditsAmongShortParagraphsLayOutAsAFreshLayout) {
+    struct Case {
+        const char* name;
+        double place;          // of the length, where each edit goes
+        std::size_t replaced;  // units replaced from there
+        std::string_view typed;
+        bool moves;  // lines below the edit are moved, not cut again
+    };
+    const std::vector<Case> cases = {
+        {"typed at the start", 0.0, 0, "好a", true},
+        {"typed in the middle", 0.5, 0, "好a", true},
+        {"typed at the end", 1.0, 0, "好a", false},
+        {"line break typed", 0.5, 0, "\n", true},
+        {"line break deleted", 0.5, 1, "", true},
+        {"pasted across paragraphs", 0.4, 0, "one\n两行 two\nthree", true},
+        {"paragraphs replaced by a wrapping one", 0.6, 60,
+         "a line typed long enough to wrap twice in a narrow container, 一直写到换行为止", true},
+    };
+    for (const Case& c : cases) {
+        auto container = QVTextContainer::containerWithSize({240, 1e6});
+        auto text = layoutTestShortLines(4000);
+        auto before = QVTextLayout::layoutWithContainer(container, text, {0, text->length()});
+        ASSERT_TRUE(before) << c.name;
+        for (int edit = 0; edit < 3; ++edit) {
+            auto edited = std::make_shared<typeset::AttributedString>(*text);
+            auto at = static_cast<std::size_t>(static_cast<double>(text->length()) * c.place);
+            if (c.replaced == 1) {
+                // The line break at the end of the paragraph around the place.
+                while (at < text->length() && text->characterAt(at) != u'\n') ++at;
+            }
+            const std::size_t replaced = std::min(c.replaced, text->length() - at);
+            edited->replaceCharacters(base::Range{at, replaced}, c.typed);
+            auto after = QVTextLayout::layoutWithContainer(container, edited, {0, edited->length()}, before);
+            auto fresh = QVTextLayout::layoutWithContainer(container, edited, {0, edited->length()});
+            ASSERT_TRUE(after && fresh) << c.name << ", edit " << edit;
+            ASSERT_EQ(after->lines().size(), fresh->lines().size()) << c.name << ", edit " << edit;
+            EXPECT_EQ(after->rowCount(), fresh->rowCount()) << c.name << ", edit " << edit;
+            EXPECT_EQ(after->lineRowsIndex(), fresh->lineRowsIndex()) << c.name << ", edit " << edit;
+            EXPECT_EQ(after->visibleRange(), fresh->visibleRange()) << c.name << ", edit " << edit;
+            EXPECT_EQ(after->textBoundingSize(), fresh->textBoundingSize()) << c.name << ", edit " << edit;
+            std::size_t moved = 0;
+            for (std::size_t i = 0; i < after->lines().size(); ++i) {
+                const QVTextLine& x = *after->lines()[i];
+                const QVTextLine& y = *fresh->lines()[i];
+                EXPECT_EQ(x.range(), y.range()) << c.name << ", edit " << edit << ", line " << i;
+                // Moved lines go down by the difference of edges: equal to a hair.
+                EXPECT_NEAR(x.position().x, y.position().x, 1e-6) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_NEAR(x.position().y, y.position().y, 1e-6) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_NEAR(x.bounds().minY(), y.bounds().minY(), 1e-6) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_EQ(x.bounds().size, y.bounds().size) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_EQ(x.index, y.index) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_EQ(x.row, y.row) << c.name << ", edit " << edit << ", line " << i;
+                EXPECT_EQ(x.lineWidth(), y.lineWidth()) << c.name << ", edit " << edit << ", line " << i;
+                if (x.stringShift() != 0 && x.range().location > at) ++moved;
+            }
+            // What a moved line reads is what a fresh one does.
+            // Below the edit where there is text below it, else above.
+            const std::size_t below = at + c.typed.size() + 40;
+            const std::size_t caret = below < edited->length() ? below : at / 2;
+            auto position = QVTextPosition::positionWithOffset(static_cast<std::int64_t>(caret));
+            const gfx::Rect caretAfter = after->caretRectForPosition(position.get());
+            const gfx::Rect caretFresh = fresh->caretRectForPosition(position.get());
+            EXPECT_NEAR(caretAfter.minX(), caretFresh.minX(), 1e-6) << c.name << ", edit " << edit;
+            EXPECT_NEAR(caretAfter.minY(), caretFresh.minY(), 1e-6) << c.name << ", edit " << edit;
+            EXPECT_NEAR(caretAfter.size.height, caretFresh.size.height, 1e-6) << c.name << ", edit " << edit;
+            if (c.moves) {
+                EXPECT_GT(moved, after->lines().size() / 4) << c.name << ", edit " << edit;
+            } else {
+                EXPECT_EQ(moved, 0u) << c.name << ", edit " << edit;
+            }
+            text = edited;
+            before = after;
+        }
+    }
+}

@@ -57,13 +57,12 @@ std::string QVTextLine::description() const {
     return text;
 }
 
-std::shared_ptr<QVTextLine> QVTextLine::lineMovedFrom(const QVTextLine& line, gfx::Point position,
-                                                      std::size_t stringShift) {
-    auto moved = std::make_shared<QVTextLine>(line);
-    moved->position_ = position;
-    moved->stringShift_ += stringShift;
-    moved->range_.location += stringShift;
-    moved->placeBounds();
+QVTextLine QVTextLine::lineMovedFrom(const QVTextLine& line, gfx::Point position, std::size_t stringShift) {
+    QVTextLine moved(line);
+    moved.position_ = position;
+    moved.stringShift_ += stringShift;
+    moved.range_.location += stringShift;
+    moved.placeBounds();
     return moved;
 }
 

@@ -51,8 +51,10 @@ public:
     // The same typeset line as `line` (one without attachments, set in rows)
     // at `position`, moved along the text by `stringShift` more: what an edit
     // above a line does to it. Nothing of the typeset line is read again.
-    static std::shared_ptr<QVTextLine> lineMovedFrom(const QVTextLine& line, gfx::Point position,
-                                                     std::size_t stringShift);
+    static QVTextLine lineMovedFrom(const QVTextLine& line, gfx::Point position, std::size_t stringShift);
+    // The line of a (non-null) typeset line, as a value (for lines kept together).
+    static QVTextLine lineWithCTLineValue(std::shared_ptr<const typeset::TypesetLine> line, gfx::Point position,
+                                          bool vertical, std::size_t stringShift);
 
     const std::shared_ptr<const typeset::TypesetLine>& CTLine() const { return line_; }
     void setCTLine(std::shared_ptr<const typeset::TypesetLine> line);

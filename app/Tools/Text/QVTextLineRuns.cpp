@@ -49,9 +49,14 @@ std::shared_ptr<QVTextLine> QVTextLine::lineWithCTLine(std::shared_ptr<const typ
 std::shared_ptr<QVTextLine> QVTextLine::lineWithCTLine(std::shared_ptr<const typeset::TypesetLine> line,
                                                        gfx::Point position, bool vertical, std::size_t stringShift) {
     if (!line) return nullptr;
-    auto result = std::make_shared<QVTextLine>(position, vertical);
-    result->stringShift_ = stringShift;
-    result->setCTLine(std::move(line));
+    return std::make_shared<QVTextLine>(lineWithCTLineValue(std::move(line), position, vertical, stringShift));
+}
+
+QVTextLine QVTextLine::lineWithCTLineValue(std::shared_ptr<const typeset::TypesetLine> line, gfx::Point position,
+                                           bool vertical, std::size_t stringShift) {
+    QVTextLine result(position, vertical);
+    result.stringShift_ = stringShift;
+    result.setCTLine(std::move(line));
     return result;
 }
 

@@ -135,6 +135,22 @@ protected:
         auto state = hook("__test/room/state?uid=" + uid);
         return state ? longLongForKey(state, "coins") : -1;
     }
+    // What a user grabbed from the room's red packets.
+    std::int64_t grabbed(const std::string& uid) {
+        std::int64_t total = 0;
+        auto state = hook("__test/redpack/state?roomId=30001");
+        auto packets = state ? state->objectForKeyAs<base::Array>("packets") : nullptr;
+        for (std::size_t i = 0; packets && i < packets->count(); ++i) {
+            auto packet = base::as<base::Dictionary>(packets->objectAtIndex(i));
+            auto grabs = packet ? packet->objectForKeyAs<base::Array>("grabs") : nullptr;
+            for (std::size_t j = 0; grabs && j < grabs->count(); ++j) {
+                auto grab = base::as<base::Dictionary>(grabs->objectAtIndex(j));
+                auto who = grab ? stringForKey(grab, "uid") : nullptr;
+                if (who && who->utf8() == uid) total += longLongForKey(grab, "coins");
+            }
+        }
+        return total;
+    }
 
     // Keeps the screenshots for a look by eye when QV_LIVEHOUSE_SHOTS names a folder.
     void TearDown() override {
@@ -243,9 +259,11 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     EXPECT_TRUE(chatted);
     EXPECT_TRUE(gave);
     EXPECT_TRUE(starred);
-    // The gift was paid for; the red packet a gift item opens may pay back a
-    // random share of it, so the balance moved but need not have fallen.
-    EXPECT_NE(coins("10231"), before);
+    // The gift ("20星币") was paid for and the grabbed share of the red packet
+    // paid in; the share is random and may equal the price.
+    const std::int64_t share = grabbed("10231");
+    EXPECT_GT(share, 0);
+    EXPECT_EQ(coins("10231"), before - 20 + share);
 
     // The stop showed the recommendation panel over the picture.
     std::ifstream stopped(shot("06-stopped.json"));

@@ -32,7 +32,51 @@ ClassRegistry& registry() {
     return *instance;
 }
 
+// The registrations recorded at load, in load order, and an index by name
+// of those seen so far (the first of a name wins, as in the registry).
+struct PendingClasses {
+    std::mutex mutex;
+    detail::ClassRecord* first = nullptr;
+    detail::ClassRecord** last = &first;
+    detail::ClassRecord* indexedUpTo = nullptr;  // the last record in byName
+    std::unordered_map<std::string_view, const detail::ClassRecord*>* byName = nullptr;
+};
+
+// Filled by static initialisers of other files: constant-initialised, so it
+// is ready before the first of them runs.
+constinit PendingClasses gPending;
+
+const detail::ClassRecord* pendingRecordNamed(std::string_view name) {
+    std::lock_guard lock(gPending.mutex);
+    if (!gPending.byName) {
+        static NoDestructor<std::unordered_map<std::string_view, const detail::ClassRecord*>> index;
+        gPending.byName = index.get();
+    }
+    detail::ClassRecord* record = gPending.indexedUpTo ? gPending.indexedUpTo->next : gPending.first;
+    for (; record; record = record->next) {
+        gPending.byName->emplace(record->name, record);
+        gPending.indexedUpTo = record;
+    }
+    auto found = gPending.byName->find(name);
+    return found == gPending.byName->end() ? nullptr : found->second;
+}
+
+const Class* builtClassNamed(std::string_view name) {
+    ClassRegistry& classes = registry();
+    std::shared_lock lock(classes.mutex);
+    auto found = classes.byName.find(name);
+    return found == classes.byName.end() ? nullptr : found->second;
+}
+
 } // namespace
+
+namespace detail {
+ClassRecord::ClassRecord(std::string_view className, const Class& (*builder)()) : name(className), build(builder) {
+    std::lock_guard lock(gPending.mutex);
+    *gPending.last = this;
+    gPending.last = &next;
+}
+} // namespace detail
 
 Class::Class(Key, std::string name, const Class* superclass, bool isMeta)
     : name_(std::move(name)), superclass_(superclass), isMeta_(isMeta) {}
@@ -40,13 +84,22 @@ Class::Class(Key, std::string name, const Class* superclass, bool isMeta)
 Class::~Class() = default;
 
 const Class* Class::named(std::string_view name) {
-    ClassRegistry& classes = registry();
-    std::shared_lock lock(classes.mutex);
-    auto found = classes.byName.find(name);
-    return found == classes.byName.end() ? nullptr : found->second;
+    if (const Class* built = builtClassNamed(name)) return built;
+    const detail::ClassRecord* record = pendingRecordNamed(name);
+    if (!record) return nullptr;
+    // Built outside every lock: building takes the registry's and builds the superclasses first.
+    record->build();
+    return builtClassNamed(name);
 }
 
 std::vector<const Class*> Class::allClasses() {
+    std::vector<const Class& (*)()> builders;
+    {
+        std::lock_guard lock(gPending.mutex);
+        for (const detail::ClassRecord* record = gPending.first; record; record = record->next)
+            builders.push_back(record->build);
+    }
+    for (auto build : builders) build();
     ClassRegistry& classes = registry();
     std::shared_lock lock(classes.mutex);
     std::vector<const Class*> result;
@@ -295,9 +348,5 @@ const Class& ClassBuilderBase::finish() {
     }
     return *class_;
 }
-
-namespace detail {
-void registerAtLoad(const Class&) {}
-} // namespace detail
 
 } // namespace base

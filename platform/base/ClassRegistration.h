@@ -13,8 +13,8 @@
 //       QV_CLASS_METHOD(modelCustomPropertyMapper))   // a static member function
 //
 // Properties are the class's own data members, in declaration order; their
-// encodings and attributes come from the member types. The class record is
-// built on first use (superclasses first) and registered by name at load.
+// encodings and attributes come from the member types. The class's name is
+// registered at load; its record is built on first use (superclasses first).
 
 #include <cstddef>
 #include <cstring>
@@ -752,8 +752,19 @@ private:
 };
 
 namespace detail {
-void registerAtLoad(const Class& cls);
-}
+// What a registration records at load: the class's name and how to build
+// its record. Building waits for the first use (classObject() or a lookup
+// by name), so a start pays only for the classes it touches.
+struct ClassRecord {
+    ClassRecord(std::string_view className, const Class& (*builder)());
+    ClassRecord(const ClassRecord&) = delete;
+    ClassRecord& operator=(const ClassRecord&) = delete;
+
+    std::string_view name;
+    const Class& (*build)();
+    ClassRecord* next = nullptr;  // in load order
+};
+} // namespace detail
 
 } // namespace base
 
@@ -773,8 +784,8 @@ void registerAtLoad(const Class& cls);
     _Pragma("GCC diagnostic pop")                                                              \
     const ::base::Class& Name::objectClass() const { return classObject(); }                   \
     namespace {                                                                                \
-    [[maybe_unused]] const bool QV_RUNTIME_CONCAT(qvClassRegistered, __COUNTER__) =           \
-        (::base::detail::registerAtLoad(Name::classObject()), true);                           \
+    [[maybe_unused]] ::base::detail::ClassRecord QV_RUNTIME_CONCAT(qvClassRecord, __COUNTER__){ \
+        Name::kQvClassName, &Name::classObject};                                               \
     }
 
 // A data member as a property: QV_PROPERTY(title) or QV_PROPERTY(title,

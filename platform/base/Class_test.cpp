@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 #include "platform/base/Block.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/DecimalNumber.h"
@@ -138,6 +142,22 @@ QV_REGISTER_CLASS(ClassTestEmptySub)
 QV_REGISTER_CLASS(ClassTestAbstract, QV_PROPERTY(value))
 QV_REGISTER_CLASS(ClassTestLockedArray)
 
+// Touched by one case each: their records are first built by a lookup by name.
+class ClassTestLazyBase : public base::Object {
+    QV_CLASS(ClassTestLazyBase, base::Object)
+    std::int32_t depth = 0;
+};
+class ClassTestLazySub : public ClassTestLazyBase {
+    QV_CLASS(ClassTestLazySub, ClassTestLazyBase)
+    std::shared_ptr<base::String> label;
+};
+class ClassTestListedOnly : public base::Object {
+    QV_CLASS(ClassTestListedOnly, base::Object)
+};
+QV_REGISTER_CLASS(ClassTestLazyBase, QV_PROPERTY(depth))
+QV_REGISTER_CLASS(ClassTestLazySub, QV_PROPERTY(label))
+QV_REGISTER_CLASS(ClassTestListedOnly)
+
 using base::Class;
 
 TEST(ClassTest, ClassesAreFoundByNameOnce) {
@@ -151,6 +171,40 @@ TEST(ClassTest, ClassesAreFoundByNameOnce) {
     EXPECT_EQ(Class::named(""), nullptr);
     EXPECT_EQ(base::Object::classObject().name(), "NSObject");
     EXPECT_EQ(base::Object::classObject().superclass(), nullptr);
+}
+
+TEST(ClassTest, AClassFirstLookedUpByNameOnSeveralThreadsIsBuiltOnce) {
+    constexpr int kThreads = 6;
+    std::vector<const Class*> subs(kThreads), bases(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&subs, &bases, i] {
+            // Half start from the subclass (which builds its superclass), half from the superclass.
+            if (i % 2 == 0) subs[i] = Class::named("ClassTestLazySub");
+            bases[i] = Class::named("ClassTestLazyBase");
+            if (i % 2 != 0) subs[i] = Class::named("ClassTestLazySub");
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const Class* sub = &ClassTestLazySub::classObject();
+    const Class* lazyBase = &ClassTestLazyBase::classObject();
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(subs[i], sub) << i;
+        EXPECT_EQ(bases[i], lazyBase) << i;
+    }
+    EXPECT_EQ(sub->superclass(), lazyBase);
+    EXPECT_NE(sub->ownPropertyNamed("label"), nullptr);
+    EXPECT_NE(sub->propertyNamed("depth"), nullptr);
+    EXPECT_TRUE(std::make_shared<ClassTestLazySub>()->respondsToSelector("setDepth:"));
+}
+
+TEST(ClassTest, TheListOfClassesHoldsClassesNothingHasUsedYet) {
+    auto all = Class::allClasses();
+    auto listed = std::find_if(all.begin(), all.end(), [](const Class* cls) { return cls->name() == "ClassTestListedOnly"; });
+    ASSERT_NE(listed, all.end());
+    EXPECT_EQ(*listed, &ClassTestListedOnly::classObject());
+    EXPECT_EQ(Class::named("ClassTestListedOnly"), *listed);
+    EXPECT_EQ(std::count(all.begin(), all.end(), &base::Object::classObject()), 1);
 }
 
 TEST(ClassTest, ObjectsReportTheirDynamicClass) {

@@ -86,7 +86,7 @@ const Class& Object::classObject() {
 }
 
 namespace {
-[[maybe_unused]] const bool rootRegistered = (detail::registerAtLoad(Object::classObject()), true);
+[[maybe_unused]] detail::ClassRecord rootRecord{Object::kQvClassName, &Object::classObject};
 }
 
 QV_REGISTER_CLASS(Value)

@@ -580,6 +580,8 @@ HttpCompletion makeHttpCompletion(std::function<void(HttpResponse)> function) {
                           [] { return std::make_tuple(HttpResponse::failure(HttpErrorKind::Lost, "reply lost")); });
 }
 
+void HttpClient::prepare() { initCurlOnce(); }
+
 HttpClient& HttpClient::shared() {
     static HttpClient client;
     return client;

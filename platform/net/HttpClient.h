@@ -30,6 +30,9 @@ public:
 class HttpClient {
 public:
     static HttpClient& shared();
+    // Sets up libcurl ahead of the first client, from any thread: a start
+    // that opens the library lazily opens it there rather than on the first request's thread.
+    static void prepare();
 
     HttpClient();
     ~HttpClient();

@@ -45,6 +45,8 @@ constexpr std::string_view kAppID = "3724";
 
 std::string hookText(const std::function<std::string()>& hook) { return hook ? hook() : std::string(); }
 
+std::string_view tokenFieldText(const std::shared_ptr<base::String>& text) { return text ? text->view() : std::string_view(); }
+
 // "scheme://host[:port]" of an absolute address; empty for anything else.
 std::string_view baseRequestOrigin(std::string_view address) {
     auto schemeEnd = address.find("://");
@@ -53,16 +55,17 @@ std::string_view baseRequestOrigin(std::string_view address) {
     return address.substr(0, hostEnd);
 }
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The token signs only requests to the API's own origin: never the content or binding hosts.
 // Every request asks, so the origins are compared in place, without case.
-bool baseRequestGoesToApiOrigin(std::string_view address) {
+bool baseRequestGoesToApiOrigin(std::string_view address, std::string_view apiUrl) {
     auto origin = baseRequestOrigin(address);
     if (origin.empty()) return false;
-    const std::string apiUrl = hookText(baseRequestEnvironment().apiUrl);
     auto apiOrigin = baseRequestOrigin(apiUrl);
-    return std::equal(origin.begin(), origin.end(), apiOrigin.begin(), apiOrigin.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+    if (origin == apiOrigin) return true;
+    return std::equal(origin.begin(), origin.end(), apiOrigin.begin(), apiOrigin.end(),
+                      [](char a, char b) { return asciiLower(a) == asciiLower(b); });
 }
 
 // The request client's failure as the phone platform's URL-loading error.
@@ -94,7 +97,7 @@ ClientReply readClientReply(const net::HttpResponse& response) {
         reply.error = transportError(response);
         return reply;
     }
-    if (response.mediaType() == "application/json" && !response.body.empty()) {
+    if (!response.body.empty() && response.hasMediaType("application/json")) {
         auto parsed = base::Json::parse(response.body, {.allowFragments = true});
         if (parsed) {
             reply.responseObject = parsed.value();
@@ -114,12 +117,20 @@ ClientReply readClientReply(const net::HttpResponse& response) {
 
 base::Error serverTroubleError(long status) { return errorWithCode("0", kServerTroubleText, status); }
 
+// The same text as the last call gets the same (immutable) String: the values
+// every request adds rarely change.
+std::shared_ptr<base::String> sharedText(std::shared_ptr<base::String>& last, std::string text) {
+    if (!last || last->view() != text) last = base::String::adopt(std::move(text));
+    return last;
+}
+
 std::shared_ptr<base::MutableDictionary> sentParameters(const BaseRequest::Parameters& parameters) {
     auto all = parameters ? parameters->mutableCopy() : base::MutableDictionary::make();
     const auto& environment = baseRequestEnvironment();
+    thread_local std::shared_ptr<base::String> lastVersion, lastChannel;
     // A request that names its own "v" (the push registration's protocol version) keeps it.
-    if (!all->objectForKey("v")) all->setObjectForKey(base::String::make(hookText(environment.buildVersion)), "v");
-    all->setObjectForKey(base::String::make(hookText(environment.channelID)), "cl");
+    if (!all->objectForKey("v")) all->setObjectForKey(sharedText(lastVersion, hookText(environment.buildVersion)), "v");
+    all->setObjectForKey(sharedText(lastChannel, hookText(environment.channelID)), "cl");
     return all;
 }
 
@@ -139,16 +150,48 @@ std::optional<std::string> fieldText(const base::ObjectPtr& value) {
     return std::nullopt;
 }
 
-std::vector<std::pair<std::string, std::string>> queryPairs(const base::Dictionary& parameters) {
-    std::vector<std::pair<std::string, std::string>> pairs;
+void appendPercentEncoded(std::string& out, std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        bool kept = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                    byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (kept) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+}
+
+// The parameters as a query ("a=1&b=x%20y": names as they are, values
+// percent-encoded) appended to `url` in place.
+void appendQueryParameters(std::string& url, const base::Dictionary& parameters) {
+    char separator = url.find('?') == std::string::npos ? '?' : '&';
     parameters.enumerateKeysAndObjects([&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) {
-        if (auto text = fieldText(value)) {
-            pairs.emplace_back(base::describe(key), *text);
+        std::optional<std::string> number;
+        std::string_view text;
+        if (value->valueKind() == base::ValueKind::String) {
+            text = static_cast<const base::String&>(*value).view();
+        } else if (auto numeric = base::as<base::Number>(value)) {
+            number = numeric->stringValue();
+            text = *number;
         } else {
             spdlog::warn("request parameter of kind {} left out", value->className());
+            return;
         }
+        url += separator;
+        separator = '&';
+        if (key->valueKind() == base::ValueKind::String) {
+            url += static_cast<const base::String&>(*key).view();
+        } else {
+            url += base::describe(key);
+        }
+        url += '=';
+        appendPercentEncoded(url, text);
     });
-    return pairs;
 }
 
 // A POST body: form-encoded, or multipart when a value is bytes.
@@ -309,12 +352,15 @@ BaseRequest::BaseRequest(Passkey, std::string address, Parameters parameters, st
     if (requestType_ & kQVRequestTypeSendCookie) {
         if (const auto& cookie = RequestHelper::shareInstance().cookie()) headers_.emplace_back("Cookie", *cookie);
     }
+    headers_.reserve(headers_.size() + 3);
     headers_.emplace_back("User-Agent", userAgent());
-    if (hasUsableToken() && baseRequestGoesToApiOrigin(address_)) {
-        auto authorization = getAuthrization(requestType_ == kQVRequestTypeRaw ? nullptr : parameters_.get());
-        if (authorization) headers_.emplace_back("Authorization", *authorization);
+    auto token = QVAccessToken::currentAccessToken();
+    if (token && token->canSignRequests() &&
+        baseRequestGoesToApiOrigin(address_, hookText(baseRequestEnvironment().apiUrl))) {
+        headers_.emplace_back("Authorization",
+                              authorizationWith(*token, requestType_ == kQVRequestTypeRaw ? nullptr : parameters_.get()));
     }
-    headers_.emplace_back("info", getClientInfo());
+    headers_.emplace_back("info", clientInfoWith(token.get()));
 }
 
 BaseRequest::~BaseRequest() = default;
@@ -332,13 +378,15 @@ void BaseRequest::run() {
 
     net::HttpRequest request;
     request.url = address_;
+    request.headers.reserve(headers_.size() + 2);
     request.headers = headers_;
-    request.setHeader("Cache-Control", "no-cache");
+    // None of the request's own fields is Cache-Control.
+    request.headers.emplace_back("Cache-Control", "no-cache");
     bool isGet = requestType_ & kQVRequestTypeGet;
     bool isRaw = requestType_ & kQVRequestTypeRaw;
     if (isGet) {
         request.method = net::HttpMethod::Get;
-        if (parameters_) request.url = net::appendQuery(request.url, net::formEncode(queryPairs(*parameters_)));
+        if (parameters_) appendQueryParameters(request.url, *parameters_);
     } else {
         request.method = net::HttpMethod::Post;
         if (isRaw) {
@@ -377,7 +425,14 @@ void BaseRequest::handleResponse(net::HttpResponse response) {
             return;
         }
         auto codeObject = envelope->objectForKey("code");
-        std::string code = codeObject ? base::describe(codeObject) : "(null)";
+        std::string code;
+        if (!codeObject) {
+            code = "(null)";
+        } else if (codeObject->valueKind() == base::ValueKind::String) {
+            code = static_cast<const base::String&>(*codeObject).view();
+        } else {
+            code = base::describe(codeObject);
+        }
         auto message = envelope->objectForKeyAs<base::String>("message");
         if (code == "SUCCESS") {
             base::ObjectPtr data = envelope->objectForKey("data");
@@ -455,6 +510,10 @@ bool BaseRequest::hasUsableToken() {
 std::optional<std::string> BaseRequest::getAuthrization(const base::Dictionary* parameters) {
     auto token = QVAccessToken::currentAccessToken();
     if (!token || !token->canSignRequests()) return std::nullopt;
+    return authorizationWith(*token, parameters);
+}
+
+std::string BaseRequest::authorizationWith(const QVAccessToken& token, const base::Dictionary* parameters) {
     auto ts = std::chrono::duration_cast<std::chrono::seconds>(base::Clock::wallClockNow().time_since_epoch()).count();
     static std::mutex nonceLock;
     static QVRequestNonces nonces{std::random_device{}()};
@@ -463,8 +522,8 @@ std::optional<std::string> BaseRequest::getAuthrization(const base::Dictionary* 
         std::lock_guard lock(nonceLock);
         nonce = nonces.next(ts);
     }
-    auto mac = QVRequestMac(ts, nonce, QVRequestSignedValues(parameters), token->secretKeyText());
-    return QVAuthorizationHeaderText(token->tokenText(), ts, nonce, mac);
+    auto mac = QVRequestMac(ts, nonce, QVRequestSignedValues(parameters), tokenFieldText(token.secretKey()));
+    return QVAuthorizationHeaderText(tokenFieldText(token.tokenString()), ts, nonce, mac);
 }
 
 std::string BaseRequest::userAgent() {
@@ -473,9 +532,10 @@ std::string BaseRequest::userAgent() {
            "|version::" + hookText(baseRequestEnvironment().shortVersion);
 }
 
-std::string BaseRequest::getClientInfo() {
+std::string BaseRequest::getClientInfo() { return clientInfoWith(QVAccessToken::currentAccessToken().get()); }
+
+std::string BaseRequest::clientInfoWith(const QVAccessToken* token) {
     const auto& environment = baseRequestEnvironment();
-    auto token = QVAccessToken::currentAccessToken();
     ClientInfoFields fields{
         token && token->userID() ? token->userIDText() : "-1",
         hookText(environment.channelID),

@@ -22,6 +22,7 @@ namespace base {
 class Dictionary;
 class MutableDictionary;
 } // namespace base
+class QVAccessToken;
 namespace net {
 class HttpTask;
 struct HttpResponse;
@@ -121,6 +122,9 @@ public:
 private:
     static Pointer send(std::string_view method, const Parameters& parameters, std::uint32_t requestType,
                         CompleteBlock completeBlock, bool touristFallback);
+    // The Authorization text signed with `token`, which can sign.
+    static std::string authorizationWith(const QVAccessToken& token, const base::Dictionary* parameters);
+    static std::string clientInfoWith(const QVAccessToken* token);
     void handleResponse(net::HttpResponse response);
     void finish(const base::ObjectPtr& data, const std::optional<base::Error>& error);
 

@@ -41,6 +41,21 @@ std::string HttpResponse::mediaType() const {
     return type;
 }
 
+bool HttpResponse::hasMediaType(std::string_view type) const {
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+        if (!sameHeaderName(it->first, "Content-Type")) continue;
+        std::string_view value = it->second;
+        value = value.substr(0, value.find(';'));
+        auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+        while (!value.empty() && space(value.front())) value.remove_prefix(1);
+        while (!value.empty() && space(value.back())) value.remove_suffix(1);
+        return std::equal(value.begin(), value.end(), type.begin(), type.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+        });
+    }
+    return type.empty();
+}
+
 HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string text) {
     HttpResponse response;
     response.error = kind;

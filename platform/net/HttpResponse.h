@@ -39,6 +39,8 @@ struct HttpResponse {
     std::optional<std::string> header(std::string_view name) const;
     // The media type of Content-Type without parameters, lower case ("" when absent).
     std::string mediaType() const;
+    // Whether that media type is `type` (lower case), read in place.
+    bool hasMediaType(std::string_view type) const;
 
     static HttpResponse failure(HttpErrorKind kind, std::string text = {});
 };

@@ -343,28 +343,76 @@ bool isPlain(unsigned char c) { return c != '"' && c != '\\' && c >= 0x20 && c <
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Passes over ASCII string content that needs no attention (no quote, no
-// backslash, no control character, nothing past 0x7F), eight bytes at a
-// time while it can.
-const char* skipPlain(const char* p, const char* end) {
+// The high bit of each byte of `word` that needs attention in a string (a
+// quote, a backslash, a control character, anything past 0x7F). The lowest
+// flagged byte is exact (borrows only reach higher ones).
+std::uint64_t specialBytes(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::uint64_t quote = word ^ (kOnes * '"');
+    std::uint64_t backslash = word ^ (kOnes * '\\');
+    std::uint64_t special = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                            ((word - kOnes * 0x20) & ~word) | word;
+    return special & kHigh;
+}
+
+// Passes over ASCII string content that needs no attention, eight bytes at
+// a time while it can.
+const char* skipPlain(const char* p, const char* end) {
     while (end - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        std::uint64_t quote = word ^ (kOnes * '"');
-        std::uint64_t backslash = word ^ (kOnes * '\\');
-        std::uint64_t special = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
-                                ((word - kOnes * 0x20) & ~word) | word;
-        special &= kHigh;
-        if (special) {
-            // The lowest flagged byte is exact (borrows only reach higher ones).
-            return p + (std::countr_zero(special) / 8);
-        }
+        if (std::uint64_t special = specialBytes(word)) return p + (std::countr_zero(special) / 8);
         p += 8;
     }
     while (p != end && isPlain(static_cast<unsigned char>(*p))) ++p;
     return p;
+}
+
+// Decoded string text written through a pointer: escapes make the text
+// shorter, so room is made in steps and the string trimmed at the end.
+class StringSink {
+public:
+    explicit StringSink(std::string& out) : out_(out), used_(out.size()) {
+        out_.resize(std::max<std::size_t>(out_.capacity(), used_ + 64));
+    }
+    // Room for `count` more bytes at next().
+    char* room(std::size_t count) {
+        if (out_.size() - used_ < count) out_.resize(std::max(out_.size() * 2, used_ + count));
+        return out_.data() + used_;
+    }
+    void advance(std::size_t count) { used_ += count; }
+    void put(char c) { *room(1) = c, ++used_; }
+    void close() { out_.resize(used_); }
+
+private:
+    std::string& out_;
+    std::size_t used_;
+};
+
+void putUtf8(StringSink& sink, char32_t codePoint) {
+    char* at = sink.room(4);
+    std::size_t length;
+    if (codePoint < 0x80) {
+        at[0] = static_cast<char>(codePoint);
+        length = 1;
+    } else if (codePoint < 0x800) {
+        at[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        at[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 2;
+    } else if (codePoint < 0x10000) {
+        at[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        at[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        at[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 3;
+    } else {
+        at[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+        at[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        at[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        at[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        length = 4;
+    }
+    sink.advance(length);
 }
 
 } // namespace
@@ -408,11 +456,29 @@ bool JsonCursor::readString(std::string_view& text) {
 }
 
 bool JsonCursor::readStringRest(std::string& out) {
+    StringSink sink(out);
+    // Closes the sink on every way out: `out` holds what was decoded.
+    struct Close {
+        StringSink& sink;
+        ~Close() { sink.close(); }
+    } close{sink};
     while (true) {
-        // Copy the plain run in one go.
-        const char* run = p_;
-        p_ = skipPlain(p_, end_);
-        out.append(run, static_cast<std::size_t>(p_ - run));
+        // Plain bytes eight at a time, each word copied before it is looked
+        // at; only the bytes before the first special one count.
+        while (end_ - p_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p_, 8);
+            std::memcpy(sink.room(8), &word, 8);
+            if (std::uint64_t special = specialBytes(word)) {
+                auto plain = static_cast<std::size_t>(std::countr_zero(special) / 8);
+                sink.advance(plain);
+                p_ += plain;
+                break;
+            }
+            sink.advance(8);
+            p_ += 8;
+        }
+        while (p_ != end_ && isPlain(static_cast<unsigned char>(*p_))) sink.put(*p_++);
         if (p_ == end_) return fail(Json::kSyntaxError, "unterminated string");
         auto c = static_cast<unsigned char>(*p_);
         if (c == '"') {
@@ -423,7 +489,8 @@ bool JsonCursor::readStringRest(std::string& out) {
         if (c >= 0x80) {
             std::size_t length = utf8::sequenceLength(std::string_view(p_, static_cast<std::size_t>(end_ - p_)), 0);
             if (length == 0) return fail(Json::kInvalidUtf8, "invalid UTF-8");
-            out.append(p_, length);
+            std::memcpy(sink.room(length), p_, length);
+            sink.advance(length);
             p_ += length;
             continue;
         }
@@ -432,14 +499,14 @@ bool JsonCursor::readStringRest(std::string& out) {
         if (p_ == end_) return fail(Json::kSyntaxError, "unterminated escape");
         char escape = *p_++;
         switch (escape) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
+        case '"': sink.put('"'); break;
+        case '\\': sink.put('\\'); break;
+        case '/': sink.put('/'); break;
+        case 'b': sink.put('\b'); break;
+        case 'f': sink.put('\f'); break;
+        case 'n': sink.put('\n'); break;
+        case 'r': sink.put('\r'); break;
+        case 't': sink.put('\t'); break;
         case 'u': {
             const char* escapeStart = p_ - 2;
             char32_t unit;
@@ -462,7 +529,7 @@ bool JsonCursor::readStringRest(std::string& out) {
                 }
                 unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
             }
-            appendUtf8(out, unit);
+            putUtf8(sink, unit);
             break;
         }
         default:

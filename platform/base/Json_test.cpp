@@ -248,6 +248,40 @@ TEST(Json, RoundTripKeepsValues) {
     EXPECT_EQ(Json::write(second.value()).value(), written.value());
 }
 
+// Escapes at every offset of the eight-byte steps, between runs of every
+// length, in strings long enough to need more room while decoding.
+TEST(Json, EscapedStringsAtEveryOffsetAndLength) {
+    struct Piece {
+        const char* source;
+        const char* decoded;
+    };
+    const Piece escapes[] = {
+        {R"(\")", "\""},          {R"(\\)", "\\"},        {R"(\/)", "/"},
+        {R"(\n)", "\n"},          {R"(\u00e9)", "\xC3\xA9"}, {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80"},
+        {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+    };
+    for (const auto& escape : escapes) {
+        for (std::size_t run = 0; run < 20; ++run) {
+            std::string source = "\"";
+            std::string decoded;
+            // Enough pieces to pass the first room the decoder makes.
+            for (int piece = 0; piece < 24; ++piece) {
+                std::string plain(run + static_cast<std::size_t>(piece % 3), static_cast<char>('a' + piece % 26));
+                source += plain + escape.source;
+                decoded += plain + escape.decoded;
+            }
+            source += "tail\"";
+            decoded += "tail";
+            SCOPED_TRACE(source);
+            auto parsed = Json::parse(source, {.allowFragments = true});
+            ASSERT_TRUE(parsed.ok()) << parsed.error().localizedDescription();
+            auto text = as<String>(parsed.value());
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->utf8(), decoded);
+        }
+    }
+}
+
 TEST(Json, DuplicateKeysKeepTheLastValue) {
     auto result = Json::parse(R"({"a": 1, "b": 2, "a": 3})");
     ASSERT_TRUE(result.ok());

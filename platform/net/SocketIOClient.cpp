@@ -102,7 +102,7 @@ public:
         SocketIOPacket packet;
         packet.type = SocketIOPacketType::Event;
         packet.data = encodeSocketIOEvent(name, argument);
-        std::function<void(std::string)> sender;
+        std::uint64_t generation;
         {
             std::lock_guard lock(mutex_);
             if (state_ == State::Disconnected) return false;
@@ -115,11 +115,11 @@ public:
                 outbox_.push_back(encodeSocketIOPacket(packet));
                 return true;
             }
-            sender = sender_;
+            generation = generation_;
         }
-        // Straight to the transport from this thread: a WebSocket that is
-        // idle writes it at once, without waking the network thread.
-        if (sender) sender(encodeSocketIOPacket(packet));
+        post([self = shared_from_this(), generation, text = encodeSocketIOPacket(packet)]() mutable {
+            if (self->isCurrent(generation) && self->transport_) self->transport_->send(std::move(text));
+        });
         return true;
     }
 
@@ -260,7 +260,6 @@ private:
     }
 
     void handshakeFailed(std::uint64_t generation, base::Error error) {
-        std::function<void(std::string)> sender;
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_) return;
@@ -268,7 +267,6 @@ private:
             ++generation_;
             outbox_.clear();
             acks_.clear();
-            sender.swap(sender_);  // destroyed outside the lock
         }
         report([error = std::move(error)](SocketIOClientDelegate& delegate, SocketIOClient& client) {
             delegate.socketIOOnError(client, error);
@@ -359,16 +357,16 @@ private:
     }
 
     void connected(std::uint64_t generation) {
+        std::vector<std::string> queued;
         {
             std::lock_guard lock(mutex_);
-            if (generation != generation_ || state_ != State::Connecting || !transport_) return;
+            if (generation != generation_ || state_ != State::Connecting) return;
             state_ = State::Connected;
-            sender_ = transport_->anyThreadSender();
-            // Under the lock: whatever is sent from now on goes after these.
-            for (auto& text : outbox_) sender_(std::move(text));
+            queued.assign(std::make_move_iterator(outbox_.begin()), std::make_move_iterator(outbox_.end()));
             outbox_.clear();
         }
         report([](SocketIOClientDelegate& delegate, SocketIOClient& client) { delegate.socketIODidConnect(client); });
+        for (auto& text : queued) transport_->send(std::move(text));
     }
 
     void eventReceived(SocketIOPacket& packet, const std::shared_ptr<const Express>& route) {
@@ -477,7 +475,6 @@ private:
     // ---- ending ------------------------------------------------------------------
 
     void drop(std::uint64_t generation, base::Error error) {
-        std::function<void(std::string)> sender;
         State previous;
         std::uint64_t ended;
         {
@@ -488,7 +485,6 @@ private:
             ended = ++generation_;
             outbox_.clear();
             acks_.clear();
-            sender.swap(sender_);  // destroyed outside the lock
         }
         closeTransport(false);
         if (previous != State::Disconnected)
@@ -498,7 +494,6 @@ private:
     }
 
     void end(bool graceful) {
-        std::function<void(std::string)> sender;
         State previous;
         std::uint64_t ended;
         {
@@ -509,7 +504,6 @@ private:
             ended = ++generation_;
             outbox_.clear();
             acks_.clear();
-            sender.swap(sender_);  // destroyed outside the lock
         }
         post([self = shared_from_this(), sayGoodbye = graceful && previous == State::Connected] {
             self->closeTransport(sayGoodbye);
@@ -546,7 +540,6 @@ private:
     std::uint64_t generation_ = 0;  // one per connection attempt; stale handlers compare it
     std::string transportName_;
     std::deque<std::string> outbox_;
-    std::function<void(std::string)> sender_;  // the connected transport's, for any thread
     std::uint64_t lastAckId_ = 0;
     std::map<std::string, AckCallback> acks_;
     std::shared_ptr<const Express> express_;

@@ -28,20 +28,10 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
     return std::nullopt;
 }
 
-std::string HttpResponse::mediaType() const {
-    auto value = header("Content-Type");
-    if (!value) return {};
-    std::string type = value->substr(0, value->find(';'));
-    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
-    std::size_t start = 0;
-    while (start < type.size() && std::isspace(static_cast<unsigned char>(type[start]))) ++start;
-    type.erase(0, start);
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type;
-}
+namespace {
 
-bool HttpResponse::hasMediaType(std::string_view type) const {
+// The last Content-Type's media type, its parameters and surrounding spaces cut.
+std::optional<std::string_view> contentMediaType(const HttpHeaders& headers) {
     for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
         if (!sameHeaderName(it->first, "Content-Type")) continue;
         std::string_view value = it->second;
@@ -49,11 +39,28 @@ bool HttpResponse::hasMediaType(std::string_view type) const {
         auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
         while (!value.empty() && space(value.front())) value.remove_prefix(1);
         while (!value.empty() && space(value.back())) value.remove_suffix(1);
-        return std::equal(value.begin(), value.end(), type.begin(), type.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-        });
+        return value;
     }
-    return type.empty();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string HttpResponse::mediaType() const {
+    auto value = contentMediaType(headers);
+    if (!value) return {};
+    std::string type(*value);
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
+}
+
+bool HttpResponse::hasMediaType(std::string_view type) const {
+    auto value = contentMediaType(headers);
+    if (!value) return type.empty();
+    return std::equal(value->begin(), value->end(), type.begin(), type.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+    });
 }
 
 HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string text) {

@@ -138,9 +138,15 @@ TEST_F(LiveHouseChatServer, LinesUpToThirtyGoAndComeBackWithTheSendersProfile) {
     auto sent = send(thirty, false);
     EXPECT_TRUE(sent->returned);
     EXPECT_FALSE(sent->failure) << sent->failure.value_or("");
-    ASSERT_TRUE(testing_support::runUntil([&] { return !ear->rows.empty(); }, 10s));
-    const auto& [body, type] = ear->rows.back();
-    EXPECT_EQ(type, kQVLHMessageChat);
+    // The room's own enter message may come first: wait for the line itself.
+    auto chatRow = [&]() -> const std::pair<RoomEar::Body, std::uint64_t>* {
+        for (const auto& row : ear->rows)
+            if (row.second == kQVLHMessageChat) return &row;
+        return nullptr;
+    };
+    ASSERT_TRUE(testing_support::runUntil([&] { return chatRow() != nullptr; }, 10s));
+    const auto& body = chatRow()->first;
+    ASSERT_TRUE(stringForKey(body, "m"));
     EXPECT_EQ(stringForKey(body, "m")->utf8(), thirty);
     EXPECT_EQ(stringForKey(body, "n")->utf8(), "观众甲");
     EXPECT_EQ(integerForKey(body, "l"), 8);

@@ -102,7 +102,7 @@ public:
         SocketIOPacket packet;
         packet.type = SocketIOPacketType::Event;
         packet.data = encodeSocketIOEvent(name, argument);
-        std::uint64_t generation;
+        std::function<void(std::string)> sender;
         {
             std::lock_guard lock(mutex_);
             if (state_ == State::Disconnected) return false;
@@ -115,11 +115,11 @@ public:
                 outbox_.push_back(encodeSocketIOPacket(packet));
                 return true;
             }
-            generation = generation_;
+            sender = sender_;
         }
-        post([self = shared_from_this(), generation, text = encodeSocketIOPacket(packet)]() mutable {
-            if (self->isCurrent(generation) && self->transport_) self->transport_->send(std::move(text));
-        });
+        // Straight to the transport from this thread: a WebSocket that is
+        // idle writes it at once, without waking the network thread.
+        if (sender) sender(encodeSocketIOPacket(packet));
         return true;
     }
 
@@ -260,6 +260,7 @@ private:
     }
 
     void handshakeFailed(std::uint64_t generation, base::Error error) {
+        std::function<void(std::string)> sender;
         {
             std::lock_guard lock(mutex_);
             if (generation != generation_) return;
@@ -267,6 +268,7 @@ private:
             ++generation_;
             outbox_.clear();
             acks_.clear();
+            sender.swap(sender_);  // destroyed outside the lock
         }
         report([error = std::move(error)](SocketIOClientDelegate& delegate, SocketIOClient& client) {
             delegate.socketIOOnError(client, error);
@@ -357,16 +359,16 @@ private:
     }
 
     void connected(std::uint64_t generation) {
-        std::vector<std::string> queued;
         {
             std::lock_guard lock(mutex_);
-            if (generation != generation_ || state_ != State::Connecting) return;
+            if (generation != generation_ || state_ != State::Connecting || !transport_) return;
             state_ = State::Connected;
-            queued.assign(std::make_move_iterator(outbox_.begin()), std::make_move_iterator(outbox_.end()));
+            sender_ = transport_->anyThreadSender();
+            // Under the lock: whatever is sent from now on goes after these.
+            for (auto& text : outbox_) sender_(std::move(text));
             outbox_.clear();
         }
         report([](SocketIOClientDelegate& delegate, SocketIOClient& client) { delegate.socketIODidConnect(client); });
-        for (auto& text : queued) transport_->send(std::move(text));
     }
 
     void eventReceived(SocketIOPacket& packet, const std::shared_ptr<const Express>& route) {
@@ -475,6 +477,7 @@ private:
     // ---- ending ------------------------------------------------------------------
 
     void drop(std::uint64_t generation, base::Error error) {
+        std::function<void(std::string)> sender;
         State previous;
         std::uint64_t ended;
         {
@@ -485,6 +488,7 @@ private:
             ended = ++generation_;
             outbox_.clear();
             acks_.clear();
+            sender.swap(sender_);  // destroyed outside the lock
         }
         closeTransport(false);
         if (previous != State::Disconnected)
@@ -494,6 +498,7 @@ private:
     }
 
     void end(bool graceful) {
+        std::function<void(std::string)> sender;
         State previous;
         std::uint64_t ended;
         {
@@ -504,6 +509,7 @@ private:
             ended = ++generation_;
             outbox_.clear();
             acks_.clear();
+            sender.swap(sender_);  // destroyed outside the lock
         }
         post([self = shared_from_this(), sayGoodbye = graceful && previous == State::Connected] {
             self->closeTransport(sayGoodbye);
@@ -540,6 +546,7 @@ private:
     std::uint64_t generation_ = 0;  // one per connection attempt; stale handlers compare it
     std::string transportName_;
     std::deque<std::string> outbox_;
+    std::function<void(std::string)> sender_;  // the connected transport's, for any thread
     std::uint64_t lastAckId_ = 0;
     std::map<std::string, AckCallback> acks_;
     std::shared_ptr<const Express> express_;

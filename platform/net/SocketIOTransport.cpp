@@ -2,7 +2,11 @@
 
 #include <chrono>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+
 #include "platform/net/HttpExchange.h"
+#include "platform/net/IoThread.h"
 #include "platform/net/SocketIOPacket.h"
 #include "platform/net/WebSocket.h"
 
@@ -11,6 +15,8 @@ namespace net {
 SocketIOTransport::~SocketIOTransport() = default;
 
 namespace {
+
+namespace asio = boost::asio;
 
 std::string transportCacheBuster() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -42,6 +48,10 @@ public:
         socket_->open(std::move(request));
     }
     void send(std::string packet) override { socket_->sendText(std::move(packet)); }
+    // The socket takes text from any thread (an idle one writes it at once).
+    std::function<void(std::string packet)> anyThreadSender() override {
+        return [socket = socket_](std::string packet) { socket->sendText(std::move(packet)); };
+    }
     void close() override { socket_->close(1000); }
 
 private:
@@ -73,10 +83,13 @@ public:
 
     // All three are called on the IoThread.
     void open() override { poll(shared_); }
-    void send(std::string packet) override {
-        if (shared_->closed) return;
-        shared_->pending.push_back(std::move(packet));
-        if (!shared_->post) flush(shared_);
+    void send(std::string packet) override { sendOn(shared_, std::move(packet)); }
+    std::function<void(std::string packet)> anyThreadSender() override {
+        return [weak = std::weak_ptr<Shared>(shared_), io = shared_->io](std::string packet) {
+            asio::post(io->context(), [weak, packet = std::move(packet)]() mutable {
+                if (auto shared = weak.lock()) sendOn(shared, std::move(packet));
+            });
+        };
     }
     void close() override {
         shared_->closed = true;
@@ -97,6 +110,12 @@ private:
         request.target = "/socket.io/1/xhr-polling/" + shared.settings.sessionId + "?t=" + transportCacheBuster();
         request.headers = shared.settings.headers;
         return request;
+    }
+
+    static void sendOn(const std::shared_ptr<Shared>& shared, std::string packet) {
+        if (shared->closed) return;
+        shared->pending.push_back(std::move(packet));
+        if (!shared->post) flush(shared);
     }
 
     static void fail(const std::shared_ptr<Shared>& shared, base::Error error) {

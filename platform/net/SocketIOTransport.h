@@ -2,7 +2,8 @@
 
 // The two ways a socket.io 0.9 session carries packets once the handshake has
 // named it: a WebSocket, or XHR long polling. Both run on the client's
-// IoThread and report through the same three events.
+// IoThread and report through the same three events; only the sender
+// anyThreadSender() gives is for other threads.
 
 #include <chrono>
 #include <cstdint>
@@ -39,6 +40,10 @@ public:
     virtual ~SocketIOTransport();
     virtual void open() = 0;
     virtual void send(std::string packet) = 0;
+    // A sender that may be called from any thread, kept after the transport
+    // is gone (it then drops what it is given); packets from one thread go
+    // out in the order given, after those handed to send() before.
+    virtual std::function<void(std::string packet)> anyThreadSender() = 0;
     // Silent: no event runs afterwards.
     virtual void close() = 0;
 

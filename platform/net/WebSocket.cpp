@@ -1,9 +1,14 @@
 #include "platform/net/WebSocket.h"
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <deque>
 #include <mutex>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -13,6 +18,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include "platform/net/IoThread.h"
+#include "platform/net/WebSocketFrame.h"
 #include "platform/net/TlsContext.h"
 
 namespace net {
@@ -121,35 +127,75 @@ public:
         : io_(std::move(io)), shared_(std::move(shared)), request_(std::move(request)), address_(std::move(address)),
           resolver_(io_->context()), ws_(makeStream()) {}
 
+    ~StreamSession() override {
+        if (directFd_ >= 0) ::close(directFd_);
+    }
+
     void start() override {
         auto self = this->shared_from_this();
         asio::post(io_->context(), [self] { self->resolve(); });
     }
 
+    // Any thread. A frame for an idle plain socket is written here and now
+    // (without waking the network thread); anything else joins the queue
+    // the network thread writes in order.
     void sendText(std::string text) override {
+        std::unique_lock lock(writeMutex_);
+        if (directAllowed()) {
+            auto frame = encodeWebSocketTextFrame(text, randomWebSocketMaskKey());
+            const ssize_t sent = ::send(directFd_, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent == static_cast<ssize_t>(frame.size())) return;
+            if (sent > 0) {
+                // The socket took part of it: the rest goes before anything else.
+                remainder_ = frame.substr(static_cast<std::size_t>(sent));
+                lock.unlock();
+                auto self = this->shared_from_this();
+                asio::post(io_->context(), [self] { self->writeRemainder(); });
+                return;
+            }
+            // Nothing taken (full, or failing): the network thread writes it
+            // or meets the failure.
+        }
+        outbox_.push_back(std::move(text));
+        if (outbox_.size() > 1 || writing_) return;  // a write or a wake-up is on its way already
+        lock.unlock();
         auto self = this->shared_from_this();
-        asio::post(io_->context(), [self, text = std::move(text)]() mutable {
-            if (self->ended_ || self->closing_) return;
-            self->outbox_.push_back(std::move(text));
-            if (self->opened_ && self->outbox_.size() == 1) self->writeNext();
-        });
+        asio::post(io_->context(), [self] { self->writeNext(); });
     }
 
     void ping() override {
         auto self = this->shared_from_this();
         asio::post(io_->context(), [self] {
             if (!self->opened_ || self->ended_ || self->closing_) return;
+            {
+                std::unique_lock lock(self->writeMutex_);
+                self->flushRemainder(lock);
+                ++self->pings_;
+            }
             self->ws_.async_ping({}, [self](beast::error_code error) {
+                {
+                    std::lock_guard lock(self->writeMutex_);
+                    --self->pings_;
+                }
                 if (error) self->end(0, {}, socketError(WebSocketErrorCode::ConnectionLost, error.message()));
             });
         });
     }
 
     void close(std::uint16_t code, std::string reason) override {
+        {
+            // Nothing written after close() was asked for, by anyone.
+            std::lock_guard lock(writeMutex_);
+            direct_ = false;
+        }
         auto self = this->shared_from_this();
         asio::post(io_->context(), [self, code, reason = std::move(reason)] {
             if (self->ended_ || self->closing_) return;
             self->closing_ = true;
+            {
+                std::unique_lock lock(self->writeMutex_);
+                self->flushRemainder(lock);
+            }
             if (!self->opened_) {
                 self->abort();
                 return;
@@ -239,11 +285,22 @@ private:
             for (const auto& [name, value] : headers) request.set(name, value);
         }));
         ws_.control_callback([weak = this->weak_from_this()](websocket::frame_type kind, beast::string_view) {
-            if (kind != websocket::frame_type::pong) return;
-            if (auto self = weak.lock())
-                self->shared_->call([](const WebSocketHandlers& handlers) {
-                    if (handlers.onPong) handlers.onPong();
-                });
+            auto self = weak.lock();
+            if (!self) return;
+            if (kind != websocket::frame_type::pong) {
+                // The stream answers a ping or a close itself, right after this
+                // call: our own bytes stop at a frame's end before it does.
+                std::unique_lock lock(self->writeMutex_);
+                self->flushRemainder(lock);
+                if (kind == websocket::frame_type::ping)
+                    self->answering_ = true;
+                else
+                    self->direct_ = false;
+                return;
+            }
+            self->shared_->call([](const WebSocketHandlers& handlers) {
+                if (handlers.onPong) handlers.onPong();
+            });
         });
         auto self = this->shared_from_this();
         std::string host = address_.host;
@@ -266,12 +323,22 @@ private:
         // Opened: no idle limit at this level; the protocol above has its own heartbeats.
         ws_.set_option(websocket::stream_base::timeout{std::chrono::seconds(30), websocket::stream_base::none(), false});
         ws_.text(true);
+        if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+            // A duplicate: the stream may close its descriptor on its own
+            // (failing the connection); ours stays valid until abort().
+            const int fd = ::dup(lowest().socket().native_handle());
+            if (fd >= 0) {
+                std::lock_guard lock(writeMutex_);
+                directFd_ = fd;
+                direct_ = true;
+            }
+        }
         shared_->state = WebSocket::State::Open;
         shared_->call([](const WebSocketHandlers& handlers) {
             if (handlers.onOpen) handlers.onOpen();
         });
         readNext();
-        if (!outbox_.empty()) writeNext();
+        writeNext();
     }
 
     void readNext() {
@@ -286,6 +353,11 @@ private:
                 }
                 return self->end(0, {}, socketError(WebSocketErrorCode::ConnectionLost, error.message()));
             }
+            {
+                // A whole message read: any pong the stream sent on the way is out.
+                std::lock_guard lock(self->writeMutex_);
+                self->answering_ = false;
+            }
             std::string text = beast::buffers_to_string(self->inbox_.data());
             self->inbox_.consume(self->inbox_.size());
             self->shared_->call([&text](const WebSocketHandlers& handlers) {
@@ -295,24 +367,100 @@ private:
         });
     }
 
+    // On the network thread: the oldest queued message, once nothing else is being written.
     void writeNext() {
-        if (outbox_.empty() || ended_ || writing_) return;
-        writing_ = true;
+        const std::string* front = nullptr;
+        {
+            std::lock_guard lock(writeMutex_);
+            if (!opened_ || ended_ || closing_ || writing_ || outbox_.empty() || !remainder_.empty()) return;
+            writing_ = true;
+            front = &outbox_.front();  // stays put while others are queued behind it
+        }
         auto self = this->shared_from_this();
-        ws_.async_write(asio::buffer(outbox_.front()), [self](beast::error_code error, std::size_t) {
-            self->writing_ = false;
+        ws_.async_write(asio::buffer(*front), [self](beast::error_code error, std::size_t) {
+            {
+                std::lock_guard lock(self->writeMutex_);
+                self->writing_ = false;
+                if (!error) self->outbox_.pop_front();
+            }
             if (error) {
                 if (!self->closing_)
                     self->end(0, {}, socketError(WebSocketErrorCode::ConnectionLost, error.message()));
                 return;
             }
-            self->outbox_.pop_front();
             self->writeNext();
         });
     }
 
+    // On the network thread: the rest of a frame written directly, as the
+    // socket takes it, then the queue.
+    void writeRemainder() {
+        {
+            std::lock_guard lock(writeMutex_);
+            while (!remainder_.empty() && directFd_ >= 0) {
+                const ssize_t sent =
+                    ::send(directFd_, remainder_.data(), remainder_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (sent > 0) {
+                    remainder_.erase(0, static_cast<std::size_t>(sent));
+                } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                    auto self = this->shared_from_this();
+                    lowest().socket().async_wait(tcp::socket::wait_write, [self](beast::error_code error) {
+                        if (!error) self->writeRemainder();
+                    });
+                    return;
+                } else if (sent < 0 && errno != EINTR) {
+                    break;  // the read side meets the failure too
+                }
+            }
+            remainder_.clear();
+        }
+        writeNext();
+    }
+
+    // On the network thread, holding `lock` (on writeMutex_), before the
+    // stream writes anything of its own: the rest of a frame written
+    // directly, written out now. Waits for the socket with the lock released
+    // (nobody else writes meanwhile); rare, as it takes a frame that met a
+    // full send buffer and a control frame to send at that moment. A peer
+    // that takes nothing for long has gone.
+    void flushRemainder(std::unique_lock<std::mutex>& lock) {
+        using clock = std::chrono::steady_clock;
+        const auto giveUp = clock::now() + std::chrono::seconds(10);
+        while (!remainder_.empty() && directFd_ >= 0) {
+            const ssize_t sent = ::send(directFd_, remainder_.data(), remainder_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent > 0) {
+                remainder_.erase(0, static_cast<std::size_t>(sent));
+                continue;
+            }
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - clock::now()).count();
+            if (left <= 0) break;
+            pollfd writable{directFd_, POLLOUT, 0};
+            lock.unlock();
+            ::poll(&writable, 1, static_cast<int>(left));
+            lock.lock();
+        }
+        if (remainder_.empty()) return;
+        // A frame cut short cannot be followed by anything: the connection ends.
+        remainder_.clear();
+        direct_ = false;
+        if (directFd_ >= 0) ::shutdown(directFd_, SHUT_RDWR);
+    }
+
+    // Under writeMutex_.
+    bool directAllowed() const {
+        return direct_ && !writing_ && pings_ == 0 && !answering_ && outbox_.empty() && remainder_.empty();
+    }
+
     void abort() {
         ended_ = true;
+        {
+            std::lock_guard lock(writeMutex_);
+            direct_ = false;
+            remainder_.clear();
+            if (directFd_ >= 0) ::close(directFd_);
+            directFd_ = -1;
+        }
         if (openTimer_) openTimer_->cancel();
         resolver_.cancel();
         beast::error_code ignored;
@@ -340,11 +488,20 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     websocket::response_type upgradeResponse_;
     beast::flat_buffer inbox_;
-    std::deque<std::string> outbox_;
     bool opened_ = false;
-    bool writing_ = false;
     bool closing_ = false;
     bool ended_ = false;
+
+    // What writes to the socket, shared by the network thread and callers
+    // that write a frame themselves.
+    std::mutex writeMutex_;
+    std::deque<std::string> outbox_;  // messages for the stream to write, in order
+    bool writing_ = false;            // the stream is writing the outbox's first message
+    int pings_ = 0;                   // our pings the stream is writing
+    bool answering_ = false;          // the stream may be answering a ping until its read ends
+    bool direct_ = false;             // open plain socket, not closing: frames may be written directly
+    int directFd_ = -1;               // our duplicate of the socket's descriptor
+    std::string remainder_;           // the end of a frame written directly that the socket has yet to take
 };
 
 class WebSocketClient final : public WebSocket {

@@ -1,10 +1,12 @@
 #pragma once
 
 // A WebSocket client (ws:// and wss://) over Boost.Beast: opening handshake
-// with extra headers (cookies), text frames, ping, close. All network work and
+// with extra headers (cookies), text frames, ping, close. Network work and
 // every handler run on the client's IoThread (its own, or one it shares with
 // its owner); handlers are called one at a time and never after close() or
-// the last owner letting go.
+// the last owner letting go. The exception: sendText() on an open ws://
+// socket with nothing else to write writes its frame on the calling thread
+// (non-blocking), sparing the network thread a wake-up.
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,8 @@
 'use strict';
 // A WebSocket echo peer for the WebSocket client's tests (the ws module that
-// socket.io-client 0.9 brings): answers pings, echoes text, closes on "close".
+// socket.io-client 0.9 brings): answers pings, echoes text, closes on "close";
+// a connection to "/stall/<ms>/<pings>" stops reading for that long from its
+// start, pinging meanwhile.
 // Prints "PORT <n> PID <p>" once it listens on loopback; ends on SIGTERM or when the
 // process that started it is gone.
 const http = require('node:http');
@@ -11,9 +13,19 @@ const wss = new WebSocketServer({ server });
 wss.on('connection', (socket) => {
   const cookie = socket.upgradeReq && socket.upgradeReq.headers.cookie;
   socket.send(`hello ${cookie || ''}`);
+  const stall = /^\/stall\/(\d+)\/(\d+)/.exec((socket.upgradeReq && socket.upgradeReq.url) || '');
+  if (stall) {
+    const [ms, pings] = [Number(stall[1]), Number(stall[2])];
+    socket.pause();
+    for (let i = 1; i <= pings; i += 1) setTimeout(() => socket.ping('p', {}, true), (i * ms) / (pings + 1));
+    setTimeout(() => socket.resume(), ms);
+  }
   socket.on('message', (text) => {
-    if (text === 'close') socket.close(4000, 'asked');
-    else socket.send(text);
+    if (text === 'close') {
+      socket.close(4000, 'asked');
+    } else {
+      socket.send(text);
+    }
   });
 });
 server.listen(0, '127.0.0.1', () => process.stdout.write(`PORT ${server.address().port} PID ${process.pid}\n`));

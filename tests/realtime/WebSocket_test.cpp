@@ -147,6 +147,50 @@ TEST(WebSocketTest, ClosingOurselvesRunsNoHandler) {
     EXPECT_EQ(seen.textCount(), 1u);
 }
 
+// Big messages from two threads while the peer stops reading and pings:
+// frames written on the senders' threads, parts the full socket left over,
+// the queue and the pongs all meet, and every message still arrives whole
+// and in its thread's order.
+TEST(WebSocketTest, MessagesFromTwoThreadsArriveWholeAndInOrderThroughAFullSocketAndPings) {
+    EchoPeer peer;
+    ASSERT_GT(peer.port(), 0);
+    Seen seen;
+    auto socket = net::WebSocket::create(handlersFor(seen));
+    net::WebSocketRequest request;
+    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/stall/400/3";
+    socket->open(request);
+    ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1; }));
+
+    constexpr int kPerThread = 150;
+    constexpr std::size_t kSize = 64 * 1024;  // together more than loopback buffers hold
+    auto message = [&](char thread, int index) {
+        std::string text = std::string(1, thread) + std::to_string(index) + ":";
+        text.resize(kSize, static_cast<char>('a' + index % 26));
+        return text;
+    };
+    auto sendAll = [&](char thread) {
+        for (int i = 0; i < kPerThread; ++i) socket->sendText(message(thread, i));
+    };
+    std::thread other(sendAll, 'B');
+    sendAll('A');
+    other.join();
+    ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1 + 2 * kPerThread; }, 60s));
+
+    std::lock_guard lock(seen.mutex);
+    ASSERT_EQ(seen.texts.size(), 1u + 2 * kPerThread);
+    int next[2] = {0, 0};
+    for (std::size_t i = 1; i < seen.texts.size(); ++i) {
+        const auto& text = seen.texts[i];
+        ASSERT_TRUE(!text.empty() && (text[0] == 'A' || text[0] == 'B')) << i;
+        int& expected = next[text[0] - 'A'];
+        ASSERT_EQ(text, message(text[0], expected)) << "message " << i;
+        ++expected;
+    }
+    EXPECT_EQ(next[0], kPerThread);
+    EXPECT_EQ(next[1], kPerThread);
+    EXPECT_EQ(seen.closes.load(), 0);
+}
+
 TEST(WebSocketTest, ARefusedUpgradeAndABadAddressEndWithAnError) {
     testing_support::StandIn standIn;
     ASSERT_TRUE(standIn.ready());

@@ -1,0 +1,46 @@
+#include "platform/net/WebSocketFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string bytes(std::initializer_list<unsigned> values) {
+    std::string out;
+    for (auto value : values) out.push_back(static_cast<char>(value));
+    return out;
+}
+
+// The masked "Hello" of RFC 6455 section 5.7, and the two longer length forms.
+TEST(WebSocketFrameTest, EncodesLengthsAndMasksThePayload) {
+    const net::WebSocketMaskKey key{0x37, 0xfa, 0x21, 0x3d};
+    EXPECT_EQ(net::encodeWebSocketTextFrame("Hello", key),
+              bytes({0x81, 0x85, 0x37, 0xfa, 0x21, 0x3d, 0x7f, 0x9f, 0x4d, 0x51, 0x58}));
+
+    struct Case {
+        std::size_t size;
+        std::string header;  // up to the key
+    };
+    const Case cases[] = {
+        {0, bytes({0x81, 0x80})},
+        {125, bytes({0x81, 0xFD})},
+        {126, bytes({0x81, 0xFE, 0x00, 0x7E})},
+        {65535, bytes({0x81, 0xFE, 0xFF, 0xFF})},
+        {65536, bytes({0x81, 0xFF, 0, 0, 0, 0, 0, 0x01, 0x00, 0x00})},
+    };
+    for (const auto& c : cases) {
+        const std::string text(c.size, 'a');
+        const auto frame = net::encodeWebSocketTextFrame(text, key);
+        ASSERT_EQ(frame.size(), c.header.size() + 4 + c.size) << c.size;
+        EXPECT_EQ(frame.substr(0, c.header.size()), c.header) << c.size;
+        EXPECT_EQ(frame.substr(c.header.size(), 4), bytes({0x37, 0xfa, 0x21, 0x3d})) << c.size;
+        // Unmasking gives the text back.
+        std::string payload = frame.substr(c.header.size() + 4);
+        for (std::size_t i = 0; i < payload.size(); ++i)
+            payload[i] = static_cast<char>(static_cast<unsigned char>(payload[i]) ^ key[i & 3]);
+        EXPECT_EQ(payload, text) << c.size;
+    }
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <malloc.h>
 #include <memory>
 #include <sys/mman.h>
@@ -239,10 +241,23 @@ void Bitmap::fill(const Color& color) {
 base::Result<void> Bitmap::writePng(const std::filesystem::path& path) const {
     if (!surface_) return graphicsError(GraphicsErrorCode::EmptyBitmap, "cannot write an empty bitmap");
     cairo_surface_flush(surface_);
-    cairo_status_t status = cairo_surface_write_to_png(surface_, path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS)
+    // Written beside and renamed into place: whoever waits for the file
+    // (a script's screenshot, say) never reads half a picture.
+    auto partial = path;
+    partial += ".part";
+    cairo_status_t status = cairo_surface_write_to_png(surface_, partial.c_str());
+    std::error_code ignored;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        std::filesystem::remove(partial, ignored);
         return graphicsError(GraphicsErrorCode::WriteFailed,
                              "cannot write PNG " + path.string() + ": " + cairo_status_to_string(status));
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial, path, renamed);
+    if (renamed) {
+        std::filesystem::remove(partial, ignored);
+        return graphicsError(GraphicsErrorCode::WriteFailed, "cannot write PNG " + path.string() + ": " + renamed.message());
+    }
     return {};
 }
 

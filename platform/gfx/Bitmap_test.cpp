@@ -1,9 +1,18 @@
 #include "platform/gfx/Bitmap.h"
 
-#include <fstream>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "platform/base/testing/TempFolder.h"
 #include "platform/gfx/GraphicsError.h"
@@ -32,6 +41,39 @@ TEST_F(BitmapTest, PixelsRoundTripThroughPng) {
     EXPECT_TRUE(loaded->pixel(1, 2).isClose(Color::fromRgb(0x3366CC)));
     EXPECT_TRUE(loaded->pixel(0, 0).isClose(Color::whiteColor()));
     EXPECT_TRUE(loaded->pixel(3, 0).isClose(Color(1, 0, 0, 0.5), 2.0 / 255));
+}
+
+TEST_F(BitmapTest, APngAppearsWholeUnderItsName) {
+    // A watcher of the folder must never see the final name being written:
+    // it only arrives, by a rename, once the picture is complete.
+    auto path = folder_ / "shot.png";
+    ASSERT_TRUE(Bitmap(2, 2).writePng(path).ok());
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder_.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    Bitmap bitmap(300, 200);
+    bitmap.fill(Color::fromRgb(0x3366CC));
+    ASSERT_TRUE(bitmap.writePng(path).ok());
+
+    std::vector<std::pair<std::string, std::uint32_t>> seen;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            seen.emplace_back(event->len ? event->name : "", event->mask);
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    std::uint32_t onFinalName = 0;
+    for (const auto& [name, mask] : seen)
+        if (name == "shot.png") onFinalName |= mask;
+    EXPECT_EQ(onFinalName, static_cast<std::uint32_t>(IN_MOVED_TO));
+    auto loaded = Bitmap::readPng(path);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->width(), 300);
+    EXPECT_TRUE(loaded->pixel(299, 199).isClose(Color::fromRgb(0x3366CC)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1)
+        << "nothing is left beside the picture";
 }
 
 TEST_F(BitmapTest, OutsidePixelsAreClearAndIgnored) {

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <spdlog/spdlog.h>
+#include <system_error>
 #include <thread>
 
 #include "platform/base/AppEvent.h"
@@ -323,10 +325,18 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
     if (command == "dump") {
         if (!arity(1, 1)) return "dump takes FILE";
         host_->renderFrame();
-        std::ofstream out(w[1], std::ios::binary | std::ios::trunc);
+        // Renamed into place once whole, as a screenshot is.
+        const std::string partial = w[1] + ".part";
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << dumpJson();
         out.close();
-        if (!out) return fmt::format("cannot write {}", w[1]);
+        std::error_code renamed;
+        if (out) std::filesystem::rename(partial, w[1], renamed);
+        if (!out || renamed) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return fmt::format("cannot write {}", w[1]);
+        }
         return {};
     }
     if (command == "expect" || command == "expect-no") {

@@ -136,6 +136,30 @@ TEST(AttributedStringTest, SettingTheSameValueKeepsTheTableShared) {
     EXPECT_EQ(original.get(attr::kForegroundColor), red);
 }
 
+// A table holds a view of a name kept once for the process: a name given from
+// a caller's buffer stays readable after the buffer is gone, and tables made
+// from different buffers view the same kept name.
+TEST(AttributedStringTest, NamesOutliveTheCallersBuffers) {
+    const auto red = gfx::ColorObject::make(gfx::Color::redColor());
+    TextAttributes first, second;
+    {
+        std::string name = "QVTestAttributeNameLongerThanAnyShortString";
+        first.set(name, red);
+        name.replace(0, 6, "XXXXXX");  // the same buffer, another name
+        first.set(name, red);
+    }
+    std::string again = "QVTestAttributeNameLongerThanAnyShortString";
+    second.set(again, red);
+    again.assign(again.size(), '?');
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first.entries()[0].first, "QVTestAttributeNameLongerThanAnyShortString");
+    EXPECT_EQ(first.entries()[1].first, "XXXXXXAttributeNameLongerThanAnyShortString");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second.entries()[0].first.data(), first.entries()[0].first.data());
+    EXPECT_EQ(second.get("QVTestAttributeNameLongerThanAnyShortString"), red);
+    EXPECT_FALSE(second.get("XXXXXXAttributeNameLongerThanAnyShortString"));
+}
+
 TEST(AttributedStringTest, RangesCountUtf16UnitsAndOutOfRangeChangesNothing) {
     AttributedString text("a\U0001F600b");  // the emoji takes two UTF-16 units
     EXPECT_EQ(text.length(), 4u);

@@ -1,13 +1,61 @@
 #include "platform/typeset/TextAttributes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Number.h"
 #include "platform/gfx/ColorObject.h"
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/Font.h"
 
 namespace typeset {
+
+namespace {
+
+// Every attribute name the process has used, each kept once and never let go.
+class AttributeNamePool {
+public:
+    std::string_view keep(std::string_view name) {
+        std::lock_guard lock(mutex_);
+        if (auto found = names_.find(name); found != names_.end()) return *found;
+        std::string_view kept = storage_.emplace_back(name);  // a deque never moves what it holds
+        names_.insert(kept);
+        return kept;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> storage_;
+    std::unordered_set<std::string_view> names_;
+};
+
+// The kept form of a name. Names come from a few constants, so a small cache
+// per thread, found by where the name lies, spares the pool's lock.
+std::string_view keptAttributeName(std::string_view name) {
+    struct Slot {
+        std::string_view kept;
+    };
+    thread_local std::array<Slot, 32> slots{};
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % slots.size()];
+    if (slot.kept.data() && slot.kept == name) return slot.kept;
+    static base::NoDestructor<AttributeNamePool> pool;
+    slot.kept = pool->keep(name);
+    return slot.kept;
+}
+
+std::vector<TextAttributes::Entry>::const_iterator entryAt(const std::vector<TextAttributes::Entry>& entries,
+                                                           std::string_view name) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [](const TextAttributes::Entry& e, std::string_view n) { return e.first < n; });
+}
+
+} // namespace
 
 TextAttributes::TextAttributes(std::shared_ptr<const Font> font, std::optional<gfx::Color> color) {
     setFont(std::move(font));
@@ -59,16 +107,16 @@ std::vector<TextAttributes::Entry>& TextAttributes::writable() {
 
 base::ConstObjectPtr TextAttributes::get(std::string_view name) const {
     const auto& entries = this->entries();
-    auto found = std::lower_bound(entries.begin(), entries.end(), name,
-                                  [](const Entry& e, std::string_view n) { return e.first < n; });
+    auto found = entryAt(entries, name);
     if (found == entries.end() || found->first != name) return nullptr;
     return found->second;
 }
 
-void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) {
+void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) { put(name, std::move(value), false); }
+
+void TextAttributes::put(std::string_view name, base::ConstObjectPtr value, bool kept) {
     const auto& current = entries();
-    auto at = std::lower_bound(current.begin(), current.end(), name,
-                               [](const Entry& e, std::string_view n) { return e.first < n; });
+    auto at = entryAt(current, name);
     const bool present = at != current.end() && at->first == name;
     if (!value && !present) return;
     // Setting the value already there leaves a shared table shared.
@@ -83,7 +131,7 @@ void TextAttributes::set(std::string_view name, base::ConstObjectPtr value) {
     if (present)
         found->second = std::move(value);
     else
-        entries.insert(found, Entry{std::string(name), std::move(value)});
+        entries.insert(found, Entry{kept ? name : keptAttributeName(name), std::move(value)});
 }
 
 void TextAttributes::merge(const TextAttributes& other) {
@@ -93,8 +141,7 @@ void TextAttributes::merge(const TextAttributes& other) {
     bool changes = false;
     for (const Entry& entry : other.entries()) {
         const auto& current = entries();
-        auto at = std::lower_bound(current.begin(), current.end(), entry.first,
-                                   [](const Entry& e, const std::string& n) { return e.first < n; });
+        auto at = entryAt(current, entry.first);
         const bool present = at != current.end() && at->first == entry.first;
         if (!present && entry.second) ++added;
         if (present ? at->second != entry.second : entry.second != nullptr) changes = true;
@@ -104,7 +151,7 @@ void TextAttributes::merge(const TextAttributes& other) {
         auto& table = writable();
         table.reserve(table.size() + added);
     }
-    for (const Entry& entry : other.entries()) set(entry.first, entry.second);
+    for (const Entry& entry : other.entries()) put(entry.first, entry.second, true);
 }
 
 std::shared_ptr<const Font> TextAttributes::font() const { return get<Font>(attr::kFont); }

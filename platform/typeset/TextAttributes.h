@@ -21,6 +21,8 @@ class Font;
 // attribute objects, run delegates) by identity. Copies share the values, and
 // the table of them until one side changes it: copying a long text's runs
 // costs no allocation per run. Reading copies from several threads is safe.
+// Names are kept once for the whole process: an entry views its name (valid
+// for as long as the process runs) instead of holding a copy.
 //
 //   get(name) / get<T>(name)   the value or null
 //   set(name, value)           a null value removes the attribute
@@ -30,7 +32,7 @@ class Font;
 //   setForegroundColor()       sets both keys (a colour object under each)
 class TextAttributes {
 public:
-    using Entry = std::pair<std::string, base::ConstObjectPtr>;
+    using Entry = std::pair<std::string_view, base::ConstObjectPtr>;
 
     TextAttributes() = default;
     TextAttributes(const TextAttributes& other);
@@ -67,6 +69,8 @@ public:
 private:
     // The table, to be written: this object's own (copied first when shared).
     std::vector<Entry>& writable();
+    // set(); `kept` when the name is already the process's kept one.
+    void put(std::string_view name, base::ConstObjectPtr value, bool kept);
 
     std::shared_ptr<std::vector<Entry>> entries_;
     // Set once the table has been handed to a copy: from then on it is only

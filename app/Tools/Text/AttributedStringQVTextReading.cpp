@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "app/Tools/QVAnimatedImage.h"
 #include "app/Tools/QVAnimatedImageView.h"
@@ -49,6 +50,27 @@ std::optional<gfx::Color> qvTwinColor(const QVAttributedString& text, std::size_
 template <class T>
 std::shared_ptr<const T> qvValueOf(const QVAttributedString& text, std::string_view name, std::size_t index) {
     return std::dynamic_pointer_cast<const T>(QVTextAttributeAtIndex(text, name, index));
+}
+
+// Every emoticon of one font size has the same box, so they share one
+// delegate: a long chat line holds thousands of emoticons, and a delegate of
+// each would be most of its memory. The last few sizes are kept per thread.
+std::shared_ptr<typeset::RunDelegate> qvEmojiRunDelegate(double fontSize, double ascent, double descent) {
+    struct Kept {
+        double fontSize = 0;
+        std::shared_ptr<typeset::RunDelegate> delegate;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& one : kept)
+        if (one.delegate && one.fontSize == fontSize) return one.delegate;
+    QVTextRunDelegate box;
+    box.ascent = ascent;
+    box.descent = descent;
+    box.width = ascent + 1.5;
+    Kept& slot = kept[next++ % kept.size()];
+    slot = {fontSize, box.CTRunDelegate()};
+    return slot.delegate;
 }
 
 } // namespace
@@ -313,10 +335,6 @@ std::shared_ptr<QVAttributedString> QVTextAttachmentStringWithEmojiImage(base::O
         d = 0.3125 * f;
         y = -0.1275 * f;
     }
-    auto delegate = std::make_shared<QVTextRunDelegate>();
-    delegate->ascent = a;
-    delegate->descent = d;
-    delegate->width = a + 1.5;
     // The box inside the insets is an a × a square whose top lies -y below the run's top.
     auto attachment = QVTextAttachment::attachmentWithContent(image);
     attachment->contentMode = 1;
@@ -333,6 +351,6 @@ std::shared_ptr<QVAttributedString> QVTextAttachmentStringWithEmojiImage(base::O
     }
     auto text = QVAttributedString::make(QVTextAttachmentPlaceholder);
     QVTextSetTextAttachment(*text, attachment, QVTextRangeOfAll(*text));
-    QVTextSetRunDelegate(*text, delegate->CTRunDelegate(), QVTextRangeOfAll(*text));
+    QVTextSetRunDelegate(*text, qvEmojiRunDelegate(f, a, d), QVTextRangeOfAll(*text));
     return text;
 }

@@ -157,6 +157,26 @@ TEST(AttributedStringQVTextTest, EmoticonBoxesGrowByTiers) {
     EXPECT_FALSE(QVTextAttachmentStringWithEmojiImage(nullptr, 20));
 }
 
+// Emoticons of one font size share their box's delegate; each keeps an
+// attachment of its own.
+TEST(AttributedStringQVTextTest, EmoticonsOfOneSizeShareTheirDelegate) {
+    auto first = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 20);
+    auto second = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 20);
+    auto other = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 14);
+    auto third = QVTextAttachmentStringWithEmojiImage(attributedTestImage(), 20);
+    ASSERT_TRUE(first && second && other && third);
+    EXPECT_EQ(first->attribute(attr::kRunDelegate, 0), second->attribute(attr::kRunDelegate, 0));
+    EXPECT_EQ(first->attribute(attr::kRunDelegate, 0), third->attribute(attr::kRunDelegate, 0));
+    EXPECT_NE(first->attribute(attr::kRunDelegate, 0), other->attribute(attr::kRunDelegate, 0));
+    EXPECT_DOUBLE_EQ(attributedTestDelegateOf(*other)->width(), 19);
+    EXPECT_DOUBLE_EQ(attributedTestDelegateOf(*third)->width(), 23.5);
+    EXPECT_NE(first->attribute(QVTextAttachmentAttributeName, 0), second->attribute(QVTextAttachmentAttributeName, 0));
+    // The delegate keeps its metrics as a payload an archive can read.
+    auto payload = std::dynamic_pointer_cast<const QVTextRunDelegate>(attributedTestDelegateOf(*first)->payload());
+    ASSERT_TRUE(payload);
+    EXPECT_DOUBLE_EQ(payload->ascent, 22);
+}
+
 TEST(AttributedStringQVTextTest, FontAlignedBoxes) {
     struct Case {
         double height;

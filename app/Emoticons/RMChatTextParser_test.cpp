@@ -54,6 +54,20 @@ TEST(RMChatTextParserTest, TwoKnownCodesBecomeImagesWithTheirCodesBacked) {
     EXPECT_EQ(QVTextPlainTextForRange(*text, {0, 4}), message);
 }
 
+// Each image keeps an attachment of its own; its backed code is shared by
+// every image of that code.
+TEST(RMChatTextParserTest, ImagesOfOneCodeShareTheirBackedText) {
+    const auto codes = rmChatTestCodes();
+    auto text = typeset::AttributedString::make(codes.first + "a" + codes.first + codes.second);
+    ASSERT_TRUE(RMChatTextParser::parserForChat()->parseText(*text, nullptr));
+    ASSERT_EQ(text->length(), 4u);
+    EXPECT_EQ(text->attribute(QVTextBackedStringAttributeName, 0), text->attribute(QVTextBackedStringAttributeName, 2));
+    EXPECT_NE(text->attribute(QVTextBackedStringAttributeName, 2), text->attribute(QVTextBackedStringAttributeName, 3));
+    EXPECT_NE(text->attribute(QVTextAttachmentAttributeName, 0), text->attribute(QVTextAttachmentAttributeName, 2));
+    EXPECT_EQ(rmChatBacked(*text, 2), codes.first);
+    EXPECT_EQ(rmChatBacked(*text, 3), codes.second);
+}
+
 TEST(RMChatTextParserTest, ImagesAreSizedFromTheFontAtTheirPlace) {
     const auto codes = rmChatTestCodes();
     auto plain = typeset::AttributedString::make(codes.first);

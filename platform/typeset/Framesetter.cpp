@@ -140,6 +140,14 @@ TypesetFramePtr Framesetter::build(base::Range range, const gfx::Path& path, std
                        before->attributes_.pathWidth == attributes.pathWidth &&
                        before->attributes_.progression == attributes.progression;
     if (lends) {
+        // About as many lines as before: the tables are sized once.
+        const std::size_t expected = before->lines_.size() + 8;
+        lines.reserve(expected);
+        origins.reserve(expected);
+        reaches.reserve(expected);
+        descents.reserve(expected);
+        edges.reserve(expected);
+        shifts.reserve(expected);
         const std::size_t unchanged = std::min(shaped_->unchangedEnd(), end);
         std::size_t kept = 0;
         while (kept < before->lines_.size() && kept < before->lineReaches_.size() &&

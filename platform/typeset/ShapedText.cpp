@@ -263,8 +263,6 @@ struct ShapedText::ItemSeed {
 ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous)
     : text_(std::move(text)), identity_(++shapedIdentities) {
     const std::u16string& units = text_->utf16();
-    advances_.assign(units.size(), 0);
-    flags_.assign(units.size() + 1, 0);
     ShapedCommonEnds common;
     if (previous) {
         common = ShapedCommonEnds::between(previous->text(), *text_);
@@ -292,7 +290,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             // Before the edit, only a paragraph whose separator the edit cannot extend (a CR before a LF).
             if (source.range.location == old && (start >= unchangedTailStart_ || source.range.end() < common.head)) {
                 Paragraph paragraph{{start, source.range.length}, source.contentEnd - old + start, nullptr, nullptr};
-                takeParagraph(paragraph, *previous, source);
+                takeParagraph(paragraph, source);
                 paragraphs_.push_back(std::move(paragraph));
                 start += source.range.length;
                 ++cursor;
@@ -318,7 +316,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
             // An edited paragraph keeps what comes well before the edit.
             const Paragraph* source = previous && start < common.head ? &previous->paragraphAt(start) : nullptr;
             if (!source || source->range.location != start ||
-                !reshapeParagraph(paragraph, shaping, *previous, *source, common.head)) {
+                !reshapeParagraph(paragraph, shaping, *source, common.head)) {
                 shapeParagraph(paragraph, shaping);
                 unchangedEnd_ = std::min(unchangedEnd_, start);
             }
@@ -329,6 +327,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
     }
     if (ownStore_ && !ownStore_->shapings.empty()) stores_.push_back(std::move(ownStore_));
     ownStore_.reset();
+    shaping_ = nullptr;
     compactStores();
 }
 
@@ -337,6 +336,10 @@ ShapedText::ParagraphShaping& ShapedText::newShaping(Paragraph& paragraph) {
     ParagraphShaping& shaping = ownStore_->shapings.emplace_back();
     paragraph.shaping = &shaping;
     paragraph.store = ownStore_.get();
+    shaping.advances.assign(paragraph.range.length, 0);
+    shaping.flags.assign(paragraph.range.length + 1, 0);
+    shaping_ = &shaping;
+    shapingStart_ = paragraph.range.location;
     return shaping;
 }
 
@@ -366,18 +369,14 @@ bool ShapedText::reuseParagraph(Paragraph& paragraph, const ShapedText& previous
     if (location >= previous.text().length()) return false;
     const Paragraph& source = previous.paragraphAt(location);
     if (source.range.location != location || source.range.length != paragraph.range.length) return false;
-    takeParagraph(paragraph, previous, source);
+    takeParagraph(paragraph, source);
     return true;
 }
 
-void ShapedText::takeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source) {
-    const std::size_t from = source.range.location, to = paragraph.range.location;
-    // Items count from their paragraph's start: a paragraph that moved shares them.
+void ShapedText::takeParagraph(Paragraph& paragraph, const Paragraph& source) {
+    // Items, advances and breaks count from their paragraph's start: a paragraph that moved shares them.
     paragraph.shaping = source.shaping;
     paragraph.store = source.store;
-    std::copy_n(previous.advances_.begin() + static_cast<std::ptrdiff_t>(from), paragraph.range.length,
-                advances_.begin() + static_cast<std::ptrdiff_t>(to));
-    for (std::size_t k = 0; k <= paragraph.range.length; ++k) flags_[to + k] |= previous.flags_[from + k];
 }
 
 const ShapedText::Paragraph& ShapedText::paragraphAt(std::size_t index) const {
@@ -401,11 +400,11 @@ void ShapedText::shapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping)
     shaping.items = std::move(items_);
     items_.clear();
     // Separators have no width.
-    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
+    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advanceAt(i) = 0;
 }
 
-bool ShapedText::reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const ShapedText& previous,
-                                  const Paragraph& source, std::size_t head) {
+bool ShapedText::reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const Paragraph& source,
+                                  std::size_t head) {
     const ParagraphShaping& was = *source.shaping;
     const std::u16string& units = text_->utf16();
     const std::size_t begin = paragraph.range.location;
@@ -487,21 +486,17 @@ bool ShapedText::reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shapin
         breaksFrom = at;
     }
     if (breaksFrom > begin && U16_IS_TRAIL(units[breaksFrom]) && U16_IS_LEAD(units[breaksFrom - 1])) --breaksFrom;
-    std::copy(previous.flags_.begin() + static_cast<std::ptrdiff_t>(begin),
-              previous.flags_.begin() + static_cast<std::ptrdiff_t>(breaksFrom),
-              flags_.begin() + static_cast<std::ptrdiff_t>(begin));
+    std::copy_n(was.flags.begin(), breaksFrom - begin, shaping.flags.begin());
     findBreaks(paragraph, breaksFrom);
 
     // Items before the one the edit reaches are kept whole; that one goes on from the seed.
     items_.assign(firstOld, found);
-    std::copy(previous.advances_.begin() + static_cast<std::ptrdiff_t>(begin),
-              previous.advances_.begin() + static_cast<std::ptrdiff_t>(itemStart),
-              advances_.begin() + static_cast<std::ptrdiff_t>(begin));
+    std::copy_n(was.advances.begin(), itemStart - begin, shaping.advances.begin());
     ItemSeed seed{&old, itemStart, resume, split, script, itemStart};
     itemize(paragraph, levels, &seed);
     shaping.items = std::move(items_);
     items_.clear();
-    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advances_[i] = 0;
+    for (std::size_t i = paragraph.contentEnd; i < paragraph.range.end(); ++i) advanceAt(i) = 0;
     unchangedEnd_ = std::min({unchangedEnd_, breaksFrom, seed.shapedFrom});
     return true;
 }
@@ -522,7 +517,7 @@ void ShapedText::findBreaks(const Paragraph& paragraph, std::size_t from) {
         ubrk_setText(iterator, data, length, &status);
         if (U_FAILURE(status)) return;
         int32_t b = from > begin ? ubrk_following(iterator, static_cast<int32_t>(from - begin) - 1) : ubrk_first(iterator);
-        for (; b != UBRK_DONE; b = ubrk_next(iterator)) flags_[begin + static_cast<std::size_t>(b)] |= flag;
+        for (; b != UBRK_DONE; b = ubrk_next(iterator)) shaping_->flags[static_cast<std::size_t>(b)] |= flag;
     };
     mark(breakers.lines, kShapedBreakBefore);
     mark(breakers.graphemes, kShapedGraphemeStart);
@@ -694,7 +689,7 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
         glyph.advance = std::max(0.0, item.delegate->width());
         glyph.cluster = static_cast<std::uint32_t>(item.range.location);
         item.glyphs.push_back(glyph);
-        advances_[item.range.location] = glyph.advance;
+        advanceAt(item.range.location) = glyph.advance;
     } else {
         bool done = false;
         if (prefix && split > item.range.location && split < item.range.end()) {
@@ -704,15 +699,14 @@ std::size_t ShapedText::addItem(Item item, const Paragraph& paragraph, const Ite
             item.glyphs.assign(first, last);
             for (Glyph& glyph : item.glyphs) {
                 glyph.cluster += static_cast<std::uint32_t>(begin);
-                advances_[glyph.cluster] += glyph.advance;
+                advanceAt(glyph.cluster) += glyph.advance;
             }
             done = shapeInto(item, paragraph, split);
             if (done) {
                 shapedFrom = split;
             } else {
                 item.glyphs.clear();
-                std::fill(advances_.begin() + static_cast<std::ptrdiff_t>(item.range.location),
-                          advances_.begin() + static_cast<std::ptrdiff_t>(item.range.end()), 0.0);
+                for (std::size_t i = item.range.location; i < item.range.end(); ++i) advanceAt(i) = 0;
             }
         }
         if (!done) shapeInto(item, paragraph, item.range.location);
@@ -786,7 +780,7 @@ bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t f
         if (pos == from && from > item.range.location && unsafeStart) return false;
         // A cut that did not hold after all: the rest in one piece from where this call began.
         auto whole = [&] {
-            for (std::size_t g = keptGlyphs; g < item.glyphs.size(); ++g) advances_[item.glyphs[g].cluster] = 0;
+            for (std::size_t g = keptGlyphs; g < item.glyphs.size(); ++g) advanceAt(item.glyphs[g].cluster) = 0;
             item.glyphs.resize(keptGlyphs);
             unitsShaped_ -= pos - from;
             return shapeInto(item, paragraph, from, false);
@@ -822,7 +816,7 @@ bool ShapedText::shapeInto(Item& item, const Paragraph& paragraph, std::size_t f
             if (kern != 0 && lastOfCluster) glyph.advance += kern;
             if (glyph.cluster >= text_->length()) glyph.cluster = static_cast<std::uint32_t>(text_->length() - 1);
             if (isShapedSeparator(units[glyph.cluster])) glyph.advance = 0;
-            advances_[glyph.cluster] += glyph.advance;
+            advanceAt(glyph.cluster) += glyph.advance;
             item.glyphs.push_back(glyph);
         }
         pos = next;
@@ -876,7 +870,12 @@ TypesetLinePtr ShapedText::justify(const TypesetLine& line, double width) const 
 
 double ShapedText::advance(base::Range range) const {
     double width = 0;
-    for (std::size_t i = range.location; i < range.end() && i < advances_.size(); ++i) width += advances_[i];
+    const std::size_t end = std::min(range.end(), text_->length());
+    for (std::size_t i = range.location; i < end;) {
+        const Paragraph& paragraph = paragraphAt(i);
+        const std::size_t stop = std::min(end, paragraph.range.end());
+        for (; i < stop; ++i) width += paragraph.shaping->advances[i - paragraph.range.location];
+    }
     return width;
 }
 
@@ -893,30 +892,35 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width, std::size_t* 
     if (start >= contentEnd || !std::isfinite(width)) return paragraph.range.end();
     const std::u16string& units = text_->utf16();
     bool charWrap = paragraph.shaping->style.lineBreakMode == LineBreakMode::CharWrap;
+    // The paragraph's own tables count from its start.
+    const std::size_t begin = paragraph.range.location;
+    const std::uint8_t* flags = paragraph.shaping->flags.data();
+    const double* advances = paragraph.shaping->advances.data();
     double used = 0;
     std::size_t lastBreak = 0;  // 0: none yet
     std::size_t lastGrapheme = 0;
     for (std::size_t i = start; i < contentEnd; ++i) {
-        bool graphemeStart = (flags_[i] & kShapedGraphemeStart) != 0;
+        bool graphemeStart = (flags[i - begin] & kShapedGraphemeStart) != 0;
         if (i > start && graphemeStart) {
             lastGrapheme = i;
-            if (charWrap || (flags_[i] & kShapedBreakBefore)) lastBreak = i;
+            if (charWrap || (flags[i - begin] & kShapedBreakBefore)) lastBreak = i;
         }
         // A tab reaches to its stop, as the line will set it.
-        used += units[i] == u'\t' ? shapedTabStop(paragraph.shaping->style, used) - used : advances_[i];
+        used += units[i] == u'\t' ? shapedTabStop(paragraph.shaping->style, used) - used : advances[i - begin];
         if (used > width + 1e-9 && !isSpace(i)) {
             std::size_t end;
             // Closing punctuation is read as a code point at most at `i`.
             *reach = i + 2;
             if (lastBreak > start) {
                 // A break inside white space ends after it.
-                end = (flags_[lastBreak] & kShapedBreakBefore) ? lastBreak : withoutClosingStart(start, lastBreak);
+                end = (flags[lastBreak - begin] & kShapedBreakBefore) ? lastBreak
+                                                                      : withoutClosingStart(paragraph, start, lastBreak);
             } else if (lastGrapheme > start) {
-                end = withoutClosingStart(start, lastGrapheme);
+                end = withoutClosingStart(paragraph, start, lastGrapheme);
             } else {
                 // Not even one character fits: take one grapheme anyway.
                 end = i + 1;
-                while (end < contentEnd && !(flags_[end] & kShapedGraphemeStart)) ++end;
+                while (end < contentEnd && !(flags[end - begin] & kShapedGraphemeStart)) ++end;
                 *reach = std::max(*reach, end + 1);
             }
             return fitted(paragraph, start, end, width);
@@ -925,12 +929,14 @@ std::size_t ShapedText::lineBreak(std::size_t start, double width, std::size_t* 
     return fitted(paragraph, start, paragraph.range.end(), width);
 }
 
-std::size_t ShapedText::withoutClosingStart(std::size_t start, std::size_t end) const {
+std::size_t ShapedText::withoutClosingStart(const Paragraph& paragraph, std::size_t start, std::size_t end) const {
     const std::u16string& units = text_->utf16();
+    const std::uint8_t* flags = paragraph.shaping->flags.data();
+    const std::size_t begin = paragraph.range.location;
     std::size_t at = end;
     while (at < units.size() && shapedClosesLine(units, at)) {
         std::size_t previous = at - 1;
-        while (previous > start && !(flags_[previous] & kShapedGraphemeStart)) --previous;
+        while (previous > start && !(flags[previous - begin] & kShapedGraphemeStart)) --previous;
         if (previous <= start) return end;  // no earlier break: the line keeps its end
         at = previous;
     }
@@ -946,16 +952,18 @@ std::size_t ShapedText::fitted(const Paragraph& paragraph, std::size_t start, st
                   u'\t') == units.begin() + static_cast<std::ptrdiff_t>(end))
         return end;
     bool charWrap = paragraph.shaping->style.lineBreakMode == LineBreakMode::CharWrap;
+    const std::uint8_t* flags = paragraph.shaping->flags.data();
+    const std::size_t begin = paragraph.range.location;
     while (true) {
         auto line = makeLine({start, end - start});
         if (line->width() - line->trailingWhitespaceWidth() <= width + 1e-9) return end;
         std::size_t shorter = end - 1;
-        while (shorter > start && !((flags_[shorter] & kShapedGraphemeStart) &&
-                                    (charWrap || (flags_[shorter] & kShapedBreakBefore))))
+        while (shorter > start && !((flags[shorter - begin] & kShapedGraphemeStart) &&
+                                    (charWrap || (flags[shorter - begin] & kShapedBreakBefore))))
             --shorter;
         if (shorter <= start) {
             shorter = end - 1;
-            while (shorter > start && !(flags_[shorter] & kShapedGraphemeStart)) --shorter;
+            while (shorter > start && !(flags[shorter - begin] & kShapedGraphemeStart)) --shorter;
         }
         if (shorter <= start) return end;  // one cluster: it stays, however wide
         end = shorter;

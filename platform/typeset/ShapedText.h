@@ -46,6 +46,10 @@ public:
         bool reordered = false;  // some of it is set right to left
         bool rightToLeftCharacters = false;  // it holds a right-to-left character
         std::vector<std::shared_ptr<const Item>> items;
+        // Per unit from the paragraph's start: the advance of the cluster
+        // starting there, and break flags (a moved paragraph keeps them).
+        std::vector<double> advances;
+        std::vector<std::uint8_t> flags;
     };
     // Plain to copy: a paragraph an edit only moved costs its place, not a
     // count on its shaping (those live in stores the text holds as wholes).
@@ -109,8 +113,7 @@ private:
     // Shapes a paragraph that starts where `source` (of `previous`) starts and
     // has the same first `head` units, keeping what of it the edit cannot
     // have changed; false when nothing can be kept.
-    bool reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const ShapedText& previous,
-                          const Paragraph& source, std::size_t head);
+    bool reshapeParagraph(Paragraph& paragraph, ParagraphShaping& shaping, const Paragraph& source, std::size_t head);
     // Break flags of the paragraph from `from` on, as for the whole paragraph.
     void findBreaks(const Paragraph& paragraph, std::size_t from);
     // Bidi levels of the paragraph's units; sets its direction flags. No
@@ -120,8 +123,8 @@ private:
     void itemize(const Paragraph& paragraph, const std::vector<std::uint8_t>& levels, ItemSeed* seed);
     // Takes the paragraph that starts at `location` in `previous` when it has the same length.
     bool reuseParagraph(Paragraph& paragraph, const ShapedText& previous, std::size_t location);
-    // Takes `source` of `previous`, the same paragraph, for `paragraph` (set to its place and length).
-    void takeParagraph(Paragraph& paragraph, const ShapedText& previous, const Paragraph& source);
+    // Takes `source` of the previous text, the same paragraph, for `paragraph` (set to its place and length).
+    static void takeParagraph(Paragraph& paragraph, const Paragraph& source);
     // Shapes the item (within `paragraph`); with `prefix`, an item of the
     // previous shaping that this one continues, its glyphs before `split`
     // are kept when shaping can restart there. Where shaping started.
@@ -134,7 +137,9 @@ private:
     bool isSpace(std::size_t index) const;
     // A character break at `end` moved back before closing punctuation, where
     // the line keeps at least one cluster.
-    std::size_t withoutClosingStart(std::size_t start, std::size_t end) const;
+    std::size_t withoutClosingStart(const Paragraph& paragraph, std::size_t start, std::size_t end) const;
+    // The advance at text index `index` of the paragraph being shaped.
+    double& advanceAt(std::size_t index) { return shaping_->advances[index - shapingStart_]; }
     // `end`, or sooner where the line as set would be wider than `width`.
     std::size_t fitted(const Paragraph& paragraph, std::size_t start, std::size_t end, double width) const;
 
@@ -150,8 +155,8 @@ private:
     std::vector<std::shared_ptr<const ShapingStore>> stores_;
     std::shared_ptr<ShapingStore> ownStore_;
     std::vector<ItemPtr> items_;  // those of the paragraph being shaped
-    std::vector<double> advances_;       // per UTF-16 unit: advance of the cluster starting there
-    std::vector<std::uint8_t> flags_;    // per unit: kBreakBefore, kGraphemeStart
+    ParagraphShaping* shaping_ = nullptr;  // the paragraph being shaped
+    std::size_t shapingStart_ = 0;         // and where it starts
     std::size_t paragraphsShaped_ = 0;
     std::size_t unitsShaped_ = 0;
     std::uint64_t identity_ = 0;

@@ -171,6 +171,29 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         store->push_back(std::move(made));
         return std::shared_ptr<QVTextLine>(store, &store->back());
     };
+    // Rows are tabled as the lines come, unless a modifier moves the lines
+    // afterwards: a long text's lines are walked once, not once per table.
+    const bool modified = container->linePositionModifier() != nullptr;
+    std::vector<std::size_t> rowsIndex;
+    std::vector<QVTextRowEdge> rowsEdge;
+    if (!modified) {
+        rowsIndex.reserve(ctLines.size());
+        rowsEdge.reserve(ctLines.size());
+    }
+    // A row's first line starts its edge, the others widen it.
+    auto addToRow = [&](std::size_t r, const QVTextLine& line, const gfx::Rect& b, bool first) {
+        if (first) {
+            rowsIndex[r] = line.index;
+            rowsEdge[r] = vertical ? QVTextRowEdge{b.maxX(), b.minX()} : QVTextRowEdge{b.minY(), b.maxY()};
+        } else if (vertical) {
+            rowsEdge[r].head = std::max(rowsEdge[r].head, b.maxX());
+            rowsEdge[r].foot = std::min(rowsEdge[r].foot, b.minX());
+        } else {
+            rowsEdge[r].head = std::min(rowsEdge[r].head, b.minY());
+            rowsEdge[r].foot = std::max(rowsEdge[r].foot, b.maxY());
+        }
+    };
+    std::size_t attachmentCount = 0;
     for (std::size_t i = 0; i < ctLines.size(); ++i) {
         const auto& ctLine = ctLines[i];
         const QVTextLine* moved = nullptr;
@@ -186,14 +209,19 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
             }
             if (!found) leftOut = was;
         }
-        if (!moved && ctLine->runs().empty()) continue;
+        // The line the layout before has in this place for the same typeset line.
+        const QVTextLine* same = shareLines && shared == lines.size() && shared < before->lines_.size() &&
+                                         before->lines_[shared]->CTLine() == ctLine
+                                     ? before->lines_[shared].get()
+                                     : nullptr;
+        // Only a line cut here is read for runs (a line of the layout before has
+        // them): reading every typeset line of a long text cost a miss each.
+        if (!moved && !same && ctLine->runs().empty()) continue;
         gfx::Point origin = i < origins.size() ? origins[i] : gfx::Point{};
         gfx::Point position{origin.x + box.origin.x, box.origin.y + box.size.height - origin.y};
         const std::size_t shift = frame->lineShift(i);
         std::shared_ptr<QVTextLine> line;
-        if (shareLines && shared == lines.size() && shared < before->lines_.size() &&
-            before->lines_[shared]->CTLine() == ctLine && before->lines_[shared]->position() == position &&
-            before->lines_[shared]->stringShift() == shift)
+        if (same && same->position() == position && same->stringShift() == shift)
             line = before->lines_[shared];
         else if (moved)
             line = stored(QVTextLine::lineMovedFrom(*moved, position, shift - moved->stringShift()));
@@ -232,6 +260,15 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         } else if (maximumRows == 0 || line->row < maximumRows) {
             unionRect = qvUnion(unionRect, b);
         }
+        if (!modified) {
+            const bool first = line->row == rowsIndex.size();
+            if (first) {
+                rowsIndex.emplace_back();
+                rowsEdge.emplace_back();
+            }
+            addToRow(line->row, *line, b, first);
+        }
+        attachmentCount += line->attachments().size();
         lines.push_back(line);
         previous = line;
     }
@@ -258,32 +295,24 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
         }
     }
 
-    // 12. Row tables.
-    std::vector<std::size_t> rowsIndex(rowCount, 0);
-    std::vector<QVTextRowEdge> rowsEdge(rowCount);
-    {
+    // 12. Row tables (made with the lines above, but for modified lines).
+    if (modified) {
+        rowsIndex.assign(rowCount, 0);
+        rowsEdge.assign(rowCount, {});
         std::int64_t lastRow = -1;
         for (const auto& line : lines) {
-            gfx::Rect b = line->bounds();
             std::size_t r = line->row;
             if (r >= rowCount) continue;
-            if (static_cast<std::int64_t>(r) != lastRow) {
-                lastRow = static_cast<std::int64_t>(r);
-                rowsIndex[r] = line->index;
-                rowsEdge[r] = vertical ? QVTextRowEdge{b.maxX(), b.minX()} : QVTextRowEdge{b.minY(), b.maxY()};
-            } else if (vertical) {
-                rowsEdge[r].head = std::max(rowsEdge[r].head, b.maxX());
-                rowsEdge[r].foot = std::min(rowsEdge[r].foot, b.minX());
-            } else {
-                rowsEdge[r].head = std::min(rowsEdge[r].head, b.minY());
-                rowsEdge[r].foot = std::max(rowsEdge[r].foot, b.maxY());
-            }
+            addToRow(r, *line, line->bounds(), static_cast<std::int64_t>(r) != lastRow);
+            lastRow = static_cast<std::int64_t>(r);
         }
-        for (std::size_t r = 1; r < rowCount; ++r) {
-            double shared = (rowsEdge[r - 1].foot + rowsEdge[r].head) * 0.5;
-            rowsEdge[r - 1].foot = shared;
-            rowsEdge[r].head = shared;
-        }
+    }
+    rowsIndex.resize(rowCount);
+    rowsEdge.resize(rowCount);
+    for (std::size_t r = 1; r < rowCount; ++r) {
+        double shared = (rowsEdge[r - 1].foot + rowsEdge[r].head) * 0.5;
+        rowsEdge[r - 1].foot = shared;
+        rowsEdge[r].head = shared;
     }
 
     // 13. Bounding size, rounded up to whole device pixels.
@@ -379,23 +408,27 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
 
     // 18. Attachments, the lists sized once; each content once, in order of first use
     // (found through a set: a long text may show thousands of attachments).
-    auto shownLine = [&layout](const std::shared_ptr<QVTextLine>& line) -> const QVTextLine& {
-        return layout->truncatedLine_ && layout->truncatedLine_->index == line->index ? *layout->truncatedLine_ : *line;
-    };
-    std::size_t attachmentCount = 0;
-    for (const auto& line : lines) attachmentCount += shownLine(line).attachments().size();
-    layout->attachments_.reserve(attachmentCount);
-    layout->attachmentRanges_.reserve(attachmentCount);
-    layout->attachmentRects_.reserve(attachmentCount);
-    std::unordered_set<const base::Object*> contents;
-    for (const auto& line : lines) {
-        const QVTextLine& shown = shownLine(line);
-        for (std::size_t i = 0; i < shown.attachments().size(); ++i) {
-            layout->attachments_.push_back(shown.attachments()[i]);
-            layout->attachmentRanges_.push_back(shown.attachmentRanges()[i]);
-            layout->attachmentRects_.push_back(shown.attachmentRects()[i]);
-            const auto& content = shown.attachments()[i]->content;
-            if (content && contents.insert(content.get()).second) layout->attachmentContents_.push_back(content);
+    // Lines none of which holds one (most of a long text) are not walked again.
+    if (attachmentCount > 0 || modified || layout->truncatedLine_) {
+        auto shownLine = [&layout](const std::shared_ptr<QVTextLine>& line) -> const QVTextLine& {
+            return layout->truncatedLine_ && layout->truncatedLine_->index == line->index ? *layout->truncatedLine_
+                                                                                           : *line;
+        };
+        attachmentCount = 0;
+        for (const auto& line : lines) attachmentCount += shownLine(line).attachments().size();
+        layout->attachments_.reserve(attachmentCount);
+        layout->attachmentRanges_.reserve(attachmentCount);
+        layout->attachmentRects_.reserve(attachmentCount);
+        std::unordered_set<const base::Object*> contents;
+        for (const auto& line : lines) {
+            const QVTextLine& shown = shownLine(line);
+            for (std::size_t i = 0; i < shown.attachments().size(); ++i) {
+                layout->attachments_.push_back(shown.attachments()[i]);
+                layout->attachmentRanges_.push_back(shown.attachmentRanges()[i]);
+                layout->attachmentRects_.push_back(shown.attachmentRects()[i]);
+                const auto& content = shown.attachments()[i]->content;
+                if (content && contents.insert(content.get()).second) layout->attachmentContents_.push_back(content);
+            }
         }
     }
 

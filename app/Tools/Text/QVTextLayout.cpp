@@ -149,7 +149,8 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     std::int64_t rowIndex = -1;
     const auto& ctLines = frame->lines();
     const auto& origins = frame->lineOrigins();
-    std::shared_ptr<QVTextLine> previous;
+    // Lines are counted once, as they go into the list: thousands of lines share a count.
+    const QVTextLine* previous = nullptr;
     // A line kept from the layout before, in the same place, keeps its line
     // object where nothing changes lines after they are made.
     const bool shareLines = before && !vertical && !container->linePositionModifier() && before->container_ &&
@@ -269,8 +270,8 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
             addToRow(line->row, *line, b, first);
         }
         attachmentCount += line->attachments().size();
-        lines.push_back(line);
-        previous = line;
+        previous = line.get();
+        lines.push_back(std::move(line));
     }
     std::size_t rowCount = static_cast<std::size_t>(rowIndex + 1);
 

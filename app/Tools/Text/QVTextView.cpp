@@ -580,7 +580,11 @@ void QVTextView::_updateLayout() {
         for (const auto& [key, value] : holder.entries()) working->addAttribute(key, value, tail);
     // Typing changes a paragraph or two: the rest keeps its shaping and its lines.
     auto previousLayout = innerLayout_;
-    innerLayout_ = QVTextLayout::layoutWithContainer(innerContainer_, working, {0, working->length()}, previousLayout);
+    // Handed over rather than shared: a text only the layout holds is not copied again.
+    const std::size_t laidOutLength = working->length();
+    innerLayout_ = QVTextLayout::layoutWithContainer(
+        innerContainer_, std::shared_ptr<const typeset::AttributedString>(std::move(working)), {0, laidOutLength},
+        previousLayout);
     if (innerLayout_) {
         gfx::Size content{_getVisibleSize().width, innerLayout_->textBoundingSize().height};
         containerView_->setLayoutWithFadeDuration(innerLayout_, 0);

@@ -488,4 +488,17 @@ std::string AttributedString::description() const {
 
 base::ObjectPtr AttributedString::copy() const { return std::make_shared<AttributedString>(*this); }
 
+std::shared_ptr<AttributedString> AttributedString::copyWithRoom(std::size_t units) const {
+    constexpr std::size_t kStep = 64 * 1024;
+    auto stepped = [](std::size_t size) { return size < kStep ? size : (size / kStep + 1) * kStep; };
+    auto copy = std::make_shared<AttributedString>();
+    copy->text_.reserve(stepped(text_.size() + units));
+    copy->utf8_.reserve(stepped(utf8_.size() + 4 * units));
+    // Assigned into the room made above.
+    copy->text_ = text_;
+    copy->utf8_ = utf8_;
+    copy->runs_ = runs_;
+    return copy;
+}
+
 } // namespace typeset

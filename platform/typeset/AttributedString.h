@@ -122,6 +122,11 @@ public:
     std::size_t hash() const override;
     std::string description() const override;
     base::ObjectPtr copy() const override;
+    // A copy with room to grow by `units` UTF-16 units, a long text's storage
+    // sized in steps: the copies an editor makes one keystroke apart take
+    // blocks of one size, so each reuses the memory of one let go before it
+    // rather than fresh pages.
+    std::shared_ptr<AttributedString> copyWithRoom(std::size_t units) const;
 
 private:
     template <class Change>

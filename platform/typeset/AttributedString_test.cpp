@@ -218,6 +218,33 @@ TEST(AttributedStringTest, AppendKeepsEachPartsAttributes) {
     EXPECT_FALSE(copy->isEqual(text));
 }
 
+// A copy with room is the same text, changes apart from the original, and
+// takes the room it was given without moving its characters; a long text's
+// copies one character apart take storage of one size.
+TEST(AttributedStringTest, ACopyWithRoomGrowsInPlace) {
+    for (std::size_t units : {std::size_t{12}, std::size_t{200000}}) {
+        std::u16string content;
+        while (content.size() < units) content += u"弹幕 chat line\n";
+        content.resize(units);
+        AttributedString original(content, {Font::systemFont(14), kRed});
+        ASSERT_TRUE(original.setForegroundColor({1, 3}, kBlue));
+        auto copy = original.copyWithRoom(2);
+        EXPECT_TRUE(copy->isEqual(original)) << units;
+        EXPECT_EQ(copy->runs(), original.runs()) << units;
+        const char16_t* units16 = copy->utf16().data();
+        const char* bytes = copy->string().data();
+        copy->append("好!", {Font::systemFont(14), kRed});
+        EXPECT_EQ(copy->utf16().data(), units16) << units;
+        EXPECT_EQ(copy->string().data(), bytes) << units;
+        EXPECT_EQ(copy->string(), original.string() + "好!") << units;
+        EXPECT_EQ(original.length(), units) << units;
+        auto next = copy->copyWithRoom(2);
+        if (units > 100000) {
+            EXPECT_EQ(next->utf16().capacity(), copy->utf16().capacity()) << units;
+        }
+    }
+}
+
 TEST(AttributedStringTest, InvalidUtf8BecomesReplacementCharacters) {
     AttributedString text(std::string_view("a\xffz", 3));
     EXPECT_EQ(text.string(), "a\uFFFDz");

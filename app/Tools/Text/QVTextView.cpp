@@ -565,7 +565,8 @@ void QVTextView::layoutSubviews() {
 
 void QVTextView::_updateLayout() {
     std::size_t length = innerText_->length();
-    auto working = qvTextViewMutableCopy(*innerText_);
+    // Room for the paragraph end added below.
+    auto working = innerText_->copyWithRoom(1);
     placeHolderView_->setHidden(length > 0);
     delectedText_ = _detectText(*working) ? working : nullptr;
     working->append("\r");

@@ -98,7 +98,7 @@ void QVTextView::_setTextParser(const std::shared_ptr<QVTextParser>& parser) {
 void QVTextView::_setAttributedText(const std::shared_ptr<const typeset::AttributedString>& text) {
     if (qvTextViewSameObject(text, attributedText_)) return;
     std::shared_ptr<const typeset::AttributedString> copied;
-    if (text) copied = std::dynamic_pointer_cast<const typeset::AttributedString>(text->copy());
+    if (text) copied = text->copyWithRoom(0);
     announceChange("attributedText", qvTextViewBoxObject(attributedText_), qvTextViewBoxObject(copied),
                    [&] { attributedText_ = copied; });
 }

@@ -1,5 +1,6 @@
 #include "platform/base/RunLoopCore.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void RunLoopCore::post(std::function<void()> task) {
         tasks_.push_back(std::move(task));
         currentWaiter = waiter_;
     }
-    if (!isOwnerThread()) currentWaiter->wake();
+    if (!isOwnerThread()) nudge(*currentWaiter);
 }
 
 bool RunLoopCore::hasTasks() const {
@@ -146,7 +147,7 @@ void RunLoopCore::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode
     timerLock.unlock();
     timers_.emplace(key, timer);
     // Other threads' loops must recompute how long to sleep.
-    if (!isOwnerThread()) waiter_->wake();
+    if (!isOwnerThread()) nudge(*waiter_);
 }
 
 void RunLoopCore::removeTimer(const Timer& timer) {
@@ -170,7 +171,7 @@ void RunLoopCore::rescheduleTimer(const std::shared_ptr<Timer>& timer, TimePoint
         if (scheduled && timer->isValid()) timers_.emplace(keyOf(*timer), timer);
         currentWaiter = waiter_;
     }
-    if (!isOwnerThread()) currentWaiter->wake();
+    if (!isOwnerThread()) nudge(*currentWaiter);
 }
 
 void RunLoopCore::cancelPerforms(const void* owner) {
@@ -284,11 +285,40 @@ void RunLoopCore::setWaiter(std::shared_ptr<RunLoop::Waiter> waiter) {
         std::lock_guard lock(mutex_);
         previous = std::exchange(waiter_, std::move(waiter));
     }
-    previous->wake();
+    nudge(*previous);
 }
 
 void RunLoopCore::wake() {
-    waiter()->wake();
+    nudge(*waiter());
+}
+
+void RunLoopCore::nudge(RunLoop::Waiter& waiter) {
+    nudges_.fetch_add(1, std::memory_order_release);
+    waiter.wake();
+}
+
+void RunLoopCore::expectWakeWithin(Duration within) {
+    expectWakeUntil_.store(within > Duration::zero() ? steadyAfter(within).time_since_epoch().count() : 0,
+                           std::memory_order_relaxed);
+}
+
+bool RunLoopCore::expectsWake() const {
+    return expectWakeUntil_.load(std::memory_order_relaxed) > steadyNow().time_since_epoch().count();
+}
+
+bool RunLoopCore::watchForWake(std::uint64_t seen, std::optional<TimePoint> until) {
+    const Duration::rep expected = expectWakeUntil_.load(std::memory_order_relaxed);
+    if (expected == 0) return false;
+    TimePoint end{Duration(expected)};
+    if (until) end = std::min(end, *until);
+    // Yielding rather than spinning: a busy machine's other threads (the one
+    // that brings the wake among them) get the processor, an idle one's
+    // leave this thread running, never halted.
+    while (nudges_.load(std::memory_order_acquire) == seen) {
+        if (steadyNow() >= end) return false;
+        ::sched_yield();
+    }
+    return true;
 }
 
 void RunLoopCore::stop() {
@@ -312,7 +342,8 @@ void RunLoopCore::waitForWork(RunLoopMode mode, std::optional<TimePoint> limit, 
         if (*timeout <= Duration::zero()) return;
     }
     notify(RunLoopActivity::BeforeWaiting, mode);
-    if (!mustReturn()) waiter()->wait(timeout);
+    const std::uint64_t seen = nudges_.load(std::memory_order_acquire);
+    if (!mustReturn() && !watchForWake(seen, wakeAt)) waiter()->wait(timeout);
     notify(RunLoopActivity::AfterWaiting, mode);
 }
 

@@ -41,6 +41,13 @@ public:
     void setWaiter(std::shared_ptr<RunLoop::Waiter> waiter);
     std::shared_ptr<RunLoop::Waiter> waiter() const;
     void wake();
+    // A wake is due within `within` (a reply to a request just sent): until
+    // then the loop, out of work, watches for wakes instead of sleeping, as
+    // waking a sleeping thread can cost as much as a local round trip.
+    // Replaces the last expectation; zero ends it. Any thread.
+    void expectWakeWithin(Duration within);
+    // Whether a wake is expected now.
+    bool expectsWake() const;
     void stop();
 
     RunLoop::RunResult runMode(RunLoopMode mode, Duration timeout, bool returnAfterSourceHandled);
@@ -78,6 +85,10 @@ private:
     std::size_t runOnePass(RunLoopMode mode, std::size_t taskLimit, std::size_t* tasksRun);
     // Blocks until there is work, the next eligible timer is due, or `limit`.
     void waitForWork(RunLoopMode mode, std::optional<TimePoint> limit, bool honourStop);
+    // Watches for a wake after `seen` until the expected one's time or `until`; whether one came.
+    bool watchForWake(std::uint64_t seen, std::optional<TimePoint> until);
+    // Counts the wake, then passes it to `waiter`.
+    void nudge(RunLoop::Waiter& waiter);
     void notify(RunLoopActivity activity, RunLoopMode mode);
     void enter(RunLoopMode mode);
     void leave(RunLoopMode mode);
@@ -94,6 +105,10 @@ private:
     std::shared_ptr<RunLoop::Waiter> waiter_;
     std::uint64_t nextSequence_ = 1;
     std::atomic<bool> stopRequested_{false};
+    // Wakes asked for by other threads so far, watched without the lock.
+    std::atomic<std::uint64_t> nudges_{0};
+    // Until when (steady clock nanoseconds) a wake is expected.
+    std::atomic<Duration::rep> expectWakeUntil_{0};
 };
 
 } // namespace base::detail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -199,6 +200,51 @@ TEST(RunLoopTest, PostsFromOtherThreadsWakeTheWaiter) {
     loop.runPending();
     loop.setWaiter(nullptr);
     EXPECT_EQ(ran, 2);
+}
+
+// Never blocks; each wait has another thread post a task, as a wake would.
+class PostingWaiter : public RunLoop::Waiter {
+public:
+    explicit PostingWaiter(std::function<void()> post) : post_(std::move(post)) {}
+    void wait(std::optional<std::chrono::nanoseconds>) override {
+        ++waits;
+        std::thread(post_).join();
+    }
+    void wake() override {}
+
+    std::atomic<int> waits{0};
+
+private:
+    std::function<void()> post_;
+};
+
+// A wake expected soon is watched for instead of slept on, until the
+// expectation is ended.
+TEST(RunLoopTest, AnExpectedWakeIsWatchedForInsteadOfSleptOn) {
+    RunLoop& loop = RunLoop::main();
+    std::atomic<int> ran{0};
+    auto postTask = [&] { loop.post([&] { ++ran; }); };
+    auto waiter = std::make_shared<PostingWaiter>(postTask);
+    loop.setWaiter(waiter);
+    std::thread poster;
+    // Another thread posts once the loop is out of work.
+    const auto before = loop.addObserver({RunLoopActivity::BeforeWaiting}, RunLoopMode::Common, [&](RunLoopActivity) {
+        if (!poster.joinable()) poster = std::thread(postTask);
+    });
+    loop.core().expectWakeWithin(kRunLoopGuard);
+    EXPECT_TRUE(loop.core().expectsWake());
+    EXPECT_EQ(loop.runMode(RunLoopMode::Default, kRunLoopGuard, true), RunLoop::RunResult::HandledSource);
+    poster.join();
+    loop.removeObserver(before);
+    EXPECT_EQ(ran.load(), 1);
+    EXPECT_EQ(waiter->waits.load(), 0);
+
+    loop.core().expectWakeWithin(Duration::zero());
+    EXPECT_FALSE(loop.core().expectsWake());
+    EXPECT_EQ(loop.runMode(RunLoopMode::Default, kRunLoopGuard, true), RunLoop::RunResult::HandledSource);
+    loop.setWaiter(nullptr);
+    EXPECT_EQ(ran.load(), 2);
+    EXPECT_EQ(waiter->waits.load(), 1);
 }
 
 TEST(RunLoopTest, PerformAfterRunsUnlessCancelledByItsOwner) {

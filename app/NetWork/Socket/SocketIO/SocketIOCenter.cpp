@@ -2,6 +2,7 @@
 #include "app/NetWork/Socket/SocketIO/SocketIOModelParsers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <spdlog/spdlog.h>
 
@@ -31,12 +32,21 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Number.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/RunLoopCore.h"
 #include "platform/base/String.h"
 #include "platform/net/SocketIOPacket.h"
 
 namespace {
 
 std::string utf8Of(const std::shared_ptr<base::String>& text) { return text ? text->utf8() : std::string(); }
+
+// Replies slower than this are slept on: watching for them would cost more
+// time than a wake-up saves.
+constexpr std::chrono::nanoseconds kSocketIOWatchedReplyTime = std::chrono::microseconds(500);
+
+// How long the last request waited for its reply (nanoseconds; 0 for a
+// time-out); any thread.
+std::atomic<std::int64_t> socketIOLastReplyTime{0};
 
 bool isHandshakeError(const base::Error& error) {
     if (error.domain != net::kSocketIOErrorDomain) return false;
@@ -288,9 +298,13 @@ void SocketIOCenter::sendEventRequest(std::string_view event, const std::shared_
     };
     // A sid is never reused, so it is registered at once rather than on the
     // tracker's queue: one thread less woken for every request.
+    const auto sentAt = std::chrono::steady_clock::now();
     tracker_->addUniqueID(
         sid,
-        [sid, deliver](const base::ObjectPtr& reply) {
+        [sid, deliver, sentAt](const base::ObjectPtr& reply) {
+            const auto took =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - sentAt);
+            socketIOLastReplyTime.store(reply ? std::max<std::int64_t>(took.count(), 1) : 0, std::memory_order_relaxed);
             auto response = reply ? modelWithJSON<QVSocketIOResponse>(reply) : nullptr;
             deliver(response ? response : QVSocketIOResponse::timeoutResponse(sid));
         },
@@ -299,7 +313,14 @@ void SocketIOCenter::sendEventRequest(std::string_view event, const std::shared_
         // Not connected: the sender hears of it now rather than after the time-out.
         tracker_->removeID(sid);
         deliver(QVSocketIOResponse::timeoutResponse(sid));
+        return;
     }
+    // A server that answered the last request within half a millisecond has
+    // its reply watched for rather than slept on: waking the main thread
+    // would add a good part of that again.
+    const auto lastReply = std::chrono::nanoseconds(socketIOLastReplyTime.load(std::memory_order_relaxed));
+    if (lastReply.count() > 0 && lastReply <= kSocketIOWatchedReplyTime)
+        base::RunLoop::main().core().expectWakeWithin(2 * lastReply);
 }
 
 std::string SocketIOCenter::userListTarckerElementIDCreator(std::int64_t batch, std::string_view roomId) {

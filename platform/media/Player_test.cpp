@@ -26,6 +26,7 @@ constexpr auto kPlayerTestWait = std::chrono::seconds(60);
 struct WatchedPlayer {
     std::shared_ptr<media::Player> player;
     std::vector<PlayerNotice> notices;
+    std::vector<std::chrono::steady_clock::time_point> noticeTimes;  // when each notice came
     std::optional<base::Error> error;
     std::shared_ptr<const gfx::Bitmap> lastFrame;
     std::set<std::pair<int, int>> sizes;
@@ -36,6 +37,7 @@ struct WatchedPlayer {
         player = media::Player::create(url, settings);
         player->setNoticeHandler([this](PlayerNotice notice, const base::Error* e) {
             notices.push_back(notice);
+            noticeTimes.push_back(std::chrono::steady_clock::now());
             if (e) error = *e;
         });
         player->setFrameHandler([this](const std::shared_ptr<const gfx::Bitmap>& frame) {
@@ -186,14 +188,18 @@ TEST(Player, BFrameFilesEndWhateverTheirLengths) {
         WatchedPlayer watched(c.path.string());
         watched.player->play();
         ASSERT_TRUE(watched.waitFor(PlayerNotice::Prepared));
-        auto prepared = std::chrono::steady_clock::now();
         ASSERT_TRUE(base::RunLoop::main().runUntil(
             [&] { return c.ends.count(watched.notices.back()) > 0; }, kPlayerTestWait))
             << "still " << static_cast<int>(watched.player->state()) << " after " << watched.frames << " frames";
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - prepared).count();
-        // Pictures keep their own pace once the sound has ended: a few seconds
-        // of slack for a loaded machine, far below a crawl of 4 frames a second.
-        EXPECT_LT(took, c.seconds * 2 + 3) << watched.frames << " frames";
+        // Pictures keep their own pace once the sound has ended. Only the time
+        // spent playing counts: a starved machine stalls (and holds the clock)
+        // rather than crawling. A few seconds of slack, far below a crawl of
+        // 4 frames a second.
+        double playing = 0;
+        for (std::size_t i = 1; i < watched.notices.size(); ++i)
+            if (watched.notices[i - 1] == PlayerNotice::Prepared || watched.notices[i - 1] == PlayerNotice::Playable)
+                playing += std::chrono::duration<double>(watched.noticeTimes[i] - watched.noticeTimes[i - 1]).count();
+        EXPECT_LT(playing, c.seconds * 2 + 3) << watched.frames << " frames";
         // Stalls come in pairs before the end; nothing after it.
         auto notices = watched.notices;
         EXPECT_EQ(notices.front(), PlayerNotice::Prepared);

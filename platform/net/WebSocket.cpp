@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
@@ -75,6 +76,16 @@ std::optional<WebSocketAddress> parseWebSocketAddress(std::string_view url) {
 
 namespace {
 
+// A stream of messages nobody asked for (a chat room's flood) is read in
+// gulps: once this many arrive within kFloodWindow with nothing sent
+// meanwhile, the socket is told to wake the network thread only when
+// kHoldBytes wait or kHoldTime has passed, rather than for every frame the
+// peer writes. Each of those wake-ups is paid for by the writer as well.
+constexpr std::uint32_t kFloodMessages = 32;
+constexpr auto kFloodWindow = std::chrono::milliseconds(2);
+constexpr auto kHoldTime = std::chrono::milliseconds(1);
+constexpr int kHoldBytes = 32 * 1024;
+
 base::Error socketError(WebSocketErrorCode code, std::string_view message) {
     return base::Error(std::string(kWebSocketErrorDomain), static_cast<std::int64_t>(code), message);
 }
@@ -125,7 +136,7 @@ public:
     StreamSession(std::shared_ptr<IoThread> io, std::shared_ptr<SharedState> shared, WebSocketRequest request,
                   WebSocketAddress address)
         : io_(std::move(io)), shared_(std::move(shared)), request_(std::move(request)), address_(std::move(address)),
-          resolver_(io_->context()), ws_(makeStream()) {}
+          resolver_(io_->context()), ws_(makeStream()), holdTimer_(io_->context()) {}
 
     ~StreamSession() override {
         if (directFd_ >= 0) ::close(directFd_);
@@ -140,6 +151,7 @@ public:
     // (without waking the network thread); anything else joins the queue
     // the network thread writes in order.
     void sendText(std::string text) override {
+        sends_.fetch_add(1, std::memory_order_relaxed);
         std::unique_lock lock(writeMutex_);
         if (directAllowed()) {
             auto frame = encodeWebSocketTextFrame(text, randomWebSocketMaskKey());
@@ -360,11 +372,49 @@ private:
             }
             std::string text = beast::buffers_to_string(self->inbox_.data());
             self->inbox_.consume(self->inbox_.size());
+            self->noteArrival();
             self->shared_->call([&text](const WebSocketHandlers& handlers) {
                 if (handlers.onText) handlers.onText(std::move(text));
             });
             if (!self->ended_) self->readNext();
         });
+    }
+
+    // On the network thread, for each message read: a flood holds the
+    // socket's wake-ups back (see kFloodMessages). An answer to something we
+    // sent never counts as one.
+    void noteArrival() {
+        const auto sends = sends_.load(std::memory_order_relaxed);
+        if (sends != sendsSeen_) {
+            sendsSeen_ = sends;
+            runCount_ = 0;
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now;
+        if (runCount_ == 0) runStart_ = now();
+        if (++runCount_ < kFloodMessages) return;
+        runCount_ = 0;
+        if (!holding_ && now() - runStart_ <= kFloodWindow) hold();
+    }
+
+    void hold() {
+        beast::error_code error;
+        lowest().socket().set_option(asio::socket_base::receive_low_watermark(kHoldBytes), error);
+        if (error) return;
+        holding_ = true;
+        holdTimer_.expires_after(kHoldTime);
+        holdTimer_.async_wait([self = this->shared_from_this()](beast::error_code waited) {
+            if (!waited) self->release();
+        });
+    }
+
+    // The low mark back to one byte; the socket signals at once whatever
+    // waited meanwhile, and the pending read takes it.
+    void release() {
+        holding_ = false;
+        if (ended_) return;
+        beast::error_code ignored;
+        lowest().socket().set_option(asio::socket_base::receive_low_watermark(1), ignored);
     }
 
     // On the network thread: the oldest queued message, once nothing else is being written.
@@ -462,6 +512,7 @@ private:
             directFd_ = -1;
         }
         if (openTimer_) openTimer_->cancel();
+        holdTimer_.cancel();
         resolver_.cancel();
         beast::error_code ignored;
         lowest().socket().close(ignored);
@@ -488,6 +539,13 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     websocket::response_type upgradeResponse_;
     beast::flat_buffer inbox_;
+    // Holding wake-ups back during a flood (network thread only, but sends_).
+    asio::steady_timer holdTimer_;
+    std::atomic<std::uint32_t> sends_{0};
+    std::uint32_t sendsSeen_ = 0;
+    std::uint32_t runCount_ = 0;
+    std::chrono::steady_clock::time_point runStart_;
+    bool holding_ = false;
     bool opened_ = false;
     bool closing_ = false;
     bool ended_ = false;

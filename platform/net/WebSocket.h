@@ -6,7 +6,8 @@
 // its owner); handlers are called one at a time and never after close() or
 // the last owner letting go. The exception: sendText() on an open ws://
 // socket with nothing else to write writes its frame on the calling thread
-// (non-blocking), sparing the network thread a wake-up.
+// (non-blocking), sparing the network thread a wake-up. A flood of messages
+// nobody asked for is read in gulps, each message up to a millisecond late.
 
 #include <chrono>
 #include <cstdint>

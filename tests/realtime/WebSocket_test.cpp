@@ -191,6 +191,28 @@ TEST(WebSocketTest, MessagesFromTwoThreadsArriveWholeAndInOrderThroughAFullSocke
     EXPECT_EQ(seen.closes.load(), 0);
 }
 
+// A flood nobody asked for is read in gulps; every message still arrives in
+// order, and so do the lone ones after it, one at once and one once the
+// flood is over.
+TEST(WebSocketTest, AFloodAndTheLoneMessagesAfterItAllArriveInOrder) {
+    EchoPeer peer;
+    ASSERT_GT(peer.port(), 0);
+    Seen seen;
+    auto socket = net::WebSocket::create(handlersFor(seen));
+    constexpr int kFlood = 20000;
+    net::WebSocketRequest request;
+    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/flood/" + std::to_string(kFlood);
+    socket->open(request);
+    ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1 + kFlood + 2; }, 60s));
+
+    std::lock_guard lock(seen.mutex);
+    ASSERT_EQ(seen.texts.size(), 1u + kFlood + 2);
+    for (int i = 0; i < kFlood; ++i) ASSERT_EQ(seen.texts[1 + i], "f" + std::to_string(i));
+    EXPECT_EQ(seen.texts[1 + kFlood], "tail 1");
+    EXPECT_EQ(seen.texts[2 + kFlood], "tail 2");
+    EXPECT_EQ(seen.closes.load(), 0);
+}
+
 TEST(WebSocketTest, ARefusedUpgradeAndABadAddressEndWithAnError) {
     testing_support::StandIn standIn;
     ASSERT_TRUE(standIn.ready());

@@ -412,13 +412,24 @@ public:
     // On the delegate queue. A malformed event is reported where it stood
     // among the others.
     void deliverInbound(SocketIOClientDelegate& delegate) {
+        // The lists keep their room from burst to burst (the network
+        // thread fills the one handed back): made anew, a burst's lists were
+        // large allocations, each making the allocator tidy the small blocks
+        // other threads had freed meanwhile.
         std::vector<InboundEvent> batch;
         std::vector<SocketIOEventPacket> packets;
+        {
+            std::lock_guard lock(inboundMutex_);
+            batch.swap(spareInbound_);
+            packets.swap(sparePackets_);
+        }
         for (;;) {
             {
                 std::lock_guard lock(inboundMutex_);
                 if (inbound_.empty()) {
                     inboundScheduled_ = false;
+                    if (batch.capacity() <= kKeptInboundRoom) batch.swap(spareInbound_);
+                    if (packets.capacity() <= kKeptInboundRoom) packets.swap(sparePackets_);
                     return;
                 }
                 batch.swap(inbound_);
@@ -563,6 +574,10 @@ private:
     std::mutex inboundMutex_;  // events waiting for the delegate queue
     std::vector<InboundEvent> inbound_;
     bool inboundScheduled_ = false;
+    // Emptied lists kept for the next burst, up to this many entries' room.
+    static constexpr std::size_t kKeptInboundRoom = 4096;
+    std::vector<InboundEvent> spareInbound_;
+    std::vector<SocketIOEventPacket> sparePackets_;
 };
 
 } // namespace

@@ -69,8 +69,10 @@ std::string AboutQuenVarViewController::compileTime(const std::string& date, con
     int monthNumber = 0;
     for (std::size_t i = 0; i < kMonths.size(); ++i)
         if (std::strcmp(kMonths[i], month) == 0) monthNumber = static_cast<int>(i) + 1;
-    if (monthNumber == 0 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return {};
-    char out[32];
+    if (monthNumber == 0 || day < 1 || day > 31 || year < 0 || year > 9999 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 60)
+        return {};
+    char out[80];  // room for any int, so the compiler sees nothing can be cut
     std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", year, monthNumber, day, hour, minute, second);
     return out;
 }

@@ -136,7 +136,9 @@ TEST_F(FrameEffectPacks, HostilePacksChangeNothingOutsideTheirFolder) {
         auto effect = QVFrameEffect::initWithPath(packFolder(5));
         EXPECT_EQ(effect != nullptr, c.ends);
         // A pack that failed is removed whole.
-        if (!c.ends) EXPECT_TRUE(effects_testing::tree(packFolder(5)).empty());
+        if (!c.ends) {
+            EXPECT_TRUE(effects_testing::tree(packFolder(5)).empty());
+        }
         if (effect) {
             EXPECT_EQ(effect->actors().size(), c.actors);
         }

@@ -94,6 +94,7 @@ public:
         ::pclose(pipe_);
     }
     int port() const { return port_; }
+    std::string url(const std::string& path) const { return "ws://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     FILE* pipe_ = nullptr;
@@ -101,13 +102,22 @@ private:
     pid_t pid_ = 0;
 };
 
+// A socket opened to `path` of the peer, telling `seen` what it hears.
+std::shared_ptr<net::WebSocket> openTo(const EchoPeer& peer, const std::string& path, Seen& seen) {
+    auto socket = net::WebSocket::create(handlersFor(seen));
+    net::WebSocketRequest request;
+    request.url = peer.url(path);
+    socket->open(request);
+    return socket;
+}
+
 TEST(WebSocketTest, OpensWithItsHeadersTalksPingsAndCloses) {
     EchoPeer peer;
     ASSERT_GT(peer.port(), 0);
     Seen seen;
     auto socket = net::WebSocket::create(handlersFor(seen));
     net::WebSocketRequest request;
-    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/echo";
+    request.url = peer.url("/echo");
     request.headers.emplace_back("Cookie", "cmk=tok");
     socket->open(request);
     ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1; }));
@@ -134,10 +144,7 @@ TEST(WebSocketTest, ClosingOurselvesRunsNoHandler) {
     EchoPeer peer;
     ASSERT_GT(peer.port(), 0);
     Seen seen;
-    auto socket = net::WebSocket::create(handlersFor(seen));
-    net::WebSocketRequest request;
-    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/";
-    socket->open(request);
+    auto socket = openTo(peer, "/", seen);
     ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1; }));
     socket->close();
     socket->sendText("after close");  // ignored
@@ -155,10 +162,7 @@ TEST(WebSocketTest, MessagesFromTwoThreadsArriveWholeAndInOrderThroughAFullSocke
     EchoPeer peer;
     ASSERT_GT(peer.port(), 0);
     Seen seen;
-    auto socket = net::WebSocket::create(handlersFor(seen));
-    net::WebSocketRequest request;
-    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/stall/400/3";
-    socket->open(request);
+    auto socket = openTo(peer, "/stall/400/3", seen);
     ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1; }));
 
     constexpr int kPerThread = 150;
@@ -198,11 +202,8 @@ TEST(WebSocketTest, AFloodAndTheLoneMessagesAfterItAllArriveInOrder) {
     EchoPeer peer;
     ASSERT_GT(peer.port(), 0);
     Seen seen;
-    auto socket = net::WebSocket::create(handlersFor(seen));
     constexpr int kFlood = 20000;
-    net::WebSocketRequest request;
-    request.url = "ws://127.0.0.1:" + std::to_string(peer.port()) + "/flood/" + std::to_string(kFlood);
-    socket->open(request);
+    auto socket = openTo(peer, "/flood/" + std::to_string(kFlood), seen);
     ASSERT_TRUE(waitFor([&] { return seen.textCount() >= 1 + kFlood + 2; }, 60s));
 
     std::lock_guard lock(seen.mutex);

@@ -1,8 +1,10 @@
 #include "platform/net/WebSocketFrame.h"
 
-#include <cstdint>
+#include <sys/random.h>
 
-#include <openssl/rand.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 
 namespace net {
 
@@ -30,12 +32,29 @@ std::string encodeWebSocketTextFrame(std::string_view text, const WebSocketMaskK
 }
 
 WebSocketMaskKey randomWebSocketMaskKey() {
-    WebSocketMaskKey key{};
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) {
-        // The generator failed (it does not on a seeded system): any key still
-        // makes a valid frame.
-        key = {0x5a, 0x3c, 0xa5, 0xc3};
+    // Straight from the kernel, a block at a time per thread: a library
+    // generator is torn down by exit() while other threads may still send.
+    struct Pool {
+        std::array<unsigned char, 256> bytes{};
+        std::size_t used = 256;
+    };
+    thread_local Pool pool;
+    if (pool.used + 4 > pool.bytes.size()) {
+        std::size_t filled = 0;
+        while (filled < pool.bytes.size()) {
+            const ssize_t got = ::getrandom(pool.bytes.data() + filled, pool.bytes.size() - filled, 0);
+            if (got > 0) {
+                filled += static_cast<std::size_t>(got);
+            } else if (got < 0 && errno != EINTR) {
+                // No kernel generator (it does not happen on a running
+                // system): any key still makes a valid frame.
+                return {0x5a, 0x3c, 0xa5, 0xc3};
+            }
+        }
+        pool.used = 0;
     }
+    WebSocketMaskKey key{};
+    for (auto& byte : key) byte = pool.bytes[pool.used++];
     return key;
 }
 

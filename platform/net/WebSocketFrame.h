@@ -14,8 +14,9 @@ using WebSocketMaskKey = std::array<unsigned char, 4>;
 
 std::string encodeWebSocketTextFrame(std::string_view text, const WebSocketMaskKey& key);
 
-// A key from the process's cryptographic generator: the peer's proxies must
-// not be able to guess what our bytes will look like on the wire.
+// A key from the kernel's generator: the peer's proxies must not be able to
+// guess what our bytes will look like on the wire. Safe on any thread, also
+// while the process exits.
 WebSocketMaskKey randomWebSocketMaskKey();
 
 } // namespace net

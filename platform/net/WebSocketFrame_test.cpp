@@ -1,8 +1,14 @@
 #include "platform/net/WebSocketFrame.h"
 
 #include <gtest/gtest.h>
+#include <openssl/crypto.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,6 +47,33 @@ TEST(WebSocketFrameTest, EncodesLengthsAndMasksThePayload) {
             payload[i] = static_cast<char>(static_cast<unsigned char>(payload[i]) ^ key[i & 3]);
         EXPECT_EQ(payload, text) << c.size;
     }
+}
+
+// Sockets keep sending from other threads while the process exits, and
+// exit() tears the crypto library down: keys must not come from it.
+TEST(WebSocketFrameTest, KeysKeepComingWhileTheCryptoLibraryIsTornDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            OPENSSL_init_crypto(0, nullptr);
+            std::atomic<int> made{0};
+            std::vector<std::thread> senders;
+            for (int i = 0; i < 4; ++i) {
+                senders.emplace_back([&made] {
+                    for (;;) {
+                        (void)net::randomWebSocketMaskKey();
+                        made.fetch_add(1, std::memory_order_relaxed);
+                    }
+                });
+            }
+            while (made.load(std::memory_order_relaxed) < 10000) std::this_thread::yield();
+            OPENSSL_cleanup();
+            std::set<net::WebSocketMaskKey> keys;
+            for (int i = 0; i < 64; ++i) keys.insert(net::randomWebSocketMaskKey());
+            for (auto& sender : senders) sender.detach();
+            std::exit(keys.size() > 32 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

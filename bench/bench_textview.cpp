@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/Tools/Text/AttributedStringQVText.h"
 #include "app/Tools/Text/QVTextContainerView.h"
 #include "app/Tools/Text/QVTextInput.h"
@@ -114,11 +116,18 @@ double textViewBenchMean(const std::vector<double>& values) {
 
 struct TypingFigures {
     std::vector<double> totals, edits, draws, rests;
+    std::vector<long> faults; // the main thread's page faults, per keystroke
     std::uint64_t missed = 0;
 };
 
 // Where a round types: at the end then in the middle, only at the end, only in the middle.
 enum class TypingPlace { EndThenMiddle, End, Middle };
+
+long textViewBenchThreadFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 // One round: a fresh first-responder text view holding `document`, the caret
 // at its end (or its middle); `keystrokes` keys typed, the second half in the
@@ -167,6 +176,7 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         const std::string key = typeset::toUtf8(std::u16string(1, keys[static_cast<std::size_t>(stroke) % 30]));
 
         const auto frames = host->compositor() ? host->compositor()->framesRendered() : 0;
+        const long faults = textViewBenchThreadFaults();
         const auto start = TextViewBenchClock::now();
         ui::sendTextToFirstResponder(key);
         // The run loop's turn: the text view's pending update runs before the frame.
@@ -174,6 +184,7 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         const auto edited = TextViewBenchClock::now();
         host->renderFrame();
         const auto end = TextViewBenchClock::now();
+        const long keyFaults = textViewBenchThreadFaults() - faults;
         if ((host->compositor() ? host->compositor()->framesRendered() : 0) == frames) ++figures.missed;
         if (stroke < kTextViewBenchWarmUp) continue;
         const double draw = view->containerView()->lastDrawSeconds() * 1000;
@@ -181,6 +192,7 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         figures.edits.push_back(textViewBenchMs(edited - start));
         figures.draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
         figures.rests.push_back(textViewBenchMs(end - edited) - figures.draws.back());
+        figures.faults.push_back(keyFaults);
     }
     view->resignFirstResponder();
     return figures;
@@ -227,62 +239,69 @@ int main() {
     base::ScopedVirtualClock clock;
     base::Application::shared().raise(base::AppEvent::DidFinishLaunching);
     auto font = typeset::Font::systemFont(17);
-    auto document = textViewBenchDocument(font);
+    // QV_BENCH_ONLY_SHORT_LINES=1 runs the 1 MB document alone (for profiling it).
+    const bool onlyShortLines = std::getenv("QV_BENCH_ONLY_SHORT_LINES") != nullptr;
+    const bool verbose = std::getenv("QV_BENCH_VERBOSE") != nullptr;
+    if (!onlyShortLines) {
+        auto document = textViewBenchDocument(font);
 
-    // Rounds of 500 keystrokes, each on a fresh view and copy of the document:
-    // the figure is the median round's 99th percentile, with the rounds' spread.
-    std::vector<double> roundP99s;
-    TypingFigures all;
-    for (int round = 0; round < kTextViewBenchRounds; ++round) {
-        auto copy = std::make_shared<typeset::AttributedString>(*document);
-        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchKeystrokes, TypingPlace::EndThenMiddle,
-                                                  round == 0);
-        if (figures.totals.empty()) return 1;
-        roundP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
-        for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
-            (all.*list).insert((all.*list).end(), (figures.*list).begin(), (figures.*list).end());
-        all.missed += figures.missed;
-    }
-    if (std::getenv("QV_BENCH_VERBOSE"))
-        for (std::size_t i = 0; i < all.totals.size(); ++i)
-            if (all.totals[i] > 8)
-                std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, all.totals[i],
-                            all.edits[i], all.draws[i], all.rests[i]);
-    std::sort(roundP99s.begin(), roundP99s.end());
-    const double p99 = roundP99s[roundP99s.size() / 2];
-    std::printf("keystrokes: %d a round, %d rounds (half at the end, half in the middle), %llu without a new frame\n",
-                kTextViewBenchKeystrokes, kTextViewBenchRounds, static_cast<unsigned long long>(all.missed));
-    std::printf("keystroke to frame, all rounds: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                textViewBenchPercentile(all.totals, 0.5), textViewBenchPercentile(all.totals, 0.99),
-                *std::max_element(all.totals.begin(), all.totals.end()));
-    std::printf("p99 of the rounds: median %.2f ms, %.2f-%.2f ms (spread %.0f%%)\n", p99, roundP99s.front(),
-                roundP99s.back(), (roundP99s.back() - roundP99s.front()) / p99 * 100);
-    std::printf("split (mean): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
-                textViewBenchMean(all.edits), textViewBenchMean(all.draws), textViewBenchMean(all.rests));
-    std::printf("split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
-                textViewBenchPercentile(all.edits, 0.5), textViewBenchPercentile(all.draws, 0.5),
-                textViewBenchPercentile(all.rests, 0.5));
+        // Rounds of 500 keystrokes, each on a fresh view and copy of the document:
+        // the figure is the median round's 99th percentile, with the rounds' spread.
+        std::vector<double> roundP99s;
+        TypingFigures all;
+        for (int round = 0; round < kTextViewBenchRounds; ++round) {
+            auto copy = std::make_shared<typeset::AttributedString>(*document);
+            TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchKeystrokes, TypingPlace::EndThenMiddle,
+                                                      round == 0);
+            if (figures.totals.empty()) return 1;
+            roundP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
+            for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
+                (all.*list).insert((all.*list).end(), (figures.*list).begin(), (figures.*list).end());
+            all.missed += figures.missed;
+        }
+        if (verbose)
+            for (std::size_t i = 0; i < all.totals.size(); ++i)
+                if (all.totals[i] > 8)
+                    std::printf("slow keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f)\n", i, all.totals[i],
+                                all.edits[i], all.draws[i], all.rests[i]);
+        std::sort(roundP99s.begin(), roundP99s.end());
+        const double p99 = roundP99s[roundP99s.size() / 2];
+        std::printf("keystrokes: %d a round, %d rounds (half at the end, half in the middle), %llu without a new frame\n",
+                    kTextViewBenchKeystrokes, kTextViewBenchRounds, static_cast<unsigned long long>(all.missed));
+        std::printf("keystroke to frame, all rounds: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                    textViewBenchPercentile(all.totals, 0.5), textViewBenchPercentile(all.totals, 0.99),
+                    *std::max_element(all.totals.begin(), all.totals.end()));
+        std::printf("p99 of the rounds: median %.2f ms, %.2f-%.2f ms (spread %.0f%%)\n", p99, roundP99s.front(),
+                    roundP99s.back(), (roundP99s.back() - roundP99s.front()) / p99 * 100);
+        std::printf("split (mean): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                    textViewBenchMean(all.edits), textViewBenchMean(all.draws), textViewBenchMean(all.rests));
+        std::printf("split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                    textViewBenchPercentile(all.edits, 0.5), textViewBenchPercentile(all.draws, 0.5),
+                    textViewBenchPercentile(all.rests, 0.5));
 
-    // A long input: keystrokes at the end of one 128 KB line.
-    auto longLine = textViewBenchLongLine(font, kTextViewBenchLongUnits);
-    std::vector<double> longP99s;
-    TypingFigures longAll;
-    for (int round = 0; round < kTextViewBenchLongRounds; ++round) {
-        auto copy = std::make_shared<typeset::AttributedString>(*longLine);
-        TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, TypingPlace::End, false);
-        if (figures.totals.empty()) return 1;
-        longP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
-        for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
-            (longAll.*list).insert((longAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
+        // A long input: keystrokes at the end of one 128 KB line.
+        auto longLine = textViewBenchLongLine(font, kTextViewBenchLongUnits);
+        std::vector<double> longP99s;
+        TypingFigures longAll;
+        for (int round = 0; round < kTextViewBenchLongRounds; ++round) {
+            auto copy = std::make_shared<typeset::AttributedString>(*longLine);
+            TypingFigures figures = textViewBenchType(clock, copy, font, kTextViewBenchLongKeystrokes, TypingPlace::End, false);
+            if (figures.totals.empty()) return 1;
+            longP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
+            for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
+                (longAll.*list).insert((longAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
+        }
+        std::sort(longP99s.begin(), longP99s.end());
+        const double longP99 = longP99s[longP99s.size() / 2];
+        std::printf("one %zu-unit line, %d keystrokes at its end a round, %d rounds: p50 %.2f ms, p99 median %.2f ms "
+                    "(%.2f-%.2f); split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
+                    kTextViewBenchLongUnits, kTextViewBenchLongKeystrokes, kTextViewBenchLongRounds,
+                    textViewBenchPercentile(longAll.totals, 0.5), longP99, longP99s.front(), longP99s.back(),
+                    textViewBenchPercentile(longAll.edits, 0.5), textViewBenchPercentile(longAll.draws, 0.5),
+                    textViewBenchPercentile(longAll.rests, 0.5));
+        std::printf("RATIO keystroke_p99_vs_8ms %.3f\n", p99 / 8.0);
+        std::printf("RATIO keystroke_long_p99_vs_16ms %.3f\n", longP99 / 16.0);
     }
-    std::sort(longP99s.begin(), longP99s.end());
-    const double longP99 = longP99s[longP99s.size() / 2];
-    std::printf("one %zu-unit line, %d keystrokes at its end a round, %d rounds: p50 %.2f ms, p99 median %.2f ms "
-                "(%.2f-%.2f); split (p50): editing and layout %.2f ms, drawing %.2f ms, compositing %.2f ms\n",
-                kTextViewBenchLongUnits, kTextViewBenchLongKeystrokes, kTextViewBenchLongRounds,
-                textViewBenchPercentile(longAll.totals, 0.5), longP99, longP99s.front(), longP99s.back(),
-                textViewBenchPercentile(longAll.edits, 0.5), textViewBenchPercentile(longAll.draws, 0.5),
-                textViewBenchPercentile(longAll.rests, 0.5));
 
     // A long document of short lines: keystrokes in its middle.
     auto shortLines = textViewBenchShortLines(font, kTextViewBenchShortLinesUnits);
@@ -296,7 +315,13 @@ int main() {
         shortP99s.push_back(textViewBenchPercentile(figures.totals, 0.99));
         for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
             (shortAll.*list).insert((shortAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
+        shortAll.faults.insert(shortAll.faults.end(), figures.faults.begin(), figures.faults.end());
     }
+    if (verbose)
+        for (std::size_t i = 0; i < shortAll.totals.size(); ++i)
+            std::printf("short lines keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f), %ld page faults\n", i,
+                        shortAll.totals[i], shortAll.edits[i], shortAll.draws[i], shortAll.rests[i], shortAll.faults[i]);
+    std::vector<double> shortFaults(shortAll.faults.begin(), shortAll.faults.end());
     std::sort(shortP99s.begin(), shortP99s.end());
     const double shortP99 = shortP99s[shortP99s.size() / 2];
     std::printf("short lines, %zu units, %d keystrokes in the middle a round, %d rounds: p50 %.2f ms, p99 median "
@@ -306,8 +331,9 @@ int main() {
                 textViewBenchPercentile(shortAll.totals, 0.5), shortP99, shortP99s.front(), shortP99s.back(),
                 (shortP99s.back() - shortP99s.front()) / shortP99 * 100, textViewBenchPercentile(shortAll.edits, 0.5),
                 textViewBenchPercentile(shortAll.draws, 0.5), textViewBenchPercentile(shortAll.rests, 0.5));
-    std::printf("RATIO keystroke_p99_vs_8ms %.3f\n", p99 / 8.0);
-    std::printf("RATIO keystroke_long_p99_vs_16ms %.3f\n", longP99 / 16.0);
+    std::printf("short lines, page faults of the main thread a keystroke: p50 %.0f, p99 %.0f, max %.0f\n",
+                textViewBenchPercentile(shortFaults, 0.5), textViewBenchPercentile(shortFaults, 0.99),
+                *std::max_element(shortFaults.begin(), shortFaults.end()));
     std::printf("RATIO keystroke_mid_1mb_p99_vs_16ms %.3f\n", shortP99 / 16.0);
     return 0;
 }

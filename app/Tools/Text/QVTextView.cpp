@@ -39,11 +39,6 @@ constexpr double kTextViewContainerStep = 256;
 
 std::size_t qvTextViewLength16(std::string_view text) { return typeset::toUtf16(text).size(); }
 
-std::shared_ptr<typeset::AttributedString> qvTextViewMutableCopy(const typeset::AttributedString& text) {
-    return std::static_pointer_cast<typeset::AttributedString>(
-        std::const_pointer_cast<base::Object>(std::static_pointer_cast<const base::Object>(text.copy())));
-}
-
 typeset::TextAttributes qvTextViewWithoutDiscontinuous(typeset::TextAttributes attributes, bool borders) {
     for (auto key : QVTextAllDiscontinuousAttributeKeys()) attributes.remove(key);
     if (borders) {
@@ -394,7 +389,8 @@ void QVTextView::setText(std::optional<std::string> text) {
 void QVTextView::setAttributedText(std::shared_ptr<const typeset::AttributedString> text) {
     if (text == attributedText_ && text) return;
     typingAttributesOnce_ = false;
-    auto w = text ? qvTextViewMutableCopy(*text) : std::make_shared<typeset::AttributedString>();
+    // Copied as the layout copies it: a long text with room to grow in.
+    auto w = text ? text->copyWithRoom(0) : std::make_shared<typeset::AttributedString>();
     if (w->length() == 0) {
         replaceRange(QVTextRange::rangeWithRange(QVTextRangeOfAll(*innerText_)), std::string());
         return;

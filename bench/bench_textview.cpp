@@ -117,6 +117,8 @@ double textViewBenchMean(const std::vector<double>& values) {
 struct TypingFigures {
     std::vector<double> totals, edits, draws, rests;
     std::vector<long> faults; // the main thread's page faults, per keystroke
+    std::vector<long> frameFaults; // of those, the ones taken drawing and compositing
+    std::vector<double> starts;  // seconds of the steady clock (to find a key in a profile)
     std::uint64_t missed = 0;
 };
 
@@ -182,6 +184,7 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         // The run loop's turn: the text view's pending update runs before the frame.
         clock.advance(kTextViewBenchFrame);
         const auto edited = TextViewBenchClock::now();
+        const long editFaults = textViewBenchThreadFaults() - faults;
         host->renderFrame();
         const auto end = TextViewBenchClock::now();
         const long keyFaults = textViewBenchThreadFaults() - faults;
@@ -193,6 +196,8 @@ TypingFigures textViewBenchType(base::ScopedVirtualClock& clock, const std::shar
         figures.draws.push_back(std::min(draw, textViewBenchMs(end - edited)));
         figures.rests.push_back(textViewBenchMs(end - edited) - figures.draws.back());
         figures.faults.push_back(keyFaults);
+        figures.frameFaults.push_back(keyFaults - editFaults);
+        figures.starts.push_back(std::chrono::duration<double>(start.time_since_epoch()).count());
     }
     view->resignFirstResponder();
     return figures;
@@ -316,11 +321,15 @@ int main() {
         for (auto list : {&TypingFigures::totals, &TypingFigures::edits, &TypingFigures::draws, &TypingFigures::rests})
             (shortAll.*list).insert((shortAll.*list).end(), (figures.*list).begin(), (figures.*list).end());
         shortAll.faults.insert(shortAll.faults.end(), figures.faults.begin(), figures.faults.end());
+        shortAll.frameFaults.insert(shortAll.frameFaults.end(), figures.frameFaults.begin(), figures.frameFaults.end());
+        shortAll.starts.insert(shortAll.starts.end(), figures.starts.begin(), figures.starts.end());
     }
     if (verbose)
         for (std::size_t i = 0; i < shortAll.totals.size(); ++i)
-            std::printf("short lines keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f), %ld page faults\n", i,
-                        shortAll.totals[i], shortAll.edits[i], shortAll.draws[i], shortAll.rests[i], shortAll.faults[i]);
+            std::printf("short lines keystroke %zu: %.2f ms (edit %.2f, draw %.2f, rest %.2f), %ld page faults (%ld in "
+                        "the frame), at %.6f s\n",
+                        i, shortAll.totals[i], shortAll.edits[i], shortAll.draws[i], shortAll.rests[i], shortAll.faults[i],
+                        shortAll.frameFaults[i], shortAll.starts[i]);
     std::vector<double> shortFaults(shortAll.faults.begin(), shortAll.faults.end());
     std::sort(shortP99s.begin(), shortP99s.end());
     const double shortP99 = shortP99s[shortP99s.size() / 2];

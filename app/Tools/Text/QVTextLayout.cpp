@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <unordered_set>
 
 #include "app/Tools/Text/AttributedStringQVText.h"
@@ -19,7 +18,6 @@
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/KeyedUnarchiver.h"
-#include "platform/base/NoDestructor.h"
 #include "platform/base/Value.h"
 #include "platform/gfx/GeometryEncoding.h"
 #include "platform/gfx/Path.h"
@@ -30,65 +28,16 @@
 #include "platform/typeset/TypesetFrame.h"
 #include "platform/typeset/TypesetLine.h"
 #include "platform/typeset/TypesetRun.h"
+#include "platform/typeset/VectorSpares.h"
 
 QV_REGISTER_CLASS(QVTextLayout)
 
 namespace {
 
-// The blocks of line stores done with, kept for the next layouts. A long
-// text's store is megabytes: a fresh one each keystroke grew the heap into
-// pages never touched (a fault each 4 KB, tens of milliseconds on some keys),
-// while the store of the layout before last is free by then.
-class QVTextLineStoreSpares {
-public:
-    // A block of at least `capacity` lines, empty.
-    std::vector<QVTextLine> take(std::size_t capacity) {
-        std::vector<QVTextLine> block;
-        if (capacity >= kSmallest) {
-            std::lock_guard lock(mutex_);
-            // The smallest that fits, and not one far too big for a short text.
-            auto best = blocks_.end();
-            for (auto kept = blocks_.begin(); kept != blocks_.end(); ++kept)
-                if (kept->capacity() >= capacity && kept->capacity() <= 2 * capacity &&
-                    (best == blocks_.end() || kept->capacity() < best->capacity()))
-                    best = kept;
-            if (best != blocks_.end()) {
-                block = std::move(*best);
-                blocks_.erase(best);
-            }
-        }
-        // A text that grows a little keeps fitting its block.
-        if (block.capacity() < capacity) block.reserve(capacity + capacity / 8);
-        return block;
-    }
-
-    // Lines released (on whatever thread) give their block back, emptied;
-    // small blocks are left to the allocator.
-    void give(std::vector<QVTextLine>&& block) {
-        block.clear();
-        if (block.capacity() < kSmallest) return;
-        std::lock_guard lock(mutex_);
-        if (blocks_.size() == kKept) blocks_.erase(blocks_.begin());
-        blocks_.push_back(std::move(block));
-    }
-
-    static QVTextLineStoreSpares& shared() {
-        static base::NoDestructor<QVTextLineStoreSpares> spares;
-        return *spares;
-    }
-
-private:
-    // The layout shown and the one before it may still be held while the next is made.
-    static constexpr std::size_t kKept = 2;
-    static constexpr std::size_t kSmallest = 512;
-    std::mutex mutex_;
-    std::vector<std::vector<QVTextLine>> blocks_;
-};
-
 // The lines one layout makes, kept together in one block.
 struct QVTextLineStore {
-    explicit QVTextLineStore(std::size_t capacity) : lines(QVTextLineStoreSpares::shared().take(capacity)) {}
-    ~QVTextLineStore() { QVTextLineStoreSpares::shared().give(std::move(lines)); }
+    explicit QVTextLineStore(std::size_t capacity) : lines(typeset::VectorSpares<QVTextLine>::take(capacity)) {}
+    ~QVTextLineStore() { typeset::VectorSpares<QVTextLine>::give(std::move(lines)); }
     QVTextLineStore(const QVTextLineStore&) = delete;
     QVTextLineStore& operator=(const QVTextLineStore&) = delete;
 

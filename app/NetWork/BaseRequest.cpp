@@ -378,8 +378,9 @@ void BaseRequest::run() {
 
     net::HttpRequest request;
     request.url = address_;
-    request.headers.reserve(headers_.size() + 2);
-    request.headers = headers_;
+    // The fields go out with the request: they are not read after this.
+    request.headers = std::move(headers_);
+    headers_.clear();
     // None of the request's own fields is Cache-Control.
     request.headers.emplace_back("Cache-Control", "no-cache");
     bool isGet = requestType_ & kQVRequestTypeGet;
@@ -527,9 +528,19 @@ std::string BaseRequest::authorizationWith(const QVAccessToken& token, const bas
 }
 
 std::string BaseRequest::userAgent() {
-    auto& tools = ToolsHelper::shareInstance();
-    return "device::" + tools.getCurrentSystem() + "|system::" + tools.getCurrentDevice() +
-           "|version::" + hookText(baseRequestEnvironment().shortVersion);
+    // The device fields never change in a run; every request sends the text,
+    // so it is made again only when the version does.
+    std::string version = hookText(baseRequestEnvironment().shortVersion);
+    static std::mutex mutex;
+    static std::optional<std::string> lastVersion;
+    static std::string lastText;
+    std::lock_guard lock(mutex);
+    if (lastVersion != version) {
+        auto& tools = ToolsHelper::shareInstance();
+        lastText = "device::" + tools.getCurrentSystem() + "|system::" + tools.getCurrentDevice() + "|version::" + version;
+        lastVersion = std::move(version);
+    }
+    return lastText;
 }
 
 std::string BaseRequest::getClientInfo() { return clientInfoWith(QVAccessToken::currentAccessToken().get()); }

@@ -111,7 +111,7 @@ public:
     const std::string& address() const { return address_; }
     std::uint32_t requestType() const { return requestType_; }
     const Parameters& parameters() const { return parameters_; }
-    // The header fields as they will be (or were) sent.
+    // The header fields as they will be sent (until run() hands them on).
     std::optional<std::string> headerValue(std::string_view name) const;
 
     bool shouldKeepCookie() const { return shouldKeepCookie_; }

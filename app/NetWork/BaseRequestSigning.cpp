@@ -23,6 +23,7 @@ std::string QVRequestSignedValues(const base::Dictionary* parameters) {
     std::vector<std::string_view> values;
     std::size_t size = 0;
     if (parameters) {
+        values.reserve(parameters->count());
         parameters->enumerateKeysAndObjects([&](const base::ObjectPtr&, const base::ObjectPtr& value, bool&) {
             if (value->valueKind() != base::ValueKind::String) return;
             values.push_back(static_cast<const base::String&>(*value).view());

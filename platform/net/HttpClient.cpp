@@ -80,7 +80,8 @@ private:
     void finishTransfer(CURL* easy, CURLcode code);
     void dropTransfer(CURL* easy);
     CURL* takeHandle();
-    void returnHandle(CURL* easy);
+    void setConstantOptions(CURL* easy);
+    void returnHandle(CURL* easy, bool posted);
     void sendDeliveries();
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
@@ -91,6 +92,11 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::deque<std::function<void()>> commands_;
+    // Requests to start, in order, beside the commands (no command made per request).
+    std::vector<std::shared_ptr<Task>> added_;
+    // The network thread's taken commands and requests, kept between turns (no fresh deque each turn).
+    std::deque<std::function<void()>> takenCommands_;
+    std::vector<std::shared_ptr<Task>> takenAdded_;
     bool stopping_ = false;
     // The network thread sleeps (or is about to) and nobody has woken it yet.
     bool wakeNeeded_ = true;
@@ -101,6 +107,7 @@ private:
     std::size_t limit_ = 0;  // the same, under mutex_ for add()
     std::deque<std::shared_ptr<Task>> waiting_;
     DeliveryBatch finished_;  // network thread only
+    std::string headerLine_;  // network thread only: one header line at a time
     std::shared_ptr<DeliveryMailbox> mailbox_ = std::make_shared<DeliveryMailbox>();
     std::atomic<std::size_t> active_{0};
 };
@@ -272,7 +279,7 @@ void HttpClientEngine::add(std::shared_ptr<Task> task) {
         // a transfer ends, which wakes the thread anyway.
         const bool full = limit_ > 0 && active_.load() >= limit_;
         wake = !full && std::exchange(wakeNeeded_, false);
-        commands_.emplace_back([this, task] { startOrQueue(task); });
+        added_.push_back(std::move(task));
         ++active_;
     }
     if (wake) this->wake();
@@ -326,15 +333,21 @@ void HttpClientEngine::clearCookies() {
 
 void HttpClientEngine::loop() {
     for (;;) {
-        std::deque<std::function<void()>> commands;
         bool stopping;
         {
             std::lock_guard lock(mutex_);
-            commands.swap(commands_);
+            takenCommands_.swap(commands_);
+            takenAdded_.swap(added_);
             stopping = stopping_;
             wakeNeeded_ = false;
         }
-        for (auto& command : commands) command();
+        // Commands first (a new limit applies to requests added with it); a
+        // cancel of a request not started yet leaves it marked, and it is
+        // dropped when it would start.
+        for (auto& command : takenCommands_) command();
+        takenCommands_.clear();
+        for (auto& task : takenAdded_) startOrQueue(task);
+        takenAdded_.clear();
         if (stopping) break;
 
         int running = 0;
@@ -348,7 +361,7 @@ void HttpClientEngine::loop() {
         sendDeliveries();
         {
             std::lock_guard lock(mutex_);
-            if (started || !commands_.empty()) continue;
+            if (started || !commands_.empty() || !added_.empty()) continue;
             wakeNeeded_ = true;
         }
         // Sleeps until a socket is ready, a time-out is due or wake().
@@ -374,6 +387,11 @@ void HttpClientEngine::loop() {
     idleHandles_.clear();
     std::lock_guard lock(mutex_);
     commands_.clear();
+    for (auto& task : added_) {
+        task->take().discard();
+        --active_;
+    }
+    added_.clear();
 }
 
 void HttpClientEngine::startOrQueue(const std::shared_ptr<Task>& task) {
@@ -416,22 +434,17 @@ void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
     CURL* easy = takeHandle();
     if (!easy) return fail(HttpErrorKind::Network, "no handle");
 
+    // Every option a transfer may set is set here either way, so a reused
+    // handle needs no reset (returnHandle resets only a POST's).
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientEngine::onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientEngine::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
     auto timeout = request.timeout ? request.timeout->count() : gDefaultTimeoutMs.load();
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout));
-    if (request.maxRedirects > 0) {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
-    }
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+    if (request.maxRedirects > 0) curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
     if (request.useCookieJar) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -443,13 +456,16 @@ void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
     // No "Expect: 100-continue" round trip for bodies.
     transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
     for (const auto& [name, value] : request.headers) {
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+        headerLine_.assign(name);
+        headerLine_ += value.empty() ? ";" : ": ";
+        headerLine_ += value;
+        transfer->headerList = curl_slist_append(transfer->headerList, headerLine_.c_str());
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
     // Refused up front when Content-Length says so; onBody counts the rest.
-    if (request.maxBodyBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max()))
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    // 0 is no limit.
+    const bool capped = request.maxBodyBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, capped ? static_cast<curl_off_t>(request.maxBodyBytes) : 0);
 
     transfers_.emplace(easy, std::move(transfer));
     curl_multi_add_handle(multi_, easy);
@@ -494,7 +510,7 @@ void HttpClientEngine::dropTransfer(CURL* easy) {
     if (it != transfers_.end() && it->second->task->request.useCookieJar) {
         curl_easy_cleanup(easy);
     } else {
-        returnHandle(easy);
+        returnHandle(easy, it == transfers_.end() || it->second->task->request.method == HttpMethod::Post);
     }
     if (it != transfers_.end()) {
         transfers_.erase(it);
@@ -503,19 +519,41 @@ void HttpClientEngine::dropTransfer(CURL* easy) {
 }
 
 CURL* HttpClientEngine::takeHandle() {
-    if (idleHandles_.empty()) return curl_easy_init();
-    CURL* easy = idleHandles_.back();
-    idleHandles_.pop_back();
+    if (!idleHandles_.empty()) {
+        CURL* easy = idleHandles_.back();
+        idleHandles_.pop_back();
+        return easy;
+    }
+    CURL* easy = curl_easy_init();
+    if (easy) setConstantOptions(easy);
     return easy;
 }
 
-void HttpClientEngine::returnHandle(CURL* easy) {
+void HttpClientEngine::setConstantOptions(CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientEngine::onBody);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientEngine::onHeader);
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+}
+
+void HttpClientEngine::returnHandle(CURL* easy, bool posted) {
     if (idleHandles_.size() >= kIdleHandleLimit) {
         curl_easy_cleanup(easy);
         return;
     }
-    // Forgets every option of the last transfer; the multi handle keeps the connections.
-    curl_easy_reset(easy);
+    // startTransfer sets every other option anew; a POST's body would linger
+    // (and a reset is not free, so only then). The multi handle keeps the
+    // connections either way.
+    if (posted) {
+        curl_easy_reset(easy);
+        setConstantOptions(easy);
+    }
+    // Nothing of the finished transfer may be reached through the handle.
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
     idleHandles_.push_back(easy);
 }
 
@@ -563,6 +601,8 @@ std::size_t HttpClientEngine::onHeader(char* data, std::size_t size, std::size_t
     if (line.starts_with("HTTP/")) {
         // A new reply (after a redirect or a 100): only the last one counts.
         transfer->response.headers.clear();
+        // Room for a usual reply's fields at once, not grown field by field.
+        transfer->response.headers.reserve(12);
         transfer->response.body.clear();
         transfer->received = 0;
         return size * count;

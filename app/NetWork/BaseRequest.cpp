@@ -51,7 +51,10 @@ std::string_view tokenFieldText(const std::shared_ptr<base::String>& text) { ret
 std::string_view baseRequestOrigin(std::string_view address) {
     auto schemeEnd = address.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd == 0) return {};
-    auto hostEnd = address.find_first_of("/?#", schemeEnd + 3);
+    // Every request asks twice: a plain loop, not find_first_of's search per byte.
+    auto hostEnd = schemeEnd + 3;
+    while (hostEnd < address.size() && address[hostEnd] != '/' && address[hostEnd] != '?' && address[hostEnd] != '#')
+        ++hostEnd;
     return address.substr(0, hostEnd);
 }
 
@@ -125,7 +128,12 @@ std::shared_ptr<base::String> sharedText(std::shared_ptr<base::String>& last, st
 }
 
 std::shared_ptr<base::MutableDictionary> sentParameters(const BaseRequest::Parameters& parameters) {
-    auto all = parameters ? parameters->mutableCopy() : base::MutableDictionary::make();
+    // Room for the two values added below: no growing step by step.
+    auto all = base::MutableDictionary::withCapacity((parameters ? parameters->count() : 0) + 2);
+    if (parameters) {
+        parameters->enumerateKeysAndObjects(
+            [&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) { all->setObjectForKey(value, key); });
+    }
     const auto& environment = baseRequestEnvironment();
     thread_local std::shared_ptr<base::String> lastVersion, lastChannel;
     // A request that names its own "v" (the push registration's protocol version) keeps it.

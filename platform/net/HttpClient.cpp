@@ -453,8 +453,8 @@ void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    // No "Expect: 100-continue" round trip for bodies.
-    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    // No "Expect: 100-continue" round trip for bodies (a GET sends none anyway).
+    if (request.method == HttpMethod::Post) transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
     for (const auto& [name, value] : request.headers) {
         headerLine_.assign(name);
         headerLine_ += value.empty() ? ";" : ": ";

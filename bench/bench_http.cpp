@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -414,6 +415,22 @@ int main() {
     PeerRequest peer{apiUrl, token->tokenText(), token->secretKeyText(), BaseRequest::userAgent(),
                      BaseRequest::getClientInfo()};
 
+    // For profilers: QV_BENCH_HTTP_SIDE=ours|handoff runs only that side,
+    // QV_BENCH_HTTP_ROUNDS times (default 4); counting instructions at two
+    // round counts and taking the difference leaves the cost per request.
+    if (const char* side = std::getenv("QV_BENCH_HTTP_SIDE")) {
+        const char* roundsText = std::getenv("QV_BENCH_HTTP_ROUNDS");
+        const int rounds = roundsText ? std::atoi(roundsText) : 4;
+        const bool oursOnly = std::string_view(side) == "ours";
+        int failures = 0;
+        for (int round = 0; round < rounds; ++round) {
+            Figures figures = oursOnly ? runOurs() : runCurlHandoff(peer, kInFlight);
+            std::printf("%s: client CPU %.1f us, of it kernel %.1f us, switches %.2f per request\n", side,
+                        figures.cpuMicrosPerRequest, figures.systemMicrosPerRequest, figures.switchesPerRequest);
+            failures += figures.failures;
+        }
+        return failures == 0 ? 0 : 2;
+    }
     // Warm both (connections, the stand-in's compiled code), then pair the
     // sides in alternating rounds: the machine is shared, so the goal is the
     // median of the rounds' ratios (with their spread), the table the best.

@@ -117,6 +117,47 @@ TEST(HttpClient, ATransferCarriesNothingOverToTheNext) {
     }
 }
 
+// Handles are reused: a cap or a redirect rule of one transfer must not
+// hold for the next.
+TEST(HttpClient, ATransferCarriesNoLimitOverToTheNext) {
+    const std::string body(1000, 'x');
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        if (request.target == "/moved") return LocalHttpServer::reply(302, "", "text/plain", "Location: /big\r\n");
+        return LocalHttpServer::reply(200, body);
+    });
+    HttpClient client;
+    struct Case {
+        const char* path;
+        std::uint64_t cap;
+        int maxRedirects;
+        HttpErrorKind error;
+        long status;
+    };
+    const std::uint64_t noCap = net::kDefaultMaxBodyBytes;
+    const Case cases[] = {
+        {"big", 999, 8, HttpErrorKind::TooLarge, 200},
+        {"big", noCap, 8, HttpErrorKind::None, 200},
+        {"moved", noCap, 0, HttpErrorKind::None, 302},
+        {"moved", noCap, 8, HttpErrorKind::None, 200},
+        {"moved", noCap, 0, HttpErrorKind::None, 302},
+        {"big", 999, 8, HttpErrorKind::TooLarge, 200},
+        {"moved", noCap, 8, HttpErrorKind::None, 200},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request;
+        request.url = server.url(c.path);
+        request.maxBodyBytes = c.cap;
+        request.maxRedirects = c.maxRedirects;
+        auto response = runToCompletion(client, std::move(request));
+        ASSERT_TRUE(response) << c.path;
+        EXPECT_EQ(response->error, c.error) << c.path << " " << c.cap << " " << c.maxRedirects;
+        if (c.error == HttpErrorKind::None) {
+            EXPECT_EQ(response->status, c.status) << c.path << " " << c.maxRedirects;
+            EXPECT_EQ(response->body, c.status == 200 ? body : "") << c.path;
+        }
+    }
+}
+
 TEST(HttpClient, ABurstOfTransfersEachCompletesOnceWithItsOwnReply) {
     LocalHttpServer server([](const LocalHttpServer::Request& request) -> std::optional<std::string> {
         return LocalHttpServer::reply(200, request.target);

@@ -559,7 +559,20 @@ void LayerRenderer::drawDrawnContent(View& view, const LayerState& state, cairo_
         constexpr double kFreshPagesPixels = 512 * 1024;
         const bool fresh = !cache.drawnBefore && double(width) * height >= kFreshPagesPixels;
         cache.drawnBefore = true;
-        gfx::Bitmap bitmap = fresh ? gfx::Bitmap::withFreshPages(width, height) : gfx::Bitmap(width, height);
+        // A view kept in part (a long text's container) draws into the canvas
+        // it drew last when that one holds the part, cleared: the part changes
+        // size from frame to frame (a line typed, or every line below moved),
+        // and a new canvas for each size took fresh pages on some frames (a
+        // fault each 4 KB, in drawing and again in compositing).
+        std::optional<gfx::Bitmap> last;
+        if (partial && !fresh && cache.content && cache.content->width() >= width &&
+            cache.content->height() >= height) {
+            last.swap(cache.content);
+            last->fill(gfx::Color(0, 0, 0, 0));
+        }
+        gfx::Bitmap bitmap = last    ? std::move(*last)
+                             : fresh ? gfx::Bitmap::withFreshPages(width, height)
+                                     : gfx::Bitmap(width, height);
         // Cleared first: a draw() may ask for the next frame's drawing already.
         view.clearNeedsDisplay();
         bool mayHavePainted = false;

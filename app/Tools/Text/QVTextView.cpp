@@ -595,7 +595,10 @@ void QVTextView::_updateLayout() {
     }
     showingHighlight_ = false;
     _updateSelectionView();
-    QVTextLayoutReleaseInBackground(std::move(previousLayout));
+    // Released here, not on a background queue: a long text's blocks of
+    // lines then come back before the next key lays out, which otherwise took
+    // fresh pages whenever the queue was late.
+    previousLayout.reset();
 }
 
 void QVTextView::setTextVerticalAlignment(QVTextVerticalAlignment alignment) {

@@ -1,6 +1,7 @@
 #include "platform/net/SocketIOPacket.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
@@ -195,7 +196,34 @@ std::string encodeSocketIOPayload(const std::vector<std::string>& packets) {
     return body;
 }
 
+namespace {
+
+// The usual shape, {"name":"<plain ASCII>","args":[...]}, read without
+// making the outer object: its dictionary, keys and name would be built
+// only to be taken apart. Anything else (or a list that does not parse) goes
+// the whole way, so both give the same answers.
+std::optional<SocketIOEvent> decodeUsualSocketIOEvent(std::string_view json) {
+    constexpr std::string_view kOpening = "{\"name\":\"";
+    constexpr std::string_view kArgs = "\",\"args\":";
+    if (!json.starts_with(kOpening) || !json.ends_with('}')) return std::nullopt;
+    json.remove_prefix(kOpening.size());
+    json.remove_suffix(1);
+    std::size_t end = 0;
+    while (end < json.size() && json[end] >= 0x20 && json[end] < 0x7f && json[end] != '"' && json[end] != '\\') ++end;
+    if (end == 0 || !json.substr(end).starts_with(kArgs)) return std::nullopt;
+    base::JsonReadingOptions options;
+    --options.maxDepth;  // the list sits one level inside the event
+    auto parsed = base::Json::parse(json.substr(end + kArgs.size()), options);
+    if (!parsed) return std::nullopt;
+    auto array = std::dynamic_pointer_cast<base::Array>(parsed.value());
+    if (!array) return std::nullopt;
+    return SocketIOEvent{std::string(json.substr(0, end)), std::move(array)};
+}
+
+} // namespace
+
 base::Result<SocketIOEvent> decodeSocketIOEvent(std::string_view json) {
+    if (auto usual = decodeUsualSocketIOEvent(json)) return std::move(*usual);
     auto parsed = base::Json::parse(json);
     if (!parsed) return makeSocketIOError(SocketIOErrorCode::MalformedEvent, "event is not JSON");
     auto object = std::dynamic_pointer_cast<base::Dictionary>(parsed.value());

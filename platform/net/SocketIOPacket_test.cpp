@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "platform/base/Array.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/Json.h"
+#include "platform/base/Null.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
 
@@ -157,6 +160,48 @@ TEST(SocketIOPacketTest, MalformedEventsAreErrors) {
     auto nullArgs = decodeSocketIOEvent("{\"name\":\"a\",\"args\":null}");
     ASSERT_TRUE(nullArgs);
     EXPECT_EQ(nullArgs->args->count(), 0u);
+}
+
+// Events are decoded by a short way when they have the usual shape; every
+// text must decode as reading it whole as JSON would.
+TEST(SocketIOPacketTest, EventsDecodeAsTheWholeTextReadAsJson) {
+    // Lists nested to just within and just past the depth limit.
+    auto nested = [](int depth) {
+        return R"({"name":"a","args":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    std::string deepest = nested(511), tooDeep = nested(512);
+    for (std::string_view json : std::vector<std::string_view>{
+             R"({"name":"chatMessage","args":[{"roomid":9001,"body":{"m":"line 1","seq":1}}]})",
+             R"({"name":"a","args":[1,"two",null,[3]]})",
+             R"({"name":"a","args":[] })",
+             R"({"name":"a","args":[1],"args":[2]})",
+             R"({"name":"a","args":[1],"name":"b"})",
+             R"({"name":"a","args":null})",
+             R"({"name":"a","args":{}})",
+             R"({"name":"ab","args":[]})",
+             "{\"name\":\"a\x7f\",\"args\":[]}",
+             "{\"name\":\"a\xff\",\"args\":[]}",
+             "{\"name\":\"a\tb\",\"args\":[]}",
+             R"({"name":"","args":[]})",
+             R"({"name":"a","args":[1]} )",
+             R"({"name":"a","args":[1})",
+             R"({"name":"a", "args":[1]})",
+             deepest,
+             tooDeep,
+         }) {
+        SCOPED_TRACE(json);
+        auto event = decodeSocketIOEvent(json);
+        auto whole = base::Json::parse(json);
+        auto object = whole ? std::dynamic_pointer_cast<base::Dictionary>(whole.value()) : nullptr;
+        auto name = object ? object->objectForKeyAs<base::String>("name") : nullptr;
+        auto args = object ? object->objectForKey("args") : nullptr;
+        bool nullArgs = !args || args->isKindOfClass(base::Null::classObject());
+        bool valid = name && !name->utf8().empty() && (nullArgs || std::dynamic_pointer_cast<base::Array>(args));
+        ASSERT_EQ(static_cast<bool>(event), valid);
+        if (!valid) continue;
+        EXPECT_EQ(event->name, name->utf8());
+        EXPECT_TRUE(event->args->isEqual(nullArgs ? *base::Array::make() : *args));
+    }
 }
 
 TEST(SocketIOPacketTest, AnEventsNameIsReadAheadOnlyWhenItLeadsPlainly) {

@@ -62,9 +62,13 @@ void SocketIORecieveProcess::postNewMessageNotification(const std::shared_ptr<ba
 
 void SocketIORecieveProcess::postTypedNotification(std::string_view name, const std::shared_ptr<base::Dictionary>& message,
                                                    std::string_view typeName) {
-    // A burst is mostly one type: its notifications share one type string.
+    // A burst is mostly one type: its notifications share one type string,
+    // and all share their two keys (fewer blocks for the main thread to free
+    // into this thread's arena).
     thread_local std::shared_ptr<base::String> lastType;
+    thread_local const std::shared_ptr<base::String> dataKey = base::String::make("data");
+    thread_local const std::shared_ptr<base::String> typeKey = base::String::make("type");
     if (!lastType || lastType->view() != typeName) lastType = base::String::make(typeName);
-    auto userInfo = base::Dictionary::make({{"data", message}, {"type", lastType}});
+    auto userInfo = base::Dictionary::make(std::vector<base::Dictionary::Entry>{{dataKey, message}, {typeKey, lastType}});
     SocketIOMainThreadPoster::post(std::string(name), nullptr, userInfo);
 }

@@ -28,19 +28,19 @@
 #include "platform/typeset/TypesetFrame.h"
 #include "platform/typeset/TypesetLine.h"
 #include "platform/typeset/TypesetRun.h"
-#include "platform/typeset/VectorSpares.h"
 
 QV_REGISTER_CLASS(QVTextLayout)
 
 namespace {
 
-// The lines one layout makes, kept together in one block.
-struct QVTextLineStore {
-    explicit QVTextLineStore(std::size_t capacity) : lines(typeset::VectorSpares<QVTextLine>::take(capacity)) {}
-    ~QVTextLineStore() { typeset::VectorSpares<QVTextLine>::give(std::move(lines)); }
-    QVTextLineStore(const QVTextLineStore&) = delete;
-    QVTextLineStore& operator=(const QVTextLineStore&) = delete;
-
+// The lines one layout makes are kept in chunks of a few hundred, each line
+// pointer counting on its chunk. One block for all of them was held whole by
+// a single line a later layout kept (the first line of a paragraph typing
+// wrapped), so each wrapping key left megabytes behind and the next key took
+// fresh pages; chunks of one size are reused by the allocator as they go.
+struct QVTextLineChunk {
+    static constexpr std::size_t kLines = 256;
+    QVTextLineChunk() { lines.reserve(kLines); }
     std::vector<QVTextLine> lines;
 };
 
@@ -174,14 +174,13 @@ std::shared_ptr<QVTextLayout> QVTextLayoutBuilder::build(const std::shared_ptr<c
     std::size_t leftOut = 0;
     constexpr std::size_t kLeftOutLooked = 8;
     lines.reserve(ctLines.size());
-    // The lines made here are kept together: one allocation, read in order by
-    // the next edit's layout, each line pointer counting on the whole store.
-    auto store = std::make_shared<QVTextLineStore>(ctLines.size());
-    auto stored = [&store](QVTextLine&& made) {
-        auto& kept = store->lines;
-        if (kept.size() == kept.capacity()) return std::make_shared<QVTextLine>(std::move(made));
-        kept.push_back(std::move(made));
-        return std::shared_ptr<QVTextLine>(store, &kept.back());
+    // The lines made here are kept together in chunks, read in order by the
+    // next edit's layout.
+    std::shared_ptr<QVTextLineChunk> chunk;
+    auto stored = [&chunk](QVTextLine&& made) {
+        if (!chunk || chunk->lines.size() == QVTextLineChunk::kLines) chunk = std::make_shared<QVTextLineChunk>();
+        chunk->lines.push_back(std::move(made));
+        return std::shared_ptr<QVTextLine>(chunk, &chunk->lines.back());
     };
     // Rows are tabled as the lines come, unless a modifier moves the lines
     // afterwards: a long text's lines are walked once, not once per table.

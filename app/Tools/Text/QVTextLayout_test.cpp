@@ -511,11 +511,11 @@ TEST(QVTextLayoutTest, EditsAmongShortParagraphsLayOutAsAFreshLayout) {
     };
     for (const Case& c : cases) {
         auto container = QVTextContainer::containerWithSize({240, 1e6});
-        // Enough lines that the blocks of lines released go to the next layouts.
+        // Lines enough for several of the chunks a layout keeps its lines in.
         auto text = layoutTestShortLines(32000);
         auto before = QVTextLayout::layoutWithContainer(container, text, {0, text->length()});
         ASSERT_TRUE(before) << c.name;
-        ASSERT_GT(before->lines().size() * sizeof(QVTextLine), std::size_t{128 * 1024}) << c.name;
+        ASSERT_GT(before->lines().size(), 1000u) << c.name;
         for (int edit = 0; edit < 3; ++edit) {
             auto edited = std::make_shared<typeset::AttributedString>(*text);
             auto at = static_cast<std::size_t>(static_cast<double>(text->length()) * c.place);

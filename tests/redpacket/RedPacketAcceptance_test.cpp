@@ -109,9 +109,11 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
         // (By the second number the composer, whose count field says "3", has gone.)
         "tap \"确认发送\"\nawait \"4\" 30\nwait 0.4\nexpect \"恭喜发财\"\nexpect \"抢红包倒计时\"\n"
         "expect-no \"拼手气红包\"\nscreenshot " + shotPath("count-4.png") + "\n"
-        "await \"3\" 5\nscreenshot " + shotPath("count-3.png") + "\n"
-        "await \"2\" 5\nscreenshot " + shotPath("count-2.png") + "\n"
-        "await \"1\" 5\nscreenshot " + shotPath("count-1.png") + "\n"
+        // The countdown ticks on the app's clock: a second of it apart, however
+        // slowly a busy machine draws the frames.
+        "wait 1\nexpect \"3\"\nscreenshot " + shotPath("count-3.png") + "\n"
+        "wait 1\nexpect \"2\"\nscreenshot " + shotPath("count-2.png") + "\n"
+        "wait 1\nexpect \"1\"\nscreenshot " + shotPath("count-1.png") + "\n"
         "await \"1600\" 60\nwait 1\nexpect-no \"抢红包倒计时\"\ntap 187 398\nawait \"好人品！您获得了\" 30\nwait 1\n"
         "screenshot " + shotPath("grabbed.png") + "\n"
         "await \"1601\" 60\ntap 187 100\nwait 1\nexpect-no \"好人品！您获得了\"\ntap 267 42\n"

@@ -99,21 +99,28 @@ TEST_F(RoomChatAcceptance, AViewersShowRoomChatAndAPhoneBroadcastWithoutBandOrMe
 
     bool ok = testing_support::awaitFile(shot("open.png"), 120s);
     if (ok) {
-        const std::string gift = R"({"g":"10","q":1,"ti":"10001","r":"20001"})";
         control("__test/chat/peer",
                 R"({"roomId":"20001","userId":10241,"events":[)"
                 R"({"afterMs":1500,"event":"Chat","data":{"m":"大家好，我是小李","ai":"10001","r":"20001"}},)"
-                R"({"afterMs":2000,"event":"Chat","data":{"m":")" + roomChatHan(51) + R"(","ai":"10001","r":"20001"}},)"
-                R"({"afterMs":10000,"event":"SendGift","data":)" + gift + "},"
-                R"({"afterMs":10600,"event":"SendGift","data":)" + gift + "},"
-                R"({"afterMs":11200,"event":"SendGift","data":)" + gift + "},"
-                R"({"afterMs":12000,"event":"GoldHorn","data":{"m":"小李的金喇叭来啦"}}]})");
+                R"({"afterMs":2000,"event":"Chat","data":{"m":")" + roomChatHan(51) + R"(","ai":"10001","r":"20001"}}]})");
         ok = testing_support::runUntil([&] { return peerEntered(); }, 30s);
         // A second viewer comes in right after: one entrance row for both.
         if (ok) emit("20001", "enterMessage", R"({"i":"10242","n":"老观众阿强","l":5,"oms":["103"]})");
     }
     ok = ok && testing_support::awaitFile(shot("menu.png"), 90s);
     if (ok) emit("20001", "chatMessage", R"({"i":"10001","n":"星光小鹿","m":"欢迎小李，谢谢支持"})");
+    // The peer's gifts and horn go out once the script waits for their combo:
+    // sent earlier, the combo could end on the app's clock before it looked.
+    ok = ok && testing_support::awaitFile(shot("anchor.png"), 90s);
+    if (ok) {
+        const std::string gift = R"({"g":"10","q":1,"ti":"10001","r":"20001"})";
+        control("__test/chat/peer",
+                R"({"roomId":"20001","userId":10241,"events":[)"
+                R"({"afterMs":0,"event":"SendGift","data":)" + gift + "},"
+                R"({"afterMs":600,"event":"SendGift","data":)" + gift + "},"
+                R"({"afterMs":1200,"event":"SendGift","data":)" + gift + "},"
+                R"({"afterMs":2000,"event":"GoldHorn","data":{"m":"小李的金喇叭来啦"}}]})");
+    }
     // Once the peer's horn went out, a count lets the script look at the band.
     ok = ok && testing_support::awaitFile(shot("gifts.png"), 90s);
     ok = ok && testing_support::runUntil(

@@ -19,7 +19,6 @@
 #include "platform/typeset/AttributeNames.h"
 #include "platform/typeset/Font.h"
 #include "platform/typeset/RunDelegate.h"
-#include "platform/typeset/VectorSpares.h"
 
 namespace typeset {
 
@@ -261,9 +260,6 @@ struct ShapedText::ItemSeed {
     std::size_t shapedFrom;   // set: where shaping of the item started
 };
 
-// A long text's paragraph list goes to the text shaped after the next edit.
-ShapedText::~ShapedText() { VectorSpares<Paragraph>::give(std::move(paragraphs_)); }
-
 ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous)
     : text_(std::move(text)), identity_(++shapedIdentities) {
     const std::u16string& units = text_->utf16();
@@ -276,7 +272,7 @@ ShapedText::ShapedText(std::shared_ptr<const AttributedString> text, const Shape
     unchangedTailStart_ = units.size() - common.tail;
     previousLength_ = previous ? previous->text().length() : units.size();
     if (previous) {
-        paragraphs_ = VectorSpares<Paragraph>::take(previous->paragraphs_.size() + 1);
+        paragraphs_.reserve(previous->paragraphs_.size() + 1);
         stores_ = previous->stores_;
     }
     // Paragraphs well before the edit and after it are the previous text's,

@@ -65,9 +65,6 @@ public:
     // and an edited paragraph keeps the shaping of its start up to shortly
     // before the edit.
     explicit ShapedText(std::shared_ptr<const AttributedString> text, const ShapedText* previous = nullptr);
-    ~ShapedText();
-    ShapedText(const ShapedText&) = delete;
-    ShapedText& operator=(const ShapedText&) = delete;
 
     const AttributedString& text() const { return *text_; }
     const std::shared_ptr<const AttributedString>& textPointer() const { return text_; }

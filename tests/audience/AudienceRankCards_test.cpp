@@ -191,11 +191,14 @@ TEST_F(AudienceBoardsTest, EachSegmentAsksItsBoardAndAFailedBoardEmptiesTheCard)
                 if (auto found = std::dynamic_pointer_cast<QVAudienceFansRankShowCell>(cell)) return found;
             return nullptr;
         };
+        // The board, and in the show room the first page of who is online (its reply reloads the
+        // whole list, which would drop a selection made before it).
+        const bool online = view->sectionOfKind(3) >= 0;
         ASSERT_TRUE(until([&] {
             view->layoutIfNeeded();
             view->rootTableView()->layoutIfNeeded();
             auto found = rankCard();
-            return found && found->modelArr()->count() == 3;
+            return found && found->modelArr()->count() == 3 && (!online || view->pageNum() > 0);
         })) << c.roomId;
         EXPECT_EQ(guardian_testing::requestsUnder(*standIn_, c.current) - currentBefore, 1) << c.roomId;
         // A row of another section stays selected: the segment's reply reloads the rank section alone.
@@ -203,10 +206,12 @@ TEST_F(AudienceBoardsTest, EachSegmentAsksItsBoardAndAFailedBoardEmptiesTheCard)
         ASSERT_GE(other, 0) << c.roomId;
         const ui::IndexPath otherRow{static_cast<int>(other), 0};
         view->rootTableView()->selectRowAtIndexPath(otherRow, false, ui::TableViewScrollPosition::None);
+        const auto currentBoard = rankCard()->modelArr();
         view->didTapSegementWithTag(QVAudienceFansRankShowCell::kAllTag);
         EXPECT_TRUE(view->isALLSeg());
-        ASSERT_TRUE(until([&] { return guardian_testing::requestsUnder(*standIn_, c.all) - allBefore == 1; })) << c.roomId;
-        until([] { return false; }, std::chrono::milliseconds(200));
+        // The whole board's reply is in the card: a list of its own.
+        ASSERT_TRUE(until([&] { return rankCard()->modelArr() != currentBoard; })) << c.roomId;
+        EXPECT_EQ(guardian_testing::requestsUnder(*standIn_, c.all) - allBefore, 1) << c.roomId;
         EXPECT_EQ(view->segTmp(), 1);
         EXPECT_EQ(view->rootTableView()->indexPathForSelectedRow(), std::optional<ui::IndexPath>(otherRow)) << c.roomId;
         // The board fails: the card empties.

@@ -2,8 +2,13 @@
 
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +18,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/DispatchQueue.h"
@@ -55,8 +59,11 @@ struct DeliveryMailbox {
 } // namespace
 
 // The network thread: owns the multi handle and every easy handle; other
-// threads talk to it through a command queue and an eventfd it polls beside
-// libcurl's sockets (cheaper to signal than libcurl's own wake-up socket).
+// threads talk to it through a command queue and an eventfd it waits on
+// beside libcurl's sockets (cheaper to signal than libcurl's own wake-up
+// socket). libcurl is driven socket by socket from an epoll set: each wake-up
+// hands it only the sockets that are ready, with their readiness, so it
+// neither walks every transfer nor polls each socket again.
 class HttpClientEngine : public std::enable_shared_from_this<HttpClientEngine> {
 public:
     HttpClientEngine();
@@ -78,17 +85,27 @@ private:
     bool startWaiting();
     void startTransfer(const std::shared_ptr<Task>& task);
     void finishTransfer(CURL* easy, CURLcode code);
-    void dropTransfer(CURL* easy);
-    CURL* takeHandle();
-    void setConstantOptions(CURL* easy);
-    void returnHandle(CURL* easy, bool posted);
+    // Takes the transfer off the multi handle and out of running_; keeps it for the next when it can.
+    void dropTransfer(Transfer* transfer);
+    std::unique_ptr<Transfer> takeTransfer();
+    void setConstantOptions(Transfer& transfer);
+    void keepIdle(std::unique_ptr<Transfer> transfer);
     void sendDeliveries();
+    // Runs libcurl's due timers (new transfers are due at once).
+    void runDueTimers();
+    // Waits for ready sockets, a due timer or wake(), and hands the sockets to libcurl.
+    void waitAndAct(long timeoutMs);
+    void collectFinished();
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* user, void* socketData);
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
 
     CURLM* multi_ = nullptr;
     CURLSH* share_ = nullptr;
     int wakeFd_ = -1;
+    int epollFd_ = -1;
+    // Without epoll or eventfd (never seen): libcurl polls its sockets itself.
+    bool polling_ = false;
     std::thread thread_;
     std::mutex mutex_;
     std::deque<std::function<void()>> commands_;
@@ -100,8 +117,11 @@ private:
     bool stopping_ = false;
     // The network thread sleeps (or is about to) and nobody has woken it yet.
     bool wakeNeeded_ = true;
-    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers_;
-    std::vector<CURL*> idleHandles_;
+    // Transfers on the multi handle; each knows its place here (libcurl hands
+    // back the transfer of an easy handle as its private pointer).
+    std::vector<std::unique_ptr<Transfer>> running_;
+    // Finished transfers with their easy handles, kept for the next requests.
+    std::vector<std::unique_ptr<Transfer>> idle_;
     // Past the limit, tasks wait here in order (network thread only).
     std::size_t maxActive_ = 0;
     std::size_t limit_ = 0;  // the same, under mutex_ for add()
@@ -183,29 +203,60 @@ struct Delivery {
     }
 };
 
-// Idle easy handles kept for the next transfers (their setup is not free).
+// Idle transfers (with their easy handles) kept for the next ones: their setup is not free.
 constexpr std::size_t kIdleHandleLimit = 16;
 
 } // namespace
 
+// One easy handle and what a transfer on it needs; it keeps its handle from
+// one request to the next, so the options that point at it are set once.
 struct HttpClientEngine::Transfer {
+    CURL* easy = nullptr;
+    std::size_t slot = 0;  // place in running_
     std::shared_ptr<Task> task;
     HttpResponse response;
-    curl_slist* headerList = nullptr;
+    // The request's header lines: nodes and text are ours, built without a
+    // block per line, and outlive the transfer's use of them.
+    std::vector<curl_slist> headerNodes;
+    std::string headerText;
     std::uint64_t received = 0;
     bool tooLarge = false;
     // A download's file while it is written ("<path>.part").
     std::FILE* file = nullptr;
     std::string partPath;
     bool fileFailed = false;
+    // What the handle was last told, so an unchanged value is not set again.
+    long timeoutMs = -1;
+    long maxRedirects = -1;
+    curl_off_t maxFileSize = -1;
 
     ~Transfer() {
-        curl_slist_free_all(headerList);
-        // Still open: the transfer did not complete.
-        if (file) {
-            std::fclose(file);
-            std::remove(partPath.c_str());
-        }
+        closeUnfinishedFile();
+        if (easy) curl_easy_cleanup(easy);
+    }
+    // Still open: the transfer did not complete.
+    void closeUnfinishedFile() {
+        if (!file) return;
+        std::fclose(file);
+        file = nullptr;
+        std::remove(partPath.c_str());
+    }
+    // Ready for the next request; the handle keeps its options.
+    void clear() {
+        closeUnfinishedFile();
+        task.reset();
+        response = HttpResponse{};
+        headerNodes.clear();
+        headerText.clear();
+        received = 0;
+        tooLarge = false;
+        partPath.clear();
+        fileFailed = false;
+    }
+    void forgetOptions() {
+        timeoutMs = -1;
+        maxRedirects = -1;
+        maxFileSize = -1;
     }
     // Closes a complete download and moves it in place.
     bool commitFile() {
@@ -229,8 +280,18 @@ struct HttpClientEngine::Transfer {
 HttpClientEngine::HttpClientEngine() {
     initCurlOnce();
     multi_ = curl_multi_init();
+    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wakeFd_ < 0) spdlog::warn("no eventfd for the network thread; it wakes through libcurl");
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = wakeFd_;
+    polling_ = epollFd_ < 0 || wakeFd_ < 0 || epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &event) != 0;
+    if (polling_) {
+        spdlog::warn("no epoll set for the network thread; libcurl polls its sockets");
+    } else {
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &HttpClientEngine::onSocket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    }
     share_ = curl_share_init();
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
@@ -240,9 +301,11 @@ HttpClientEngine::HttpClientEngine() {
 
 HttpClientEngine::~HttpClientEngine() {
     stop();
+    // The cleanup may still tell onSocket to forget sockets: the epoll set stays until then.
     curl_multi_cleanup(multi_);
     curl_share_cleanup(share_);
     if (wakeFd_ >= 0) ::close(wakeFd_);
+    if (epollFd_ >= 0) ::close(epollFd_);
 }
 
 void HttpClientEngine::wake() {
@@ -291,9 +354,9 @@ void HttpClientEngine::cancel(const std::shared_ptr<Task>& task) {
         if (stopping_) return;
         // The completion is already gone (Task::cancel); only the transfer is left.
         commands_.emplace_back([this, task] {
-            for (auto& [easy, transfer] : transfers_) {
+            for (auto& transfer : running_) {
                 if (transfer->task == task) {
-                    dropTransfer(easy);
+                    dropTransfer(transfer.get());
                     return;
                 }
             }
@@ -350,12 +413,8 @@ void HttpClientEngine::loop() {
         takenAdded_.clear();
         if (stopping) break;
 
-        int running = 0;
-        curl_multi_perform(multi_, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-            if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
-        }
+        runDueTimers();
+        collectFinished();
         // The next waiting requests go out before the replies are handed on.
         const bool started = startWaiting();
         sendDeliveries();
@@ -364,13 +423,10 @@ void HttpClientEngine::loop() {
             if (started || !commands_.empty() || !added_.empty()) continue;
             wakeNeeded_ = true;
         }
-        // Sleeps until a socket is ready, a time-out is due or wake().
-        curl_waitfd wakeWait{wakeFd_, CURL_WAIT_POLLIN, 0};
-        curl_multi_poll(multi_, wakeFd_ >= 0 ? &wakeWait : nullptr, wakeFd_ >= 0 ? 1 : 0, 1000, nullptr);
-        if (wakeWait.revents & CURL_WAIT_POLLIN) {
-            std::uint64_t count;
-            [[maybe_unused]] auto taken = ::read(wakeFd_, &count, sizeof count);
-        }
+        long timeoutMs = -1;
+        curl_multi_timeout(multi_, &timeoutMs);
+        if (timeoutMs == 0) continue;
+        waitAndAct(timeoutMs);
     }
     // Shutting down: nobody is left to hear about the transfers still open.
     for (auto& task : waiting_) {
@@ -378,13 +434,11 @@ void HttpClientEngine::loop() {
         --active_;
     }
     waiting_.clear();
-    while (!transfers_.empty()) {
-        auto it = transfers_.begin();
-        it->second->task->take().discard();
-        dropTransfer(it->first);
+    while (!running_.empty()) {
+        running_.back()->task->take().discard();
+        dropTransfer(running_.back().get());
     }
-    for (CURL* easy : idleHandles_) curl_easy_cleanup(easy);
-    idleHandles_.clear();
+    idle_.clear();
     std::lock_guard lock(mutex_);
     commands_.clear();
     for (auto& task : added_) {
@@ -394,8 +448,84 @@ void HttpClientEngine::loop() {
     added_.clear();
 }
 
+void HttpClientEngine::runDueTimers() {
+    int running = 0;
+    if (polling_) {
+        curl_multi_perform(multi_, &running);
+        return;
+    }
+    long timeoutMs = -1;
+    curl_multi_timeout(multi_, &timeoutMs);
+    if (timeoutMs == 0) curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &running);
+}
+
+void HttpClientEngine::waitAndAct(long timeoutMs) {
+    // A wait of -1 is for ever; a long one is cut short all the same.
+    timeoutMs = timeoutMs < 0 ? 60000 : std::min(timeoutMs, 60000L);
+    if (polling_) {
+        curl_waitfd wakeWait{wakeFd_, CURL_WAIT_POLLIN, 0};
+        curl_multi_poll(multi_, wakeFd_ >= 0 ? &wakeWait : nullptr, wakeFd_ >= 0 ? 1 : 0,
+                        static_cast<int>(std::min(timeoutMs, 1000L)), nullptr);
+        if (wakeWait.revents & CURL_WAIT_POLLIN) {
+            std::uint64_t count;
+            [[maybe_unused]] auto taken = ::read(wakeFd_, &count, sizeof count);
+        }
+        return;
+    }
+    constexpr int kMaxEvents = 32;
+    epoll_event events[kMaxEvents];
+    const int count = epoll_wait(epollFd_, events, kMaxEvents, static_cast<int>(timeoutMs));
+    for (int i = 0; i < count; ++i) {
+        const int fd = events[i].data.fd;
+        if (fd == wakeFd_) {
+            std::uint64_t value;
+            [[maybe_unused]] auto taken = ::read(wakeFd_, &value, sizeof value);
+            continue;
+        }
+        int bits = 0;
+        if (events[i].events & EPOLLIN) bits |= CURL_CSELECT_IN;
+        if (events[i].events & EPOLLOUT) bits |= CURL_CSELECT_OUT;
+        // A reset or closed socket: the read or write that follows says what happened.
+        if (events[i].events & (EPOLLERR | EPOLLHUP)) bits |= CURL_CSELECT_IN | CURL_CSELECT_OUT;
+        int running = 0;
+        curl_multi_socket_action(multi_, fd, bits, &running);
+    }
+}
+
+void HttpClientEngine::collectFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg == CURLMSG_DONE) finishTransfer(message->easy_handle, message->data.result);
+    }
+}
+
+// libcurl says which sockets to watch and for what; the epoll set follows.
+int HttpClientEngine::onSocket(CURL*, curl_socket_t socket, int what, void* user, void* socketData) {
+    auto* engine = static_cast<HttpClientEngine*>(user);
+    if (what == CURL_POLL_REMOVE) {
+        // Fails harmlessly when the socket is already closed (closing leaves the set too).
+        if (socketData) epoll_ctl(engine->epollFd_, EPOLL_CTL_DEL, socket, nullptr);
+        return 0;
+    }
+    epoll_event event{};
+    event.events = (what & CURL_POLL_IN ? EPOLLIN : 0u) | (what & CURL_POLL_OUT ? EPOLLOUT : 0u);
+    event.data.fd = socket;
+    int op = socketData ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+    if (epoll_ctl(engine->epollFd_, op, socket, &event) != 0) {
+        // The set and libcurl disagree (a socket closed and its number reused): take libcurl's word.
+        op = errno == ENOENT ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+        if (epoll_ctl(engine->epollFd_, op, socket, &event) != 0) {
+            spdlog::warn("network thread cannot watch a socket: {}", std::strerror(errno));
+            return -1;
+        }
+    }
+    // Any non-null mark: the socket is in the set.
+    if (!socketData) curl_multi_assign(engine->multi_, socket, engine);
+    return 0;
+}
+
 void HttpClientEngine::startOrQueue(const std::shared_ptr<Task>& task) {
-    if (maxActive_ > 0 && (transfers_.size() >= maxActive_ || !waiting_.empty())) {
+    if (maxActive_ > 0 && (running_.size() >= maxActive_ || !waiting_.empty())) {
         waiting_.push_back(task);
         return;
     }
@@ -404,7 +534,7 @@ void HttpClientEngine::startOrQueue(const std::shared_ptr<Task>& task) {
 
 bool HttpClientEngine::startWaiting() {
     bool started = false;
-    while (!waiting_.empty() && (maxActive_ == 0 || transfers_.size() < maxActive_)) {
+    while (!waiting_.empty() && (maxActive_ == 0 || running_.size() < maxActive_)) {
         auto task = std::move(waiting_.front());
         waiting_.pop_front();
         startTransfer(task);
@@ -424,57 +554,89 @@ void HttpClientEngine::startTransfer(const std::shared_ptr<Task>& task) {
         sendDeliveries();
     };
     const HttpRequest& request = task->request;
-    auto transfer = std::make_unique<Transfer>();
-    transfer->task = task;
+    auto transfer = takeTransfer();
+    if (!transfer) return fail(HttpErrorKind::Network, "no handle");
     if (!request.downloadPath.empty()) {
         transfer->partPath = request.downloadPath + ".part";
         transfer->file = std::fopen(transfer->partPath.c_str(), "wb");
-        if (!transfer->file) return fail(HttpErrorKind::Invalid, "cannot create the download file");
+        if (!transfer->file) {
+            keepIdle(std::move(transfer));
+            return fail(HttpErrorKind::Invalid, "cannot create the download file");
+        }
     }
-    CURL* easy = takeHandle();
-    if (!easy) return fail(HttpErrorKind::Network, "no handle");
+    transfer->task = task;
+    CURL* easy = transfer->easy;
 
-    // Every option a transfer may set is set here either way, so a reused
-    // handle needs no reset (returnHandle resets only a POST's).
+    // Every option a transfer may set is set here either way (or was, to the
+    // same value, on this handle before), so a reused handle needs no reset
+    // (keepIdle resets only a POST's, which leaves it a GET again).
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    auto timeout = request.timeout ? request.timeout->count() : gDefaultTimeoutMs.load();
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
-    if (request.maxRedirects > 0) curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+    const long timeout = static_cast<long>(request.timeout ? request.timeout->count() : gDefaultTimeoutMs.load());
+    if (transfer->timeoutMs != timeout) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeout);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+        transfer->timeoutMs = timeout;
+    }
+    if (transfer->maxRedirects != request.maxRedirects) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L);
+        if (request.maxRedirects > 0) curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects));
+        transfer->maxRedirects = request.maxRedirects;
+    }
     if (request.useCookieJar) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     if (request.method == HttpMethod::Post) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-    } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-    // No "Expect: 100-continue" round trip for bodies (a GET sends none anyway).
-    if (request.method == HttpMethod::Post) transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    // One text holds every line, sized first so the nodes can point into it
+    // as it grows. No "Expect: 100-continue" round trip for bodies (a GET
+    // sends none anyway).
+    constexpr std::string_view kNoExpect{"Expect:", sizeof "Expect:"};
+    const bool post = request.method == HttpMethod::Post;
+    const std::size_t lines = request.headers.size() + (post ? 1 : 0);
+    std::size_t size = post ? kNoExpect.size() : 0;
+    for (const auto& [name, value] : request.headers) size += name.size() + value.size() + 3;
+    std::string& text = transfer->headerText;
+    text.reserve(size);
+    auto& nodes = transfer->headerNodes;
+    nodes.resize(lines);
+    std::size_t line = 0;
+    auto addLine = [&] {
+        nodes[line].data = text.data() + text.size();
+        nodes[line].next = line + 1 < lines ? &nodes[line + 1] : nullptr;
+        ++line;
+    };
+    if (post) {
+        addLine();
+        text += kNoExpect;
+    }
     for (const auto& [name, value] : request.headers) {
-        headerLine_.assign(name);
-        headerLine_ += value.empty() ? ";" : ": ";
-        headerLine_ += value;
-        transfer->headerList = curl_slist_append(transfer->headerList, headerLine_.c_str());
+        addLine();
+        text += name;
+        text += value.empty() ? ";" : ": ";
+        text += value;
+        text += '\0';
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, lines ? nodes.data() : nullptr);
     // Refused up front when Content-Length says so; onBody counts the rest.
     // 0 is no limit.
     const bool capped = request.maxBodyBytes < static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max());
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, capped ? static_cast<curl_off_t>(request.maxBodyBytes) : 0);
+    const curl_off_t maxFileSize = capped ? static_cast<curl_off_t>(request.maxBodyBytes) : 0;
+    if (transfer->maxFileSize != maxFileSize) {
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, maxFileSize);
+        transfer->maxFileSize = maxFileSize;
+    }
 
-    transfers_.emplace(easy, std::move(transfer));
+    transfer->slot = running_.size();
+    running_.push_back(std::move(transfer));
     curl_multi_add_handle(multi_, easy);
 }
 
 void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
-    auto it = transfers_.find(easy);
-    if (it == transfers_.end()) return;
-    auto& transfer = *it->second;
+    Transfer* found = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &found);
+    if (!found || found->slot >= running_.size() || running_[found->slot].get() != found) return;
+    auto& transfer = *found;
     HttpResponse response = std::move(transfer.response);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -490,7 +652,7 @@ void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
         response.errorText = "cannot write the download file";
     }
     // A download is the body of a 2xx answer; anything else (an error page)
-    // is no file at all. The destructor removes what was written.
+    // is no file at all. Clearing the transfer removes what was written.
     if (!response.failed() && transfer.file && (status < 200 || status >= 300)) {
         response.error = HttpErrorKind::Status;
         response.errorText = "answered with status " + std::to_string(status);
@@ -500,61 +662,63 @@ void HttpClientEngine::finishTransfer(CURL* easy, CURLcode code) {
         response.errorText = "cannot write the download file";
     }
     finished_.emplace_back(transfer.task, std::move(response));
-    dropTransfer(easy);
+    dropTransfer(found);
 }
 
-void HttpClientEngine::dropTransfer(CURL* easy) {
-    curl_multi_remove_handle(multi_, easy);
-    auto it = transfers_.find(easy);
+void HttpClientEngine::dropTransfer(Transfer* transfer) {
+    curl_multi_remove_handle(multi_, transfer->easy);
+    const std::size_t slot = transfer->slot;
+    std::unique_ptr<Transfer> owned = std::move(running_[slot]);
+    if (slot + 1 != running_.size()) {
+        running_[slot] = std::move(running_.back());
+        running_[slot]->slot = slot;
+    }
+    running_.pop_back();
+    --active_;
     // A reset keeps a handle's cookie engine on: one that used the jar is not reused.
-    if (it != transfers_.end() && it->second->task->request.useCookieJar) {
-        curl_easy_cleanup(easy);
-    } else {
-        returnHandle(easy, it == transfers_.end() || it->second->task->request.method == HttpMethod::Post);
-    }
-    if (it != transfers_.end()) {
-        transfers_.erase(it);
-        --active_;
-    }
+    if (owned->task->request.useCookieJar) return;
+    keepIdle(std::move(owned));
 }
 
-CURL* HttpClientEngine::takeHandle() {
-    if (!idleHandles_.empty()) {
-        CURL* easy = idleHandles_.back();
-        idleHandles_.pop_back();
-        return easy;
+std::unique_ptr<HttpClientEngine::Transfer> HttpClientEngine::takeTransfer() {
+    if (!idle_.empty()) {
+        auto transfer = std::move(idle_.back());
+        idle_.pop_back();
+        return transfer;
     }
-    CURL* easy = curl_easy_init();
-    if (easy) setConstantOptions(easy);
-    return easy;
+    auto transfer = std::make_unique<Transfer>();
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) return nullptr;
+    setConstantOptions(*transfer);
+    return transfer;
 }
 
-void HttpClientEngine::setConstantOptions(CURL* easy) {
+void HttpClientEngine::setConstantOptions(Transfer& transfer) {
+    CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientEngine::onBody);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientEngine::onHeader);
     curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    transfer.forgetOptions();
 }
 
-void HttpClientEngine::returnHandle(CURL* easy, bool posted) {
-    if (idleHandles_.size() >= kIdleHandleLimit) {
-        curl_easy_cleanup(easy);
-        return;
-    }
+void HttpClientEngine::keepIdle(std::unique_ptr<Transfer> transfer) {
+    if (idle_.size() >= kIdleHandleLimit) return;
     // startTransfer sets every other option anew; a POST's body would linger
     // (and a reset is not free, so only then). The multi handle keeps the
     // connections either way.
-    if (posted) {
-        curl_easy_reset(easy);
-        setConstantOptions(easy);
+    if (transfer->task && transfer->task->request.method == HttpMethod::Post) {
+        curl_easy_reset(transfer->easy);
+        setConstantOptions(*transfer);
     }
-    // Nothing of the finished transfer may be reached through the handle.
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-    idleHandles_.push_back(easy);
+    // The header lines are freed below: the handle must not point at them.
+    curl_easy_setopt(transfer->easy, CURLOPT_HTTPHEADER, nullptr);
+    transfer->clear();
+    idle_.push_back(std::move(transfer));
 }
 
 void HttpClientEngine::sendDeliveries() {

@@ -23,6 +23,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Data.h"
 #include "platform/base/DeviceSettings.h"
+#include "platform/base/DictionaryCopy.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Json.h"
 #include "platform/base/MutableDictionary.h"
@@ -129,16 +130,16 @@ std::shared_ptr<base::String> sharedText(std::shared_ptr<base::String>& last, st
 
 std::shared_ptr<base::MutableDictionary> sentParameters(const BaseRequest::Parameters& parameters) {
     // Room for the two values added below: no growing step by step.
-    auto all = base::MutableDictionary::withCapacity((parameters ? parameters->count() : 0) + 2);
-    if (parameters) {
-        parameters->enumerateKeysAndObjects(
-            [&](const base::ObjectPtr& key, const base::ObjectPtr& value, bool&) { all->setObjectForKey(value, key); });
-    }
+    auto all = parameters ? base::mutableCopyWithRoom(*parameters, 2) : base::MutableDictionary::withCapacity(2);
     const auto& environment = baseRequestEnvironment();
+    // Keys made once (they are immutable, so any thread may share them).
+    static const base::ObjectPtr kVersionKey = base::String::make("v");
+    static const base::ObjectPtr kChannelKey = base::String::make("cl");
     thread_local std::shared_ptr<base::String> lastVersion, lastChannel;
     // A request that names its own "v" (the push registration's protocol version) keeps it.
-    if (!all->objectForKey("v")) all->setObjectForKey(sharedText(lastVersion, hookText(environment.buildVersion)), "v");
-    all->setObjectForKey(sharedText(lastChannel, hookText(environment.channelID)), "cl");
+    if (!all->objectForKey(*kVersionKey))
+        all->setObjectForKey(sharedText(lastVersion, hookText(environment.buildVersion)), kVersionKey);
+    all->setObjectForKey(sharedText(lastChannel, hookText(environment.channelID)), kChannelKey);
     return all;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/DictionaryCopy.h"
 #include "platform/base/Values.h"
 
 namespace base {
@@ -84,6 +85,50 @@ TEST(Values, DeepCopiesAreIndependent) {
     EXPECT_EQ(frozen->copy(), frozen);
     EXPECT_NE(inner->copy(), inner);
     EXPECT_EQ(dynamic_cast<MutableArray*>(inner->copy().get()), nullptr);
+}
+
+TEST(Dictionary, MutableCopyWithRoomKeepsEntriesInOrderAndStandsApart) {
+    // Past the size searched linearly, with a removed entry's hole.
+    auto original = MutableDictionary::make();
+    for (int i = 0; i < 24; ++i) original->setObjectForKey(Number::make(i), "k" + std::to_string(i));
+    original->removeObjectForKey("k3");
+    auto copy = mutableCopyWithRoom(*original, 2);
+    EXPECT_TRUE(copy->isEqual(*original));
+    EXPECT_EQ(copy->allKeys(), original->allKeys());
+    EXPECT_EQ(copy->objectForKey("k20"), original->objectForKey("k20"));  // the values are shared
+    EXPECT_EQ(copy->objectForKey("k3"), nullptr);
+
+    copy->setObjectForKey(str("x"), "extra");
+    copy->setObjectForKey(str("y"), "k5");
+    copy->removeObjectForKey("k6");
+    EXPECT_EQ(copy->count(), 23u);
+    EXPECT_EQ(describe(copy->objectForKey("k5")), "y");
+    EXPECT_EQ(original->count(), 23u);
+    EXPECT_EQ(original->objectForKey("extra"), nullptr);
+    EXPECT_EQ(as<Number>(original->objectForKey("k5"))->intValue(), 5);
+    EXPECT_TRUE(original->objectForKey("k6"));
+}
+
+// Entries kept elsewhere than in the table: copies must ask the primitives.
+class OneEntryDictionary : public Dictionary {
+public:
+    using Dictionary::objectForKey;
+    std::size_t count() const override { return 1; }
+    ObjectPtr objectForKey(const Object& key) const override { return key.isEqual(*key_) ? value_ : nullptr; }
+    void enumerateKeysAndObjects(const Enumerator& body) const override {
+        bool stop = false;
+        body(key_, value_, stop);
+    }
+
+private:
+    ObjectPtr key_ = String::make("only");
+    ObjectPtr value_ = String::make("value");
+};
+
+TEST(Dictionary, MutableCopyWithRoomOfASubclassGoesThroughItsPrimitives) {
+    auto copy = mutableCopyWithRoom(OneEntryDictionary{}, 1);
+    EXPECT_EQ(copy->count(), 1u);
+    EXPECT_EQ(describe(copy->objectForKey("only")), "value");
 }
 
 TEST(Values, NullsAreRefusedNotStored) {

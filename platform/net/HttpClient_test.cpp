@@ -54,6 +54,20 @@ TEST(HttpClient, GetSendsHeadersAndReadsReply) {
     EXPECT_EQ(response->header("set-cookie"), "a=1");
 }
 
+// A name goes through the resolver, whose answer must wake the network thread too.
+TEST(HttpClient, ANamedHostIsResolvedAndReached) {
+    LocalHttpServer server([](const LocalHttpServer::Request& request) -> std::optional<std::string> {
+        return LocalHttpServer::reply(200, request.target);
+    });
+    HttpClient client;
+    HttpRequest request;
+    request.url = "http://localhost:" + std::to_string(server.port()) + "/named";
+    auto response = runToCompletion(client, std::move(request));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::None) << response->errorText;
+    EXPECT_EQ(response->body, "/named");
+}
+
 TEST(HttpClient, PostBodiesArriveAsSent) {
     std::optional<LocalHttpServer::Request> seen;
     std::mutex mutex;

@@ -58,9 +58,8 @@ std::string HttpResponse::mediaType() const {
 bool HttpResponse::hasMediaType(std::string_view type) const {
     auto value = contentMediaType(headers);
     if (!value) return type.empty();
-    return std::equal(value->begin(), value->end(), type.begin(), type.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-    });
+    return std::equal(value->begin(), value->end(), type.begin(), type.end(),
+                      [](char a, char b) { return asciiLower(a) == b; });
 }
 
 HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string text) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cairo.h>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -483,6 +485,50 @@ TEST(Drawing, BoxBlurSpreadsAndKeepsTotals) {
     EXPECT_GT(twice.pixel(2, 0).alpha, 0);
     Bitmap unchanged = boxBlur(bitmap, 3, 0);
     expectSamePixels(unchanged, bitmap, 0);
+}
+
+// Each output byte straight from its box of inputs, edges extended: rows
+// first, then columns, each pass reading what the one before left.
+std::vector<std::uint8_t> directBoxBlur(std::vector<std::uint8_t> data, int width, int height, int stride,
+                                        int channels, int boxWidth, int passes) {
+    const int radius = boxWidth / 2, box = 2 * radius + 1;
+    auto clampTo = [](int i, int count) { return std::clamp(i, 0, count - 1); };
+    for (int pass = 0; pass < passes; ++pass) {
+        for (bool rows : {true, false}) {
+            const std::vector<std::uint8_t> in = data;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int c = 0; c < channels; ++c) {
+                        int sum = 0;
+                        for (int i = -radius; i <= radius; ++i) {
+                            const int sx = rows ? clampTo(x + i, width) : x, sy = rows ? y : clampTo(y + i, height);
+                            sum += in[std::size_t(sy * stride + sx * channels + c)];
+                        }
+                        data[std::size_t(y * stride + x * channels + c)] = std::uint8_t((sum + box / 2) / box);
+                    }
+        }
+    }
+    return data;
+}
+
+TEST(Drawing, BoxBlurInPlaceMatchesDirectBoxSums) {
+    struct Case {
+        int width, height, channels, boxWidth, passes;
+    };
+    // One-byte masks (shadows) and four-byte pixels; boxes wider than the
+    // picture; a single row and a single column; padded rows.
+    const Case cases[] = {{23, 17, 1, 5, 3}, {16, 9, 4, 3, 2}, {5, 4, 1, 11, 3}, {1, 12, 4, 5, 1},
+                          {12, 1, 1, 7, 2},  {7, 7, 4, 9, 3}};
+    for (const Case& c : cases) {
+        const int stride = c.width * c.channels + 3;  // bytes past each row stay untouched
+        std::vector<std::uint8_t> data(std::size_t(stride * c.height));
+        std::uint32_t seed = 12345u + std::uint32_t(c.width * 31 + c.height);
+        for (auto& byte : data) byte = std::uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+        std::vector<std::uint8_t> expected = directBoxBlur(data, c.width, c.height, stride, c.channels, c.boxWidth,
+                                                           c.passes);
+        boxBlurInPlace(data.data(), c.width, c.height, stride, c.channels, c.boxWidth, c.passes);
+        EXPECT_EQ(data, expected) << c.width << "x" << c.height << " channels " << c.channels << " box " << c.boxWidth;
+    }
 }
 
 TEST(Drawing, SaturationMatrixAndTint) {

@@ -13,16 +13,48 @@ namespace {
 
 // One box pass along a line of `count` samples `step` bytes apart, reading
 // `in` and writing `out`; running sums keep it linear in the line length.
+// Plain index arithmetic rather than a clamping helper per sample: shadows
+// blur on every text frame, and unoptimised (sanitizer) builds paid a call
+// for each sample.
 void blurLine(const std::uint8_t* in, std::uint8_t* out, int count, std::ptrdiff_t step, int channels, int radius) {
     const int width = 2 * radius + 1;
     const int half = width / 2;
+    const int last = count - 1;
     for (int c = 0; c < channels; ++c) {
-        auto at = [&](int i) { return in[std::ptrdiff_t(std::clamp(i, 0, count - 1)) * step + c]; };
+        const std::uint8_t* samples = in + c;
+        std::uint8_t* written = out + c;
         int sum = 0;
-        for (int i = -radius; i <= radius; ++i) sum += at(i);
+        for (int i = -radius; i <= radius; ++i) sum += samples[std::ptrdiff_t(i < 0 ? 0 : i > last ? last : i) * step];
         for (int i = 0; i < count; ++i) {
-            out[std::ptrdiff_t(i) * step + c] = static_cast<std::uint8_t>((sum + half) / width);
-            sum += at(i + radius + 1) - at(i - radius);
+            written[std::ptrdiff_t(i) * step] = static_cast<std::uint8_t>((sum + half) / width);
+            const int entering = i + radius + 1 > last ? last : i + radius + 1;
+            const int leaving = i - radius < 0 ? 0 : i - radius;
+            sum += samples[std::ptrdiff_t(entering) * step] - samples[std::ptrdiff_t(leaving) * step];
+        }
+    }
+}
+
+// One box pass down every column at once: row by row over a copy of the rows
+// taken before the pass, with a running sum per byte of a row (the same sums
+// a pass down each column alone makes, read in memory order).
+void blurColumns(std::uint8_t* data, const std::uint8_t* before, int rowBytes, int height, int stride, int radius,
+                 std::vector<int>& sums) {
+    const int width = 2 * radius + 1;
+    const int half = width / 2;
+    const int last = height - 1;
+    sums.assign(std::size_t(rowBytes), 0);
+    int* sum = sums.data();
+    for (int i = -radius; i <= radius; ++i) {
+        const std::uint8_t* row = before + std::ptrdiff_t(i < 0 ? 0 : i > last ? last : i) * stride;
+        for (int k = 0; k < rowBytes; ++k) sum[k] += row[k];
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = data + std::ptrdiff_t(y) * stride;
+        const std::uint8_t* entering = before + std::ptrdiff_t(y + radius + 1 > last ? last : y + radius + 1) * stride;
+        const std::uint8_t* leaving = before + std::ptrdiff_t(y - radius < 0 ? 0 : y - radius) * stride;
+        for (int k = 0; k < rowBytes; ++k) {
+            out[k] = static_cast<std::uint8_t>((sum[k] + half) / width);
+            sum[k] += entering[k] - leaving[k];
         }
     }
 }
@@ -33,29 +65,19 @@ void boxBlurInPlace(std::uint8_t* data, int width, int height, int stride, int c
     if (!data || width <= 0 || height <= 0 || boxWidth <= 1 || passes <= 0) return;
     const int radius = boxWidth / 2;
     const int pixelBytes = channels;
-    std::vector<std::uint8_t> line(std::size_t(std::max(width, height)) * pixelBytes);
+    const int rowBytes = width * pixelBytes;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(rowBytes));
+    std::vector<std::uint8_t> before(std::size_t(height) * std::size_t(stride));
+    std::vector<int> sums;
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = data + std::ptrdiff_t(y) * stride;
-            std::memcpy(line.data(), row, std::size_t(width) * pixelBytes);
+            std::memcpy(line.data(), row, std::size_t(rowBytes));
             blurLine(line.data(), row, width, pixelBytes, channels, radius);
         }
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* column = data + std::ptrdiff_t(x) * pixelBytes;
-            for (int y = 0; y < height; ++y)
-                std::memcpy(line.data() + std::size_t(y) * pixelBytes, column + std::ptrdiff_t(y) * stride, pixelBytes);
-            // Write back through the column; reads come from the saved copy.
-            for (int c = 0; c < channels; ++c) {
-                const int boxW = 2 * radius + 1;
-                auto at = [&](int i) { return line[std::size_t(std::clamp(i, 0, height - 1)) * pixelBytes + c]; };
-                int sum = 0;
-                for (int i = -radius; i <= radius; ++i) sum += at(i);
-                for (int y = 0; y < height; ++y) {
-                    column[std::ptrdiff_t(y) * stride + c] = static_cast<std::uint8_t>((sum + boxW / 2) / boxW);
-                    sum += at(y + radius + 1) - at(y - radius);
-                }
-            }
-        }
+        // Each column reads the values the row passes left, not those it writes.
+        std::memcpy(before.data(), data, before.size() - std::size_t(stride - rowBytes));
+        blurColumns(data, before.data(), rowBytes, height, stride, radius, sums);
     }
 }
 

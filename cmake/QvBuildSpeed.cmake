@@ -18,6 +18,8 @@ set(QV_UNITY_BATCH_SIZE 48 CACHE STRING "Sources per unity batch")
 option(QV_UNITY_TESTS "Also compile the unit tests in unity batches" ON)
 # Off by default: with GCC 12 loading the 100-140 MB header costs about what
 # parsing saves (measured: -8 % CPU on unity-built libraries, 0 % on tests).
+# Clang's headers are 20-30 MB and load lazily: the sanitizer build (clang)
+# turns it on (scripts/test).
 option(QV_PCH "Precompile the standard, spdlog, fmt and GoogleTest headers once and share them" OFF)
 
 # GCC collects its garbage each time its heap doubles past 128 MB; a batch
@@ -54,6 +56,9 @@ set(qv_pch_std_headers
   <thread> <tuple> <type_traits> <unordered_map> <unordered_set> <utility> <variant> <vector>)
 
 if(QV_PCH)
+  # Clang refuses a precompiled header made with other thread settings, and
+  # some dependencies' flags bring -pthread: every target compiles with it.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-pthread>)
   set(qv_pch_source ${CMAKE_BINARY_DIR}/qv_pch.cpp)
   file(WRITE ${qv_pch_source} "")
   # Libraries: the standard library and the logger (spdlog over fmt).
@@ -63,6 +68,10 @@ if(QV_PCH)
   # Tests: the same plus GoogleTest and GoogleMock.
   add_library(qv_pch_tests STATIC ${qv_pch_source})
   target_link_libraries(qv_pch_tests PRIVATE spdlog::spdlog fmt::fmt Threads::Threads GTest::gmock GTest::gtest)
+  # Test code compiles unoptimised (qv_add_gtests); clang wants the header alike.
+  if(NOT QV_OPTIMISE_TEST_CODE)
+    target_compile_options(qv_pch_tests PRIVATE -O0)
+  endif()
   target_precompile_headers(qv_pch_tests PRIVATE ${qv_pch_std_headers} <spdlog/spdlog.h> <fmt/format.h>
                             <gtest/gtest.h> <gmock/gmock.h>)
 endif()

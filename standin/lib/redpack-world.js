@@ -4,7 +4,9 @@
 // their split, grabs and times, gift-item ("PLU") packets, and the shares a
 // phone broadcast asks for before a grab. Red packets run on a clock of
 // their own, the process clock plus an offset that __test/redpack/clock moves:
-// "at" and "ct" are read from it, and so are countdowns and expiry.
+// "at" and "ct" are read from it, and so are countdowns and expiry. A test may
+// hold that clock, so that it moves only when the test moves it: a slow client
+// then never finds a packet expired before the test lets it expire.
 //
 // The server enforces everything the client checks: pond access, one live
 // packet per room, 1 to 50 parts, parts ≤ coins ≤ pond, fixed splits dividing
@@ -38,6 +40,7 @@ function world(state) {
   if (state.redpack) return state.redpack;
   const w = {
     offsetMs: 0,
+    heldAt: null,          // the process clock where a test holds the packets' clock
     countDownSec: 3,
     expireSec: 60,
     rooms: new Map(),
@@ -59,7 +62,8 @@ function reset(state) {
 }
 
 function now(state) {
-  return Date.now() + world(state).offsetMs;
+  const w = world(state);
+  return (w.heldAt === null ? Date.now() : w.heldAt) + w.offsetMs;
 }
 
 function roomOf(state, roomId) {
@@ -355,6 +359,17 @@ function advance(state, ms) {
   return now(state);
 }
 
+// Held, the clock stays where it is but for advance; let go, it runs on from there.
+function hold(state, held) {
+  const w = world(state);
+  if (held && w.heldAt === null) w.heldAt = Date.now();
+  if (!held && w.heldAt !== null) {
+    w.offsetMs += w.heldAt - Date.now();
+    w.heldAt = null;
+  }
+  return now(state);
+}
+
 function markShared(state, roomId, uid) {
   world(state).shared.add(`${roomId}:${Number(uid)}`);
 }
@@ -443,5 +458,5 @@ function snapshot(state, roomId) {
 
 module.exports = {
   SHOW_ROOM, PHONE_ROOM, LEVEL_ROOM, POND_VIEWER, SHARE_FIRST, world, reset, now, roomOf, handle, assign, addPLU, grab,
-  list, findPacket, currentPond, tick, advance, markShared, snapshot, sloganWidth, sendItem, settle, ledger,
+  list, findPacket, currentPond, tick, advance, hold, markShared, snapshot, sloganWidth, sendItem, settle, ledger,
 };

@@ -1,6 +1,7 @@
 'use strict';
 // Test-only controls of the rooms' red packets (lib/redpack-world). Bodies are JSON.
-//   POST __test/redpack/clock  {advanceMs}                         moves the red packets' clock on
+//   POST __test/redpack/clock  {advanceMs?, hold?}                 moves the red packets' clock on; hold: true
+//                                                                  stops it but for advanceMs, false lets it run
 //   POST __test/redpack/switch {countDown?, expire?}               seconds for packets sent from now on
 //   POST __test/redpack/room   {roomId, pond?, access?, level?}    a room's pond, who sends, the level grabs need
 //   POST __test/redpack/reset                                      back to the seeds
@@ -28,7 +29,10 @@ function install(router, state) {
     return room ? room.anchorId : undefined;
   };
 
-  router.post('__test/redpack/clock', control((body) => ({ json: success({ now: redpack.advance(state, body.advanceMs) }) })));
+  router.post('__test/redpack/clock', control((body) => {
+    if (typeof body.hold === 'boolean') redpack.hold(state, body.hold);
+    return { json: success({ now: redpack.advance(state, body.advanceMs) }) };
+  }));
   router.post('__test/redpack/switch', control((body) => {
     const w = redpack.world(state);
     if (Number(body.countDown) >= 0 && body.countDown !== undefined) w.countDownSec = Number(body.countDown);

@@ -151,6 +151,44 @@ test('a phone broadcast asks for a share, the level room for a level', async () 
   });
 });
 
+test('a held clock moves only when advanced: a slow grab is not late, and the packet expires when the test says', () => {
+  // The process clock is stood in for, so that its passing is given rather than waited for.
+  const realNow = Date.now;
+  let processMs = realNow();
+  Date.now = () => processMs;
+  try {
+    const state = {};
+    const overdue = [];
+    redpack.world(state).emit = (roomId, event, data) => { if (event === 'redpack_overdue') overdue.push(data.body.r); };
+    const heldAt = redpack.hold(state, true);
+    const sent = redpack.assign(state, '20004', 10101, { c: '30', p: '3', t: '1', s: '' }, 'PeopleLiveAssignRedpack');
+    assert.strictEqual(sent.cd, 0);
+    processMs += 10 * 60 * 1000;
+    assert.strictEqual(redpack.now(state), heldAt, 'ten minutes of the process clock move nothing');
+    assert.strictEqual(redpack.grab(state, sent.packet, 10102, 'test').s, 1, 'not started before the test moves it');
+    redpack.advance(state, 3000);
+    redpack.markShared(state, '20004', 10102);
+    processMs += 10 * 60 * 1000;
+    redpack.tick(state);
+    assert.deepStrictEqual(overdue, []);
+    assert.strictEqual(redpack.grab(state, sent.packet, 10102, 'test').s, 0, 'a slow grab still goes through');
+    redpack.advance(state, 61000);
+    assert.deepStrictEqual(overdue, [Number(sent.packet.id)], 'expired when the test moved the clock past it');
+    assert.strictEqual(redpack.grab(state, sent.packet, 10103, 'test').s, 5);
+
+    // Let go, it runs on from where it stood.
+    const stood = redpack.now(state);
+    assert.strictEqual(redpack.hold(state, false), stood);
+    processMs += 1000;
+    assert.strictEqual(redpack.now(state), stood + 1000);
+    redpack.reset(state);
+    processMs += 1000;
+    assert.strictEqual(redpack.now(state), processMs, 'a reset runs on the process clock again');
+  } finally {
+    Date.now = realNow;
+  }
+});
+
 test('a gift-item packet answers from its own state', async () => {
   await withChat(async (ctx) => {
     const viewer = await enter(ctx, '20004', 10231);

@@ -50,7 +50,10 @@ protected:
         post("__test/shell/switches", R"({"versionCheck":{"tactics":0}})");
         post("__test/redpack/reset", "{}");
         // The packets' clock runs ahead of the app's, so their times come from the server's.
-        post("__test/redpack/clock", R"({"advanceMs":120000})");
+        // It is held: it moves only when the test moves it, since a loaded machine may take
+        // longer than a packet's validity between the script's steps, and the grab would
+        // find the packet expired.
+        post("__test/redpack/clock", R"({"advanceMs":120000,"hold":true})");
     }
     void TearDown() override { post("__test/shell/switches", "{}"); }
 
@@ -101,7 +104,9 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
         home, "viewer",
         // No settle: its frames run faster than real time, and the app's clock must
         // stay behind the packets' own.
-        "wait 2\nawait \"星光小鹿\" 60\ntap \"星光小鹿\"\nawait \"1521\" 60\nwait 1\n"
+        // The composer shows the pond as the app last read it: it opens on the count the
+        // test sends once the stand-in has answered the room's pond request.
+        "wait 2\nawait \"星光小鹿\" 60\ntap \"星光小鹿\"\nawait \"1522\" 60\nwait 1\n"
         "tap 303 642\nawait \"拼手气红包\" 20\nwait 0.5\n"
         "tap \"填写个数\"\ntype \"3\"\ntap \"请填写大于红包个数的整数\"\ntype \"300\"\n"
         "tap \"恭喜发财，大吉大利\"\ntype \"恭喜发财\"\nwait 0.5\nscreenshot " + shotPath("composer.png") + "\n"
@@ -120,7 +125,10 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
         "await \"观众乙\" 30\nexpect \"观众甲\"\nexpect \"看客老王\"\nwait 1\n"
         "screenshot " + shotPath("list.png") + "\n");
     ASSERT_GT(app, 0);
-    bool counted = testing_support::awaitFile(shot("count-1.png"), 150s);
+    // Sent after the reply on the same connection, the count comes to the app after the pond.
+    const bool pondRead = testing_support::runUntil([&] { return !sentBy("PondData").empty(); }, 120s);
+    if (pondRead) count("20001", 1522);
+    bool counted = pondRead && testing_support::awaitFile(shot("count-1.png"), 150s);
     std::vector<std::shared_ptr<base::Dictionary>> sent;
     if (counted) {
         sent = packets("20001");
@@ -136,6 +144,7 @@ TEST_F(RedPacketAcceptance, AViewerSendsCountsDownGrabsAndListsARedPacketInTheSh
     const bool listed = grabbed && testing_support::awaitFile(shot("list.png"), 60s);
     const int result = finish(app);
     testing_support::keepFolder("QV_KEEP_SHOTS", folder_.path());
+    ASSERT_TRUE(pondRead) << log("viewer");
     ASSERT_TRUE(counted) << log("viewer");
     ASSERT_TRUE(grabbed) << log("viewer");
     ASSERT_TRUE(listed) << log("viewer");

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <optional>
@@ -22,7 +23,10 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <map>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/Room/Message/RMMessageBaseObject.h"
 #include "app/NetWork/Socket/SocketIO/SocketIOCenter.h"
@@ -62,6 +66,34 @@ double cpuSeconds(int who) {
     ::getrusage(who, &usage);
     auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of this process's threads, summed by thread name (for a
+// one-side run: where our time goes).
+std::map<std::string, double> cpuByThreadName() {
+    std::map<std::string, double> byName;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks) return byName;
+    const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    while (auto* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::string path = std::string("/proc/self/task/") + entry->d_name + "/stat";
+        FILE* file = std::fopen(path.c_str(), "r");
+        if (!file) continue;
+        char line[1024] = {};
+        auto length = std::fread(line, 1, sizeof line - 1, file);
+        std::fclose(file);
+        std::string text(line, length);
+        auto open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::string name = text.substr(open + 1, close - open - 1);
+        // After ") ": state, then fields 4..; utime and stime are fields 14 and 15.
+        unsigned long long utime = 0, stime = 0;
+        std::sscanf(text.c_str() + close + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime);
+        byName[name] += (utime + stime) / tick;
+    }
+    ::closedir(tasks);
+    return byName;
 }
 
 std::int64_t nowUs() {
@@ -308,6 +340,41 @@ double longLineGrowth(Control& control, int chatPort) {
 
 } // namespace
 
+// QV_BENCH_REALTIME_SIDE=ours|node runs only that side (for a profiler):
+// QV_BENCH_REALTIME_ROUNDS rounds of QV_BENCH_REALTIME_EVENTS events.
+int oneSide(Control& control, int chatPort, const std::string& side) {
+    auto number = [](const char* name, int fallback) {
+        const char* text = std::getenv(name);
+        return text ? std::atoi(text) : fallback;
+    };
+    const int events = number("QV_BENCH_REALTIME_EVENTS", 200000);
+    const int rounds = number("QV_BENCH_REALTIME_ROUNDS", 3);
+    for (int round = 0; round < rounds; ++round) {
+        if (side == "node") {
+            print("node socket.io-client 0.9", runPeer(control, chatPort, events));
+            continue;
+        }
+        auto before = cpuByThreadName();
+        rusage startUsage{};
+        ::getrusage(RUSAGE_SELF, &startUsage);
+        auto figures = runOurs(control, chatPort, events);
+        rusage endUsage{};
+        ::getrusage(RUSAGE_SELF, &endUsage);
+        print("ours (client+core+bus)", figures);
+        if (figures.received == 0) return 1;
+        std::printf("  by thread (us/event, whole round):");
+        for (const auto& [name, seconds] : cpuByThreadName()) {
+            double spent = seconds - (before.count(name) ? before[name] : 0.0);
+            if (spent > 0) std::printf(" %s %.2f", name.c_str(), spent / figures.received * 1e6);
+        }
+        std::printf("\n  per 1000 events: %.1f page faults, %.1f waits, %.1f preemptions\n",
+                    (endUsage.ru_minflt - startUsage.ru_minflt) * 1000.0 / figures.received,
+                    (endUsage.ru_nvcsw - startUsage.ru_nvcsw) * 1000.0 / figures.received,
+                    (endUsage.ru_nivcsw - startUsage.ru_nivcsw) * 1000.0 / figures.received);
+    }
+    return 0;
+}
+
 int main() {
     base::setupLogging({base::LogLevel::warn, true, false});
     base::testing::ScopedDataRoot root;
@@ -325,6 +392,7 @@ int main() {
         return 1;
     }
     int chatPort = std::stoi(match[1]);
+    if (const char* side = std::getenv("QV_BENCH_REALTIME_SIDE")) return oneSide(control, chatPort, side);
 
     // Calibration: a round's size from the faster side's rate.
     auto ours = runOurs(control, chatPort, kMinEvents);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include <time.h>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
@@ -34,6 +36,16 @@ void SocketIOClientDelegate::socketIODidDisconnect(SocketIOClient&, const std::o
 SocketIOClient::~SocketIOClient() = default;
 
 namespace {
+
+// The heartbeat's clock: the kernel's tick-grained monotonic time (the same
+// epoch as steady_clock), read for each packet without touching the
+// hardware counter; a few milliseconds are nothing against a limit of
+// seconds.
+std::chrono::steady_clock::time_point heardNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
+}
 
 std::string cacheBuster() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -281,7 +293,7 @@ private:
     // rather than re-armed for each packet.
     void armHeartbeat(std::uint64_t generation) {
         if (heartbeatLimit_.count() <= 0) return;
-        lastHeard_ = std::chrono::steady_clock::now();
+        lastHeard_ = heardNow();
         if (heartbeatGeneration_ == generation) return;
         heartbeatGeneration_ = generation;
         waitForHeartbeat(generation, heartbeatLimit_);
@@ -293,7 +305,7 @@ private:
         heartbeat_.async_wait([weak, generation](const boost::system::error_code& error) {
             auto self = weak.lock();
             if (error || !self || !self->isCurrent(generation)) return;
-            auto quiet = std::chrono::steady_clock::now() - self->lastHeard_;
+            auto quiet = heardNow() - self->lastHeard_;
             if (quiet < self->heartbeatLimit_) return self->waitForHeartbeat(generation, self->heartbeatLimit_ - quiet);
             self->drop(generation, makeSocketIOError(SocketIOErrorCode::HeartbeatTimedOut, "the server went quiet"));
         });

@@ -20,7 +20,10 @@
 #include "platform/base/Dictionary.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Notification.h"
+#include "platform/base/Null.h"
+#include "platform/base/Number.h"
 #include "platform/base/String.h"
+#include "platform/base/URL.h"
 
 QV_REGISTER_CLASS(RMMessageManager)
 
@@ -61,6 +64,18 @@ const std::map<std::string, std::string_view, std::less<>>& messageNames() {
         {"forceStop", kRMMessageForceStop},
     };
     return names;
+}
+
+// The room message name of a socket event type, as the text a message
+// carries: one per name, shared by every message of it (immutable).
+const std::shared_ptr<base::String>* messageNameText(std::string_view type) {
+    static base::NoDestructor<std::map<std::string, std::shared_ptr<base::String>, std::less<>>> texts([] {
+        std::map<std::string, std::shared_ptr<base::String>, std::less<>> made;
+        for (const auto& [event, name] : messageNames()) made.emplace(event, base::String::make(name));
+        return made;
+    }());
+    auto found = texts->find(type);
+    return found == texts->end() ? nullptr : &found->second;
 }
 
 } // namespace
@@ -140,18 +155,36 @@ void RMMessageManager::didDisconnect() {
 }
 
 bool RMMessageManager::isForThisRoom(const std::shared_ptr<base::Dictionary>& data) const {
-    auto roomId = stringForKey(data, "roomid");
-    if (!roomId) return true;
-    auto info = room_ ? room_->roomInfoObject : nullptr;
-    return info && textOf(info->roomID) == roomId->utf8();
+    // Read as stringForKey reads it, without making the text for each event.
+    auto value = data ? data->objectForKey("roomid") : nullptr;
+    if (base::isAbsent(value)) return true;
+    std::string spelled;  // a number's or an address's text
+    std::string_view roomId;
+    if (auto text = base::as<base::String>(value)) {
+        roomId = text->view();
+    } else if (auto count = base::as<base::Number>(value)) {
+        spelled = count->stringValue();
+        roomId = spelled;
+    } else if (auto url = base::as<base::URL>(value)) {
+        spelled = url->absoluteString();
+        roomId = spelled;
+    } else {
+        return true;
+    }
+    const auto& info = room_ ? room_->roomInfoObject : nullptr;
+    const auto& ours = info ? info->roomID : nullptr;
+    return info && (ours ? ours->view() : std::string_view()) == roomId;
 }
 
 void RMMessageManager::onNewMessage(const base::Notification& notification) {
     auto info = notification.userInfo;
     auto data = info ? std::dynamic_pointer_cast<base::Dictionary>(info->objectForKey("data")) : nullptr;
     if (!data) return;
-    auto type = textOf(stringForKey(info, "type"));
+    auto typeText = stringForKey(info, "type");
+    std::string_view type = typeText ? typeText->view() : std::string_view();
     if (type.empty() || !isForThisRoom(data)) return;
+    const auto* name = messageNameText(type);
+    if (!name) return;  // a type features read from the processors directly
     auto body = data->objectForKey("body");
     std::shared_ptr<RMMessageBaseObject> payload;
     if (type == "plu_assign_redpack") {
@@ -160,9 +193,7 @@ void RMMessageManager::onNewMessage(const base::Notification& notification) {
     } else if (body) {
         payload = modelWithDictionary<RMMessageBaseObject>(body);
     }
-    auto found = messageNames().find(type);
-    if (found == messageNames().end()) return;  // a type features read from the processors directly
-    auto message = RMMessage::messageWithName(found->second, room_, payload);
+    auto message = RMMessage::messageWithName(*name, room_, payload);
     if (!message) return;
     message->data = data;
     sendMessage(message);

@@ -99,6 +99,12 @@ TEST_F(RMMessageManagerTest, EventsAreFilteredByRoomAndType) {
         {"chatMessage", R"({"roomid":2002,"body":{"m":"x"}})", {}},
         {"chatMessage", R"({"body":{"m":"x"}})", {"all:kRMMessageChat"}},
         {"chatMessage", R"({"roomid":"1001","body":{"m":"x"}})", {"all:kRMMessageChat"}},
+        {"chatMessage", R"({"roomid":1001,"body":{"m":"x"}})", {"all:kRMMessageChat"}},
+        {"chatMessage", R"({"roomid":"2002","body":{"m":"x"}})", {}},
+        {"chatMessage", R"({"roomid":"","body":{"m":"x"}})", {}},
+        // No room named (absent, null, or not text or a number): the bus's room.
+        {"chatMessage", R"({"roomid":null,"body":{"m":"x"}})", {"all:kRMMessageChat"}},
+        {"chatMessage", R"({"roomid":[1001],"body":{"m":"x"}})", {"all:kRMMessageChat"}},
         {"singleChat", R"({"body":{"m":"x"}})", {}},
         {"", R"({"body":{}})", {}},
         {"forceStop", R"({})", {"all:kRMMessageForceStop"}},

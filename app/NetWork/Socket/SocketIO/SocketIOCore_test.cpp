@@ -165,6 +165,48 @@ TEST_F(SocketIOCoreTest, ABurstKeepsEachProcessorsOrder) {
     EXPECT_EQ(counts, (std::vector<std::int64_t>{0, 10, 20, 30}));
 }
 
+TEST_F(SocketIOCoreTest, BurstsOneAfterAnotherCarryOnlyTheirOwnEvents) {
+    // A long burst, then shorter ones of other mixes: lists a burst leaves
+    // behind must not bring its events into the next.
+    const std::vector<std::vector<std::string>> bursts = {
+        {"chat a", "chat b", "count 1", "chat c", "chat d", "count 2", "chat e"},
+        {"count 3", "chat f"},
+        {"chat g"},
+        {"count 4", "count 5"},
+    };
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> counts;
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto chatToken = center.addObserver(std::string(kSocketIONewMessageNotification), nullptr, [&](const base::Notification& n) {
+        auto data = n.userInfo->objectForKeyAs<base::Dictionary>("data");
+        lines.push_back(data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8());
+    });
+    auto countToken = center.addObserver(std::string(kSocketIONewUserCountNotification), nullptr, [&](const base::Notification& n) {
+        if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) counts.push_back(number->longLongValue());
+    });
+    std::vector<std::string> expectedLines;
+    std::vector<std::int64_t> expectedCounts;
+    for (const auto& events : bursts) {
+        std::vector<net::SocketIOEventPacket> burst;
+        for (const auto& event : events) {
+            auto value = event.substr(event.find(' ') + 1);
+            if (event.starts_with("chat")) {
+                burst.push_back(packet("chatMessage", R"([{"body":{"m":")" + value + R"("}}])"));
+                expectedLines.push_back(value);
+            } else {
+                burst.push_back(packet("usercount", R"([{"usercount":)" + value + "}]"));
+                expectedCounts.push_back(std::stoll(value));
+            }
+        }
+        core.coreQueue()->async([this, burst]() mutable { core.processPackets(burst); });
+        ASSERT_TRUE(base::RunLoop::main().runUntil(
+            [&] { return lines.size() == expectedLines.size() && counts.size() == expectedCounts.size(); }, 5s));
+    }
+    drain(core);
+    EXPECT_EQ(lines, expectedLines);
+    EXPECT_EQ(counts, expectedCounts);
+}
+
 TEST_F(SocketIOCoreTest, ResponseTypesAreRegisteredOnce) {
     core.registerResponseMessageIfNotContain("SendGift");
     core.registerResponseMessageIfNotContain("SendGift");

@@ -197,10 +197,13 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     if (ok) control("__test/redpack/assign", R"({"roomId":"30001","coins":100,"parts":5,"slogan":"周末现场的红包"})");
     ok = ok && testing_support::awaitFile(shot("11-envelope.png"), 60s, app);
     if (ok) {
-        control("__test/redpack/clock", R"({"advanceMs":5000})");
+        // Held from here: a loaded machine may take longer than the packet's validity to
+        // grab it, and the packet must not expire on the stand-in's real-time clock meanwhile.
+        control("__test/redpack/clock", R"({"advanceMs":5000,"hold":true})");
         userCount(97);
     }
     ok = ok && testing_support::awaitFile(shot("12-grabbed.png"), 90s, app);
+    control("__test/redpack/clock", R"({"hold":false})");
     std::vector<std::string> beforeBackground;
     if (ok) {
         beforeBackground = roomRequests();

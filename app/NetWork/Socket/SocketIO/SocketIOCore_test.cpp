@@ -76,6 +76,21 @@ std::vector<std::string> heardAfter(SocketIOCore& core, const net::SocketIOEvent
     return heard.events;
 }
 
+// The chat lines and user counts the core posts, in order, while it lives.
+struct HeardChatAndCounts {
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> counts;
+    base::ObserverToken chat = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIONewMessageNotification), nullptr, [this](const base::Notification& n) {
+            auto data = n.userInfo->objectForKeyAs<base::Dictionary>("data");
+            lines.push_back(data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8());
+        });
+    base::ObserverToken count = base::NotificationCenter::defaultCenter().addObserver(
+        std::string(kSocketIONewUserCountNotification), nullptr, [this](const base::Notification& n) {
+            if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) counts.push_back(number->longLongValue());
+        });
+};
+
 class SocketIOCoreTest : public ::testing::Test {
 protected:
     void SetUp() override { core.registerProcess(); }
@@ -149,16 +164,9 @@ TEST_F(SocketIOCoreTest, ABurstKeepsEachProcessorsOrder) {
         if (i % 10 == 0) burst.push_back(packet("usercount", R"([{"usercount":)" + std::to_string(i) + "}]"));
         if (i == 20) burst.push_back(packet("chatMessage", R"(["not an object"])"));
     }
-    std::vector<std::string> lines;
-    std::vector<std::int64_t> counts;
-    auto& center = base::NotificationCenter::defaultCenter();
-    auto chatToken = center.addObserver(std::string(kSocketIONewMessageNotification), nullptr, [&](const base::Notification& n) {
-        auto data = n.userInfo->objectForKeyAs<base::Dictionary>("data");
-        lines.push_back(data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8());
-    });
-    auto countToken = center.addObserver(std::string(kSocketIONewUserCountNotification), nullptr, [&](const base::Notification& n) {
-        if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) counts.push_back(number->longLongValue());
-    });
+    HeardChatAndCounts heard;
+    const auto& lines = heard.lines;
+    const auto& counts = heard.counts;
     core.coreQueue()->async([this, &burst] { core.processPackets(burst); });
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return lines.size() == 40 && counts.size() == 4; }, 5s));
     for (int i = 0; i < 40; ++i) EXPECT_EQ(lines[i], std::to_string(i));
@@ -174,16 +182,9 @@ TEST_F(SocketIOCoreTest, BurstsOneAfterAnotherCarryOnlyTheirOwnEvents) {
         {"chat g"},
         {"count 4", "count 5"},
     };
-    std::vector<std::string> lines;
-    std::vector<std::int64_t> counts;
-    auto& center = base::NotificationCenter::defaultCenter();
-    auto chatToken = center.addObserver(std::string(kSocketIONewMessageNotification), nullptr, [&](const base::Notification& n) {
-        auto data = n.userInfo->objectForKeyAs<base::Dictionary>("data");
-        lines.push_back(data->objectForKeyAs<base::Dictionary>("body")->objectForKeyAs<base::String>("m")->utf8());
-    });
-    auto countToken = center.addObserver(std::string(kSocketIONewUserCountNotification), nullptr, [&](const base::Notification& n) {
-        if (auto number = std::dynamic_pointer_cast<base::Number>(n.object)) counts.push_back(number->longLongValue());
-    });
+    HeardChatAndCounts heard;
+    const auto& lines = heard.lines;
+    const auto& counts = heard.counts;
     std::vector<std::string> expectedLines;
     std::vector<std::int64_t> expectedCounts;
     for (const auto& events : bursts) {

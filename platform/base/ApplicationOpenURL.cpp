@@ -7,8 +7,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/DeviceSettings.h"
-
-extern char** environ;
+#include "platform/base/ProcessEnvironment.h"
 
 namespace base {
 namespace {
@@ -31,8 +30,14 @@ bool Application::openURL(const std::string& url) {
     std::string program = "xdg-open";
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // The desktop's opener gets the user's environment, not what we set for our own libraries.
+    auto environment = environmentForPrograms();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
         spdlog::warn("cannot start xdg-open");
         return false;
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/net/CryptoLibrary.h"
 
 namespace net {
 
@@ -30,7 +31,10 @@ std::atomic<long long> gDefaultTimeoutMs{15000};
 
 void initCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        startCryptoLibrary();
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 HttpErrorKind errorKindFor(CURLcode code) {

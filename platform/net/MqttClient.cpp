@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/DispatchQueue.h"
+#include "platform/net/CryptoLibrary.h"
 
 namespace net {
 
@@ -24,7 +25,10 @@ namespace {
 
 void initialiseLibraryOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    std::call_once(once, [] {
+        startCryptoLibrary();
+        mosquitto_lib_init();
+    });
 }
 
 struct Outgoing {

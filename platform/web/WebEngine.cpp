@@ -15,11 +15,13 @@
 
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/NoDestructor.h"
+#include "platform/base/ProcessEnvironment.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/typeset/FontconfigLifetime.h"
 #include "platform/web/WebView.h"
+#include "platform/web/X11WindowScale.h"
 
 namespace ui {
 namespace {
@@ -33,6 +35,15 @@ struct WebEngineState {
     std::thread thread;
     GMainLoop* loop = nullptr;
 };
+
+// No accessibility bus: GTK on the engine's thread and each page process
+// would look for one. Set before main, while no other thread runs: the request
+// thread reads the environment for each connection.
+[[maybe_unused]] const bool webEngineEnvironmentSet = [] {
+    base::setEnvironmentForLibraries("NO_AT_BRIDGE", "1");
+    base::setEnvironmentForLibraries("GTK_A11Y", "none");
+    return true;
+}();
 
 WebEngineState& webEngineState() {
     static base::NoDestructor<WebEngineState> state;
@@ -57,12 +68,15 @@ void webEngineDropTask(gpointer data) {
 // GTK and the engine live on this thread, around GLib's default context: the
 // engine's own work on each update (taking in the page's pixels, painting)
 // never holds up our main thread's frames.
-void webEngineThreadMain(WebEngineState& state, bool sandbox, std::promise<bool> started) {
+void webEngineThreadMain(WebEngineState& state, bool sandbox, int windowScale, std::promise<bool> started) {
     gtk_disable_setlocale();
+    // Our windows and offscreen rendering are our own; GTK only needs X.
+    gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         started.set_value(false);
         return;
     }
+    if (!g_getenv("GDK_SCALE")) detail::setX11WindowScale(gdk_display_get_default(), windowScale);
     state.sandbox = sandbox;
     state.context = webkit_web_context_new();
     webkit_web_context_set_sandbox_enabled(state.context, state.sandbox);
@@ -92,25 +106,17 @@ base::Result<void> webEngineStartOnce(WebEngineState& state) {
         return base::Error(std::string(kWebViewErrorDomain), kWebViewErrorEngineUnavailable,
                            "the web engine starts on the main thread only");
     // GTK draws at the screen's scale, so a page is as sharp as our own views.
-    if (!std::getenv("GDK_SCALE")) {
-        const double scale = base::DeviceSettings::shared().scale();
-        const long whole = std::lround(scale);
-        if (whole >= 1 && std::abs(scale - static_cast<double>(whole)) < 1e-6)
-            setenv("GDK_SCALE", std::to_string(whole).c_str(), 0);
-    }
-    // Our windows and offscreen rendering are our own; GTK only needs X, and
-    // no accessibility bus (the page processes would each look for one).
-    // Set here: the environment is not to be changed once another thread runs.
-    setenv("GDK_BACKEND", "x11", 0);
-    setenv("NO_AT_BRIDGE", "1", 0);
-    setenv("GTK_A11Y", "none", 0);
+    int windowScale = 0;
+    const double scale = base::DeviceSettings::shared().scale();
+    const long whole = std::lround(scale);
+    if (whole >= 1 && std::abs(scale - static_cast<double>(whole)) < 1e-6) windowScale = static_cast<int>(whole);
     const bool sandbox = webEngineSandboxWanted();
     // GTK and the engine keep fontconfig's caches to the end.
     typeset::keepFontconfigUntilExit();
 
     std::promise<bool> started;
     std::future<bool> running = started.get_future();
-    state.thread = std::thread(webEngineThreadMain, std::ref(state), sandbox, std::move(started));
+    state.thread = std::thread(webEngineThreadMain, std::ref(state), sandbox, windowScale, std::move(started));
     // Once per process: about as long as GTK's start took here when it ran on this thread.
     if (!running.get()) {
         state.thread.join();

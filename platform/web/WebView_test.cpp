@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/DeviceSettings.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/String.h"
 #include "platform/base/UserDefaults.h"
@@ -19,6 +21,8 @@
 #include "platform/web/WebCookies.h"
 #include "platform/web/WebEngine.h"
 #include "platform/web/testing/XvfbDisplay.h"
+
+extern char** environ;
 
 namespace {
 
@@ -296,6 +300,40 @@ TEST(WebEngineTest, WithoutADisplayTheEngineReportsAnError) {
         view->loadURL(web_testing::deadLoopbackURL());
         base::RunLoop::main().runUntil([&] { return failures->code != 0; }, std::chrono::seconds(5));
         std::exit(!view->engineAvailable() && failures->code == ui::kWebViewErrorEngineUnavailable ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::vector<std::string> environmentNow() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+// Other threads (the request thread, for each connection) read the
+// environment while the first web view starts the engine: the start leaves it
+// as it was, and a page still draws at the screen's scale.
+TEST(WebEngineTest, StartingLeavesTheEnvironmentAsItWasAndPagesDrawAtTheScreensScale) {
+  std::string why;
+  ASSERT_TRUE(web_testing::ensureXDisplay(&why)) << why;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        base::testing::ScopedDataRoot root;
+        char** const table = environ;
+        const auto before = environmentNow();
+        auto view = ui::WebView::create(gfx::Rect{0, 0, 100, 100});
+        auto recorder = std::make_shared<WebViewTestRecorder>();
+        view->setDelegate(recorder);
+        view->loadHTMLString("<html><body></body></html>", "http://127.0.0.1/scale");
+        webViewTestRunUntil([&] { return recorder->finished > 0; });
+        std::optional<base::Result<std::optional<std::string>>> ratio;
+        view->evaluateJavaScript("String(window.devicePixelRatio)", [&](auto r) { ratio = std::move(r); });
+        webViewTestRunUntil([&] { return ratio.has_value(); });
+        if (environ != table || environmentNow() != before) std::exit(1);
+        if (!ratio || !ratio->ok() || !ratio->value()) std::exit(2);
+        const long scale = std::lround(base::DeviceSettings::shared().scale());
+        std::exit(std::getenv("GDK_SCALE") || *ratio->value() == std::to_string(scale) ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "");
 }

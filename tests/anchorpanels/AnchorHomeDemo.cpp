@@ -329,7 +329,12 @@ private:
     std::shared_ptr<LHFansView> list_;
 };
 
-// Gives the information page the room and its ranking once the room is open.
+// Gives the information page the room and its ranking once the room is open
+// and the page holds the room's guardian list: that list reloads the whole
+// table, and on a page whose table had not loaded yet the card would land at
+// a place other than its resting one. The ranking comes next and the card
+// last, so once the notice shows no answer the page waits for is still out to
+// reload it or move it (a script awaits the notice before it presses it).
 void feedInformation(const std::shared_ptr<QVRoomViewController>& room) {
     static std::shared_ptr<base::Timer> poll;
     std::weak_ptr<QVRoomViewController> weak = room;
@@ -337,16 +342,20 @@ void feedInformation(const std::shared_ptr<QVRoomViewController>& room) {
         auto room = weak.lock();
         if (!room) return timer.invalidate();
         auto page = room->informationView();
-        if (!page || !room->room()) return;
+        if (!page || !room->room() || !page->patronusArray()) return;
         timer.invalidate();
-        page->setLiveObj(room->room());
         std::weak_ptr<QVInformationView> weakPage = page;
         LiveHouseRequestManager::sendGetAllRanking(
             room->roomID(),
-            [weakPage](LiveHouseRequestManager::RankList users) {
-                if (auto page = weakPage.lock()) page->setRankUsers(std::move(users));
+            [weakPage, liveObj = room->room()](LiveHouseRequestManager::RankList users) {
+                auto page = weakPage.lock();
+                if (!page) return;
+                page->setRankUsers(std::move(users));
+                page->setLiveObj(liveObj);
             },
-            nullptr);
+            [](const base::Error& error) {
+                spdlog::error("anchor home demo: no ranking for the information page: {}", error.localizedDescription());
+            });
     });
 }
 

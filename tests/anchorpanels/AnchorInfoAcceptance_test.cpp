@@ -90,6 +90,10 @@ TEST_F(AnchorInfoAcceptance, GuardianRowExpandsCollapsesAndWelcomesANewGuardian)
 }
 
 TEST_F(AnchorInfoAcceptance, FedPageShowsTheCardAndThePodium) {
+    // The ranking answers late, as it may on a loaded machine: the card shows
+    // only once the ranking is in, so no answer reloads it under the press.
+    ASSERT_TRUE(postControl(*standIn_, "__test/fault",
+                            R"({"path":"v1/room/20001/all_ranking","mode":"delay","ms":1500,"count":1})"));
     auto demo = startDemo(demoArgs("info-feed.script", {"--page", "room", "--room", "20001", "--user", "10232", "--feed-info"}),
                      folder_.path());
     ASSERT_EQ(demo.wait(), 0) << demo.log();

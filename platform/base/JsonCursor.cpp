@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/DictionaryAccess.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/MutableDictionary.h"
@@ -332,13 +333,6 @@ bool JsonCursor::nextElement(bool& more) {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool isPlain(unsigned char c) { return c != '"' && c != '\\' && c >= 0x20 && c < 0x80; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -422,7 +416,7 @@ bool JsonCursor::readHex4(char32_t& value) {
     if (end_ - p_ < 4) return fail(Json::kSyntaxError, "truncated \\u escape");
     value = 0;
     for (int i = 0; i < 4; ++i) {
-        int digit = hexValue(p_[i]);
+        int digit = asciiHexValue(p_[i]);
         if (digit < 0) return fail(Json::kSyntaxError, "invalid \\u escape");
         value = (value << 4) | static_cast<char32_t>(digit);
     }

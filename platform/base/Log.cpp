@@ -3,7 +3,6 @@
 #include <syslog.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/sinks/syslog_sink.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/base/Ascii.h"
 
 namespace base {
 namespace {
@@ -44,8 +45,7 @@ const std::string& keptIdent(const std::string& name) {
 } // namespace
 
 std::optional<LogLevel> parseLogLevel(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lower = asciiLowered(text);
     struct Name {
         std::string_view text;
         LogLevel level;

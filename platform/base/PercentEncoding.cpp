@@ -1,17 +1,12 @@
 #include "platform/base/PercentEncoding.h"
 
+#include "platform/base/Ascii.h"
+
 namespace base {
 namespace {
 
 bool isAsciiAlphanumeric(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-int percentHexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -42,8 +37,8 @@ std::optional<std::string> percentDecode(std::string_view text) {
             continue;
         }
         if (text.size() - at < 3) return std::nullopt;
-        int high = percentHexValue(text[at + 1]);
-        int low = percentHexValue(text[at + 2]);
+        int high = asciiHexValue(text[at + 1]);
+        int low = asciiHexValue(text[at + 2]);
         if (high < 0 || low < 0) return std::nullopt;
         out += static_cast<char>(high * 16 + low);
         at += 2;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/base/Array.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Data.h"
 #include "platform/base/MutableString.h"
 #include "platform/base/Utf8.h"
@@ -281,18 +282,12 @@ std::shared_ptr<String> String::stringByTrimmingWhitespace() const {
 }
 
 std::shared_ptr<String> String::lowercaseString() const {
-    std::string out = text_;
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return adopt(std::move(out));
+    return adopt(asciiLowered(text_));
 }
 
 std::shared_ptr<String> String::uppercaseString() const {
     std::string out = text_;
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : out) c = asciiUpper(c);
     return adopt(std::move(out));
 }
 

@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "platform/base/Ascii.h"
+
 namespace base {
 namespace {
 
 bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isUrlDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isUrlDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHex(char c) { return asciiHexValue(c) >= 0; }
 bool isUnreserved(char c) { return isAlpha(c) || isUrlDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isSubDelimiter(char c) {
     switch (c) {
@@ -33,18 +35,12 @@ bool isEscapedText(std::string_view text, const std::function<bool(char)>& allow
     return true;
 }
 
-int urlHexValue(char c) {
-    if (isUrlDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
 std::string percentDecoded(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2])) {
-            result += static_cast<char>(urlHexValue(text[i + 1]) * 16 + urlHexValue(text[i + 2]));
+            result += static_cast<char>(asciiHexValue(text[i + 1]) * 16 + asciiHexValue(text[i + 2]));
             i += 2;
         } else {
             result += text[i];
@@ -89,7 +85,7 @@ bool URL::parse(std::string_view text) {
         bool valid = true;
         for (char c : candidate) valid = valid && (isAlpha(c) || isUrlDigit(c) || c == '+' || c == '-' || c == '.');
         if (valid) {
-            for (char c : candidate) scheme_ += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            scheme_ += asciiLowered(candidate);
             rest.remove_prefix(colon + 1);
         }
     }

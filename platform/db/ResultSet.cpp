@@ -2,25 +2,13 @@
 
 #include <sqlite3.h>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Data.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/String.h"
 #include "platform/db/Connection.h"
 
 namespace db {
-namespace {
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-} // namespace
-
 ResultSet::ResultSet(std::shared_ptr<detail::Connection> connection, sqlite3_stmt* statement, std::string sql)
     : connection_(std::move(connection)), statement_(statement), sql_(std::move(sql)) {}
 
@@ -67,7 +55,7 @@ std::string_view ResultSet::columnName(int column) const {
 int ResultSet::columnIndex(std::string_view name) const {
     const int count = columnCount();
     for (int column = 0; column < count; ++column)
-        if (equalsIgnoringAsciiCase(columnName(column), name)) return column;
+        if (base::equalsIgnoringAsciiCase(columnName(column), name)) return column;
     return -1;
 }
 

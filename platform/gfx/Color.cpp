@@ -4,15 +4,10 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "platform/base/Ascii.h"
+
 namespace gfx {
 namespace {
-
-std::optional<unsigned> hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
 
 unsigned channel(double value) { return static_cast<unsigned>(std::lround(std::clamp(value, 0.0, 1.0) * 255)); }
 
@@ -27,9 +22,9 @@ std::optional<Color> Color::fromHex(std::string_view text) {
 
     std::uint32_t value = 0;
     for (char c : text) {
-        auto digit = hexDigit(c);
-        if (!digit) return std::nullopt;
-        value = (value << 4) | *digit;
+        int digit = base::asciiHexValue(c);
+        if (digit < 0) return std::nullopt;
+        value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     if (text.size() == 3) {
         auto expand = [](std::uint32_t nibble) { return nibble * 0x11; };

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "platform/base/Ascii.h"
+
 namespace net {
 
-inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// HTTP header names compare without regard to ASCII case.
-bool sameHeaderName(std::string_view a, std::string_view b);
+// HTTP header names compare without regard to ASCII case (never the locale's).
+inline bool sameHeaderName(std::string_view a, std::string_view b) { return base::equalsIgnoringAsciiCase(a, b); }
 
 } // namespace net

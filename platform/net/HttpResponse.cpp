@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/Ascii.h"
 #include "platform/net/HeaderNames.h"
 
 namespace net {
@@ -49,17 +50,14 @@ std::optional<std::string_view> contentMediaType(const HttpHeaders& headers) {
 std::string HttpResponse::mediaType() const {
     auto value = contentMediaType(headers);
     if (!value) return {};
-    std::string type(*value);
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return type;
+    return base::asciiLowered(*value);
 }
 
 bool HttpResponse::hasMediaType(std::string_view type) const {
     auto value = contentMediaType(headers);
     if (!value) return type.empty();
     return std::equal(value->begin(), value->end(), type.begin(), type.end(),
-                      [](char a, char b) { return asciiLower(a) == b; });
+                      [](char a, char b) { return base::asciiLower(a) == b; });
 }
 
 HttpResponse HttpResponse::failure(HttpErrorKind kind, std::string text) {

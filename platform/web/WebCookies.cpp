@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/web/WebEngine.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 std::string webCookieBareDomain(std::string domain) {
     while (!domain.empty() && domain.front() == '.') domain.erase(domain.begin());
-    for (char& c : domain)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return domain;
+    return base::asciiLowered(domain);
 }
 
 // What one listing carries through the engine's callbacks.

@@ -6,6 +6,7 @@
 
 #include "platform/base/AppEvent.h"
 #include "platform/base/AppFolders.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -19,8 +20,7 @@ namespace {
 bool isWebURL(std::string_view url) {
     auto schemeEnd = url.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd + 3 >= url.size()) return false;
-    std::string scheme(url.substr(0, schemeEnd));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string scheme = base::asciiLowered(url.substr(0, schemeEnd));
     return scheme == "http" || scheme == "https";
 }
 

@@ -7,22 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "platform/base/Ascii.h"
+#include "platform/net/HeaderNames.h"
 
 namespace net::testing {
 
-namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-} // namespace
-
 std::optional<std::string> LocalHttpServer::Request::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (sameName(key, name)) return value;
+        if (sameHeaderName(key, name)) return value;
     }
     return std::nullopt;
 }
@@ -107,8 +101,7 @@ void LocalHttpServer::serve(int fd) {
         if (count <= 0) break;
         data.append(buffer, static_cast<std::size_t>(count));
         if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
-            std::string head = data.substr(0, headerEnd);
-            for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::string head = base::asciiLowered(std::string_view(data).substr(0, headerEnd));
             auto at = head.find("content-length:");
             if (at != std::string::npos) contentLength = std::stoul(head.substr(at + 15));
         }

@@ -3,19 +3,17 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "app/QVCore/QVApp.h"
 #include "app/QVCore/QVAppNavigator.h"
 #include "app/QVCore/QVRouter.h"
+#include "platform/base/Ascii.h"
 
 DCLinkOpener::Kind DCLinkOpener::kindOfLink(std::string_view link) {
     const auto colon = link.find(':');
     if (colon == std::string_view::npos || colon == 0) return Kind::Refused;
-    std::string scheme(link.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = base::asciiLowered(link.substr(0, colon));
     if (scheme == "qv" || scheme == "quenvar") return Kind::App;
     if (scheme == "http" || scheme == "https") return Kind::Web;
     return Kind::Refused;

@@ -5,6 +5,7 @@
 
 #include "app/Emoticons/EmotionCell.h"
 #include "app/Tools/Category/ImageResource.h"
+#include "platform/base/Ascii.h"
 #include "platform/ui/ImageView.h"
 
 namespace {
@@ -12,11 +13,8 @@ namespace {
 bool emotionPageNameLess(const EmoticonEntry& a, const EmoticonEntry& b) {
     return std::lexicographical_compare(a.imageName.begin(), a.imageName.end(), b.imageName.begin(),
                                         b.imageName.end(), [](char x, char y) {
-                                            auto lower = [](char c) {
-                                                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-                                            };
-                                            return static_cast<unsigned char>(lower(x)) <
-                                                   static_cast<unsigned char>(lower(y));
+                                            return static_cast<unsigned char>(base::asciiLower(x)) <
+                                                   static_cast<unsigned char>(base::asciiLower(y));
                                         });
 }
 

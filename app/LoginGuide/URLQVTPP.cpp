@@ -1,21 +1,15 @@
 #include "app/LoginGuide/URLQVTPP.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "app/LoginGuide/QVTPPIdentifiers.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/URL.h"
 
 namespace {
 
-std::string tppLowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The scheme as written in the link, lower-cased (URL keeps it lower-cased already).
-std::string tppScheme(const base::URL& url) { return tppLowered(url.scheme()); }
+std::string tppScheme(const base::URL& url) { return base::asciiLowered(url.scheme()); }
 
 // The host exactly as the link writes it: between "://" and the next "/", "?", "#" or ":".
 std::string tppHostAsWritten(const base::URL& url) {
@@ -30,17 +24,17 @@ std::string tppHostAsWritten(const base::URL& url) {
 } // namespace
 
 bool isQuenVarURLCreatedBySinaWeiboPlatform(const base::URL& url) {
-    return tppScheme(url) == tppLowered(QVTPPIdentifiers::sinaWeiboURLScheme());
+    return tppScheme(url) == base::asciiLowered(QVTPPIdentifiers::sinaWeiboURLScheme());
 }
 
 bool isQuenVarURLCreatedByWeChatPlatform(const base::URL& url) {
     const std::string scheme = tppScheme(url);
-    return scheme == tppLowered(QVTPPIdentifiers::weChatAppID()) ||
-           scheme == tppLowered(QVTPPIdentifiers::weChatLoginAppID());
+    return scheme == base::asciiLowered(QVTPPIdentifiers::weChatAppID()) ||
+           scheme == base::asciiLowered(QVTPPIdentifiers::weChatLoginAppID());
 }
 
 bool isQuenVarURLCreatedByTencentQQPlatform(const base::URL& url) {
-    return tppScheme(url) == tppLowered(QVTPPIdentifiers::qqURLScheme());
+    return tppScheme(url) == base::asciiLowered(QVTPPIdentifiers::qqURLScheme());
 }
 
 bool isQuenVarURLCreatedByAlipayPlatform(const base::URL& url) {

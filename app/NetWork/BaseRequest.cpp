@@ -3,7 +3,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -19,6 +18,7 @@
 #include "app/Tools/Category/DictionaryQVAdd.h"
 #include "app/Tools/Category/NotificationCenterQVAdd.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/AttachedValues.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Data.h"
@@ -59,8 +59,6 @@ std::string_view baseRequestOrigin(std::string_view address) {
     return address.substr(0, hostEnd);
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The token signs only requests to the API's own origin: never the content or binding hosts.
 // Every request asks, so the origins are compared in place, without case.
 bool baseRequestGoesToApiOrigin(std::string_view address, std::string_view apiUrl) {
@@ -68,8 +66,7 @@ bool baseRequestGoesToApiOrigin(std::string_view address, std::string_view apiUr
     if (origin.empty()) return false;
     auto apiOrigin = baseRequestOrigin(apiUrl);
     if (origin == apiOrigin) return true;
-    return std::equal(origin.begin(), origin.end(), apiOrigin.begin(), apiOrigin.end(),
-                      [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+    return base::equalsIgnoringAsciiCase(origin, apiOrigin);
 }
 
 // The request client's failure as the phone platform's URL-loading error.

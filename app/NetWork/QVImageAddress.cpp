@@ -1,11 +1,10 @@
 #include "app/NetWork/QVImageAddress.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <optional>
 
 #include "app/QVCore/AppConfig.h"
+#include "platform/base/Ascii.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ std::optional<std::string>& baseAddressOverride() {
 std::string withTrailingSlash(std::string address) {
     if (!address.empty() && address.back() != '/') address.push_back('/');
     return address;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
 }
 
 } // namespace
@@ -50,7 +42,8 @@ void QVSetImageServerBaseAddress(std::optional<std::string> baseAddress) {
 
 std::string QVImageAddressForValue(std::string_view value) {
     if (value.empty()) return {};
-    if (startsWithNoCase(value, "http://") || startsWithNoCase(value, "https://")) return std::string(value);
+    if (base::startsWithIgnoringAsciiCase(value, "http://") || base::startsWithIgnoringAsciiCase(value, "https://"))
+        return std::string(value);
     std::string base = QVImageServerBaseAddress();
     while (!value.empty() && value.front() == '/' && !base.empty()) value.remove_prefix(1);
     return base + std::string(value);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "platform/base/Ascii.h"
 
 bool QVUpdateLinkIsOpenable(std::string_view link) {
     static constexpr std::array<std::string_view, 4> kQVUpdateLinkSchemes = {"http", "https", "itms-apps",
                                                                             "itms-services"};
     const auto colon = link.find(':');
     if (colon == std::string_view::npos) return false;
-    std::string scheme(link.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string scheme = base::asciiLowered(link.substr(0, colon));
     return std::find(kQVUpdateLinkSchemes.begin(), kQVUpdateLinkSchemes.end(), scheme) != kQVUpdateLinkSchemes.end();
 }

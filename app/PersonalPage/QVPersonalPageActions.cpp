@@ -41,6 +41,7 @@
 #include "app/Room/Views/QVMessageTextView.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Date.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/DispatchQueue.h"
@@ -99,8 +100,7 @@ void cutComments(QVFGFeedItem& post) {
 bool isWebLink(const std::string& link) {
     const auto colon = link.find(':');
     if (colon == std::string::npos) return false;
-    std::string scheme = link.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string scheme = base::asciiLowered(std::string_view(link).substr(0, colon));
     return scheme == "http" || scheme == "https";
 }
 

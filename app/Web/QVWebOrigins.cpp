@@ -1,11 +1,10 @@
 #include "app/Web/QVWebOrigins.h"
 
-#include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "app/QVCore/AppConfig.h"
 #include "app/QVCore/QVApp.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/URL.h"
 
@@ -49,8 +48,7 @@ void QVWebOrigins::setRedirectBaseOverride(std::string_view url) {
 std::optional<std::string> QVWebOrigins::originOf(std::string_view text) {
     auto url = base::URL::URLWithString(text);
     if (!url || url->host().empty() || url->scheme().empty()) return std::nullopt;
-    std::string host = url->host();
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string host = base::asciiLowered(url->host());
     int port = url->port().value_or(url->scheme() == "https" ? 443 : url->scheme() == "http" ? 80 : 0);
     return url->scheme() + "://" + host + ":" + std::to_string(port);
 }

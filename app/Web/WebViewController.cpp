@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include <spdlog/spdlog.h>
 
@@ -21,6 +20,7 @@
 #include "app/Web/WebLinkRouter.h"
 #include "app/Web/WebLoadErrorPanel.h"
 #include "app/Web/WebViewProgressView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
@@ -55,12 +55,6 @@ constexpr std::array<const char*, 5> kWebShareSnsNames = {"sina", "qq", "qzone",
 
 bool webScreenStartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-std::string webScreenLower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
 }
 
 std::string webScreenQuery(std::string_view url) {
@@ -131,7 +125,7 @@ std::shared_ptr<WebViewController> WebViewController::self() {
 
 void WebViewController::buildAddresses(std::string_view address) {
     std::string page(address);
-    const std::string lower = webScreenLower(page);
+    const std::string lower = base::asciiLowered(page);
     if (!webScreenStartsWith(lower, "http://") && !webScreenStartsWith(lower, "https://") &&
         !webScreenStartsWith(lower, "file://"))
         page = "http://" + page;

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/AppBox/Persistence/QVPersistenceBlobCoder.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Data.h"
 #include "platform/base/Null.h"
 #include "platform/base/Number.h"
@@ -23,25 +24,18 @@ QVPObjectPropColumnPair::Storage storageOf(const base::Property& property, std::
     return Storage::Archived;
 }
 
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 } // namespace
 
 QVPObjectPropColumnPair::QVPObjectPropColumnPair(const base::Property& property, std::string propType,
                                                  std::string columnName, std::string columnType)
     : propName_(property.name()),
       propType_(std::move(propType)),
-      columnName_(lowercased(columnName)),
+      columnName_(base::asciiLowered(columnName)),
       columnType_(std::move(columnType)),
       property_(&property),
       storage_(storageOf(property, propType_)) {}
 
-void QVPObjectPropColumnPair::setColumnName(std::string_view name) { columnName_ = lowercased(name); }
+void QVPObjectPropColumnPair::setColumnName(std::string_view name) { columnName_ = base::asciiLowered(name); }
 
 base::Result<db::Value> QVPObjectPropColumnPair::columnValue(const base::Object& object) const {
     const base::PropertyAccessor& accessor = property_->accessor();

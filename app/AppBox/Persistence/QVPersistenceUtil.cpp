@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
+
 namespace {
 
 // Length of the UTF-8 sequence starting with `lead` (1 for stray bytes, so
@@ -27,8 +29,8 @@ std::string QVPersistenceUtil::convert2DatabaseNameFrom(std::string_view name) {
         // character is its own upper-case form, so it counts as a capital.
         const bool lowerLetter = length == 1 && lead >= 'a' && lead <= 'z';
         if (!lowerLetter && !first) out.push_back('_');
-        if (length == 1 && lead >= 'A' && lead <= 'Z')
-            out.push_back(static_cast<char>(lead - 'A' + 'a'));
+        if (length == 1)
+            out.push_back(base::asciiLower(name[i]));
         else
             out.append(name.substr(i, length));
         first = false;

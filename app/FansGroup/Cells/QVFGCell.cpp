@@ -1,7 +1,6 @@
 #include "app/FansGroup/Cells/QVFGCell.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "app/Emoticons/QVRichTextLabel.h"
@@ -9,6 +8,7 @@
 #include "app/FansGroup/Feed/QVFGFeedMoodItem.h"
 #include "app/FansGroup/Feed/QVFGFeedNormalItem.h"
 #include "app/FansGroup/Feed/QVFGLayout.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/String.h"
@@ -188,9 +188,7 @@ void QVFGCell::doKickout() {
 bool QVFGCell::isWebLink(std::string_view link) {
     const auto colon = link.find("://");
     if (colon == std::string_view::npos || colon + 3 >= link.size()) return false;
-    std::string scheme(link.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = base::asciiLowered(link.substr(0, colon));
     return scheme == "http" || scheme == "https";
 }
 

@@ -58,6 +58,7 @@
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
 #include "app/Tools/Views/QVPopoverView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Date.h"
 #include "platform/base/Dictionary.h"
@@ -1542,8 +1543,7 @@ void QVFGFeedDetailController::cellDidClickUser(const std::string& userId) {
 bool QVFGFeedDetailController::isOpenableLink(const std::string& link) {
     const auto colon = link.find(':');
     if (colon == std::string::npos) return false;
-    std::string scheme = link.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string scheme = base::asciiLowered(std::string_view(link).substr(0, colon));
     return scheme == "http" || scheme == "https" || scheme == "qv";
 }
 

@@ -1,7 +1,5 @@
 #include "app/FansGroup/Feed/QVFGFeedPage.h"
 
-#include <algorithm>
-#include <cctype>
 
 #include "app/FansGroup/Checkin/QVFGCheckinViewer.h"
 #include "app/FansGroup/Feed/QVFGFeedItem.h"
@@ -9,6 +7,7 @@
 #include "app/FansGroup/QVFGEnterInfo.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/MutableDictionary.h"
@@ -19,10 +18,7 @@ QV_REGISTER_CLASS(QVFGFeedPage, QV_PROPERTY(hasNext), QV_PROPERTY(pageNo), QV_PR
 
 bool qvFGPageFlag(const base::ObjectPtr& value) {
     if (auto text = base::as<base::String>(value)) {
-        std::string lower = text->utf8();
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return lower == "true";
+        return base::equalsIgnoringAsciiCase(text->utf8(), "true");
     }
     if (auto number = base::as<base::Number>(value)) return number->doubleValue() != 0;
     return false;

@@ -1,7 +1,6 @@
 #include "app/FansGroup/Feed/QVFGLayout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "app/Tools/Category/NumberQVAdd.h"
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/Text/AttributedStringQVText.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Number.h"
 #include "platform/base/String.h"
@@ -58,13 +58,6 @@ std::string viewerId() {
     return user ? user->userIdText() : std::string();
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    return true;
-}
-
 // Only web addresses with their scheme stay links; anything else the parser
 // marked becomes plain text in the text's own colour.
 void keepWebLinksOnly(typeset::AttributedString& text, const gfx::Color& plainColor) {
@@ -73,7 +66,8 @@ void keepWebLinksOnly(typeset::AttributedString& text, const gfx::Color& plainCo
                             [&](const base::ConstObjectPtr& value, base::Range range, bool&) {
                                 const auto* link = dynamic_cast<const QVRichTextBackedStr*>(value.get());
                                 if (!link) return;
-                                if (!startsWithNoCase(link->str, "http://") && !startsWithNoCase(link->str, "https://"))
+                                if (!base::startsWithIgnoringAsciiCase(link->str, "http://") &&
+                                    !base::startsWithIgnoringAsciiCase(link->str, "https://"))
                                     dropped.push_back(range);
                             });
     for (const auto& range : dropped) {

@@ -39,6 +39,7 @@
 #include "app/Tools/Category/StringQVAdd.h"
 #include "app/Tools/Category/ViewQVAdd.h"
 #include "platform/base/Array.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Date.h"
 #include "platform/base/DeviceSettings.h"
 #include "platform/base/Dictionary.h"
@@ -280,9 +281,7 @@ void QVHomeFollowView::applyPage(const std::shared_ptr<base::Dictionary>& page, 
     if (!loadMore) lidArr_ = std::move(live);
     const auto hasNext = page ? page->objectForKey("hasNext") : nullptr;
     if (auto text = base::as<base::String>(hasNext)) {
-        std::string lower = text->utf8();
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        noMore_ = lower != "true";
+        noMore_ = !base::equalsIgnoringAsciiCase(text->utf8(), "true");
     } else if (auto number = base::as<base::Number>(hasNext)) {
         noMore_ = !number->boolValue();
     }

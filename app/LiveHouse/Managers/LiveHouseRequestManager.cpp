@@ -1,7 +1,6 @@
 #include "app/LiveHouse/Managers/LiveHouseRequestManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "app/NetWork/BaseRequest.h"
 #include "app/NetWork/QVError.h"
@@ -17,6 +16,7 @@
 #include "app/Room/Models/StreamInfoObject.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "platform/base/Array.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Data.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Json.h"
@@ -69,10 +69,7 @@ base::ObjectPtr decoded(const base::ObjectPtr& reply) {
 }
 
 std::string lowered(const std::shared_ptr<base::String>& text) {
-    std::string value = text ? text->utf8() : std::string();
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return value;
+    return text ? base::asciiLowered(text->utf8()) : std::string();
 }
 
 std::shared_ptr<base::String> textOrEmpty(const ModelValueDictionary& d, std::string_view key) {

@@ -13,6 +13,7 @@
 #include "app/Tools/Category/DeviceQVAdd.h"
 #include "app/Tools/Category/DictionaryModelValue.h"
 #include "app/Tools/QVFrameImage.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/Array.h"
 #include "platform/base/AtomicFile.h"
@@ -104,12 +105,8 @@ bool QVFrameOperation::isSafeFolderName(std::string_view name) {
 }
 
 bool QVFrameOperation::isWebLink(std::string_view link) {
-    auto lower = [&](std::size_t n) {
-        std::string head(link.substr(0, n));
-        for (auto& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return head;
-    };
-    return (link.size() > 7 && lower(7) == "http://") || (link.size() > 8 && lower(8) == "https://");
+    return (link.size() > 7 && base::startsWithIgnoringAsciiCase(link, "http://")) ||
+           (link.size() > 8 && base::startsWithIgnoringAsciiCase(link, "https://"));
 }
 
 fs::path QVFrameOperation::packFolder(std::string_view giftID, std::string_view time) {

@@ -11,6 +11,7 @@
 #include "app/Tools/Category/QVZipArchive.h"
 #include "app/Tools/Managers/ResourceManager.h"
 #include "app/Tools/ToolsHelper.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -23,13 +24,9 @@ namespace {
 std::filesystem::path levelPackRoot() { return ToolsHelper::documentPath() / std::string(LevelImageManager::kRootFolder); }
 
 bool levelPackIsWebLink(std::string_view link) {
+    // Something must follow the scheme.
     const auto startsWith = [link](std::string_view prefix) {
-        if (link.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            const char c = link[i];
-            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i]) return false;
-        }
-        return true;
+        return link.size() > prefix.size() && base::startsWithIgnoringAsciiCase(link, prefix);
     };
     return startsWith("http://") || startsWith("https://");
 }

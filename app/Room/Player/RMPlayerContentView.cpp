@@ -14,6 +14,7 @@
 #include "app/Room/Player/QVFlvPlayer.h"
 #include "app/Tools/Category/ImageQVAdd.h"
 #include "app/Tools/QVWebImageView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Clock.h"
 #include "platform/base/String.h"
 #include "platform/base/Timer.h"
@@ -25,9 +26,7 @@ std::string playerContentText(const std::shared_ptr<base::String>& text) { retur
 
 // Only web addresses reach the player's demuxer.
 bool playerContentIsWebAddress(const std::string& url) {
-    auto lower = url.substr(0, 8);
-    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.starts_with("http://") || lower.starts_with("https://");
+    return base::startsWithIgnoringAsciiCase(url, "http://") || base::startsWithIgnoringAsciiCase(url, "https://");
 }
 
 std::chrono::milliseconds playerContentSeconds(double seconds) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Tools/Category/StringQVAdd.h"
+#include "platform/base/Ascii.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 
@@ -35,10 +36,8 @@ double byteComponent(std::uint32_t byte) { return static_cast<double>(static_cas
 std::uint32_t scanHexDigits(std::string_view digits) {
     std::uint32_t value = 0;
     for (char c : digits) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        const int digit = base::asciiHexValue(c);
+        if (digit < 0) break;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     return value;
@@ -165,8 +164,7 @@ gfx::Color ColorQVAdd::colorWithRGB(std::uint32_t rgb, double alpha) {
 
 std::optional<gfx::Color> ColorQVAdd::colorWithHexString(std::string_view text) {
     std::string upper = stringByTrim(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (char& c : upper) c = base::asciiUpper(c);
     std::string_view hex = upper;
     if (hex.substr(0, 1) == "#") hex.remove_prefix(1);
     else if (hex.substr(0, 2) == "0X") hex.remove_prefix(2);

@@ -1,5 +1,6 @@
 #include "app/Tools/Category/DictionaryModelValue.h"
 
+#include "platform/base/Ascii.h"
 #include "platform/base/Date.h"
 #include "platform/base/Null.h"
 #include "platform/base/Number.h"
@@ -9,19 +10,9 @@
 
 namespace {
 
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
-}
-
 bool isAnyOf(std::string_view text, std::initializer_list<std::string_view> lowerWords) {
     for (std::string_view word : lowerWords) {
-        if (equalsIgnoringAsciiCase(text, word)) return true;
+        if (base::equalsIgnoringAsciiCase(text, word)) return true;
     }
     return false;
 }

@@ -1,7 +1,6 @@
 #include "app/Tools/Text/QVLabel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "app/Tools/Category/FontQVAdd.h"
@@ -15,6 +14,7 @@
 #include "app/Tools/Text/QVTextLine.h"
 #include "app/Tools/Text/QVTextParser.h"
 #include "app/Tools/Text/QVTextUtilities.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/RunLoop.h"
@@ -910,8 +910,7 @@ void QVLabel::touchesCancelled(const ui::TouchSet& touches, const ui::Event& eve
 
 void QVLabel::setFontName_(const std::optional<std::string>& name) {
     if (!name) return;
-    std::string lower = *name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = base::asciiLowered(*name);
     const typeset::Font& current = *font_;
     bool bold = FontQVAdd::isBold(current);
     double size = current.pointSize();

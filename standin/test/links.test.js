@@ -17,18 +17,34 @@ function post(base, route, body) {
   }).then(async (r) => ({ status: r.status, body: await r.json() }));
 }
 
-// A listening socket that collects the lines the stand-in writes.
+// A listening socket that collects the lines the stand-in writes. until(n)
+// resolves once n lines have come: a loaded machine delivers late, so tests
+// wait for the lines, not for a time (the limit only ends a failed wait).
 async function appSocket() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-links-'));
   const file = path.join(dir, 'app.sock');
   const lines = [];
+  let arrived = () => {};
   const server = net.createServer((c) => {
     let buffer = '';
     c.on('data', (d) => { buffer += d; });
-    c.on('end', () => { lines.push(...buffer.split('\n').filter(Boolean).map((l) => JSON.parse(l))); });
+    c.on('end', () => {
+      lines.push(...buffer.split('\n').filter(Boolean).map((l) => JSON.parse(l)));
+      arrived();
+    });
   });
   await new Promise((resolve) => server.listen(file, resolve));
-  return { file, lines, close: () => new Promise((resolve) => server.close(resolve)) };
+  const until = (count) => new Promise((resolve, reject) => {
+    const limit = setTimeout(() => reject(new Error(`${lines.length} of ${count} lines came`)), 60000);
+    const check = () => {
+      if (lines.length < count) return;
+      clearTimeout(limit);
+      resolve();
+    };
+    arrived = check;
+    check();
+  });
+  return { file, lines, until, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 test('a tapped push arrives between foreground and active; one in front alone', async () => {
@@ -40,7 +56,7 @@ test('a tapped push arrives between foreground and active; one in front alone', 
       assert.strictEqual(reply.body.response.data.delivered, true);
       reply = await post(base, '__test/push', { deviceId: DEVICE, payload: { link: 'qv://room/1' }, tapped: false });
       assert.strictEqual(reply.body.response.data.delivered, true);
-      await new Promise((resolve) => { setTimeout(resolve, 50); });
+      await app.until(4);
       assert.deepStrictEqual(app.lines, [
         { event: 'foreground' }, { push: { link: 'qv://home' } }, { event: 'active' }, { push: { link: 'qv://room/1' } },
       ]);
@@ -58,7 +74,7 @@ test('pushes wait while the app is away and go out when it registers again', asy
     const app = await appSocket();
     try {
       await post(base, 'sim/push/register', { deviceId: DEVICE, socket: app.file });
-      await new Promise((resolve) => { setTimeout(resolve, 100); });
+      await app.until(1);
       assert.deepStrictEqual(app.lines, [{ push: { link: 'qv://home' } }]);
     } finally {
       await app.close();

@@ -1,7 +1,6 @@
 #include "app/Emoticons/RMChatTextParser.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/Tools/Category/ImageResource.h"
 #include "app/Tools/Text/AttributedStringQVText.h"
@@ -15,20 +14,14 @@ namespace {
 struct RMChatTextParserTables {
     EmoticonCodeTable normal;
     EmoticonCodeTable merged;
-    // The backed text of every code, one object a code: a long line's
-    // emoticons share them rather than holding a copy each.
-    std::unordered_map<std::u16string, std::shared_ptr<const QVTextBackedString>> backed;
 };
 
 const RMChatTextParserTables& rmChatTextParserTables() {
     static const RMChatTextParserTables tables = [] {
         auto normal = EmoticonTables::readTable(EmoticonTables::kNormalTable);
         auto noble = EmoticonTables::readTable(EmoticonTables::kNobleTable);
-        RMChatTextParserTables made{EmoticonTables::invert(normal.get()),
-                                    EmoticonTables::merged(normal.get(), noble.get()), {}};
-        for (const auto& [code, image] : made.merged)
-            made.backed.emplace(code, QVTextBackedString::stringWithString(typeset::toUtf8(code)));
-        return made;
+        return RMChatTextParserTables{EmoticonTables::invert(normal.get()),
+                                      EmoticonTables::merged(normal.get(), noble.get())};
     }();
     return tables;
 }
@@ -115,12 +108,9 @@ bool RMChatTextParser::parseText(typeset::AttributedString& text, base::Range* s
         auto attachment = QVTextAttachmentStringWithEmojiImage(image, fontSize);
         if (!attachment) continue;
         const base::Range whole{0, attachment->length()};
-        auto backed = rmChatTextParserTables().backed.find(code);
-        QVTextSetTextBackedString(*attachment,
-                                  backed != rmChatTextParserTables().backed.end()
-                                      ? backed->second
-                                      : QVTextBackedString::stringWithString(typeset::toUtf8(code)),
-                                  whole);
+        // A backed text of its own: two equal codes side by side sharing one
+        // would read as one run, and the plain text would keep one code.
+        QVTextSetTextBackedString(*attachment, QVTextBackedString::stringWithString(typeset::toUtf8(code)), whole);
 
         // The new character takes the code's attributes, less those that
         // belong to their own characters, under the attachment's own.

@@ -54,18 +54,23 @@ TEST(RMChatTextParserTest, TwoKnownCodesBecomeImagesWithTheirCodesBacked) {
     EXPECT_EQ(QVTextPlainTextForRange(*text, {0, 4}), message);
 }
 
-// Each image keeps an attachment of its own; its backed code is shared by
-// every image of that code.
-TEST(RMChatTextParserTest, ImagesOfOneCodeShareTheirBackedText) {
+// Equal codes side by side stay as many images, and the plain text (what is
+// copied and sent) keeps every one of them.
+TEST(RMChatTextParserTest, EqualCodesSideBySideKeepEachTheirCodeInThePlainText) {
     const auto codes = rmChatTestCodes();
-    auto text = typeset::AttributedString::make(codes.first + "a" + codes.first + codes.second);
-    ASSERT_TRUE(RMChatTextParser::parserForChat()->parseText(*text, nullptr));
-    ASSERT_EQ(text->length(), 4u);
-    EXPECT_EQ(text->attribute(QVTextBackedStringAttributeName, 0), text->attribute(QVTextBackedStringAttributeName, 2));
-    EXPECT_NE(text->attribute(QVTextBackedStringAttributeName, 2), text->attribute(QVTextBackedStringAttributeName, 3));
-    EXPECT_NE(text->attribute(QVTextAttachmentAttributeName, 0), text->attribute(QVTextAttachmentAttributeName, 2));
-    EXPECT_EQ(rmChatBacked(*text, 2), codes.first);
-    EXPECT_EQ(rmChatBacked(*text, 3), codes.second);
+    const std::string a = codes.first, b = codes.second;
+    const struct {
+        std::string message;
+        std::size_t length;
+    } cases[] = {
+        {a + a, 2}, {a + a + a, 3}, {"x" + a + a + "y", 4}, {a + "a" + a + b, 4}, {a + b + b + a, 4},
+    };
+    for (const auto& c : cases) {
+        auto text = typeset::AttributedString::make(c.message);
+        ASSERT_TRUE(RMChatTextParser::parserForChat()->parseText(*text, nullptr)) << c.message;
+        EXPECT_EQ(text->length(), c.length) << c.message;
+        EXPECT_EQ(QVTextPlainTextForRange(*text, {0, text->length()}), c.message);
+    }
 }
 
 TEST(RMChatTextParserTest, ImagesAreSizedFromTheFontAtTheirPlace) {

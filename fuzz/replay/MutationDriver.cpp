@@ -5,10 +5,16 @@
 // run until SECONDS have passed. No coverage guides it: it is the smoke run
 // every test pass gets, and scripts/fuzz-smoke does the real fuzzing with
 // clang. A sanitizer report ends the run; the input that caused it is written
-// to "crash-TARGET-<mutation number>" in the working folder first.
+// to "crash-TARGET-<mutation number>" in the working folder first, as it is
+// when a target's own check aborts (and a short one is printed in hex, so a
+// run's log alone repeats it).
 // QV_FUZZ_SEED=N repeats a run's mutations (each run prints its seed).
 
+#include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +49,36 @@ void writeCurrentInput() {
         std::fclose(file);
         std::fprintf(stderr, "fuzz_replay: the input is in %s\n", crashPath.c_str());
     }
+}
+
+// Only what a signal handler may call: the path was made before the run.
+void writeInputOnAbort(int) {
+    if (currentInput && !crashPath.empty()) {
+        const int fd = ::open(crashPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] auto written = ::write(fd, currentInput->data(), currentInput->size());
+            ::close(fd);
+        }
+        static constexpr char kSaid[] = "fuzz_replay: aborted; the input is in the file below, and in hex:\n";
+        [[maybe_unused]] auto said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+        said = ::write(STDERR_FILENO, crashPath.data(), crashPath.size());
+        said = ::write(STDERR_FILENO, "\n", 1);
+        constexpr std::size_t kPrintedBytes = 2048;
+        static constexpr char kDigits[] = "0123456789abcdef";
+        char line[64];
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < currentInput->size() && i < kPrintedBytes; ++i) {
+            line[used++] = kDigits[(*currentInput)[i] >> 4];
+            line[used++] = kDigits[(*currentInput)[i] & 15];
+            if (used == sizeof line || i + 1 == currentInput->size() || i + 1 == kPrintedBytes) {
+                said = ::write(STDERR_FILENO, line, used);
+                said = ::write(STDERR_FILENO, "\n", 1);
+                used = 0;
+            }
+        }
+    }
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
 }
 
 Bytes readFile(const std::filesystem::path& path) {
@@ -197,6 +233,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     __sanitizer_set_death_callback(writeCurrentInput);
+    std::signal(SIGABRT, writeInputOnAbort);
     if (target->initialize) {
         int initArgc = argc;
         target->initialize(&initArgc, &argv);

@@ -209,10 +209,12 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (w.size() == 2 && quoted_[1]) {
             layOut();  // where the text shows is known only once laid out
             auto view = findVisibleText(w[1]);
-            if (!view) return fmt::format("no visible view shows \"{}\"", w[1]);
-            gfx::Rect r = view->convertRectToView(view->bounds(), nullptr);
-            pointer(PointerEvent::Kind::Down, r.center());
-            pointer(PointerEvent::Kind::Up, r.center());
+            auto visible = view ? visibleRect(*view) : std::nullopt;
+            if (!visible) return fmt::format("no visible view shows \"{}\"", w[1]);
+            // A finger lands on what shows of it: the middle of a text half
+            // scrolled out of its list lies outside the list.
+            pointer(PointerEvent::Kind::Down, visible->center());
+            pointer(PointerEvent::Kind::Up, visible->center());
             return {};
         }
         if (!arity(2, 2) || !numbers(1, 2, n)) return "tap takes X Y or \"TEXT\"";
@@ -353,6 +355,12 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
 void ScriptRunner::pointer(PointerEvent::Kind kind, gfx::Point at) {
     if (kind == PointerEvent::Kind::Down && down_) pointer(PointerEvent::Kind::Up, last_);
     layOut();
+    if (kind == PointerEvent::Kind::Down) {
+        std::shared_ptr<View> hit;
+        auto windows = windowsOnScreen();
+        for (auto it = windows.rbegin(); it != windows.rend() && !hit; ++it) hit = (*it)->hitTest(at);
+        lastDown_.emplace(at, hit ? hit->dumpClassName() : std::string("nothing"));
+    }
     host_->handlePointerEvent({kind, at, base::Clock::now(), PointerEvent::kMouse});
     last_ = at;
     if (kind == PointerEvent::Kind::Down) down_ = true;
@@ -446,19 +454,22 @@ std::vector<std::shared_ptr<Window>> ScriptRunner::windowsOnScreen() const {
     return Window::windowsOnScreen(host_->window());
 }
 
-bool ScriptRunner::isVisible(const View& view) const {
+std::optional<gfx::Rect> ScriptRunner::visibleRect(const View& view) const {
     auto window = view.window();
-    if (!window) return false;
+    if (!window) return std::nullopt;
     auto shown = windowsOnScreen();
-    if (std::find(shown.begin(), shown.end(), window) == shown.end()) return false;
+    if (std::find(shown.begin(), shown.end(), window) == shown.end()) return std::nullopt;
     gfx::Rect visible = view.convertRectToView(view.bounds(), nullptr);
     for (const View* v = &view; v; v = v->superview().get()) {
-        if (v->hidden() || v->alpha() <= 0.01) return false;
+        if (v->hidden() || v->alpha() <= 0.01) return std::nullopt;
         if (v != &view && v->clipsToBounds()) visible = visible.intersection(v->convertRectToView(v->bounds(), nullptr));
     }
     visible = visible.intersection(window->bounds());
-    return !visible.isEmpty() || (view.bounds().isEmpty() && window->bounds().contains(visible.origin));
+    if (!visible.isEmpty() || (view.bounds().isEmpty() && window->bounds().contains(visible.origin))) return visible;
+    return std::nullopt;
 }
+
+bool ScriptRunner::isVisible(const View& view) const { return visibleRect(view).has_value(); }
 
 std::shared_ptr<View> ScriptRunner::findVisibleText(std::string_view text) const {
     auto windows = windowsOnScreen();
@@ -522,6 +533,29 @@ std::string ScriptRunner::dumpJson() const {
     return out + "\n]\n";
 }
 
+std::string ScriptRunner::describeScreen() const {
+    // Enough to tell from a log what showed instead; a long list is cut.
+    constexpr std::size_t kMostTexts = 60;
+    std::string out;
+    std::size_t count = 0;
+    auto windows = windowsOnScreen();
+    for (auto it = windows.rbegin(); it != windows.rend() && count < kMostTexts; ++it) {
+        frontToBack(*it, [&](const std::shared_ptr<View>& view) {
+            auto text = view->displayedText();
+            if (text.empty()) return false;
+            auto visible = visibleRect(*view);
+            if (!visible) return false;
+            out += fmt::format("{}\"{}\" at {:.0f},{:.0f} {:.0f}x{:.0f}", count ? "; " : "", text, visible->minX(),
+                               visible->minY(), visible->width(), visible->height());
+            return ++count >= kMostTexts;
+        });
+    }
+    if (lastDown_)
+        out += fmt::format("{}the last finger went down at {:.0f},{:.0f} on {}", count ? "; " : "", lastDown_->first.x,
+                           lastDown_->first.y, lastDown_->second);
+    return out;
+}
+
 int runScript(const std::shared_ptr<Host>& host, const std::filesystem::path& script, ScriptRunner::Hooks hooks) {
     ScriptRunner runner(host, std::move(hooks));
     auto result = runner.runFile(script);
@@ -530,6 +564,7 @@ int runScript(const std::shared_ptr<Host>& host, const std::filesystem::path& sc
         return 0;
     }
     spdlog::error("script failed: {}", result.message);
+    spdlog::error("on screen then: {}", runner.describeScreen());
     return 1;
 }
 

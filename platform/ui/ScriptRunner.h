@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/Point.h"
+#include "platform/gfx/Rect.h"
 #include "platform/ui/PointerEvent.h"
 
 namespace base {
@@ -83,8 +86,14 @@ public:
     // hidden or (nearly) transparent, and some of it on screen (inside the
     // window and every clipping superview).
     bool isVisible(const View& view) const;
+    // The part of the view on screen, in window points (clipped by the views
+    // that clip it and by the window); nothing when it does not show.
+    std::optional<gfx::Rect> visibleRect(const View& view) const;
     // The view tree of the windows on screen as JSON.
     std::string dumpJson() const;
+    // The visible texts, front to back, with where they show, and the last
+    // touch: what a failed script's log says of the screen.
+    std::string describeScreen() const;
 
 private:
     // Runs one command; an empty answer means it worked, else what went wrong.
@@ -107,6 +116,8 @@ private:
     std::vector<bool> quoted_;  // which words of the line were quoted
     gfx::Point last_;
     bool down_ = false;
+    // Where the last finger went down and the class of the view it found there.
+    std::optional<std::pair<gfx::Point, std::string>> lastDown_;
 };
 
 // Runs `script` against the host's window: 0 on success; otherwise logs the

@@ -153,6 +153,33 @@ TEST_F(ScriptRunnerTest, TapsByTextAndPointAndChecksWhatShows) {
     EXPECT_TRUE(result.ok) << result.message;
 }
 
+// A text half scrolled out of a clipping list is tapped where it shows: the
+// middle of the whole text lies outside the list, where the finger finds no button.
+TEST_F(ScriptRunnerTest, ATextPartlyClippedIsTappedOnItsVisiblePart) {
+    auto list = View::create({0, 500, 375, 60});
+    list->setClipsToBounds(true);
+    int taps = 0;
+    auto half = Button::create(ButtonType::Custom, {100, 40, 120, 44});
+    half->setTitle("半露");
+    half->addHandler(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    list->addSubview(half);
+    window->addSubview(list);
+    auto result = run("settle\ntap \"半露\"\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(taps, 1);
+
+    // What a failed run says of the screen: the texts where they show, and the last touch.
+    ScriptRunner runner(host);
+    result = runner.run("settle\ntap 160 122\nexpect \"没有\"\n", "test.script");
+    EXPECT_FALSE(result.ok);
+    const auto screen = runner.describeScreen();
+    EXPECT_NE(screen.find("\"半露\" at "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\"第 1 行\" at 20,300"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("藏起来"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("the last finger went down at 160,122 on "), std::string::npos) << screen;
+    list->removeFromSuperview();
+}
+
 // Places its button only when laid out, as a controller's view does.
 class LaidOutPanel : public View {
 public:

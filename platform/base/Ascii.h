@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,17 @@ constexpr int asciiHexValue(char c) {
 }
 
 std::string asciiLowered(std::string_view text);
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
-bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
+
+// Inline: header names are compared for every line of every reply.
+constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+constexpr bool startsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
 
 } // namespace base

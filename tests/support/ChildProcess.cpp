@@ -10,8 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
-extern char** environ;
+#include "platform/base/ProcessEnvironment.h"
 
 namespace testing_support {
 
@@ -28,13 +29,13 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                            const std::string& log, const std::vector<std::string>& extraEnvironment) {
+    // Not the variables this test process set for its own libraries.
     std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        std::string variable = *entry;
+    for (std::string& variable : base::environmentForPrograms()) {
         bool replaced = false;
         for (const auto& extra : extraEnvironment)
             replaced |= variable.substr(0, variable.find('=')) == extra.substr(0, extra.find('='));
-        if (!replaced && !variable.starts_with("WAYLAND_DISPLAY=")) environment.push_back(variable);
+        if (!replaced && !variable.starts_with("WAYLAND_DISPLAY=")) environment.push_back(std::move(variable));
     }
     environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<std::string> args = argv;

@@ -90,8 +90,10 @@ async function viewer(api, chatPort, roomId, userId, token) {
   return { socket, events };
 }
 
-async function until(predicate) {
-  for (let i = 0; i < 200 && !predicate(); i++) await new Promise((resolve) => setTimeout(resolve, 10));
+// The limit only ends a wait that failed: long enough for a loaded machine.
+async function until(predicate, ms = 60000) {
+  const started = Date.now();
+  while (!predicate() && Date.now() - started < ms) await new Promise((resolve) => setTimeout(resolve, 10));
   return predicate();
 }
 

@@ -30,7 +30,8 @@ async function viewer(api, port, roomId, userId) {
     for (const w of waiters.slice()) w();
     return $emit.call(this, name, ...args);
   };
-  const next = (predicate, ms = 5000) => new Promise((resolve, reject) => {
+  // The limit only ends a wait that failed: long enough for a loaded machine.
+  const next = (predicate, ms = 60000) => new Promise((resolve, reject) => {
     const check = () => {
       const found = received.find(predicate);
       if (!found) return false;
@@ -126,7 +127,9 @@ test('gifts worth the mark are also announced as "sendBigGift"', async () => {
       assert.strictEqual((await me.request('SendGift', { g: '20', q: c.q, ti: '10201', r: '30001' })).cd, 0);
       const gift = await me.next((e) => e.name === 'sendGift');
       assert.strictEqual(gift.data.body.tn, '乐队主唱阿木');
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      // Whatever the room heard of the gift came before a chat line sent after it.
+      assert.strictEqual((await me.request('Chat', { m: `after ${c.q}`, ai: '10201', r: '30001' })).cd, 0);
+      await me.next((e) => e.name === 'chatMessage' && e.data.body.m === `after ${c.q}`);
       const big = me.received.find((e) => e.name === 'sendBigGift');
       assert.strictEqual(Boolean(big), c.big, `q ${c.q}`);
       if (big) assert.deepStrictEqual(big.data.body, { n: '观众甲', tn: '乐队主唱阿木', g: '20', q: 50, r: 0 });

@@ -35,7 +35,8 @@ async function viewer(api, port, roomId, userId) {
   return { socket, received, request };
 }
 
-const until = async (check, ms = 5000) => {
+// The limit only ends a wait that failed: long enough for a loaded machine.
+const until = async (check, ms = 60000) => {
   const end = Date.now() + ms;
   while (!check()) {
     if (Date.now() > end) throw new Error('timed out');

@@ -16,7 +16,7 @@ const ANCHOR = 10004;
 const JIA = 10231;      // 观众甲, 50,000 coins
 const YI = 10232;       // 观众乙
 
-function waitFor(check, what, ms = 3000) {
+function waitFor(check, what, ms = 60000) {
   return new Promise((resolve, reject) => {
     const started = Date.now();
     const poll = () => {

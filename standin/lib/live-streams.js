@@ -329,17 +329,10 @@ class LiveSource {
 // mid-show, or one made again after its viewers left) gets the headers kept
 // so far before the next tag: the bytes of a stream are not readable from
 // the middle.
-// An upload's tags from its latest key frame on are kept, as a live server's
-// group-of-pictures cache does: a source made for a viewer who comes while the
-// anchor's encoder runs slowly starts at once instead of waiting for the next
-// key frame (seconds away at a low frame rate, past the player's read time-out).
-const RELAY_GOP_LIMIT = 4096;
-
 class UploadRelay {
   constructor(readable, onEnd) {
     this.sources = new Set();
     this.headers = { script: null, video: null, audio: null };
-    this.gop = [];
     this.ended = false;
     this.onEnd = onEnd;
     this.reader = new FlvTagReader((tag) => this.onTag(tag), () => this.finish());
@@ -353,10 +346,6 @@ class UploadRelay {
   onTag(tag) {
     if (tag.type === 18) this.headers.script = tag;
     else if (isSequenceHeader(tag)) this.headers[tag.type === 9 ? 'video' : 'audio'] = tag;
-    else if (isKeyFrame(tag)) this.gop = [tag];
-    // A group without end (no key frame for thousands of tags) is dropped.
-    else if (this.gop.length >= RELAY_GOP_LIMIT) this.gop = [];
-    else if (this.gop.length) this.gop.push(tag);
     for (const source of [...this.sources]) source.onTag(tag);
   }
 
@@ -364,7 +353,7 @@ class UploadRelay {
     if (this.ended) return;
     this.sources.add(source);
     const { script, video, audio } = this.headers;
-    for (const tag of [script, video, audio, ...this.gop]) if (tag) source.onTag(tag);
+    for (const tag of [script, video, audio]) if (tag) source.onTag(tag);
   }
 
   detach(source) { this.sources.delete(source); }

@@ -159,7 +159,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
         anchorHome, "anchor",
         "wait 2\nsettle\ntap 187 642\nawait \"开始直播\" 60\nwait 1\nsettle\ntap \"开始直播\"\n"
         "await \"结束直播\" 60\nwait 2\nsettle\nscreenshot " + shot("anchor-live.png").string() + "\n"
-        "await \"777\" 600\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
+        "await \"777\" 600\nsettle\nscreenshot " + shot("anchor-seen.png").string() + "\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
         "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
     ASSERT_GT(anchor, 0);
     // Live once the platform heard so (the publisher tells it a few seconds
@@ -209,7 +209,9 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_EQ(viewerResult, 0) << log("watcher");
 
     EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
-    auto anchorLive = gfx::Bitmap::readPng(shot("anchor-live.png"));
+    // Looked at once the viewer has seen him: on a loaded machine the
+    // camera's first picture can come after the show started.
+    auto anchorLive = gfx::Bitmap::readPng(shot("anchor-seen.png"));
     ASSERT_TRUE(anchorLive.ok());
     EXPECT_GT(roomAcceptanceSkinShare(*anchorLive), 0.3) << "the anchor sees himself while live";
 }

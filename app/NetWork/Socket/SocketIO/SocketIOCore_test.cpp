@@ -208,6 +208,42 @@ TEST_F(SocketIOCoreTest, BurstsOneAfterAnotherCarryOnlyTheirOwnEvents) {
     EXPECT_EQ(counts, expectedCounts);
 }
 
+// Events handed over one at a time, as separate frames come, reach the main
+// thread in the order sent whichever processors take them: a room's first
+// user count before the enter line behind it (the chat list starts at that count).
+TEST_F(SocketIOCoreTest, EventsOfDifferentProcessorsKeepTheOrderSent) {
+    std::vector<std::string> heard;
+    std::vector<base::ObserverToken> tokens;
+    for (auto name : {kSocketIONewUserCountNotification, kSocketIONewMessageNotification})
+        tokens.push_back(base::NotificationCenter::defaultCenter().addObserver(
+            std::string(name), nullptr, [&heard](const base::Notification& n) {
+                if (auto number = std::dynamic_pointer_cast<base::Number>(n.object))
+                    heard.push_back("count " + std::to_string(number->longLongValue()));
+                else if (auto type = n.userInfo ? n.userInfo->objectForKeyAs<base::String>("type") : nullptr)
+                    heard.push_back(type->utf8());
+            }));
+    std::vector<std::string> sent;
+    for (int i = 0; i < 200; ++i) {
+        net::SocketIOEventPacket event;
+        switch (i % 3) {
+        case 0:
+            event = packet("usercount", R"([{"usercount":)" + std::to_string(i) + "}]");
+            sent.push_back("count " + std::to_string(i));
+            break;
+        case 1:
+            event = packet("enterMessage", R"([{"body":{"n":"x"}}])");
+            sent.push_back("enterMessage");
+            break;
+        default:
+            event = packet("chatMessage", R"([{"body":{"m":"x"}}])");
+            sent.push_back("chatMessage");
+        }
+        core.coreQueue()->async([this, event] { core.processPacket(event); });
+    }
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return heard.size() >= sent.size(); }, 60s));
+    EXPECT_EQ(heard, sent);
+}
+
 TEST_F(SocketIOCoreTest, ResponseTypesAreRegisteredOnce) {
     core.registerResponseMessageIfNotContain("SendGift");
     core.registerResponseMessageIfNotContain("SendGift");

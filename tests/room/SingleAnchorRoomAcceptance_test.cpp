@@ -176,8 +176,12 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     constexpr int kLooks = 8;
     const auto look = [&](int i) { return shot("viewer-live-" + std::to_string(i) + ".png"); };
     std::string looks;
+    // The first count comes once the viewer plays: on a loaded machine the
+    // anchor's encoder runs slowly, its key frames come tens of seconds apart
+    // and the player may time out and try again before one comes.
     for (int i = 0; i < kLooks; ++i) {
-        looks += "await \"" + std::to_string(555 + i) + "\" 60\nsettle\nscreenshot " + look(i).string() + "\n";
+        looks += "await \"" + std::to_string(555 + i) + "\" " + (i == 0 ? "300" : "60") + "\nsettle\nscreenshot " +
+                 look(i).string() + "\n";
     }
     if (live) {
         viewer = startScript(viewerHome, "watcher",
@@ -188,7 +192,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
         watched = testing_support::runUntil([&] {
             const auto kinds = playRecordKinds("20003");
             return std::find(kinds.begin(), kinds.end(), "mpr") != kinds.end();
-        }, 90s);
+        }, 300s);
         for (int i = 0; watched && i < kLooks; ++i) {
             if (i > 0 && skin <= 0.3) std::this_thread::sleep_for(1s);
             emit("20003", "usercount", fmt::format(R"({{"roomid":20003,"usercount":{}}})", 555 + i));

@@ -27,7 +27,9 @@ void ensure(std::shared_ptr<Process>& process, const std::shared_ptr<base::Dispa
 
 } // namespace
 
-SocketIOCore::SocketIOCore() : coreQueue_(base::DispatchQueue::createSerial("socketIOMessagecore")) {
+SocketIOCore::SocketIOCore()
+    : coreQueue_(base::DispatchQueue::createSerial("socketIOMessagecore")),
+      processorQueue_(base::DispatchQueue::createSerial("socketIOMessageprocessors")) {
     coreQueue_->setSpecific(coreQueueTag(), coreQueueTag());
 }
 
@@ -37,19 +39,21 @@ bool SocketIOCore::isInCoreQueue() const { return base::DispatchQueue::getSpecif
 
 void SocketIOCore::registerProcess() {
     multicastDelegate_ = std::make_shared<net::MulticastDelegate<SocketIORecieveProcess>>();
-    // The processors share the core's one serial queue: what they post then
-    // reaches the main thread in the order the server sent it (on queues of
-    // their own, a room's first user count could come after the enter line
-    // sent behind it, and the chat list, which starts at that count, lost it).
+    // The room processors share one serial queue: what they post then reaches
+    // the main thread in the order the server sent it (on queues of their own,
+    // a room's first user count could come after the enter line sent behind
+    // it, and the chat list, which starts at that count, lost it). Not the
+    // core's queue: a chat flood's model work stays off the thread that hands
+    // the events out.
 
-    ensure(messageProcess_, coreQueue_);
+    ensure(messageProcess_, processorQueue_);
     addDelegate(messageProcess_, messageProcess_->processQueue());
     addTypes(*messageProcess_, {"result", "chatMessage", "hornMessage", "singleChat", "user_grabed_redpack",
                                 "plu_user_grabed_redpack", "community_collective_task_state_update", "sendBigGift",
                                 "sendGift", "sendGift2User", "luckyGiftWinning", "user_praised", "sendStar",
                                 "forceStop"});
 
-    ensure(presenceProcess_, coreQueue_);
+    ensure(presenceProcess_, processorQueue_);
     addDelegate(presenceProcess_, presenceProcess_->processQueue());
     addTypes(*presenceProcess_,
              {"result", "usercount", "room_uv_total", "room_popular_total", "BubbleUserList", "forceWarning",
@@ -57,13 +61,13 @@ void SocketIOCore::registerProcess() {
               "userRoomPromoteManagerV2", "userRoomDegradeManagerV2", "userRoomKickoutAll", "userRoomKickoutV2",
               "userRoomBanpeakV2", "userRoomKickout", "psUpdate", "plu_assign_redpack", "assign_redpack"});
 
-    ensure(notifyProcess_, coreQueue_);
+    ensure(notifyProcess_, processorQueue_);
     addDelegate(notifyProcess_, notifyProcess_->processQueue());
     addTypes(*notifyProcess_, {"enterMessage", "attention", "attention_user_update", "room_share",
                                "notification_system", "levelMsg", "topNoticeMessage", "voteStatus", "voteTop", "vote",
                                "psNotice"});
 
-    ensure(communityProcess_, coreQueue_);
+    ensure(communityProcess_, processorQueue_);
     addDelegate(communityProcess_, communityProcess_->processQueue());
     addTypes(*communityProcess_,
              {"gold_exp_update", "daily_task_init", "daily_task_update", "active_level_update", "active_stage_update",

@@ -62,6 +62,8 @@ private:
     void onCoreQueue(std::function<void()> work, bool wait);
 
     std::shared_ptr<base::DispatchQueue> coreQueue_;
+    // The one serial queue the room processors share (see registerProcess).
+    std::shared_ptr<base::DispatchQueue> processorQueue_;
     std::shared_ptr<net::MulticastDelegate<SocketIORecieveProcess>> multicastDelegate_;
     std::shared_ptr<SocketIOMessageRecieveProcess> messageProcess_;
     std::shared_ptr<SocketIOPresenceRecieveProcess> presenceProcess_;

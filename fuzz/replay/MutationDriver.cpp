@@ -38,45 +38,44 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kMinimumMaxLength = 4096;
 
-// What the death callback writes out: the input being run.
+// What the sanitizer's death callback and the abort handler write out: the
+// input being run, once.
 const Bytes* currentInput = nullptr;
 std::string crashPath;
+volatile std::sig_atomic_t inputWritten = 0;
 
+// Only what a signal handler may call: the path was made before the run. The
+// hex copy lets a CI log alone repeat the failure.
 void writeCurrentInput() {
-    if (!currentInput || crashPath.empty()) return;
-    if (FILE* file = std::fopen(crashPath.c_str(), "wb")) {
-        std::fwrite(currentInput->data(), 1, currentInput->size(), file);
-        std::fclose(file);
-        std::fprintf(stderr, "fuzz_replay: the input is in %s\n", crashPath.c_str());
+    if (inputWritten || !currentInput || crashPath.empty()) return;
+    inputWritten = 1;
+    const int fd = ::open(crashPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] auto written = ::write(fd, currentInput->data(), currentInput->size());
+        ::close(fd);
+    }
+    static constexpr char kSaid[] = "fuzz_replay: the input is in the file below, and in hex:\n";
+    [[maybe_unused]] auto said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    said = ::write(STDERR_FILENO, crashPath.data(), crashPath.size());
+    said = ::write(STDERR_FILENO, "\n", 1);
+    constexpr std::size_t kPrintedBytes = 2048;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    char line[64];
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < currentInput->size() && i < kPrintedBytes; ++i) {
+        line[used++] = kDigits[(*currentInput)[i] >> 4];
+        line[used++] = kDigits[(*currentInput)[i] & 15];
+        if (used == sizeof line || i + 1 == currentInput->size() || i + 1 == kPrintedBytes) {
+            said = ::write(STDERR_FILENO, line, used);
+            said = ::write(STDERR_FILENO, "\n", 1);
+            used = 0;
+        }
     }
 }
 
-// Only what a signal handler may call: the path was made before the run.
+// A target's own check aborts without a sanitizer report.
 void writeInputOnAbort(int) {
-    if (currentInput && !crashPath.empty()) {
-        const int fd = ::open(crashPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            [[maybe_unused]] auto written = ::write(fd, currentInput->data(), currentInput->size());
-            ::close(fd);
-        }
-        static constexpr char kSaid[] = "fuzz_replay: aborted; the input is in the file below, and in hex:\n";
-        [[maybe_unused]] auto said = ::write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
-        said = ::write(STDERR_FILENO, crashPath.data(), crashPath.size());
-        said = ::write(STDERR_FILENO, "\n", 1);
-        constexpr std::size_t kPrintedBytes = 2048;
-        static constexpr char kDigits[] = "0123456789abcdef";
-        char line[64];
-        std::size_t used = 0;
-        for (std::size_t i = 0; i < currentInput->size() && i < kPrintedBytes; ++i) {
-            line[used++] = kDigits[(*currentInput)[i] >> 4];
-            line[used++] = kDigits[(*currentInput)[i] & 15];
-            if (used == sizeof line || i + 1 == currentInput->size() || i + 1 == kPrintedBytes) {
-                said = ::write(STDERR_FILENO, line, used);
-                said = ::write(STDERR_FILENO, "\n", 1);
-                used = 0;
-            }
-        }
-    }
+    writeCurrentInput();
     std::signal(SIGABRT, SIG_DFL);
     std::raise(SIGABRT);
 }

@@ -5,6 +5,7 @@
 // queue; delegates are held weakly and a delegate gone by then is skipped.
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,24 +67,48 @@ public:
         }
     }
 
-    // A message made for each delegate: `make` (asked on the sender's thread,
-    // once per live delegate, in order) returns what that delegate gets, or
-    // an empty function to skip it. Lets a sender hand each delegate only its
-    // share of a batch, in one hop.
-    using Message = std::function<void(Delegate&)>;
-    void sendEach(const std::function<Message(const Delegate&)>& make) const {
+    // A batch of `count` items shared out: `share` (asked on the sender's
+    // thread, once per live delegate, in order) returns the ascending indexes
+    // of the items that delegate takes. Delegates on one queue get one block,
+    // which hands the items to them in the batch's order (an item taken by
+    // several goes to them in the list's order): what they do with a batch
+    // keeps the order it was sent in, whichever of them takes each item.
+    using Share = std::vector<std::uint32_t>;
+    void sendShares(const std::function<Share(const Delegate&)>& share,
+                    const std::function<void(Delegate&, std::uint32_t)>& deliver) const {
         std::vector<Entry> entries;
         {
             std::lock_guard lock(mutex_);
             entries = entries_;
         }
+        struct Group {
+            std::shared_ptr<base::DispatchQueue> queue;
+            std::vector<std::weak_ptr<Delegate>> delegates;
+            std::vector<std::pair<std::uint32_t, std::uint32_t>> steps;  // item, then its delegate's slot
+        };
+        std::vector<Group> groups;
         for (auto& entry : entries) {
             auto strong = entry.delegate.lock();
             if (!strong) continue;
-            auto message = make(*strong);
-            if (!message) continue;
-            entry.queue->async([delegate = entry.delegate, message = std::move(message)] {
-                if (auto strong = delegate.lock()) message(*strong);
+            auto items = share(*strong);
+            if (items.empty()) continue;
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.queue == entry.queue; });
+            if (group == groups.end()) group = groups.insert(groups.end(), Group{entry.queue, {}, {}});
+            const auto slot = static_cast<std::uint32_t>(group->delegates.size());
+            group->delegates.push_back(entry.delegate);
+            for (auto item : items) group->steps.emplace_back(item, slot);
+        }
+        for (auto& group : groups) {
+            // Each delegate's steps are ascending and the slots were added in
+            // order: a stable sort by item keeps the list's order within one.
+            auto byItem = [](const auto& a, const auto& b) { return a.first < b.first; };
+            if (group.delegates.size() > 1) std::stable_sort(group.steps.begin(), group.steps.end(), byItem);
+            group.queue->async([delegates = std::move(group.delegates), steps = std::move(group.steps), deliver] {
+                std::vector<std::shared_ptr<Delegate>> strong;
+                strong.reserve(delegates.size());
+                for (const auto& delegate : delegates) strong.push_back(delegate.lock());
+                for (auto [item, slot] : steps)
+                    if (strong[slot]) deliver(*strong[slot], item);
             });
         }
     }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -177,27 +178,46 @@ TEST(MulticastDelegateTest, EachLiveDelegateHearsOnItsOwnQueue) {
     EXPECT_EQ(second->calls.load(), 1);
 }
 
-TEST(MulticastDelegateTest, SendEachGivesEveryDelegateItsOwnMessage) {
+TEST(MulticastDelegateTest, SharesKeepTheBatchOrderAcrossDelegatesOfOneQueue) {
     MulticastDelegate<Listener> delegates;
-    auto queue = base::DispatchQueue::createSerial("test.each");
-    auto one = std::make_shared<Listener>();
+    auto shared = base::DispatchQueue::createSerial("test.shared");
+    auto own = base::DispatchQueue::createSerial("test.own");
+    auto evens = std::make_shared<Listener>();
+    auto threes = std::make_shared<Listener>();
     auto skipped = std::make_shared<Listener>();
-    auto three = std::make_shared<Listener>();
     auto gone = std::make_shared<Listener>();
-    for (const auto& listener : {one, skipped, three, gone}) delegates.addDelegate(listener, queue);
+    auto alone = std::make_shared<Listener>();
+    for (const auto& listener : {evens, threes, skipped, gone}) delegates.addDelegate(listener, shared);
+    delegates.addDelegate(alone, own);
     gone.reset();
+
+    constexpr std::uint32_t kItems = 12;
     int asked = 0;
-    delegates.sendEach([&](const Listener& listener) -> MulticastDelegate<Listener>::Message {
-        ++asked;
-        if (&listener == skipped.get()) return {};
-        int amount = &listener == one.get() ? 1 : 3;
-        return [amount](Listener& target) { target.calls += amount; };
-    });
-    queue->sync([] {});
-    EXPECT_EQ(asked, 3);  // the one gone is not asked
-    EXPECT_EQ(one->calls.load(), 1);
+    std::vector<std::string> heardShared, heardOwn;  // each written on its queue only
+    delegates.sendShares(
+        [&](const Listener& listener) {
+            ++asked;
+            MulticastDelegate<Listener>::Share share;
+            for (std::uint32_t i = 0; i < kItems; ++i) {
+                bool takes = (&listener == evens.get() && i % 2 == 0) || (&listener == threes.get() && i % 3 == 0) ||
+                             &listener == alone.get();
+                if (takes) share.push_back(i);
+            }
+            return share;
+        },
+        [&](Listener& listener, std::uint32_t i) {
+            ++listener.calls;
+            const char* who = &listener == evens.get() ? "even" : &listener == threes.get() ? "three" : "alone";
+            (&listener == alone.get() ? heardOwn : heardShared).push_back(std::to_string(i) + who);
+        });
+    shared->sync([] {});
+    own->sync([] {});
+    EXPECT_EQ(asked, 4);  // the one gone is not asked
+    // Item by item; an item two take goes first to the one added first.
+    EXPECT_EQ(heardShared, (std::vector<std::string>{"0even", "0three", "2even", "3three", "4even", "6even", "6three",
+                                                      "8even", "9three", "10even"}));
+    EXPECT_EQ(heardOwn.size(), kItems);
     EXPECT_EQ(skipped->calls.load(), 0);
-    EXPECT_EQ(three->calls.load(), 3);
 }
 
 } // namespace

@@ -118,26 +118,27 @@ void SocketIOCore::processPackets(std::vector<net::SocketIOEventPacket>& packets
     }
     if (received->empty()) return;
     // A processor ignores types it does not contain; not waking it for them
-    // changes nothing it does.
-    multicastDelegate_->sendEach([&received](const SocketIORecieveProcess& process) {
-        using Message = net::MulticastDelegate<SocketIORecieveProcess>::Message;
-        std::vector<std::uint32_t> share;
-        const std::string* lastName = nullptr;
-        bool lastIncluded = false;
-        for (std::uint32_t i = 0; i < received->size(); ++i) {
-            const auto& name = *(*received)[i].name;
-            // Bursts are mostly one type: ask the processor once per run of it.
-            if (!lastName || name != *lastName) {
-                lastIncluded = process.isIncludeType(name);
-                lastName = &name;
+    // changes nothing it does. The room processors share a queue: one block
+    // hands them the batch in the order received.
+    multicastDelegate_->sendShares(
+        [&received](const SocketIORecieveProcess& process) {
+            net::MulticastDelegate<SocketIORecieveProcess>::Share share;
+            const std::string* lastName = nullptr;
+            bool lastIncluded = false;
+            for (std::uint32_t i = 0; i < received->size(); ++i) {
+                const auto& name = *(*received)[i].name;
+                // Bursts are mostly one type: ask the processor once per run of it.
+                if (!lastName || name != *lastName) {
+                    lastIncluded = process.isIncludeType(name);
+                    lastName = &name;
+                }
+                if (lastIncluded) share.push_back(i);
             }
-            if (lastIncluded) share.push_back(i);
-        }
-        if (share.empty()) return Message();
-        return Message([received, share = std::move(share)](SocketIORecieveProcess& target) {
-            for (auto i : share) target.didRecieveMessage((*received)[i].argument, *(*received)[i].name);
+            return share;
+        },
+        [received](SocketIORecieveProcess& target, std::uint32_t i) {
+            target.didRecieveMessage((*received)[i].argument, *(*received)[i].name);
         });
-    });
 }
 
 void SocketIOCore::registerResponseMessageIfNotContain(std::string_view eventName) {

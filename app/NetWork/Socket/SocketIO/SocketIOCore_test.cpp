@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/NetWork/Socket/SocketIO/QVSocketIOHelper.h"
@@ -222,26 +223,31 @@ TEST_F(SocketIOCoreTest, EventsOfDifferentProcessorsKeepTheOrderSent) {
                 else if (auto type = n.userInfo ? n.userInfo->objectForKeyAs<base::String>("type") : nullptr)
                     heard.push_back(type->utf8());
             }));
-    std::vector<std::string> sent;
-    for (int i = 0; i < 200; ++i) {
-        net::SocketIOEventPacket event;
-        switch (i % 3) {
-        case 0:
-            event = packet("usercount", R"([{"usercount":)" + std::to_string(i) + "}]");
-            sent.push_back("count " + std::to_string(i));
-            break;
-        case 1:
-            event = packet("enterMessage", R"([{"body":{"n":"x"}}])");
-            sent.push_back("enterMessage");
-            break;
-        default:
-            event = packet("chatMessage", R"([{"body":{"m":"x"}}])");
-            sent.push_back("chatMessage");
+    // One event a read, and several read at once (a burst handed over as one batch).
+    for (std::size_t perBatch : {1, 7, 200}) {
+        heard.clear();
+        std::vector<std::string> sent;
+        std::vector<net::SocketIOEventPacket> batch;
+        for (int i = 0; i < 200; ++i) {
+            switch (i % 3) {
+            case 0:
+                batch.push_back(packet("usercount", R"([{"usercount":)" + std::to_string(i) + "}]"));
+                sent.push_back("count " + std::to_string(i));
+                break;
+            case 1:
+                batch.push_back(packet("enterMessage", R"([{"body":{"n":"x"}}])"));
+                sent.push_back("enterMessage");
+                break;
+            default:
+                batch.push_back(packet("chatMessage", R"([{"body":{"m":"x"}}])"));
+                sent.push_back("chatMessage");
+            }
+            if (batch.size() == perBatch || i == 199)
+                core.coreQueue()->async([this, events = std::exchange(batch, {})]() mutable { core.processPackets(events); });
         }
-        core.coreQueue()->async([this, event] { core.processPacket(event); });
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return heard.size() >= sent.size(); }, 60s)) << perBatch;
+        EXPECT_EQ(heard, sent) << perBatch << " events a batch";
     }
-    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return heard.size() >= sent.size(); }, 60s));
-    EXPECT_EQ(heard, sent);
 }
 
 TEST_F(SocketIOCoreTest, ResponseTypesAreRegisteredOnce) {

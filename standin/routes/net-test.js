@@ -122,10 +122,35 @@ function install(router, state) {
   router.get('__test/net/echo', (ctx) => echo({ ...ctx, auth: null }));
   router.post('__test/net/echo', (ctx) => echo({ ...ctx, auth: null }));
 
+  // A stall of ?ms, or one ?hold=KEY answered only when a test releases that
+  // key (or after a minute): a test that must act while a request is in
+  // flight then races no clock.
+  const held = new Map();
   router.get('__test/net/stall', async (ctx) => {
+    const hold = ctx.query.get('hold');
+    if (hold) {
+      await new Promise((resolve) => {
+        const waiting = held.get(hold) || new Set();
+        const release = () => {
+          clearTimeout(timer);
+          waiting.delete(release);
+          if (waiting.size === 0 && held.get(hold) === waiting) held.delete(hold);
+          resolve();
+        };
+        const timer = setTimeout(release, 60000);
+        waiting.add(release);
+        held.set(hold, waiting);
+      });
+      return { json: success({ released: hold }) };
+    }
     const ms = Math.min(Number(ctx.query.get('ms') || 5000), 60000);
     await new Promise((resolve) => setTimeout(resolve, ms));
     return { json: success({ stalled: ms }) };
+  });
+  router.post('__test/net/release', (ctx) => {
+    const waiting = [...(held.get(ctx.query.get('hold') || '') || [])];
+    waiting.forEach((release) => release());
+    return { json: success({ released: waiting.length }) };
   });
 
   router.get('__test/net/reply', (ctx) => {

@@ -393,21 +393,24 @@ TEST_F(BaseRequestStandIn, ACancelInFlightNeverCompletesAndFreesTheRequest) {
     const int before = arrivals(*standIn_, "__test/net/stall");
     ASSERT_GE(before, 0);
     {
-        auto request = BaseRequest::create(standIn_->baseUrl() + "__test/net/stall?ms=1000", nullptr,
+        // The stand-in holds it until released: it is surely in flight when cancelled.
+        auto request = BaseRequest::create(standIn_->baseUrl() + "__test/net/stall?hold=cancel-in-flight", nullptr,
                                            kQVRequestTypeGet,
                                            [&](const base::ObjectPtr&, const base::ObjectPtr&,
                                                const std::optional<base::Error>&) { ++calls; });
         watched = request;
         request->run();
-        // In flight: the stand-in holds it.
         int seen = before;
         for (int round = 0; round < 200 && seen == before; ++round) seen = arrivals(*standIn_, "__test/net/stall");
         ASSERT_EQ(seen, before + 1);
         request->cancel();
     }
     EXPECT_TRUE(watched.expired());
-    // Outlive the stalled reply: a later stall that ends after it comes back alone.
-    auto later = get("__test/net/stall", Dictionary::make({{"ms", String::make("1100")}}));
+    // Its reply goes out now; a request answered after it comes back alone.
+    auto released = post("__test/net/release?hold=cancel-in-flight");
+    ASSERT_TRUE(released);
+    EXPECT_EQ(base::describe(released->objectForKey("released")), "1");
+    auto later = get("__test/net/stall", Dictionary::make({{"ms", String::make("100")}}));
     EXPECT_FALSE(later.error);
     ASSERT_TRUE(base::RunLoop::main().runUntil([] { return net::HttpClient::shared().activeCount() == 0; }, kReplyGuard));
     base::RunLoop::main().runPending();

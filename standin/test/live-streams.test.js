@@ -90,7 +90,8 @@ test('a source first asked for mid-show, or made again after its viewers left, s
     // Everybody leaves; the next viewer's source is made again mid-upload.
     await firstReader.cancel();
     await secondReader.cancel();
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    const streams = server.state.liveStreams;
+    while (streams.sourcesOf('20001').length) await new Promise((resolve) => setImmediate(resolve));
     const third = await fetch(`${base}live/20001_1.flv`);
     const thirdReader = third.body.getReader();
     upload.write(Buffer.concat([keyFrame(3000), audio(3010)]));

@@ -359,7 +359,12 @@ void ScriptRunner::pointer(PointerEvent::Kind kind, gfx::Point at) {
         std::shared_ptr<View> hit;
         auto windows = windowsOnScreen();
         for (auto it = windows.rbegin(); it != windows.rend() && !hit; ++it) hit = (*it)->hitTest(at);
-        lastDown_.emplace(at, hit ? hit->dumpClassName() : std::string("nothing"));
+        // The view and its first holders: a plain view alone says little.
+        std::string chain;
+        int depth = 0;
+        for (auto view = hit; view && depth < 4; view = view->superview(), ++depth)
+            chain += (depth ? " in " : "") + view->dumpClassName();
+        lastDown_.emplace(at, hit ? chain : std::string("nothing"));
     }
     host_->handlePointerEvent({kind, at, base::Clock::now(), PointerEvent::kMouse});
     last_ = at;

@@ -267,9 +267,10 @@ std::string ScriptRunner::execute(const std::vector<std::string>& w) {
         if (!arity(0, 0)) return "settle takes nothing";
         return settle();
     }
-    if (command == "await") {
-        if (!arity(1, 2) || !quoted_[1] || (w.size() > 2 && !duration(2))) return "await takes \"TEXT\" [SECONDS]";
-        return awaitText(w[1], w.size() > 2 ? *number(w[2]) : kAwaitRealSeconds);
+    if (command == "await" || command == "await-no") {
+        if (!arity(1, 2) || !quoted_[1] || (w.size() > 2 && !duration(2)))
+            return fmt::format("{} takes \"TEXT\" [SECONDS]", command);
+        return awaitText(w[1], w.size() > 2 ? *number(w[2]) : kAwaitRealSeconds, command == "await");
     }
     if (command == "event") {
         if (!arity(1, 1)) return "event takes NAME";
@@ -440,7 +441,7 @@ std::string ScriptRunner::settle() {
     return {};
 }
 
-std::string ScriptRunner::awaitText(const std::string& text, double realSeconds) {
+std::string ScriptRunner::awaitText(const std::string& text, double realSeconds, bool shown) {
     // The virtual clock keeps pace with real time here, a frame a frame, since
     // what is awaited is timed by the world outside.
     const auto start = std::chrono::steady_clock::now();
@@ -448,9 +449,9 @@ std::string ScriptRunner::awaitText(const std::string& text, double realSeconds)
     for (;;) {
         base::RunLoop::main().runPending();
         frame();
-        if (findVisibleText(text)) return {};
+        if ((findVisibleText(text) != nullptr) == shown) return {};
         if (std::chrono::steady_clock::now() - start >= limit)
-            return fmt::format("\"{}\" did not show within {} s", text, realSeconds);
+            return fmt::format("\"{}\" did not {} within {} s", text, shown ? "show" : "go", realSeconds);
         std::this_thread::sleep_for(durationOf(kFrameSeconds));
     }
 }

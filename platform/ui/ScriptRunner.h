@@ -38,6 +38,7 @@ class Window;
 //   settle                      frames run until one settles (20 s of real time at most)
 //   await "TEXT" [SECONDS]      frames run at their real pace until TEXT shows: for what comes from
 //                               outside the app (a push, a peer); fails after SECONDS (60) of real time
+//   await-no "TEXT" [SECONDS]   the same, until nothing visible shows TEXT
 //   event NAME                  launched, active, resign, background, foreground, terminate, memory-warning
 //   screenshot FILE             the screen as PNG
 //   dump FILE                   the visible view tree as JSON
@@ -99,7 +100,8 @@ private:
     // Runs one command; an empty answer means it worked, else what went wrong.
     std::string execute(const std::vector<std::string>& words);
     std::string settle();
-    std::string awaitText(const std::string& text, double realSeconds);
+    // Until the text shows (or, with !shown, until none shows it).
+    std::string awaitText(const std::string& text, double realSeconds, bool shown = true);
     // Moves the clock one frame and renders.
     void frame();
     void advance(double seconds);

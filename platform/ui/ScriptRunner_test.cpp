@@ -230,6 +230,8 @@ TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
         {"await 提交\n", 1, "await takes"},
         {"await \"提交\" -1\n", 1, "await takes"},
         {"settle\nawait \"从未出现\" 0.2\n", 2, "did not show within 0.2 s"},
+        {"await-no 提交\n", 1, "await-no takes"},
+        {"settle\nawait-no \"提交\" 0.2\n", 2, "did not go within 0.2 s"},
     };
     for (const auto& c : cases) {
         auto result = run(c.script);
@@ -251,21 +253,33 @@ TEST_F(ScriptRunnerTest, ABadLineOrAFailedCheckEndsTheRunNamingTheLine) {
 }
 
 TEST_F(ScriptRunnerTest, AwaitRunsFramesUntilWorkFromAnotherThreadShowsTheText) {
-    // The tap asks another thread, which answers through the main run loop,
-    // as a push arriving on a socket does.
-    std::promise<void> asked;
-    button->addHandler(ControlEvent::TouchUpInside, [&asked](Control&) { asked.set_value(); });
-    std::thread outside([answer = asked.get_future(), weakLabel = std::weak_ptr<Label>(hiddenLabel)]() mutable {
-        answer.wait();
-        base::RunLoop::main().post([weakLabel] {
-            if (auto shown = weakLabel.lock()) shown->setHidden(false);
-        });
+    // Each tap asks another thread, which answers through the main run loop,
+    // as a push arriving on a socket does: the first shows the label, the
+    // second hides it again.
+    std::promise<void> asked[2];
+    int taps = 0;
+    button->addHandler(ControlEvent::TouchUpInside, [&](Control&) {
+        if (taps < 2) asked[taps++].set_value();
+    });
+    std::thread outside([shown = asked[0].get_future(), hidden = asked[1].get_future(),
+                         weakLabel = std::weak_ptr<Label>(hiddenLabel)]() mutable {
+        for (auto* answer : {&shown, &hidden}) {
+            answer->wait();
+            const bool hide = answer == &hidden;
+            base::RunLoop::main().post([weakLabel, hide] {
+                if (auto label = weakLabel.lock()) label->setHidden(hide);
+            });
+        }
     });
     ScriptRunner runner(host);
     auto result = runner.run("tap \"提交\"\nawait \"藏起来\" 10\nexpect \"藏起来\"\n");
-    outside.join();
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_FALSE(hiddenLabel->hidden());
+    result = runner.run("tap \"提交\"\nawait-no \"藏起来\" 10\nexpect-no \"藏起来\"\n");
+    while (taps < 2) asked[taps++].set_value();  // a tap that failed still lets the thread end
+    outside.join();
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(hiddenLabel->hidden());
 }
 
 TEST_F(ScriptRunnerTest, OnlyWaitsAndTimedGesturesMoveTheClock) {

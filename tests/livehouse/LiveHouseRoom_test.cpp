@@ -37,6 +37,7 @@
 #include "app/UserCards/QVUserCards.h"
 #include "app/UserCards/QVUserReviewPopoverView.h"
 #include "app/Room/UserCards/QVImpressionObject.h"
+#include "app/Room/Player/QVFlvPlayer.h"
 #include "app/Room/Player/QVVideoPlayer.h"
 #include "app/Room/Views/QVLHChatPublisherView.h"
 #include "app/Room/Views/QVMessageTextView.h"
@@ -970,6 +971,16 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
         auto room = QVRoomViewController::initWithRoomID(c.roomId, c.isLiveHouse);
         nav_->pushViewController(room, false);
         window_->layoutTree();
+        // Minutes pass below in one jump of the clock, faster than a stream can
+        // come: a read armed before it would take the jump for a silent server
+        // and the player would stop, before or after the prompt's timer looks
+        // (on a loaded machine, often before).
+        ASSERT_TRUE(room->playerView());
+        room->playerView()->setPlayerFactory([](const std::string& url) -> std::shared_ptr<QVVideoPlayer> {
+            media::PlayerSettings settings;
+            settings.readTimeout = std::chrono::hours(1);
+            return QVFlvPlayer::playerWithPlayerUrl(url, settings);
+        });
         ASSERT_TRUE(until([&] {
             return room->isEnteredRoom() && room->playerView() && room->playerView()->playing() == c.playing;
         })) << c.roomId;

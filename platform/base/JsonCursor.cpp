@@ -8,6 +8,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/DictionaryAccess.h"
+#include "platform/base/InternedString.h"
 #include "platform/base/MutableArray.h"
 #include "platform/base/MutableDictionary.h"
 #include "platform/base/MutableString.h"
@@ -31,7 +32,8 @@ struct JsonCursor::Workspace {
     std::vector<OrderedTable::Entry> entries;
     // Object keys repeat within a document and across the documents of one
     // stream ("id", "name", ...): short ones share one immutable String. A
-    // direct-mapped cache is enough to catch them.
+    // direct-mapped cache in front of the process-wide table catches them
+    // without its lock.
     struct KeySlot {
         std::shared_ptr<String> key;
         std::size_t hash = 0;
@@ -190,10 +192,13 @@ ObjectPtr JsonCursor::makeDictionary(std::size_t base) {
 }
 
 std::shared_ptr<String> JsonCursor::internKey(std::string_view text, std::size_t hash) {
-    if (text.size() > 32) return String::adopt(std::string(text));
+    if (text.size() > kInternedStringMaxBytes) return String::adopt(std::string(text));
     auto& slot = work_.keys[hash % work_.keys.size()];
     if (slot.key && slot.hash == hash && slot.key->view() == text) return slot.key;
-    slot.key = String::adopt(std::string(text));
+    // The process-wide key when there is room for it (its copies count
+    // nothing, on this thread or the one that frees the tree), else a counted one.
+    slot.key = internedString(text);
+    if (!slot.key) slot.key = String::adopt(std::string(text));
     slot.hash = hash;
     return slot.key;
 }

@@ -1,10 +1,15 @@
 #include "platform/base/Null.h"
 
+#include "platform/base/InternedString.h"
+#include "platform/base/NoDestructor.h"
+
 namespace base {
 
 const std::shared_ptr<Null>& Null::null() {
-    static const std::shared_ptr<Null> instance = std::make_shared<Null>(Token{});
-    return instance;
+    // Never freed; copies of the pointer count nothing (see Number::yes).
+    static NoDestructor<std::shared_ptr<Null>> owner(std::make_shared<Null>(Token{}));
+    static NoDestructor<std::shared_ptr<Null>> instance(uncountedPointer(*owner));
+    return *instance;
 }
 
 bool Null::isEqual(const Object& other) const { return dynamic_cast<const Null*>(&other) != nullptr; }

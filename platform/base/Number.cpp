@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/base/InternedString.h"
 #include "platform/base/NoDestructor.h"
 
 namespace base {
@@ -167,13 +168,17 @@ std::shared_ptr<Number> Number::make(float value) {
 }
 std::shared_ptr<Number> Number::make(double value) { return std::make_shared<Number>(NumberKind::Double, value); }
 
+// Parsed documents are full of them, built on one thread and freed on
+// another: copies of the pointer count nothing.
 const std::shared_ptr<Number>& Number::yes() {
-    static NoDestructor<std::shared_ptr<Number>> instance(std::make_shared<Number>(NumberKind::Bool, std::int64_t{1}));
+    static NoDestructor<std::shared_ptr<Number>> owner(std::make_shared<Number>(NumberKind::Bool, std::int64_t{1}));
+    static NoDestructor<std::shared_ptr<Number>> instance(uncountedPointer(*owner));
     return *instance;
 }
 
 const std::shared_ptr<Number>& Number::no() {
-    static NoDestructor<std::shared_ptr<Number>> instance(std::make_shared<Number>(NumberKind::Bool, std::int64_t{0}));
+    static NoDestructor<std::shared_ptr<Number>> owner(std::make_shared<Number>(NumberKind::Bool, std::int64_t{0}));
+    static NoDestructor<std::shared_ptr<Number>> instance(uncountedPointer(*owner));
     return *instance;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/Array.h"
 #include "platform/base/ClassRegistration.h"
 #include "platform/base/Dictionary.h"
+#include "platform/base/InternedString.h"
 #include "platform/base/DispatchQueue.h"
 #include "platform/base/String.h"
 
@@ -63,12 +64,16 @@ void SocketIORecieveProcess::postNewMessageNotification(const std::shared_ptr<ba
 void SocketIORecieveProcess::postTypedNotification(std::string_view name, const std::shared_ptr<base::Dictionary>& message,
                                                    std::string_view typeName) {
     // A burst is mostly one type: its notifications share one type string,
-    // and all share their two keys (fewer blocks for the main thread to free
-    // into this thread's arena).
+    // and all share their two keys, interned where they fit: their pointers
+    // count nothing, so the main thread freeing the notifications does not
+    // fight this one over their counters.
     thread_local std::shared_ptr<base::String> lastType;
-    thread_local const std::shared_ptr<base::String> dataKey = base::String::make("data");
-    thread_local const std::shared_ptr<base::String> typeKey = base::String::make("type");
-    if (!lastType || lastType->view() != typeName) lastType = base::String::make(typeName);
+    thread_local const std::shared_ptr<base::String> dataKey = base::internedString("data");
+    thread_local const std::shared_ptr<base::String> typeKey = base::internedString("type");
+    if (!lastType || lastType->view() != typeName) {
+        lastType = base::internedString(typeName);
+        if (!lastType) lastType = base::String::make(typeName);
+    }
     auto userInfo = base::Dictionary::make(std::vector<base::Dictionary::Entry>{{dataKey, message}, {typeKey, lastType}});
     SocketIOMainThreadPoster::post(std::string(name), nullptr, userInfo);
 }

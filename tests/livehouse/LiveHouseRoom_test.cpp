@@ -999,10 +999,10 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
                     if (auto found = std::dynamic_pointer_cast<QVUserReviewPopoverView>(view)) popover = found;
                 return popover != nullptr;
             }));
-            ASSERT_TRUE(popover);
-            ASSERT_TRUE(popover->impressionObj());
-            EXPECT_TRUE(popover->impressionObj()->needed);
-            popover->removeFromSuperview();
+            // Checked without returning: the room below still closes, so a
+            // failure here does not leave it open for the tests after.
+            EXPECT_TRUE(popover && popover->impressionObj() && popover->impressionObj()->needed);
+            if (popover) popover->removeFromSuperview();
         }
         room->closeController();
         EXPECT_FALSE(room->impressionTimer()) << "closing stops the timer";

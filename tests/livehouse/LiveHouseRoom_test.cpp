@@ -954,8 +954,8 @@ TEST_F(LiveHouseRoomTest, ThePresenceQuestionInTheLastHalfHour) {
 
 // Five minutes into a show room opened on the older screen, a viewer still
 // watching is asked for the anchor's impression; a live house never asks, nor
-// does a room whose stream is not playing. (30001 has a stream behind the
-// resolvers, 20001 none; the older screen shows 30001 in either mode.)
+// does a room whose stream is not playing (20001's player here makes no
+// player; the older screen shows 30001 in either mode).
 TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
     struct Case {
         std::string roomId;
@@ -973,10 +973,11 @@ TEST_F(LiveHouseRoomTest, TheOlderScreenAsksForAnImpressionInAShowRoomOnly) {
         window_->layoutTree();
         // Minutes pass below in one jump of the clock, faster than a stream can
         // come: a read armed before it would take the jump for a silent server
-        // and the player would stop, before or after the prompt's timer looks
-        // (on a loaded machine, often before).
+        // and the player would stop (or an open still waiting would fail),
+        // before or after the prompt's timer looks, as the machine's load has it.
         ASSERT_TRUE(room->playerView());
-        room->playerView()->setPlayerFactory([](const std::string& url) -> std::shared_ptr<QVVideoPlayer> {
+        room->playerView()->setPlayerFactory([playing = c.playing](const std::string& url) -> std::shared_ptr<QVVideoPlayer> {
+            if (!playing) return nullptr;
             media::PlayerSettings settings;
             settings.readTimeout = std::chrono::hours(1);
             return QVFlvPlayer::playerWithPlayerUrl(url, settings);

@@ -101,7 +101,7 @@ private:
     std::string execute(const std::vector<std::string>& words);
     std::string settle();
     // Until the text shows (or, with !shown, until none shows it).
-    std::string awaitText(const std::string& text, double realSeconds, bool shown = true);
+    std::string awaitText(const std::string& text, double realSeconds, bool shown);
     // Moves the clock one frame and renders.
     void frame();
     void advance(double seconds);

@@ -68,8 +68,8 @@ void SocketIORecieveProcess::postTypedNotification(std::string_view name, const 
     // count nothing, so the main thread freeing the notifications does not
     // fight this one over their counters.
     thread_local std::shared_ptr<base::String> lastType;
-    thread_local const std::shared_ptr<base::String> dataKey = base::internedString("data");
-    thread_local const std::shared_ptr<base::String> typeKey = base::internedString("type");
+    static const std::shared_ptr<base::String> dataKey = base::internedString("data");
+    static const std::shared_ptr<base::String> typeKey = base::internedString("type");
     if (!lastType || lastType->view() != typeName) {
         lastType = base::internedString(typeName);
         if (!lastType) lastType = base::String::make(typeName);

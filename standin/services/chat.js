@@ -144,6 +144,9 @@ async function start({ state, args, baseUrl }) {
   io.set('heartbeat interval', Number(options['chat-heartbeat'] || 25));
   if (options['chat-heartbeat-timeout']) io.set('heartbeat timeout', Number(options['chat-heartbeat-timeout']));
   io.set('polling duration', Number(options['chat-polling-duration'] || 10));
+  // A gone client's socket.set() data is kept for a reconnect by default; nothing
+  // here uses it, and its 15 s timer would hold a stopped stand-in's process open.
+  io.set('client store expiration', 0);
 
   // Handshakes can be left hanging; everything else goes to socket.io.
   const requestListeners = server.listeners('request');
@@ -736,6 +739,8 @@ async function start({ state, args, baseUrl }) {
     for (const socket of io.sockets.clients()) socket.disconnect();
     await new Promise((resolve) => {
       server.close(() => resolve());
+      // Held polls and raw upgrades would keep it (and the process) up.
+      server.closeAllConnections();
       setTimeout(resolve, 500).unref();
     });
   };

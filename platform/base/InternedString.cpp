@@ -31,4 +31,9 @@ std::shared_ptr<String> internedString(std::string_view text) {
     return uncountedPointer(found->second);
 }
 
+std::shared_ptr<String> internedOrNewString(std::string_view text) {
+    auto interned = internedString(text);
+    return interned ? interned : String::make(text);
+}
+
 } // namespace base

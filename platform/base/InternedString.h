@@ -17,6 +17,10 @@ inline constexpr std::size_t kInternedStringMaxBytes = 32;
 inline constexpr std::size_t kInternedStringMaxCount = 4096;
 std::shared_ptr<String> internedString(std::string_view text);
 
+// The interned String when the table takes the text, else a counted one of
+// its own.
+std::shared_ptr<String> internedOrNewString(std::string_view text);
+
 // The same for an object that already lives for the whole process: a pointer
 // to it without a use count (`owner` must never be freed).
 template <class T>

@@ -63,6 +63,11 @@ TEST(InternedString, TheTableIsBounded) {
     for (std::size_t i = 0; i < kInternedStringMaxCount; ++i) internedString("filler " + std::to_string(i));
     EXPECT_FALSE(internedString("one text too many"));
     EXPECT_EQ(internedString("known before the table filled").get(), known.get());
+    auto counted = internedOrNewString("one text too many");
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->view(), "one text too many");
+    EXPECT_GT(counted.use_count(), 0);
+    EXPECT_EQ(internedOrNewString("known before the table filled").get(), known.get());
 
     auto parsed = as<Dictionary>(Json::parse(R"({"a key never seen":1})").value());
     ASSERT_TRUE(parsed);

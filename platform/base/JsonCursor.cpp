@@ -197,8 +197,7 @@ std::shared_ptr<String> JsonCursor::internKey(std::string_view text, std::size_t
     if (slot.key && slot.hash == hash && slot.key->view() == text) return slot.key;
     // The process-wide key when there is room for it (its copies count
     // nothing, on this thread or the one that frees the tree), else a counted one.
-    slot.key = internedString(text);
-    if (!slot.key) slot.key = String::adopt(std::string(text));
+    slot.key = internedOrNewString(text);
     slot.hash = hash;
     return slot.key;
 }

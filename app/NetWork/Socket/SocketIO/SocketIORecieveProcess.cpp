@@ -70,10 +70,7 @@ void SocketIORecieveProcess::postTypedNotification(std::string_view name, const 
     thread_local std::shared_ptr<base::String> lastType;
     static const std::shared_ptr<base::String> dataKey = base::internedString("data");
     static const std::shared_ptr<base::String> typeKey = base::internedString("type");
-    if (!lastType || lastType->view() != typeName) {
-        lastType = base::internedString(typeName);
-        if (!lastType) lastType = base::String::make(typeName);
-    }
+    if (!lastType || lastType->view() != typeName) lastType = base::internedOrNewString(typeName);
     auto userInfo = base::Dictionary::make(std::vector<base::Dictionary::Entry>{{dataKey, message}, {typeKey, lastType}});
     SocketIOMainThreadPoster::post(std::string(name), nullptr, userInfo);
 }

@@ -15,7 +15,7 @@
 # TIMEOUT is per case; an executable as a whole gets QV_TEST_EXECUTABLE_TIMEOUT.
 # LABELS (e.g. "links", so `ctest -L links` runs one feature's tests) and any
 # further PROPERTIES (ENVIRONMENT, ...) go to every test in either mode; with
-# QV_TEST_PER_EXECUTABLE a RUN_SERIAL one adds the label "serial".
+# QV_TEST_PER_EXECUTABLE a RUN_SERIAL one takes the label "serial" instead.
 # Test code itself does little work (the libraries it links do), and
 # optimising GoogleTest's macros was half of an optimised build's compile time.
 option(QV_OPTIMISE_TEST_CODE "Compile test executables' own sources with the build's optimisation" OFF)
@@ -30,13 +30,16 @@ function(qv_add_gtests target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  # A whole executable that runs alone also carries the label "serial":
-  # scripts/test runs those once nothing else runs (`ctest -L serial`). (Only
+  # A whole executable of such cases carries the label "serial" instead:
+  # scripts/test runs those once nothing else runs (`ctest -L serial`), one
+  # per core, as each waits for what it shows, not for the wall clock. (Only
   # there: discovered cases take one label, a list would spill into the
   # properties after it.)
   list(FIND ARG_PROPERTIES RUN_SERIAL serial_at)
   if(serial_at GREATER -1 AND QV_TEST_PER_EXECUTABLE)
     list(APPEND ARG_LABELS serial)
+    math(EXPR serial_value_at "${serial_at} + 1")
+    list(REMOVE_AT ARG_PROPERTIES ${serial_at} ${serial_value_at})
   endif()
   if(NOT QV_OPTIMISE_TEST_CODE)
     target_compile_options(${target} PRIVATE -O0)
@@ -70,7 +73,8 @@ endfunction()
 # One test executable built from several features' test files: each part
 # names its GoogleTest suites and keeps its own timeout and labels (`ctest -L`
 # finds a feature's cases in the shared executable). SERIAL parts run alone
-# (RUN_SERIAL): real-time and acceptance cases that a loaded core upsets.
+# (RUN_SERIAL, or label "serial" per executable): real-time and acceptance
+# cases that want a core of their own.
 # With QV_TEST_PER_EXECUTABLE the executable runs as one process for its
 # parallel parts and one for its serial parts. Cases of no part still run
 # (as TARGET_rest): nothing is left out by a missing suite name.

@@ -105,6 +105,16 @@ const NOISE_CHUNK = 4096;
 const NOISE_EVERY_MS = 20;
 const NOISE_FOR_MS = 60000;
 
+// Random bytes whose first byte is no tag's: its tag type (the low five bits)
+// is 0, so the demuxer skips it and then searches the rest for two tags in a
+// row, which random bytes pass next to never. Read as a tag header, random
+// bytes now and then made a new audio or video track of an unknown codec.
+function untaggedNoise(size) {
+  const bytes = crypto.randomBytes(size);
+  bytes[0] &= 0xe0;
+  return bytes;
+}
+
 class LiveSource {
   constructor({ roomId, definition, bframes, audioOnly, ffmpeg, onIdle, bandOf }) {
     this.roomId = roomId;
@@ -293,6 +303,7 @@ class LiveSource {
       viewer.close();
       if (!viewer.headerSent) viewer.res.write(this.headerBytes());
       const started = Date.now();
+      viewer.res.write(untaggedNoise(NOISE_CHUNK));
       viewer.noise = setInterval(() => {
         if (viewer.res.destroyed || Date.now() - started > NOISE_FOR_MS) {
           clearInterval(viewer.noise);

@@ -320,7 +320,7 @@ class LiveSource {
     for (const viewer of [...this.viewers]) {
       viewer.close();
       if (!viewer.headerSent) viewer.res.write(this.headerBytes());
-      viewer.res.write(crypto.randomBytes(size));
+      viewer.res.write(untaggedNoise(size));
       viewer.res.end();
     }
     this.viewers.clear();

@@ -30,7 +30,7 @@ function(qv_add_gtests target)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  # A whole executable of such cases carries the label "serial" instead:
+  # A whole executable of RUN_SERIAL cases carries the label "serial" instead:
   # scripts/test runs those once nothing else runs (`ctest -L serial`), one
   # per core, as each waits for what it shows, not for the wall clock. (Only
   # there: discovered cases take one label, a list would spill into the

@@ -44,7 +44,10 @@ async function appSocket() {
     arrived = check;
     check();
   });
-  return { file, lines, until, close: () => new Promise((resolve) => server.close(resolve)) };
+  return { file, lines, until, close: () => new Promise((resolve) => server.close(() => {
+      fs.rmSync(dir, { recursive: true, force: true });
+      resolve();
+    })) };
 }
 
 test('a tapped push arrives between foreground and active; one in front alone', async () => {

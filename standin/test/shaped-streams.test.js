@@ -24,13 +24,17 @@ const keyFrame = (ts) => tag(9, ts, Buffer.from([0x17, 1, 0, 0, 0, 9, 9]));
 const interFrame = (ts) => tag(9, ts, Buffer.from([0x27, 1, 0, 0, 0, 8]));
 const audio = (ts) => tag(8, ts, Buffer.from([0xaf, 1, 7, 7]));
 
+// The tests' source files live in one folder, gone once they end.
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-shaped-'));
+test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+
 // Two seconds: a key frame each second, an inter frame and a sound tag every 500 ms.
 function sourceFile() {
   const tags = [avcConfig(), aacConfig()];
   for (let ms = 0; ms < 2000; ms += 500) {
     tags.push(ms % 1000 === 0 ? keyFrame(ms) : interFrame(ms), audio(ms));
   }
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'qv-shaped-')), 'source.flv');
+  const file = path.join(fs.mkdtempSync(path.join(folder, 'source-')), 'source.flv');
   fs.writeFileSync(file, Buffer.concat([flvHeader(true, true), ...tags]));
   return file;
 }

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { failure } = require('./envelope');
 const { signed } = require('./signature');
-const { md5Hex, hashPassword, isHashed } = require('./passwords');
+const { md5Hex, hashPassword, hashWhenRead, isHashed } = require('./passwords');
 const meWorld = require('./me-world');
 
 function readSeed(name) {
@@ -23,7 +23,7 @@ function people(state) {
       const seeded = { follows: [], visits: [], packs: [], blocks: [], ...user, follows: [...(user.follows || [])] };
       // Seeds name the typed password; the app sends its MD5 digest, and only
       // a hash of that is kept.
-      if (seeded.password && !isHashed(seeded.password)) seeded.password = hashPassword(md5Hex(seeded.password));
+      if (seeded.password && !isHashed(seeded.password)) hashWhenRead(seeded, md5Hex(seeded.password));
       users.set(user.id, seeded);
     }
     meWorld.seed(users);

@@ -19,6 +19,26 @@ function hashPassword(digest) {
   return `scrypt$${salt.toString('hex')}$${key.toString('hex')}`;
 }
 
+// Seeds name dozens of users and few of them sign in: a seeded password is
+// hashed when first read, not while the stand-in starts (scrypt is slow on
+// purpose, and every test starts a stand-in).
+function hashWhenRead(user, digest) {
+  const settle = (value) => Object.defineProperty(user, 'password', {
+    value, writable: true, configurable: true, enumerable: true,
+  });
+  Object.defineProperty(user, 'password', {
+    configurable: true,
+    enumerable: true,
+    get() {
+      const hashed = hashPassword(digest);
+      settle(hashed);
+      return hashed;
+    },
+    set: settle,
+  });
+  return user;
+}
+
 function isHashed(stored) {
   return typeof stored === 'string' && /^scrypt\$[0-9a-f]{32}\$[0-9a-f]{64}$/.test(stored);
 }
@@ -30,4 +50,4 @@ function verifyPassword(stored, digest) {
   return crypto.timingSafeEqual(key, Buffer.from(keyHex, 'hex'));
 }
 
-module.exports = { md5Hex, hashPassword, isHashed, verifyPassword };
+module.exports = { md5Hex, hashPassword, hashWhenRead, isHashed, verifyPassword };

@@ -4,7 +4,7 @@
 // items, the gift prices the chat server charges, and a record of what the
 // servers accepted. Seeded once per stand-in on top of the people seeds.
 const { people } = require('./accounts');
-const { hashPassword, md5Hex } = require('./passwords');
+const { hashWhenRead, md5Hex } = require('./passwords');
 
 const LIVE_HOUSE_ROOM = '30001';
 const ROLE = { viewer: 0, superAdmin: 2, anchor: 4, admin: 8 };
@@ -91,10 +91,10 @@ function world(state) {
   const p = people(state);
   for (const seed of SEED_USERS) {
     if (p.users.has(seed.id)) continue;
-    p.users.set(seed.id, {
+    p.users.set(seed.id, hashWhenRead({
       gender: 0, guizuLevel: 0, follows: [], visits: [], packs: [], blocks: [], fansNum: 10, notice: '',
-      posterUrl: '', ...seed, password: hashPassword(md5Hex(seed.password)),
-    });
+      posterUrl: '', ...seed,
+    }, md5Hex(seed.password)));
   }
   if (!p.rooms.has(LIVE_HOUSE_ROOM)) {
     p.rooms.set(LIVE_HOUSE_ROOM, { rid: LIVE_HOUSE_ROOM, anchorId: 10201, anchors: [10201, 10202, 10203], type: 3, title: '周末现场', onlineNum: 88, lhType: 9 });

@@ -240,3 +240,15 @@ test('the simulator page queues what a person chooses', async () => {
     assert.strictEqual(refused.response.code, 'FAILED');
   });
 });
+
+test('a seeded password is hashed once, when first read, and a new one replaces it', () => {
+  const { hashWhenRead, verifyPassword } = require('../lib/passwords');
+  const user = hashWhenRead({ id: 1 }, md5('seed-pass'));
+  const stored = user.password;
+  assert.match(stored, /^scrypt\$/);
+  assert.strictEqual(user.password, stored);
+  assert.ok(verifyPassword(stored, md5('seed-pass')));
+  assert.match(JSON.parse(JSON.stringify(hashWhenRead({}, md5('seed-pass')))).password, /^scrypt\$/);
+  user.password = 'replaced';
+  assert.strictEqual(user.password, 'replaced');
+});

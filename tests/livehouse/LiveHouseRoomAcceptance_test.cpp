@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Tools/Category/DictionaryModelValue.h"
@@ -31,6 +32,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+
+// What the app logs when a player has composited its first frame.
+constexpr std::string_view kFirstFrameLine = "the first frame shows";
 
 // How many pixels of an area (points) are close to `color`.
 int lhPixelsLike(const gfx::Bitmap& shot, gfx::Color color, gfx::Rect area, double tolerance = 0.12) {
@@ -120,10 +124,21 @@ protected:
         }
         return total;
     }
-    // Waits until the house's stream has flowed for a while, then tells the script through the online count.
-    bool countOnceFlowing(std::int64_t count, bool audioOnly = false) {
+    // How often the app has said a player showed its first frame.
+    std::size_t firstFramesShown() const {
+        const auto text = log("lh-room.script");
+        std::size_t count = 0;
+        for (auto at = text.find(kFirstFrameLine); at != std::string::npos; at = text.find(kFirstFrameLine, at + 1))
+            ++count;
+        return count;
+    }
+    // Waits until the house's stream has flowed for a while (and, for a picture to be taken,
+    // until the app has shown `firstFrames` first frames in all), then tells the script
+    // through the online count.
+    bool countOnceFlowing(std::int64_t count, bool audioOnly = false, std::size_t firstFrames = 0) {
         const auto start = tagsSent(audioOnly);
-        const bool flowing = testing_support::runUntil([&] { return tagsSent(audioOnly) > start + 60; }, 60s);
+        const bool flowing = testing_support::runUntil(
+            [&] { return tagsSent(audioOnly) > start + 60 && firstFramesShown() >= firstFrames; }, 60s);
         userCount(count);
         return flowing;
     }
@@ -168,7 +183,7 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     const pid_t app = startScript(home, "lh-room.script");
     ASSERT_GT(app, 0);
 
-    bool ok = testing_support::awaitFile(shot("00-entered.png"), 120s, app) && countOnceFlowing(90);
+    bool ok = testing_support::awaitFile(shot("00-entered.png"), 120s, app) && countOnceFlowing(90, false, 1);
     ok = ok && testing_support::awaitFile(shot("01-open.png"), 60s, app);
     if (ok) {
         std::this_thread::sleep_for(1s);
@@ -186,7 +201,7 @@ TEST_F(LiveHouseRoomAcceptance, AViewerWatchesChatsGivesAndFollowsThePresentersT
     ok = ok && testing_support::awaitFile(shot("06-stopped.png"), 60s, app);
     if (ok) {
         emit("flashinfo", R"({"m":"start"})");
-        ok = countOnceFlowing(96);
+        ok = countOnceFlowing(96, false, 2);
     }
     ok = ok && testing_support::awaitFile(shot("08-fullscreen.png"), 60s, app);
     if (ok) {

@@ -54,6 +54,8 @@ double roomAcceptanceSkinShare(const gfx::Bitmap& shot) {
 
 class SingleAnchorRoomAcceptance : public testing_support::HeadlessAppTest {
 protected:
+    // QV_ROOM_SHOTS=DIR keeps the screenshots and logs for a look by eye.
+    void TearDown() override { testing_support::keepShots("QV_ROOM_SHOTS", folder_.path(), {".png", ".log"}); }
     // The play records the statistics host holds for a room, by kind.
     // Whether the stand-in has taken a request to this path.
     bool standInTook(const std::string& path) const {
@@ -155,11 +157,18 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
                                  R"({"goLive":"SUCCESS","versionCheck":{"tactics":0}})");
     const auto anchorHome = signedInHome("10003", "anchor");
     const auto viewerHome = signedInHome("10101", "watcher");
+    // The camera flashes white once a second, and a shot can catch that
+    // frame: the anchor looks a few times, half a second apart.
+    constexpr int kAnchorLooks = 3;
+    const auto anchorLook = [&](int i) { return shot("anchor-seen-" + std::to_string(i) + ".png"); };
+    std::string anchorLooks;
+    for (int i = 0; i < kAnchorLooks; ++i)
+        anchorLooks += (i ? "wait 0.5\n" : "") + std::string("settle\nscreenshot ") + anchorLook(i).string() + "\n";
     const pid_t anchor = startScript(
         anchorHome, "anchor",
         "wait 2\nsettle\ntap 187 642\nawait \"开始直播\" 60\nwait 1\nsettle\ntap \"开始直播\"\n"
         "await \"结束直播\" 60\nwait 2\nsettle\nscreenshot " + shot("anchor-live.png").string() + "\n"
-        "await \"777\" 600\nsettle\nscreenshot " + shot("anchor-seen.png").string() + "\ntap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
+        "await \"777\" 600\n" + anchorLooks + "tap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
         "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
     ASSERT_GT(anchor, 0);
     // Live once the platform heard so (the publisher tells it a few seconds
@@ -215,9 +224,13 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
     // Looked at once the viewer has seen him: on a loaded machine the
     // camera's first picture can come after the show started.
-    auto anchorLive = gfx::Bitmap::readPng(shot("anchor-seen.png"));
-    ASSERT_TRUE(anchorLive.ok());
-    EXPECT_GT(roomAcceptanceSkinShare(*anchorLive), 0.3) << "the anchor sees himself while live";
+    double anchorSkin = 0;
+    for (int i = 0; i < kAnchorLooks; ++i) {
+        auto anchorLive = gfx::Bitmap::readPng(anchorLook(i));
+        ASSERT_TRUE(anchorLive.ok());
+        anchorSkin = std::max(anchorSkin, roomAcceptanceSkinShare(*anchorLive));
+    }
+    EXPECT_GT(anchorSkin, 0.3) << "the anchor sees himself while live";
 }
 
 } // namespace

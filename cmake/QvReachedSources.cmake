@@ -12,11 +12,6 @@
 set(QV_APP_SOURCES_REACHED_FROM "" CACHE STRING
     "Compile only the app sources these targets reach through their includes")
 
-# Called by qv_library for every library under app/.
-function(qv_note_app_library name)
-  set_property(GLOBAL APPEND PROPERTY QV_APP_LIBRARIES ${name})
-endfunction()
-
 # The sources of TARGET with absolute paths.
 function(qv_target_sources_absolute target out)
   get_target_property(sources ${target} SOURCES)
@@ -139,7 +134,7 @@ function(qv_keep_only_reached_app_sources)
   if(NOT QV_APP_SOURCES_REACHED_FROM)
     return()
   endif()
-  get_property(app_libraries GLOBAL PROPERTY QV_APP_LIBRARIES)
+  get_property(app_libraries GLOBAL PROPERTY QV_LIBRARIES_app)
   qv_linked_targets(linked ${QV_APP_SOURCES_REACHED_FROM})
   set(roots "")
   foreach(target ${linked})

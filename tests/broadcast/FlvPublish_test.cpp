@@ -235,7 +235,10 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
             lastAudio = tag.timestamp;
         }
     }
-    EXPECT_GE(videoEnd, 17000u);
+    // Said on failure: which stream's tags the receiver took, and where the sound ended.
+    auto byStream = roomRecord("byStream");
+    EXPECT_GE(videoEnd, 17000u) << "video tags " << roomNumber("tagsWritten.video") << ", audio ends at " << lastAudio
+                                << " ms, by stream " << (byStream ? byStream->description() : std::string("none"));
 }
 
 TEST_F(FlvPublishAcceptance, AReplyNamingAnotherStreamEndsPublishing) {

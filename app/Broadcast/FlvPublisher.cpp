@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -78,17 +79,11 @@ std::shared_ptr<FlvPublisher> FlvPublisher::create() {
 
 bool FlvPublisher::start() {
     if (!stream_) return false;
-    isFirstFrame_ = true;
     if (isConnecting_ || isReadly_) return false;
     isReadly_ = false;
     retryTimes4netWorkBreaken_ = 0;
     flvPackage_->setVideoSize(stream_->videoSize());
-    uploadQueue_->async([weak = weak_from_this()] {
-        if (auto self = weak.lock()) {
-            self->currentPackageTag_ = kFirstDataTag;
-            self->sendPending_ = false;
-        }
-    });
+    clearUploadState();
     if (enabledWriteVideoFile_) initForFilePath();
     debug_->resetForStart();
     publishing_ = true;
@@ -121,7 +116,6 @@ void FlvPublisher::clean() {
     awaitingReply_ = false;
     retryTimes4netWorkBreaken_ = 0;
     debug_->resetForStart();
-    isFirstFrame_ = true;
     if (requestLiveAPI_) requestLiveAPI_->cancel();
     requestLiveAPI_.reset();
     if (requestPublisherServerAPI_) requestPublisherServerAPI_->cancel();
@@ -133,9 +127,14 @@ void FlvPublisher::clean() {
 }
 
 void FlvPublisher::clearUploadState() {
+    // Frames handed over before this moment belong to the connection that
+    // ends; the upload queue may still hold some of them, and they must
+    // neither reach the next connection nor take its first send.
+    ++uploadEpoch_;
     uploadQueue_->async([weak = weak_from_this()] {
         auto self = weak.lock();
         if (!self) return;
+        self->isFirstFrame_ = true;
         self->currentPackageTag_ = kFirstDataTag;
         self->sendPending_ = false;
         self->sendQuery_.clear();
@@ -338,7 +337,6 @@ void FlvPublisher::prepareReconnection() {
     isReadly_ = false;
     isConnecting_ = false;
     isReconnecting_ = true;
-    isFirstFrame_ = true;
     if (statTimer_) statTimer_->invalidate();
     statTimer_.reset();
     clearUploadState();
@@ -392,6 +390,8 @@ void FlvPublisher::requestStopLive() {
 // ---- frames (any thread, then the upload queue) ----
 
 bool FlvPublisher::publishData(const std::shared_ptr<QVLiveFrame>& frame) {
+    // Read before readiness: a connection that ends meanwhile has moved it on.
+    const std::uint64_t epoch = uploadEpoch_.load();
     if (!frame || !isReadly_) return false;
     const auto bytesOf = [](const std::shared_ptr<base::Data>& data) { return data ? data->bytes() : nullptr; };
     const auto lengthOf = [](const std::shared_ptr<base::Data>& data) {
@@ -418,8 +418,9 @@ bool FlvPublisher::publishData(const std::shared_ptr<QVLiveFrame>& frame) {
     }
     if (writable) {
         if (frame->isVideo()) awaitingKeyFrame_ = false;
-        uploadQueue_->async([weak = weak_from_this(), frame] {
-            if (auto self = weak.lock()) self->acceptIntoWindow(frame);
+        uploadQueue_->async([weak = weak_from_this(), frame, epoch] {
+            auto self = weak.lock();
+            if (self && epoch == self->uploadEpoch_.load()) self->acceptIntoWindow(frame);
         });
     }
     return true;
@@ -434,7 +435,7 @@ void FlvPublisher::acceptIntoWindow(std::shared_ptr<QVLiveFrame> frame) {
     auto next = std::move(sortSendQuery_.front());
     sortSendQuery_.pop_front();
     while (sendQuery_.size() >= kMaxWaitingFrames) deleteExpireFrame();
-    if (isFirstFrame_.exchange(false) || sendPending_) {
+    if (std::exchange(isFirstFrame_, false) || sendPending_) {
         sendOrSkip(next);
     } else {
         sendQuery_.push_back(std::move(next));
@@ -538,6 +539,8 @@ std::string FlvPublisher::dump() const {
                        debug_->isCapturedVideoData.load() ? 1 : 0, debug_->isCapturedAudioData.load() ? 1 : 0,
                        size.width, size.height);
 }
+
+void FlvPublisher::runOnUploadQueueForTesting(std::function<void()> work) { uploadQueue_->async(std::move(work)); }
 
 void FlvPublisher::initForFilePath() {
     const auto path = base::AppFolders::documents() / "flv_publish_x1.flv";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,9 @@ public:
     void setReplyTimeout(base::Duration timeout) { replyTimeout_ = timeout; }
     // Also writes every FLV packet to Documents/flv_publish_x1.flv.
     void setEnabledWriteVideoFile(bool enabled) { enabledWriteVideoFile_ = enabled; }
+    // Runs `work` on the upload queue behind the frames already handed over
+    // (a test holds the queue with it).
+    void runOnUploadQueueForTesting(std::function<void()> work);
 
     // Socket side.
     void onconnected() override;
@@ -146,11 +150,14 @@ private:
     std::atomic<std::size_t> waitingFrames_{0};
     std::int64_t currentPackageTag_ = kFirstDataTag;
     bool sendPending_ = false;
+    bool isFirstFrame_ = true;  // the next frame goes out at once, nothing being in flight
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> fp_{nullptr, &std::fclose};
 
     // Read across threads.
     std::atomic<bool> isReadly_{false};
-    std::atomic<bool> isFirstFrame_{true};
+    // Moved on whenever the upload state is cleared (start, drop, clean-up):
+    // frames handed over under an earlier value are dropped.
+    std::atomic<std::uint64_t> uploadEpoch_{0};
     // Video frames wait for a key frame after every (re)connection (the video encoder's thread).
     std::atomic<bool> awaitingKeyFrame_{true};
     std::atomic<std::uint32_t> uploadStreamId_{0};

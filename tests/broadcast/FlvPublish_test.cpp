@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "app/Broadcast/QVH264HardEncoder.h"
 #include "app/Broadcast/QVLiveFrame.h"
@@ -239,6 +241,54 @@ TEST_F(FlvPublishAcceptance, TwentySecondsWithAResetInTheMiddleMakeOneGoodFile) 
     auto byStream = roomRecord("byStream");
     EXPECT_GE(videoEnd, 17000u) << "video tags " << roomNumber("tagsWritten.video") << ", audio ends at " << lastAudio
                                 << " ms, by stream " << (byStream ? byStream->description() : std::string("none"));
+}
+
+// Frames the upload queue still holds when the connection drops belong to
+// that connection: they must not take the next connection's first send (the
+// socket they would go to is gone, and the next one would wait for its
+// completion for ever).
+TEST_F(FlvPublishAcceptance, FramesStillQueuedAtADropLeaveTheNextConnectionFlowing) {
+    const FlvClip& clip = publishClip();
+    ASSERT_EQ(clip.error, "");
+    std::vector<std::shared_ptr<QVLiveFrame>> frames(clip.video.begin(), clip.video.end());
+    frames.insert(frames.end(), clip.audio.begin(), clip.audio.end());
+    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a->timestamp < b->timestamp; });
+    auto publisher = startPublisher();
+    ASSERT_TRUE(runUntil([&] { return events_->ready == 1; }, 10s));
+    const auto feed = [&](std::uint64_t fromMs, std::uint64_t untilMs) {
+        for (const auto& frame : frames)
+            if (frame->timestamp >= fromMs && frame->timestamp < untilMs) publisher->publishData(frame);
+    };
+    feed(0, 4000);
+    ASSERT_TRUE(runUntil([&] { return roomNumber("lastTimestamp.video") >= 3000; }, 20s));
+
+    // The upload queue is held while more frames are handed over and the connection drops.
+    std::promise<void> release;
+    std::shared_future<void> held = release.get_future().share();
+    bool released = false;
+    const auto letGo = [&] {
+        if (!std::exchange(released, true)) release.set_value();
+    };
+    publisher->runOnUploadQueueForTesting([held] { held.wait(); });
+    feed(4000, 4500);
+    act("reset");
+    const bool dropped = runUntil([&] { return events_->breaken == 1; }, 15s);
+    letGo();
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(runUntil([&] { return events_->ready == 2; }, 10s));
+
+    feed(4500, 8000);
+    EXPECT_TRUE(runUntil([&] { return roomNumber("lastTimestamp.video") >= 7000; }, 20s))
+        << "the receiver's last video tag is at " << roomNumber("lastTimestamp.video") << " ms";
+    publisher->stop();
+    ASSERT_TRUE(runUntil([&] { return !events_->finished.empty(); }, 5s));
+    auto violations = base::as<base::Array>(roomRecord("violations"));
+    ASSERT_TRUE(violations);
+    EXPECT_EQ(violations->count(), 0u) << violations->description();
+    auto file = base::as<base::String>(roomRecord("file"));
+    ASSERT_TRUE(file);
+    const auto decoded = broadcast_testing::decodeVideoPackets(file->utf8());
+    EXPECT_EQ(decoded.frames, decoded.packets) << decoded.text;
 }
 
 TEST_F(FlvPublishAcceptance, AReplyNamingAnotherStreamEndsPublishing) {

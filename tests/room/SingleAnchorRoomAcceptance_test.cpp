@@ -157,18 +157,19 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
                                  R"({"goLive":"SUCCESS","versionCheck":{"tactics":0}})");
     const auto anchorHome = signedInHome("10003", "anchor");
     const auto viewerHome = signedInHome("10101", "watcher");
-    // The camera flashes white once a second, and a shot can catch that
-    // frame: the anchor looks a few times, half a second apart.
-    constexpr int kAnchorLooks = 3;
+    // The anchor looks at his own picture on counts the test sends, a second
+    // apart until one shows him (the camera flashes white once a second).
+    constexpr int kAnchorLooks = 6;
     const auto anchorLook = [&](int i) { return shot("anchor-seen-" + std::to_string(i) + ".png"); };
     std::string anchorLooks;
     for (int i = 0; i < kAnchorLooks; ++i)
-        anchorLooks += (i ? "wait 0.5\n" : "") + std::string("settle\nscreenshot ") + anchorLook(i).string() + "\n";
+        anchorLooks += "await \"" + std::to_string(780 + i) + "\" " + (i == 0 ? "600" : "60") + "\nsettle\nscreenshot " +
+                       anchorLook(i).string() + "\n";
     const pid_t anchor = startScript(
         anchorHome, "anchor",
         "wait 2\nsettle\ntap 187 642\nawait \"开始直播\" 60\nwait 1\nsettle\ntap \"开始直播\"\n"
         "await \"结束直播\" 60\nwait 2\nsettle\nscreenshot " + shot("anchor-live.png").string() + "\n"
-        "await \"777\" 600\n" + anchorLooks + "tap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
+        + anchorLooks + "tap \"结束直播\"\nawait \"确定要结束直播吗?\" 30\ntap \"确定\"\n"
         "await \"直播时长\" 60\nsettle\nscreenshot " + shot("anchor-over.png").string() + "\n");
     ASSERT_GT(anchor, 0);
     // Live once the platform heard so (the publisher tells it a few seconds
@@ -211,8 +212,21 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
             if (seen.ok()) skin = roomAcceptanceSkinShare(*seen);
         }
     }
-    // The anchor ends the show once the viewer has looked.
-    emit("20003", "usercount", R"({"roomid":20003,"usercount":777})");
+    // The anchor looks once the viewer has, then ends the show.
+    double anchorSkin = 0;
+    std::string anchorSeen;
+    for (int i = 0; live && i < kAnchorLooks; ++i) {
+        if (i > 0 && anchorSkin <= 0.3) std::this_thread::sleep_for(1s);
+        emit("20003", "usercount", fmt::format(R"({{"roomid":20003,"usercount":{}}})", 780 + i));
+        if (!testing_support::awaitFile(anchorLook(i), 60s)) break;
+        if (anchorSkin > 0.3) continue;
+        auto seen = gfx::Bitmap::readPng(anchorLook(i));
+        if (!seen.ok()) continue;
+        anchorSkin = roomAcceptanceSkinShare(*seen);
+        const auto middle = seen->pixel(seen->width() / 2, seen->height() * 45 / 100);
+        anchorSeen += fmt::format(" look {}: skin {:.2f}, middle rgb({:.2f}, {:.2f}, {:.2f});", i, anchorSkin,
+                                  middle.red, middle.green, middle.blue);
+    }
     const int anchorResult = finish(anchor);
     const int viewerResult = finish(viewer);
     links_testing::linksPostJson(standIn_->baseUrl(), "__test/shell/switches", "{}");
@@ -224,13 +238,7 @@ TEST_F(SingleAnchorRoomAcceptance, AnAnchorGoesLiveAViewerWatchesAndTheShowEnds)
     EXPECT_GT(skin, 0.3) << "the viewer sees the anchor's oval";
     // Looked at once the viewer has seen him: on a loaded machine the
     // camera's first picture can come after the show started.
-    double anchorSkin = 0;
-    for (int i = 0; i < kAnchorLooks; ++i) {
-        auto anchorLive = gfx::Bitmap::readPng(anchorLook(i));
-        ASSERT_TRUE(anchorLive.ok());
-        anchorSkin = std::max(anchorSkin, roomAcceptanceSkinShare(*anchorLive));
-    }
-    EXPECT_GT(anchorSkin, 0.3) << "the anchor sees himself while live";
+    EXPECT_GT(anchorSkin, 0.3) << "the anchor sees himself while live:" << anchorSeen << "\n" << log("anchor");
 }
 
 } // namespace
